@@ -1,0 +1,83 @@
+# Helpers shared by every folder of the tree.
+include_guard(GLOBAL)
+
+# velmora_add_folders(ROOTS dir... [EXCLUDE dir...])
+# Adds every folder below the roots that holds a CMakeLists.txt.
+function(velmora_add_folders)
+  cmake_parse_arguments(ARG "" "" "ROOTS;EXCLUDE" ${ARGN})
+  foreach(root IN LISTS ARG_ROOTS)
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${root})
+      continue()
+    endif()
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS
+         RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${root}/CMakeLists.txt
+         ${PROJECT_SOURCE_DIR}/${root}/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(list_file IN LISTS lists)
+      get_filename_component(dir ${list_file} DIRECTORY)
+      set(skip FALSE)
+      foreach(ex IN LISTS ARG_EXCLUDE)
+        if(dir STREQUAL ex OR dir MATCHES "^${ex}/")
+          set(skip TRUE)
+        endif()
+      endforeach()
+      if(NOT skip)
+        add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# velmora_library(<target> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [QT])
+# One library per folder. Headers are included by their path from the
+# repository root ("Sources/Utils/Threads/CriticalLock.h").
+# QT turns on moc, uic and rcc for the folder.
+function(velmora_library target)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(ARG_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+  endif()
+endfunction()
+
+# velmora_test(<target> SOURCES ... [DEPS ...] [QT] [SANITIZE] [TIMEOUT s])
+# A GoogleTest executable whose cases become separate CTest tests.
+#  QT:       main() makes a QApplication; the offscreen platform is used
+#            unless the test sets its own (GL tests need the X server that
+#            the test command starts).
+#  SANITIZE: also built and run by the sanitizer pass.
+function(velmora_test target)
+  cmake_parse_arguments(ARG "QT;SANITIZE" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  if(ARG_QT)
+    target_link_libraries(${target} PRIVATE velmora_test_main_qt ${ARG_DEPS})
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  else()
+    target_link_libraries(${target} PRIVATE velmora_test_main ${ARG_DEPS})
+  endif()
+  set(labels unit)
+  if(ARG_SANITIZE)
+    list(APPEND labels sanitize)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${labels}"
+               ENVIRONMENT "VELMORA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
+endfunction()
+
+# velmora_bench(<target> SOURCES ... [DEPS ...])
+function(velmora_bench target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
+endfunction()

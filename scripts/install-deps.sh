@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package the studio needs to build, run and test.
+# Only missing packages are installed, so a second run costs a second.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
+  libqt5svg5-dev libqt5serialport5-dev libqt5opengl5-dev qtwebengine5-dev
+  libqt5websockets5-dev
+  libopencv-dev libopencv-contrib-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libeigen3-dev libcrypto++-dev nlohmann-json3-dev libtinyxml2-dev
+  libzip-dev zipcmp zipmerge ziptool libquazip5-dev zlib1g-dev liblzo2-dev
+  libjpeg62-turbo-dev libpng-dev libexif-dev
+  ocl-icd-opencl-dev opencl-clhpp-headers opencl-headers pocl-opencl-icd clinfo
+  libglm-dev libmediainfo-dev libglib2.0-dev
+  xvfb xauth libgl1-mesa-dri mesa-utils
+  libgtest-dev libgmock-dev libbenchmark-dev
+  socat unzip
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

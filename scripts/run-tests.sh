@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+# first the whole suite, then the libraries that allow it again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+
+"$REPO_ROOT/scripts/install-deps.sh"
+
+# One X server for the whole run: OpenGL tests draw into it, widget tests
+# use the offscreen platform.
+XVFB=(xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX")
+
+velmora_configure "$BUILD_DIR" -DVELMORA_BUILD_TESTS=ON
+cmake --build "$BUILD_DIR" -j "$JOBS"
+(cd "$BUILD_DIR" && "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
+  SAN_DIR="$REPO_ROOT/build-sanitize"
+  velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  cmake --build "$SAN_DIR" --target all_tests -j "$JOBS"
+  (cd "$SAN_DIR" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" -L sanitize --timeout 300)
+fi
