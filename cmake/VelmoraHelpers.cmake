@@ -63,14 +63,16 @@ function(velmora_test target)
   else()
     target_link_libraries(${target} PRIVATE velmora_test_main ${ARG_DEPS})
   endif()
-  set(labels unit)
+  # One label only: a list would be split apart inside PROPERTIES.
+  set(label unit)
   if(ARG_SANITIZE)
-    list(APPEND labels sanitize)
+    set(label sanitize)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${target}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${labels}"
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label}
                ENVIRONMENT "VELMORA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()
