@@ -63,6 +63,9 @@ function(velmora_test target)
   else()
     target_link_libraries(${target} PRIVATE velmora_test_main ${ARG_DEPS})
   endif()
+  # Fixture files are found through VELMORA_TEST_DATA_DIR (compiled in).
+  target_compile_definitions(${target} PRIVATE
+    VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # One label only: a list would be split apart inside PROPERTIES.
   set(label unit)
   if(ARG_SANITIZE)
@@ -73,7 +76,7 @@ function(velmora_test target)
     TEST_PREFIX "${target}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label}
-               ENVIRONMENT "VELMORA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  )
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()
 

@@ -21,8 +21,7 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 
 std::string XmlFixture(const std::string& name)
 {
-    const char* root = std::getenv("VELMORA_TEST_DATA");
-    return std::string(root && *root ? root : VELMORA_SOURCE_TEST_DATA) + "/Sources/Utils/XmlSerializer/" + name;
+    return std::string(VELMORA_TEST_DATA_DIR) + "/Sources/Utils/XmlSerializer/" + name;
 }
 
 void WriteEveryValue(XmlSerializer& s)
