@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include <locale.h>
+
 namespace {
 
 constexpr int kFormatAreaSize = 4096;
@@ -18,6 +20,14 @@ int32_t CTextLength(const char* text)
     return n > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() - 1)
                ? std::numeric_limits<int32_t>::max() - 1
                : static_cast<int32_t>(n);
+}
+
+// Formatted numbers go into files and commands, so they keep the C form
+// ("1.5") even when the process runs in a locale with a decimal comma.
+locale_t ClassicLocale()
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return classic;
 }
 
 } // namespace
@@ -180,7 +190,11 @@ void BiString::Format(const char* format, ...)
     if (format) {
         va_list args;
         va_start(args, format);
+        const locale_t classic = ClassicLocale();
+        const locale_t previous = classic ? uselocale(classic) : static_cast<locale_t>(nullptr);
         const int written = std::vsnprintf(area, kFormatCountLimit, format, args);
+        if (classic)
+            uselocale(previous);
         va_end(args);
         if (written < 0)
             area[0] = 0;

@@ -46,7 +46,8 @@ public:
     // Characters first..last (last clamped to the last character) into out;
     // out stays empty when the range holds no character.
     void Mid(BiString& out, int32_t first, int32_t last) const;
-    // printf into a 4,096-byte area: at most 4,091 characters are kept.
+    // printf (C locale: "1.5" whatever the process locale) into a 4,096-byte
+    // area: at most 4,091 characters are kept.
     void Format(const char* format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <locale.h>
+
 namespace {
 
 void ExpectShape(const BiString& s, int32_t length, int32_t capacity, int32_t growStep)
@@ -151,6 +153,24 @@ TEST(BiString, FormatTruncatesAt4091Characters)
     s.Format("%s", "");
     EXPECT_TRUE(s.IsEmpty());
     EXPECT_EQ(s.Length(), 0);
+}
+
+TEST(BiString, FormatWritesNumbersInTheCForm)
+{
+    locale_t comma = static_cast<locale_t>(nullptr);
+    for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+        comma = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+        if (comma)
+            break;
+    }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const locale_t previous = uselocale(comma);
+    BiString s;
+    s.Format("%.1f", 1.5);
+    uselocale(previous);
+    freelocale(comma);
+    EXPECT_STREQ(s.CStr(), "1.5");
 }
 
 TEST(BiString, KeepsItsBlockAcrossAssignAndFormat)
