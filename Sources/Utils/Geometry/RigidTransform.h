@@ -1,0 +1,17 @@
+#pragma once
+
+// A rigid 4x4 single-precision transform stored column by column: the
+// element of row r and column c is m[4c + r], the rotation R is the upper
+// left 3x3 block and the translation t is m[12], m[13], m[14]. The bottom
+// row is (0, 0, 0, 1).
+struct RigidTransform
+{
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    // Replaces R by its transpose and t by -R^T t, which inverts a rigid
+    // transform; the bottom row is not touched. Returns this transform.
+    RigidTransform& Invert();
+
+    // The same on 16 floats in the layout above.
+    static void Invert(float* matrix);
+};
