@@ -39,7 +39,7 @@ bool StdBinaryFile::Open(const char* path, int32_t mode)
 bool StdBinaryFile::Close()
 {
     if (!m_open)
-        return false;
+        return true;
     m_stream.close();
     m_open = false;
     const bool closed = !m_stream.fail();

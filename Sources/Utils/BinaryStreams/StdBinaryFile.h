@@ -27,7 +27,7 @@ public:
     // False when already open or when mode is 0; another unknown mode keeps
     // the path and opens nothing. The path may be in the stored form.
     bool Open(const char* path, int32_t mode);
-    // False when the stream reports a failed close (or nothing was open).
+    // False when the stream reports a failed close; true when nothing was open.
     bool Close();
     bool IsOpen() const { return m_open; }
     int32_t GetMode() const { return m_mode; }

@@ -1,7 +1,11 @@
 #include "Sources/Utils/BiVector/BiString.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <locale.h>
@@ -155,21 +159,45 @@ TEST(BiString, FormatTruncatesAt4091Characters)
     EXPECT_EQ(s.Length(), 0);
 }
 
+// A locale whose decimal point is a comma: an installed one, or one built
+// for the test from a few lines (needs localedef and its UTF-8 charmap).
+locale_t MakeCommaLocale(const velmoratest::TempDir& dir)
+{
+    for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+        if (locale_t installed = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr)))
+            return installed;
+    }
+    const std::string source = dir.File("comma.src");
+    std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
+    const std::string command = "localedef -c -i '" + source + "' -f UTF-8 '" + dir.File("xx_COMMA.UTF-8")
+                                + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == -1)
+        return static_cast<locale_t>(nullptr);
+    const char* oldPath = std::getenv("LOCPATH");
+    const std::string kept = oldPath ? oldPath : "";
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    locale_t built = newlocale(LC_NUMERIC_MASK, "xx_COMMA.UTF-8", static_cast<locale_t>(nullptr));
+    if (oldPath)
+        setenv("LOCPATH", kept.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+    return built;
+}
+
 TEST(BiString, FormatWritesNumbersInTheCForm)
 {
-    locale_t comma = static_cast<locale_t>(nullptr);
-    for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
-        comma = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-        if (comma)
-            break;
-    }
+    const velmoratest::TempDir dir;
+    const locale_t comma = MakeCommaLocale(dir);
     if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "no locale with a decimal comma could be had";
     const locale_t previous = uselocale(comma);
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     BiString s;
     s.Format("%.1f", 1.5);
     uselocale(previous);
     freelocale(comma);
+    ASSERT_STREQ(probe, "1,5") << "the locale in effect writes a comma";
     EXPECT_STREQ(s.CStr(), "1.5");
 }
 

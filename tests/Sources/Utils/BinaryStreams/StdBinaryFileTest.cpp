@@ -72,7 +72,7 @@ TEST_F(StdBinaryFileTest, ModesAndOpenRules)
     EXPECT_FALSE(file.Open(path.c_str(), StdBinaryFile::NoMode));
     EXPECT_FALSE(file.Open(path.c_str(), 3));
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_FALSE(file.Close());
+    EXPECT_TRUE(file.Close()) << "nothing was open, nothing lost";
 
     ASSERT_TRUE(file.Open(path.c_str(), StdBinaryFile::WriteMode));
     EXPECT_FALSE(file.Open(path.c_str(), StdBinaryFile::ReadMode)) << "already open";
