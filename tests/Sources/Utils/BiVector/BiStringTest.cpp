@@ -10,6 +10,10 @@
 
 #include <locale.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 void ExpectShape(const BiString& s, int32_t length, int32_t capacity, int32_t growStep)
@@ -176,7 +180,13 @@ locale_t MakeCommaLocale(const velmoratest::TempDir& dir)
     const char* oldPath = std::getenv("LOCPATH");
     const std::string kept = oldPath ? oldPath : "";
     setenv("LOCPATH", dir.Path().c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable(); // glibc keeps the LOCPATH list it builds here
+#endif
     locale_t built = newlocale(LC_NUMERIC_MASK, "xx_COMMA.UTF-8", static_cast<locale_t>(nullptr));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     if (oldPath)
         setenv("LOCPATH", kept.c_str(), 1);
     else
