@@ -17,25 +17,6 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-bool ReadWholeFile(const std::string& path, std::string& content)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return false;
-    // Read in chunks rather than trusting a size query, so a file that
-    // changes or is not a regular file still ends cleanly.
-    constexpr size_t kChunk = 1 << 20;
-    for (;;) {
-        const size_t old = content.size();
-        content.resize(old + kChunk);
-        const size_t got = std::fread(&content[old], 1, kChunk, file.get());
-        content.resize(old + got);
-        if (got < kChunk)
-            break;
-    }
-    return std::ferror(file.get()) == 0;
-}
-
 // The three corners of one face statement; indices as written (1-based).
 struct FaceCorners
 {
@@ -128,68 +109,106 @@ bool StatementIs(const char* word, size_t length, const char* keyword)
     return std::strlen(keyword) == length && std::memcmp(word, keyword, length) == 0;
 }
 
+enum class LineResult
+{
+    Read,
+    BadFace,
+    MissingVertexData,
+};
+
+LineResult ReadLine(OrbMesh& mesh, const char* at, const char* lineEnd)
+{
+    SkipBlanks(at, lineEnd);
+    const char* word = at;
+    while (at < lineEnd && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\v' && *at != '\f')
+        ++at;
+    const size_t wordLength = static_cast<size_t>(at - word);
+    // Comments and statements other than these four are skipped whole, so
+    // words inside them are never taken for statements.
+    if (StatementIs(word, wordLength, "v")) {
+        float xyz[3];
+        ReadNumbers(at, lineEnd, xyz, 3);
+        mesh.AddPosition(Float3{xyz[0], xyz[1], xyz[2]});
+    } else if (StatementIs(word, wordLength, "vt")) {
+        float uvw[3];
+        ReadNumbers(at, lineEnd, uvw, 3);
+        mesh.AddTexCoord(uvw[0], uvw[1]);
+    } else if (StatementIs(word, wordLength, "vn")) {
+        float xyz[3];
+        ReadNumbers(at, lineEnd, xyz, 3);
+        mesh.AddNormal(Float3{xyz[0], xyz[1], xyz[2]});
+    } else if (StatementIs(word, wordLength, "f")) {
+        FaceCorners face;
+        if (!ReadFace(at, lineEnd, face))
+            return LineResult::BadFace;
+        OrbMesh::Vertex records[3];
+        for (int k = 0; k < 3; ++k) {
+            records[k].position = ToIndex(face.position[k], mesh.Positions().size());
+            records[k].texCoord = face.hasTexCoord ? ToIndex(face.texCoord[k], mesh.TexCoords().size()) : -1;
+            records[k].normal = face.hasNormal ? ToIndex(face.normal[k], mesh.Normals().size()) : -1;
+            const bool valid = records[k].position >= 0 && (!face.hasTexCoord || records[k].texCoord >= 0) &&
+                               (!face.hasNormal || records[k].normal >= 0);
+            if (!valid)
+                return LineResult::MissingVertexData;
+        }
+        for (const OrbMesh::Vertex& record : records)
+            mesh.AddVertexRecord(record.position, record.normal, record.texCoord, -1);
+        const int32_t n = static_cast<int32_t>(mesh.Vertices().size());
+        mesh.AddFace(n - 3, n - 2, n - 1, -1);
+    }
+    return LineResult::Read;
+}
+
 } // namespace
 
 bool LoadObj(OrbMesh& mesh, const std::string& path)
 {
     mesh.Clear();
-    std::string content;
-    if (!ReadWholeFile(path, content)) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
         LogMeshErrorWithArg("Error. Couldn't load from %s", path);
         return false;
     }
 
-    const char* cursor = content.data();
-    const char* const fileEnd = content.data() + content.size();
-    while (cursor < fileEnd) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(cursor, '\n', fileEnd - cursor));
-        if (lineEnd == nullptr)
-            lineEnd = fileEnd;
-        const char* at = cursor;
-        cursor = lineEnd < fileEnd ? lineEnd + 1 : fileEnd;
+    // The file is read in chunks and parsed line by line, so memory grows
+    // with the longest line rather than with the file.
+    constexpr size_t kChunk = 1 << 20;
+    std::string buffer;
+    bool atEnd = false;
+    while (!atEnd) {
+        const size_t kept = buffer.size();
+        buffer.resize(kept + kChunk);
+        const size_t got = std::fread(&buffer[kept], 1, kChunk, file.get());
+        buffer.resize(kept + got);
+        if (got < kChunk) {
+            if (std::ferror(file.get()) != 0) {
+                LogMeshErrorWithArg("Error. Couldn't load from %s", path);
+                return false;
+            }
+            atEnd = true;
+        }
 
-        SkipBlanks(at, lineEnd);
-        const char* word = at;
-        while (at < lineEnd && *at != ' ' && *at != '\t' && *at != '\r' && *at != '\v' && *at != '\f')
-            ++at;
-        const size_t wordLength = static_cast<size_t>(at - word);
-        // Comments and statements other than these four are skipped whole,
-        // so words inside them are never taken for statements.
-        if (StatementIs(word, wordLength, "v")) {
-            float xyz[3];
-            ReadNumbers(at, lineEnd, xyz, 3);
-            mesh.AddPosition(Float3{xyz[0], xyz[1], xyz[2]});
-        } else if (StatementIs(word, wordLength, "vt")) {
-            float uvw[3];
-            ReadNumbers(at, lineEnd, uvw, 3);
-            mesh.AddTexCoord(uvw[0], uvw[1]);
-        } else if (StatementIs(word, wordLength, "vn")) {
-            float xyz[3];
-            ReadNumbers(at, lineEnd, xyz, 3);
-            mesh.AddNormal(Float3{xyz[0], xyz[1], xyz[2]});
-        } else if (StatementIs(word, wordLength, "f")) {
-            FaceCorners face;
-            if (!ReadFace(at, lineEnd, face)) {
+        const char* cursor = buffer.data();
+        const char* const end = buffer.data() + buffer.size();
+        while (cursor < end) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(cursor, '\n', end - cursor));
+            if (lineEnd == nullptr) {
+                if (!atEnd)
+                    break; // the rest of this line comes with the next chunk
+                lineEnd = end;
+            }
+            const LineResult result = ReadLine(mesh, cursor, lineEnd);
+            if (result == LineResult::BadFace) {
                 LogMeshError("Error. Couldn't load face with more than 3 vertices.");
                 return false;
             }
-            OrbMesh::Vertex records[3];
-            for (int k = 0; k < 3; ++k) {
-                records[k].position = ToIndex(face.position[k], mesh.Positions().size());
-                records[k].texCoord = face.hasTexCoord ? ToIndex(face.texCoord[k], mesh.TexCoords().size()) : -1;
-                records[k].normal = face.hasNormal ? ToIndex(face.normal[k], mesh.Normals().size()) : -1;
-                const bool valid = records[k].position >= 0 && (!face.hasTexCoord || records[k].texCoord >= 0) &&
-                                   (!face.hasNormal || records[k].normal >= 0);
-                if (!valid) {
-                    LogMeshErrorWithArg("Error. Face refers to a vertex that is not defined in %s", path);
-                    return false;
-                }
+            if (result == LineResult::MissingVertexData) {
+                LogMeshErrorWithArg("Error. Face refers to a vertex that is not defined in %s", path);
+                return false;
             }
-            for (const OrbMesh::Vertex& record : records)
-                mesh.AddVertexRecord(record.position, record.normal, record.texCoord, -1);
-            const int32_t n = static_cast<int32_t>(mesh.Vertices().size());
-            mesh.AddFace(n - 3, n - 2, n - 1, -1);
+            cursor = lineEnd < end ? lineEnd + 1 : end;
         }
+        buffer.erase(0, static_cast<size_t>(cursor - buffer.data()));
     }
     return true;
 }

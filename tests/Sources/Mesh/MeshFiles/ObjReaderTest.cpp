@@ -206,3 +206,17 @@ TEST_F(ObjReaderTest, GarbageNeverCrashes)
     EXPECT_TRUE(Load(std::string(100000, 'x') + "\nv 1 2 3\n"));
     EXPECT_EQ(mesh.Positions().size(), 1u);
 }
+
+TEST_F(ObjReaderTest, LinesCrossingReadChunksAreWhole)
+{
+    // A file of several read chunks, and a comment line longer than one.
+    OrbMesh source = meshtest::MakeGrid(150, true);
+    const std::string path = m_dir.File("large.obj");
+    ASSERT_TRUE(vmesh::SaveObj(source, QString::fromStdString(path), false, false));
+    const std::string text = meshtest::ReadFile(path);
+    ASSERT_GT(text.size(), size_t(3) << 20);
+    ASSERT_TRUE(Load("# " + std::string((size_t(3) << 20) + 7, 'f') + "\n" + text));
+    EXPECT_EQ(mesh.Positions().size(), source.Positions().size());
+    EXPECT_EQ(mesh.Faces().size(), source.Faces().size());
+    EXPECT_TRUE(meshtest::SameSurface(meshtest::Surface(mesh), meshtest::Surface(source)));
+}
