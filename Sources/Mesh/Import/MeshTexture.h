@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // One texture image of a mesh: 4 bytes per pixel in the order B, G, R, A,

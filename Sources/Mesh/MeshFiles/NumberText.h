@@ -8,7 +8,7 @@
 // helpers never consult the locale.
 namespace vmesh {
 
-// printf "%.8f" of the value.
+// As printf "%.*f" with the given number of decimals.
 void AppendFixed(std::string& out, double value, int decimals);
 void AppendInteger(std::string& out, int64_t value);
 

@@ -86,7 +86,7 @@ TEST(OrbMeshCleanup, KeepsTheSurfaceWhileCompactingALooseGrid)
     EXPECT_TRUE(mesh.CheckConsistency());
     EXPECT_TRUE(errors.lines.empty());
 
-    // The cleaned grid is one connected, manifold piece.
+    // The cleaned grid is one connected, manifold sheet.
     mesh.UpdateTopology();
     const std::vector<OrbMesh::Component> components = mesh.ConnectedComponents();
     ASSERT_EQ(components.size(), 1u);

@@ -148,10 +148,10 @@ TEST(OrbMeshTopology, SharedGridAdjacencyListsAndNeighbours)
 TEST(OrbMeshTopology, ConnectedComponentsInOrderOfLowestFace)
 {
     OrbMesh mesh;
-    AddLooseTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});     // piece A
-    AddLooseTriangle(mesh, {10, 0, 0}, {11, 0, 0}, {10, 1, 0});  // piece B
-    AddLooseTriangle(mesh, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});     // piece A
-    AddLooseTriangle(mesh, {20, 0, 0}, {21, 0, 0}, {20, 1, 0});  // piece C, deleted
+    AddLooseTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});     // island A
+    AddLooseTriangle(mesh, {10, 0, 0}, {11, 0, 0}, {10, 1, 0});  // island B
+    AddLooseTriangle(mesh, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});     // island A
+    AddLooseTriangle(mesh, {20, 0, 0}, {21, 0, 0}, {20, 1, 0});  // island C, deleted
     mesh.MarkFaceDeleted(3);
     mesh.UpdateTopology();
     const std::vector<OrbMesh::Component> components = mesh.ConnectedComponents();
