@@ -41,3 +41,8 @@ endif()
 if(VELMORA_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# An outside OBJ reader that checks the mesh writers and races the mesh
+# reader; never linked into the program.
+if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)
+  find_package(tinyobjloader REQUIRED)
+endif()

@@ -17,6 +17,7 @@ PACKAGES=(
   libglm-dev libmediainfo-dev libglib2.0-dev
   xvfb xauth libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  libtinyobjloader-dev locales
   socat unzip
 )
 

@@ -1,0 +1,255 @@
+#include "Sources/Mesh/MeshFiles/ObjWriter.h"
+
+#include "Sources/Mesh/MeshFiles/MeshFileIo.h"
+#include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Mesh/OrbMesh/MeshLog.h"
+#include "Sources/Mesh/OrbMesh/OrbMesh.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+namespace vmesh {
+
+const char* const kObjHeaderLine = "# Created by Velmora\n\n";
+
+namespace {
+
+const char* const kMaterialLines = "\tNs 10.0000\n"
+                                   "\tNi 1.5000\n"
+                                   "\td 1.0000\n"
+                                   "\tTr 0.0000\n"
+                                   "\tTf 1.0000 1.0000 1.0000\n"
+                                   "\tillum 2\n"
+                                   "\tKa 1.0000 1.0000 1.0000\n"
+                                   "\tKd 1.0000 1.0000 1.0000\n"
+                                   "\tKs 0.0000 0.0000 0.0000\n"
+                                   "\tKe 0.0000 0.0000 0.0000\n";
+
+std::string MaterialName(int number)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "mat%03d", number);
+    return name;
+}
+
+void AppendTriple(std::string& out, const char* prefix, const Float3& value, bool flipYZ)
+{
+    out.append(prefix);
+    AppendFixed(out, value.x, 8);
+    out.push_back(' ');
+    AppendFixed(out, flipYZ ? -value.y : value.y, 8);
+    out.push_back(' ');
+    AppendFixed(out, flipYZ ? -value.z : value.z, 8);
+    out.push_back('\n');
+}
+
+void AppendCount(std::string& out, size_t count, const char* what)
+{
+    out.append("# ");
+    AppendInteger(out, static_cast<int64_t>(count));
+    out.append(what);
+}
+
+bool IndexIn(int32_t index, size_t count)
+{
+    return index >= 0 && static_cast<size_t>(index) < count;
+}
+
+// One face line. The form follows the arrays (v/vt/vn, v//vn, v/vt or v);
+// a face some of whose corners lack a texture coordinate or normal drops
+// that part rather than writing the invalid index 0. Returns false for a
+// face whose corners name no position; it is not written.
+bool AppendFace(std::string& out, const OrbMesh& mesh, const OrbMesh::Face& face)
+{
+    const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
+    bool withTexCoords = !mesh.TexCoords().empty();
+    bool withNormals = !mesh.Normals().empty();
+    for (int32_t v : face.corner) {
+        if (!IndexIn(v, vertices.size()) || !IndexIn(vertices[v].position, mesh.Positions().size()))
+            return false;
+        withTexCoords = withTexCoords && IndexIn(vertices[v].texCoord, mesh.TexCoords().size());
+        withNormals = withNormals && IndexIn(vertices[v].normal, mesh.Normals().size());
+    }
+    out.push_back('f');
+    for (int32_t v : face.corner) {
+        const OrbMesh::Vertex& vertex = vertices[v];
+        out.push_back(' ');
+        AppendInteger(out, int64_t(vertex.position) + 1);
+        if (withTexCoords || withNormals)
+            out.push_back('/');
+        if (withTexCoords)
+            AppendInteger(out, int64_t(vertex.texCoord) + 1);
+        if (withNormals) {
+            out.push_back('/');
+            AppendInteger(out, int64_t(vertex.normal) + 1);
+        }
+    }
+    out.push_back('\n');
+    return true;
+}
+
+QString LibraryFileName(const QString& objPath)
+{
+    return QFileInfo(objPath).completeBaseName() + ".mtl";
+}
+
+QString SiblingPath(const QString& objPath, const QString& fileName)
+{
+    return QFileInfo(objPath).path() + "/" + fileName;
+}
+
+} // namespace
+
+QString MaterialImageName(const QString& objPath, int materialNumber)
+{
+    return QFileInfo(objPath).completeBaseName() + QString("_%1.jpg").arg(materialNumber, 3, 10, QChar('0'));
+}
+
+QString MaterialImagePath(const QString& objPath, int materialNumber)
+{
+    return SiblingPath(objPath, MaterialImageName(objPath, materialNumber));
+}
+
+bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, bool writeMaterialMaps,
+                      const std::function<bool(int32_t tag)>& tagHasImage, std::vector<ObjMaterial>* materials)
+{
+    if (materials != nullptr)
+        materials->clear();
+    if (mesh.Vertices().empty() && mesh.Faces().empty()) {
+        LogMeshError("Error. Mesh is empty. Save operatioin aborted.");
+        return false;
+    }
+    if (path.isEmpty()) {
+        LogMeshError("Error. Can't save Obj File with null path.");
+        return false;
+    }
+    const std::string pathText = path.toUtf8().toStdString();
+    if (mesh.Positions().empty()) {
+        LogMeshErrorWithArg("Error. Can't save OBJ file to %s. No appropriate data for obj format.", pathText);
+        return false;
+    }
+
+    const QString libraryName = LibraryFileName(path);
+    OutputFile obj(path, "w");
+    if (!obj.IsOpen()) {
+        LogMeshErrorWithArg("Error. Can't save OBJ file to %s.", pathText);
+        return false;
+    }
+    std::string& out = obj.Buffer();
+    out.append(kObjHeaderLine);
+    out.append("mtllib ");
+    out.append(libraryName.toUtf8().constData());
+    out.append("\n\n");
+
+    for (const Float3& p : mesh.Positions()) {
+        AppendTriple(out, "v  ", p, flipYZ);
+        obj.FlushIfLarge();
+    }
+    AppendCount(out, mesh.Positions().size(), " vertices\n\n");
+    if (!mesh.Normals().empty()) {
+        for (const Float3& n : mesh.Normals()) {
+            AppendTriple(out, "vn ", n, flipYZ);
+            obj.FlushIfLarge();
+        }
+        AppendCount(out, mesh.Normals().size(), " vertex normals\n\n");
+    }
+    const bool withTexCoords = !mesh.TexCoords().empty();
+    if (withTexCoords) {
+        for (const Float2& t : mesh.TexCoords()) {
+            out.append("vt ");
+            AppendFixed(out, t.u, 8);
+            out.push_back(' ');
+            AppendFixed(out, t.v, 8);
+            out.push_back('\n');
+            obj.FlushIfLarge();
+        }
+        AppendCount(out, mesh.TexCoords().size(), " texture coords\n\n");
+    }
+
+    const std::vector<OrbMesh::Face>& faces = mesh.Faces();
+    if (faces.empty()) {
+        if (!obj.Close()) {
+            LogMeshErrorWithArg("Error. Can't save OBJ file to %s.", pathText);
+            return false;
+        }
+        return true;
+    }
+
+    // Materials follow the tags of live faces in ascending order; the stable
+    // sort keeps faces of one tag in index order.
+    std::vector<uint32_t> order(faces.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&faces](uint32_t a, uint32_t b) { return faces[a].tag < faces[b].tag; });
+    std::vector<int32_t> materialTags;
+    for (uint32_t f : order) {
+        if (mesh.IsFaceDeleted(f))
+            continue;
+        if (materialTags.empty() || faces[f].tag != materialTags.back())
+            materialTags.push_back(faces[f].tag);
+    }
+
+    out.append("\nusemtl ");
+    out.append(MaterialName(0));
+    out.push_back('\n');
+    size_t material = 0;
+    for (uint32_t f : order) {
+        if (mesh.IsFaceDeleted(f))
+            continue;
+        if (faces[f].tag != materialTags[material]) {
+            ++material;
+            out.append("\nusemtl ");
+            out.append(MaterialName(static_cast<int>(material)));
+            out.push_back('\n');
+        }
+        AppendFace(out, mesh, faces[f]);
+        obj.FlushIfLarge();
+    }
+    AppendCount(out, faces.size(), " faces\n\n\n");
+    if (!obj.Close()) {
+        LogMeshErrorWithArg("Error. Can't save OBJ file to %s.", pathText);
+        return false;
+    }
+
+    OutputFile library(SiblingPath(path, libraryName), "w");
+    if (!library.IsOpen()) {
+        LogMeshErrorWithArg("Error. Can't save OBJ Material Library File: %s", pathText);
+        return false;
+    }
+    std::string& mtl = library.Buffer();
+    mtl.append(kObjHeaderLine);
+    // Every material the OBJ uses gets a block, at least material 0.
+    const size_t blockCount = std::max<size_t>(1, materialTags.size());
+    for (size_t i = 0; i < blockCount; ++i) {
+        ObjMaterial info;
+        info.tag = i < materialTags.size() ? materialTags[i] : -1;
+        info.hasMap = writeMaterialMaps && withTexCoords && i < materialTags.size() && tagHasImage &&
+                      tagHasImage(info.tag);
+        mtl.append("newmtl ");
+        mtl.append(MaterialName(static_cast<int>(i)));
+        mtl.push_back('\n');
+        mtl.append(kMaterialLines);
+        if (info.hasMap) {
+            const std::string image = MaterialImageName(path, static_cast<int>(i)).toUtf8().toStdString();
+            mtl.append("\tmap_Ka " + image + "\n");
+            mtl.append("\tmap_Kd " + image + "\n");
+        }
+        if (materials != nullptr && i < materialTags.size())
+            materials->push_back(info);
+    }
+    if (!library.Close()) {
+        LogMeshErrorWithArg("Error. Can't save OBJ Material Library File: %s", pathText);
+        return false;
+    }
+    return true;
+}
+
+bool SaveObj(const OrbMesh& mesh, const QString& path, bool flipYZ, bool writeMaterialMaps)
+{
+    // A face without a texture carries tag -1.
+    return SaveObjMaterials(mesh, path, flipYZ, writeMaterialMaps, [](int32_t tag) { return tag >= 0; }, nullptr);
+}
+
+} // namespace vmesh

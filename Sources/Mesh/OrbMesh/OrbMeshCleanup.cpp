@@ -1,0 +1,559 @@
+#include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
+#include "Sources/Mesh/OrbMesh/OrbMesh.h"
+
+#include <algorithm>
+#include <numeric>
+
+using vmesh::Float2;
+using vmesh::Float3;
+
+namespace {
+
+// table[index], or -1 with inRange cleared when the index lies outside.
+int32_t Lookup(const std::vector<int32_t>& table, int32_t index, bool& inRange)
+{
+    if (index < 0 || static_cast<size_t>(index) >= table.size()) {
+        inRange = false;
+        return -1;
+    }
+    return table[index];
+}
+
+bool IsIndexIn(int32_t index, size_t count)
+{
+    return index >= 0 && static_cast<size_t>(index) < count;
+}
+
+bool Keeps(const std::vector<int32_t>& keep, size_t index)
+{
+    return index < keep.size() && keep[index] != 0;
+}
+
+template <typename T, typename Less>
+std::vector<int32_t> SortedOrder(const std::vector<T>& values, Less less)
+{
+    std::vector<int32_t> order(values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int32_t i, int32_t j) { return less(values[i], values[j]); });
+    return order;
+}
+
+// Appends the elements named by the sorted indices to a new array, skipping
+// one equal to the element appended last, and maps each index to its new
+// place; the new array replaces the old one. Returns the map (-1 for
+// indices not listed).
+template <typename T>
+std::vector<int32_t> MergeSorted(std::vector<T>& values, const std::vector<int32_t>& sortedIndices)
+{
+    std::vector<int32_t> map(values.size(), -1);
+    std::vector<T> merged;
+    merged.reserve(sortedIndices.size());
+    for (int32_t index : sortedIndices) {
+        if (merged.empty() || !(values[index] == merged.back()))
+            merged.push_back(values[index]);
+        map[index] = static_cast<int32_t>(merged.size() - 1);
+    }
+    values.swap(merged);
+    return map;
+}
+
+// Keeps the listed elements in index order; returns the remap table and
+// whether any element was dropped.
+template <typename T>
+std::vector<int32_t> CompactByKeepList(std::vector<T>& values, const std::vector<int32_t>& keep, bool& dropped)
+{
+    std::vector<int32_t> map(values.size(), -1);
+    std::vector<T> kept;
+    kept.reserve(values.size());
+    dropped = false;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (Keeps(keep, i)) {
+            map[i] = static_cast<int32_t>(kept.size());
+            kept.push_back(values[i]);
+        } else {
+            dropped = true;
+        }
+    }
+    values.swap(kept);
+    return map;
+}
+
+} // namespace
+
+// ---- Renumbering ----
+
+bool OrbMesh::RemapFaceVertices(const std::vector<int32_t>& table)
+{
+    bool inRange = true;
+    for (size_t f = 0; f < m_faces.size(); ++f) {
+        Face& face = m_faces[f];
+        for (int k = 0; k < 3; ++k) {
+            if (face.corner[k] != -1)
+                face.corner[k] = Lookup(table, face.corner[k], inRange);
+            if (face.corner[k] == -1) {
+                if (!m_deletedFaces[f])
+                    MarkFaceDeleted(f);
+                break;
+            }
+        }
+    }
+    return inRange;
+}
+
+bool OrbMesh::RemapPositionIndices(const std::vector<int32_t>& table)
+{
+    bool inRange = true;
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        Vertex& vertex = m_vertices[v];
+        if (vertex.position >= 0)
+            vertex.position = Lookup(table, vertex.position, inRange);
+        if (vertex.position < 0 && !m_deletedVertices[v])
+            MarkVertexDeleted(v);
+    }
+    return inRange;
+}
+
+bool OrbMesh::RemapNormalIndices(const std::vector<int32_t>& table)
+{
+    bool inRange = true;
+    for (Vertex& vertex : m_vertices) {
+        if (vertex.normal >= 0)
+            vertex.normal = Lookup(table, vertex.normal, inRange);
+    }
+    return inRange;
+}
+
+bool OrbMesh::RemapTexCoordIndices(const std::vector<int32_t>& table)
+{
+    bool inRange = true;
+    for (Vertex& vertex : m_vertices) {
+        if (vertex.texCoord >= 0)
+            vertex.texCoord = Lookup(table, vertex.texCoord, inRange);
+    }
+    return inRange;
+}
+
+bool OrbMesh::RemapVertexAttributes(const std::vector<int32_t>& positionTable, const std::vector<int32_t>& normalTable,
+                                    const std::vector<int32_t>& texCoordTable)
+{
+    bool inRange = true;
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        if (m_deletedVertices[v])
+            continue;
+        Vertex& vertex = m_vertices[v];
+        if (vertex.position >= 0) {
+            vertex.position = Lookup(positionTable, vertex.position, inRange);
+            if (vertex.normal >= 0)
+                vertex.normal = Lookup(normalTable, vertex.normal, inRange);
+            if (vertex.texCoord >= 0)
+                vertex.texCoord = Lookup(texCoordTable, vertex.texCoord, inRange);
+        }
+        // Also a record whose position was just dropped: it names nothing.
+        if (vertex.position < 0)
+            MarkVertexDeleted(v);
+    }
+    return inRange;
+}
+
+// ---- Merging equal elements ----
+
+void OrbMesh::MergeDuplicatePositions()
+{
+    if (m_positions.empty())
+        return;
+    const std::vector<int32_t> map = MergeSorted(m_positions, SortedOrder(m_positions, vmesh::Float3Less));
+    RemapPositionIndices(map);
+    m_positionFaceValid = false;
+}
+
+void OrbMesh::MergeDuplicateNormals()
+{
+    if (m_normals.empty())
+        return;
+    RemapNormalIndices(MergeSorted(m_normals, SortedOrder(m_normals, vmesh::Float3Less)));
+}
+
+void OrbMesh::MergeDuplicateTexCoords()
+{
+    if (m_texCoords.empty())
+        return;
+    RemapTexCoordIndices(MergeSorted(m_texCoords, SortedOrder(m_texCoords, vmesh::Float2Less)));
+}
+
+void OrbMesh::MergeDuplicateVertices()
+{
+    if (m_vertices.empty())
+        return;
+    m_vertexFaceValid = false;
+    const std::vector<int32_t> order = SortedOrder(m_vertices, vmesh::VertexLess);
+    std::vector<int32_t> map(m_vertices.size(), -1);
+    std::vector<Vertex> merged;
+    merged.reserve(m_vertices.size());
+    for (int32_t v : order) {
+        if (m_deletedVertices[v])
+            continue;
+        if (merged.empty() || !vmesh::SameVertex(m_vertices[v], merged.back()))
+            merged.push_back(m_vertices[v]);
+        map[v] = static_cast<int32_t>(merged.size() - 1);
+    }
+    m_vertices.swap(merged);
+    m_deletedVertices.assign(m_vertices.size(), false);
+    RemapFaceVertices(map);
+}
+
+void OrbMesh::RemoveDuplicateFaces()
+{
+    if (m_faces.empty())
+        return;
+    InvalidateAdjacency();
+    const std::vector<int32_t> order = SortedOrder(m_faces, vmesh::FaceLess);
+    std::vector<Face> kept;
+    kept.reserve(m_faces.size());
+    for (int32_t f : order) {
+        if (m_deletedFaces[f])
+            continue;
+        if (!kept.empty() && vmesh::SameFace(m_faces[f], kept.back()))
+            continue;
+        kept.push_back(m_faces[f]);
+    }
+    m_faces.swap(kept);
+    m_deletedFaces.assign(m_faces.size(), false);
+}
+
+void OrbMesh::MergeDuplicates()
+{
+    MergeDuplicatePositions();
+    MergeDuplicateTexCoords();
+    MergeDuplicateVertices();
+    RemoveDuplicateFaces();
+}
+
+// ---- Dropping deleted elements ----
+
+void OrbMesh::RemoveDeletedFaces()
+{
+    std::vector<Face> kept;
+    kept.reserve(m_faces.size());
+    for (size_t f = 0; f < m_faces.size(); ++f) {
+        const Face& face = m_faces[f];
+        bool keep = !m_deletedFaces[f];
+        for (int k = 0; k < 3 && keep; ++k) {
+            const int32_t v = face.corner[k];
+            keep = IsIndexIn(v, m_vertices.size()) && !m_deletedVertices[v];
+        }
+        if (keep) {
+            kept.push_back(face);
+            continue;
+        }
+        InvalidateAdjacency();
+        if (!m_deletedFaces[f])
+            m_boundingBoxValid = false;
+    }
+    m_faces.swap(kept);
+    m_deletedFaces.assign(m_faces.size(), false);
+}
+
+void OrbMesh::RemoveDeletedVertices()
+{
+    m_vertexFaceValid = false;
+    std::vector<int32_t> keep(m_vertices.size(), 0);
+    for (size_t v = 0; v < m_vertices.size(); ++v)
+        keep[v] = !m_deletedVertices[v] && m_vertices[v].position != -1;
+    bool dropped = false;
+    const std::vector<int32_t> map = CompactByKeepList(m_vertices, keep, dropped);
+    m_deletedVertices.assign(m_vertices.size(), false);
+    RemapFaceVertices(map);
+}
+
+void OrbMesh::RemoveDeleted()
+{
+    RemoveDeletedVertices();
+    RemoveDeletedFaces();
+}
+
+// ---- Compaction by keep lists ----
+
+void OrbMesh::CompactVertices(const std::vector<int32_t>& keep)
+{
+    if (m_vertices.empty())
+        return;
+    m_vertexFaceValid = false;
+    bool dropped = false;
+    const std::vector<int32_t> map = CompactByKeepList(m_vertices, keep, dropped);
+    m_deletedVertices.assign(m_vertices.size(), false);
+    RemapFaceVertices(map);
+}
+
+void OrbMesh::CompactPositions(const std::vector<int32_t>& keep)
+{
+    if (m_positions.empty())
+        return;
+    bool dropped = false;
+    const std::vector<int32_t> map = CompactByKeepList(m_positions, keep, dropped);
+    if (dropped)
+        m_positionFaceValid = false;
+    RemapPositionIndices(map);
+}
+
+void OrbMesh::CompactNormals(const std::vector<int32_t>& keep)
+{
+    if (m_normals.empty())
+        return;
+    bool dropped = false;
+    RemapNormalIndices(CompactByKeepList(m_normals, keep, dropped));
+}
+
+void OrbMesh::CompactTexCoords(const std::vector<int32_t>& keep)
+{
+    if (m_texCoords.empty())
+        return;
+    bool dropped = false;
+    RemapTexCoordIndices(CompactByKeepList(m_texCoords, keep, dropped));
+}
+
+void OrbMesh::CompactAttributes(const std::vector<int32_t>& keepPositions, const std::vector<int32_t>& keepNormals,
+                                const std::vector<int32_t>& keepTexCoords)
+{
+    if (m_positions.empty())
+        return;
+    bool dropped = false;
+    const std::vector<int32_t> positionMap = CompactByKeepList(m_positions, keepPositions, dropped);
+    if (dropped)
+        m_positionFaceValid = false;
+    const std::vector<int32_t> normalMap = CompactByKeepList(m_normals, keepNormals, dropped);
+    const std::vector<int32_t> texCoordMap = CompactByKeepList(m_texCoords, keepTexCoords, dropped);
+    RemapVertexAttributes(positionMap, normalMap, texCoordMap);
+}
+
+// ---- Keep lists from use ----
+
+void OrbMesh::RemoveUnreferencedVertices()
+{
+    if (m_vertices.empty())
+        return;
+    std::vector<int32_t> keep(m_vertices.size(), 0);
+    for (size_t f = 0; f < m_faces.size(); ++f) {
+        if (m_deletedFaces[f])
+            continue;
+        for (int32_t v : m_faces[f].corner) {
+            if (IsIndexIn(v, m_vertices.size()) && !m_deletedVertices[v] && m_vertices[v].position >= 0)
+                keep[v] = 1;
+        }
+    }
+    CompactVertices(keep);
+}
+
+void OrbMesh::RemoveUnreferencedPositions()
+{
+    if (m_positions.empty())
+        return;
+    std::vector<int32_t> keep(m_positions.size(), 0);
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        if (m_deletedVertices[v])
+            continue;
+        const int32_t position = m_vertices[v].position;
+        if (position < 0)
+            MarkVertexDeleted(v);
+        else if (IsIndexIn(position, m_positions.size()))
+            keep[position] = 1;
+    }
+    CompactPositions(keep);
+}
+
+void OrbMesh::RemoveUnreferencedNormals()
+{
+    if (m_normals.empty())
+        return;
+    std::vector<int32_t> keep(m_normals.size(), 0);
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        if (!m_deletedVertices[v] && IsIndexIn(m_vertices[v].normal, m_normals.size()))
+            keep[m_vertices[v].normal] = 1;
+    }
+    CompactNormals(keep);
+}
+
+void OrbMesh::RemoveUnreferencedTexCoords()
+{
+    if (m_texCoords.empty())
+        return;
+    std::vector<int32_t> keep(m_texCoords.size(), 0);
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        if (!m_deletedVertices[v] && IsIndexIn(m_vertices[v].texCoord, m_texCoords.size()))
+            keep[m_vertices[v].texCoord] = 1;
+    }
+    CompactTexCoords(keep);
+}
+
+void OrbMesh::RemoveUnreferencedAttributes()
+{
+    if (m_positions.empty())
+        return;
+    std::vector<int32_t> keepPositions(m_positions.size(), 0);
+    std::vector<int32_t> keepNormals(m_normals.size(), 0);
+    std::vector<int32_t> keepTexCoords(m_texCoords.size(), 0);
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        if (m_deletedVertices[v])
+            continue;
+        const Vertex& vertex = m_vertices[v];
+        if (IsIndexIn(vertex.position, m_positions.size()))
+            keepPositions[vertex.position] = 1;
+        if (IsIndexIn(vertex.normal, m_normals.size()))
+            keepNormals[vertex.normal] = 1;
+        if (IsIndexIn(vertex.texCoord, m_texCoords.size()))
+            keepTexCoords[vertex.texCoord] = 1;
+    }
+    CompactAttributes(keepPositions, keepNormals, keepTexCoords);
+}
+
+void OrbMesh::RemoveUnreferenced()
+{
+    std::vector<int32_t> keepVertices(m_vertices.size(), 0);
+    for (size_t f = 0; f < m_faces.size(); ++f) {
+        if (m_deletedFaces[f])
+            continue;
+        for (int32_t v : m_faces[f].corner) {
+            if (IsIndexIn(v, m_vertices.size()) && !m_deletedVertices[v] && m_vertices[v].position >= 0)
+                keepVertices[v] = 1;
+        }
+    }
+    std::vector<int32_t> keepPositions(m_positions.size(), 0);
+    std::vector<int32_t> keepNormals(m_normals.size(), 0);
+    std::vector<int32_t> keepTexCoords(m_texCoords.size(), 0);
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        if (!keepVertices[v])
+            continue;
+        const Vertex& vertex = m_vertices[v];
+        if (IsIndexIn(vertex.position, m_positions.size()))
+            keepPositions[vertex.position] = 1;
+        if (IsIndexIn(vertex.normal, m_normals.size()))
+            keepNormals[vertex.normal] = 1;
+        if (IsIndexIn(vertex.texCoord, m_texCoords.size()))
+            keepTexCoords[vertex.texCoord] = 1;
+    }
+    CompactVertices(keepVertices);
+    CompactAttributes(keepPositions, keepNormals, keepTexCoords);
+}
+
+// ---- Full cleanup ----
+
+void OrbMesh::Cleanup(const ProgressCallback& progress)
+{
+    const auto report = [&progress](float fraction) {
+        if (progress)
+            progress(fraction);
+    };
+
+    // Faces: drop those with two corners at equal coordinates; keep the
+    // others whose vertex records are all usable.
+    report(0.0f);
+    std::vector<bool> vertexUsed(m_vertices.size(), false);
+    std::vector<int32_t> keptFaces;
+    keptFaces.reserve(m_faces.size());
+    for (size_t f = 0; f < m_faces.size(); ++f) {
+        if (m_deletedFaces[f])
+            continue;
+        const Face& face = m_faces[f];
+        if (!IsUsableVertex(face.corner[0]) || !IsUsableVertex(face.corner[1]) || !IsUsableVertex(face.corner[2]))
+            continue;
+        const Float3 p0 = CornerPosition(face, 0);
+        const Float3 p1 = CornerPosition(face, 1);
+        const Float3 p2 = CornerPosition(face, 2);
+        if (p0 == p1 || p1 == p2 || p2 == p0) {
+            MarkFaceDeleted(f);
+            continue;
+        }
+        keptFaces.push_back(static_cast<int32_t>(f));
+        for (int32_t v : face.corner)
+            vertexUsed[v] = true;
+    }
+
+    // Vertex records: used ones keep their attributes, the rest are deleted.
+    report(0.07f);
+    std::vector<bool> positionUsed(m_positions.size(), false);
+    std::vector<bool> normalUsed(m_normals.size(), false);
+    std::vector<bool> texCoordUsed(m_texCoords.size(), false);
+    std::vector<int32_t> keptVertices;
+    keptVertices.reserve(m_vertices.size());
+    for (size_t v = 0; v < m_vertices.size(); ++v) {
+        if (!vertexUsed[v]) {
+            MarkVertexDeleted(v);
+            continue;
+        }
+        keptVertices.push_back(static_cast<int32_t>(v));
+        const Vertex& vertex = m_vertices[v];
+        positionUsed[vertex.position] = true;
+        if (IsIndexIn(vertex.normal, m_normals.size()))
+            normalUsed[vertex.normal] = true;
+        if (IsIndexIn(vertex.texCoord, m_texCoords.size()))
+            texCoordUsed[vertex.texCoord] = true;
+    }
+
+    report(0.15f);
+    const auto listUsed = [](const std::vector<bool>& used) {
+        std::vector<int32_t> list;
+        for (size_t i = 0; i < used.size(); ++i) {
+            if (used[i])
+                list.push_back(static_cast<int32_t>(i));
+        }
+        return list;
+    };
+    std::vector<int32_t> usedPositions = listUsed(positionUsed);
+    std::vector<int32_t> usedNormals = listUsed(normalUsed);
+    std::vector<int32_t> usedTexCoords = listUsed(texCoordUsed);
+
+    report(0.23f);
+    std::sort(usedPositions.begin(), usedPositions.end(),
+              [this](int32_t i, int32_t j) { return vmesh::Float3Less(m_positions[i], m_positions[j]); });
+    report(0.31f);
+    std::sort(usedNormals.begin(), usedNormals.end(),
+              [this](int32_t i, int32_t j) { return vmesh::Float3Less(m_normals[i], m_normals[j]); });
+    report(0.36f);
+    std::sort(usedTexCoords.begin(), usedTexCoords.end(),
+              [this](int32_t i, int32_t j) { return vmesh::Float2Less(m_texCoords[i], m_texCoords[j]); });
+
+    report(0.46f);
+    const std::vector<int32_t> positionMap = MergeSorted(m_positions, usedPositions);
+    report(0.54f);
+    const std::vector<int32_t> normalMap = MergeSorted(m_normals, usedNormals);
+    report(0.62f);
+    const std::vector<int32_t> texCoordMap = MergeSorted(m_texCoords, usedTexCoords);
+
+    report(0.69f);
+    RemapVertexAttributes(positionMap, normalMap, texCoordMap);
+    std::sort(keptVertices.begin(), keptVertices.end(),
+              [this](int32_t i, int32_t j) { return vmesh::VertexLess(m_vertices[i], m_vertices[j]); });
+
+    report(0.77f);
+    std::vector<int32_t> vertexMap(m_vertices.size(), -1);
+    std::vector<Vertex> mergedVertices;
+    mergedVertices.reserve(keptVertices.size());
+    for (int32_t v : keptVertices) {
+        if (mergedVertices.empty() || !vmesh::SameVertex(m_vertices[v], mergedVertices.back()))
+            mergedVertices.push_back(m_vertices[v]);
+        vertexMap[v] = static_cast<int32_t>(mergedVertices.size() - 1);
+    }
+    m_vertices.swap(mergedVertices);
+    m_deletedVertices.assign(m_vertices.size(), false);
+
+    report(0.85f);
+    RemapFaceVertices(vertexMap);
+    std::sort(keptFaces.begin(), keptFaces.end(),
+              [this](int32_t i, int32_t j) { return vmesh::FaceLess(m_faces[i], m_faces[j]); });
+
+    report(0.92f);
+    std::vector<Face> mergedFaces;
+    mergedFaces.reserve(keptFaces.size());
+    for (int32_t f : keptFaces) {
+        if (mergedFaces.empty() || !vmesh::SameFace(m_faces[f], mergedFaces.back()))
+            mergedFaces.push_back(m_faces[f]);
+    }
+    m_faces.swap(mergedFaces);
+    m_deletedFaces.assign(m_faces.size(), false);
+
+    // Every index changed: no table survives, whatever is left.
+    InvalidateAdjacency();
+    m_faceFace.clear();
+    m_vertexFaces.clear();
+    m_positionFaces.clear();
+    report(1.0f);
+}

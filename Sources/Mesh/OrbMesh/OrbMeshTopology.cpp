@@ -1,0 +1,234 @@
+#include "Sources/Mesh/OrbMesh/MeshLog.h"
+#include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
+#include "Sources/Mesh/OrbMesh/OrbMesh.h"
+
+#include <algorithm>
+#include <deque>
+
+using vmesh::Float3;
+
+namespace {
+
+bool EdgeKeyLess(const OrbMesh::Edge& e, const OrbMesh::Edge& f)
+{
+    if (vmesh::Float3Less(e.a, f.a))
+        return true;
+    if (vmesh::Float3Less(f.a, e.a))
+        return false;
+    return vmesh::Float3Less(e.b, f.b);
+}
+
+// Exact equality: an edge with a NaN endpoint matches nothing and stays a
+// border edge.
+bool EdgeKeyEqual(const OrbMesh::Edge& e, const OrbMesh::Edge& f)
+{
+    return e.a == f.a && e.b == f.b;
+}
+
+// Fills one entry per element of the lists from (element, face, corner)
+// triples, sizing each list first so that each is allocated once.
+template <typename ElementOfCorner>
+void BuildAdjacency(std::vector<OrbMesh::AdjacencyEntry>& table, size_t elementCount,
+                    const std::vector<OrbMesh::Face>& faces, const std::vector<bool>& deletedFaces,
+                    ElementOfCorner elementOf)
+{
+    table.clear();
+    table.resize(elementCount);
+    std::vector<uint32_t> counts(elementCount, 0);
+    for (size_t j = 0; j < faces.size(); ++j) {
+        if (deletedFaces[j])
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const int64_t element = elementOf(faces[j].corner[k]);
+            if (element >= 0 && static_cast<size_t>(element) < elementCount)
+                ++counts[element];
+        }
+    }
+    for (size_t i = 0; i < elementCount; ++i) {
+        table[i].faces.reserve(counts[i]);
+        table[i].corners.reserve(counts[i]);
+    }
+    for (size_t j = 0; j < faces.size(); ++j) {
+        if (deletedFaces[j])
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const int64_t element = elementOf(faces[j].corner[k]);
+            if (element >= 0 && static_cast<size_t>(element) < elementCount) {
+                table[element].faces.push_back(j);
+                table[element].corners.push_back(static_cast<uint64_t>(k));
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::vector<OrbMesh::Edge> OrbMesh::CollectEdges()
+{
+    std::vector<Edge> edges;
+    edges.reserve(3 * LiveFaceCount());
+    for (size_t f = 0; f < m_faces.size(); ++f) {
+        if (m_deletedFaces[f])
+            continue;
+        const Face& face = m_faces[f];
+        bool degenerate = false;
+        for (int k = 0; k < 3 && !degenerate; ++k) {
+            const int next = (k + 1) % 3;
+            if (!IsUsableVertex(face.corner[k]))
+                degenerate = true;
+            else if (IsUsableVertex(face.corner[next]) && CornerPosition(face, k) == CornerPosition(face, next))
+                degenerate = true;
+        }
+        if (degenerate) {
+            MarkFaceDeleted(f);
+            continue;
+        }
+        const int32_t faceIndex = static_cast<int32_t>(f);
+        for (int e = 0; e < 3; ++e)
+            edges.emplace_back(CornerPosition(face, e), CornerPosition(face, (e + 1) % 3), faceIndex, e);
+    }
+    return edges;
+}
+
+void OrbMesh::UpdateFaceFaceTopology()
+{
+    if (m_faceFaceValid)
+        return;
+    m_faceFace.assign(6 * m_faces.size(), -1);
+    std::vector<Edge> edges = CollectEdges();
+    std::sort(edges.begin(), edges.end(), EdgeKeyLess);
+
+    // Each run of equal edges becomes a cycle: every edge points at the
+    // next one and the last at the first, so a border edge points at
+    // itself and a manifold edge links its two faces both ways.
+    size_t start = 0;
+    while (start < edges.size()) {
+        size_t end = start + 1;
+        while (end < edges.size() && EdgeKeyEqual(edges[start], edges[end]))
+            ++end;
+        for (size_t i = start; i < end; ++i) {
+            const Edge& edge = edges[i];
+            const Edge& next = edges[i + 1 < end ? i + 1 : start];
+            m_faceFace[6 * static_cast<size_t>(edge.face) + edge.edge] = next.face;
+            m_faceFace[6 * static_cast<size_t>(edge.face) + 3 + edge.edge] = next.edge;
+        }
+        start = end;
+    }
+    m_faceFaceValid = true;
+}
+
+void OrbMesh::UpdateVertexFaceAdjacency()
+{
+    if (m_vertexFaceValid)
+        return;
+    BuildAdjacency(m_vertexFaces, m_vertices.size(), m_faces, m_deletedFaces,
+                   [](int32_t vertex) { return static_cast<int64_t>(vertex); });
+    m_vertexFaceValid = true;
+}
+
+void OrbMesh::UpdatePositionFaceAdjacency()
+{
+    if (m_positionFaceValid)
+        return;
+    BuildAdjacency(m_positionFaces, m_positions.size(), m_faces, m_deletedFaces, [this](int32_t vertex) {
+        if (vertex < 0 || static_cast<size_t>(vertex) >= m_vertices.size())
+            return int64_t(-1);
+        return static_cast<int64_t>(m_vertices[vertex].position);
+    });
+    m_positionFaceValid = true;
+}
+
+void OrbMesh::UpdateTopology()
+{
+    if (m_faces.empty()) {
+        m_faceFace.clear();
+        m_vertexFaces.assign(m_vertices.size(), AdjacencyEntry());
+        m_positionFaces.assign(m_positions.size(), AdjacencyEntry());
+        m_faceFaceValid = true;
+        m_vertexFaceValid = true;
+        m_positionFaceValid = true;
+        return;
+    }
+    // Face-face first: it may mark degenerate faces deleted, which the two
+    // lists must not contain.
+    UpdateFaceFaceTopology();
+    UpdateVertexFaceAdjacency();
+    UpdatePositionFaceAdjacency();
+}
+
+bool OrbMesh::CheckFaceFaceTopology() const
+{
+    if (!m_faceFaceValid)
+        vmesh::LogMeshError("Error. Update face-face topology before checking!");
+    return m_faceFaceValid;
+}
+
+std::vector<OrbMesh::Component> OrbMesh::ConnectedComponents() const
+{
+    std::vector<Component> components;
+    const size_t faceCount = m_faces.size();
+    const bool tableFits = m_faceFace.size() == 6 * faceCount;
+    std::vector<bool> visited(faceCount, false);
+    std::deque<size_t> queue;
+    for (size_t seed = 0; seed < faceCount; ++seed) {
+        if (m_deletedFaces[seed] || visited[seed])
+            continue;
+        Component component;
+        visited[seed] = true;
+        queue.push_back(seed);
+        while (!queue.empty()) {
+            const size_t face = queue.front();
+            queue.pop_front();
+            ++component.faceCount;
+            component.faces.push_back(static_cast<int32_t>(face));
+            if (!tableFits)
+                continue;
+            for (int e = 0; e < 3; ++e) {
+                const int32_t neighbour = m_faceFace[6 * face + e];
+                if (neighbour < 0 || static_cast<size_t>(neighbour) >= faceCount)
+                    continue;
+                if (m_deletedFaces[neighbour] || visited[neighbour])
+                    continue;
+                visited[neighbour] = true;
+                queue.push_back(static_cast<size_t>(neighbour));
+            }
+        }
+        components.push_back(std::move(component));
+    }
+    return components;
+}
+
+std::set<int32_t> OrbMesh::PositionNeighbours(size_t position)
+{
+    UpdatePositionFaceAdjacency();
+    std::set<int32_t> neighbours;
+    if (position >= m_positionFaces.size())
+        return neighbours;
+    const AdjacencyEntry& entry = m_positionFaces[position];
+    for (size_t i = 0; i < entry.faces.size(); ++i) {
+        const Face& face = m_faces[entry.faces[i]];
+        const int corner = static_cast<int>(entry.corners[i]);
+        for (int step = 1; step <= 2; ++step) {
+            const int32_t vertex = face.corner[(corner + step) % 3];
+            if (vertex >= 0 && static_cast<size_t>(vertex) < m_vertices.size())
+                neighbours.insert(m_vertices[vertex].position);
+        }
+    }
+    return neighbours;
+}
+
+std::vector<uint64_t> OrbMesh::FacesOfPositionPair(size_t positionA, size_t positionB) const
+{
+    std::vector<uint64_t> shared;
+    if (positionA >= m_positionFaces.size() || positionB >= m_positionFaces.size())
+        return shared;
+    const std::vector<uint64_t>& facesA = m_positionFaces[positionA].faces;
+    const std::vector<uint64_t>& facesB = m_positionFaces[positionB].faces;
+    for (uint64_t face : facesA) {
+        for (uint64_t other : facesB) {
+            if (face == other)
+                shared.push_back(face);
+        }
+    }
+    return shared;
+}

@@ -1,0 +1,115 @@
+#include "Sources/Mesh/OrbMesh/PointKdTree.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+using vmesh::Float3;
+
+PointKdTree::PointKdTree(const std::vector<Float3>& positions, int leafSize, int maxDepth)
+    : m_points(positions)
+    , m_order(positions.size())
+    , m_leafSize(static_cast<uint32_t>(std::max(1, leafSize)))
+    , m_maxDepth(std::max(1, maxDepth))
+{
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_nodes.reserve(4 * m_points.size() / m_leafSize + 1);
+    m_nodes.push_back(Node());
+    if (m_points.empty()) {
+        m_nodes[0].axis = -1;
+        m_nodes[0].count = 0;
+    } else {
+        Split(0, 0, static_cast<uint32_t>(m_points.size()), 1);
+    }
+    // A descent adds one pending pair per level.
+    m_stack.reserve(static_cast<size_t>(m_maxDepth) + 1);
+}
+
+void PointKdTree::Split(uint32_t node, uint32_t start, uint32_t end, int depth)
+{
+    Float3 low = m_points[start];
+    Float3 high = m_points[start];
+    for (uint32_t i = start + 1; i < end; ++i) {
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], m_points[i][axis]);
+            high[axis] = std::max(high[axis], m_points[i][axis]);
+        }
+    }
+    const Float3 extent = high - low;
+    // A tie goes to the later axis.
+    int axis = 2;
+    if (extent.x > extent.y && extent.x > extent.z)
+        axis = 0;
+    else if (extent.y > extent.z)
+        axis = 1;
+    const float split = (low[axis] + high[axis]) / 2.0f;
+
+    // Points below the split to the front, all others to the back.
+    uint32_t front = start;
+    uint32_t back = end;
+    while (front < back) {
+        if (m_points[front][axis] < split) {
+            ++front;
+        } else {
+            --back;
+            std::swap(m_points[front], m_points[back]);
+            std::swap(m_order[front], m_order[back]);
+        }
+    }
+    const uint32_t middle = front;
+
+    const uint32_t first = static_cast<uint32_t>(m_nodes.size());
+    m_nodes.push_back(Node());
+    m_nodes.push_back(Node());
+    m_nodes[node].axis = static_cast<int8_t>(axis);
+    m_nodes[node].split = split;
+    m_nodes[node].first = first;
+    MakeChild(first, start, middle, depth);
+    MakeChild(first + 1, middle, end, depth);
+}
+
+void PointKdTree::MakeChild(uint32_t child, uint32_t start, uint32_t end, int depth)
+{
+    // Every internal node has two children even when one side is empty; a
+    // run of equal points therefore ends at the depth limit.
+    if (end - start <= m_leafSize || depth >= m_maxDepth) {
+        m_nodes[child].axis = -1;
+        m_nodes[child].first = start;
+        m_nodes[child].count = end - start;
+        return;
+    }
+    Split(child, start, end, depth + 1);
+}
+
+void PointKdTree::SetNeighbourCount(size_t k)
+{
+    if (k != m_heap.Capacity())
+        m_heap.SetCapacity(k);
+}
+
+void PointKdTree::FindNearest(const Float3& query)
+{
+    m_heap.Clear();
+    m_stack.clear();
+    m_stack.push_back(StackItem{0, 0.0f});
+    while (!m_stack.empty()) {
+        const StackItem item = m_stack.back();
+        m_stack.pop_back();
+        if (!(m_heap.WorstDistance() > item.bound))
+            continue;
+        const Node& node = m_nodes[item.node];
+        if (node.axis < 0) {
+            for (uint32_t slot = node.first; slot < node.first + node.count; ++slot) {
+                const Float3 d = m_points[slot] - query;
+                m_heap.Offer(vmesh::Dot(d, d), static_cast<int32_t>(slot));
+            }
+            continue;
+        }
+        const float diff = query[node.axis] - node.split;
+        const uint32_t nearChild = diff < 0.0f ? node.first : node.first + 1;
+        const uint32_t farChild = diff < 0.0f ? node.first + 1 : node.first;
+        // Near side on top, so it is searched first and shrinks the bound.
+        m_stack.push_back(StackItem{farChild, diff * diff});
+        m_stack.push_back(StackItem{nearChild, item.bound});
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Sources/Mesh/OrbMesh/MeshVector.h"
+#include "Sources/Mesh/OrbMesh/NeighbourHeap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// k-d tree over its own copy of a point set, answering k-nearest-neighbour
+// queries. Built once; every query reuses one heap and one traversal stack,
+// so queries do not allocate.
+class PointKdTree
+{
+public:
+    PointKdTree(const std::vector<vmesh::Float3>& positions, int leafSize = 16, int maxDepth = 64);
+
+    // k for later queries (at least 0); the heap storage changes only when
+    // k does.
+    void SetNeighbourCount(size_t k);
+    size_t NeighbourCount() const { return m_heap.Capacity(); }
+
+    // Finds the min(k, point count) nearest points to the query.
+    void FindNearest(const vmesh::Float3& query);
+
+    // Results of the last query, in heap order.
+    size_t ResultCount() const { return m_heap.Size(); }
+    int32_t ResultIndex(size_t i) const { return m_order[m_heap[i].slot]; }
+    float ResultDistanceSquared(size_t i) const { return m_heap[i].distanceSquared; }
+    const vmesh::Float3& ResultPoint(size_t i) const { return m_points[m_heap[i].slot]; }
+
+    size_t NodeCount() const { return m_nodes.size(); }
+
+private:
+    // An internal node splits on axis at value and has its two children at
+    // first and first + 1; a leaf holds count points from slot first.
+    struct Node
+    {
+        float split = 0.0f;
+        uint32_t first = 0;
+        uint32_t count = 0;
+        int8_t axis = -1; // -1 for a leaf
+    };
+
+    struct StackItem
+    {
+        uint32_t node = 0;
+        float bound = 0.0f;
+    };
+
+    void Split(uint32_t node, uint32_t start, uint32_t end, int depth);
+    void MakeChild(uint32_t child, uint32_t start, uint32_t end, int depth);
+
+    std::vector<vmesh::Float3> m_points;
+    std::vector<int32_t> m_order;
+    std::vector<Node> m_nodes;
+    uint32_t m_leafSize;
+    int m_maxDepth;
+    NeighbourHeap m_heap;
+    std::vector<StackItem> m_stack;
+};
