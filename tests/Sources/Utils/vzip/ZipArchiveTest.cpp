@@ -251,3 +251,28 @@ TEST(ZipBadInputTest, CorruptEntryDataFailsTheRead)
     auto output = vstreams::MakeMemoryStream();
     EXPECT_FALSE(archive->ExtractEntry("data", "", output));
 }
+
+TEST(ZipMagicTest, LaterCommitsKeepTheMagic)
+{
+    velmoratest::TempDir dir;
+    const std::string path = dir.File("again.vxm");
+    {
+        auto archive = vzip::OpenArchiveWithMagic(path, "ORBQ");
+        ASSERT_TRUE(archive->AddEntry("first", TextStream("1"), kStored));
+        ASSERT_TRUE(archive->Commit(nullptr));
+        ASSERT_TRUE(archive->AddEntry("second", TextStream(Noise(5000)), kDeflated));
+        ASSERT_TRUE(archive->ReplaceEntry("first", TextStream("one"), kDeflated));
+        ASSERT_TRUE(archive->Commit(nullptr));
+    }
+    auto archive = vzip::OpenArchiveWithMagic(path, "ORBQ");
+    ASSERT_TRUE(archive->AddEntry("third", TextStream("3"), kStored));
+    ASSERT_TRUE(archive->Commit(nullptr));
+    EXPECT_EQ(ReadEntry(*archive, "first"), "one");
+    EXPECT_EQ(archive->EntryCount(), 3);
+
+    const std::string bytes = FileBytes(path);
+    EXPECT_EQ(bytes.substr(0, 4), "ORBQ");
+    const std::string copy = dir.File("restored.zip");
+    WriteBytes(copy, "PK\x03\x04" + bytes.substr(4));
+    EXPECT_EQ(RunShell("unzip -tqq '" + copy + "' > /dev/null 2>&1"), 0);
+}

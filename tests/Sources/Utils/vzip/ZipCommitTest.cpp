@@ -211,3 +211,19 @@ TEST(ZipCommitTest, FailingChangeLeavesTheArchiveAsItWas)
     EXPECT_EQ(ReadEntry(*archive, "a"), "alpha");
     EXPECT_EQ(archive->EntryNames(), std::vector<std::string>{"a"});
 }
+
+TEST(ZipCommitTest, UnreadableEntryDataFailsTheCommitAndKeepsTheFile)
+{
+    velmoratest::TempDir dir;
+    const std::string path = dir.File("u.zip");
+    auto archive = MakeArchive(path, {{"a", "alpha"}});
+    ASSERT_TRUE(archive);
+    const std::string before = FileBytes(path);
+    auto data = TextStream("will be closed");
+    ASSERT_TRUE(archive->AddEntry("b", data, kStored));
+    data->Close(); // the bytes are read only at commit time
+    EXPECT_FALSE(archive->Commit(nullptr));
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(archive->EntryNames(), std::vector<std::string>{"a"});
+    EXPECT_EQ(ReadEntry(*archive, "a"), "alpha");
+}
