@@ -1,0 +1,76 @@
+#include "ZipTestSupport.h"
+
+#include "Sources/Utils/vstreams/FileUtils.h"
+#include "Sources/Utils/vzip/SafeExtract.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace ziptest;
+
+TEST(SafeExtractTest, EntryNamesThatLeaveTheFolderAreUnsafe)
+{
+    struct Case { std::string name; bool safe; };
+    const std::vector<Case> cases = {
+        {"a.txt", true},
+        {"sub/dir/a.txt", true},
+        {"sub\\a.txt", true},
+        {"dir/", true},
+        {"..a/b..", true},
+        {"", false},
+        {"../evil.txt", false},
+        {"sub/../../evil.txt", false},
+        {"sub/..", false},
+        {"..\\evil.txt", false},
+        {"/etc/passwd", false},
+        {"\\share\\x", false},
+        {"C:evil", false},
+        {"c:\\windows\\x", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vzip::IsSafeEntryName(c.name), c.safe) << c.name;
+}
+
+TEST(SafeExtractTest, WritesSafeEntriesAndRefusesTheRest)
+{
+    velmoratest::TempDir dir;
+    const std::string out = dir.File("out");
+    ASSERT_TRUE(vstreams::MakeDirectory(out, true));
+    auto archive = vzip::OpenArchive(dir.File("names.zip"));
+    const vzip::EntryOptions stored{false, 0, ""};
+    for (const std::string name : {"good/file.txt", "../escape.txt", "/tmp/velmora-absolute.txt",
+                                   "good/../../escape2.txt", "folder/"}) {
+        if (name.back() == '/')
+            continue;
+        ASSERT_TRUE(archive->AddEntry(name, TextStream("content of " + name), stored)) << name;
+    }
+    ASSERT_TRUE(archive->Commit(nullptr));
+
+    EXPECT_TRUE(vzip::ExtractEntryToFolder(*archive, "good/file.txt", "", out));
+    EXPECT_EQ(FileBytes(out + "/good/file.txt"), "content of good/file.txt");
+    for (const std::string name : {"../escape.txt", "/tmp/velmora-absolute.txt", "good/../../escape2.txt"})
+        EXPECT_FALSE(vzip::ExtractEntryToFolder(*archive, name, "", out)) << name;
+    EXPECT_FALSE(vstreams::FileExists(dir.File("escape.txt")));
+    EXPECT_FALSE(vstreams::FileExists(dir.Path() + "/../escape2.txt"));
+    EXPECT_FALSE(vstreams::FileExists("/tmp/velmora-absolute.txt"));
+    EXPECT_FALSE(vzip::ExtractEntryToFolder(*archive, "missing.txt", "", out));
+    EXPECT_FALSE(vstreams::FileExists(out + "/missing.txt"));
+}
+
+TEST(SafeExtractTest, RefusesPathsThroughSymbolicLinks)
+{
+    velmoratest::TempDir dir;
+    const std::string out = dir.File("out");
+    const std::string elsewhere = dir.File("elsewhere");
+    ASSERT_TRUE(vstreams::MakeDirectory(out, true));
+    ASSERT_TRUE(vstreams::MakeDirectory(elsewhere, true));
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (out + "/link").c_str()), 0);
+    auto archive = vzip::OpenArchive(dir.File("l.zip"));
+    ASSERT_TRUE(archive->AddEntry("link/x.txt", TextStream("x"), vzip::EntryOptions{}));
+    ASSERT_TRUE(archive->Commit(nullptr));
+    EXPECT_FALSE(vzip::ExtractEntryToFolder(*archive, "link/x.txt", "", out));
+    EXPECT_FALSE(vstreams::FileExists(elsewhere + "/x.txt"));
+}
