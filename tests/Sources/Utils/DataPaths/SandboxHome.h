@@ -4,14 +4,15 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <string>
 
 namespace velmoratest {
 
-// Points HOME, the XDG data, config and cache folders and the temporary
-// folder at a private temporary folder, so nothing that asks QStandardPaths
+// Points HOME, the XDG data, config, cache and runtime folders and the
+// temporary folder at a private temporary folder, so nothing that asks QStandardPaths
 // touches the real home. It must exist before the first such call: make it a
 // namespace-scope object.
 class SandboxHome
@@ -25,6 +26,11 @@ public:
         qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(m_dir.File("cache")));
         QDir().mkpath(QString::fromStdString(m_dir.File("tmp")));
         qputenv("TMPDIR", QByteArray::fromStdString(m_dir.File("tmp")));
+        // The platform plugins want a private runtime folder.
+        QDir().mkpath(QString::fromStdString(m_dir.File("runtime")));
+        QFile::setPermissions(QString::fromStdString(m_dir.File("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_dir.File("runtime")));
     }
 
     QString Home() const { return QString::fromStdString(m_dir.Path()); }
