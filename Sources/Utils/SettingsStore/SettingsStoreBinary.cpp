@@ -140,7 +140,7 @@ private:
     bool m_ok = true;
 };
 
-void WriteNode(BigEndianWriter& out, const SettingsNode& node)
+void WriteBinaryNode(BigEndianWriter& out, const SettingsNode& node)
 {
     out.Text(node.Name());
     out.Text(node.ParentPath());
@@ -160,7 +160,7 @@ void WriteNode(BigEndianWriter& out, const SettingsNode& node)
         out.Text(node.GetBase());
     out.Int64(qint64(node.ChildCount()));
     for (quint64 i = 0; i < node.ChildCount(); ++i)
-        WriteNode(out, node.ChildAt(i));
+        WriteBinaryNode(out, node.ChildAt(i));
 }
 
 } // namespace
@@ -189,7 +189,7 @@ using Record = SettingsStore::BinaryRecord;
 // Reads the record of a node whose parent's full path is parentPath. A record
 // must name a valid node under exactly that parent: a file claiming another
 // parent would break the tree's paths.
-bool ReadRecord(BigEndianReader& in, const QString& parentPath, int depth, Record& record)
+bool ReadBinaryNode(BigEndianReader& in, const QString& parentPath, int depth, Record& record)
 {
     if (depth > SettingsStore::kMaxDepth)
         return false;
@@ -219,7 +219,7 @@ bool ReadRecord(BigEndianReader& in, const QString& parentPath, int depth, Recor
     record.children.resize(size_t(childCount));
     const QString ownPath = parentPath.isEmpty() ? record.name : parentPath + QLatin1Char('/') + record.name;
     for (Record& child : record.children) {
-        if (!ReadRecord(in, ownPath, depth + 1, child))
+        if (!ReadBinaryNode(in, ownPath, depth + 1, child))
             return false;
     }
     return in.Ok();
@@ -234,7 +234,7 @@ QByteArray SettingsStore::EncodeSections(const std::vector<const SettingsNode*>&
     out.Text(kMagic);
     out.Int64(qint64(sections.size()));
     for (const SettingsNode* section : sections)
-        WriteNode(out, *section);
+        WriteBinaryNode(out, *section);
     return bytes;
 }
 
@@ -253,7 +253,7 @@ bool SettingsStore::DecodeBinary(const QByteArray& bytes)
         return false;
     std::vector<Record> sections(static_cast<size_t>(sectionCount));
     for (Record& section : sections) {
-        if (!ReadRecord(in, QString(), 1, section))
+        if (!ReadBinaryNode(in, QString(), 1, section))
             return false;
     }
     for (const Record& section : sections)

@@ -50,7 +50,7 @@ bool IsXmlNameUtf8(const QByteArray& name)
     return true;
 }
 
-void ReadValue(const tinyxml2::XMLElement& element, SettingsNode& node)
+void ReadXmlValue(const tinyxml2::XMLElement& element, SettingsNode& node)
 {
     // The first attribute present wins; a text that does not parse as the
     // type stores 0 (false) of that type.
@@ -75,7 +75,7 @@ void ReadValue(const tinyxml2::XMLElement& element, SettingsNode& node)
     }
 }
 
-bool WriteElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode& parent, const SettingsNode& node)
+bool WriteXmlNode(tinyxml2::XMLDocument& document, tinyxml2::XMLNode& parent, const SettingsNode& node)
 {
     const QByteArray name = node.Name().toUtf8();
     if (!IsXmlNameUtf8(name))
@@ -94,27 +94,39 @@ bool WriteElement(tinyxml2::XMLDocument& document, tinyxml2::XMLNode& parent, co
     if (node.HasBase())
         element->SetAttribute("base", node.GetBase().toUtf8().constData());
     for (quint64 i = 0; i < node.ChildCount(); ++i) {
-        if (!WriteElement(document, *element, node.ChildAt(i)))
+        if (!WriteXmlNode(document, *element, node.ChildAt(i)))
             return false;
     }
     return true;
 }
 
-void ApplyElement(SettingsStore& store, const tinyxml2::XMLElement& element, SettingsNode& node)
+void ApplyXmlElement(SettingsStore& store, const tinyxml2::XMLElement& element, SettingsNode& node);
+
+// A base that is not (yet) in the tree is ignored.
+void ReadXmlBase(SettingsStore& store, const tinyxml2::XMLElement& element, SettingsNode& node)
 {
-    // A base that is not (yet) in the tree is ignored.
     if (const char* base = element.Attribute("base")) {
         const SettingsNode& baseNode = store.FindNode(QString::fromUtf8(base));
         if (!baseNode.IsNull())
             node.SetBase(baseNode.FullPath());
     }
-    ReadValue(element, node);
+}
+
+void ReadXmlChildren(SettingsStore& store, const tinyxml2::XMLElement& element, SettingsNode& node)
+{
     for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child;
          child = child->NextSiblingElement()) {
         SettingsNode& childNode = node.GetOrCreateChild(QString::fromUtf8(child->Name()));
         if (!childNode.IsNull())
-            ApplyElement(store, *child, childNode);
+            ApplyXmlElement(store, *child, childNode);
     }
+}
+
+void ApplyXmlElement(SettingsStore& store, const tinyxml2::XMLElement& element, SettingsNode& node)
+{
+    ReadXmlBase(store, element, node);
+    ReadXmlValue(element, node);
+    ReadXmlChildren(store, element, node);
 }
 
 } // namespace
@@ -136,7 +148,7 @@ bool SettingsStore::DecodeXml(const QByteArray& text)
         anyElement = true;
         SettingsNode& section = CreateNode(QString::fromUtf8(element->Name()), QString());
         if (!section.IsNull())
-            ApplyElement(*this, *element, section);
+            ApplyXmlElement(*this, *element, section);
     }
     return anyElement;
 }
@@ -146,7 +158,7 @@ bool SettingsStore::EncodeXml(const std::vector<const SettingsNode*>& sections, 
     CLocaleScope cLocale;
     tinyxml2::XMLDocument document;
     for (const SettingsNode* section : sections) {
-        if (!WriteElement(document, document, *section))
+        if (!WriteXmlNode(document, document, *section))
             return false;
     }
     // Indented four spaces a level, childless elements closed with "/>", and
