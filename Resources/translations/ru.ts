@@ -23,6 +23,22 @@
 <context>
     <name>TranslatorMessage</name>
     <message>
+        <source>#AppNameRu</source>
+        <translation>Ревидовуз Студия</translation>
+    </message>
+    <message>
+        <source>#AppNameWorld</source>
+        <translation>Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>#CopyrightRu</source>
+        <translation>© %1 Ревидовуз. Все права защищены.</translation>
+    </message>
+    <message>
+        <source>#CopyrightWorld</source>
+        <translation>© %1 Revidovuz. All rights reserved.</translation>
+    </message>
+    <message>
         <source>#Version</source>
         <translation>Версия %1</translation>
     </message>
@@ -32,6 +48,113 @@
     <message>
         <source>Canceled by user</source>
         <translation>Отменено пользователем</translation>
+    </message>
+</context>
+<context>
+    <name>VexaPhrases</name>
+    <message>
+        <source>#Calculating</source>
+        <translation>Вычисление</translation>
+    </message>
+    <message>
+        <source>#Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>#Checking</source>
+        <translation>Проверка</translation>
+    </message>
+    <message>
+        <source>#Completed</source>
+        <translation>Выполнено</translation>
+    </message>
+    <message>
+        <source>#Connecting</source>
+        <translation>Соединение</translation>
+    </message>
+    <message>
+        <source>#Done</source>
+        <translation>Выполнено</translation>
+    </message>
+    <message>
+        <source>#Downloading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>#Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>#Exporting</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>#Importing</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>#Loading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>#Opening</source>
+        <translation>Открытие</translation>
+    </message>
+    <message>
+        <source>#Packing</source>
+        <translation>Паковка</translation>
+    </message>
+    <message>
+        <source>#PleaseWait</source>
+        <translation>Пожалуйста, подождите</translation>
+    </message>
+    <message>
+        <source>#Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+    <message>
+        <source>#Processing</source>
+        <translation>Обработка</translation>
+    </message>
+    <message>
+        <source>#Reconstruction</source>
+        <translation>Реконструкция</translation>
+    </message>
+    <message>
+        <source>#Recording</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>#Remaining</source>
+        <translation>Осталось</translation>
+    </message>
+    <message>
+        <source>#Remeshing</source>
+        <translation>Перестроение сетки</translation>
+    </message>
+    <message>
+        <source>#RemovingBG</source>
+        <translation>Удаление фона</translation>
+    </message>
+    <message>
+        <source>#Saving</source>
+        <translation>Сохранение</translation>
+    </message>
+    <message>
+        <source>#Texturing</source>
+        <translation>Текстурирование</translation>
+    </message>
+    <message>
+        <source>#Uploading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>#Waiting</source>
+        <translation>Ожидание</translation>
+    </message>
+    <message>
+        <source>#Warning</source>
+        <translation>Предупреждение</translation>
     </message>
 </context>
 </TS>
