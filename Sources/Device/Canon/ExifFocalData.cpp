@@ -1,0 +1,92 @@
+#include "Sources/Device/Canon/ExifFocalData.h"
+
+#include <cstddef> // NULL in libexif's entry lookup macro
+
+#include <libexif/exif-data.h>
+#include <libexif/exif-utils.h>
+
+namespace {
+
+constexpr unsigned kUnitInches = 2;
+constexpr unsigned kUnitCentimetres = 3;
+
+// Entries come from the file, so their format and size are checked before
+// their bytes are read.
+bool ReadNumber(ExifData* exif, ExifTag tag, double& value)
+{
+    ExifEntry* entry = exif_data_get_entry(exif, tag);
+    if (!entry || !entry->data || entry->components < 1)
+        return false;
+    const ExifByteOrder order = exif_data_get_byte_order(exif);
+    switch (entry->format) {
+    case EXIF_FORMAT_SHORT:
+        if (entry->size < 2)
+            return false;
+        value = exif_get_short(entry->data, order);
+        return true;
+    case EXIF_FORMAT_LONG:
+        if (entry->size < 4)
+            return false;
+        value = exif_get_long(entry->data, order);
+        return true;
+    case EXIF_FORMAT_RATIONAL: {
+        if (entry->size < 8)
+            return false;
+        const ExifRational r = exif_get_rational(entry->data, order);
+        if (r.denominator == 0)
+            return false;
+        value = static_cast<double>(r.numerator) / r.denominator;
+        return true;
+    }
+    case EXIF_FORMAT_SRATIONAL: {
+        if (entry->size < 8)
+            return false;
+        const ExifSRational r = exif_get_srational(entry->data, order);
+        if (r.denominator == 0)
+            return false;
+        value = static_cast<double>(r.numerator) / r.denominator;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool HasExifEntries(ExifData* exif)
+{
+    if (!exif)
+        return false;
+    for (ExifContent* content : exif->ifd) {
+        if (content && content->count > 0)
+            return true;
+    }
+    return false;
+}
+
+float ExifFocalLengthMm(ExifData* exif)
+{
+    double focal = 0.0;
+    if (!exif || !ReadNumber(exif, EXIF_TAG_FOCAL_LENGTH, focal) || !(focal > 0.0))
+        return 0.0f;
+    return static_cast<float>(focal);
+}
+
+float ExifSensorWidthMm(ExifData* exif)
+{
+    double pixels = 0.0;
+    double resolution = 0.0;
+    if (!exif || !ReadNumber(exif, EXIF_TAG_PIXEL_X_DIMENSION, pixels) ||
+        !ReadNumber(exif, EXIF_TAG_FOCAL_PLANE_X_RESOLUTION, resolution) || !(pixels > 0.0) ||
+        !(resolution > 0.0))
+        return 0.0f;
+    double unit = kUnitInches;
+    ReadNumber(exif, EXIF_TAG_FOCAL_PLANE_RESOLUTION_UNIT, unit);
+    double millimetresPerUnit = 1.0;
+    if (unit == kUnitInches)
+        millimetresPerUnit = 25.4;
+    else if (unit == kUnitCentimetres)
+        millimetresPerUnit = 10.0;
+    return static_cast<float>(pixels / resolution * millimetresPerUnit);
+}
