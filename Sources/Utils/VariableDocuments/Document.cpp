@@ -22,10 +22,10 @@ const std::string& EmptyText()
 
 std::shared_ptr<IDocument> CreateDocument()
 {
-    return std::make_shared<Document>();
+    return std::make_shared<Document>(Document::MadeByCreateDocument());
 }
 
-Document::Document()
+Document::Document(MadeByCreateDocument)
 {
     m_objects.emplace_back();
 }

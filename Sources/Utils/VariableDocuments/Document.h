@@ -16,8 +16,16 @@ class IDataLink;
 // VarRef-based accessors below, which check every reference they are given.
 class Document final : public IDocument, public std::enable_shared_from_this<Document>
 {
+    // Handles need the document under a shared pointer, so only
+    // CreateDocument can make one.
+    struct MadeByCreateDocument
+    {
+        explicit MadeByCreateDocument() = default;
+    };
+    friend std::shared_ptr<IDocument> CreateDocument();
+
 public:
-    Document();
+    explicit Document(MadeByCreateDocument);
     ~Document() override;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
