@@ -32,10 +32,13 @@ std::shared_ptr<IImage> ApplyGuarded(const IImage* image, Make&& make)
     }
 }
 
-// A deep copy of the image, for actions with nothing to do.
+// A deep copy of the image, for actions with nothing to do; empty for a
+// null or pixel-less image, as the other paths give.
 inline std::shared_ptr<IImage> CopyOf(const IImage* image)
 {
-    return image ? image->Clone() : nullptr;
+    if (!image || image->Width() <= 0 || image->Height() <= 0)
+        return {};
+    return image->Clone();
 }
 
 } // namespace detail

@@ -6,9 +6,9 @@ namespace vimage {
 namespace opencv {
 
 // Converts to a pixel format by the matrix library's colour conversions;
-// the input's own format gives a copy. A conversion the library refuses
-// (BGR2BGRA for a one-channel input, which any target other than Gray, BGR
-// or BGRA asks) gives an empty image.
+// the input's own format gives a copy, and a target other than Gray, BGR or
+// BGRA (or an input of format None) converts as BGR2BGRA. A conversion the
+// library refuses gives an empty image.
 class CvConvertAction : public IImageAction
 {
 public:
