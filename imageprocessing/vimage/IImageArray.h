@@ -6,7 +6,9 @@
 
 namespace vimage {
 
-// A random-access sequence of images, computed on demand.
+// A random-access sequence of images, computed on demand. Arrays are
+// composed by wrapping: a wrapper holds its source by shared pointer, so the
+// last wrapper keeps the whole chain alive.
 class IImageArray
 {
 public:
