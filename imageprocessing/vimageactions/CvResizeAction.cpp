@@ -1,7 +1,7 @@
 #include "imageprocessing/vimageactions/CvResizeAction.h"
 
 #include "imageprocessing/vimageactions/CvActionSupport.h"
-#include "imageprocessing/vimageactions/SizeRules.h"
+#include "Sources/Utils/Helpers/SizeHelpers.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -27,18 +27,38 @@ CvResizeAction::CvResizeAction(int resizeMode, double scaleX, double scaleY)
 {
 }
 
-ImageSize CvResizeAction::TargetSize(const ImageSize& input) const
+namespace {
+
+vutil::IntSize ToIntSize(const ImageSize& size)
 {
-    switch (resizeMode) {
+    return {size.width, size.height};
+}
+
+ImageSize ToImageSize(const vutil::IntSize& size)
+{
+    return {size.width, size.height};
+}
+
+vutil::IntSize TargetIntSize(int mode, const vutil::IntSize& input, const vutil::IntSize& size,
+                             int length, double scaleX, double scaleY)
+{
+    switch (mode) {
     case Exact: return size;
-    case Scale: return ScaleSize(input, scaleX, scaleY);
-    case ToWidth: return SizeForWidth(input, length);
-    case ToHeight: return SizeForHeight(input, length);
-    case LongSide: return SizeForLongSide(input, length);
-    case ShortSide: return SizeForShortSide(input, length);
-    case Fit: return SizeToFit(input, size);
+    case Scale: return vutil::ScaleSize(input, scaleX, scaleY);
+    case ToWidth: return vutil::SizeForWidth(input, length);
+    case ToHeight: return vutil::SizeForHeight(input, length);
+    case LongSide: return vutil::SizeForLongSide(input, length);
+    case ShortSide: return vutil::SizeForShortSide(input, length);
+    case Fit: return vutil::FitSize(input, size);
     default: return {0, 0};
     }
+}
+
+} // namespace
+
+ImageSize CvResizeAction::TargetSize(const ImageSize& input) const
+{
+    return ToImageSize(TargetIntSize(resizeMode, ToIntSize(input), ToIntSize(size), length, scaleX, scaleY));
 }
 
 std::shared_ptr<IImage> CvResizeAction::Apply(const IImage* image)
