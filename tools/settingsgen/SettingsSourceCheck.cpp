@@ -22,24 +22,31 @@ bool IsValueAttribute(const char* name)
     return false;
 }
 
+// tinyxml2 reads a number from the start of the text and ignores the rest
+// ("0,5" reads 0), so the whole text must also be a number.
 bool ParsesAs(const tinyxml2::XMLAttribute& attribute)
 {
     const char* type = attribute.Name();
+    const QByteArray text(attribute.Value());
+    bool whole = false;
     if (std::strcmp(type, "bool") == 0) {
         bool value = false;
         return attribute.QueryBoolValue(&value) == tinyxml2::XML_SUCCESS;
     }
     if (std::strcmp(type, "int") == 0) {
         int value = 0;
-        return attribute.QueryIntValue(&value) == tinyxml2::XML_SUCCESS;
+        text.toInt(&whole);
+        return whole && attribute.QueryIntValue(&value) == tinyxml2::XML_SUCCESS;
     }
     if (std::strcmp(type, "float") == 0) {
         float value = 0.0f;
-        return attribute.QueryFloatValue(&value) == tinyxml2::XML_SUCCESS;
+        text.toFloat(&whole);
+        return whole && attribute.QueryFloatValue(&value) == tinyxml2::XML_SUCCESS;
     }
     if (std::strcmp(type, "double") == 0) {
         double value = 0.0;
-        return attribute.QueryDoubleValue(&value) == tinyxml2::XML_SUCCESS;
+        text.toDouble(&whole);
+        return whole && attribute.QueryDoubleValue(&value) == tinyxml2::XML_SUCCESS;
     }
     return true;
 }
