@@ -62,8 +62,10 @@ void CheckElement(const tinyxml2::XMLElement& element, const QString& parentPath
         const QString attributeName = QString::fromUtf8(attribute->Name());
         if (IsValueAttribute(attribute->Name())) {
             ++valueCount;
-            if (!ParsesAs(*attribute))
-                faults << QStringLiteral("%1: \"%2\" is not a valid %3").arg(path, QString::fromUtf8(attribute->Value()), attributeName);
+            if (!ParsesAs(*attribute)) {
+                const QString value = QString::fromUtf8(attribute->Value());
+                faults << QStringLiteral("%1: \"%2\" is not a valid %3").arg(path, value, attributeName);
+            }
         } else if (attributeName == QLatin1String("base")) {
             const QString base = QString::fromUtf8(attribute->Value());
             if (store.FindNode(path).GetBase() != base)

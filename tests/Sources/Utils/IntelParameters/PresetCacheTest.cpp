@@ -91,12 +91,17 @@ TEST_F(PresetCacheTest, EveryPresetMatchesTheTables)
     ExpectPresetMatches(base, ExpectedPresetValues("PresetBase"), "PresetBase");
     ExpectEveryPresetMatches();
 
-    // Each value of a preset's own is set on its node in the key's type.
+    // Each value of a preset's own is given in the type of its key.
+    static const char* const kTypeNames[] = {"bool", "int", "float", "double", "string"};
+    std::map<std::string, std::string> types;
+    for (size_t i = 0; i < kExpectedPresetBaseCount; ++i)
+        types[kExpectedPresetBase[i].key] = kExpectedPresetBase[i].type;
     for (size_t i = 0; i < velmoratest::kExpectedPresetValueCount; ++i) {
         const velmoratest::ExpectedPresetValue& own = velmoratest::kExpectedPresetValues[i];
-        const SettingsNode& node = m_store.FindNode(QStringLiteral("VexaPresets/%1/%2")
-                                                        .arg(QString::fromLatin1(own.preset), QString::fromLatin1(own.key)));
-        EXPECT_TRUE(node.HasValue()) << own.preset << " " << own.key;
+        const QString path = QStringLiteral("VexaPresets/%1/%2").arg(QLatin1String(own.preset), QLatin1String(own.key));
+        const SettingsNode& node = m_store.FindNode(path);
+        ASSERT_TRUE(node.HasValue()) << own.preset << " " << own.key;
+        EXPECT_EQ(kTypeNames[int(node.Type())], types.at(own.key)) << own.preset << " " << own.key;
     }
 }
 

@@ -94,7 +94,8 @@ void ExpectGroupsMatchTable(SettingsAggregate& settings, const ExpectedGroupKey*
         ASSERT_EQ(fields.size(), rows.size()) << access.node;
         for (size_t i = 0; i < rows.size(); ++i) {
             const ExpectedGroupKey& row = *rows[i];
-            const bool isChanged = changed && std::string(changed->node) == row.node && std::string(changed->key) == row.key;
+            const bool isChanged =
+                changed && std::string(changed->node) == row.node && std::string(changed->key) == row.key;
             const ExpectedGroupKey& expected = isChanged ? *changed : row;
             EXPECT_EQ(fields[i].key, row.key) << access.node << " field " << i;
             EXPECT_EQ(Mismatch(fields[i].value, expected.type, expected.value), "") << row.node << "/" << row.key;
@@ -120,6 +121,7 @@ TEST(SettingsGroupDefaults, StoredTypesAreTheFieldTypes)
         const ExpectedGroupKey& row = kExpectedGroupKeys[i];
         const SettingsNode& node =
             SettingsStore::Instance()->FindNode(QString::fromLatin1(row.node) + "/" + QString::fromLatin1(row.key));
+        ASSERT_TRUE(node.HasValue()) << row.node << "/" << row.key;
         EXPECT_STREQ(kTypeNames[int(node.Type())], row.type) << row.node << "/" << row.key;
     }
 }
