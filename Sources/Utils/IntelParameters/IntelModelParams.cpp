@@ -4,8 +4,11 @@
 
 #include <QLatin1String>
 
+#include <mutex>
+
 bool IntelModelParams::LoadFrom(const SettingsStore& store)
 {
+    std::lock_guard<std::recursive_mutex> treeLock(store.TreeMutex());
     const SettingsNode& section = store.FindNode(QLatin1String(kSection));
     CurrentModel = section.Child(QStringLiteral("CurrentModel")).GetString();
     F200.LoadFrom(section.Child(QStringLiteral("F200")));

@@ -18,6 +18,7 @@ QString PresetCache::PresetPath(const QString& kind, const QString& object, cons
 
 Preset* PresetCache::LoadLocked(const QString& path)
 {
+    std::lock_guard<std::recursive_mutex> treeLock(m_store.TreeMutex());
     const SettingsNode& node = m_store.FindNode(path);
     const auto cached = m_presets.find(path);
     if (cached != m_presets.end()) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // Who may read a settings file the store writes.
@@ -26,9 +27,10 @@ enum class SettingsFileAccess
 // are updated in place and everything else stays. A read that fails leaves
 // the tree as it was; a write that fails leaves the old file in place.
 //
-// No lock: the process-wide store is filled on the GUI thread at start-up
-// and read afterwards; its "UserSettings" section is touched only under the
-// user settings' own mutex.
+// The process-wide store is filled on the GUI thread at start-up. Later,
+// user settings add nodes on the GUI thread while device threads re-read
+// presets and camera parameters: every such late reader or writer holds
+// TreeMutex() while it touches nodes.
 class SettingsStore : public SettingsNode
 {
 public:
@@ -46,6 +48,9 @@ public:
     // A store of its own, for tools that convert settings files and tests.
     SettingsStore();
     ~SettingsStore();
+
+    // Guards the tree against a writer on another thread (see above).
+    std::recursive_mutex& TreeMutex() const { return m_treeMutex; }
 
     SettingsNode& NullNode() { return *this; }
     const SettingsNode& NullNode() const { return *this; }
@@ -117,4 +122,5 @@ private:
 
     std::map<QString, std::unique_ptr<SettingsNode>> m_index; // full path -> node; owns the nodes
     std::vector<SettingsNode*> m_sections;                    // creation order
+    mutable std::recursive_mutex m_treeMutex;
 };

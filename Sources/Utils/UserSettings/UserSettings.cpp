@@ -42,6 +42,7 @@ SettingsNode& UserSettings::Section()
 bool UserSettings::GetValue(const QString& key, QVariant& value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> treeLock(m_store.TreeMutex());
     const SettingsNode& node = Section().Child(key);
     if (!node.HasValue())
         return false;
@@ -88,6 +89,7 @@ bool UserSettings::SetValue(const QString& key, const QVariant& value)
     if (!SettingsStore::IsXmlName(key))
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> treeLock(m_store.TreeMutex());
     SettingsNode& section = Section();
     bool stored = true;
     switch (int(value.type())) {

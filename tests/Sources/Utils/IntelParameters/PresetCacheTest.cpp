@@ -1,6 +1,7 @@
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/IntelParameters/PresetCache.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 
 #include "tests/Sources/Utils/IntelParameters/ExpectedIntelAndPresets.h"
 #include "tests/Sources/Utils/SettingsGroups/SettingsFieldValues.h"
@@ -178,6 +179,29 @@ TEST_F(PresetCacheTest, RequestsAndClearingMayRunTogether)
     for (std::thread& reader : readers)
         reader.join();
     EXPECT_EQ(m_cache.Find("Turntable", "Toy", "R200")->PoissonOctreeDepth, 7);
+}
+
+// The GUI thread adds user settings to the tree while a device thread
+// re-reads presets; neither may see the tree half-changed.
+TEST_F(PresetCacheTest, PresetRequestsRunBesideUserSettingsWrites)
+{
+    ASSERT_TRUE(LoadDefaults());
+    TempDir folder;
+    UserSettings user(m_store, QString::fromStdString(folder.File("usersettings.xml")));
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop) {
+            m_cache.Clear();
+            const std::shared_ptr<Preset> toy = m_cache.Find("Turntable", "Toy", "R200");
+            ASSERT_TRUE(toy);
+            ASSERT_EQ(toy->VoxelsPerMeter, 512);
+        }
+    });
+    for (int key = 0; key < 200; ++key)
+        EXPECT_TRUE(user.SetValue(QStringLiteral("Key%1").arg(key), key));
+    stop = true;
+    reader.join();
+    EXPECT_EQ(user.GetInt(QStringLiteral("Key199"), -1), 199);
 }
 
 } // namespace
