@@ -1,6 +1,7 @@
 #include "Sources/Utils/FileDialogs/FileDialogs.h"
 #include "Sources/Utils/FileDialogs/WinFilter.h"
 
+#include "tests/Sources/Utils/FileDialogs/QtPrinters.h"
 #include "tests/Sources/Utils/FileDialogs/FileDialogDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -204,6 +205,7 @@ TEST_F(FileDialogsTest, ExistingDirectoriesKeepsOnlyExistingFolders)
 {
     ASSERT_TRUE(QDir(m_root).mkdir("one"));
     ASSERT_TRUE(QDir(m_root).mkdir("two"));
+    ASSERT_TRUE(QDir(m_root).mkdir("three"));
     Touch("file.txt");
     QString shownFolder;
     bool multipleSelection = false;
@@ -211,10 +213,13 @@ TEST_F(FileDialogsTest, ExistingDirectoriesKeepsOnlyExistingFolders)
         shownFolder = DirectoryOf(dialog);
         auto* list = dialog.findChild<QListView*>("listView");
         multipleSelection = list && list->selectionMode() == QAbstractItemView::ExtendedSelection;
-        FileDialogDriver::TypeAndAccept(dialog, "\"two\" \"missing\" \"one\" \"file.txt\"");
+        FileDialogDriver::NameField(dialog)->setText("\"three\" \"two\" \"missing\" \"one\" \"file.txt\"");
+        // A folder that goes away while the dialog is open is not returned.
+        QDir(m_root).rmdir("two");
+        static_cast<QDialog&>(dialog).accept();
     });
     EXPECT_EQ(FileDialogs::GetExistingDirectories(nullptr, "Folders", m_root),
-              (QStringList{Path("two"), Path("one")}));
+              (QStringList{Path("three"), Path("one")}));
     ExpectCleanRun(driver);
     EXPECT_EQ(shownFolder, m_root);
     EXPECT_TRUE(multipleSelection);
