@@ -140,6 +140,26 @@ TEST_F(RavenClientTest, AnUnconfiguredClientSendsNothing)
         EXPECT_EQ(raven->PendingCount(), 0);
 }
 
+TEST_F(RavenClientTest, SendEventGoesThroughTheProcessWideClient)
+{
+    // Before any configuration the instance comes into being and drops the event.
+    Raven::SendEvent(3, "culprit", "early");
+    Raven* const instance = Raven::Instance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(Raven::Instance(), instance);
+    EXPECT_FALSE(instance->IsInitialized());
+    EXPECT_EQ(m_messages.Count("Sentry has not been initialized succefully. Failed to send message."), 1);
+
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(instance->Initialize(DsnFor(server)));
+    Raven::SendEvent(4, "culprit", "configured", QJsonObject{{"ErrorMessage", "#UnknownError"}});
+    ASSERT_TRUE(WaitUntil([&] { return instance->PendingCount() == 0 && !server.Requests().empty(); }));
+    EXPECT_EQ(BodyOf(server.Requests()[0])["message"].toString(), "configured");
+    EXPECT_EQ(BodyOf(server.Requests()[0])["level"].toString(), "fatal");
+    EXPECT_TRUE(instance->Initialize(QString()));
+}
+
 TEST_F(RavenClientTest, AWrongLevelIsSentAsError)
 {
     LoopbackHttpServer server;
