@@ -1,7 +1,7 @@
 #include "Sources/Utils/FileDialogs/FileDialogs.h"
 #include "Sources/Utils/FileDialogs/WinFilter.h"
 
-#include "tests/Sources/Utils/FileDialogs/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/Sources/Utils/FileDialogs/FileDialogDriver.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 #include "Sources/Utils/FileDialogs/QtFilterSyntax.h"
 #include "Sources/Utils/FileDialogs/WinFilter.h"
 
-#include "tests/Sources/Utils/FileDialogs/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Sources/Utils/FileDialogs/FileDialogs.h"
 
-#include "tests/Sources/Utils/FileDialogs/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
 #include <QDesktopServices>

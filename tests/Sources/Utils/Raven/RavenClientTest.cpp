@@ -1,6 +1,6 @@
 #include "Sources/Utils/Raven/Raven.h"
 
-#include "tests/Sources/Utils/FileDialogs/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/Sources/Utils/Raven/EventLoopWait.h"
 #include "tests/Sources/Utils/Raven/LoopbackHttpServer.h"
 #include "tests/Sources/Utils/Raven/QtMessageRecorder.h"

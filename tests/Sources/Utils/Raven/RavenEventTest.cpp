@@ -2,7 +2,7 @@
 #include "Sources/Utils/Raven/RavenEvent.h"
 #include "Sources/Utils/Raven/SentryDsn.h"
 
-#include "tests/Sources/Utils/FileDialogs/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/Sources/Utils/Raven/QtMessageRecorder.h"
 
 #include <QDateTime>
