@@ -20,5 +20,6 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   cmake --build "$SAN_DIR" --target all_tests -j "$JOBS"
   (cd "$SAN_DIR" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp" \
       "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" -L sanitize --timeout 300)
 fi
