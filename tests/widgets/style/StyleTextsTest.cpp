@@ -1,4 +1,4 @@
-#include "tests/widgets/style/StyleTestSupport.h"
+#include "tests/widgets/support/WidgetTestSupport.h"
 
 #include "widgets/style/InvalidMark.h"
 #include "widgets/style/StyleAppliers.h"

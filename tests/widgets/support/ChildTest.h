@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,19 @@ struct ChildResult
     QString output;
 };
 
-inline ChildResult RunChildTest(const QString& filter, const QProcessEnvironment& extra)
+// launcher: a program (with its arguments) that runs the child, such as
+// xvfb-run; empty to start the child directly.
+inline ChildResult RunChildTest(const QString& filter, const QProcessEnvironment& extra,
+                                const QStringList& launcher = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(extra);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    QStringList command = launcher;
+    command << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + filter;
+    child.start(command.takeFirst(), command);
     ChildResult result;
     result.finished = child.waitForFinished(90000);
     result.exitCode = child.exitCode();

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
-// Shared by the style suites: the built-in sizes, a scoped change of one
+// Shared by the widget suites: the built-in sizes, a scoped change of one
 // size, the warnings Qt prints for style sheets it cannot parse, and the
 // colour of a widget's pixel.
 namespace velmoratest {

@@ -1,4 +1,4 @@
-#include "tests/widgets/style/StyleTestSupport.h"
+#include "tests/widgets/support/WidgetTestSupport.h"
 
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 
