@@ -3,8 +3,10 @@
 #include "imageprocessing/vimagecodecs/JpegErrorManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <cstdint>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace vimage {
 namespace libjpeg {
@@ -19,7 +21,9 @@ struct JpegRowDecoder::State
 
 namespace {
 
-void DestroyDecompressor(JpegRowDecoder::State& state)
+using State = JpegRowDecoder::State;
+
+void DestroyDecompressor(State& state)
 {
     if (!state.decompressor)
         return;
@@ -27,6 +31,9 @@ void DestroyDecompressor(JpegRowDecoder::State& state)
     delete state.decompressor;
     state.decompressor = nullptr;
 }
+
+// The steps below call libjpeg, whose failures jump back to their setjmp,
+// so they hold no objects with destructors.
 
 bool CreateDecompressor(jpeg_decompress_struct* decompressor, JpegErrorManager& errors)
 {
@@ -39,16 +46,46 @@ bool CreateDecompressor(jpeg_decompress_struct* decompressor, JpegErrorManager& 
     return true;
 }
 
-bool ReadHeaderFromMemory(jpeg_decompress_struct* decompressor, JpegErrorManager& errors, const BiString& bytes)
+bool ReadHeaderFromMemory(jpeg_decompress_struct* decompressor, JpegErrorManager& errors,
+                          const unsigned char* bytes, int32_t length)
 {
-    if (setjmp(errors.jump)) {
-        jpeg_abort_decompress(decompressor);
+    if (setjmp(errors.jump))
         return false;
-    }
     errors.lastMessage[0] = '\0';
-    jpeg_mem_src(decompressor, reinterpret_cast<const unsigned char*>(bytes.Data()),
-                 static_cast<unsigned long>(bytes.Length() > 0 ? bytes.Length() : 0));
-    return jpeg_read_header(decompressor, TRUE) == JPEG_HEADER_OK;
+    jpeg_mem_src(decompressor, bytes, static_cast<unsigned long>(length > 0 ? length : 0));
+    if (jpeg_read_header(decompressor, TRUE) != JPEG_HEADER_OK)
+        return false;
+    jpeg_calc_output_dimensions(decompressor);
+    return true;
+}
+
+// size: output height x width x components, below 2 GB.
+bool StartRows(jpeg_decompress_struct* decompressor, JpegErrorManager& errors, int32_t& size)
+{
+    if (setjmp(errors.jump))
+        return false;
+    if (!jpeg_start_decompress(decompressor))
+        return false;
+    const uint64_t total = uint64_t(decompressor->output_width) * uint64_t(decompressor->output_components)
+                         * decompressor->output_height;
+    if (total == 0 || total >= uint64_t(std::numeric_limits<int32_t>::max()))
+        return false;
+    size = static_cast<int32_t>(total);
+    return true;
+}
+
+bool ReadRowsAndFinish(jpeg_decompress_struct* decompressor, JpegErrorManager& errors, unsigned char* pixels)
+{
+    if (setjmp(errors.jump))
+        return false;
+    const std::size_t rowBytes = std::size_t(decompressor->output_width) * std::size_t(decompressor->output_components);
+    while (decompressor->output_scanline < decompressor->output_height) {
+        JSAMPROW row = pixels + rowBytes * decompressor->output_scanline;
+        if (jpeg_read_scanlines(decompressor, &row, 1) != 1)
+            return false;
+    }
+    jpeg_finish_decompress(decompressor);
+    return true;
 }
 
 bool HasEntries(const ExifData* exif)
@@ -75,6 +112,72 @@ bool MakeRoom(BiString& pixels, int32_t n)
     return true;
 }
 
+bool MakeRoom(BiBuffer<unsigned char>& pixels, int32_t n)
+{
+    if (pixels.Capacity() >= n)
+        return true;
+    BiBuffer<unsigned char> grown(n);
+    if (grown.Capacity() != n)
+        return false;
+    if (pixels.Length() > 0 && !grown.Append(pixels.Data(), pixels.Length()))
+        return false;
+    pixels = std::move(grown);
+    return true;
+}
+
+bool RecreateDecompressor(State& state)
+{
+    DestroyDecompressor(state);
+    auto* decompressor = new (std::nothrow) jpeg_decompress_struct();
+    if (!decompressor)
+        return false;
+    if (!CreateDecompressor(decompressor, state.errors)) {
+        delete decompressor;
+        return false;
+    }
+    state.decompressor = decompressor;
+    return true;
+}
+
+bool ReadHeaderFrom(State& state, const unsigned char* bytes, int32_t length)
+{
+    if (!RecreateDecompressor(state))
+        return false;
+    if (!ReadHeaderFromMemory(state.decompressor, state.errors, bytes, length)) {
+        LogHub::LogCString("Data does not seem to be a normal JPEG", false);
+        DestroyDecompressor(state);
+        return false;
+    }
+    if (state.exif)
+        exif_data_unref(state.exif);
+    state.exif = exif_data_new_from_data(bytes, static_cast<unsigned int>(length));
+    // libexif answers an empty record when the file has no EXIF block.
+    if (state.exif && !HasEntries(state.exif)) {
+        exif_data_unref(state.exif);
+        state.exif = nullptr;
+    }
+    if (state.exifReader)
+        state.exifReader->ReadFocalValues(state.exif);
+    return true;
+}
+
+template <typename Buffer>
+bool DecodeRowsInto(State& state, Buffer& pixels)
+{
+    int32_t size = 0;
+    bool ok = state.decompressor && StartRows(state.decompressor, state.errors, size) && MakeRoom(pixels, size);
+    if (ok) {
+        pixels.SetLength(size);
+        ok = ReadRowsAndFinish(state.decompressor, state.errors, reinterpret_cast<unsigned char*>(pixels.Data()));
+    }
+    if (!ok) {
+        // A failed decompressor is left mid-image: drop it, and the partial rows.
+        DestroyDecompressor(state);
+        pixels.SetLength(0);
+    }
+    return ok;
+}
+
 } // namespace
 
 JpegRowDecoder::JpegRowDecoder()
@@ -96,37 +199,23 @@ void JpegRowDecoder::SetExifReader(IJpegExif* reader)
 
 bool JpegRowDecoder::ResetDecompressor()
 {
+    return RecreateDecompressor(*m_state);
+}
+
+void JpegRowDecoder::ReleaseDecompressor()
+{
     DestroyDecompressor(*m_state);
-    auto* decompressor = new (std::nothrow) jpeg_decompress_struct();
-    if (!decompressor)
-        return false;
-    if (!CreateDecompressor(decompressor, m_state->errors)) {
-        delete decompressor;
-        return false;
-    }
-    m_state->decompressor = decompressor;
-    return true;
 }
 
 bool JpegRowDecoder::ReadHeader(const BiString* jpegBytes)
 {
-    if (!jpegBytes || !ResetDecompressor())
-        return false;
-    if (!ReadHeaderFromMemory(m_state->decompressor, m_state->errors, *jpegBytes)) {
-        LogHub::LogCString("Data does not seem to be a normal JPEG", false);
-        return false;
-    }
-    if (m_state->exif)
-        exif_data_unref(m_state->exif);
-    m_state->exif = exif_data_new_from_data(reinterpret_cast<const unsigned char*>(jpegBytes->Data()),
-                                            static_cast<unsigned int>(jpegBytes->Length()));
-    if (m_state->exif && !HasEntries(m_state->exif)) {
-        exif_data_unref(m_state->exif);
-        m_state->exif = nullptr;
-    }
-    if (m_state->exifReader)
-        m_state->exifReader->ReadFocalValues(m_state->exif);
-    return true;
+    return jpegBytes
+        && ReadHeaderFrom(*m_state, reinterpret_cast<const unsigned char*>(jpegBytes->Data()), jpegBytes->Length());
+}
+
+bool JpegRowDecoder::ReadHeader(const BiBuffer<unsigned char>& jpegBytes)
+{
+    return ReadHeaderFrom(*m_state, jpegBytes.Data(), jpegBytes.Length());
 }
 
 bool JpegRowDecoder::Load(const BiString* jpegBytes)
@@ -139,41 +228,43 @@ bool JpegRowDecoder::Decompress(const BiString& jpegBytes, BiString& pixels)
 {
     if (!m_ok)
         return false;
-    m_ok = ReadHeader(&jpegBytes) && DecodeRows(jpegBytes, pixels);
+    m_ok = ReadHeader(&jpegBytes) && DecodeRows(pixels);
     return m_ok;
 }
 
-bool JpegRowDecoder::DecodeRows(const BiString&, BiString& pixels)
+bool JpegRowDecoder::DecodeRows(BiString& pixels)
 {
-    jpeg_decompress_struct* decompressor = m_state->decompressor;
-    if (setjmp(m_state->errors.jump)) {
-        jpeg_abort_decompress(decompressor);
-        return false;
-    }
-    // The library only warns about damaged or missing entropy data and fills
-    // the gap with grey; rows with invented pixels are a failure here.
-    const long warningsAtStart = decompressor->err->num_warnings;
-    jpeg_start_decompress(decompressor);
-    const uint64_t rowBytes = uint64_t(decompressor->output_width) * uint64_t(decompressor->output_components);
-    const uint64_t total = rowBytes * decompressor->output_height;
-    if (total == 0 || total >= uint64_t(std::numeric_limits<int32_t>::max())
-        || !MakeRoom(pixels, static_cast<int32_t>(total))) {
-        jpeg_abort_decompress(decompressor);
-        return false;
-    }
-    pixels.SetLength(static_cast<int32_t>(total));
-    unsigned char* const base = reinterpret_cast<unsigned char*>(pixels.Data());
-    while (decompressor->output_scanline < decompressor->output_height) {
-        JSAMPROW row = base + rowBytes * decompressor->output_scanline;
-        jpeg_read_scanlines(decompressor, &row, 1);
-    }
-    jpeg_finish_decompress(decompressor);
-    return decompressor->err->num_warnings == warningsAtStart;
+    return DecodeRowsInto(*m_state, pixels);
+}
+
+bool JpegRowDecoder::DecodeRows(BiBuffer<unsigned char>& pixels)
+{
+    return DecodeRowsInto(*m_state, pixels);
 }
 
 const ExifData* JpegRowDecoder::Exif() const
 {
     return m_state->exif;
+}
+
+int JpegRowDecoder::OutputWidth() const
+{
+    return m_state->decompressor ? static_cast<int>(m_state->decompressor->output_width) : 0;
+}
+
+int JpegRowDecoder::OutputHeight() const
+{
+    return m_state->decompressor ? static_cast<int>(m_state->decompressor->output_height) : 0;
+}
+
+int JpegRowDecoder::OutputComponents() const
+{
+    return m_state->decompressor ? m_state->decompressor->output_components : 0;
+}
+
+const jpeg_decompress_struct* JpegRowDecoder::Decompressor() const
+{
+    return m_state->decompressor;
 }
 
 const char* JpegRowDecoder::LastError() const

@@ -12,12 +12,13 @@ constexpr unsigned kUnitCentimetres = 3;
 
 // Entries come from the file, so their format and size are checked before
 // their bytes are read.
-bool ReadNumber(ExifData* exif, ExifTag tag, double& value)
+bool ReadNumber(const ExifData* exif, ExifTag tag, double& value)
 {
     ExifEntry* entry = exif_data_get_entry(exif, tag);
     if (!entry || !entry->data || entry->components < 1)
         return false;
-    const ExifByteOrder order = exif_data_get_byte_order(exif);
+    // libexif's getter takes a mutable record but only reads it.
+    const ExifByteOrder order = exif_data_get_byte_order(const_cast<ExifData*>(exif));
     switch (entry->format) {
     case EXIF_FORMAT_SHORT:
         if (entry->size < 2)
@@ -54,18 +55,7 @@ bool ReadNumber(ExifData* exif, ExifTag tag, double& value)
 
 } // namespace
 
-bool HasExifEntries(ExifData* exif)
-{
-    if (!exif)
-        return false;
-    for (ExifContent* content : exif->ifd) {
-        if (content && content->count > 0)
-            return true;
-    }
-    return false;
-}
-
-float ExifFocalLengthMm(ExifData* exif)
+float ExifFocalLengthMm(const ExifData* exif)
 {
     double focal = 0.0;
     if (!exif || !ReadNumber(exif, EXIF_TAG_FOCAL_LENGTH, focal) || !(focal > 0.0))
@@ -73,7 +63,7 @@ float ExifFocalLengthMm(ExifData* exif)
     return static_cast<float>(focal);
 }
 
-float ExifSensorWidthMm(ExifData* exif)
+float ExifSensorWidthMm(const ExifData* exif)
 {
     double pixels = 0.0;
     double resolution = 0.0;

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 using vimage::PixelFormat;
 using vimage::libjpeg::JpegRowDecoder;
@@ -244,4 +245,50 @@ TEST_F(JpegRowDecoderTest, ExifDataReachTheFocalReader)
     EXPECT_EQ(focal.calls, 2);
     EXPECT_FLOAT_EQ(focal.focalLength, 0.0f);
     EXPECT_EQ(decoder.Exif(), nullptr) << "EXIF data of an earlier JPEG survived";
+}
+
+// The library patches damaged image data with made-up pixels and only warns;
+// such warnings fail, while oddities that lose no pixel are tolerated.
+TEST_F(JpegRowDecoderTest, OnlyWarningsThatMakeUpPixelsFail)
+{
+    const std::vector<uint8_t> good = DetailedJpeg(false);
+    size_t sos = 0;
+    for (size_t i = 0; i + 1 < good.size(); ++i) {
+        if (good[i] == 0xFF && good[i + 1] == 0xDA) {
+            sos = i;
+            break;
+        }
+    }
+    ASSERT_GT(sos, 0u);
+    const size_t dataStart = sos + 2 + (size_t(good[sos + 2]) << 8) + good[sos + 3];
+    const size_t middle = (dataStart + good.size() - 2) / 2;
+
+    // An end marker in the middle of the entropy-coded data: the rows after
+    // it would be grey.
+    std::vector<uint8_t> endInData = good;
+    endInData[middle] = 0xFF;
+    endInData[middle + 1] = 0xD9;
+    // Padding between the image data and the end marker, as some cameras write.
+    std::vector<uint8_t> padded(good.begin(), good.end() - 2);
+    padded.insert(padded.end(), 32, 0x00);
+    padded.insert(padded.end(), {0xFF, 0xD9});
+
+    const struct
+    {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        bool decodes;
+        const char* message;
+    } cases[] = {
+        {"end marker inside the image data", endInData, false, "premature end of data segment"},
+        {"padding before the end marker", padded, true, "extraneous bytes"},
+    };
+    for (const auto& c : cases) {
+        JpegRowDecoder decoder;
+        BiString pixels;
+        EXPECT_EQ(decoder.Decompress(Buffer(c.bytes), pixels), c.decodes) << c.name;
+        EXPECT_EQ(pixels.Length(), c.decodes ? 128 * 96 * 3 : 0) << c.name;
+        EXPECT_NE(std::string(decoder.LastError()).find(c.message), std::string::npos)
+            << c.name << ": " << decoder.LastError();
+    }
 }

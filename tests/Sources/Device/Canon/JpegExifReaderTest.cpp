@@ -117,6 +117,11 @@ TEST_F(JpegExifReaderTest, DamagedJpegsFailAndTheNextGoodOneDecodes)
         }
     }
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    // An end marker in the middle of the image data: the library would fill
+    // the rest of the picture with grey.
+    std::vector<unsigned char> endInData = good;
+    endInData[good.size() - 100] = 0xFF;
+    endInData[good.size() - 99] = 0xD9;
 
     const struct
     {
@@ -131,6 +136,7 @@ TEST_F(JpegExifReaderTest, DamagedJpegsFailAndTheNextGoodOneDecodes)
         {"zero width", zeroWidth, true},
         {"cut inside the image data", {good.begin(), good.begin() + good.size() * 2 / 3}, false},
         {"end marker missing", {good.begin(), good.end() - 2}, false},
+        {"end marker inside the image data", endInData, false},
     };
     JpegExifReader reader;
     for (const auto& c : cases) {
