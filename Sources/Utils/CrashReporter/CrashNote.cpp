@@ -150,7 +150,9 @@ bool WriteCrashNote(const CrashNoteTarget& target, const CrashFacts& facts, bool
         WriteAll(descriptor, "Backtrace:\n", 11);
         void* frames[kMaxFrames];
         const int count = ::backtrace(frames, kMaxFrames);
-        // Writes straight to the descriptor without allocating.
+        // Writes straight to the descriptor without allocating. (Sanitizer
+        // builds intercept backtrace() with their own allocator; only the
+        // test builds run that way.)
         ::backtrace_symbols_fd(frames, count, descriptor);
     }
     ::fsync(descriptor);
