@@ -5,12 +5,24 @@
 <context>
     <name>TranslatorButton</name>
     <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
 </context>
 <context>
     <name>TranslatorError</name>
+    <message>
+        <source>Couldn&apos;t open file %s</source>
+        <translation>Не удалось открыть файл %s</translation>
+    </message>
     <message>
         <source>ERROR</source>
         <translation>ОШИБКА</translation>
@@ -31,12 +43,36 @@
         <translation>Revidovuz Studio</translation>
     </message>
     <message>
+        <source>#CantAccessPath</source>
+        <translation>Нет доступа к пути %1</translation>
+    </message>
+    <message>
+        <source>#ClearLocksIfMistake</source>
+        <translation>Если файл никем не используется, удалите рядом с ним файл с расширением .lock и повторите попытку.</translation>
+    </message>
+    <message>
         <source>#CopyrightRu</source>
         <translation>© %1 Ревидовуз. Все права защищены.</translation>
     </message>
     <message>
         <source>#CopyrightWorld</source>
         <translation>© %1 Revidovuz. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>#FileHasBeenLocked</source>
+        <translation>Файл %1 открыт другой программой:</translation>
+    </message>
+    <message>
+        <source>#FileMightBeLocked</source>
+        <translation>Файл %1, возможно, открыт другой программой.</translation>
+    </message>
+    <message>
+        <source>#FolderNotAvailable</source>
+        <translation>Папка %1 недоступна.</translation>
+    </message>
+    <message>
+        <source>#NotEnoughtDiscSpace</source>
+        <translation>На диске %1 недостаточно места. Требуется не менее %2 ГБ свободного места.</translation>
     </message>
     <message>
         <source>#Version</source>
@@ -48,6 +84,14 @@
     <message>
         <source>Canceled by user</source>
         <translation>Отменено пользователем</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Обработка...</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,7 @@
+#pragma once
+
+class QString;
+
+// Shows a log line flagged as an error in a modal, stay-on-top "ERROR" box
+// and returns when the operator has closed it. GUI thread.
+void ShowErrorLineBox(const QString& text);
