@@ -80,7 +80,7 @@ void RecordingMode::OpenWithSession(int viewId, SharedTransmittedContainer data)
 bool RecordingMode::CanSwitchTo(int targetViewId)
 {
     Write("CanSwitchTo " + std::to_string(targetViewId));
-    return canSwitch;
+    return canSwitchHook ? canSwitchHook(targetViewId) : canSwitch;
 }
 
 void RecordingMode::Hide(int viewId)

@@ -54,6 +54,9 @@ public:
 
     int componentId;
     bool canSwitch = true;
+    // When set, answers the leave question instead of canSwitch (a screen
+    // or presenter behind the mode).
+    std::function<bool(int)> canSwitchHook;
     // Runs inside Open / OpenWithSession, after the journal line.
     std::function<void()> onOpen;
     // Runs inside BeforeClose, after the journal line.
