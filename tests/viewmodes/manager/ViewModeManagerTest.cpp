@@ -6,6 +6,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 namespace {

@@ -38,7 +38,7 @@ void InstallJournalListeners()
     LogHub::AddLogListener(&OnLog);
 }
 
-std::vector<ComponentSpec> ProgramComponents()
+std::vector<ComponentEntry> ProgramComponents()
 {
     return {
         {7, {24, 25, 26}}, {8, {27}}, {0, {0}}, {20, {15}}, {22, {17}}, {21, {16}}, {2, {19, 20, 21, 22, 23}},

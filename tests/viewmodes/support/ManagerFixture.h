@@ -35,7 +35,7 @@ protected:
 };
 
 // The program's components with the ids they serve.
-std::vector<ComponentSpec> ProgramComponents();
+std::vector<ComponentEntry> ProgramComponents();
 
 // Installs the log-hub listeners once per process.
 void InstallJournalListeners();

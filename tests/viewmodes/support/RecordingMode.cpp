@@ -117,11 +117,11 @@ RecordingMode* TestComponent::Mode() const
     return static_cast<RecordingMode*>(GetMode());
 }
 
-void InstallTestComponents(std::vector<ComponentSpec> specs)
+void InstallTestComponents(std::vector<ComponentEntry> entries)
 {
-    viewmode::SetComponentBuilder([specs](viewmode::Composite& root, const ComponentCreationInfo& info) {
-        for (const auto& spec : specs)
-            root.Add(std::make_shared<TestComponent>(info, spec.componentId, spec.viewIds));
+    viewmode::SetComponentBuilder([entries](viewmode::Composite& root, const ComponentCreationInfo& info) {
+        for (const auto& entry : entries)
+            root.Add(std::make_shared<TestComponent>(info, entry.componentId, entry.viewIds));
     });
 }
 

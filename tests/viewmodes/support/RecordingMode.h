@@ -86,12 +86,12 @@ private:
 
 // Installs a component builder that adds one TestComponent per entry
 // (component id, view-mode ids), in order.
-struct ComponentSpec
+struct ComponentEntry
 {
     int componentId;
     std::set<int> viewIds;
 };
-void InstallTestComponents(std::vector<ComponentSpec> specs);
+void InstallTestComponents(std::vector<ComponentEntry> entries);
 
 // A tool-bar node with an optional real widget.
 class RecordingToolBar : public IVexaToolBar
