@@ -1,0 +1,62 @@
+#include "viewmodes/dialogs/IModeSession.h"
+
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "viewmodes/dialogs/GuiThreadCallback.h"
+#include "viewmodes/host/ISessionHandler.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
+
+#include <QMetaMethod>
+#include <QString>
+
+IModeSession::IModeSession(ListenersInfo listeners)
+    : IModeDialog(std::move(listeners))
+{
+    connect(this, &IModeSession::SignalOpenPreviousSession, this,
+            [](SharedTransmittedContainer data) { OpenPreviousViewModeWithData(std::move(data)); });
+}
+
+IModeSession::~IModeSession() = default;
+
+std::shared_ptr<ISessionHandler> IModeSession::GetSession() const
+{
+    return nullptr;
+}
+
+int IModeSession::AskSaveBeforeSwitch()
+{
+    return 1;
+}
+
+bool IModeSession::HoldSwitchForSave(int targetViewId)
+{
+    std::shared_ptr<ISessionHandler> session = GetSession();
+    if (!session || session->IsSessionSaved())
+        return false;
+
+    const int answer = AskSaveBeforeSwitch();
+    if (answer == 1)
+        return false;
+    if (answer != 0)
+        return true;
+
+    // Nobody would save, so nothing would ever release a held switch: the
+    // user stays, and no switch is left waiting to fire after some later
+    // save.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&IModeSession::SignalSaveInAnotherThread))) {
+        LogHub::Log(QStringLiteral("View modes: no save action for the session screen, switch to %1 refused")
+                        .arg(targetViewId),
+                    false);
+        return true;
+    }
+    m_pendingTarget = targetViewId;
+    session->SetAfterSaveCallback(MakeGuiThreadCallback(m_alive, [this] { SwitchToPendingTarget(); }));
+    emit SignalSaveInAnotherThread();
+    return true;
+}
+
+void IModeSession::SwitchToPendingTarget()
+{
+    const int target = m_pendingTarget;
+    m_pendingTarget = 0;
+    emit SignalSwitchMode(target);
+}
