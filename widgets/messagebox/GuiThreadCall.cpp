@@ -1,0 +1,23 @@
+#include "widgets/messagebox/GuiThreadCall.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+bool IsGuiThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+bool RunOnGuiThread(const std::function<void()>& task)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || !task)
+        return false;
+    if (QThread::currentThread() == application->thread()) {
+        task();
+        return true;
+    }
+    return QMetaObject::invokeMethod(application, [&task] { task(); }, Qt::BlockingQueuedConnection);
+}

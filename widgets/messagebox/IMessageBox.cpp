@@ -1,0 +1,6 @@
+#include "widgets/messagebox/IMessageBox.h"
+
+IMessageBox::IMessageBox(QWidget* parent)
+    : IVexaDialogWidget(parent, MessageBoxFlags)
+{
+}
