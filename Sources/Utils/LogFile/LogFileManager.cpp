@@ -13,6 +13,11 @@ namespace {
 // listener for the whole run and later lines must not reach a dead object.
 std::atomic<bool> g_instanceAlive{false};
 
+// Mirrors m_file's descriptor for crash handlers; a plain lock-free atomic so
+// reading it never needs the instance or a mutex.
+std::atomic<int> g_openDescriptor{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "read from signal handlers");
+
 void ForwardLogLine(const QString& text, bool error)
 {
     if (g_instanceAlive.load(std::memory_order_acquire))
@@ -38,6 +43,11 @@ LogFileManager::~LogFileManager()
     Close();
 }
 
+int LogFileManager::SignalSafeDescriptor()
+{
+    return g_openDescriptor.load();
+}
+
 QString LogFileManager::FormatLine(const QTime& time, quintptr threadId, const QString& text, bool error)
 {
     // Formatted by hand: QTime::toString goes through the system locale,
@@ -59,12 +69,15 @@ bool LogFileManager::Open(const QString& path)
     {
         std::lock_guard<std::mutex> fileLock(m_fileMutex);
         m_path = path;
+        g_openDescriptor.store(-1);
         if (m_file.isOpen())
             m_file.close();
         m_file.setFileName(path);
         if (m_file.exists())
             m_file.remove();
         opened = m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+        if (opened)
+            g_openDescriptor.store(m_file.handle());
     }
 
     {
@@ -121,6 +134,7 @@ bool LogFileManager::Close()
         m_writer.join();
     {
         std::lock_guard<std::mutex> fileLock(m_fileMutex);
+        g_openDescriptor.store(-1);
         if (m_file.isOpen())
             m_file.close();
         m_path.clear();

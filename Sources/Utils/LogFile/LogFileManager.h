@@ -37,6 +37,12 @@ public:
     // the file. Always returns true.
     bool Close();
 
+    // The descriptor of the open log file, -1 while none is open. Safe from a
+    // signal handler (a lock-free read): a crash handler syncs it, since the
+    // writer's mutexes may be held by the crashing thread. The writer flushes
+    // after every line, so what was written through it is whole lines.
+    static int SignalSafeDescriptor();
+
     // "hh:mm:ss.zzz: 0x<thread id in lower-case hex>: ERROR|DEBUG: text\r\n"
     static QString FormatLine(const QTime& time, quintptr threadId, const QString& text, bool error);
 

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ostream>
 
 #include <atomic>
@@ -292,6 +295,34 @@ TEST_F(LogFileTest, OpensTheLogFileOfTheDataFolder)
     const std::vector<ParsedLine> lines = ParseLog(g_home.DataHome() + QStringLiteral("/Velmora/revidovuz_log.txt"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, QStringLiteral("->> VexaInitializer | Init"));
+}
+
+TEST_F(LogFileTest, SignalSafeDescriptorIsTheOpenFileOnly)
+{
+    EXPECT_EQ(LogFileManager::SignalSafeDescriptor(), -1);
+    const QString missing = Path("missing/revidovuz_log.txt");
+    EXPECT_FALSE(LogFileManager::Instance()->Open(missing));
+    EXPECT_EQ(LogFileManager::SignalSafeDescriptor(), -1);
+
+    const QString path = Path("descriptor.txt");
+    ASSERT_TRUE(LogFileManager::Instance()->Open(path));
+    const int descriptor = LogFileManager::SignalSafeDescriptor();
+    ASSERT_GE(descriptor, 0);
+    struct stat opened = {};
+    struct stat named = {};
+    ASSERT_EQ(fstat(descriptor, &opened), 0);
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &named), 0);
+    EXPECT_EQ(opened.st_dev, named.st_dev);
+    EXPECT_EQ(opened.st_ino, named.st_ino);
+    EXPECT_EQ(fsync(descriptor), 0);
+
+    // A failed reopen closes the file it replaced.
+    EXPECT_FALSE(LogFileManager::Instance()->Open(missing));
+    EXPECT_EQ(LogFileManager::SignalSafeDescriptor(), -1);
+    ASSERT_TRUE(LogFileManager::Instance()->Open(path));
+    EXPECT_GE(LogFileManager::SignalSafeDescriptor(), 0);
+    LogFileManager::Instance()->Close();
+    EXPECT_EQ(LogFileManager::SignalSafeDescriptor(), -1);
 }
 
 } // namespace
