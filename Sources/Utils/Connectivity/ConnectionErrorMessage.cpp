@@ -1,7 +1,7 @@
 #include "Sources/Utils/Connectivity/ProxyChecks.h"
 
 #include "Module/Cloud/Common/VexaNetworkManager.h"
-#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 
 namespace Proxy {
@@ -18,7 +18,8 @@ bool ShowConnectionError()
     VexaNetworkStatus status;
     const bool answered = VexaNetworkManager::CheckSpecConnection(status, kProbeTimeoutMs, kProbeAttempts);
     if (!answered) {
-        VexaMessageBox box(TranslatorMessage::Tr(QStringLiteral("#ProxyConnectionError")), nullptr);
+        // The box translates the key itself, in the message context.
+        VexaMessageBox box(QStringLiteral("#ProxyConnectionError"), nullptr);
         ExecMessageBox(&box);
     }
     return answered;
