@@ -40,6 +40,12 @@ void Install(std::function<void()> show, std::function<void()> hide)
     InstalledHandlers().hide = std::move(hide);
 }
 
+bool IsInstalled()
+{
+    std::lock_guard<std::mutex> lock(InstalledHandlers().mutex);
+    return static_cast<bool>(InstalledHandlers().show);
+}
+
 void Show()
 {
     Call(&Handlers::show);

@@ -13,6 +13,8 @@
 namespace CloudWaitingDialog {
 
 void Install(std::function<void()> show, std::function<void()> hide);
+// Whether a show request reaches a dialog someone can cancel.
+bool IsInstalled();
 void Show();
 void Hide();
 

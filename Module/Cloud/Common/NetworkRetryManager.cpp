@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/NetworkRetryManager.h"
 
+#include "Module/Cloud/Common/CloudWaitingDialog.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -90,6 +92,11 @@ void NetworkRetryManager::RetryLoop(const Request& request, const ResultHandler&
         }
         ++failures;
         if (failures >= attemptsBeforeWaiting && !waitingShown) {
+            // Without a waiting dialog nobody could end the wait: give up.
+            if (!CloudWaitingDialog::IsInstalled()) {
+                onResult(status);
+                return;
+            }
             NotifyWaitingStarted();
             waitingShown = true;
         }

@@ -43,7 +43,9 @@ public:
     // Runs on the caller's thread. onResult receives the final status: the
     // first ok or final one (or 429 with stopOn429), else the last failed
     // one when a stop ended the loop. attemptsBeforeWaiting <= 1 announces
-    // waiting after the first failure. Does nothing without both functions.
+    // waiting after the first failure; with no waiting dialog installed
+    // (CloudWaitingDialog) the loop ends there instead, as nobody could end
+    // the wait. Does nothing without both functions.
     void RetryLoop(const Request& request, const ResultHandler& onResult, bool stopOn429,
                    int attemptsBeforeWaiting);
 

@@ -176,6 +176,17 @@ TEST_F(ServiceBase, StoppingOneServiceEndsAnotherOnesWaitingLoop)
     EXPECT_EQ(status.HttpCode(), 503); // this service itself was not stopped
 }
 
+TEST(NetworkRetryManager, WithoutAWaitingDialogTheLoopGivesUpWhereItWouldWait)
+{
+    CloudWaitingDialog::Install(nullptr, nullptr);
+    NetworkServiceBase service;
+    ScriptedRequest request{{0}};
+    const VexaNetworkStatus status = service.RetryWithWaiting(request.Function(), false, 3);
+    EXPECT_EQ(request.calls, 3);
+    EXPECT_TRUE(status.IsNoConnection());
+    EXPECT_FALSE(status.IsOk());
+}
+
 TEST(NetworkRetryManager, DestroyedServiceIsNoLongerNotified)
 {
     int shown = 0;

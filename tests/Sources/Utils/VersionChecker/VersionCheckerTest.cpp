@@ -351,6 +351,33 @@ TEST_F(VersionCheckerTest, SilentCheckLogsInsteadOfAsking)
     EXPECT_EQ(TakeLog(), QStringList({"VersionChecker: #VersionIsUpToDate"}));
 }
 
+TEST_F(VersionCheckerTest, SlowListCountsAsAFailedAttemptAndIsAskedAgain)
+{
+    m_list = "1.0.0;1;https://cdn.example/old.exe;\n";
+    int served = 0;
+    LoopbackWebServer slow([this, &served](const LoopbackWebServer::Request& request) {
+        LoopbackWebServer::Response response = Serve(request);
+        response.never = served++ == 0; // the first answer never comes
+        return response;
+    });
+    ASSERT_TRUE(slow.Start());
+    m_checker.SetVersionListUrl(slow.Url(QStringLiteral("/velmora/versions.csv")));
+    TakeLog();
+    EXPECT_EQ(m_checker.CheckUpdatesSilently(), 1);
+    EXPECT_EQ(slow.Requests().size(), 2u);
+    EXPECT_EQ(TakeLog(), QStringList({"VersionChecker: #VersionIsUpToDate"}));
+}
+
+TEST_F(VersionCheckerTest, UnreachableListServerIsAConnectionProblem)
+{
+    // No waiting dialog is installed here, so the waiting retry gives up
+    // after its five attempts.
+    m_checker.SetVersionListUrl(velmoratest::RefusingUrl() + QStringLiteral("versions.csv"));
+    ScopedAnswerer answerer(Answer::FirstButton);
+    EXPECT_EQ(m_checker.CheckUpdates(), 1);
+    EXPECT_EQ(Texts(*answerer), QStringList({"#ConnectionProblem"}));
+}
+
 TEST_F(VersionCheckerTest, UnusableListAddressIsAConnectionProblem)
 {
     m_checker.SetVersionListUrl(QStringLiteral("not a url"));
