@@ -32,7 +32,12 @@ void SetNoProxy()
 
 bool SetPassword(const QString& password)
 {
-    return UserSettings::Instance()->SetValue(kPasswordKey, EncodePassword(password));
+    const QString stored = EncodePassword(password);
+    // A password that could not be protected is not stored, and the value
+    // stored before is kept.
+    if (stored.isEmpty() && !password.isEmpty())
+        return false;
+    return UserSettings::Instance()->SetValue(kPasswordKey, stored);
 }
 
 QString GetPassword(QString* failure)

@@ -16,7 +16,8 @@ void SetApplicationProxy(const QNetworkProxy& proxy);
 void SetNoProxy();
 
 // Stores the password's stored form under "ProxyPassword"; the result of the
-// settings write.
+// settings write. False, with the old value kept, when a non-empty password
+// cannot be protected (no key file can be made).
 bool SetPassword(const QString& password);
 // The stored password, when "ProxyUser" and "ProxyPassword" are both set;
 // otherwise empty. A value in the legacy form is stored again in the current

@@ -5,6 +5,7 @@
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkProxy>
@@ -86,6 +87,20 @@ TEST_F(ProxyPasswordSetting, LegacyValueIsReadAndStoredAgainInTheCurrentForm)
     EXPECT_EQ(Proxy::GetPassword(), password);
     EXPECT_TRUE(Stored().startsWith(QLatin1String("v2:")));
     EXPECT_EQ(Proxy::GetPassword(), password);
+}
+
+TEST_F(ProxyPasswordSetting, WithoutAKeyFileNothingIsOverwritten)
+{
+    const QString legacy = LegacyForm(QStringLiteral("kept"), QStringLiteral("proxy-admin"));
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(kPassword, legacy));
+    // A folder where the key file belongs: no key can be stored.
+    ASSERT_TRUE(QDir().mkpath(ProxyPasswordKey::DefaultFile()));
+
+    EXPECT_FALSE(Proxy::SetPassword(QStringLiteral("new")));
+    EXPECT_EQ(Stored(), legacy);
+    EXPECT_EQ(Proxy::GetPassword(), QStringLiteral("kept"));
+    EXPECT_EQ(Stored(), legacy);
+    EXPECT_TRUE(velmoratest::TakeLogLines().filter(QStringLiteral("new")).isEmpty());
 }
 
 TEST_F(ProxyPasswordSetting, EmptyPasswordOrUserGivesNothing)
