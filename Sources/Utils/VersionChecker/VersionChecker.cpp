@@ -7,7 +7,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/VersionChecker/UpdateFiles.h"
-#include "screens/settings/DownloadNewVersion.h"
+#include "screens/settings/updatedownload/DownloadNewVersion.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"

@@ -4,7 +4,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/VersionChecker/UpdateFiles.h"
 #include "Sources/Utils/VersionChecker/VersionChecker.h"
-#include "screens/settings/DownloadNewVersion.h"
+#include "screens/settings/updatedownload/DownloadNewVersion.h"
 #include "tests/Module/Cloud/Common/LoopbackWebServer.h"
 #include "tests/Sources/Utils/VersionChecker/OpenedUrls.h"
 #include "tests/support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "screens/settings/DownloadNewVersion.h"
+#include "screens/settings/updatedownload/DownloadNewVersion.h"
 
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "widgets/dialogs/DialogFlags.h"
