@@ -78,6 +78,30 @@
         <source>#Version</source>
         <translation>Версия %1</translation>
     </message>
+    <message>
+        <source>#VersionIsUpToDate</source>
+        <translation>У вас установлена последняя версия программы.</translation>
+    </message>
+    <message>
+        <source>#NewVersionIsAvailable</source>
+        <translation>Доступна новая версия программы. Загрузить её?</translation>
+    </message>
+    <message>
+        <source>#DownloadProblem</source>
+        <translation>Не удалось загрузить новую версию. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>#ConnectionProblem</source>
+        <translation>Нет соединения с сервером. Проверьте подключение к интернету.</translation>
+    </message>
+    <message>
+        <source>#ProxyConnectionError</source>
+        <translation>Не удаётся подключиться через прокси-сервер. Проверьте настройки прокси.</translation>
+    </message>
+    <message>
+        <source>The new version has been downloaded to %1. Close the program and run it from there to install it.</source>
+        <translation>Новая версия загружена в %1. Закройте программу и запустите установщик оттуда.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -199,6 +223,17 @@
     <message>
         <source>#Warning</source>
         <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadNewVersion</name>
+    <message>
+        <source>#DownloadingNewVersion</source>
+        <translation>Загрузка новой версии…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>
