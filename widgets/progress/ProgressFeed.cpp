@@ -75,7 +75,7 @@ void Deliver()
             widget->repaint();
         }
     }
-    feed.observers.Notify(&Observer::OnProgress, percent);
+    feed.observers.Notify(&Observer::SetProgress, percent);
 }
 
 // Any thread, inside LogHub::Progress.

@@ -14,7 +14,7 @@ ProgressPlatePresenter::ProgressUpdater::ProgressUpdater(ProgressPlatePresenter*
 {
 }
 
-void ProgressPlatePresenter::ProgressUpdater::OnProgress(int value)
+void ProgressPlatePresenter::ProgressUpdater::SetProgress(int value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_presenter)

@@ -27,7 +27,7 @@ public:
     {
     public:
         explicit ProgressUpdater(ProgressPlatePresenter* presenter);
-        void OnProgress(int value) override;
+        void SetProgress(int value) override;
         // Called by the presenter's destructor.
         void Detach();
 

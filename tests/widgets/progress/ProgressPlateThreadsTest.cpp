@@ -65,11 +65,11 @@ TEST(ProgressPlateFromWorker, UpdaterOutlivingThePresenterDoesNothing)
         window.show();
         ShowProgressPlate(QStringLiteral("Fusing"), QString());
         updater = GetProgressPlate().Presenter()->Updater();
-        updater->OnProgress(33);
+        updater->SetProgress(33);
         Pump();
         EXPECT_EQ(GetProgressPlate().Presenter()->Plate()->Value(), 33);
     }
-    RunOnWorker([&] { updater->OnProgress(66); });
+    RunOnWorker([&] { updater->SetProgress(66); });
     Pump();
 }
 
