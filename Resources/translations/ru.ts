@@ -3,6 +3,17 @@
 <!-- Russian catalogue of the studio. Each subsystem adds the keys it shows. -->
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ProgressPlate</name>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+    <message>
+        <source>completed</source>
+        <translation>выполнено</translation>
+    </message>
+</context>
+<context>
     <name>TranslatorButton</name>
     <message>
         <source>Cancel</source>
@@ -15,6 +26,22 @@
     <message>
         <source>Save</source>
         <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Да</translation>
     </message>
 </context>
 <context>
@@ -101,6 +128,138 @@
     <message>
         <source>The new version has been downloaded to %1. Close the program and run it from there to install it.</source>
         <translation>Новая версия загружена в %1. Закройте программу и запустите установщик оттуда.</translation>
+    </message>
+    <message>
+        <source>#AddressLine1Error</source>
+        <translation>Первая строка адреса должна содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#AddressLine2Error</source>
+        <translation>Вторая строка адреса должна содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#AgeError</source>
+        <translation>Вам должно быть не меньше %1 лет.</translation>
+    </message>
+    <message>
+        <source>#CityFormatError</source>
+        <translation>Название города должно содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#CompanyFormatError</source>
+        <translation>Название компании должно содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#CountryError</source>
+        <translation>Укажите трёхбуквенный код страны.</translation>
+    </message>
+    <message>
+        <source>#DoNotShowItAgain</source>
+        <translation>Больше не показывать</translation>
+    </message>
+    <message>
+        <source>#EmailFormatError</source>
+        <translation>Неверный формат адреса электронной почты.</translation>
+    </message>
+    <message>
+        <source>#EmailLengthError</source>
+        <translation>Адрес электронной почты должен содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#EmptyJSON</source>
+        <translation>Укажите JSON.</translation>
+    </message>
+    <message>
+        <source>#EmptyLoginEmailError</source>
+        <translation>Укажите адрес электронной почты.</translation>
+    </message>
+    <message>
+        <source>#EmptyURL</source>
+        <translation>Укажите адрес.</translation>
+    </message>
+    <message>
+        <source>#EnterProxyAddress</source>
+        <translation>Укажите адрес прокси-сервера.</translation>
+    </message>
+    <message>
+        <source>#EnterProxyPort</source>
+        <translation>Укажите порт прокси-сервера от 1 до 65535.</translation>
+    </message>
+    <message>
+        <source>#FirstNameFormatError</source>
+        <translation>Имя должно содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#FullNameFormatError</source>
+        <translation>Полное имя должно содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#GenderError</source>
+        <translation>Укажите пол.</translation>
+    </message>
+    <message>
+        <source>#LastNameFormatError</source>
+        <translation>Фамилия должна содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#LoginOrUsernameError</source>
+        <translation>Укажите имя пользователя или адрес электронной почты.</translation>
+    </message>
+    <message>
+        <source>#LongDescriptionError</source>
+        <translation>Описание должно содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#PasswordOldFormatError</source>
+        <translation>Пароль указан в неверном формате.</translation>
+    </message>
+    <message>
+        <source>#PhoneFormatError</source>
+        <translation>Номер телефона должен содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#RepeatEmailIncorrect</source>
+        <translation>Адреса электронной почты не совпадают.</translation>
+    </message>
+    <message>
+        <source>#RepeatPasswordIncorrect</source>
+        <translation>Пароли не совпадают.</translation>
+    </message>
+    <message>
+        <source>#SKUWrongFormat</source>
+        <translation>Артикул может содержать до %1 символов: латинские буквы, цифры, пробелы, точки, дефисы и подчёркивания.</translation>
+    </message>
+    <message>
+        <source>#ShortDescriptionError</source>
+        <translation>Краткое описание должно содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#StateError</source>
+        <translation>Укажите двухбуквенный код штата.</translation>
+    </message>
+    <message>
+        <source>#TagsError</source>
+        <translation>Допускается не более %1 тегов длиной до %2 символов каждый.</translation>
+    </message>
+    <message>
+        <source>#UploadDescriptionError</source>
+        <translation>Описание загрузки должно содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#UploadTitleFormatError</source>
+        <translation>Название должно содержать от %1 до %2 символов.</translation>
+    </message>
+    <message>
+        <source>#UserNameFormatError</source>
+        <translation>Имя пользователя должно содержать от %1 до %2 символов: латинские буквы, цифры, точки и подчёркивания.</translation>
+    </message>
+    <message>
+        <source>#WebsiteError</source>
+        <translation>Адрес сайта должен начинаться с http:// или https:// и содержать не более %1 символов.</translation>
+    </message>
+    <message>
+        <source>#ZipCodeError</source>
+        <translation>Почтовый индекс должен содержать от %1 до %2 символов.</translation>
     </message>
 </context>
 <context>
@@ -234,6 +393,32 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaWaitingDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaWaitingDlg</name>
+    <message>
+        <source>Connection lost</source>
+        <translation>Соединение потеряно</translation>
+    </message>
+    <message>
+        <source>Export 3D Model</source>
+        <translation>Экспорт 3D-модели</translation>
+    </message>
+    <message>
+        <source>Exporting...</source>
+        <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>Waiting for connection</source>
+        <translation>Ожидание соединения</translation>
     </message>
 </context>
 </TS>
