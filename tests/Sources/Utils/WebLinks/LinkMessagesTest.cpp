@@ -21,6 +21,7 @@
 
 #include <mutex>
 #include <ostream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -274,6 +275,24 @@ TEST(CameraNotFound, TakesTheAddressFromTheSettings)
     EXPECT_EQ(DcmDownloadPage(), QString::fromLatin1(kDefaultDcmDownloadPage));
     ASSERT_TRUE(store->RemoveNode(path));
     EXPECT_EQ(DcmDownloadPage(), QString::fromLatin1(kDefaultDcmDownloadPage));
+}
+
+// The device manager reports from its own threads.
+TEST(CameraNotFound, MayBeReportedFromAnyThread)
+{
+    FlaggedLog::Take();
+    std::vector<std::thread> reporters;
+    for (int i = 0; i < 4; ++i)
+        reporters.emplace_back([] { ReportCameraNotFound(); });
+    for (std::thread& reporter : reporters)
+        reporter.join();
+    const auto lines = FlaggedLog::Take();
+    ASSERT_EQ(lines.size(), 4u);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.first, lines.front().first);
+        EXPECT_TRUE(line.first.startsWith(QStringLiteral("ERROR: ")));
+        EXPECT_TRUE(line.second);
+    }
 }
 
 TEST(CameraNotFound, AnUntranslatedKeyIsLoggedAsItIs)
