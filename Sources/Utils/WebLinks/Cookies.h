@@ -1,0 +1,16 @@
+#pragma once
+
+// Forgetting the cookies of the embedded web views (sign-in and registration
+// pages). The web engine lives with the social-sharing screens; this library
+// stays free of it: start-up installs that subsystem's cookie clearer
+// (ClearWebCookies) here, and screens call ClearCookies. GUI thread.
+
+using WebCookieClearer = void (*)();
+
+// Installs the clearer; null uninstalls it.
+void SetWebCookieClearer(WebCookieClearer clearer);
+
+// Deletes every cookie of the embedded web-engine profile through the
+// installed clearer. Without one there is no web engine to hold cookies:
+// the call logs that and does nothing else.
+void ClearCookies();

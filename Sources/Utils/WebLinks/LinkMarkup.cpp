@@ -1,0 +1,56 @@
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
+
+#include <QUrl>
+
+namespace LinkMarkup {
+
+namespace {
+
+QUrl ParseLink(const QString& link)
+{
+    return QUrl(link.trimmed(), QUrl::TolerantMode);
+}
+
+} // namespace
+
+bool IsWebLink(const QString& link)
+{
+    const QUrl url = ParseLink(link);
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+QString Escape(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString HrefOf(const QString& webLink)
+{
+    // FullyEncoded leaves the single quote as it is (a URL may carry it).
+    return ParseLink(webLink).toString(QUrl::FullyEncoded).replace(QLatin1Char('\''), QLatin1String("%27"));
+}
+
+QString ModelLink(const QString& link, const QString& safeLabel)
+{
+    if (!IsWebLink(link)) {
+        const QString escaped = Escape(link);
+        if (escaped.isEmpty() || safeLabel.contains(escaped))
+            return safeLabel;
+        return safeLabel + QStringLiteral("<br>") + escaped;
+    }
+    // One pass: a link may hold "%2" itself ("%2F"), which a second arg()
+    // would fill with the label.
+    return QStringLiteral("<a href='%1'><span style=\"color:#000000;\">%2</a>").arg(HrefOf(link), safeLabel);
+}
+
+QString DownloadPage(const QString& link)
+{
+    if (!IsWebLink(link))
+        return Escape(link);
+    // Inside double quotes Qt decodes entities, so "&" must become "&amp;".
+    return QStringLiteral("<a href=\"%1\"><span style=\"color:#000000;\">%1</a>").arg(HrefOf(link).toHtmlEscaped());
+}
+
+} // namespace LinkMarkup
