@@ -259,7 +259,13 @@ TEST_F(VersionCheckerTest, TruncatedInstallerIsADownloadProblem)
     m_installerResponse.closeAfter = true; // the connection drops before the end
     ScopedAnswerer answerer(Answer::FirstButton);
     EXPECT_EQ(m_checker.CheckUpdates(), -1);
-    EXPECT_EQ(Texts(*answerer), QStringList({"#NewVersionIsAvailable", "#DownloadProblem"}));
+    // Qt reports the dropped connection either as a reply error (then its
+    // reason text is shown, the status carrying HTTP 200) or as a reply that
+    // ended short (then the size check fails): both are a download problem.
+    const QStringList texts = Texts(*answerer);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], "#NewVersionIsAvailable");
+    EXPECT_TRUE(texts[1] == "#DownloadProblem" || texts[1] == "Connection closed") << texts[1].toStdString();
     EXPECT_FALSE(QFile::exists(UpdateFiles::InstallerFile()));
 }
 
