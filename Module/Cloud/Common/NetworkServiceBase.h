@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Module/Cloud/Common/VexaNetworkStatus.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class INetworkRetryManagerObserver;
+
+// Base of the cloud services: a stop switch with a message that turns every
+// later request into the stopped status, a bounded retry, and a waiting
+// retry through the process-wide NetworkRetryManager, whose waiting
+// notifications this service forwards to the waiting dialog.
+class NetworkServiceBase : public QObject
+{
+    Q_OBJECT
+public:
+    using Request = std::function<VexaNetworkStatus()>;
+
+    NetworkServiceBase();
+    ~NetworkServiceBase() override;
+
+    // Hook run by Stop(message): a service cancels its own running work
+    // here. The base does nothing.
+    virtual void Stop();
+    // Sets the stop flag, keeps the message, stops the retry manager (which
+    // ends any waiting loop) and runs the hook.
+    void Stop(const QString& message);
+    // Clears the message and the flag; returns the previous flag.
+    bool Resume();
+    bool IsStopped() const { return m_stopped; }
+
+    // Code 0, no error, the stop message or "Network service stopped".
+    VexaNetworkStatus MakeStoppedStatus() const;
+
+    // Calls the request up to `attempts` times, sleeping the retry delay
+    // after each failure, and stops early on an ok or final status (then
+    // asks the waiting dialog to hide) or when the service is stopped (then
+    // the stopped status). Returns the last status; the empty status for
+    // attempts <= 0.
+    VexaNetworkStatus RetryRequest(const Request& request, int attempts);
+    // Retries through the retry manager until an ok or final status (or 429
+    // with stopOn429) or a stop; announces waiting after
+    // attemptsBeforeWaiting failures. The stopped status when the service
+    // was stopped meanwhile.
+    VexaNetworkStatus RetryWithWaiting(const Request& request, bool stopOn429, int attemptsBeforeWaiting);
+
+private:
+    std::atomic<bool> m_stopped{false};
+    mutable std::mutex m_messageMutex;
+    QString m_stopMessage;
+    const int m_retryDelayMs = 300;
+    std::shared_ptr<INetworkRetryManagerObserver> m_retryObserver;
+};

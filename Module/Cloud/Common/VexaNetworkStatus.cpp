@@ -1,0 +1,81 @@
+#include "Module/Cloud/Common/VexaNetworkStatus.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+VexaNetworkStatus::VexaNetworkStatus()
+    : m_httpStatus(0)
+{
+}
+
+VexaNetworkStatus::VexaNetworkStatus(const QVariant& httpStatus, const QString& reason, int networkError)
+    : m_httpStatus(httpStatus)
+    , m_networkError(networkError)
+    , m_reason(reason)
+    , m_httpCode(httpStatus.toInt())
+{
+}
+
+VexaNetworkStatus VexaNetworkStatus::FromReply(const QNetworkReply& reply)
+{
+    QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (reason.isEmpty())
+        reason = reply.errorString();
+    return VexaNetworkStatus(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute), reason,
+                             static_cast<int>(reply.error()));
+}
+
+bool VexaNetworkStatus::IsOk() const
+{
+    return m_networkError == 0 && m_httpCode >= 200 && m_httpCode < 400;
+}
+
+bool VexaNetworkStatus::IsNoConnection() const
+{
+    return m_httpCode == 0;
+}
+
+bool VexaNetworkStatus::IsEmpty() const
+{
+    return m_httpCode == 0 && m_reason.isEmpty();
+}
+
+bool VexaNetworkStatus::IsClientError() const
+{
+    return m_httpCode >= 400 && m_httpCode < 500;
+}
+
+bool VexaNetworkStatus::IsServerError() const
+{
+    return m_httpCode >= 500;
+}
+
+bool VexaNetworkStatus::IsRedirect() const
+{
+    return m_httpCode >= 300 && m_httpCode < 400;
+}
+
+bool VexaNetworkStatus::IsTooManyRequests() const
+{
+    return m_httpCode == 429;
+}
+
+bool VexaNetworkStatus::IsTlsInitFailure() const
+{
+    return m_reason.compare(QLatin1String("TLS initialization failed"), Qt::CaseInsensitive) == 0;
+}
+
+bool VexaNetworkStatus::IsFinal() const
+{
+    return (IsClientError() && !IsTooManyRequests()) || IsTlsInitFailure();
+}
+
+QString VexaNetworkStatus::ToString() const
+{
+    return QStringLiteral("Network Status: \n\tIs Ok: %1\n\tHttp Code: %2\n\tHttp string: %3\n\tNetwork Error: %4\n\tNo connection: %5")
+        .arg(IsOk() ? 1 : 0)
+        .arg(m_httpCode)
+        .arg(m_reason)
+        .arg(m_networkError)
+        .arg(IsNoConnection() ? 1 : 0);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QNetworkReply;
+
+// The result of every network operation: the HTTP status as received, the
+// QNetworkReply error (0 for none), the reason text and the HTTP code. The
+// retry loops decide on success, retrying or giving up only through the
+// predicates below.
+class VexaNetworkStatus
+{
+public:
+    // The empty status the retry loops start from: code 0, no error, no reason.
+    VexaNetworkStatus();
+    // httpCode is derived from httpStatus (0 when it holds no number).
+    VexaNetworkStatus(const QVariant& httpStatus, const QString& reason, int networkError);
+
+    // The status of a reply, finished or not: its status-code attribute, its
+    // reason phrase (its error text when the phrase is empty) and its error.
+    static VexaNetworkStatus FromReply(const QNetworkReply& reply);
+
+    const QVariant& HttpStatus() const { return m_httpStatus; }
+    int NetworkError() const { return m_networkError; }
+    const QString& Reason() const { return m_reason; }
+    int HttpCode() const { return m_httpCode; }
+
+    // No network error and 200 <= code < 400.
+    bool IsOk() const;
+    // No HTTP answer came (code 0): unreachable, timed out or stopped.
+    bool IsNoConnection() const;
+    bool IsEmpty() const;
+    bool IsClientError() const;
+    bool IsServerError() const;
+    bool IsRedirect() const;
+    bool IsTooManyRequests() const;
+    // The reason is "TLS initialization failed", ignoring case.
+    bool IsTlsInitFailure() const;
+    // A failure no retry can mend: a client error other than 429, or a
+    // failed TLS set-up.
+    bool IsFinal() const;
+
+    QString ToString() const;
+
+private:
+    QVariant m_httpStatus;
+    int m_networkError = 0;
+    QString m_reason;
+    int m_httpCode = 0;
+};

@@ -1,0 +1,28 @@
+#include "Sources/Utils/Connectivity/ProxyChecks.h"
+
+#include "Module/Cloud/Common/VexaNetworkManager.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+
+namespace Proxy {
+
+namespace {
+
+const int kProbeTimeoutMs = 1000;
+const int kProbeAttempts = 3;
+
+} // namespace
+
+bool ShowConnectionError()
+{
+    VexaNetworkStatus status;
+    const bool answered = VexaNetworkManager::CheckSpecConnection(status, kProbeTimeoutMs, kProbeAttempts);
+    if (!answered) {
+        // The box translates the key itself, in the message context.
+        VexaMessageBox box(QStringLiteral("#ProxyConnectionError"), nullptr);
+        ExecMessageBox(&box);
+    }
+    return answered;
+}
+
+} // namespace Proxy

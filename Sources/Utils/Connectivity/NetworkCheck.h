@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Sources/Utils/Connectivity/RouteTables.h"
+
+class VexaNetworkStatus;
+
+// The network side of start-up: does the system report internet access, and
+// does the cloud API answer. The result bits tell the initializer which
+// message to show.
+namespace NetworkCheck {
+
+// Values of the connection result; the first five are exclusive, and
+// kApiFailed or kTlsFailed is added to 0, 4, 8 or 12 only.
+enum ConnectionBits
+{
+    kSystemNotAsked = 0, // the system's routing tables could not be read
+    kNoInternet = 1,     // no way out over IPv4 or IPv6
+    kApiFailed = 2,      // the cloud API did not answer, not for a TLS failure
+    kInternetV4 = 4,
+    kInternetV6 = 8,     // 12: both
+    kTlsFailed = 16,     // the cloud API did not answer: TLS set-up failed
+};
+
+// code: 4, 8 or 12 by the default routes found, 1 for none, 0 when neither
+// table could be read. False only for 1: a system that could not be asked
+// counts as connected, so the API check decides.
+bool QueryConnectivity(int& code);
+bool QueryConnectivity(int& code, const RouteTables::Files& files);
+
+// QueryConnectivity, then (unless it said no internet) the cloud API check
+// of 1000 ms and 3 attempts; a failed check is logged (not for the
+// operator) and adds kTlsFailed or kApiFailed. True when the system reports
+// access and the API answers.
+bool CheckConnection(int& bits);
+bool CheckConnection(int& bits, const RouteTables::Files& files);
+
+// The bit a failed API check adds.
+int ApiFailureBit(const VexaNetworkStatus& status);
+
+} // namespace NetworkCheck

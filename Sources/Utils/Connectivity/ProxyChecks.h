@@ -1,0 +1,16 @@
+#pragma once
+
+// The proxy settings screen's helpers beside the cloud layer's proxy
+// functions (Module/Cloud/Common/Proxy.h).
+namespace Proxy {
+
+// Polls the outside probe site through the current proxy (1000 ms, 3
+// attempts); when it does not answer, shows "#ProxyConnectionError" in a
+// message box and returns false. Call on the GUI thread.
+bool ShowConnectionError();
+
+// Makes the first system proxy (for a default query) that names a host and
+// a port the application proxy; with none, no proxy.
+void UseSystemProxy();
+
+} // namespace Proxy

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The stored forms of the proxy password (user settings "ProxyPassword").
+//
+// Current form: "v2:" salt ":" cipher ":" tag, each part lower-case hex.
+// The password's UTF-8 bytes are encrypted with the settings cipher
+// (SymmetricCipher, AES-128-CFB) under a key string made of the
+// per-installation key and a fresh random 16-byte salt, and the tag is the
+// HMAC-SHA256 of salt and cipher under that key, so a wrong or lost key is
+// reported instead of decoding to other bytes.
+//
+// Legacy form, written by earlier versions and still read: the lower-case
+// hex of the cipher under the proxy user name's UTF-8 bytes, which anyone
+// holding the settings file can reverse. It is never written any more.
+//
+// The forms cannot be confused: the legacy form holds hex digits only.
+namespace ProxyPasswordForm {
+
+bool IsCurrentForm(const QString& stored);
+
+// The current form of a non-empty password; empty with failure set when the
+// cipher fails.
+QString Encode(const QString& password, const QByteArray& key, QString& failure);
+// The password of a current-form value; empty with failure set when the
+// value is malformed or was stored under another key.
+QString Decode(const QString& stored, const QByteArray& key, QString& failure);
+// The password of a legacy value under the stored proxy user name; empty
+// with failure set when the value is not hex or the cipher fails.
+QString DecodeLegacy(const QString& stored, const QString& proxyUser, QString& failure);
+
+} // namespace ProxyPasswordForm

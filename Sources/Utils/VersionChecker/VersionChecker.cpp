@@ -1,0 +1,382 @@
+#include "Sources/Utils/VersionChecker/VersionChecker.h"
+
+#include "Module/Cloud/Common/CloudWaitingDialog.h"
+#include "Module/Cloud/Common/Crc32.h"
+#include "Sources/Utils/AppVersion/AppVersion.h"
+#include "Sources/Utils/LinksTable/LinksTable.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/VersionChecker/UpdateFiles.h"
+#include "screens/settings/DownloadNewVersion.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/messagebox/VexaMessageBoxYesNo.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <climits>
+
+namespace {
+
+const int kAttempts = 5;
+const int kCheckTimeoutMs = 10000;
+const int kMaxRedirects = 5;
+// Bounds on what a server may make the checker hold in memory.
+const qint64 kMaxVersionListBytes = 1024 * 1024;
+const qint64 kMaxInstallerBytes = qint64(1) << 30;
+
+const char kDownloadProblem[] = "#DownloadProblem";
+
+// Writes the bytes (owner-only), then reads the file back whole.
+bool WriteAndReadBack(const QString& path, const QByteArray& bytes, QByteArray& readBack)
+{
+    if (path.isEmpty())
+        return false;
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                         && out.write(bytes) == bytes.size();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError)
+        return false;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    readBack = in.readAll();
+    return in.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+VersionChecker::VersionChecker()
+{
+    connect(this, &VersionChecker::signalQuit, this, &VersionChecker::quitApp);
+}
+
+VersionChecker::~VersionChecker()
+{
+    QFile::remove(UpdateFiles::VersionListFile());
+    const QString installer = UpdateFiles::InstallerFile();
+    if (!installer.isEmpty() && installer != m_verifiedInstaller)
+        QFile::remove(installer);
+}
+
+int VersionChecker::CheckUpdates()
+{
+    return CheckUpdates(false);
+}
+
+int VersionChecker::CheckUpdatesSilently()
+{
+    return CheckUpdates(true);
+}
+
+int VersionChecker::CheckUpdates(bool silentCheck)
+{
+    Resume();
+    m_silent = silentCheck;
+    if (!FindNewVersion())
+        return 1;
+    VexaMessageBoxYesNo question(QString(), QStringLiteral("#NewVersionIsAvailable"));
+    if (!ExecMessageBoxAccepted(&question))
+        return 1;
+    m_silent = false;
+    return DownloadAndInstall();
+}
+
+void VersionChecker::SetSilent(bool silent)
+{
+    m_silent = silent;
+}
+
+void VersionChecker::ShowUpToDate()
+{
+    ShowMessage(QStringLiteral("#VersionIsUpToDate"));
+}
+
+void VersionChecker::SetVersionListUrl(const QString& url)
+{
+    m_versionListUrl = url;
+}
+
+QString VersionChecker::CurrentVersionListUrl() const
+{
+    return m_versionListUrl.isEmpty() ? LinksTable::Instance()->Updates() : m_versionListUrl;
+}
+
+bool VersionChecker::FindNewVersion()
+{
+    if (FetchVersionList() == -1)
+        return false;
+    if (VersionList::Parse(UpdateFiles::VersionListFile(), m_entries))
+        SelectNewestVersion();
+    if (m_selected >= 0)
+        return true;
+    ShowMessage(QStringLiteral("#VersionIsUpToDate"));
+    return false;
+}
+
+int VersionChecker::FetchVersionList()
+{
+    qDebug().noquote() << "versions: " + UpdateFiles::VersionListFile();
+    m_checkMode = true;
+    m_lastListUrl = CurrentVersionListUrl();
+    const QUrl listUrl(m_lastListUrl, QUrl::StrictMode);
+    const QString scheme = listUrl.scheme().toLower();
+    // A list address that no request could reach would keep the waiting
+    // retry going for ever.
+    if (!listUrl.isValid() || listUrl.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        ShowMessage(QStringLiteral("#ConnectionProblem"));
+        return -1;
+    }
+    // The time stamp keeps caches on the way from answering an old list.
+    const QString separator = m_lastListUrl.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?");
+    return DownloadToFile(m_lastListUrl + separator + QString::number(CurrentUnixSeconds()),
+                          UpdateFiles::VersionListFile());
+}
+
+int VersionChecker::DownloadToFile(const QString& url, const QString& path)
+{
+    m_canceled = false;
+    const Request request = [this, url] { return FetchUrl(url); };
+    const VexaNetworkStatus status = m_silent ? RetryRequest(request, kAttempts)
+                                              : RetryWithWaiting(request, false, kAttempts);
+    if (m_canceled)
+        return -1;
+    if (!status.IsOk()) {
+        ShowConnectionProblem(status);
+        return -1;
+    }
+    QByteArray readBack;
+    if (m_bodyTooLarge || !WriteAndReadBack(path, m_body, readBack)) {
+        ShowMessage(QString::fromLatin1(kDownloadProblem));
+        return -1;
+    }
+    return 0;
+}
+
+VexaNetworkStatus VersionChecker::FetchUrl(const QString& url)
+{
+    m_body.clear();
+    m_bodyTooLarge = false;
+    m_declaredLength = -1;
+    const qint64 limit = m_checkMode ? kMaxVersionListBytes : kMaxInstallerBytes;
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(url)};
+    // Redirects are followed, but never from https to http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // The bytes as sent, so that the body can be held against the length the
+    // server declared.
+    request.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply* reply = manager.get(request);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, limit] {
+        if (m_bodyTooLarge)
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (m_body.size() + chunk.size() > limit) {
+            m_bodyTooLarge = true;
+            reply->abort();
+            return;
+        }
+        m_body += chunk;
+    });
+
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QMetaObject::Connection progressConnection;
+    QMetaObject::Connection cancelConnection;
+    if (m_checkMode) {
+        QTimer::singleShot(kCheckTimeoutMs, &loop, &QEventLoop::quit);
+    } else {
+        if (!m_dialog)
+            CreateDialog();
+        progressConnection = connect(reply, &QNetworkReply::downloadProgress, this, &VersionChecker::downloadProgress);
+        cancelConnection = connect(m_dialog.get(), &DownloadNewVersion::SignalCanceled, reply, &QNetworkReply::abort);
+        if (m_dialog->isHidden())
+            m_dialog->show();
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        if (cursor && cursor->shape() == Qt::WaitCursor)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    loop.exec();
+    disconnect(progressConnection);
+    disconnect(cancelConnection);
+
+    const QVariant declaredLength = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (declaredLength.isValid())
+        m_declaredLength = declaredLength.toLongLong();
+    const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (reason.isEmpty())
+        reason = reply->errorString();
+    const int httpCode = code.toInt();
+    if (httpCode >= 200 && httpCode < 400 && reply->error() != QNetworkReply::NoError)
+        reason = reply->errorString();
+    // A body refused for its size was answered: the caller reports it, and
+    // no retry would help.
+    const int error = m_bodyTooLarge ? 0 : static_cast<int>(reply->error());
+    if (!m_bodyTooLarge && reply->bytesAvailable() > 0 && reply->isOpen()) {
+        const QByteArray rest = reply->readAll();
+        if (m_body.size() + rest.size() > limit)
+            m_bodyTooLarge = true;
+        else
+            m_body += rest;
+    }
+    // A reply still running when the time limit ended the loop is aborted
+    // with its manager, after the checker stops listening to it.
+    reply->disconnect(this);
+    return VexaNetworkStatus(code, reason, error);
+}
+
+void VersionChecker::SelectNewestVersion()
+{
+    VersionList::SelectNewest(m_entries, AppVersion::String(), m_selected);
+}
+
+int VersionChecker::DownloadAndInstall()
+{
+    m_checkMode = false;
+    const VersionEntry entry = m_entries[static_cast<size_t>(m_selected)];
+    const QString installer = UpdateFiles::InstallerFile();
+    if (DownloadInstaller(entry.url, installer, VersionList::Checksum(entry)) == -1)
+        return -1;
+    qDebug() << "New version downloaded!";
+    PointUserToInstaller(installer);
+    return 0;
+}
+
+int VersionChecker::DownloadInstaller(const QString& url, const QString& path, quint32 expectedChecksum)
+{
+    m_canceled = false;
+    m_verifiedInstaller.clear();
+    if (!VersionList::IsAcceptableInstallerUrl(url, m_lastListUrl)) {
+        qDebug().noquote() << "Refused installer address:" << url;
+        ShowMessage(QString::fromLatin1(kDownloadProblem));
+        return -1;
+    }
+    CreateDialog();
+    connect(this, &VersionChecker::signalProgress, this, &VersionChecker::updateDownloadProgress, Qt::UniqueConnection);
+    m_received = 0;
+    m_total = -1;
+    m_dialog->show();
+
+    const VexaNetworkStatus status = RetryWithWaiting([this, url] { return FetchUrl(url); }, false, kAttempts);
+    m_dialog->hide();
+    if (m_canceled)
+        return -1;
+    if (!status.IsOk()) {
+        ShowConnectionProblem(status);
+        return -1;
+    }
+    // Also fails when the server gave no size.
+    if (m_bodyTooLarge || m_declaredLength < 0 || m_received != m_total || m_total != m_declaredLength
+        || m_body.size() != m_declaredLength) {
+        ShowMessage(QString::fromLatin1(kDownloadProblem));
+        return -1;
+    }
+    QByteArray bytes;
+    if (!WriteAndReadBack(path, m_body, bytes)) {
+        QFile::remove(path);
+        ShowMessage(QString::fromLatin1(kDownloadProblem));
+        return -1;
+    }
+    m_body.clear();
+    const quint32 checksum = static_cast<quint32>(Crc32(bytes.constData(), bytes.size()));
+    qDebug() << "Size:" << bytes.size();
+    qDebug() << "CRC:" << checksum << expectedChecksum;
+    if (checksum != expectedChecksum) {
+        // Nobody is pointed to an installer that failed its check.
+        QFile::remove(path);
+        ShowMessage(QString::fromLatin1(kDownloadProblem));
+        return -1;
+    }
+    m_verifiedInstaller = path;
+    return 0;
+}
+
+void VersionChecker::CreateDialog()
+{
+    m_dialog = std::make_unique<DownloadNewVersion>(nullptr);
+    DownloadNewVersion* dialog = m_dialog.get();
+    connect(dialog, &DownloadNewVersion::SignalCanceled, this, &VersionChecker::signalCanceled);
+    connect(dialog, &DownloadNewVersion::SignalCanceled, this, &VersionChecker::slotCanceled);
+    connect(dialog, &DownloadNewVersion::SignalCanceled, dialog, &QWidget::close);
+}
+
+void VersionChecker::PointUserToInstaller(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString text = TranslatorMessage::Tr(QStringLiteral("The new version has been downloaded to %1. Close the "
+                                                              "program and run it from there to install it."))
+                             .arg(QDir::toNativeSeparators(path));
+    ShowMessage(text);
+    // The folder is opened; the file itself is not.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void VersionChecker::downloadProgress(qint64 received, qint64 total)
+{
+    if (received > 0 && total > 0)
+        CloudWaitingDialog::Hide();
+    emit signalProgress(received, total);
+    qDebug() << received << total;
+}
+
+void VersionChecker::updateDownloadProgress(qint64 received, qint64 total)
+{
+    if (m_dialog && m_dialog->isVisible()) {
+        // The bar counts in ints: very large downloads count in KiB.
+        const qint64 scale = total > INT_MAX ? 1024 : 1;
+        m_dialog->SetMaximum(total > 0 ? static_cast<int>(total / scale) : 0);
+        m_dialog->SetProgress(static_cast<int>(qBound<qint64>(0, received / scale, INT_MAX)));
+    }
+    m_received = received;
+    m_total = total;
+}
+
+void VersionChecker::quitApp()
+{
+    QCoreApplication::quit();
+}
+
+void VersionChecker::slotCanceled()
+{
+    m_canceled = true;
+    Stop(QStringLiteral("New version downloading has been cancelled"));
+}
+
+void VersionChecker::ShowMessage(const QString& key)
+{
+    if (m_silent) {
+        LogHub::Log(QStringLiteral("VersionChecker: ") + TranslatorMessage::Tr(key), false);
+        return;
+    }
+    // The box translates a "#" key itself; any other text is shown as it is.
+    VexaMessageBox box(QString(), key);
+    ExecMessageBox(&box);
+}
+
+void VersionChecker::ShowConnectionProblem(const VexaNetworkStatus& status)
+{
+    if (status.HttpCode() != 0 && !status.Reason().isEmpty())
+        ShowMessage(status.Reason());
+    else
+        ShowMessage(QStringLiteral("#ConnectionProblem"));
+}

@@ -1,0 +1,121 @@
+#include "tests/Module/Cloud/Common/LoopbackWebServer.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace velmoratest {
+
+namespace {
+
+QByteArray Reason(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 404: return "Not Found";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+LoopbackWebServer::LoopbackWebServer(Responder responder)
+    : m_responder(responder ? std::move(responder) : [](const Request&) { return Response(); })
+{
+}
+
+bool LoopbackWebServer::Start()
+{
+    return listen(QHostAddress::LocalHost, 0);
+}
+
+QString LoopbackWebServer::Url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+}
+
+void LoopbackWebServer::incomingConnection(qintptr socketDescriptor)
+{
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(socketDescriptor)) {
+        delete socket;
+        return;
+    }
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Serve(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_buffers.remove(socket);
+        socket->deleteLater();
+    });
+}
+
+void LoopbackWebServer::Serve(QTcpSocket* socket)
+{
+    QByteArray& buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    for (;;) {
+        const int headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        Request request;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.target = requestLine.value(1);
+        for (int i = 1; i < lines.size(); ++i) {
+            const int colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        // The clients under test send GETs without a body.
+        buffer.remove(0, headerEnd + 4);
+        m_requests.push_back(request);
+
+        const Response response = m_responder(request);
+        if (response.never)
+            continue;
+        if (response.delayMs > 0) {
+            QPointer<QTcpSocket> guarded(socket);
+            QTimer::singleShot(response.delayMs, this, [this, guarded, response] {
+                if (guarded)
+                    Answer(guarded, response);
+            });
+        } else {
+            Answer(socket, response);
+        }
+    }
+}
+
+void LoopbackWebServer::Answer(QTcpSocket* socket, const Response& response)
+{
+    QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + Reason(response.status) + "\r\n";
+    answer += "Content-Type: " + response.contentType + "\r\n";
+    if (response.sendLength) {
+        const qint64 length = response.declaredLength >= 0 ? response.declaredLength : response.body.size();
+        answer += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
+    if (!response.location.isEmpty())
+        answer += "Location: " + response.location + "\r\n";
+    const bool close = response.closeAfter || !response.sendLength;
+    if (close)
+        answer += "Connection: close\r\n";
+    answer += "\r\n" + response.body;
+    socket->write(answer);
+    if (close)
+        socket->disconnectFromHost();
+}
+
+QString RefusingUrl()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+
+} // namespace velmoratest

@@ -1,0 +1,225 @@
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/VexaNetworkStatus.h"
+#include "Sources/Utils/Connectivity/NetworkCheck.h"
+#include "Sources/Utils/Connectivity/RouteTables.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "tests/Module/Cloud/Common/LoopbackWebServer.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+using velmoratest::LoopbackWebServer;
+
+const char kRouteHeader[] =
+    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+const char kRouteDefault[] = "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+const char kRouteLocalNet[] = "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+const char kRouteDefaultDown[] = "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n";
+
+const char kRoute6Default[] = "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+                              "fd000000000000000000000000000001 00000400 00000002 00000000 00000003     eth0\n";
+const char kRoute6LoopbackReject[] = "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+                                     "00000000000000000000000000000000 ffffffff 00000001 00000000 00200200       lo\n";
+const char kRoute6LocalNet[] = "fd000000000000000000000000000000 40 00000000000000000000000000000000 00 "
+                               "00000000000000000000000000000000 00000100 00000001 00000000 00000001     eth0\n";
+
+TEST(RouteTables, DefaultRoutesAreFound)
+{
+    struct Case
+    {
+        QByteArray table;
+        bool ipv6;
+        bool expected;
+    };
+    const QByteArray header(kRouteHeader);
+    const Case cases[] = {
+        {header + kRouteLocalNet + kRouteDefault, false, true},
+        {header + kRouteLocalNet, false, false},
+        {header + kRouteDefaultDown, false, false},
+        {header, false, false},
+        {QByteArray(kRouteDefault), false, false}, // the first line is the header
+        {QByteArray("garbage\n\t\t\n"), false, false},
+        {QByteArray(kRoute6LocalNet) + kRoute6Default, true, true},
+        {QByteArray(kRoute6LocalNet) + kRoute6LoopbackReject, true, false},
+        {QByteArray(), true, false},
+    };
+    for (const Case& c : cases) {
+        const bool found = c.ipv6 ? RouteTables::HasDefaultRouteV6(c.table) : RouteTables::HasDefaultRouteV4(c.table);
+        EXPECT_EQ(found, c.expected) << c.table.toStdString();
+    }
+}
+
+class NetworkCheckTest : public ::testing::Test
+{
+protected:
+    static void RecordLine(const QString& text, bool)
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_lines.append(text);
+    }
+    static QStringList Lines()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        return s_lines;
+    }
+
+    void SetUp() override
+    {
+        static const bool registered = (LogHub::AddLogListener(&NetworkCheckTest::RecordLine), true);
+        (void)registered;
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_lines.clear();
+    }
+    void TearDown() override { CloudEndpoints::Install(CloudEndpoints::BuiltIn()); }
+
+    // Route tables as the system would show them: with or without a way
+    // out; an empty text means the table cannot be read.
+    RouteTables::Files Tables(const QByteArray& ipv4, const QByteArray& ipv6)
+    {
+        RouteTables::Files files;
+        files.ipv4 = Write("route", ipv4);
+        files.ipv6 = Write("ipv6_route", ipv6);
+        return files;
+    }
+
+    void PointApiAt(const QString& url)
+    {
+        CloudEndpoints endpoints = CloudEndpoints::BuiltIn();
+        endpoints.worldApi = endpoints.worldStagingApi = url;
+        endpoints.regionalApi = endpoints.regionalStagingApi = url;
+        CloudEndpoints::Install(endpoints);
+    }
+
+    velmoratest::TempDir m_dir;
+
+private:
+    QString Write(const char* name, const QByteArray& text)
+    {
+        const QString path = QString::fromStdString(m_dir.File(name));
+        QFile file(path);
+        file.remove();
+        if (text.isEmpty())
+            return path; // missing: unreadable
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return path;
+    }
+
+    static std::mutex s_mutex;
+    static QStringList s_lines;
+};
+
+std::mutex NetworkCheckTest::s_mutex;
+QStringList NetworkCheckTest::s_lines;
+
+TEST_F(NetworkCheckTest, SystemAnswerGivesTheCode)
+{
+    struct Case
+    {
+        QByteArray ipv4;
+        QByteArray ipv6;
+        int code;
+        bool access;
+    };
+    const QByteArray header(kRouteHeader);
+    const QByteArray v4 = header + kRouteDefault;
+    const QByteArray v4None = header + kRouteLocalNet;
+    const QByteArray v6 = QByteArray(kRoute6Default);
+    const QByteArray v6None = QByteArray(kRoute6LoopbackReject);
+    for (const Case& c : {Case{v4, v6, 12, true}, Case{v4, v6None, 4, true}, Case{v4None, v6, 8, true},
+                          Case{v4, QByteArray(), 4, true}, Case{v4None, v6None, 1, false},
+                          Case{v4None, QByteArray(), 1, false}, Case{QByteArray(), QByteArray(), 0, true}}) {
+        int code = -1;
+        EXPECT_EQ(NetworkCheck::QueryConnectivity(code, Tables(c.ipv4, c.ipv6)), c.access);
+        EXPECT_EQ(code, c.code);
+    }
+}
+
+TEST_F(NetworkCheckTest, NoInternetSendsNoRequest)
+{
+    LoopbackWebServer server;
+    ASSERT_TRUE(server.Start());
+    PointApiAt(server.Url());
+    int bits = -1;
+    EXPECT_FALSE(NetworkCheck::CheckConnection(bits, Tables(QByteArray(kRouteHeader) + kRouteLocalNet, kRoute6LocalNet)));
+    EXPECT_EQ(bits, 1);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(Lines().isEmpty());
+}
+
+TEST_F(NetworkCheckTest, ApiAnswerKeepsTheSystemBits)
+{
+    LoopbackWebServer server;
+    ASSERT_TRUE(server.Start());
+    PointApiAt(server.Url(QStringLiteral("/api/")));
+
+    int bits = -1;
+    EXPECT_TRUE(NetworkCheck::CheckConnection(bits, Tables(QByteArray(kRouteHeader) + kRouteDefault, QByteArray())));
+    EXPECT_EQ(bits, 4);
+    // A system that could not be asked counts as connected: the API decides.
+    EXPECT_TRUE(NetworkCheck::CheckConnection(bits, Tables(QByteArray(), QByteArray())));
+    EXPECT_EQ(bits, 0);
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[0].target, QByteArray("/api/"));
+}
+
+TEST_F(NetworkCheckTest, FailedApiAddsBitTwoAndIsLogged)
+{
+    LoopbackWebServer server([](const LoopbackWebServer::Request&) {
+        LoopbackWebServer::Response response;
+        response.status = 503;
+        return response;
+    });
+    ASSERT_TRUE(server.Start());
+    PointApiAt(server.Url());
+
+    int bits = -1;
+    EXPECT_FALSE(NetworkCheck::CheckConnection(bits, Tables(QByteArray(kRouteHeader) + kRouteDefault, QByteArray())));
+    EXPECT_EQ(bits, 6);
+    EXPECT_EQ(server.Requests().size(), 1u); // an error answer is not retried
+    EXPECT_EQ(Lines().filter(QStringLiteral("Connection problem: ")),
+              QStringList({QStringLiteral("Connection problem: Service Unavailable http code = 503")}));
+}
+
+TEST_F(NetworkCheckTest, UnreachableApiAfterRetriesAddsBitTwo)
+{
+    PointApiAt(velmoratest::RefusingUrl());
+    int bits = -1;
+    EXPECT_FALSE(NetworkCheck::CheckConnection(bits, Tables(QByteArray(kRouteHeader) + kRouteDefault, kRoute6Default)));
+    EXPECT_EQ(bits, 14);
+    EXPECT_EQ(Lines().filter(QStringLiteral("http code = 0")).size(), 1);
+}
+
+TEST_F(NetworkCheckTest, SilentApiIsAskedThreeTimes)
+{
+    LoopbackWebServer server([](const LoopbackWebServer::Request&) {
+        LoopbackWebServer::Response response;
+        response.never = true;
+        return response;
+    });
+    ASSERT_TRUE(server.Start());
+    PointApiAt(server.Url());
+    int bits = -1;
+    EXPECT_FALSE(NetworkCheck::CheckConnection(bits, Tables(QByteArray(kRouteHeader) + kRouteDefault, QByteArray())));
+    EXPECT_EQ(bits, 6);
+    EXPECT_EQ(server.Requests().size(), 3u);
+}
+
+TEST(NetworkCheck, TlsFailureIsTheOnlyReasonForBitSixteen)
+{
+    EXPECT_EQ(NetworkCheck::ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("TLS initialization failed"), 6)),
+              16);
+    EXPECT_EQ(NetworkCheck::ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("tls INITIALIZATION failed"), 6)),
+              16);
+    EXPECT_EQ(NetworkCheck::ApiFailureBit(VexaNetworkStatus(QVariant(), QStringLiteral("SSL handshake failed"), 6)), 2);
+    EXPECT_EQ(NetworkCheck::ApiFailureBit(VexaNetworkStatus(503, QStringLiteral("Service Unavailable"), 403)), 2);
+}
+
+} // namespace

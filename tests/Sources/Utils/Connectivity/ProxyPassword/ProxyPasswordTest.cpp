@@ -1,0 +1,187 @@
+#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPassword.h"
+#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordForm.h"
+#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordKey.h"
+#include "Sources/Utils/Hashing/SymmetricCipher.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+QString PathIn(const velmoratest::TempDir& dir, const char* name)
+{
+    return QString::fromStdString(dir.File(name));
+}
+
+unsigned Mode(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777) : 0;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray Key(char fill)
+{
+    return QByteArray(ProxyPasswordKey::kSize, fill);
+}
+
+TEST(ProxyPasswordKey, CreatedOnceOwnerOnlyAndKept)
+{
+    velmoratest::TempDir dir;
+    const QString path = PathIn(dir, "data/proxypassword.key");
+    QString failure;
+    EXPECT_TRUE(ProxyPasswordKey::Read(path, failure).isEmpty());
+    EXPECT_FALSE(failure.isEmpty());
+
+    failure.clear();
+    const QByteArray key = ProxyPasswordKey::ReadOrCreate(path, failure);
+    ASSERT_EQ(key.size(), ProxyPasswordKey::kSize) << failure.toStdString();
+    EXPECT_EQ(Mode(path), 0600u);
+    EXPECT_EQ(ProxyPasswordKey::ReadOrCreate(path, failure), key);
+    // Nothing but the key is left in the folder.
+    EXPECT_EQ(QDir(PathIn(dir, "data")).entryList(QDir::Files | QDir::Hidden), QStringList({"proxypassword.key"}));
+}
+
+TEST(ProxyPasswordKey, ReadableByOthersIsMadeOwnerOnly)
+{
+    velmoratest::TempDir dir;
+    const QString path = PathIn(dir, "proxypassword.key");
+    WriteFile(path, Key('k'));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    QString failure;
+    EXPECT_EQ(ProxyPasswordKey::Read(path, failure), Key('k'));
+    EXPECT_EQ(Mode(path), 0600u);
+}
+
+TEST(ProxyPasswordKey, FileWithoutAKeyIsReplaced)
+{
+    velmoratest::TempDir dir;
+    const QString path = PathIn(dir, "proxypassword.key");
+    WriteFile(path, "short");
+    QString failure;
+    EXPECT_TRUE(ProxyPasswordKey::Read(path, failure).isEmpty());
+    const QByteArray key = ProxyPasswordKey::ReadOrCreate(path, failure);
+    EXPECT_EQ(key.size(), ProxyPasswordKey::kSize);
+    EXPECT_EQ(ProxyPasswordKey::Read(path, failure), key);
+    EXPECT_EQ(Mode(path), 0600u);
+}
+
+TEST(ProxyPasswordKey, ConcurrentCreatorsAgreeOnOneKey)
+{
+    for (int round = 0; round < 20; ++round) {
+        velmoratest::TempDir dir;
+        const QString path = PathIn(dir, "proxypassword.key");
+        QByteArray keys[4];
+        std::thread threads[4];
+        for (int i = 0; i < 4; ++i) {
+            threads[i] = std::thread([&path, &keys, i] {
+                QString failure;
+                keys[i] = ProxyPasswordKey::ReadOrCreate(path, failure);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const QByteArray& key : keys)
+            ASSERT_EQ(key, keys[0]);
+        QString failure;
+        ASSERT_EQ(ProxyPasswordKey::Read(path, failure), keys[0]);
+    }
+}
+
+TEST(ProxyPasswordForm, RoundTripAndKeyMismatchReported)
+{
+    const QString password = QStringLiteral("p\u00e4ss:word;\u2603");
+    QString failure;
+    const QString stored = ProxyPasswordForm::Encode(password, Key('a'), failure);
+    ASSERT_TRUE(ProxyPasswordForm::IsCurrentForm(stored)) << failure.toStdString();
+    EXPECT_EQ(ProxyPasswordForm::Decode(stored, Key('a'), failure), password);
+    EXPECT_TRUE(failure.isEmpty());
+
+    EXPECT_EQ(ProxyPasswordForm::Decode(stored, Key('b'), failure), QString());
+    EXPECT_EQ(failure, QStringLiteral("The stored password was stored under another key"));
+}
+
+TEST(ProxyPasswordForm, MalformedValuesAreRejected)
+{
+    QString failure;
+    const QString good = ProxyPasswordForm::Encode(QStringLiteral("secret"), Key('a'), failure);
+    const QStringList parts = good.split(QLatin1Char(':'));
+    ASSERT_EQ(parts.size(), 4);
+    const QStringList malformed = {
+        QStringLiteral("v2:"),
+        parts.mid(0, 3).join(QLatin1Char(':')),
+        good + QStringLiteral(":00"),
+        QStringList{parts[0], parts[1].toUpper(), parts[2], parts[3]}.join(QLatin1Char(':')),
+        QStringList{parts[0], parts[1].left(30), parts[2], parts[3]}.join(QLatin1Char(':')),
+        QStringList{parts[0], parts[1], QString(), parts[3]}.join(QLatin1Char(':')),
+        QStringList{parts[0], parts[1], parts[2] + QStringLiteral("0"), parts[3]}.join(QLatin1Char(':')),
+        QStringList{parts[0], parts[1], parts[2], parts[3].left(62) + QStringLiteral("zz")}.join(QLatin1Char(':')),
+        QStringLiteral("v2:") + QString(20000, QLatin1Char('0')),
+    };
+    for (const QString& value : malformed) {
+        failure.clear();
+        EXPECT_EQ(ProxyPasswordForm::Decode(value, Key('a'), failure), QString()) << value.left(80).toStdString();
+        EXPECT_FALSE(failure.isEmpty()) << value.left(80).toStdString();
+    }
+}
+
+TEST(ProxyPasswordForm, LegacyValueDecodesUnderTheUserName)
+{
+    const QString password = QStringLiteral("legacy \u00fc");
+    const std::string cipher = SymmetricCipher::EncryptBytes(password.toUtf8().toStdString(), "alice");
+    const QString legacy = QString::fromLatin1(QByteArray::fromStdString(cipher).toHex());
+    EXPECT_EQ(legacy.size(), 2 * password.toUtf8().size());
+    EXPECT_FALSE(ProxyPasswordForm::IsCurrentForm(legacy));
+
+    QString failure;
+    EXPECT_EQ(ProxyPasswordForm::DecodeLegacy(legacy, QStringLiteral("alice"), failure), password);
+    EXPECT_EQ(ProxyPasswordForm::DecodeLegacy(legacy.toUpper(), QStringLiteral("alice"), failure), password);
+    // Another user name gives other bytes of the same length: the old form
+    // cannot tell.
+    EXPECT_NE(ProxyPasswordForm::DecodeLegacy(legacy, QStringLiteral("bob"), failure), password);
+    EXPECT_EQ(ProxyPasswordForm::DecodeLegacy(QStringLiteral("abc"), QStringLiteral("alice"), failure), QString());
+    EXPECT_FALSE(failure.isEmpty());
+}
+
+TEST(ProxyPassword, EncodeAndDecodeThroughTheKeyFile)
+{
+    velmoratest::TempDir dir;
+    const QString keyFile = PathIn(dir, "proxypassword.key");
+    EXPECT_EQ(Proxy::EncodePasswordWithKeyFile(QString(), keyFile), QString());
+    EXPECT_FALSE(QFile::exists(keyFile));
+
+    const QString stored = Proxy::EncodePasswordWithKeyFile(QStringLiteral("secret"), keyFile);
+    QString failure;
+    bool legacy = true;
+    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("anyone"), keyFile, failure, legacy),
+              QStringLiteral("secret"));
+    EXPECT_FALSE(legacy);
+
+    // Without the key file the value cannot be read.
+    ASSERT_TRUE(QFile::remove(keyFile));
+    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("anyone"), keyFile, failure, legacy), QString());
+    EXPECT_FALSE(failure.isEmpty());
+}
+
+TEST(ProxyPassword, UnwritableKeyFolderGivesAnEmptyStoredForm)
+{
+    velmoratest::TempDir dir;
+    const QString blocker = PathIn(dir, "file");
+    WriteFile(blocker, "not a folder");
+    EXPECT_EQ(Proxy::EncodePasswordWithKeyFile(QStringLiteral("secret"), blocker + QStringLiteral("/key")), QString());
+}
+
+} // namespace
