@@ -23,6 +23,11 @@ WaitingDialogPresenter::WaitingDialogPresenter()
             Qt::QueuedConnection);
 }
 
+QDialog* WaitingDialogPresenter::Dialog() const
+{
+    return m_dialog.data();
+}
+
 bool WaitingDialogPresenter::IsDialogShown() const
 {
     return m_dialog && m_dialog->isVisible();

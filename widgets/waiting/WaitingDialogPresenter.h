@@ -18,7 +18,7 @@ public:
     static WaitingDialogPresenter* Instance();
 
     // The dialog while it exists; GUI thread.
-    QDialog* Dialog() const { return m_dialog.data(); }
+    QDialog* Dialog() const;
     bool IsDialogShown() const;
 
 signals:

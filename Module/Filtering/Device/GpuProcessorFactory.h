@@ -48,8 +48,10 @@ public:
     std::shared_ptr<GpuImageProcessor> CreateImageProcessor();
     std::shared_ptr<GpuColorProcessor> CreateColorProcessor();
 
-private:
+    // The device's context, shared by the factory and every queue.
     struct Context;
+
+private:
     explicit GpuProcessorFactory(std::shared_ptr<Context> context);
     std::shared_ptr<OpenCLQueue> MakeQueue();
 

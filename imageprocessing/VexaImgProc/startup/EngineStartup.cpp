@@ -73,8 +73,13 @@ bool InitEngine(ImgProcLib& /*engine*/, RenderManager* manager, QSurface* surfac
 bool IsEngineComplete(const ImgProcLib& /*engine*/)
 {
     const EngineParts& parts = Parts();
-    return parts.viewerShaders && parts.viewerShaders->isLinked() && parts.options && parts.imageProcessor
-        && parts.colorProcessor;
+    return parts.viewerShaders && parts.viewerShaders->isLinked();
+}
+
+bool HasProcessors(const ImgProcLib& /*engine*/)
+{
+    const EngineParts& parts = Parts();
+    return parts.imageProcessor && parts.colorProcessor;
 }
 
 void ConfigureViewer(ImgProcLib& /*engine*/, const ViewerOptions& options)

@@ -25,8 +25,11 @@ class ImgProcLib;
 // current on the surface. False when either is missing or a shader does not
 // build; the engine is then incomplete.
 bool InitEngine(ImgProcLib& engine, RenderManager* manager, QSurface* surface);
-// Every part exists: shaders, options, both processors.
+// Every part InitEngine makes exists (the viewer's shaders). The options
+// and the processors are handed over after this check.
 bool IsEngineComplete(const ImgProcLib& engine);
+// Both processors were handed over.
+bool HasProcessors(const ImgProcLib& engine);
 void ConfigureViewer(ImgProcLib& engine, const ViewerOptions& options);
 // The options ConfigureViewer stored; defaults before.
 ViewerOptions CurrentViewerOptions();

@@ -73,7 +73,7 @@ void HideSplash()
 
 bool IsSplashShown()
 {
-    return VexaSlogan::Instance().m_shown;
+    return VexaSlogan::Instance().IsShown();
 }
 
 void DestroySplash()

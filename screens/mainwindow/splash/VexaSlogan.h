@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 
-class QWidget;
 
 // The process-wide holder of the splash widget shown while the program
 // starts and while a mode sets up its devices. GUI thread only.
