@@ -6,6 +6,7 @@
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Raven/Raven.h"
 #include "Sources/Utils/VexaInit/Guard/SingleInstanceGuard.h"
 #include "Sources/Utils/VexaInit/Monitors/MonitorInfo.h"
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
@@ -42,10 +43,8 @@ namespace {
 void AddProgramLibraryPaths()
 {
     QStringList paths = QCoreApplication::libraryPaths();
-    for (const char* folder : {".", "imageformats", "platforms", "plugins"}) {
-        const QString path = FixedDataPaths::AppDir(QString::fromLatin1(folder) == QLatin1String(".")
-                                                        ? QString()
-                                                        : QString::fromLatin1(folder));
+    for (const char* folder : {"", "imageformats", "platforms", "plugins"}) {
+        const QString path = FixedDataPaths::AppDir(QString::fromLatin1(folder));
         if (!paths.contains(path))
             paths.append(path);
     }
@@ -136,6 +135,11 @@ int RunVelmora(int argc, char** argv)
             SingleInstanceGuard guard(QString::fromLatin1(ApplicationKey()));
             exitCode = guard.TryToRun() ? RunFirstInstance(application) : LeaveAsSecondInstance();
         }
+        // Error events are posted in the background; give the last ones a
+        // moment to leave before the network goes with the application.
+        Raven* raven = Raven::Instance();
+        if (raven->IsInitialized())
+            raven->waitForIdle();
         TerminationRequests::Detach();
     }
     TerminationRequests::UninstallSignalHandlers();
