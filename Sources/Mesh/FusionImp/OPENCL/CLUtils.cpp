@@ -32,6 +32,11 @@ struct CLFusionContext
     }
 };
 
+void CLFusionContextDeleter::operator()(CLFusionContext* context) const
+{
+    delete context;
+}
+
 namespace CLUtils {
 
 namespace {
@@ -87,7 +92,7 @@ bool Create(CLContextHolder& holder)
     Release(holder);
     const int vendor = Settings::General().PreferredAdapter;
     for (const auto& device : vexafilter::OrderByPreference(vexafilter::ListOpenCLDevices(), vendor)) {
-        auto fusion = std::make_unique<CLFusionContext>();
+        CLContextHolder fusion(new CLFusionContext);
         fusion->device = device;
         auto id = static_cast<cl_device_id>(device.device);
         cl_int error = CL_SUCCESS;

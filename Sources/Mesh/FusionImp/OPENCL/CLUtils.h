@@ -7,7 +7,11 @@
 // The OpenCL context of depth fusion: made when a depth-camera mode first
 // opens, kept for the rest of the run and released at shut-down.
 struct CLFusionContext;
-using CLContextHolder = std::unique_ptr<CLFusionContext>;
+struct CLFusionContextDeleter
+{
+    void operator()(CLFusionContext* context) const;
+};
+using CLContextHolder = std::unique_ptr<CLFusionContext, CLFusionContextDeleter>;
 
 namespace CLUtils {
 
