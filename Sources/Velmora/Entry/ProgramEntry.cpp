@@ -142,6 +142,7 @@ int RunVelmora(int argc, char** argv)
             raven->waitForIdle();
         TerminationRequests::Detach();
     }
-    TerminationRequests::UninstallSignalHandlers();
+    // The handlers stay until the process ends: a late SIGTERM must not
+    // turn an orderly end into a kill.
     return exitCode;
 }

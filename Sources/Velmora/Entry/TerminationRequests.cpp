@@ -18,8 +18,6 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
-struct sigaction g_previousTerm {};
-struct sigaction g_previousInt {};
 bool g_installed = false;
 std::atomic<bool> g_requested{false};
 
@@ -113,22 +111,10 @@ bool InstallSignalHandlers()
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &g_previousTerm);
-    sigaction(SIGINT, &action, &g_previousInt);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
     g_installed = true;
     return true;
-}
-
-void UninstallSignalHandlers()
-{
-    if (!g_installed)
-        return;
-    sigaction(SIGTERM, &g_previousTerm, nullptr);
-    sigaction(SIGINT, &g_previousInt, nullptr);
-    ::close(g_pipe[0]);
-    ::close(g_pipe[1]);
-    g_pipe[0] = g_pipe[1] = -1;
-    g_installed = false;
 }
 
 void Attach(QApplication& application)

@@ -11,11 +11,10 @@ class QApplication;
 // the event loop when the request came before it.
 namespace TerminationRequests {
 
-// Installs the handlers; signals that arrive before Attach are kept until
-// then. Run it first in main. False when the pipe cannot be made.
+// Installs the handlers for the rest of the process; signals that arrive
+// before Attach are kept until then. Run it first in main. False when the
+// pipe cannot be made.
 bool InstallSignalHandlers();
-// Puts back the handlers that were in place before and forgets the pipe.
-void UninstallSignalHandlers();
 
 // Starts watching on the GUI thread of this application object; undone by
 // Detach, which must run before the object goes.

@@ -48,6 +48,11 @@ public:
         // private one keeps parallel tests apart.
         environment.insert(QStringLiteral("TMPDIR"), Path("tmp"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        // In a sanitizer build the child's exit code must stay its own:
+        // leaks are checked by the in-process runs, not here.
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
         return environment;
     }
 

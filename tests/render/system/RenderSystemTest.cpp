@@ -6,6 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+namespace {
+
+// The OpenGL driver is unloaded when the display closes; kept loaded, what
+// it leaves at exit can be told apart (and suppressed) by its name.
+const bool g_driverPinned = [] {
+    ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    return true;
+}();
+
+} // namespace
+
 // The offscreen platform reaches OpenGL only through an X server.
 TEST(RenderSystem, InitChecksAndReleasesTheSharedContext)
 {
