@@ -1,0 +1,160 @@
+// The start-up checks of the engines and services: GPU, render system,
+// image-processing engine, error-event client and network.
+#include "Sources/Utils/VexaInit/VexaInitializer.h"
+
+#include "Module/Filtering/Device/GpuProcessorFactory.h"
+#include "Module/Filtering/Device/OpenCLDevice.h"
+#include "Sources/Utils/AppVersion/AppVersion.h"
+#include "Sources/Utils/Connectivity/NetworkCheck.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Languages/ProductTexts.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Raven/Raven.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/VexaInit/StartupRules.h"
+#include "Sources/Utils/VexaInit/StartupTrace.h"
+#include "Sources/Utils/VexaInit/Status/StartupStatus.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
+#include "render/system/RenderManager.h"
+#include "render/system/RenderSystem.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+
+#include <QSysInfo>
+#include <qopengl.h>
+
+int VexaInitializer::GPUCheck()
+{
+    StartupTrace trace("GPUCheck");
+    const bool found = SelectOpenCLDeviceByVendor(Settings::General().PreferredAdapter);
+    if (found) {
+        if (const auto device = vexafilter::SelectedOpenCLDevice())
+            LogHub::Log(QStringLiteral("OpenCL device: %1 (%2)").arg(device->name, device->platformName), false);
+    }
+    return found ? StartupStatus::Success : StartupStatus::GpuCheckFailed;
+}
+
+int VexaInitializer::InitRender()
+{
+    StartupTrace trace("InitRender");
+    RenderSystem& render = RenderSystem::Instance();
+    render.Init();
+    if (!render.Check()) {
+        LogHub::LogCString("RenderSystem Check Failed", false);
+        return StartupStatus::RenderCheckFailed;
+    }
+    RenderManager* manager = render.Manager();
+    if (!manager->Context()) {
+        LogHub::LogCString("OpenGL Context is null", false);
+        return StartupStatus::RenderCheckFailed;
+    }
+    if (!manager->Functions()) {
+        LogHub::LogCString("OpenGL Functions are null", false);
+        return StartupStatus::RenderCheckFailed;
+    }
+    const QString renderer = manager->GlString(GL_RENDERER);
+    const QString vendor = manager->GlString(GL_VENDOR);
+    const QString version = manager->GlString(GL_VERSION);
+    LogHub::Log(renderer, false);
+    LogHub::Log(vendor, false);
+    LogHub::Log(version, false);
+    Raven* raven = Raven::Instance();
+    raven->SetTag(QStringLiteral("GPU"), renderer);
+    raven->SetTag(QStringLiteral("GPU_vendor"), vendor);
+    raven->SetTag(QStringLiteral("GPU_version"), version);
+    return StartupStatus::Success;
+}
+
+int VexaInitializer::InitImageProcLib()
+{
+    StartupTrace trace("InitImageProcLib");
+    const auto fail = [](const char* text) {
+        LogHub::LogCString(text, false);
+        return StartupStatus::ImageProcessingCheckFailed;
+    };
+    VexaImgProc::ImgProcLib& engine = *VexaImgProc::GetImgProcLib();
+    RenderManager* manager = RenderSystem::Instance().Manager();
+    if (!VexaImgProc::InitEngine(engine, manager, manager ? manager->Surface() : nullptr))
+        return fail("LibImProc Init Failed");
+    if (!VexaImgProc::IsEngineComplete(engine))
+        return fail("LibImProc Check Failed");
+
+    const Image3DViewParams& view = Settings::Image3DView();
+    VexaImgProc::ViewerOptions options;
+    options.cropFrame.lineColor = QColor(view.CropRectLineColor);
+    options.cropFrame.lineWidth = view.CropRectLineWidth;
+    options.cropFrame.innerHorizontalLines = view.CropRectInnerHorLines;
+    options.cropFrame.innerVerticalLines = view.CropRectInnerVerLines;
+    options.fitMargin = 20;
+    options.sourceJpeg.quality = view.SourceSaveQuality;
+    options.sourceJpeg.progressive = view.SourceSaveProgressive != 0;
+    options.sourceJpeg.optimize = view.SourceSaveOptimize != 0;
+    options.profileFile = DataPaths::ImgProcProfileFile();
+    options.zoomEnabled = view.EnableZoom;
+    options.progress = [](int kind, float fraction) {
+        LogHub::Progress(fraction, VexaImgProc::ProgressLabelForTask(kind));
+    };
+    VexaImgProc::ConfigureViewer(engine, options);
+
+    QString description;
+    const auto factory = vexafilter::GpuProcessorFactory::Create(description);
+    LogHub::Log(description, false);
+    if (!factory)
+        return fail("Error. Can't create special img proc factory");
+    auto imageProcessor = factory->CreateImageProcessor();
+    if (!imageProcessor)
+        return fail("Error. Can't create image processor");
+    auto colorProcessor = factory->CreateColorProcessor();
+    if (!colorProcessor)
+        return fail("Error. Can't create color processor");
+    VexaImgProc::SetProcessors(engine, std::move(imageProcessor), std::move(colorProcessor));
+    return StartupStatus::Success;
+}
+
+void VexaInitializer::InitSentryClient()
+{
+    StartupTrace trace("InitSentryClient");
+    ConfigureErrorClient();
+
+    const QString client = QStringLiteral("%1: %2").arg(QStringLiteral("Raven-Qt"), QStringLiteral("0.2"));
+    const QString build = QStringLiteral("%1: %2").arg(GetApplicationName(), AppVersion::String());
+    const QString os = QStringLiteral("%1 %2").arg(QSysInfo::productType(), QSysInfo::productVersion());
+    const QString cpu = QSysInfo::currentCpuArchitecture();
+    const QString ram = GetRamText();
+    const QString cpuName = GetCpuName();
+
+    LogHub::Log(build, false);
+    LogHub::Log(QStringLiteral("Build version: %1").arg(AppVersion::Build()), false);
+    LogHub::Log(os, false);
+    LogHub::Log(cpuName, false);
+    LogHub::Log(cpu, false);
+    LogHub::Log(ram, false);
+
+    Raven* raven = Raven::Instance();
+    raven->SetTag(QStringLiteral("build"), build);
+    raven->SetTag(QStringLiteral("sentry_client"), client);
+    raven->SetTag(QStringLiteral("OS"), os);
+    raven->SetTag(QStringLiteral("CPU"), cpu);
+    if (!cpuName.isEmpty())
+        raven->SetTag(QStringLiteral("CPU_ext"), cpuName);
+    raven->SetTag(QStringLiteral("RAM"), ram);
+    raven->SetTag(QStringLiteral("Debug"), QStringLiteral("0"));
+}
+
+int VexaInitializer::CheckConnection()
+{
+    StartupTrace trace("CheckConnection");
+    int bits = 0;
+    const bool connected = NetworkCheck::CheckConnection(bits);
+    LogHub::LogCString("IP version is unknown", false);
+    if (connected)
+        return StartupStatus::Success;
+    const QString text = StartupRules::ConnectionFailureText(bits);
+    if (!text.isEmpty()) {
+        VexaMessageBox box(QString(), text);
+        ExecMessageBox(&box);
+        LogHub::Log(text, false);
+    }
+    return StartupStatus::NetworkFailed;
+}

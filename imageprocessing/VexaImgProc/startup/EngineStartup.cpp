@@ -1,0 +1,129 @@
+#include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
+
+#include "Module/Filtering/Device/GpuProcessorFactory.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "render/system/RenderManager.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLShaderProgram>
+
+#include <optional>
+
+namespace VexaImgProc {
+
+namespace {
+
+// The viewer draws each photo as a textured quad.
+const char* const kVertexShader =
+    "attribute highp vec2 position;\n"
+    "attribute highp vec2 texCoord;\n"
+    "uniform highp mat4 transform;\n"
+    "varying highp vec2 uv;\n"
+    "void main()\n"
+    "{\n"
+    "    uv = texCoord;\n"
+    "    gl_Position = transform * vec4(position, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const kFragmentShader =
+    "uniform sampler2D photo;\n"
+    "uniform lowp float opacity;\n"
+    "varying highp vec2 uv;\n"
+    "void main()\n"
+    "{\n"
+    "    gl_FragColor = vec4(texture2D(photo, uv).rgb, opacity);\n"
+    "}\n";
+
+struct EngineParts
+{
+    RenderManager* manager = nullptr;
+    std::unique_ptr<QOpenGLShaderProgram> viewerShaders;
+    std::optional<ViewerOptions> options;
+    std::shared_ptr<vexafilter::GpuImageProcessor> imageProcessor;
+    std::shared_ptr<vexafilter::GpuColorProcessor> colorProcessor;
+};
+
+EngineParts& Parts()
+{
+    // Never destroyed: the shader program must go while its context exists,
+    // which ShutdownEngine sees to; at process exit it may not.
+    static EngineParts* parts = new EngineParts;
+    return *parts;
+}
+
+} // namespace
+
+bool InitEngine(ImgProcLib& /*engine*/, RenderManager* manager, QSurface* surface)
+{
+    EngineParts& parts = Parts();
+    if (!manager || !manager->Context() || !surface)
+        return false;
+    if (!manager->Context()->makeCurrent(surface))
+        return false;
+    auto shaders = std::make_unique<QOpenGLShaderProgram>();
+    const bool built = shaders->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader)
+        && shaders->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) && shaders->link();
+    if (!built)
+        return false;
+    parts.manager = manager;
+    parts.viewerShaders = std::move(shaders);
+    return true;
+}
+
+bool IsEngineComplete(const ImgProcLib& /*engine*/)
+{
+    const EngineParts& parts = Parts();
+    return parts.viewerShaders && parts.viewerShaders->isLinked();
+}
+
+bool HasProcessors(const ImgProcLib& /*engine*/)
+{
+    const EngineParts& parts = Parts();
+    return parts.imageProcessor && parts.colorProcessor;
+}
+
+void ConfigureViewer(ImgProcLib& /*engine*/, const ViewerOptions& options)
+{
+    Parts().options = options;
+}
+
+ViewerOptions CurrentViewerOptions()
+{
+    const EngineParts& parts = Parts();
+    return parts.options ? *parts.options : ViewerOptions();
+}
+
+void SetProcessors(ImgProcLib& /*engine*/, std::shared_ptr<vexafilter::GpuImageProcessor> imageProcessor,
+                   std::shared_ptr<vexafilter::GpuColorProcessor> colorProcessor)
+{
+    EngineParts& parts = Parts();
+    parts.imageProcessor = std::move(imageProcessor);
+    parts.colorProcessor = std::move(colorProcessor);
+}
+
+void ShutdownEngine(ImgProcLib& /*engine*/)
+{
+    EngineParts& parts = Parts();
+    parts.colorProcessor.reset();
+    parts.imageProcessor.reset();
+    parts.options.reset();
+    // Without its context the shader program cannot be deleted safely; it
+    // then stays until the process ends.
+    if (parts.viewerShaders && parts.manager && parts.manager->MakeCurrent()) {
+        parts.viewerShaders.reset();
+        parts.manager->DoneCurrent();
+        parts.manager = nullptr;
+    }
+}
+
+const char* ProgressLabelForTask(int kind)
+{
+    switch (kind) {
+    case LoadingTask:
+    case OpeningTask: return "#OrbSessionLoadingProgress";
+    case SavingTask: return "#OrbSessionSavingProgress";
+    default: return "Processing";
+    }
+}
+
+} // namespace VexaImgProc

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFunctions;
+class QSurface;
+
+// The OpenGL context every view and the image-processing engine render
+// with, and the hidden surface it is made current on when no view is shown.
+// GUI thread only.
+class RenderManager
+{
+public:
+    RenderManager();
+    ~RenderManager();
+    RenderManager(const RenderManager&) = delete;
+    RenderManager& operator=(const RenderManager&) = delete;
+
+    // Makes the surface and the context (sharing with Qt's global context).
+    // False when either cannot be made.
+    bool Create();
+    // Makes the context current on the surface; false without a context.
+    bool MakeCurrent();
+    void DoneCurrent();
+
+    // Null until Create succeeded.
+    QOpenGLContext* Context() const;
+    QSurface* Surface() const;
+    // The context's function table; null without a context.
+    QOpenGLFunctions* Functions() const;
+
+    // A GL string (GL_RENDERER, GL_VENDOR, GL_VERSION) with the context made
+    // current; empty when it cannot be read.
+    QString GlString(unsigned int name);
+
+private:
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    std::unique_ptr<QOpenGLContext> m_context;
+};

@@ -1,0 +1,7 @@
+#include "screens/account/SignInGate.h"
+
+SignInGate& SignInGate::Instance()
+{
+    static SignInGate gate;
+    return gate;
+}

@@ -1,0 +1,294 @@
+// Runs the whole program inside the test process, with a driver playing
+// the user, and reads what it leaves behind.
+#include "Sources/Utils/CrashReporter/CrashReporter.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Languages/ProductTexts.h"
+#include "Sources/Utils/SettingsStore/SettingsStore.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
+#include "Sources/Utils/VexaInit/Guard/SingleInstanceGuard.h"
+#include "Sources/Velmora/Entry/ProgramEntry.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/Sources/Velmora/Entry/LoopbackHttpSink.h"
+#include "tests/Sources/Velmora/Entry/UiDriver.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+// Before anything asks for a standard path.
+velmoratest::SandboxHome g_home;
+
+// The OpenGL driver is unloaded when the display closes; kept loaded, what
+// it leaves at exit can be told apart (and suppressed) by its name.
+const bool g_driverPinned = [] {
+    ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    return true;
+}();
+
+int RunProgram()
+{
+    static char name[] = "Velmora";
+    char* argv[] = {name, nullptr};
+    return RunVelmora(1, argv);
+}
+
+// The log file's lines without time, thread and kind.
+QStringList LogLines()
+{
+    QFile file(DataPaths::LogFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    const QRegularExpression prefix(QStringLiteral("^[0-9:.]+: 0x[0-9a-f]+: (DEBUG|ERROR): "));
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        lines.append(QString(line).remove(prefix));
+    return lines;
+}
+
+// Whether wanted occurs in lines in this order (other lines between).
+::testing::AssertionResult InOrder(const QStringList& lines, const QStringList& wanted)
+{
+    int at = 0;
+    for (const QString& line : wanted) {
+        const int found = lines.indexOf(line, at);
+        if (found < 0)
+            return ::testing::AssertionFailure() << "missing or out of order: \"" << line.toStdString() << "\"";
+        at = found + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+QString Enter(const char* step)
+{
+    return QStringLiteral("->> VexaInitializer | ") + QLatin1String(step);
+}
+
+QString Leave(const char* step)
+{
+    return QStringLiteral("<<- VexaInitializer | ") + QLatin1String(step);
+}
+
+// Every step that opens also closes, once.
+::testing::AssertionResult Balanced(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        if (!line.startsWith(QLatin1String("->> VexaInitializer | ")))
+            continue;
+        const QString closing = QString(line).replace(0, 3, QStringLiteral("<<-"));
+        if (lines.count(line) != lines.count(closing))
+            return ::testing::AssertionFailure() << "unbalanced: " << line.toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// OpenGL needs an X server, with the xcb platform and with offscreen alike.
+bool UsePlatform(const char* platform)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", platform);
+    return true;
+}
+
+const QStringList& StartUpOrder()
+{
+    static const QStringList order{
+        Leave("OpenLogFile"),       Enter("LoadSettings"),      Enter("InitSentryClient"),
+        Enter("GPUCheck"),          Enter("LoadUserSettings"),  Enter("LoadSavedAccounts"),
+        Enter("ApplyLanguage"),     Enter("LoadFonts"),         Enter("ApplyStyle"),
+        Enter("CreateSplash"),      Enter("ApplyWebViewFonts"), Enter("InitRender"),
+        Enter("InitImageProcLib"),  Enter("CreateServices"),    Enter("CheckConnection"),
+        Enter("CheckDataFolders"),  Enter("CreateDataFolders"), Enter("CheckFreeSpace"),
+        Enter("CheckKeyboardSwitcher"), Enter("SignIn"),        Leave("SignIn"),
+        Leave("Init"),
+    };
+    return order;
+}
+
+const QStringList& ShutDownOrder()
+{
+    static const QStringList order{
+        QStringLiteral("Termination requested (signal 15)"),
+        QStringLiteral("Event loop ended"),
+        QStringLiteral("->> Revidovuz | Clear"),
+        QStringLiteral("<<- Revidovuz | Clear"),
+        Enter("Shutdown"),
+        Leave("Shutdown"),
+        QStringLiteral("->> ~Revidovuz"),
+        QStringLiteral("<<- ~Revidovuz"),
+    };
+    return order;
+}
+
+void ExpectFullRun(const char* platform)
+{
+    if (!UsePlatform(platform))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    UiDriver driver;
+    const int exitCode = RunProgram();
+    EXPECT_EQ(exitCode, 0);
+
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(InOrder(lines, StartUpOrder()));
+    EXPECT_TRUE(InOrder(lines, {Leave("Init"), Enter("InitTemporatyStorage"),
+                                QStringLiteral("VexaInitializer | InitTemporatyStorage temporaty storage is created"),
+                                Leave("InitTemporatyStorage")}));
+    EXPECT_TRUE(InOrder(lines, QStringList{Leave("InitTemporatyStorage")} + ShutDownOrder()));
+    EXPECT_TRUE(Balanced(lines));
+
+    const UiRecord& record = driver.Record();
+    EXPECT_EQ(record.mainWindowTitle, record.applicationName);
+    EXPECT_FALSE(record.mainWindowTitle.startsWith(QLatin1Char('#'))) << "the title is translated";
+    EXPECT_TRUE(record.dialogs.contains(QStringLiteral("SignInView")));
+    EXPECT_TRUE(record.temporaryFolderExisted);
+    // Everything was let go: the temporary folder, crash reporting, the guard.
+    EXPECT_FALSE(QFileInfo::exists(DataPaths::TempDir()));
+    EXPECT_FALSE(CrashReporter::IsInstalled());
+    SingleInstanceGuard next(QString::fromLatin1(ApplicationKey()));
+    EXPECT_TRUE(next.TryToRun());
+}
+
+} // namespace
+
+// The session bus connection the xcb platform opens lives until the
+// process ends; nothing of the program's own.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
+TEST(ProgramRun, StartsRunsItsEventLoopAndShutsDownInOrderOnSigtermUnderX)
+{
+    ExpectFullRun("xcb");
+}
+
+TEST(ProgramRun, StartsRunsItsEventLoopAndShutsDownInOrderOffscreen)
+{
+    ExpectFullRun("offscreen");
+}
+
+TEST(ProgramRun, MainWindowCloseEndsTheEventLoopWithTheSameShutDown)
+{
+    if (!UsePlatform("offscreen"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    UiDriver driver([] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("Revidovuz"))
+                window->close();
+        }
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(InOrder(lines, QStringList{Leave("Init")} + ShutDownOrder().mid(1)));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Termination requested (signal 15)")));
+}
+
+TEST(ProgramRun, SecondInstanceShowsItsMessageSendsOneEventAndWritesNothing)
+{
+    if (!UsePlatform("offscreen"))
+        GTEST_SKIP() << "needs an X server (DISPLAY)";
+    // The running first instance.
+    SingleInstanceGuard first(QString::fromLatin1(ApplicationKey()));
+    ASSERT_TRUE(first.TryToRun());
+
+    // The error-report address is configuration; here a loopback sink.
+    LoopbackHttpSink sink;
+    SettingsStore* store = SettingsStore::Instance();
+    store->CreateNode(QStringLiteral("VexaSettings"), QString())
+        .GetOrCreateChild(QStringLiteral("General"))
+        .GetOrCreateChild(QStringLiteral("ErrorReportDsn"))
+        .SetString(QStringLiteral("http://public:secret@127.0.0.1:%1/7").arg(sink.Port()));
+
+    // The first instance's user settings, which must stay as they are.
+    ASSERT_TRUE(QDir().mkpath(DataPaths::DataRoot()));
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("Locale"), QStringLiteral("en")));
+    QFile settingsFile(DataPaths::UserSettingsFile());
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    const QByteArray settingsBefore = settingsFile.readAll();
+    settingsFile.close();
+
+    UiDriver driver;
+    driver.TranslateDuringRun({QStringLiteral("#AppAlreadyRunning")});
+    EXPECT_EQ(RunProgram(), -1);
+
+    EXPECT_EQ(driver.Record().messages, QStringList{driver.Record().translations.value(QStringLiteral("#AppAlreadyRunning"))});
+    EXPECT_TRUE(driver.Record().mainWindowTitle.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DataPaths::LogFile()));
+    EXPECT_FALSE(CrashReporter::IsInstalled());
+    ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settingsFile.readAll(), settingsBefore);
+
+    ASSERT_TRUE(sink.Wait(10000));
+    const std::string& request = sink.Request();
+    EXPECT_EQ(request.rfind("POST /api/7/store/ ", 0), 0u) << request;
+    EXPECT_NE(request.find("X-Sentry-Auth:"), std::string::npos);
+    EXPECT_NE(request.find("Vexa Initialization Failed"), std::string::npos);
+    EXPECT_NE(request.find("#AppAlreadyRunning"), std::string::npos);
+}
+
+TEST(ProgramRun, UnusableCacheFolderAsksForFoldersTwiceAndGoesOnWhenAccepted)
+{
+    if (!UsePlatform("offscreen"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    // A folder below a plain file cannot be made, even by root.
+    const QString blocker = g_home.Home() + QStringLiteral("/blocker");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(DataPaths::DataRoot()));
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), blocker + QStringLiteral("/cache")));
+
+    UiDriver driver;
+    driver.TranslateDuringRun({QStringLiteral("#ErrorTempDirectoryAccess")});
+    EXPECT_EQ(RunProgram(), 0);
+
+    const UiRecord& record = driver.Record();
+    EXPECT_EQ(record.dialogs, (QStringList{QStringLiteral("VexaDataFolders"), QStringLiteral("SignInView"),
+                                           QStringLiteral("VexaDataFolders")}));
+    QString tempMessage = record.translations.value(QStringLiteral("#ErrorTempDirectoryAccess"));
+    tempMessage.replace(QLatin1String("%1"), DataPaths::TempDir());
+    EXPECT_TRUE(record.messages.contains(tempMessage)) << record.messages.join(QLatin1Char('|')).toStdString();
+    // Accepted: the main window opens although the folder is still missing.
+    EXPECT_EQ(record.mainWindowTitle, record.applicationName);
+    EXPECT_FALSE(record.temporaryFolderExisted);
+    EXPECT_TRUE(InOrder(LogLines(), {Enter("InitTemporatyStorage"),
+                                     QStringLiteral("VexaInitializer | InitTemporatyStorage failed to create temporary storage"),
+                                     Leave("InitTemporatyStorage")}));
+}
+
+TEST(ProgramRun, LeavingTheDataFoldersDialogAfterTheTemporaryFolderFailedEndsWithZero)
+{
+    if (!UsePlatform("offscreen"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    const QString blocker = g_home.Home() + QStringLiteral("/blocker");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(DataPaths::DataRoot()));
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), blocker + QStringLiteral("/cache")));
+
+    UiDriver driver;
+    driver.SetDataFoldersAnswers({true, false});
+    EXPECT_EQ(RunProgram(), 0);
+
+    EXPECT_TRUE(driver.Record().mainWindowTitle.isEmpty());
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(InOrder(lines, {Enter("InitTemporatyStorage"),
+                                QStringLiteral("VexaInitializer | InitTemporatyStorage user exit"), Enter("Shutdown"),
+                                Leave("Shutdown")}));
+    // The cancel path writes no closing trace.
+    EXPECT_FALSE(lines.contains(Leave("InitTemporatyStorage")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Event loop ended")));
+}

@@ -1,0 +1,133 @@
+#include "tests/Sources/Velmora/Entry/UiDriver.h"
+
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Languages/ProductTexts.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "widgets/messagebox/MessageBoxObservers.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+UiRecord g_record;
+std::function<void()> g_onMainWindow;
+QList<bool> g_dataFoldersAnswers;
+QStringList g_keysToTranslate;
+
+// Once per run, at the first window (the language is applied by then).
+void TranslateOnce()
+{
+    if (!g_record.applicationName.isEmpty())
+        return;
+    g_record.applicationName = GetApplicationName();
+    for (const QString& key : g_keysToTranslate)
+        g_record.translations.insert(key, TranslatorMessage::Tr(key));
+}
+
+class BoxAnswerer : public IMessageBoxObserver
+{
+public:
+    void OnMessageBox(QObject* firstButton, QObject*, QString text) override
+    {
+        g_record.messages.append(text);
+        if (firstButton)
+            QMetaObject::invokeMethod(firstButton, "click", Qt::QueuedConnection);
+    }
+};
+
+std::shared_ptr<BoxAnswerer> g_answerer;
+
+class ShowWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow())
+            return false;
+        TranslateOnce();
+        const QString name = widget->objectName();
+        if (name == QLatin1String("SignInView")) {
+            g_record.dialogs.append(name);
+            if (auto* offline = widget->findChild<QAbstractButton*>(QStringLiteral("btnWorkOffline")))
+                QMetaObject::invokeMethod(offline, "click", Qt::QueuedConnection);
+        } else if (name == QLatin1String("VexaDataFolders")) {
+            g_record.dialogs.append(name);
+            const bool accept = g_dataFoldersAnswers.isEmpty() || g_dataFoldersAnswers.takeFirst();
+            QMetaObject::invokeMethod(widget, accept ? "accept" : "reject", Qt::QueuedConnection);
+        } else if (name == QLatin1String("Revidovuz") && g_record.mainWindowTitle.isEmpty()) {
+            g_record.mainWindowTitle = widget->windowTitle();
+            g_record.temporaryFolderExisted = QFileInfo(DataPaths::TempDir()).isDir();
+            // After the window's own first-show pass.
+            QTimer::singleShot(200, [] {
+                if (g_onMainWindow)
+                    g_onMainWindow();
+                else
+                    std::raise(SIGTERM);
+            });
+        }
+        return false;
+    }
+};
+
+// Runs in every application object's constructor, also the short-lived
+// one that measures the monitors.
+void InstallWatcher()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new ShowWatcher(application));
+}
+
+} // namespace
+
+UiDriver::UiDriver(std::function<void()> onMainWindow)
+{
+    g_record = UiRecord();
+    g_onMainWindow = std::move(onMainWindow);
+    g_dataFoldersAnswers.clear();
+    g_keysToTranslate.clear();
+    g_answerer = std::make_shared<BoxAnswerer>();
+    MessageBoxObservers().Add(g_answerer);
+    static bool routineAdded = false;
+    if (!routineAdded) {
+        qAddPreRoutine(InstallWatcher);
+        routineAdded = true;
+    }
+}
+
+UiDriver::~UiDriver()
+{
+    MessageBoxObservers().Remove(g_answerer);
+    g_answerer.reset();
+    g_onMainWindow = nullptr;
+}
+
+void UiDriver::SetDataFoldersAnswers(const QList<bool>& answers)
+{
+    g_dataFoldersAnswers = answers;
+}
+
+void UiDriver::TranslateDuringRun(const QStringList& keys)
+{
+    g_keysToTranslate = keys;
+}
+
+const UiRecord& UiDriver::Record() const
+{
+    return g_record;
+}

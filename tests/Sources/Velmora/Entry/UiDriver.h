@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Plays the user for a whole run of the program inside the test process:
+// answers every message box with its first button, leaves the sign-in
+// dialog through "Skip and work offline", accepts the data-folders dialog,
+// and once the main window shows, notes what it sees and runs the test's
+// action (by default: sends the process SIGTERM). Installed before the
+// program makes its application object; lives as long as the test.
+struct UiRecord
+{
+    QStringList messages;       // texts of the message boxes, in order
+    QStringList dialogs;        // object names of the other dialogs shown
+    QString mainWindowTitle;    // empty when the main window never showed
+    bool temporaryFolderExisted = false;
+    // The application name and the keys asked for by TranslateDuringRun,
+    // translated when the program's first window showed (the language is
+    // the program's then, not the test's afterwards).
+    QString applicationName;
+    QMap<QString, QString> translations;
+};
+
+class UiDriver
+{
+public:
+    // onMainWindow runs on the GUI thread when the main window has shown;
+    // empty: raise SIGTERM.
+    explicit UiDriver(std::function<void()> onMainWindow = {});
+    ~UiDriver();
+
+    const UiRecord& Record() const;
+    // How the data-folders dialog is answered, one entry per showing (true:
+    // accept); once the list is used up, every further showing is accepted.
+    void SetDataFoldersAnswers(const QList<bool>& answers);
+    // Message-context keys to translate while the program runs.
+    void TranslateDuringRun(const QStringList& keys);
+};

@@ -1,0 +1,66 @@
+#include "screens/account/SavedAccounts.h"
+#include "screens/account/SignInPresenter.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString WriteAccounts(const velmoratest::TempDir& dir, const char* text)
+{
+    const QString path = QString::fromStdString(dir.File("accounts.xml"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+} // namespace
+
+TEST(SavedAccounts, ReadsEveryUserAndTheCurrentOne)
+{
+    velmoratest::TempDir dir;
+    SavedAccounts accounts(WriteAccounts(dir, "<?xml version=\"1.0\"?>\n<Accounts><User>ann</User><User>Ann</User>"
+                                              "<User>ann</User><CurrentUser>Ann</CurrentUser><Credentials>00</Credentials>"
+                                              "<Jwt/></Accounts>"));
+    accounts.Load();
+    EXPECT_EQ(accounts.GetUsers(), (QStringList{"ann", "Ann", "ann"}));
+    EXPECT_EQ(accounts.GetCurrentUser(), QStringLiteral("Ann"));
+}
+
+TEST(SavedAccounts, ADamagedFileKeepsWhatCameBeforeTheDamageAndAMissingOneNothing)
+{
+    velmoratest::TempDir dir;
+    SavedAccounts damaged(WriteAccounts(dir, "<Accounts><User>bob</User><<User>eve</User></Accounts>"));
+    damaged.Load();
+    EXPECT_EQ(damaged.GetUsers(), QStringList{"bob"});
+
+    SavedAccounts missing(QString::fromStdString(dir.File("none.xml")));
+    missing.Load();
+    EXPECT_TRUE(missing.GetUsers().isEmpty());
+    EXPECT_TRUE(missing.GetCurrentUser().isEmpty());
+}
+
+TEST(SignInPresenter, WorkingOfflineAnswersOneAndClosingZero)
+{
+    {
+        SignInPresenter presenter;
+        presenter.ShowConnectDevices(true);
+        QTimer::singleShot(0, presenter.WorkOfflineButton(), &QPushButton::click);
+        EXPECT_EQ(presenter.Exec(), 1);
+        EXPECT_FALSE(presenter.ConnectDevicesButton()->isHidden());
+    }
+    {
+        SignInPresenter presenter;
+        QTimer::singleShot(0, presenter.View(), &QDialog::reject);
+        EXPECT_EQ(presenter.Exec(), 0);
+        EXPECT_TRUE(presenter.ConnectDevicesButton()->isHidden()) << "hidden unless a caller shows it";
+    }
+}
