@@ -20,6 +20,7 @@
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/VexaInit/SystemDescription.h"
+#include "Sources/Utils/WebLinks/Cookies.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
@@ -31,6 +32,7 @@
 #include "screens/mainwindow/splash/VexaSlogan.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
+#include "screens/share/WebCookies.h"
 #include "screens/webview/WebViewFonts.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
@@ -204,6 +206,7 @@ void VexaInitializer::CreateServices()
     static const std::shared_ptr<IWaitingConnectionInteractorObserver> stopRetries =
         std::make_shared<StopRetriesOnCancel>();
     AddWaitingDialogObserver(stopRetries);
+    SetWebCookieClearer(&ClearWebCookies);
 }
 
 int VexaInitializer::CheckDataFolders()
