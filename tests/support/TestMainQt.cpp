@@ -1,3 +1,5 @@
+#include "tests/support/PinGlDriver.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -5,6 +7,7 @@
 // platform (the OpenGL tests use the X server of the test command).
 int main(int argc, char** argv)
 {
+    velmoratest::PinGlDriverForLeakChecks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

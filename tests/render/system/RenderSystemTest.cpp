@@ -6,16 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace {
-
-// The OpenGL driver is unloaded when the display closes; kept loaded, what
-// it leaves at exit can be told apart (and suppressed) by its name.
-const bool g_driverPinned = [] {
-    ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-    return true;
-}();
 
 } // namespace
 

@@ -23,19 +23,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace {
 
 // Before anything asks for a standard path.
 velmoratest::SandboxHome g_home;
-
-// The OpenGL driver is unloaded when the display closes; kept loaded, what
-// it leaves at exit can be told apart (and suppressed) by its name.
-const bool g_driverPinned = [] {
-    ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-    return true;
-}();
 
 int RunProgram()
 {
@@ -161,13 +152,6 @@ void ExpectFullRun(const char* platform)
 }
 
 } // namespace
-
-// The session bus connection the xcb platform opens lives until the
-// process ends; nothing of the program's own.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
 
 TEST(ProgramRun, StartsRunsItsEventLoopAndShutsDownInOrderOnSigtermUnderX)
 {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <dlfcn.h>
+
+namespace velmoratest {
+
+// Mesa unloads its OpenGL driver when the display closes; what the driver
+// leaves at exit then has no name, and the leak checker's suppressions
+// (tests/support/lsan.supp) cannot match it. Sanitizer builds keep it loaded.
+inline void PinGlDriverForLeakChecks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+#endif
+}
+
+} // namespace velmoratest
