@@ -1,25 +1,11 @@
 #include "Sources/Utils/FileLocks/LockOrAsk.h"
 
 #include "Sources/Utils/Translator/TranslationContexts.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/GuiThreadCall.h"
-#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/messagebox/ShowMessageFromAnyThread.h"
 
 #include <QFileInfo>
 
 namespace lockfile {
-
-namespace {
-
-void ShowMessage(const QString& text)
-{
-    RunOnGuiThread([&text] {
-        VexaMessageBox box(QString(), text, nullptr);
-        ExecMessageBox(&box);
-    });
-}
-
-} // namespace
 
 QString CantAccessPathText(const QString& path)
 {
@@ -50,14 +36,14 @@ std::shared_ptr<IVexaLockFile> LockOrAsk(IVexaFileLockerImpl& locker, QString pa
 
 void ShowLockedMessage(const QString& path, const QString& info)
 {
-    ShowMessage(LockedMessageText(path, info));
+    ShowMessageFromAnyThread(LockedMessageText(path, info));
 }
 
 bool CheckPathAccessible(const QString& path)
 {
     if (QFileInfo::exists(path))
         return true;
-    ShowMessage(CantAccessPathText(path));
+    ShowMessageFromAnyThread(CantAccessPathText(path));
     return false;
 }
 
