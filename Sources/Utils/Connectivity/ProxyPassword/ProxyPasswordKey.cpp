@@ -95,12 +95,14 @@ QByteArray Read(const QString& path, QString& failure)
 
 QByteArray ReadOrCreate(const QString& path, QString& failure)
 {
+    // Whether a file is there is asked before reading it: asked after a failed
+    // read, it may find the key another creator stored meanwhile and replace it.
+    const bool exists = QFileInfo::exists(path);
     QString readFailure;
     QByteArray key = Read(path, readFailure);
     if (!key.isEmpty())
         return key;
 
-    const bool exists = QFileInfo::exists(path);
     key = RandomKey();
     const QString temporary = WriteTemporaryKey(path, key, failure);
     if (temporary.isEmpty())
