@@ -1,6 +1,6 @@
 #include "widgets/progress/ProgressPlatePresenter.h"
 
-#include "widgets/progress/ProgressFeed.h"
+#include "Sources/Utils/GuiLog/LogManager.h"
 #include "widgets/progress/ProgressPlate.h"
 #include "widgets/progress/ProgressPlateDialog.h"
 
@@ -60,11 +60,11 @@ ProgressPlatePresenter::~ProgressPlatePresenter()
     // no later call finds this object.
     if (m_holder)
         m_holder->Forget(this);
-    if (m_updater) {
+    if (m_updater)
         m_updater->Detach();
-        progressfeed::RemoveProgressObserver(m_updater);
-    }
     if (m_shown) {
+        // Registered with the log mirror only while shown.
+        LogManager::Instance()->RemoveProgressObserver(m_updater);
         qApp->removeEventFilter(this);
         // The plate belongs to the main window and may outlive this object.
         if (m_plate)
@@ -89,7 +89,7 @@ void ProgressPlatePresenter::OnShow(QString caption, QString suffix)
         return;
     qApp->installEventFilter(this);
     m_plate->show();
-    progressfeed::AddProgressObserver(m_updater);
+    LogManager::Instance()->AddProgressObserver(m_updater);
     m_shown = true;
 }
 
@@ -100,7 +100,7 @@ void ProgressPlatePresenter::OnHide()
     emit SignalSetVisible(false);
     qApp->removeEventFilter(this);
     m_plate->hide();
-    progressfeed::RemoveProgressObserver(m_updater);
+    LogManager::Instance()->RemoveProgressObserver(m_updater);
     m_shown = false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/progress/IProgressObserver.h"
+#include "Sources/Utils/GuiLog/IProgressObserver.h"
 
 #include <QObject>
 #include <QPointer>

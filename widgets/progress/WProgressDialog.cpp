@@ -1,7 +1,7 @@
 #include "widgets/progress/WProgressDialog.h"
 
+#include "Sources/Utils/GuiLog/LogManager.h"
 #include "widgets/icons/WidgetIconResources.h"
-#include "widgets/progress/ProgressFeed.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -71,7 +71,7 @@ void WProgressDialog::SlotShowDialog(QString title, QString label)
         return;
     m_shown = true;
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    progressfeed::AddProgressWidgets(m_bar, m_label);
+    LogManager::Instance()->AddProgressWidgets(m_bar, m_label);
     setModal(true);
     show();
 }
@@ -80,7 +80,7 @@ void WProgressDialog::SlotCloseDialog()
 {
     if (!m_shown)
         return;
-    progressfeed::RemoveProgressWidgets(m_bar, m_label);
+    LogManager::Instance()->RemoveProgressWidgets(m_bar, m_label);
     // Hidden rather than closed: a close request is refused while the
     // progress plate is up, and this is the program ending its own dialog.
     hide();

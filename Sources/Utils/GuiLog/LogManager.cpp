@@ -45,16 +45,6 @@ QString g_text;
 // not reach it.
 std::atomic<LogManager*> g_instance{nullptr};
 
-int ToPercent(float fraction)
-{
-    const float value = fraction * 100.0f;
-    if (!(value > 0.0f)) // also NaN
-        return 0;
-    if (value >= 100.0f)
-        return 100;
-    return static_cast<int>(value);
-}
-
 } // namespace
 
 LogManager* LogManager::Instance()
@@ -95,7 +85,7 @@ void LogManager::OnProgress(float fraction, const char* label)
 {
     {
         std::lock_guard<std::mutex> lock(g_percentMutex);
-        g_percent = ToPercent(fraction);
+        g_percent = ProgressPercent(fraction);
     }
     {
         std::lock_guard<std::mutex> lock(g_textMutex);
@@ -154,6 +144,16 @@ void LogManager::UpdateProgress()
         }
     }
     m_observers.Notify(&vutil::IProgressObserver<int>::SetProgress, percent);
+}
+
+int LogManager::ProgressPercent(float fraction)
+{
+    const float value = fraction * 100.0f;
+    if (!(value > 0.0f)) // also NaN
+        return 0;
+    if (value >= 100.0f)
+        return 100;
+    return static_cast<int>(value);
 }
 
 QString LogManager::ProgressLabelText(const QString& label, int percent)

@@ -40,6 +40,9 @@ public:
     void AddProgressObserver(const std::shared_ptr<vutil::IProgressObserver<int>>& observer);
     void RemoveProgressObserver(const std::shared_ptr<vutil::IProgressObserver<int>>& observer);
 
+    // The percent of a progress fraction: truncated toward zero, clamped to
+    // 0..100; NaN gives 0.
+    static int ProgressPercent(float fraction);
     // The label text of a progress report: the translated label without a
     // trailing "...", then "... ", the percent and "%"; empty for an empty
     // label; two blanks appended in both cases.

@@ -6,23 +6,38 @@
 
 namespace revidovuz {
 
+namespace {
+
+// The service whose job runs on this thread. Known from the job's first
+// instruction, unlike the id in m_job, which the starting thread stores only
+// after the job may already have called back.
+thread_local const PhotoExportService* t_jobOf = nullptr;
+
+} // namespace
+
 PhotoExportService::~PhotoExportService()
 {
+    std::lock_guard<std::mutex> lock(m_jobMutex);
+    if (!m_job.joinable())
+        return;
     // A detached export would outlive the owner that its callbacks reach.
-    if (m_job.joinable() && m_job.get_id() != std::this_thread::get_id())
-        m_job.join();
-    else if (m_job.joinable())
+    if (t_jobOf == this)
         m_job.detach();
+    else
+        m_job.join();
 }
 
 bool PhotoExportService::ExportAsync(AsyncPhotoParams params)
 {
-    if (m_job.joinable()) {
-        if (m_job.get_id() == std::this_thread::get_id())
-            return false;
+    if (t_jobOf == this)
+        return false;
+    std::lock_guard<std::mutex> lock(m_jobMutex);
+    if (m_job.joinable())
         m_job.join();
-    }
-    m_job = std::thread(&PhotoExportService::Export, std::move(params));
+    m_job = std::thread([this, params = std::move(params)]() mutable {
+        t_jobOf = this;
+        Export(std::move(params));
+    });
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     static void Export(AsyncPhotoParams params);
 
 private:
+    // Held while the job thread is joined or replaced: the new job may call
+    // back before the thread object has reached m_job.
+    std::mutex m_jobMutex;
     std::thread m_job;
 };
 

@@ -1,7 +1,6 @@
 #include "tests/support/QtPrinters.h"
 
 #include "widgets/progress/ProgressDialogHolder.h"
-#include "widgets/progress/ProgressFeed.h"
 #include "widgets/progress/StatusBarProgress.h"
 #include "widgets/progress/WProgressDialog.h"
 
@@ -15,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -24,24 +22,6 @@ void Pump()
 {
     for (int round = 0; round < 5; ++round)
         QApplication::processEvents();
-}
-
-TEST(ProgressFeed, PercentIsTruncatedAndClamped)
-{
-    const struct
-    {
-        float fraction;
-        int percent;
-    } cases[] = {{0.0f, 0}, {0.999f, 99}, {0.5f, 50}, {1.0f, 100}, {1.2f, 100}, {-0.1f, 0}, {NAN, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(progressfeed::PercentOf(c.fraction), c.percent) << c.fraction;
-}
-
-TEST(ProgressFeed, LabelDropsTrailingDotsAndEndsWithTwoBlanks)
-{
-    EXPECT_EQ(progressfeed::LabelText(QStringLiteral("Saving..."), 40), QStringLiteral("Saving... 40%  "));
-    EXPECT_EQ(progressfeed::LabelText(QStringLiteral("#Packing"), 7), QStringLiteral("#Packing... 7%  "));
-    EXPECT_EQ(progressfeed::LabelText(QString(), 7), QStringLiteral("  "));
 }
 
 // Log hub reports from a worker reach a shown dialog's bar and label on the

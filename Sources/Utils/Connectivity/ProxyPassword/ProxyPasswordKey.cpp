@@ -95,32 +95,29 @@ QByteArray Read(const QString& path, QString& failure)
 
 QByteArray ReadOrCreate(const QString& path, QString& failure)
 {
+    // Whether a file is there is asked before reading it: asked after a failed
+    // read, it may find the key another creator stored meanwhile and replace it.
+    const bool exists = QFileInfo::exists(path);
     QString readFailure;
     QByteArray key = Read(path, readFailure);
     if (!key.isEmpty())
         return key;
 
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (QFileInfo::exists(path)) {
-        // Another creator may have stored its key since the first read: that
-        // key wins. A file that still holds no key is removed, so that ours
-        // is placed by link(), which never replaces a key stored meanwhile.
-        key = Read(path, readFailure);
-        if (!key.isEmpty())
-            return key;
-        ::unlink(nativePath.constData());
-    }
     key = RandomKey();
     const QString temporary = WriteTemporaryKey(path, key, failure);
     if (temporary.isEmpty())
         return QByteArray();
     const QByteArray nativeTemporary = QFile::encodeName(temporary);
-    const bool placed = ::link(nativeTemporary.constData(), nativePath.constData()) == 0;
+    const QByteArray nativePath = QFile::encodeName(path);
+    // link() never replaces a key another process stored meanwhile; only a
+    // file that holds no key is replaced, by rename().
+    const bool placed = exists ? ::rename(nativeTemporary.constData(), nativePath.constData()) == 0
+                               : ::link(nativeTemporary.constData(), nativePath.constData()) == 0;
     const int placeError = errno;
     ::unlink(nativeTemporary.constData());
     if (placed)
         return key;
-    if (placeError == EEXIST)
+    if (!exists && placeError == EEXIST)
         return Read(path, failure);
     errno = placeError;
     failure = SystemError(QStringLiteral("Cannot store the key file"), path);

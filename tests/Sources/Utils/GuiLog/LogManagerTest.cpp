@@ -103,6 +103,33 @@ TEST_F(LogManagerTest, ProgressLabels)
     LogManager::Instance()->RemoveProgressWidgets(nullptr, &label);
 }
 
+TEST(LogManagerRules, PercentIsTruncatedAndClamped)
+{
+    const struct
+    {
+        float fraction;
+        int percent;
+    } cases[] = {{0.0f, 0},
+                 {0.999f, 99},
+                 {0.5f, 50},
+                 {1.0f, 100},
+                 {1.2f, 100},
+                 {-0.1f, 0},
+                 {std::numeric_limits<float>::infinity(), 100},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LogManager::ProgressPercent(c.fraction), c.percent) << c.fraction;
+}
+
+// Placeholders inside the label stay as they are: only the two of the
+// format are filled.
+TEST(LogManagerRules, LabelTextKeepsKeysAndPlaceholders)
+{
+    EXPECT_EQ(LogManager::ProgressLabelText("#Packing", 7), "#Packing... 7%  ");
+    EXPECT_EQ(LogManager::ProgressLabelText("Pass %1 of %2...", 7), "Pass %1 of %2... 7%  ");
+    EXPECT_EQ(LogManager::ProgressLabelText(QString(), 7), "  ");
+}
+
 TEST_F(LogManagerTest, ObserversGetThePercentUntilRemovedOrGone)
 {
     auto kept = std::make_shared<RecordingObserver>();

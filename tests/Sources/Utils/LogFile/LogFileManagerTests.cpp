@@ -2,6 +2,7 @@
 #include "Sources/Utils/LogFile/LogFileManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/Sources/Utils/Threads/WaitUntil.h"
 #include "tests/support/TempDir.h"
 
 #include <QByteArray>
@@ -195,17 +196,21 @@ TEST_F(LogFileTest, CloseWhileThreadsLogKeepsEveryAcceptedLineAndNothingAfter)
     constexpr int kThreads = 10;
     std::atomic<bool> stop{false};
     std::atomic<int> started{0};
+    std::atomic<int> accepted{0};
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t) {
-        writers.emplace_back([t, &stop, &started] {
+        writers.emplace_back([t, &stop, &started, &accepted] {
             ++started;
-            for (int i = 0; !stop.load(); ++i)
+            for (int i = 0; !stop.load(); ++i) {
                 LogHub::Log(QStringLiteral("thread %1 line %2").arg(t).arg(i), false);
+                ++accepted;
+            }
         });
     }
-    while (started.load() < kThreads)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Close comes while every writer is busy and lines have been accepted,
+    // however slowly this machine lets the writers run.
+    EXPECT_TRUE(velmoratest::WaitUntil([&] { return started.load() == kThreads && accepted.load() >= 10 * kThreads; },
+                                       std::chrono::seconds(60)));
     LogFileManager::Instance()->Close();
     const QByteArray atClose = ReadAll(path);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
