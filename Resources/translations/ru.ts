@@ -261,6 +261,14 @@
         <source>#ZipCodeError</source>
         <translation>Почтовый индекс должен содержать от %1 до %2 символов.</translation>
     </message>
+    <message>
+        <source>#YourModelLink</source>
+        <translation>Ваша модель: %1</translation>
+    </message>
+    <message>
+        <source>#CantFindCamera</source>
+        <translation>Камера глубины не найдена. Установите Intel RealSense Depth Camera Manager: %1</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
