@@ -63,6 +63,9 @@ function(velmora_test target)
   else()
     target_link_libraries(${target} PRIVATE velmora_test_main ${ARG_DEPS})
   endif()
+  # Test programs need no debug information in the optimised build: it is
+  # a third of their compile time, and the sanitizer build keeps it.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-g0>)
   # Fixture files are found through VELMORA_TEST_DATA_DIR (compiled in).
   target_compile_definitions(${target} PRIVATE
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
