@@ -23,6 +23,15 @@
 
 #include <gtest/gtest.h>
 
+// These tests run the whole program with an X server, Mesa's worker
+// threads and the crash handler installed; LeakSanitizer's exit-time thread
+// suspension is unreliable among them (its tracer can fault). Address and
+// undefined-behaviour checks stay on.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 namespace {
 
 // Before anything asks for a standard path.
