@@ -24,6 +24,19 @@ bool IsPrivateToThisAccount(const struct stat& status)
     return status.st_uid == geteuid() && (status.st_mode & 077) == 0;
 }
 
+// The whole text as one number of the type, written the same way in every
+// locale; a text with anything beside the number is refused.
+template <typename Number>
+bool ParseWholeNumber(const std::string& text, Number& value)
+{
+    Number parsed{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return false;
+    value = parsed;
+    return true;
+}
+
 } // namespace
 
 SharedFileMapping::SharedFileMapping(unsigned fieldWidth, int capacity)
@@ -162,40 +175,19 @@ bool SharedFileMapping::WriteDouble(uint64_t offset, double value)
 bool SharedFileMapping::ReadUnsigned(uint64_t offset, uint64_t& value)
 {
     std::string text;
-    if (!ReadField(offset, text))
-        return false;
-    uint64_t parsed = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return false;
-    value = parsed;
-    return true;
+    return ReadField(offset, text) && ParseWholeNumber(text, value);
 }
 
 bool SharedFileMapping::ReadSigned(uint64_t offset, int64_t& value)
 {
     std::string text;
-    if (!ReadField(offset, text))
-        return false;
-    int64_t parsed = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return false;
-    value = parsed;
-    return true;
+    return ReadField(offset, text) && ParseWholeNumber(text, value);
 }
 
 bool SharedFileMapping::ReadDouble(uint64_t offset, double& value)
 {
     std::string text;
-    if (!ReadField(offset, text))
-        return false;
-    double parsed = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-        return false;
-    value = parsed;
-    return true;
+    return ReadField(offset, text) && ParseWholeNumber(text, value);
 }
 
 bool SharedFileMapping::WriteBytes(uint64_t offset, const void* data, uint64_t length)
