@@ -43,8 +43,8 @@ struct DeviceEnd
 {
     QIODevice* device;
     bool Present() const { return device != nullptr; }
-    bool OpenForReading() { return device->isOpen() || device->open(QIODevice::ReadOnly); }
-    bool OpenForWriting() { return device->isOpen() || device->open(QIODevice::WriteOnly | QIODevice::Append); }
+    bool OpenAsInput() { return device->isOpen() || device->open(QIODevice::ReadOnly); }
+    bool OpenAsOutput() { return device->isOpen() || device->open(QIODevice::WriteOnly | QIODevice::Append); }
     int64_t Write(const char* data, int64_t count) { return device->write(data, count); }
 };
 
@@ -52,7 +52,8 @@ struct StreamEnd
 {
     const std::shared_ptr<IStream>& stream;
     bool Present() const { return stream != nullptr; }
-    bool Open() { return stream->IsOpen() || stream->Open(); }
+    bool OpenAsInput() { return stream->IsOpen() || stream->Open(); }
+    bool OpenAsOutput() { return OpenAsInput(); }
     int64_t Write(const char* data, int64_t count) { return stream->Write(data, count); }
 };
 
@@ -114,6 +115,28 @@ const char* const kBadInput = "Input data is incorrect";
 const char* const kCannotOpenInput = "Can't open input device for reading";
 const char* const kCannotOpenOutput = "Can't open output device for writing";
 
+// Checks and opens both ends (the output only once the input is open), then
+// copies.
+template <class InputEnd, class OutputEnd, class Reader>
+int CopyBetween(QString& error, InputEnd in, OutputEnd out, Reader reader, int64_t count, const char* label,
+                const CopyProgress& progress)
+{
+    error.clear();
+    if (!in.Present() || !out.Present() || count <= 0) {
+        error = kBadInput;
+        return 2;
+    }
+    if (!in.OpenAsInput()) {
+        error = kCannotOpenInput;
+        return 2;
+    }
+    if (!out.OpenAsOutput()) {
+        error = kCannotOpenOutput;
+        return 2;
+    }
+    return CopyLoop(error, reader, out, count, label, progress);
+}
+
 } // namespace
 
 void SetCopyProgressReporter(CopyProgress reporter)
@@ -125,67 +148,19 @@ void SetCopyProgressReporter(CopyProgress reporter)
 int CopyStreamToDevice(QString& error, const std::shared_ptr<IStream>& input, QIODevice* output,
                        int64_t count, const char* label, const CopyProgress& progress)
 {
-    error.clear();
-    StreamEnd in{input};
-    DeviceEnd out{output};
-    if (!in.Present() || !out.Present() || count <= 0) {
-        error = kBadInput;
-        return 2;
-    }
-    if (!in.Open()) {
-        error = kCannotOpenInput;
-        return 2;
-    }
-    if (!out.OpenForWriting()) {
-        error = kCannotOpenOutput;
-        return 2;
-    }
-    StreamReader reader{input, {}};
-    return CopyLoop(error, reader, out, count, label, progress);
+    return CopyBetween(error, StreamEnd{input}, DeviceEnd{output}, StreamReader{input, {}}, count, label, progress);
 }
 
 int CopyDeviceToDevice(QString& error, QIODevice* input, QIODevice* output, int64_t count,
                        const char* label, const CopyProgress& progress)
 {
-    error.clear();
-    DeviceEnd in{input};
-    DeviceEnd out{output};
-    if (!in.Present() || !out.Present() || count <= 0) {
-        error = kBadInput;
-        return 2;
-    }
-    if (!in.OpenForReading()) {
-        error = kCannotOpenInput;
-        return 2;
-    }
-    if (!out.OpenForWriting()) {
-        error = kCannotOpenOutput;
-        return 2;
-    }
-    DeviceReader reader{input, {}};
-    return CopyLoop(error, reader, out, count, label, progress);
+    return CopyBetween(error, DeviceEnd{input}, DeviceEnd{output}, DeviceReader{input, {}}, count, label, progress);
 }
 
 int CopyDeviceToStream(QString& error, QIODevice* input, const std::shared_ptr<IStream>& output,
                        int64_t count, const char* label, const CopyProgress& progress)
 {
-    error.clear();
-    DeviceEnd in{input};
-    StreamEnd out{output};
-    if (!in.Present() || !out.Present() || count <= 0) {
-        error = kBadInput;
-        return 2;
-    }
-    if (!in.OpenForReading()) {
-        error = kCannotOpenInput;
-        return 2;
-    }
-    if (!out.Open()) {
-        error = kCannotOpenOutput;
-        return 2;
-    }
-    DeviceReader reader{input, {}};
-    return CopyLoop(error, reader, out, count, label, progress);
+    return CopyBetween(error, DeviceEnd{input}, StreamEnd{output}, DeviceReader{input, {}}, count, label, progress);
 }
 
 } // namespace vstreams
