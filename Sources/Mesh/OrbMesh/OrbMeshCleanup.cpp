@@ -24,6 +24,20 @@ bool IsIndexIn(int32_t index, size_t count)
     return index >= 0 && static_cast<size_t>(index) < count;
 }
 
+// 1 for every entry of an attribute array (count long) that a live vertex
+// record refers to through the given field, 0 for the others.
+std::vector<int32_t> KeepListOfUse(const std::vector<OrbMesh::Vertex>& vertices, const std::vector<bool>& deleted,
+                                   int32_t OrbMesh::Vertex::*field, size_t count)
+{
+    std::vector<int32_t> keep(count, 0);
+    for (size_t v = 0; v < vertices.size(); ++v) {
+        const int32_t index = vertices[v].*field;
+        if (!deleted[v] && IsIndexIn(index, count))
+            keep[index] = 1;
+    }
+    return keep;
+}
+
 bool Keeps(const std::vector<int32_t>& keep, size_t index)
 {
     return index < keep.size() && keep[index] != 0;
@@ -364,45 +378,23 @@ void OrbMesh::RemoveUnreferencedNormals()
 {
     if (m_normals.empty())
         return;
-    std::vector<int32_t> keep(m_normals.size(), 0);
-    for (size_t v = 0; v < m_vertices.size(); ++v) {
-        if (!m_deletedVertices[v] && IsIndexIn(m_vertices[v].normal, m_normals.size()))
-            keep[m_vertices[v].normal] = 1;
-    }
-    CompactNormals(keep);
+    CompactNormals(KeepListOfUse(m_vertices, m_deletedVertices, &Vertex::normal, m_normals.size()));
 }
 
 void OrbMesh::RemoveUnreferencedTexCoords()
 {
     if (m_texCoords.empty())
         return;
-    std::vector<int32_t> keep(m_texCoords.size(), 0);
-    for (size_t v = 0; v < m_vertices.size(); ++v) {
-        if (!m_deletedVertices[v] && IsIndexIn(m_vertices[v].texCoord, m_texCoords.size()))
-            keep[m_vertices[v].texCoord] = 1;
-    }
-    CompactTexCoords(keep);
+    CompactTexCoords(KeepListOfUse(m_vertices, m_deletedVertices, &Vertex::texCoord, m_texCoords.size()));
 }
 
 void OrbMesh::RemoveUnreferencedAttributes()
 {
     if (m_positions.empty())
         return;
-    std::vector<int32_t> keepPositions(m_positions.size(), 0);
-    std::vector<int32_t> keepNormals(m_normals.size(), 0);
-    std::vector<int32_t> keepTexCoords(m_texCoords.size(), 0);
-    for (size_t v = 0; v < m_vertices.size(); ++v) {
-        if (m_deletedVertices[v])
-            continue;
-        const Vertex& vertex = m_vertices[v];
-        if (IsIndexIn(vertex.position, m_positions.size()))
-            keepPositions[vertex.position] = 1;
-        if (IsIndexIn(vertex.normal, m_normals.size()))
-            keepNormals[vertex.normal] = 1;
-        if (IsIndexIn(vertex.texCoord, m_texCoords.size()))
-            keepTexCoords[vertex.texCoord] = 1;
-    }
-    CompactAttributes(keepPositions, keepNormals, keepTexCoords);
+    CompactAttributes(KeepListOfUse(m_vertices, m_deletedVertices, &Vertex::position, m_positions.size()),
+                      KeepListOfUse(m_vertices, m_deletedVertices, &Vertex::normal, m_normals.size()),
+                      KeepListOfUse(m_vertices, m_deletedVertices, &Vertex::texCoord, m_texCoords.size()));
 }
 
 void OrbMesh::RemoveUnreferenced()
