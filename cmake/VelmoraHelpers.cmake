@@ -42,14 +42,15 @@ function(velmora_library target)
   endif()
 endfunction()
 
-# velmora_test(<target> SOURCES ... [DEPS ...] [QT] [SANITIZE] [TIMEOUT s])
+# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TIMEOUT s])
 # A GoogleTest executable whose cases become separate CTest tests.
 #  QT:       main() makes a QApplication; the offscreen platform is used
 #            unless the test sets its own (GL tests need the X server that
 #            the test command starts).
+#  CORE_APP: main() makes a QCoreApplication (event loops, no windows).
 #  SANITIZE: also built and run by the sanitizer pass.
 function(velmora_test target)
-  cmake_parse_arguments(ARG "QT;SANITIZE" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
     return()
   endif()
@@ -59,6 +60,9 @@ function(velmora_test target)
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE velmora_test_main_qt ${ARG_DEPS})
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  elseif(ARG_CORE_APP)
+    target_link_libraries(${target} PRIVATE velmora_test_main_core ${ARG_DEPS})
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
   else()
     target_link_libraries(${target} PRIVATE velmora_test_main ${ARG_DEPS})

@@ -3,7 +3,7 @@
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
-#include "tests/Module/Cloud/Common/LoopbackWebServer.h"
+#include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QNetworkReply>

@@ -3,7 +3,7 @@
 #include "Sources/Utils/Connectivity/NetworkCheck.h"
 #include "Sources/Utils/Connectivity/RouteTables.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "tests/Module/Cloud/Common/LoopbackWebServer.h"
+#include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 

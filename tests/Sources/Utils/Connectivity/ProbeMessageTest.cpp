@@ -1,6 +1,6 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Sources/Utils/Connectivity/ProxyChecks.h"
-#include "tests/Module/Cloud/Common/LoopbackWebServer.h"
+#include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/QtPrinters.h"
 #include "tests/Sources/Utils/Raven/EventLoopWait.h"
-#include "tests/Sources/Utils/Raven/LoopbackHttpServer.h"
+#include "tests/Sources/Utils/Raven/SentryLoopback.h"
 #include "tests/Sources/Utils/Raven/QtMessageRecorder.h"
 
 #include <QJsonDocument>
@@ -20,6 +20,7 @@
 namespace {
 
 using velmoratest::LoopbackHttpServer;
+using velmoratest::StoredEventAnswer;
 using velmoratest::QtMessageRecorder;
 using velmoratest::RunEventsFor;
 using velmoratest::WaitUntil;
@@ -70,7 +71,7 @@ TEST_F(RavenClientTest, PostsOneEventWithTheAuthHeaderAndJsonBody)
     ASSERT_EQ(server.Requests().size(), 1u);
     const LoopbackHttpServer::Request& request = server.Requests()[0];
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.path, "/sub/api/42/store/");
+    EXPECT_EQ(request.target, "/sub/api/42/store/");
     EXPECT_EQ(request.headers.value("host"), "127.0.0.1:" + QByteArray::number(server.serverPort()));
     EXPECT_EQ(request.headers.value("content-type"), "application/json");
     EXPECT_EQ(request.headers.value("user-agent"), "Raven-Qt/0.2");
@@ -102,7 +103,7 @@ TEST_F(RavenClientTest, PostsOneEventWithTheAuthHeaderAndJsonBody)
 TEST_F(RavenClientTest, SecretsAreNeverLogged)
 {
     LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
-        LoopbackHttpServer::Response response;
+        LoopbackHttpServer::Response response = StoredEventAnswer();
         response.status = 500;
         response.body = "{\"error\":\"boom\"}";
         return response;
@@ -213,7 +214,7 @@ TEST_F(RavenClientTest, EventsFromSeveralThreadsAllArrive)
 TEST_F(RavenClientTest, WaitForIdleWaitsForTheLastReply)
 {
     LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
-        LoopbackHttpServer::Response response;
+        LoopbackHttpServer::Response response = StoredEventAnswer();
         response.delayMs = 300;
         return response;
     });
@@ -243,7 +244,7 @@ TEST_F(RavenClientTest, WaitForIdleGivesUpAfterTwoSeconds)
 {
     Raven raven;
     LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
-        LoopbackHttpServer::Response response;
+        LoopbackHttpServer::Response response = StoredEventAnswer();
         response.never = true;
         return response;
     });

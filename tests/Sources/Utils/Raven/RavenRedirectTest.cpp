@@ -2,7 +2,7 @@
 
 #include "tests/support/QtPrinters.h"
 #include "tests/Sources/Utils/Raven/EventLoopWait.h"
-#include "tests/Sources/Utils/Raven/LoopbackHttpServer.h"
+#include "tests/Sources/Utils/Raven/SentryLoopback.h"
 #include "tests/Sources/Utils/Raven/QtMessageRecorder.h"
 
 #include <QFile>
@@ -15,6 +15,7 @@
 namespace {
 
 using velmoratest::LoopbackHttpServer;
+using velmoratest::StoredEventAnswer;
 using velmoratest::QtMessageRecorder;
 using velmoratest::RunEventsFor;
 using velmoratest::WaitUntil;
@@ -79,7 +80,7 @@ protected:
 TEST_F(RavenRedirectTest, SameOriginRedirectIsFollowedWithTheSameRequest)
 {
     LoopbackHttpServer server([](const Request& request) {
-        return request.path == "/api/42/store/" ? RedirectTo("/moved/store/") : Response();
+        return request.target == "/api/42/store/" ? RedirectTo("/moved/store/") : StoredEventAnswer();
     });
     ASSERT_TRUE(StartTls(server));
     Raven raven;
@@ -89,7 +90,7 @@ TEST_F(RavenRedirectTest, SameOriginRedirectIsFollowedWithTheSameRequest)
     ASSERT_EQ(server.Requests().size(), 2u) << m_messages.Messages().join('\n').toStdString();
     const Request& first = server.Requests()[0];
     const Request& second = server.Requests()[1];
-    EXPECT_EQ(second.path, "/moved/store/");
+    EXPECT_EQ(second.target, "/moved/store/");
     EXPECT_EQ(second.method, "POST");
     EXPECT_EQ(second.body, first.body);
     EXPECT_TRUE(second.headers.value("x-sentry-auth").contains("sentry_secret=secretkey"));
@@ -149,7 +150,7 @@ TEST_F(RavenRedirectTest, AtMostThreeRedirectsAreFollowed)
     RunEventsFor(100);
 
     ASSERT_EQ(server.Requests().size(), 4u);
-    EXPECT_EQ(server.Requests()[3].path, "/hop/3/");
+    EXPECT_EQ(server.Requests()[3].target, "/hop/3/");
     EXPECT_EQ(m_messages.Count("Failed to send log to sentry: more than 3 redirects."), 1)
         << m_messages.Messages().join('\n').toStdString();
 }
@@ -172,7 +173,7 @@ TEST_F(RavenRedirectTest, RedirectToTheSameUrlIsTheFinalReply)
 TEST_F(RavenRedirectTest, PlainHttpRedirectIsNotFollowed)
 {
     LoopbackHttpServer server([](const Request& request) {
-        return request.path == "/api/42/store/" ? RedirectTo("/moved/store/") : Response();
+        return request.target == "/api/42/store/" ? RedirectTo("/moved/store/") : StoredEventAnswer();
     });
     ASSERT_TRUE(server.Start());
     Raven raven;

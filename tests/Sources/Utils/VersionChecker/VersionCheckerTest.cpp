@@ -5,7 +5,7 @@
 #include "Sources/Utils/VersionChecker/UpdateFiles.h"
 #include "Sources/Utils/VersionChecker/VersionChecker.h"
 #include "screens/settings/updatedownload/DownloadNewVersion.h"
-#include "tests/Module/Cloud/Common/LoopbackWebServer.h"
+#include "tests/support/LoopbackWebServer.h"
 #include "tests/Sources/Utils/VersionChecker/OpenedUrls.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"

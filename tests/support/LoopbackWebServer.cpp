@@ -1,7 +1,8 @@
-#include "tests/Sources/Utils/Raven/LoopbackHttpServer.h"
+#include "tests/support/LoopbackWebServer.h"
 
 #include <QFile>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
@@ -24,19 +25,22 @@ QByteArray Reason(int status)
     case 302: return "Found";
     case 307: return "Temporary Redirect";
     case 308: return "Permanent Redirect";
+    case 404: return "Not Found";
+    case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
 
 } // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(Responder responder)
+LoopbackWebServer::LoopbackWebServer(Responder responder)
     : m_responder(responder ? std::move(responder) : [](const Request&) { return Response(); })
 {
 }
 
-bool LoopbackHttpServer::UseTls(const QString& certificateFile, const QString& keyFile)
+bool LoopbackWebServer::UseTls(const QString& certificateFile, const QString& keyFile)
 {
     m_certificate = QSslCertificate(ReadFile(certificateFile), QSsl::Pem);
     m_key = QSslKey(ReadFile(keyFile), QSsl::Rsa, QSsl::Pem);
@@ -44,12 +48,12 @@ bool LoopbackHttpServer::UseTls(const QString& certificateFile, const QString& k
     return m_tls;
 }
 
-bool LoopbackHttpServer::Start()
+bool LoopbackWebServer::Start()
 {
     return listen(QHostAddress::LocalHost, 0);
 }
 
-QUrl LoopbackHttpServer::Origin() const
+QUrl LoopbackWebServer::Origin() const
 {
     QUrl url;
     url.setScheme(m_tls ? QStringLiteral("https") : QStringLiteral("http"));
@@ -58,7 +62,12 @@ QUrl LoopbackHttpServer::Origin() const
     return url;
 }
 
-void LoopbackHttpServer::incomingConnection(qintptr socketDescriptor)
+QString LoopbackWebServer::Url(const QString& path) const
+{
+    return Origin().toString() + path;
+}
+
+void LoopbackWebServer::incomingConnection(qintptr socketDescriptor)
 {
     ++m_connections;
     QTcpSocket* socket = nullptr;
@@ -84,7 +93,7 @@ void LoopbackHttpServer::incomingConnection(qintptr socketDescriptor)
         static_cast<QSslSocket*>(socket)->startServerEncryption();
 }
 
-void LoopbackHttpServer::Serve(QTcpSocket* socket)
+void LoopbackWebServer::Serve(QTcpSocket* socket)
 {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
@@ -96,7 +105,7 @@ void LoopbackHttpServer::Serve(QTcpSocket* socket)
         const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         request.method = requestLine.value(0);
-        request.path = requestLine.value(1);
+        request.target = requestLine.value(1);
         for (int i = 1; i < lines.size(); ++i) {
             const int colon = lines[i].indexOf(':');
             if (colon > 0)
@@ -112,17 +121,44 @@ void LoopbackHttpServer::Serve(QTcpSocket* socket)
         const Response response = m_responder(request);
         if (response.never)
             continue;
-        QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + Reason(response.status) + "\r\n";
-        answer += "Content-Type: application/json\r\n";
-        answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-        if (!response.location.isEmpty())
-            answer += "Location: " + response.location + "\r\n";
-        answer += "\r\n" + response.body;
-        if (response.delayMs > 0)
-            QTimer::singleShot(response.delayMs, socket, [socket, answer] { socket->write(answer); });
-        else
-            socket->write(answer);
+        if (response.delayMs > 0) {
+            QPointer<QTcpSocket> guarded(socket);
+            QTimer::singleShot(response.delayMs, this, [this, guarded, response] {
+                if (guarded)
+                    Answer(guarded, response);
+            });
+        } else {
+            Answer(socket, response);
+        }
     }
+}
+
+void LoopbackWebServer::Answer(QTcpSocket* socket, const Response& response)
+{
+    QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + Reason(response.status) + "\r\n";
+    answer += "Content-Type: " + response.contentType + "\r\n";
+    if (response.sendLength) {
+        const qint64 length = response.declaredLength >= 0 ? response.declaredLength : response.body.size();
+        answer += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
+    if (!response.location.isEmpty())
+        answer += "Location: " + response.location + "\r\n";
+    const bool close = response.closeAfter || !response.sendLength;
+    if (close)
+        answer += "Connection: close\r\n";
+    answer += "\r\n" + response.body;
+    socket->write(answer);
+    if (close)
+        socket->disconnectFromHost();
+}
+
+QString RefusingUrl()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
 }
 
 } // namespace velmoratest

@@ -1,0 +1,14 @@
+#include "tests/support/PinGlDriver.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+// Suites whose code needs an application object and its event loops (the
+// network clients) but no windowing platform.
+int main(int argc, char** argv)
+{
+    velmoratest::PinGlDriverForLeakChecks();
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
