@@ -93,3 +93,40 @@ function(velmora_bench target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_DEPS})
 endfunction()
+
+# velmora_fuzz_target(<name> SOURCES ... [DEPS ...] [CORPUS dir...])
+# A fuzz target for one reader of outside input: the sources define
+# LLVMFuzzerTestOneInput. With VELMORA_FUZZ=ON (clang) it links libFuzzer;
+# otherwise a replay main feeds it every file of its corpus folders (paths
+# relative to the repository root), and CTest runs that replay in both the
+# ordinary and the sanitizer pass. No fuzzing time is spent in CI.
+function(velmora_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
+  set(target fuzz_${name})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE
+    VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  set(corpus_dirs "")
+  foreach(dir IN LISTS ARG_CORPUS)
+    list(APPEND corpus_dirs ${PROJECT_SOURCE_DIR}/${dir})
+  endforeach()
+  if(VELMORA_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(replay_args -runs=0 ${corpus_dirs})
+  else()
+    target_link_libraries(${target} PRIVATE velmora_fuzz_replay)
+    set(replay_args ${corpus_dirs})
+  endif()
+  set_target_properties(${target} PROPERTIES
+    VELMORA_FUZZ_CORPUS "${corpus_dirs}"
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  if(VELMORA_BUILD_TESTS)
+    add_test(NAME fuzz.${name} COMMAND ${target} ${replay_args})
+    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300 LABELS sanitize)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VELMORA_FUZZ_TARGETS ${target})
+endfunction()

@@ -1,0 +1,68 @@
+// Replays fuzz inputs through a target's LLVMFuzzerTestOneInput without
+// libFuzzer, so the ordinary build and CI run every seed and reproducer.
+// Arguments are files or folders (every regular file inside, in name order).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+
+namespace {
+
+bool ReadWhole(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+void CollectInputs(const std::filesystem::path& path, std::vector<std::filesystem::path>& out)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path, ec))
+            if (entry.is_regular_file(ec))
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        out.insert(out.end(), files.begin(), files.end());
+    } else {
+        out.push_back(path);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
+
+    std::vector<std::filesystem::path> inputs;
+    for (int i = 1; i < argc; ++i)
+        CollectInputs(argv[i], inputs);
+
+    // An empty input is always worth a run: readers must refuse it cleanly.
+    LLVMFuzzerTestOneInput(nullptr, 0);
+
+    size_t replayed = 0;
+    for (const auto& path : inputs) {
+        std::vector<uint8_t> bytes;
+        if (!ReadWhole(path, bytes)) {
+            std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
+            return 1;
+        }
+        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        ++replayed;
+    }
+    std::printf("replayed %zu inputs\n", replayed);
+    return inputs.empty() ? 1 : 0;
+}
