@@ -1,0 +1,180 @@
+#include "tests/turntable/protocol/RecordingCommunicator.h"
+#include "tests/turntable/protocol/RecordingTurntableDelegate.h"
+#include "turntable/protocol/PhotomechanicsTurntable.h"
+
+#include <gtest/gtest.h>
+
+using namespace turntable;
+using turntabletest::RecordingCommunicator;
+using turntabletest::RecordingLine;
+using turntabletest::RecordingTurntableDelegate;
+
+namespace {
+
+const char* const kStartup = "#l.#SetSendNewLines:1.#GetVersionInfo.#GetStepsPerRound.#GetMaxAllowedSpeed.";
+
+struct Bench {
+    std::shared_ptr<RecordingLine> line = std::make_shared<RecordingLine>();
+    std::shared_ptr<RecordingTurntableDelegate> delegate = std::make_shared<RecordingTurntableDelegate>();
+    std::unique_ptr<PhotomechanicsTurntable> table;
+
+    explicit Bench(bool opens = true)
+    {
+        line->opens = opens;
+        table = std::make_unique<PhotomechanicsTurntable>(std::make_unique<RecordingCommunicator>(line),
+                                                          vserialport::IDeviceCommunicator::ConnectionInfo{"tt", "sim"},
+                                                          delegate);
+    }
+    void Connect()
+    {
+        line->Reply("[#GetVersionInfo.SIM 1 0]\n");
+        line->writes.clear();
+    }
+};
+
+TEST(TurntableProtocolTest, StartUpBatchAndConnectionByTheVersionReply)
+{
+    Bench failed(false);
+    EXPECT_TRUE(failed.line->writes.empty());
+    EXPECT_FALSE(failed.table->IsConnected());
+
+    Bench bench;
+    ASSERT_EQ(bench.line->writes, std::vector<std::string>{kStartup});
+    bench.table->Rotate(36, 1, true);
+    bench.table->StopRotation();
+    bench.table->Disconnect();
+    EXPECT_EQ(bench.line->writes.size(), 1u) << "nothing goes out before the version reply";
+    EXPECT_EQ(bench.line->disconnects, 0);
+
+    bench.line->Reply("[#GetVersionInfo.Success]\n");
+    EXPECT_FALSE(bench.table->IsConnected());
+    bench.line->Reply("[#GetVersionInfo.V 2 1]\n");
+    EXPECT_TRUE(bench.table->IsConnected());
+    EXPECT_EQ(bench.table->GetVersionInfo(), "V 2 1");
+    EXPECT_EQ(bench.line->writes.back(), "#RotateSteps:1.#RotateSteps:-1.");
+    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"connected", "version V 2 1"}));
+    EXPECT_EQ(bench.table->GetInterfaceName(), "tt");
+}
+
+struct ReplyCase {
+    const char* name;
+    std::vector<std::string> chunks;
+    float stepsPerTurn;     // expected after the chunks
+    float maxAllowedSpeed;  // expected after the chunks
+};
+
+class TurntableReplyTable : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(TurntableReplyTable, SetsLimitsFromCompleteLinesOnly)
+{
+    Bench bench;
+    for (const auto& chunk : GetParam().chunks)
+        bench.line->Reply(chunk);
+    const TurnTimeLimits limits = bench.table->GetTurnTimeLimits();
+    EXPECT_FLOAT_EQ(limits.minSeconds, GetParam().stepsPerTurn / GetParam().maxAllowedSpeed);
+    EXPECT_EQ(limits.maxSeconds, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TurntableReplyTable,
+    ::testing::Values(
+        ReplyCase{"NoLineFeed", {"[#GetStepsPerRound.6400]"}, 12800, 4273},
+        ReplyCase{"SplitOverTwoChunks", {"[#GetStepsPer", "Round.6400]\n"}, 6400, 4273},
+        ReplyCase{"TwoInOneChunk", {"[#GetStepsPerRound.6400]\n[#GetMaxAllowedSpeed.3200]\n"}, 6400, 3200},
+        ReplyCase{"Letters", {"[#GetStepsPerRound.abc]\n"}, 12800, 4273},
+        ReplyCase{"Zero", {"[#GetStepsPerRound.0]\n"}, 12800, 4273},
+        ReplyCase{"BeyondInt", {"[#GetStepsPerRound.99999999999]\n"}, 12800, 4273},
+        ReplyCase{"Clamped", {"[#GetStepsPerRound.1000000]\n"}, 999999, 4273},
+        ReplyCase{"NoiseAround", {"echo #l.[#GetMaxAllowedSpeed.3000]junk\r\n"}, 12800, 3000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TurntableProtocolTest, TwoRepliesGiveTwoSecondTurnsAndMatchingAcceleration)
+{
+    Bench bench;
+    bench.line->Reply("[#GetStepsPerRound.6400]\n[#GetMaxAllowedSpeed.3200]\n");
+    EXPECT_FLOAT_EQ(bench.table->GetTurnTimeLimits().minSeconds, 2.0f);
+    bench.Connect();
+    bench.table->Rotate(36, 1, true);
+    EXPECT_EQ(bench.line->writes.back(), "#SetTargetSpeed:640.#SetAcceleration:19200.#RotateSteps:6400.");
+}
+
+TEST(TurntableProtocolTest, RotationBatchesAndTheirReplies)
+{
+    Bench bench;
+    bench.line->Reply("[#GetStepsPerRound.12800]\n");
+    bench.Connect();
+
+    bench.table->Rotate(36, 1.1f, true);
+    bench.table->Rotate(36, 1.1f, false);
+    bench.table->RotateInfinite(36, false);
+    bench.table->Rotate(10000, 1, true);
+    EXPECT_EQ(bench.line->writes, (std::vector<std::string>{
+                                      "#SetTargetSpeed:1280.#SetAcceleration:38400.#RotateSteps:14080.",
+                                      "#SetTargetSpeed:1280.#SetAcceleration:38400.#RotateSteps:-14080.",
+                                      "#SetTargetSpeed:1280.#SetAcceleration:38400.#RotateInfinite:-1.",
+                                      "#SetTargetSpeed:4273.#SetAcceleration:38400.#RotateSteps:12800.",
+                                  }));
+    bench.line->writes.clear();
+    bench.delegate->events.clear();
+
+    bench.line->Reply("[#RotateSteps:14080.Processing]\n");
+    bench.line->Reply("[#RotateSteps:14080.Success]\n[#RotateInfinite:1.Canceled]\n");
+    // Backward moves answer with a signed argument and must finish too.
+    bench.line->Reply("[#RotateSteps:-1.Success]\n");
+    bench.line->Reply("[#SetTargetSpeed:1280.Success]\n[#RotateSteps:5.Moving]\n");
+    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"started", "finished", "finished", "finished"}));
+    EXPECT_EQ(bench.line->writes, std::vector<std::string>(3, "#SetEngineEnabled:0."));
+
+    bench.table->StopRotation();
+    EXPECT_EQ(bench.line->writes.back(), "#CancelRotation.");
+}
+
+TEST(TurntableProtocolTest, ErrorsAndDisconnection)
+{
+    Bench bench;
+    bench.Connect();
+    bench.line->Error("Resource error");
+    EXPECT_FALSE(bench.table->IsConnected());
+    EXPECT_EQ(bench.line->writes, std::vector<std::string>{"#CancelRotation."});
+    EXPECT_EQ(bench.line->disconnects, 1);
+    EXPECT_EQ(bench.delegate->events.back(), "disconnected");
+
+    bench.line->writes.clear();
+    bench.table->Disconnect();
+    EXPECT_TRUE(bench.line->writes.empty());
+    EXPECT_EQ(bench.line->disconnects, 1);
+}
+
+TEST(TurntableProtocolTest, RepliesStillApplyWithTheDelegateGone)
+{
+    Bench bench;
+    bench.delegate.reset();
+    bench.line->Reply("[#GetStepsPerRound.6400]\n[#GetVersionInfo.SIM 1 0]\n");
+    EXPECT_TRUE(bench.table->IsConnected());
+    EXPECT_FLOAT_EQ(bench.table->GetTurnTimeLimits().minSeconds, 6400.0f / 4273.0f);
+}
+
+TEST(TurntableProtocolTest, ABufferReachingTheBoundIsEmptied)
+{
+    TurntableReplyParser parser;
+    EXPECT_TRUE(parser.ParseReplies(std::string(999990, 'x')).empty());
+    EXPECT_EQ(parser.PendingText().size(), 999990u);
+    EXPECT_TRUE(parser.ParseReplies("[#GetStepsPerRound.1]\n").empty());
+    EXPECT_TRUE(parser.PendingText().empty());
+    const auto replies = parser.ParseReplies("[#GetStepsPerRound:7.1 =a]\n");
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].command, "GetStepsPerRound");
+    EXPECT_EQ(replies[0].argument, "7");
+    EXPECT_EQ(replies[0].value, "1 =a");
+}
+
+TEST(TurntableProtocolTest, DestructionCancelsAConnectedTurntable)
+{
+    Bench bench;
+    bench.Connect();
+    bench.table.reset();
+    EXPECT_EQ(bench.line->writes, std::vector<std::string>{"#CancelRotation."});
+    EXPECT_EQ(bench.line->disconnects, 1);
+}
+
+} // namespace

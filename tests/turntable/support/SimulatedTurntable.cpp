@@ -1,0 +1,125 @@
+#include "tests/turntable/support/SimulatedTurntable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace turntabletest {
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+struct PtyPair::TempFolder {
+    QTemporaryDir dir;
+};
+
+PtyPair::PtyPair() : m_folder(std::make_unique<TempFolder>()), m_socat(std::make_unique<QProcess>())
+{
+    const QString app = m_folder->dir.filePath("tt-app");
+    const QString dev = m_folder->dir.filePath("tt-dev");
+    m_socat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // wait-slave: socat lets go of the device end, so a simulator that hangs
+    // up ends the pair and the studio's side sees the line drop.
+    m_socat->start("socat", {"pty,raw,echo=0,link=" + app, "pty,raw,echo=0,wait-slave,link=" + dev});
+    m_ready = m_socat->waitForStarted(5000) &&
+              WaitFor([&] { return QFileInfo::exists(app) && QFileInfo::exists(dev); }, 10000);
+}
+
+PtyPair::~PtyPair()
+{
+    KillSocat();
+}
+
+void PtyPair::KillSocat()
+{
+    if (m_socat->state() != QProcess::NotRunning) {
+        m_socat->kill();
+        m_socat->waitForFinished(5000);
+    }
+}
+
+std::string PtyPair::AppPort() const
+{
+    return m_folder->dir.filePath("tt-app").toStdString();
+}
+
+std::string PtyPair::DevicePort() const
+{
+    return m_folder->dir.filePath("tt-dev").toStdString();
+}
+
+QString PtyPair::Folder() const
+{
+    return m_folder->dir.path();
+}
+
+SimulatedTurntable::SimulatedTurntable(const PtyPair& pair, const QStringList& options)
+    : m_process(std::make_unique<QProcess>())
+{
+    m_transcript = pair.Folder() + "/transcript.jsonl";
+    m_angleFile = pair.Folder() + "/angle.txt";
+    QStringList arguments{QStringLiteral(TURNTABLE_SIM_SCRIPT), QString::fromStdString(pair.DevicePort()),
+                          "--transcript", m_transcript, "--angle-file", m_angleFile};
+    arguments += options;
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(QStringLiteral(TURNTABLE_SIM_PYTHON), arguments);
+    m_ready = m_process->waitForStarted(5000) &&
+              WaitFor([&] { return m_process->canReadLine() || m_process->state() == QProcess::NotRunning; }) &&
+              m_process->readLine().startsWith("ready");
+}
+
+SimulatedTurntable::~SimulatedTurntable()
+{
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(3000))
+            m_process->kill();
+        m_process->waitForFinished(3000);
+    }
+}
+
+QStringList SimulatedTurntable::ReceivedChunks() const
+{
+    QStringList chunks;
+    QFile file(m_transcript);
+    if (!file.open(QIODevice::ReadOnly))
+        return chunks;
+    while (!file.atEnd()) {
+        const auto entry = QJsonDocument::fromJson(file.readLine()).object();
+        const QString in = entry.value("in").toString();
+        if (!in.isEmpty())
+            chunks << in;
+    }
+    return chunks;
+}
+
+QString SimulatedTurntable::Received() const
+{
+    return ReceivedChunks().join(QString());
+}
+
+double SimulatedTurntable::Angle() const
+{
+    QFile file(m_angleFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0.0;
+    return file.readAll().trimmed().toDouble();
+}
+
+} // namespace turntabletest
