@@ -133,12 +133,13 @@ void VexaToolBar::CollectButtons()
 {
     if (!m_record)
         return;
-    if (m_record->children.empty()) {
-        m_record->buttons = ButtonMap();
-        PrepareMap(m_record->buttons);
+    // A node that gained children since its last collection drops the
+    // buttons it had as a leaf: only leaves answer by name.
+    m_record->buttons = ButtonMap();
+    PrepareMap(m_record->buttons);
+    if (m_record->children.empty())
         if (const QWidget* widget = m_record->widget.data())
             CollectButtonsBelow(widget, m_record->buttons);
-    }
     for (const auto& entry : m_record->children)
         entry.second->CollectButtons();
 }

@@ -157,6 +157,13 @@ TEST_F(ToolBarTree, ButtonsAreCollectedOnLeavesOnly)
     EXPECT_EQ(root->FindChild(11)->GetButton("btnFusion"), buttons["btnFusion"]);
     delete buttons["btnSave"];
     EXPECT_EQ(bar2->GetButton("btnSave"), nullptr) << "a deleted button reads as absent";
+
+    // A leaf that gains a child answers nothing by name after the next
+    // collection; its new child collects instead.
+    ASSERT_TRUE(root->GetChildNode(2)->AddButton(30, buttons["btnMenu"]->parentWidget()->findChild<QFrame*>()));
+    root->CollectButtons();
+    EXPECT_EQ(bar2->GetButton("btnMenu"), nullptr);
+    EXPECT_EQ(bar2->GetChild(30)->GetButton("btnOpen"), buttons["btnOpen"]);
 }
 
 // Each row: which nodes are locked, the call, and the visibility of every
