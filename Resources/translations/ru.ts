@@ -429,4 +429,11 @@
         <translation>Ожидание соединения</translation>
     </message>
 </context>
+<context>
+    <name>VexaSlogan</name>
+    <message>
+        <source>3D scanning and product imaging studio</source>
+        <translation>Студия 3D-сканирования и предметной съёмки</translation>
+    </message>
+</context>
 </TS>

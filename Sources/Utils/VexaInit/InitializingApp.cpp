@@ -4,6 +4,8 @@
 #include "Sources/Utils/VexaInit/Status/VexaInitUtils.h"
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 #include "screens/mainwindow/splash/VexaSlogan.h"
+#include "viewmodes/core/ModeHistory.h"
+#include "viewmodes/host/IVexaToolBar.h"
 
 bool InitializingApp::InitWithSplash()
 {
@@ -27,4 +29,15 @@ bool InitializingApp::InitForIntelDevices()
         return true;
     VexaInitUtils::processStatus(status);
     return false;
+}
+
+void InitializingApp::SetToolBarVisible(int viewModeId, const std::shared_ptr<IVexaToolBar>& node, bool visible)
+{
+    if (!node)
+        return;
+    node->SetLocked(false);
+    if (viewModeId == GetCurrentViewModeId())
+        node->SetVisible(visible);
+    if (!visible)
+        node->SetLocked(true);
 }

@@ -93,7 +93,7 @@ int VexaInitializer::Init()
     ApplyStyle();
     {
         StartupTrace step("CreateSplash");
-        CreateSplash();
+        VexaSlogan::Create();
     }
     ApplyWebViewFonts();
     if (const int status = InitRender())
@@ -265,7 +265,7 @@ std::shared_ptr<TemporaryStorage> VexaInitializer::InitTemporatyStorage()
         return storage;
     }
     LogHub::LogCString("VexaInitializer | InitTemporatyStorage failed to create temporary storage", false);
-    const bool splashWasShown = IsSplashShown();
+    const bool splashWasShown = VexaSlogan::Instance().IsShown();
     HideSplash();
     ShowMessage(TranslatorMessage::Tr(QStringLiteral("#ErrorTempDirectoryAccess")).replace(QLatin1String("%1"), DataPaths::TempDir()));
     VexaDataFolders dialog(nullptr, storage, true);
@@ -284,7 +284,7 @@ void VexaInitializer::Shutdown()
     StartupTrace trace("Shutdown");
     VexaImgProc::ShutdownEngine(*VexaImgProc::GetImgProcLib());
     RenderSystem::Instance().Release();
-    DestroySplash();
+    VexaSlogan::Destroy();
     CLUtils::Release(CLUtils::Instance());
     CrashReporter::Uninstall();
 }

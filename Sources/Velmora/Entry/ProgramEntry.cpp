@@ -82,10 +82,10 @@ int RunFirstInstance(QApplication& application)
     VexaInitializer initializer(&application, 0);
     const int status = initializer.Init();
     if (status != StartupStatus::Success) {
-        if (IsSplashShown())
+        if (VexaSlogan::Instance().IsShown())
             HideSplash();
         VexaInitUtils::processStatus(status);
-        DestroySplash();
+        VexaSlogan::Destroy();
         return -1;
     }
 

@@ -1,37 +1,28 @@
 #include "screens/mainwindow/splash/VexaSlogan.h"
 
-#include "Sources/Utils/AppVersion/AppVersion.h"
-#include "Sources/Utils/Languages/ProductTexts.h"
+#include "widgets/style/StyleSheets.h"
 
-#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
-#include <QWidget>
+
+// Outside any namespace, as the resource's registration function is.
+static void RegisterSplashResources()
+{
+    Q_INIT_RESOURCE(splash);
+}
 
 namespace {
 
-QWidget* MakeSplashWidget()
+void EnsureSplashResources()
 {
-    auto* widget = new QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    widget->setObjectName(QStringLiteral("VexaSlogan"));
-    widget->setStyleSheet(QStringLiteral("#VexaSlogan { background-color: #202020; }"
-                                         "QLabel { color: white; }"));
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(48, 36, 48, 36);
-    auto* name = new QLabel(GetApplicationName(), widget);
-    QFont font = name->font();
-    font.setPixelSize(28);
-    font.setBold(true);
-    name->setFont(font);
-    name->setAlignment(Qt::AlignCenter);
-    auto* version = new QLabel(GetVersionText().arg(AppVersion::String()), widget);
-    version->setAlignment(Qt::AlignCenter);
-    layout->addWidget(name);
-    layout->addWidget(version);
-    widget->adjustSize();
-    return widget;
+    static const bool registered = [] {
+        RegisterSplashResources();
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace
@@ -42,11 +33,37 @@ VexaSlogan& VexaSlogan::Instance()
     return holder;
 }
 
-void CreateSplash()
+void VexaSlogan::Create()
 {
-    VexaSlogan& holder = VexaSlogan::Instance();
+    EnsureSplashResources();
+    VexaSlogan& holder = Instance();
     delete holder.m_widget.data();
-    holder.m_widget = MakeSplashWidget();
+    holder.m_form = SloganForm();
+
+    auto* widget = new QWidget(nullptr);
+    holder.m_form.setupUi(widget);
+    widget->setWindowFlags(Qt::SplashScreen);
+    widget->setStyleSheet(SloganStyleSheet());
+
+    QIcon logo;
+    logo.addFile(QStringLiteral(":/logo/splash"), QSize(), QIcon::Normal, QIcon::Off);
+    holder.m_form.logoBtn->setIcon(logo);
+    holder.m_form.logoBtn->setIconSize(QSize(174, 26));
+
+    // The splash shows the logo alone.
+    holder.m_form.topFrame->hide();
+    holder.m_form.label->hide();
+    holder.m_form.bottomFrame->hide();
+    holder.m_form.logoBtn->setIconSize(QSize(95, 95));
+    holder.m_widget = widget;
+}
+
+void VexaSlogan::Destroy()
+{
+    VexaSlogan& holder = Instance();
+    delete holder.m_widget.data();
+    holder.m_widget = nullptr;
+    holder.m_form = SloganForm();
 }
 
 void ShowSplash()
@@ -54,9 +71,10 @@ void ShowSplash()
     VexaSlogan& holder = VexaSlogan::Instance();
     if (QWidget* widget = holder.m_widget.data()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = widget->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            widget->move(frame.topLeft());
+            const QRect area = screen->availableGeometry();
+            const QRect current = widget->geometry();
+            widget->move((area.left() + area.right()) / 2 - current.width() / 2,
+                         (area.top() + area.bottom()) / 2 - current.height() / 2);
         }
         widget->show();
     }
@@ -69,16 +87,4 @@ void HideSplash()
     if (QWidget* widget = holder.m_widget.data())
         widget->hide();
     holder.m_shown = false;
-}
-
-bool IsSplashShown()
-{
-    return VexaSlogan::Instance().IsShown();
-}
-
-void DestroySplash()
-{
-    VexaSlogan& holder = VexaSlogan::Instance();
-    delete holder.m_widget.data();
-    holder.m_widget = nullptr;
 }

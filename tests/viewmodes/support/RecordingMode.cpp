@@ -130,6 +130,12 @@ RecordingToolBar::RecordingToolBar(std::string name, QWidget* widget)
 {
 }
 
+void RecordingToolBar::SetVisible(bool visible) { Note("bar " + m_name + " SetVisible " + std::to_string(visible)); }
+void RecordingToolBar::SetChildVisible(int index, bool visible)
+{
+    Note("bar " + m_name + " SetChildVisible " + std::to_string(index) + " " + std::to_string(visible));
+}
+void RecordingToolBar::SetEnabled(bool enabled) { Note("bar " + m_name + " SetEnabled " + std::to_string(enabled)); }
 void RecordingToolBar::SetOpaque(bool opaque) { Note("bar " + m_name + " SetOpaque " + std::to_string(opaque)); }
 void RecordingToolBar::SetVisibleTree(bool visible)
 {

@@ -100,6 +100,14 @@ public:
     RecordingToolBar(std::string name, QWidget* widget = nullptr);
 
     QWidget* GetWidget() const override { return m_widget; }
+    std::shared_ptr<IVexaToolBar> GetChild(int) const override { return nullptr; }
+    std::shared_ptr<IVexaToolBar> FindChild(int) const override { return nullptr; }
+    QToolButton* GetButton(const std::string&) const override { return nullptr; }
+    bool IsLocked() const override { return m_locked; }
+    void SetLocked(bool locked) override { m_locked = locked; }
+    void SetVisible(bool visible) override;
+    void SetChildVisible(int index, bool visible) override;
+    void SetEnabled(bool enabled) override;
     void SetOpaque(bool opaque) override;
     void SetVisibleTree(bool visible) override;
     void SetAreaVisible(bool visible) override;
@@ -110,6 +118,7 @@ public:
 private:
     std::string m_name;
     QWidget* m_widget;
+    bool m_locked = false;
 };
 
 } // namespace viewmodetest

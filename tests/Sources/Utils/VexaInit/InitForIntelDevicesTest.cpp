@@ -28,12 +28,12 @@ public:
 TEST(InitForIntelDevices, RunsOnceAndReportsTheFirstStatusAfterwards)
 {
     ASSERT_TRUE(LoadBuiltInDefaults());
-    CreateSplash();
+    VexaSlogan::Create();
     const int first = VexaInitializer::InitForIntelDevices();
     EXPECT_EQ(first, StartupStatus::OpenClKernels);
     EXPECT_EQ(Settings::General().PreferredAdapter, 3) << "the second try prefers the Intel adapter";
     EXPECT_FALSE(CLUtils::Instance()) << "a failed set-up releases its context";
-    EXPECT_FALSE(IsSplashShown());
+    EXPECT_FALSE(VexaSlogan::Instance().IsShown());
 
     Settings::General().PreferredAdapter = 0;
     EXPECT_EQ(VexaInitializer::InitForIntelDevices(), first);
@@ -44,5 +44,5 @@ TEST(InitForIntelDevices, RunsOnceAndReportsTheFirstStatusAfterwards)
     EXPECT_FALSE(InitializingApp::InitForIntelDevices());
     VexaInitUtils::SetSink(nullptr);
     EXPECT_EQ(sink.shown, QStringList{QStringLiteral("#error_initialize_opencl_kernels")});
-    DestroySplash();
+    VexaSlogan::Destroy();
 }

@@ -1,17 +1,23 @@
-#include "screens/mainwindow/splash/VexaSlogan.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 #include "tests/support/QtPrinters.h"
+#include "widgets/progress/StatusBarProgress.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QtTest/QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -64,19 +70,48 @@ TEST(Revidovuz, TheQuitActionClosesTheWindowBetweenItsTraces)
     EXPECT_EQ(g_lines, (QStringList{"->> Revidovuz | OnMenuQuitTriggered", "<<- Revidovuz | OnMenuQuitTriggered"}));
 }
 
-TEST(Splash, ShownMarkFollowsShowAndHideWithOrWithoutAWidget)
+// A worker drives the window's status-bar progress through the installed
+// front; clean-up leaves nothing installed.
+TEST(Revidovuz, WorkersDriveTheStatusBarProgressUntilCleared)
 {
-    DestroySplash();
-    ShowSplash();
-    EXPECT_TRUE(IsSplashShown()) << "marked even without a widget";
-    HideSplash();
-    CreateSplash();
-    ASSERT_TRUE(VexaSlogan::Instance().Widget());
-    EXPECT_FALSE(VexaSlogan::Instance().Widget()->isVisible());
-    ShowSplash();
-    EXPECT_TRUE(VexaSlogan::Instance().Widget()->isVisible());
-    HideSplash();
-    EXPECT_FALSE(IsSplashShown());
-    DestroySplash();
-    EXPECT_FALSE(VexaSlogan::Instance().Widget());
+    Revidovuz window(nullptr);
+    window.show();
+    std::thread worker([] {
+        const std::shared_ptr<IStatusBarProgress> statusBar = GetStatusBarProgress();
+        ASSERT_TRUE(statusBar);
+        statusBar->SetRange(0, 100);
+        statusBar->SetLabel(QStringLiteral("#NoSuchStatusKey"));
+        statusBar->SetVisible(true);
+        statusBar->SetValue(250);
+    });
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ProgressBar()->value() == 100; }, 10000));
+    EXPECT_EQ(window.ProgressBar()->maximum(), 100);
+    EXPECT_TRUE(window.ProgressBar()->isVisible());
+    EXPECT_TRUE(window.statusBar()->isVisible());
+    EXPECT_TRUE(window.ProgressLabel()->text().endsWith(QStringLiteral("  ")));
+
+    GetStatusBarProgress()->SetVisible(false);
+    EXPECT_FALSE(window.ProgressBar()->isVisible());
+    EXPECT_FALSE(window.ProgressLabel()->isVisible());
+    EXPECT_FALSE(window.statusBar()->isVisible());
+
+    window.Clear();
+    EXPECT_FALSE(GetStatusBarProgress());
+}
+
+TEST(Revidovuz, ANewWindowRetiresTheOldFrontAndItsEndEmptiesTheCell)
+{
+    Revidovuz first(nullptr);
+    first.show();
+    const std::shared_ptr<IStatusBarProgress> firstFront = GetStatusBarProgress();
+    {
+        Revidovuz second(nullptr);
+        EXPECT_NE(GetStatusBarProgress(), firstFront);
+        firstFront->SetVisible(false);
+        QApplication::processEvents();
+        EXPECT_TRUE(first.statusBar()->isVisible()) << "the old front is unbound";
+    }
+    EXPECT_FALSE(GetStatusBarProgress()) << "the second window emptied the cell it held";
+    first.Clear();
 }
