@@ -18,7 +18,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
-  socat unzip
+  socat unzip zip
 )
 
 missing=()
