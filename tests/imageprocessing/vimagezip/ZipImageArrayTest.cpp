@@ -138,3 +138,24 @@ TEST(ZipImageArrayTest, DamagedEntriesGiveNoImage)
     EXPECT_FALSE(array->GetImage(0));
     EXPECT_EQ(ziptest::ValueOf(array->GetImage(1)), 11);
 }
+
+TEST(ZipImageArrayTest, EncryptedEntriesNeedTheirPassword)
+{
+    if (!vzip::IsAes256Supported())
+        GTEST_SKIP() << "libzip here cannot write AES-256 entries";
+    velmoratest::TempDir dir;
+    ziptest::WritePng(dir.File("a.png"), 77);
+    const std::string zipPath = dir.File("locked.zip");
+    {
+        auto archive = vzip::OpenArchive(zipPath);
+        auto stream = vstreams::OpenStdMemoryStream();
+        const std::vector<char> png = vstreams::ReadFileBytes(dir.File("a.png"));
+        ASSERT_EQ(stream->Write(png.data(), static_cast<int64_t>(png.size())), static_cast<int64_t>(png.size()));
+        stream->Seek(0);
+        ASSERT_TRUE(archive->AddEntry("a.png", stream, {true, 6, "secret"}));
+        ASSERT_TRUE(archive->Commit(nullptr));
+    }
+    EXPECT_EQ(ziptest::ValueOf(vimage::OpenZipImageArray(zipPath, ".png", "secret")->GetImage(0)), 77);
+    EXPECT_FALSE(vimage::OpenZipImageArray(zipPath, ".png", "")->GetImage(0));
+    EXPECT_FALSE(vimage::OpenZipImageArray(zipPath, ".png", "wrong")->GetImage(0));
+}
