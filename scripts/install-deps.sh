@@ -18,7 +18,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
-  socat unzip python3
+  socat unzip zip python3
 )
 
 missing=()

@@ -83,10 +83,10 @@ void LogImageContainer(const std::shared_ptr<vimage::IImageContainer>& container
         return;
     Line(sink, "Log::LogImageContainer(): dump imageContainer->GetBinaryStream( ):");
     Line(sink, kDashes);
-    LogStreamSignature(container->GetBinaryStream(), 0, 256, sink);
+    LogStreamSignature(container->GetStream(), 0, 256, sink);
     Line(sink, kDashes);
 
-    const auto array = container->GetImageArray();
+    const auto array = container->GetImages();
     if (array && array->Count() != 0) {
         Line(sink, Padded("array->Get( 0 ):"));
         const auto image = array->GetImage(0);

@@ -48,8 +48,10 @@ public:
         : m_stream(std::move(stream)), m_array(std::move(array))
     {
     }
-    std::shared_ptr<vstreams::IStream> GetBinaryStream() override { return m_stream; }
-    std::shared_ptr<vimage::IImageArray> GetImageArray() override { return m_array; }
+    std::shared_ptr<vstreams::IStream> GetStream() override { return m_stream; }
+    std::vector<vimage::ImageContainerEntry> GetEntries() override { return {}; }
+    std::vector<uint8_t> GetIndexBytes() override { return {}; }
+    std::shared_ptr<vimage::IImageArray> GetImages() override { return m_array; }
 
 private:
     std::shared_ptr<vstreams::IStream> m_stream;
