@@ -81,15 +81,15 @@ bool RecDeviceInfo::ReadXml(XmlSerializer& xml)
     if (!xml.ReadInt("Type", kind))
         return false;
     m_kind = kind;
-    float ignored = 0.0f;
-    xml.ReadFloat("HorizontalFov", ignored);
-    xml.ReadFloat("VerticalFov", ignored);
     // The reader moves forward only: once a value element is missing, the
     // end of "Device" has been reached and the later ones are not looked
     // for (they would be searched for in the next element).
-    std::int32_t type = 0;
     m_transformType = 0;
     m_relativeToDevice.clear();
+    float ignored = 0.0f;
+    if (!xml.ReadFloat("HorizontalFov", ignored) || !xml.ReadFloat("VerticalFov", ignored))
+        return true;
+    std::int32_t type = 0;
     if (!xml.ReadInt("TransformType", type))
         return true;
     m_transformType = type;

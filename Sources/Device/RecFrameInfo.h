@@ -38,6 +38,10 @@ public:
     // A fresh info with "RESOLUTION_X"/"RESOLUTION_Y" and the given types.
     void Init(const std::string& identifier, int width, int height, std::int32_t pixelType, std::int32_t streamType);
     void Init(const BiString& identifier, int width, int height, std::int32_t pixelType, std::int32_t streamType);
+    void Init(const char* identifier, int width, int height, std::int32_t pixelType, std::int32_t streamType)
+    {
+        Init(std::string(identifier ? identifier : ""), width, height, pixelType, streamType);
+    }
     void Assign(const RecFrameInfo& other);
 
     void SetIdentifier(const std::string& identifier) { m_identifier = identifier; }
