@@ -9,7 +9,10 @@
 namespace {
 
 std::mutex g_instanceMutex;
-std::unique_ptr<RecDeviceManager> g_instance;
+// Not destroyed by the exit of the process: the registry's destruction
+// reaches other process-wide objects, which may be gone by then. The
+// program destroys it at shut-down.
+RecDeviceManager* g_instance = nullptr;
 
 std::int32_t KindOf(const IRecDevice& device)
 {
@@ -22,7 +25,7 @@ RecDeviceManager& RecDeviceManager::Instance()
 {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     if (!g_instance)
-        g_instance = std::make_unique<RecDeviceManager>(true, true);
+        g_instance = new RecDeviceManager(true, true);
     return *g_instance;
 }
 
@@ -31,7 +34,8 @@ void RecDeviceManager::DestroyInstance()
     std::unique_ptr<RecDeviceManager> registry;
     {
         std::lock_guard<std::mutex> lock(g_instanceMutex);
-        registry = std::move(g_instance);
+        registry.reset(g_instance);
+        g_instance = nullptr;
     }
     registry.reset();
 }
