@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 namespace {
@@ -239,6 +241,33 @@ TEST(DevicesConfig, ParsedRecordIsNotRefreshedBySetsAndSaves)
     double fx = 0;
     cache.GetDouble("ABC123", "fx", &fx);
     EXPECT_EQ(fx, 700.0);
+}
+
+TEST(DevicesConfig, WritersAndReadersMayRunTogether)
+{
+    const velmoratest::TempDir dir;
+    DevicesConfigCache cache(dir.File("devicesConfig.xml"));
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done) {
+            double value = 0;
+            cache.GetDouble("S", "fx", &value);
+            cache.GetDeviceConfig("S");
+            DevicesConfigCache::KeyMap keys;
+            cache.FindAttributes("S", keys);
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        cache.SetDouble(("S" + std::to_string(i % 7)).c_str(), ("k" + std::to_string(i)).c_str(), i);
+        cache.SetDouble("S", "fx", i);
+        if (i % 500 == 0)
+            EXPECT_TRUE(cache.Save());
+    }
+    done = true;
+    reader.join();
+    double fx = 0;
+    EXPECT_TRUE(cache.GetDouble("S", "fx", &fx));
+    EXPECT_EQ(fx, 1999.0);
 }
 
 TEST(DeviceConfigGeometry, AgreesWithOpenCv)
