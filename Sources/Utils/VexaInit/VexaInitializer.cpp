@@ -21,6 +21,10 @@
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/VexaInit/SystemDescription.h"
 #include "Sources/Utils/WebLinks/Cookies.h"
+#include "Sources/Utils/WebLinks/LinkMessageBox.h"
+#include "Sources/Utils/WebLinks/LinkMessages.h"
+#include "Sources/Device/CameraNotFound.h"
+#include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
@@ -207,6 +211,16 @@ void VexaInitializer::CreateServices()
         std::make_shared<StopRetriesOnCancel>();
     AddWaitingDialogObserver(stopRetries);
     SetWebCookieClearer(&ClearWebCookies);
+    // The depth search's "camera not found" box, with the splash out of its way.
+    devicemessages::SetCameraNotFoundPresenter([] {
+        const bool splashWasShown = IsSplashShown();
+        if (splashWasShown)
+            HideSplash();
+        LinkMessageBox box(QString(), CameraNotFoundMessage(DcmDownloadPage()));
+        ExecMessageBox(&box);
+        if (splashWasShown)
+            ShowSplash();
+    });
 }
 
 int VexaInitializer::CheckDataFolders()
@@ -282,6 +296,8 @@ std::shared_ptr<TemporaryStorage> VexaInitializer::InitTemporatyStorage()
 void VexaInitializer::Shutdown()
 {
     StartupTrace trace("Shutdown");
+    TearDownMultiDeviceConnection();
+    RecDeviceManager::DestroyInstance();
     VexaImgProc::ShutdownEngine(*VexaImgProc::GetImgProcLib());
     RenderSystem::Instance().Release();
     VexaSlogan::Destroy();

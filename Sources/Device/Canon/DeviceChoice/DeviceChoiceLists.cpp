@@ -1,0 +1,48 @@
+#include "Sources/Device/Canon/DeviceChoice/DeviceChoiceLists.h"
+
+#include "Sources/Device/Canon/PreferredDeviceIds.h"
+#include "Sources/Device/RecDeviceManager.h"
+
+namespace {
+
+std::string MatchingIdentifier(const DeviceCandidateList& candidates, const QString& itemText)
+{
+    for (const DeviceCandidate& candidate : candidates) {
+        if (DeviceChoiceLists::ShownText(candidate) == itemText)
+            return candidate.first;
+    }
+    return std::string();
+}
+
+} // namespace
+
+QString DeviceChoiceLists::ShownText(const DeviceCandidate& candidate)
+{
+    return QString::fromStdString(candidate.second.empty() ? candidate.first : candidate.second);
+}
+
+void DeviceChoiceLists::Refresh()
+{
+    RecDeviceManager& registry = RecDeviceManager::Instance();
+    m_color = registry.GetColorCandidates();
+    m_depth = registry.GetDepthCandidates();
+}
+
+void DeviceChoiceLists::PreselectFirst()
+{
+    PreferredDeviceIds& preferred = PreferredDeviceIds::Instance();
+    if (preferred.GetPreferredColorId().empty() && !m_color.empty())
+        preferred.SetPreferredColorId(m_color.front().first);
+    if (preferred.GetPreferredDepthId().empty() && !m_depth.empty())
+        preferred.SetPreferredDepthId(m_depth.front().first);
+}
+
+void DeviceChoiceLists::SetColorFromItem(const QString& itemText)
+{
+    PreferredDeviceIds::Instance().SetPreferredColorId(MatchingIdentifier(m_color, itemText));
+}
+
+void DeviceChoiceLists::SetDepthFromItem(const QString& itemText)
+{
+    PreferredDeviceIds::Instance().SetPreferredDepthId(MatchingIdentifier(m_depth, itemText));
+}

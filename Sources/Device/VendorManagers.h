@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Sources/Device/IDeviceManager.h"
+
+namespace devicecreator {
+
+// The Intel camera manager. Until the Intel SDK layer is joined here it
+// reports no cameras.
+class IntelManager : public IDeviceManager
+{
+public:
+    int Count() override { return 0; }
+    std::shared_ptr<IRecDevice> GetDevice(int) override { return {}; }
+};
+
+// The webcam manager. Until the webcam capture layer is joined here it
+// reports no webcams.
+class WebManager : public IDeviceManager
+{
+public:
+    int Count() override { return 0; }
+    std::shared_ptr<IRecDevice> GetDevice(int) override { return {}; }
+};
+
+} // namespace devicecreator

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Sources/Utils/Threads/CriticalLock.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class Connection;
+
+// The process's holder of the multi-device connection (none while no
+// multi-device session runs). Users take the lock (or try it), mark it in
+// use, act only when a connection exists, clear the mark and unlock;
+// ConnectionLockGuard does exactly that.
+class MultiDeviceConnection
+{
+public:
+    static MultiDeviceConnection& Instance();
+
+    CriticalLock& Lock() { return m_lock; }
+    // Taken together with Lock() at teardown.
+    CriticalLock& SecondLock() { return m_secondLock; }
+    bool IsInUse() const { return m_inUse.load(); }
+    void SetInUse(bool inUse) { m_inUse.store(inUse); }
+
+    // Read or replace under Lock().
+    Connection* GetConnection() const { return m_connection.get(); }
+    void SetConnection(std::shared_ptr<Connection> connection) { m_connection = std::move(connection); }
+
+    // The exit teardown: under both locks, when a connection exists,
+    // closeDevices runs (the registry closes and drops the remote
+    // stations' devices), then the connection is closed and forgotten.
+    void Teardown(const std::function<void()>& closeDevices);
+
+private:
+    MultiDeviceConnection() = default;
+
+    CriticalLock m_lock;
+    CriticalLock m_secondLock;
+    std::atomic<bool> m_inUse{false};
+    std::shared_ptr<Connection> m_connection;
+};
+
+// Takes the holder's lock and marks it in use for one scope.
+class ConnectionLockGuard
+{
+public:
+    ConnectionLockGuard();
+    ~ConnectionLockGuard();
+    ConnectionLockGuard(const ConnectionLockGuard&) = delete;
+    ConnectionLockGuard& operator=(const ConnectionLockGuard&) = delete;
+
+    Connection* Get() const { return MultiDeviceConnection::Instance().GetConnection(); }
+};

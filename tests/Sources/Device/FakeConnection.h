@@ -1,0 +1,126 @@
+#pragma once
+
+#include "Sources/Utils/Network/Connection.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmoratest {
+
+// A connection that records every command it is asked to send as
+// (command, serial) and serves custom and receive buffers that tests fill.
+class FakeConnection : public Connection
+{
+public:
+    using Sent = std::pair<std::string, std::string>;
+
+    explicit FakeConnection(bool server)
+        : m_server(server)
+    {
+    }
+
+    std::vector<Sent> SentCommands() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_sent;
+    }
+    int closeCalls = 0;
+    bool frameSyncMode = false;
+    bool requestAnswer = true;
+
+    // The bytes a remote device's frame arrives with.
+    void FillReceiveBuffer(const std::string& serial, const void* bytes, std::size_t count)
+    {
+        std::vector<std::uint8_t>& buffer = m_receive[serial];
+        buffer.resize(count);
+        if (count)
+            std::memcpy(buffer.data(), bytes, count);
+    }
+    std::vector<std::uint8_t>& ReceiveBuffer(const std::string& serial) { return m_receive[serial]; }
+
+    bool IsServer() const override { return m_server; }
+    bool IsActive() const override { return true; }
+    void Close() override { ++closeCalls; }
+    void StopAllRemoteDevices() override
+    {
+        if (m_server)
+            Record("EndListen", "alldevices");
+    }
+    void SendStartListen(const std::string& s) override { Record("StartListen", s); }
+    void SendEndListen(const std::string& s) override { Record("EndListen", s); }
+    void SendSetEmitterEnable(const std::string& s) override { Record("SetEmitterEnable", s); }
+    void SendSetEmitterDisable(const std::string& s) override { Record("SetEmitterDisable", s); }
+    void SendAllowUseEmitter(const std::string& s) override { Record("AllowUseEmitter", s); }
+    void SendDisallowUseEmitter(const std::string& s) override { Record("DisallowUseEmitter", s); }
+    void SendStartColorStream(const std::string& s) override { Record("StartColorStream", s); }
+    void SendStartDepthStream(const std::string& s) override { Record("StartDepthStream", s); }
+    void SendStartIRStream(const std::string& s) override { Record("StartIRStream", s); }
+    void SendStartPointCloudStream(const std::string& s) override { Record("StartPointCloudStream", s); }
+    void SendStopColorStream(const std::string& s) override { Record("StopColorStream", s); }
+    void SendStopDepthStream(const std::string& s) override { Record("StopDepthStream", s); }
+    void SendStopIRStream(const std::string& s) override { Record("StopIRStream", s); }
+    void SendStopPointCloudStream(const std::string& s) override { Record("StopPointCloudStream", s); }
+    bool RequestNextFrame(const std::string& s, bool) override
+    {
+        Record("NextFrame", s);
+        return requestAnswer;
+    }
+    int GetFrameTransferState(const std::string& s) override
+    {
+        const auto found = m_transfer.find(s);
+        return found == m_transfer.end() ? 0 : found->second;
+    }
+    void SetFrameTransferState(const std::string& s, int state) override { m_transfer[s] = state; }
+    bool IsFrameSyncMode() const override { return frameSyncMode; }
+    bool IsLiveViewStopped() const override { return false; }
+    bool IsNetShotInProgress() const override { return false; }
+    bool IsShotInProgress() const override { return false; }
+    std::vector<std::uint8_t>& GetCustomBuffer(const std::string& s) override { return m_custom[s]; }
+    void SendCustomBuffer(const std::string& name, const std::string& s) override { Record("CustomBuffer:" + name, s); }
+    void FileWritten(const QString& path) override
+    {
+        if (!m_server)
+            Record("FileWritten:" + path.toStdString(), "alldevices");
+    }
+    void SendNextStep() override
+    {
+        if (!m_server)
+            Record("NextStep", "alldevices");
+    }
+    void AddNetDeviceListener(INetDeviceListener* l) override { m_deviceListeners.push_back(l); }
+    void RemoveNetDeviceListener(INetDeviceListener* l) override
+    {
+        for (auto it = m_deviceListeners.begin(); it != m_deviceListeners.end(); ++it) {
+            if (*it == l) {
+                m_deviceListeners.erase(it);
+                return;
+            }
+        }
+    }
+    void AddNetworkListener(const std::shared_ptr<INetworkListener>& l) override { m_networkListeners.push_back(l); }
+    void RemoveNetworkListener(const std::shared_ptr<INetworkListener>&) override {}
+
+    const std::vector<INetDeviceListener*>& DeviceListeners() const { return m_deviceListeners; }
+
+private:
+    void Record(const std::string& command, const std::string& serial)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sent.emplace_back(command, serial);
+    }
+
+    const bool m_server;
+    mutable std::mutex m_mutex;
+    std::vector<Sent> m_sent;
+    std::map<std::string, int> m_transfer;
+    std::map<std::string, std::vector<std::uint8_t>> m_custom;
+    std::map<std::string, std::vector<std::uint8_t>> m_receive;
+    std::vector<INetDeviceListener*> m_deviceListeners;
+    std::vector<std::weak_ptr<INetworkListener>> m_networkListeners;
+};
+
+} // namespace velmoratest
