@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class IColorProjectingDevice;
+struct ColourView;
+
 // The component mesh: points, normals and texture coordinates are separate
 // arrays of component objects, each face picks one element of every array
 // per corner, and each component remembers the face corners that use it.
@@ -203,6 +206,10 @@ public:
     void Smooth();
     void SmoothBoundary();
     void RemoveSmallComponents(int32_t maxFaces);
+
+    // ---- Texture coordinates from one colour view (library
+    // Mesh_RecMesh2_ViewTexCoords, RecMesh2ViewTexCoords.h) ----
+    static bool GenerateTexCoords(const IColorProjectingDevice* device, RecMesh2& mesh, const ColourView& view);
 
 private:
     template <typename Component>
