@@ -9,19 +9,26 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
+// One scratch folder per process, removed at exit.
+struct ScratchFolder
+{
+    ScratchFolder()
+        : path(QDir::tempPath() + QString("/recmesh2-fuzz-%1").arg(::getpid()))
+    {
+        QDir().mkpath(path);
+    }
+    ~ScratchFolder() { QDir(path).removeRecursively(); }
+    QString path;
+};
+
 const QString& Folder()
 {
-    static const QString folder = [] {
-        const QString path = QDir::tempPath() + QString("/recmesh2-fuzz-%1").arg(::getpid());
-        QDir().mkpath(path);
-        return path;
-    }();
-    return folder;
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 bool WriteBytes(const QString& path, const uint8_t* data, size_t size)
