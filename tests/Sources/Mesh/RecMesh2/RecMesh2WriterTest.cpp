@@ -260,3 +260,20 @@ TEST(RecMesh2Writer, AsciiPlyAndPointClouds)
     EXPECT_FALSE(mesh.SavePly(QString(), false));
     EXPECT_FALSE(mesh.SavePly(DirPath(dir, "missing/a.ply"), false));
 }
+
+TEST(RecMesh2Writer, DefaultMaterialNamesTheMainTexture)
+{
+    velmoratest::TempDir dir;
+    QDir(QString::fromStdString(dir.Path())).mkdir("out");
+    RecMesh2 mesh = TwoTriangles(true, true);
+    WriteText(DirPath(dir, "skin.jpg"), "jpeg");
+    mesh.SetTexturePath(DirPath(dir, "skin.jpg"));
+    ASSERT_TRUE(mesh.SaveObj(DirPath(dir, "out/m.obj"), false));
+    EXPECT_TRUE(Contains(ReadAll(DirPath(dir, "out/m.mtl")), "\tKe 0.0000 0.0000 0.0000\n\tmap_Ka skin.jpg\n\tmap_Kd skin.jpg\n"));
+    EXPECT_EQ(ReadAll(DirPath(dir, "out/skin.jpg")), "jpeg");
+    // Only a regular file is copied: a folder of that name is not.
+    QDir(QString::fromStdString(dir.Path())).mkdir("folder.png");
+    mesh.SetTexturePath(DirPath(dir, "folder.png"));
+    ASSERT_TRUE(mesh.SaveObj(DirPath(dir, "out/f.obj"), false));
+    EXPECT_FALSE(QFileInfo::exists(DirPath(dir, "out/folder.png")));
+}
