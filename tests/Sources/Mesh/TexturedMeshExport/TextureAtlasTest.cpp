@@ -1,0 +1,59 @@
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/TextureAtlas/TextureAtlas.h"
+#include "Sources/Mesh/TextureAtlas/TexturedMeshAdapters.h"
+#include "tests/Sources/Mesh/TexturedMeshExport/PackageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace packagetest;
+
+TEST(TextureAtlas, EachUsedTextureBecomesOneAtlas)
+{
+    OrbTexturedMesh mesh;
+    mesh.textures.push_back(MeshTexture::Default());
+    mesh.textures.push_back(SolidTexture(2, 2, 1, 1, 1)); // unused
+    mesh.textures.push_back(SolidTexture(300, 100, 10, 20, 30));
+    AddSquare(mesh, 0, 1, -1);
+    AddSquare(mesh, 3, 1, 7); // tag 7 names no texture
+    mesh.MarkFaceDeleted(0);
+    const OrbTexturedMeshAsTexturedMesh adapter(mesh);
+    EXPECT_TRUE(adapter.IsValid());
+
+    OrbMesh target;
+    std::vector<MeshTexture> atlases;
+    ASSERT_TRUE(adapter.BuildAtlasMesh(target, atlases, 150, false, {}));
+    ASSERT_EQ(atlases.size(), 1u);
+    EXPECT_EQ(atlases[0].width, 150);
+    EXPECT_EQ(atlases[0].height, 50);
+    EXPECT_EQ(atlases[0].Pixels()[2], 30); // red byte of B, G, R, A
+    const int32_t tags[] = {0, -1, 0, -1};
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(target.Faces()[f].tag, tags[f]) << f;
+    EXPECT_TRUE(target.IsFaceDeleted(0));
+    EXPECT_EQ(target.TexCoords().size(), mesh.TexCoords().size());
+
+    // Nothing textured, or no textures at all.
+    OrbTexturedMesh plain;
+    AddSquare(plain, 0, -1, -1);
+    const OrbTexturedMeshAsTexturedMesh plainAdapter(plain);
+    EXPECT_FALSE(plainAdapter.IsValid());
+    EXPECT_TRUE(plainAdapter.BuildAtlasMesh(target, atlases, 150, false, {}));
+    EXPECT_TRUE(atlases.empty());
+    plain.textures.push_back(MeshTexture::Default());
+    EXPECT_FALSE(OrbTexturedMeshAsTexturedMesh(plain).BuildAtlasMesh(target, atlases, 150, false, {}));
+}
+
+TEST(TextureAtlas, FusionAdapterAnswersForItsShots)
+{
+    OrbFusion fusion;
+    EXPECT_FALSE(fusion.AddShot(2, 2, std::vector<uint8_t>(3)));
+    ASSERT_TRUE(fusion.AddShot(2, 1, {1, 2, 3, 4, 5, 6, 7, 8}));
+    const OrbFusionAsTexturedMesh adapter(fusion);
+    EXPECT_EQ(adapter.GetTextureCount(), 1);
+    EXPECT_EQ(adapter.GetTextureData(0)[4], 5);
+    EXPECT_EQ(adapter.GetTextureByteCount(0), 8);
+    EXPECT_EQ(adapter.GetTextureFlag(0), OrbFusion::kColourShotKind);
+    EXPECT_EQ(adapter.GetTextureData(1), nullptr);
+    EXPECT_EQ(adapter.GetTextureWidth(-1), 0);
+    EXPECT_FALSE(adapter.IsValid()); // the mesh has no texture coordinates
+}
