@@ -213,7 +213,7 @@ void VexaInitializer::CreateServices()
     SetWebCookieClearer(&ClearWebCookies);
     // The depth search's "camera not found" box, with the splash out of its way.
     devicemessages::SetCameraNotFoundPresenter([] {
-        const bool splashWasShown = IsSplashShown();
+        const bool splashWasShown = VexaSlogan::Instance().IsShown();
         if (splashWasShown)
             HideSplash();
         LinkMessageBox box(QString(), CameraNotFoundMessage(DcmDownloadPage()));

@@ -260,8 +260,9 @@ TEST(DevicesConfig, WritersAndReadersMayRunTogether)
     for (int i = 0; i < 2000; ++i) {
         cache.SetDouble(("S" + std::to_string(i % 7)).c_str(), ("k" + std::to_string(i)).c_str(), i);
         cache.SetDouble("S", "fx", i);
-        if (i % 500 == 0)
+        if (i % 500 == 0) {
             EXPECT_TRUE(cache.Save());
+        }
     }
     done = true;
     reader.join();
