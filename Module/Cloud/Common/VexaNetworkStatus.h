@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 
@@ -49,3 +50,6 @@ private:
     QString m_reason;
     int m_httpCode = 0;
 };
+
+// Queued signals carry it (the connection checker's NoConnect).
+Q_DECLARE_METATYPE(VexaNetworkStatus)
