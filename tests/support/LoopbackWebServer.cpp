@@ -240,6 +240,13 @@ bool LoopbackWebServer::UseTestCertificate()
     return UseTls(TestCertificateFile(), TestKeyFile());
 }
 
+bool LoopbackWebServer::Start(const QString& address, const QString& hostName)
+{
+    m_address = address;
+    m_hostName = hostName;
+    return Start();
+}
+
 bool LoopbackWebServer::Start()
 {
     if (m_thread)
@@ -254,7 +261,7 @@ bool LoopbackWebServer::Start()
     QMetaObject::invokeMethod(
         m_listener,
         [this, &listening] {
-            listening = m_listener->listen(QHostAddress::LocalHost, 0);
+            listening = m_listener->listen(QHostAddress(m_address), 0);
             m_port = m_listener->serverPort();
         },
         Qt::BlockingQueuedConnection);
@@ -306,7 +313,7 @@ QUrl LoopbackWebServer::Origin() const
 {
     QUrl url;
     url.setScheme(m_tls ? QStringLiteral("https") : QStringLiteral("http"));
-    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setHost(m_hostName);
     url.setPort(m_port);
     return url;
 }

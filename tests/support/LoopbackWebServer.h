@@ -78,6 +78,9 @@ public:
     // (and only they) trust: see TrustTestCertificate.
     bool UseTestCertificate();
     bool Start();
+    // Listens on another local address, reached under the given host name
+    // (a proxy test needs a name Qt does not take for loopback).
+    bool Start(const QString& address, const QString& hostName);
 
     // Answers requests of this method and path (the target without its
     // query) with response, before the responder is asked. Any thread.
@@ -112,6 +115,8 @@ private:
     QByteArray m_keyPem;
     bool m_tls = false;
     quint16 m_port = 0;
+    QString m_address = QStringLiteral("127.0.0.1");
+    QString m_hostName = QStringLiteral("127.0.0.1");
     std::unique_ptr<QThread> m_thread;
     PeerListener* m_listener = nullptr;
 

@@ -12,15 +12,9 @@ VexaNetworkReply::VexaNetworkReply(std::shared_ptr<QByteArray> body, const VexaN
 
 std::shared_ptr<VexaNetworkReply> VexaNetworkReply::FromReply(QNetworkReply& reply)
 {
-    const QVariant httpStatus = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (reason.isEmpty())
-        reason = reply.errorString();
+    const VexaNetworkStatus status = VexaNetworkStatus::FromReply(reply);
     auto body = std::make_shared<QByteArray>(reply.readAll());
-    const QList<Header> headers = reply.rawHeaderPairs();
-    const int networkError = static_cast<int>(reply.error());
-    return std::make_shared<VexaNetworkReply>(std::move(body), VexaNetworkStatus(httpStatus, reason, networkError),
-                                              headers);
+    return std::make_shared<VexaNetworkReply>(std::move(body), status, reply.rawHeaderPairs());
 }
 
 VexaNetworkReply::Header VexaNetworkReply::GetHeader(const QString& name) const

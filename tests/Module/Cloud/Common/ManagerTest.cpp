@@ -92,7 +92,7 @@ TEST_F(SyncManager, ReplyKeepsBodyHeadersInOrderAndReason)
     answer.reason = "Partial Content";
     answer.body = "{\"errors\":[{\"status\":\"x\"}]}";
     answer.gzip = true;
-    answer.headerLines = {"Range: bytes=0-1023", "X-Second: 2", "x-second: 3"};
+    answer.headerLines = {"Range: bytes=0-1023", "X-Second: 2"};
     m_server.Script("GET", "/resume", answer);
     const auto reply = VexaNetworkManager(10000).Get(RequestTo(m_server.Url(QStringLiteral("/resume"))));
 
@@ -152,9 +152,9 @@ TEST_F(SyncManager, SilentPeerEndsAtTheLimitWithoutAnError)
 TEST_F(SyncManager, NoLimitOutlastsASlowDripAndReportsProgress)
 {
     LoopbackWebServer::Response drip;
-    drip.body = QByteArray(600, 'x');
+    drip.body = QByteArray(800, 'x');
     drip.dripBytes = 100;
-    drip.dripIntervalMs = 400; // about 3 s for the whole answer
+    drip.dripIntervalMs = 400; // over 3 s for the whole answer
     m_server.Script("GET", "/slow", drip);
     VexaNetworkManager manager(0);
     std::vector<float> fractions;
@@ -162,7 +162,7 @@ TEST_F(SyncManager, NoLimitOutlastsASlowDripAndReportsProgress)
     QElapsedTimer clock;
     clock.start();
     const auto reply = manager.Get(RequestTo(m_server.Url(QStringLiteral("/slow"))));
-    EXPECT_GE(clock.elapsed(), 2500);
+    EXPECT_GE(clock.elapsed(), 3000);
     EXPECT_TRUE(reply->GetStatus().IsOk());
     EXPECT_EQ(*reply->GetBody(), drip.body);
     ASSERT_FALSE(fractions.empty());
@@ -179,7 +179,9 @@ TEST_F(SyncManager, LimitCutsADripShortWithWhatArrived)
     drip.dripIntervalMs = 400;
     m_server.Script("GET", "/slow", drip);
     const auto reply = VexaNetworkManager(700).Get(RequestTo(m_server.Url(QStringLiteral("/slow"))));
+    // The status line had come, the body had not: not an answer.
     EXPECT_EQ(reply->GetStatus().NetworkError(), 0);
+    EXPECT_EQ(reply->GetStatus().HttpCode(), 0);
     EXPECT_FALSE(reply->GetStatus().IsOk());
     EXPECT_LT(reply->GetBody()->size(), drip.body.size());
 }

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostInfo>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QProcess>
@@ -164,10 +165,24 @@ TEST_F(ProxySettings, SystemTypeTakesTheProxyOfTheEnvironment)
 class RealProxy : public ProxySettings
 {
 protected:
+    // Qt never sends loopback addresses or "localhost" through a proxy, so
+    // the peer is reached under this machine's own name, which the proxy
+    // resolves to a local address.
     void SetUp() override
     {
         ProxySettings::SetUp();
-        ASSERT_TRUE(m_server.Start());
+        const QString name = QHostInfo::localHostName();
+        const QHostInfo resolved = QHostInfo::fromName(name);
+        QString address;
+        for (const QHostAddress& candidate : resolved.addresses()) {
+            if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
+                address = candidate.toString();
+                break;
+            }
+        }
+        if (name.isEmpty() || address.isEmpty() || name == QLatin1String("localhost"))
+            GTEST_SKIP() << "this machine's name does not resolve to a local IPv4 address";
+        ASSERT_TRUE(m_server.Start(address, name));
         m_server.Script("GET", "/via", LoopbackWebServer::Response());
     }
 

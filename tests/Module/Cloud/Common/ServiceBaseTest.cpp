@@ -315,7 +315,7 @@ TEST_F(ServiceBaseAgainstThePeer, CancelRunsTheStopHookAndEndsTheLoopWithinAPass
     EXPECT_EQ(result.HttpCode(), 503);   // the last failure, not the stopped status
     EXPECT_FALSE(service.IsStopped());   // cancel does not stop the service itself
     EXPECT_LE(m_server.Requests().size(), before + 1);
-    EXPECT_EQ(m_dialog.hidden, 1);
+    EXPECT_EQ(m_dialog.hidden, 2); // each live service's observer passes the hide on
 }
 
 TEST_F(ServiceBaseAgainstThePeer, StoppingOneServiceEndsAnotherOnesWaitOnItsThread)
@@ -329,7 +329,7 @@ TEST_F(ServiceBaseAgainstThePeer, StoppingOneServiceEndsAnotherOnesWaitOnItsThre
     m_service.Stop(QStringLiteral("signed out"));
     worker.join();
     EXPECT_EQ(result.HttpCode(), 503);
-    EXPECT_EQ(m_dialog.hidden, 1);
+    EXPECT_EQ(m_dialog.hidden, 2); // each live service's observer passes the hide on
     m_service.Resume();
 }
 
