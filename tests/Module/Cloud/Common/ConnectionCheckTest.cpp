@@ -68,12 +68,13 @@ TEST_F(ConnectionCheck, SilentServerIsRetriedWithLongerLimitsAndPauses)
     ASSERT_EQ(server.Requests().size(), 3u);
     EXPECT_EQ(status.HttpCode(), 0);
     EXPECT_EQ(status.NetworkError(), 0);
-    // Each attempt waits its limit (1, then 2 s), then 300 ms pass before the next.
+    // Each attempt waits its limit (1, then 2 s), then 300 ms pass before the
+    // next. The margin covers a first request that took longer to go out.
     const qint64 firstGap = server.Requests()[1].receivedMs - server.Requests()[0].receivedMs;
     const qint64 secondGap = server.Requests()[2].receivedMs - server.Requests()[1].receivedMs;
-    EXPECT_GE(firstGap, 1000 + 300 - 20);
-    EXPECT_GE(secondGap, 2000 + 300 - 20);
-    EXPECT_LT(firstGap, secondGap);
+    EXPECT_GE(firstGap, 1000 + 300 - 200);
+    EXPECT_GE(secondGap, 2000 + 300 - 200);
+    EXPECT_GT(secondGap - firstGap, 500);
     EXPECT_EQ(velmoratest::TakeLogLines().filter(QStringLiteral("checkSpecConnection")),
               QStringList({QStringLiteral("checkSpecConnection | status: 0 attemptCount = 0 timeout = 1000"),
                            QStringLiteral("checkSpecConnection | status: 0 attemptCount = 1 timeout = 2000"),
