@@ -8,6 +8,7 @@
 #include <QMetaType>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -71,6 +72,10 @@ void ConnectChecker::StopLocked()
         m_stopRequested = true;
     }
     m_pauseWake.notify_all();
+    // Asked from the loop itself (a receiver connected directly): the loop
+    // ends at its next check; waiting here would wait for ever.
+    if (std::this_thread::get_id() == m_loopThread)
+        return;
     if (m_task.valid()) {
         // The loop may be blocked emitting NoConnect to this very thread.
         const bool canDeliver = QCoreApplication::instance() != nullptr;
@@ -85,6 +90,7 @@ void ConnectChecker::StopLocked()
 
 bool ConnectChecker::Run()
 {
+    m_loopThread = std::this_thread::get_id();
     int limitMs = kFirstLimitMs;
     while (!m_stopRequested) {
         VexaNetworkStatus status;

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
 
 // Watches the internet connection while a long upload to an outside service
 // runs: once started, it probes the outside probe site in a loop on a thread
@@ -29,7 +30,8 @@ public:
     // Ends the loop and returns once it has ended (after a running probe).
     // While it waits it delivers the queued calls of the calling thread, so
     // a NoConnect sent to this thread through a blocking connection cannot
-    // deadlock it.
+    // deadlock it. Called from the loop's own thread (a receiver connected
+    // directly) it only asks the loop to end.
     void Stop();
     bool IsRunning() const;
 
@@ -48,6 +50,7 @@ private:
     std::future<bool> m_task;
     bool m_running = false;
     std::atomic<bool> m_stopRequested{false};
+    std::atomic<std::thread::id> m_loopThread{};
     mutable std::mutex m_lock;
     // Wakes the pause early on a stop.
     std::mutex m_pauseMutex;
