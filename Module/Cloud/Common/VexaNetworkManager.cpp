@@ -87,7 +87,7 @@ void VexaNetworkManager::WaitForReply(QNetworkReply* reply)
     connect(reply, &QNetworkReply::uploadProgress, this, &VexaNetworkManager::OnUploadProgress);
     connect(reply, &QNetworkReply::downloadProgress, this, &VexaNetworkManager::OnDownloadProgress);
     if (m_timeoutMs > 0)
-        QTimer::singleShot(m_timeoutMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(m_timeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     // A reply can be over before the loop runs (a request refused at once).
     if (!reply->isFinished())
         loop.exec();
@@ -121,7 +121,7 @@ bool VexaNetworkManager::CheckConnection(const QString& url, VexaNetworkStatus& 
             QEventLoop loop;
             QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
             QObject::connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
-            QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+            QTimer::singleShot(limitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
             loop.exec();
         }
         // A reply still running after the time limit gives code 0 without an

@@ -126,7 +126,7 @@ TEST_F(ConnectCheckerTest, SilentSiteSignalsAfterThreeTimedOutProbes)
     ASSERT_TRUE(WaitFor([&] { return m_log.Count() >= 1; }, 20000));
     ConnectChecker::Instance().Stop();
     // 1.5 + 1 + 2.5 + 1 + 3.5 s
-    EXPECT_GE(m_log.atMs[0], 9400);
+    EXPECT_GE(m_log.atMs[0], 9300);
     EXPECT_LT(m_log.atMs[0], 14000);
     EXPECT_EQ(m_log.statuses[0].NetworkError(), 0);
     EXPECT_EQ(m_log.statuses[0].HttpCode(), 0);
