@@ -20,6 +20,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
   socat unzip zip python3
+  curl tinyproxy microsocks
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "screens/account/SavedAccounts.h"
+#include "screens/account/internetoptions/InternetOptionsInteractor.h"
+#include "screens/account/internetoptions/InternetOptionsPresenter.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -39,6 +41,16 @@ SignInPresenter::SignInPresenter(QWidget* parent)
     m_connectDevices->setEnabled(false);
     m_connectDevices->setVisible(false);
     layout->addWidget(m_connectDevices);
+
+    m_internetOptions = new QPushButton(QStringLiteral("Internet Options"), m_view);
+    m_internetOptions->setObjectName(QStringLiteral("btnInternetOptions"));
+    layout->addWidget(m_internetOptions);
+    connect(m_internetOptions, &QPushButton::clicked, m_view, [this] {
+        InternetOptionsPresenter options;
+        options.Create(m_view);
+        options.ShowView();
+        options.Release();
+    });
 }
 
 SignInPresenter::~SignInPresenter()
@@ -59,5 +71,7 @@ void SignInPresenter::ShowConnectDevices(bool visible)
 
 int SignInPresenter::Exec()
 {
+    // Every request from here on goes through the proxy the user chose.
+    InternetOptionsInteractor().Apply();
     return m_view->exec() == QDialog::Accepted ? 1 : 0;
 }

@@ -22,7 +22,9 @@ public:
     // The "Connect devices" button, hidden unless a caller shows it.
     void ShowConnectDevices(bool visible);
 
-    // Runs the dialog modally: 1 signed in or offline, 0 closed.
+    // Applies the stored proxy settings, then runs the dialog modally: 1
+    // signed in or offline, 0 closed. Its "Internet Options" button opens
+    // the proxy dialog.
     int Exec();
 
     QDialog* View() const { return m_view; }
@@ -33,6 +35,7 @@ private:
     QDialog* m_view = nullptr; // owned
     QPushButton* m_workOffline = nullptr;
     QPushButton* m_connectDevices = nullptr;
+    QPushButton* m_internetOptions = nullptr;
     bool m_firstOption = true;
     bool m_secondOption = true;
 };

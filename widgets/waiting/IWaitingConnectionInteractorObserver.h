@@ -1,11 +1,5 @@
 #pragma once
 
-// Told, on the GUI thread, that the user cancelled the waiting-for-connection
-// dialog; a network service's observer stops its service there. It may add
-// or remove waiting-dialog observers, itself included, while it is told.
-class IWaitingConnectionInteractorObserver
-{
-public:
-    virtual ~IWaitingConnectionInteractorObserver() = default;
-    virtual void OnCanceled() = 0;
-};
+// The cancel interface belongs to the cloud layer, whose services implement
+// it; the dialog only calls it.
+#include "Module/Cloud/Common/IWaitingConnectionInteractorObserver.h"

@@ -9,6 +9,8 @@ struct Handlers
     std::mutex mutex;
     std::function<void()> show;
     std::function<void()> hide;
+    CloudWaitingDialog::CancelRegistration add;
+    CloudWaitingDialog::CancelRegistration remove;
 };
 
 Handlers& InstalledHandlers()
@@ -17,16 +19,17 @@ Handlers& InstalledHandlers()
     return handlers;
 }
 
-void Call(std::function<void()> Handlers::*which)
+template <typename Handler, typename... Arguments>
+void Call(Handler Handlers::*which, const Arguments&... arguments)
 {
-    std::function<void()> handler;
+    Handler handler;
     {
         std::lock_guard<std::mutex> lock(InstalledHandlers().mutex);
         handler = InstalledHandlers().*which;
     }
     // Called outside the lock: a presenter may run an event loop.
     if (handler)
-        handler();
+        handler(arguments...);
 }
 
 } // namespace
@@ -38,6 +41,13 @@ void Install(std::function<void()> show, std::function<void()> hide)
     std::lock_guard<std::mutex> lock(InstalledHandlers().mutex);
     InstalledHandlers().show = std::move(show);
     InstalledHandlers().hide = std::move(hide);
+}
+
+void InstallCancelRegistration(CancelRegistration add, CancelRegistration remove)
+{
+    std::lock_guard<std::mutex> lock(InstalledHandlers().mutex);
+    InstalledHandlers().add = std::move(add);
+    InstalledHandlers().remove = std::move(remove);
 }
 
 bool IsInstalled()
@@ -54,6 +64,16 @@ void Show()
 void Hide()
 {
     Call(&Handlers::hide);
+}
+
+void RegisterCancelObserver(const CancelObserver& observer)
+{
+    Call(&Handlers::add, observer);
+}
+
+void UnregisterCancelObserver(const CancelObserver& observer)
+{
+    Call(&Handlers::remove, observer);
 }
 
 } // namespace CloudWaitingDialog

@@ -80,6 +80,7 @@ void NetworkRetryManager::RetryLoop(const Request& request, const ResultHandler&
     for (;;) {
         if (m_stop) {
             onResult(status);
+            m_pool.Clear();
             NotifyWaitingFinished();
             return;
         }

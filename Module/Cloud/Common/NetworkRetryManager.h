@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Module/Cloud/Common/ThreadPool.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 
 #include <atomic>
@@ -23,6 +24,8 @@ public:
 // and keeps trying every 300 ms until success, a final status, a 429 when
 // asked, or a stop. One stop flag serves every service: stopping one service
 // ends the waiting loop of any other, and the next waiting retry clears it.
+// It owns a pool of one worker for work queued alongside a waiting loop; a
+// stopped loop drops what is still queued there.
 class NetworkRetryManager
 {
 public:
@@ -42,7 +45,7 @@ public:
 
     // Runs on the caller's thread. onResult receives the final status: the
     // first ok or final one (or 429 with stopOn429), else the last failed
-    // one when a stop ended the loop. attemptsBeforeWaiting <= 1 announces
+    // one when a stop ended the loop (which also empties the pool's queue). attemptsBeforeWaiting <= 1 announces
     // waiting after the first failure; with no waiting dialog installed
     // (CloudWaitingDialog) the loop ends there instead, as nobody could end
     // the wait. Does nothing without both functions.
@@ -52,6 +55,8 @@ public:
     void NotifyWaitingStarted();
     void NotifyWaitingFinished();
 
+    vthread::ThreadPool& Pool() { return m_pool; }
+
 private:
     NetworkRetryManager() = default;
     std::vector<std::shared_ptr<INetworkRetryManagerObserver>> LiveObservers();
@@ -60,4 +65,5 @@ private:
     const int m_retryDelayMs = 300;
     std::vector<std::weak_ptr<INetworkRetryManagerObserver>> m_observers;
     std::mutex m_mutex;
+    vthread::ThreadPool m_pool{1};
 };

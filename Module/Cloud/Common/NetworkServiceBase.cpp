@@ -2,30 +2,79 @@
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/NetworkRetryManager.h"
+#include "Module/Cloud/Common/NetworkServiceObservers.h"
 
 #include <QThread>
 
-namespace {
-
-// Forwards the retry manager's waiting notifications to the waiting dialog.
-class NetworkRetryManagerObserver : public INetworkRetryManagerObserver
+void NetworkRetryManagerObserver::OnWaitingStarted()
 {
-public:
-    void OnWaitingStarted() override { CloudWaitingDialog::Show(); }
-    void OnWaitingFinished() override { CloudWaitingDialog::Hide(); }
-};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_service)
+        CloudWaitingDialog::Show();
+}
 
-} // namespace
+void NetworkRetryManagerObserver::OnWaitingFinished()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_service)
+        CloudWaitingDialog::Hide();
+}
+
+void NetworkRetryManagerObserver::Detach()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_service = nullptr;
+}
+
+void WaitingConnectionInteractorObserver::OnCanceled()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_service)
+        return;
+    NetworkRetryManager::Instance().Stop();
+    m_service->Stop();
+}
+
+void WaitingConnectionInteractorObserver::Detach()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_service = nullptr;
+}
 
 NetworkServiceBase::NetworkServiceBase()
-    : m_retryObserver(std::make_shared<NetworkRetryManagerObserver>())
+    : m_retryObserver(std::make_shared<NetworkRetryManagerObserver>(this))
 {
+    RegisterWaitingObserver();
     NetworkRetryManager::Instance().AddObserver(m_retryObserver);
 }
 
 NetworkServiceBase::~NetworkServiceBase()
 {
+    // Detached first: a cancel arriving on the GUI thread meanwhile finds no
+    // service, and one already running is waited for.
+    if (m_waitingObserver)
+        m_waitingObserver->Detach();
+    m_retryObserver->Detach();
+    UnregisterWaitingObserver();
     NetworkRetryManager::Instance().RemoveObserver(m_retryObserver.get());
+}
+
+std::shared_ptr<WaitingConnectionInteractorObserver> NetworkServiceBase::GetWaitingObserver()
+{
+    std::lock_guard<std::mutex> lock(m_observerMutex);
+    if (!m_waitingObserver)
+        m_waitingObserver = std::make_shared<WaitingConnectionInteractorObserver>(this);
+    return m_waitingObserver;
+}
+
+void NetworkServiceBase::RegisterWaitingObserver()
+{
+    CloudWaitingDialog::RegisterCancelObserver(GetWaitingObserver());
+}
+
+void NetworkServiceBase::UnregisterWaitingObserver()
+{
+    CloudWaitingDialog::UnregisterCancelObserver(GetWaitingObserver());
 }
 
 void NetworkServiceBase::Stop()

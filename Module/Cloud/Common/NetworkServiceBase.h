@@ -10,12 +10,14 @@
 #include <memory>
 #include <mutex>
 
-class INetworkRetryManagerObserver;
+class NetworkRetryManagerObserver;
+class WaitingConnectionInteractorObserver;
 
 // Base of the cloud services: a stop switch with a message that turns every
 // later request into the stopped status, a bounded retry, and a waiting
 // retry through the process-wide NetworkRetryManager, whose waiting
-// notifications this service forwards to the waiting dialog.
+// notifications this service forwards to the waiting dialog. The service's
+// cancel observer is registered with the waiting dialog for its whole life.
 class NetworkServiceBase : public QObject
 {
     Q_OBJECT
@@ -25,8 +27,9 @@ public:
     NetworkServiceBase();
     ~NetworkServiceBase() override;
 
-    // Hook run by Stop(message): a service cancels its own running work
-    // here. The base does nothing.
+    // Hook run by Stop(message) and by a cancelled waiting dialog: a service
+    // cancels its own running work here. The base does nothing. It may run
+    // on the GUI thread while the service works on its own.
     virtual void Stop();
     // Sets the stop flag, keeps the message, stops the retry manager (which
     // ends any waiting loop) and runs the hook.
@@ -50,10 +53,18 @@ public:
     // was stopped meanwhile.
     VexaNetworkStatus RetryWithWaiting(const Request& request, bool stopOn429, int attemptsBeforeWaiting);
 
+    // The cancel observer, made on first use, and its registration with the
+    // waiting dialog (the constructor registers, the destructor removes).
+    std::shared_ptr<WaitingConnectionInteractorObserver> GetWaitingObserver();
+    void RegisterWaitingObserver();
+    void UnregisterWaitingObserver();
+
 private:
     std::atomic<bool> m_stopped{false};
     mutable std::mutex m_messageMutex;
     QString m_stopMessage;
     const int m_retryDelayMs = 300;
-    std::shared_ptr<INetworkRetryManagerObserver> m_retryObserver;
+    std::mutex m_observerMutex;
+    std::shared_ptr<WaitingConnectionInteractorObserver> m_waitingObserver;
+    std::shared_ptr<NetworkRetryManagerObserver> m_retryObserver;
 };

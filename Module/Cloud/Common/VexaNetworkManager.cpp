@@ -5,7 +5,9 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 
+#include <QBuffer>
 #include <QEventLoop>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,29 +17,111 @@
 
 namespace {
 
-const int kDefaultTimeoutMs = 1000;
-const int kTimeoutGrowthMs = 1000;
-const int kRetryPauseMs = 300;
+const int kDefaultCheckTimeoutMs = 1000;
+const int kCheckTimeoutGrowthMs = 1000;
+const int kCheckPauseMs = 300;
 
 } // namespace
+
+VexaNetworkManager::VexaNetworkManager(int timeoutMs)
+    : m_timeoutMs(timeoutMs > 0 ? timeoutMs : 0)
+{
+}
+
+std::shared_ptr<VexaNetworkReply> VexaNetworkManager::Get(const QNetworkRequest& request)
+{
+    return Send([&request](QNetworkAccessManager& manager) { return manager.get(request); });
+}
+
+std::shared_ptr<VexaNetworkReply> VexaNetworkManager::Post(const QNetworkRequest& request, const QByteArray& data)
+{
+    return Send([&](QNetworkAccessManager& manager) { return manager.post(request, data); });
+}
+
+std::shared_ptr<VexaNetworkReply> VexaNetworkManager::PostMultiPart(const QNetworkRequest& request,
+                                                                    QHttpMultiPart* multiPart)
+{
+    return Send([&](QNetworkAccessManager& manager) { return manager.post(request, multiPart); });
+}
+
+std::shared_ptr<VexaNetworkReply> VexaNetworkManager::Put(const QNetworkRequest& request, const QByteArray& data)
+{
+    return Send([&](QNetworkAccessManager& manager) { return manager.put(request, data); });
+}
+
+std::shared_ptr<VexaNetworkReply> VexaNetworkManager::Patch(const QNetworkRequest& request, const QByteArray& data)
+{
+    // The body lives until the call returns, after the reply is done with it.
+    QBuffer body;
+    body.setData(data);
+    body.open(QIODevice::ReadOnly);
+    return Send([&](QNetworkAccessManager& manager) { return manager.sendCustomRequest(request, "PATCH", &body); });
+}
+
+std::shared_ptr<VexaNetworkReply> VexaNetworkManager::Delete(const QNetworkRequest& request, const QByteArray& data)
+{
+    QBuffer body;
+    body.setData(data);
+    body.open(QIODevice::ReadOnly);
+    return Send([&](QNetworkAccessManager& manager) { return manager.sendCustomRequest(request, "DELETE", &body); });
+}
+
+std::shared_ptr<VexaNetworkReply> VexaNetworkManager::Send(
+    const std::function<QNetworkReply*(QNetworkAccessManager&)>& start)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = start(manager);
+    WaitForReply(reply);
+    // Built whether or not the reply has finished; the local manager takes
+    // an unfinished reply with it, which aborts it.
+    std::shared_ptr<VexaNetworkReply> result = VexaNetworkReply::FromReply(*reply);
+    reply->deleteLater();
+    return result;
+}
+
+void VexaNetworkManager::WaitForReply(QNetworkReply* reply)
+{
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::uploadProgress, this, &VexaNetworkManager::OnUploadProgress);
+    connect(reply, &QNetworkReply::downloadProgress, this, &VexaNetworkManager::OnDownloadProgress);
+    if (m_timeoutMs > 0)
+        QTimer::singleShot(m_timeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    // A reply can be over before the loop runs (a request refused at once).
+    if (!reply->isFinished())
+        loop.exec();
+}
+
+void VexaNetworkManager::OnUploadProgress(qint64 bytesSent, qint64 bytesTotal)
+{
+    if (bytesTotal > 0)
+        emit UploadProgress(static_cast<float>(bytesSent) / static_cast<float>(bytesTotal));
+}
+
+void VexaNetworkManager::OnDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    if (bytesTotal > 0)
+        emit DownloadProgress(static_cast<float>(bytesReceived) / static_cast<float>(bytesTotal));
+}
 
 bool VexaNetworkManager::CheckConnection(const QString& url, VexaNetworkStatus& status, int timeoutMs, int attempts)
 {
     QNetworkAccessManager manager;
     const QNetworkRequest request{QUrl(url)};
-    int limitMs = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs;
+    int limitMs = timeoutMs > 0 ? timeoutMs : kDefaultCheckTimeoutMs;
     const int attemptCount = attempts > 0 ? attempts : 1;
 
     for (int attempt = 0;; ++attempt) {
         if (attempt > 0)
-            QThread::msleep(kRetryPauseMs);
+            QThread::msleep(kCheckPauseMs);
 
         QNetworkReply* reply = manager.get(request);
-        {
+        if (!reply->isFinished()) {
             QEventLoop loop;
             QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
             QObject::connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
-            QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+            QTimer::singleShot(limitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
             loop.exec();
         }
         // A reply still running after the time limit gives code 0 without an
@@ -55,7 +139,7 @@ bool VexaNetworkManager::CheckConnection(const QString& url, VexaNetworkStatus& 
 
         if (status.IsOk() || status.NetworkError() != 0 || attempt + 1 >= attemptCount)
             break;
-        limitMs += kTimeoutGrowthMs;
+        limitMs += kCheckTimeoutGrowthMs;
     }
     return status.IsOk();
 }

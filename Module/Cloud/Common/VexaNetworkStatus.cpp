@@ -18,6 +18,10 @@ VexaNetworkStatus::VexaNetworkStatus(const QVariant& httpStatus, const QString& 
 
 VexaNetworkStatus VexaNetworkStatus::FromReply(const QNetworkReply& reply)
 {
+    // Cut off by its time limit: whatever arrived (a status line, part of
+    // the body) is not an answer, so no code counts as success.
+    if (!reply.isFinished() && reply.error() == QNetworkReply::NoError)
+        return VexaNetworkStatus(QVariant(), QString(), 0);
     QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     if (reason.isEmpty())
         reason = reply.errorString();

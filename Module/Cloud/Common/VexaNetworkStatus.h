@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 
@@ -17,8 +18,10 @@ public:
     // httpCode is derived from httpStatus (0 when it holds no number).
     VexaNetworkStatus(const QVariant& httpStatus, const QString& reason, int networkError);
 
-    // The status of a reply, finished or not: its status-code attribute, its
-    // reason phrase (its error text when the phrase is empty) and its error.
+    // The status of a reply: its status-code attribute, its reason phrase
+    // (its error text when the phrase is empty) and its error. A reply still
+    // running without an error (its time ran out) gives the empty status,
+    // even when its status line had arrived.
     static VexaNetworkStatus FromReply(const QNetworkReply& reply);
 
     const QVariant& HttpStatus() const { return m_httpStatus; }
@@ -49,3 +52,6 @@ private:
     QString m_reason;
     int m_httpCode = 0;
 };
+
+// Queued signals carry it (the connection checker's NoConnect).
+Q_DECLARE_METATYPE(VexaNetworkStatus)

@@ -9,8 +9,4 @@ namespace Proxy {
 // message box and returns false. Call on the GUI thread.
 bool ShowConnectionError();
 
-// Makes the first system proxy (for a default query) that names a host and
-// a port the application proxy; with none, no proxy.
-void UseSystemProxy();
-
 } // namespace Proxy

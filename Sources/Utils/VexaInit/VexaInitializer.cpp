@@ -1,7 +1,6 @@
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
-#include "Module/Cloud/Common/NetworkRetryManager.h"
 #include "Sources/Utils/CrashReporter/CrashReporter.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -188,28 +187,15 @@ void VexaInitializer::ApplyWebViewFonts()
     SetWebViewFonts(WebViewFontsFor(width, QApplication::font().family()));
 }
 
-namespace {
-
-// Cancelling the waiting-for-connection dialog ends the retry loops of every
-// network service that waits for the connection.
-class StopRetriesOnCancel : public IWaitingConnectionInteractorObserver
-{
-public:
-    void OnCanceled() override { NetworkRetryManager::Instance().Stop(); }
-};
-
-} // namespace
-
 void VexaInitializer::CreateServices()
 {
     StartupTrace trace("CreateServices");
     // Both must live on the GUI thread: workers reach them through signals.
     ProductionInspector::Instance();
     WaitingDialogPresenter::Instance();
+    // Each network service registers its own cancel observer with the dialog.
     CloudWaitingDialog::Install([] { ShowWaitingDialog(); }, [] { HideWaitingDialog(); });
-    static const std::shared_ptr<IWaitingConnectionInteractorObserver> stopRetries =
-        std::make_shared<StopRetriesOnCancel>();
-    AddWaitingDialogObserver(stopRetries);
+    CloudWaitingDialog::InstallCancelRegistration(&AddWaitingDialogObserver, &RemoveWaitingDialogObserver);
     SetWebCookieClearer(&ClearWebCookies);
     // The depth search's "camera not found" box, with the splash out of its way.
     devicemessages::SetCameraNotFoundPresenter([] {

@@ -6,18 +6,18 @@
 
 namespace Proxy {
 
-QString EncodePassword(const QString& password)
+QString EncodePassword(const QString& password, const QString& proxyUser)
 {
-    return EncodePasswordWithKeyFile(password, ProxyPasswordKey::DefaultFile());
+    return EncodePasswordWithKeyFile(password, proxyUser, ProxyPasswordKey::DefaultFile());
 }
 
-QString EncodePasswordWithKeyFile(const QString& password, const QString& keyFile)
+QString EncodePasswordWithKeyFile(const QString& password, const QString& proxyUser, const QString& keyFile)
 {
     if (password.isEmpty())
         return QString();
     QString failure;
     const QByteArray key = ProxyPasswordKey::ReadOrCreate(keyFile, failure);
-    const QString stored = key.isEmpty() ? QString() : ProxyPasswordForm::Encode(password, key, failure);
+    const QString stored = key.isEmpty() ? QString() : ProxyPasswordForm::Encode(password, key, failure, proxyUser);
     if (stored.isEmpty())
         LogHub::Log(QStringLiteral("Encoding password error: ") + failure, false);
     return stored;
@@ -32,10 +32,10 @@ QString DecodePasswordWithKeyFile(const QString& stored, const QString& proxyUse
                                   QString& failure, bool& legacyForm)
 {
     legacyForm = !ProxyPasswordForm::IsCurrentForm(stored);
-    if (legacyForm)
+    if (!ProxyPasswordForm::IsKeyedForm(stored))
         return ProxyPasswordForm::DecodeLegacy(stored, proxyUser, failure);
     const QByteArray key = ProxyPasswordKey::Read(keyFile, failure);
-    return key.isEmpty() ? QString() : ProxyPasswordForm::Decode(stored, key, failure);
+    return key.isEmpty() ? QString() : ProxyPasswordForm::Decode(stored, key, failure, proxyUser);
 }
 
 } // namespace Proxy

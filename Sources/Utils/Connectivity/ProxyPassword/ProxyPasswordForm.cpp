@@ -12,7 +12,8 @@ namespace ProxyPasswordForm {
 
 namespace {
 
-const QString kPrefix = QStringLiteral("v2");
+const QString kPrefix = QStringLiteral("v3");
+const QString kUnboundPrefix = QStringLiteral("v2");
 const int kSaltSize = 16;
 const int kTagSize = 32;
 // Far beyond any password; bounds the work on a corrupted settings value.
@@ -25,14 +26,24 @@ QByteArray RandomSalt()
     return QByteArray(reinterpret_cast<const char*>(words), kSaltSize);
 }
 
-std::string CipherKeyString(const QByteArray& key, const QByteArray& salt)
+// The user name is length-prefixed, so no two (user, salt) pairs give one
+// key string. The "v2" form binds no user.
+std::string UserPart(const QString* user)
 {
-    return "proxy-password-cipher:" + key.toStdString() + salt.toStdString();
+    if (!user)
+        return std::string();
+    const std::string bytes = user->toUtf8().toStdString();
+    return std::to_string(bytes.size()) + ":" + bytes;
 }
 
-std::string TagKey(const QByteArray& key)
+std::string CipherKeyString(const QByteArray& key, const QByteArray& salt, const QString* user)
 {
-    return "proxy-password-tag:" + key.toStdString();
+    return "proxy-password-cipher:" + key.toStdString() + UserPart(user) + salt.toStdString();
+}
+
+std::string TagKey(const QByteArray& key, const QString* user)
+{
+    return "proxy-password-tag:" + key.toStdString() + UserPart(user);
 }
 
 bool IsLowerHex(const QString& text)
@@ -73,16 +84,22 @@ bool IsCurrentForm(const QString& stored)
     return stored.startsWith(kPrefix + QLatin1Char(':'));
 }
 
-QString Encode(const QString& password, const QByteArray& key, QString& failure)
+bool IsKeyedForm(const QString& stored)
+{
+    return IsCurrentForm(stored) || stored.startsWith(kUnboundPrefix + QLatin1Char(':'));
+}
+
+QString Encode(const QString& password, const QByteArray& key, QString& failure, const QString& user)
 {
     const QByteArray salt = RandomSalt();
-    const std::string cipher = SymmetricCipher::EncryptBytes(password.toUtf8().toStdString(), CipherKeyString(key, salt));
+    const std::string cipher =
+        SymmetricCipher::EncryptBytes(password.toUtf8().toStdString(), CipherKeyString(key, salt, &user));
     if (cipher.empty()) {
         failure = QString::fromStdString(SymmetricCipher::LastError());
         return QString();
     }
     std::string digestFailure;
-    const std::string tag = Digest::HmacSha256(salt.toStdString() + cipher, TagKey(key), digestFailure);
+    const std::string tag = Digest::HmacSha256(salt.toStdString() + cipher, TagKey(key, &user), digestFailure);
     if (tag.empty()) {
         failure = QString::fromStdString(digestFailure);
         return QString();
@@ -90,28 +107,30 @@ QString Encode(const QString& password, const QByteArray& key, QString& failure)
     return QStringList{kPrefix, Hex(salt.toStdString()), Hex(cipher), Hex(tag)}.join(QLatin1Char(':'));
 }
 
-QString Decode(const QString& stored, const QByteArray& key, QString& failure)
+QString Decode(const QString& stored, const QByteArray& key, QString& failure, const QString& user)
 {
     const QStringList parts = stored.size() <= kMaxStoredLength ? stored.split(QLatin1Char(':')) : QStringList();
-    if (parts.size() != 4 || parts[0] != kPrefix || !IsLowerHex(parts[1]) || !IsLowerHex(parts[2])
+    if (parts.size() != 4 || (parts[0] != kPrefix && parts[0] != kUnboundPrefix) || !IsLowerHex(parts[1]) || !IsLowerHex(parts[2])
         || !IsLowerHex(parts[3]) || parts[1].size() != 2 * kSaltSize || parts[2].isEmpty()
         || parts[3].size() != 2 * kTagSize) {
         failure = QStringLiteral("The stored password is malformed");
         return QString();
     }
+    const QString* boundUser = parts[0] == kPrefix ? &user : nullptr;
     const std::string salt = Unhex(parts[1]);
     const std::string cipher = Unhex(parts[2]);
     std::string digestFailure;
-    const std::string tag = Digest::HmacSha256(salt + cipher, TagKey(key), digestFailure);
+    const std::string tag = Digest::HmacSha256(salt + cipher, TagKey(key, boundUser), digestFailure);
     if (tag.empty()) {
         failure = QString::fromStdString(digestFailure);
         return QString();
     }
     if (!SameBytes(tag, Unhex(parts[3]))) {
-        failure = QStringLiteral("The stored password was stored under another key");
+        failure = QStringLiteral("The stored password was stored under another key or proxy user");
         return QString();
     }
-    const std::string plain = SymmetricCipher::DecryptBytes(cipher, CipherKeyString(key, QByteArray::fromStdString(salt)));
+    const std::string plain =
+        SymmetricCipher::DecryptBytes(cipher, CipherKeyString(key, QByteArray::fromStdString(salt), boundUser));
     if (plain.empty()) {
         failure = QString::fromStdString(SymmetricCipher::LastError());
         return QString();

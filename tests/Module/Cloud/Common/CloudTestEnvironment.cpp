@@ -58,4 +58,10 @@ QStringList TakeLogLines()
     return lines;
 }
 
+QStringList PeekLogLines()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return g_logLines;
+}
+
 } // namespace velmoratest

@@ -12,5 +12,7 @@ QString SuiteDataHome();
 
 // Every log hub line since the last call, oldest first.
 QStringList TakeLogLines();
+// The same lines, kept for the next call (any thread).
+QStringList PeekLogLines();
 
 } // namespace velmoratest

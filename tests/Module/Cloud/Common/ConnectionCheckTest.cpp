@@ -55,7 +55,7 @@ TEST_F(ConnectionCheck, RefusedConnectionIsNotRetried)
     EXPECT_EQ(velmoratest::TakeLogLines().filter(QStringLiteral("checkSpecConnection")).size(), 1);
 }
 
-TEST_F(ConnectionCheck, SilentServerIsRetriedWithLongerLimits)
+TEST_F(ConnectionCheck, SilentServerIsRetriedWithLongerLimitsAndPauses)
 {
     LoopbackWebServer server([](const LoopbackWebServer::Request&) {
         LoopbackWebServer::Response response;
@@ -64,14 +64,29 @@ TEST_F(ConnectionCheck, SilentServerIsRetriedWithLongerLimits)
     });
     ASSERT_TRUE(server.Start());
     VexaNetworkStatus status;
-    EXPECT_FALSE(VexaNetworkManager::CheckConnection(server.Url(), status, 150, 3));
-    EXPECT_EQ(server.Requests().size(), 3u);
+    EXPECT_FALSE(VexaNetworkManager::CheckConnection(server.Url(), status, 0, 3));
+    ASSERT_EQ(server.Requests().size(), 3u);
     EXPECT_EQ(status.HttpCode(), 0);
     EXPECT_EQ(status.NetworkError(), 0);
+    // Each attempt waits its limit (1, then 2 s), then 300 ms pass before the
+    // next. The margin covers a first request that took longer to go out.
+    const qint64 firstGap = server.Requests()[1].receivedMs - server.Requests()[0].receivedMs;
+    const qint64 secondGap = server.Requests()[2].receivedMs - server.Requests()[1].receivedMs;
+    EXPECT_GE(firstGap, 1000 + 300 - 200);
+    EXPECT_GE(secondGap, 2000 + 300 - 200);
+    EXPECT_GT(secondGap - firstGap, 500);
     EXPECT_EQ(velmoratest::TakeLogLines().filter(QStringLiteral("checkSpecConnection")),
-              QStringList({QStringLiteral("checkSpecConnection | status: 0 attemptCount = 0 timeout = 150"),
-                           QStringLiteral("checkSpecConnection | status: 0 attemptCount = 1 timeout = 1150"),
-                           QStringLiteral("checkSpecConnection | status: 0 attemptCount = 2 timeout = 2150")}));
+              QStringList({QStringLiteral("checkSpecConnection | status: 0 attemptCount = 0 timeout = 1000"),
+                           QStringLiteral("checkSpecConnection | status: 0 attemptCount = 1 timeout = 2000"),
+                           QStringLiteral("checkSpecConnection | status: 0 attemptCount = 2 timeout = 3000")}));
+}
+
+TEST_F(ConnectionCheck, UnknownHostIsTriedOnce)
+{
+    VexaNetworkStatus status;
+    EXPECT_FALSE(VexaNetworkManager::CheckConnection(QStringLiteral("http://velmora-probe.invalid/"), status, 0, 3));
+    EXPECT_EQ(status.NetworkError(), QNetworkReply::HostNotFoundError);
+    EXPECT_EQ(velmoratest::TakeLogLines().filter(QStringLiteral("checkSpecConnection")).size(), 1);
 }
 
 TEST_F(ConnectionCheck, AnswerAfterATimeOutSucceeds)

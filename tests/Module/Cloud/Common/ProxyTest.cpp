@@ -47,12 +47,12 @@ TEST_F(ProxyPasswordSetting, RoundTripInTheProtectedForm)
     const QString password = QStringLiteral("s3cr\u00e9t p\u00e4ss");
     ASSERT_TRUE(Proxy::SetPassword(password));
     const QString stored = Stored();
-    EXPECT_TRUE(stored.startsWith(QLatin1String("v2:"))) << stored.toStdString();
+    EXPECT_TRUE(stored.startsWith(QLatin1String("v3:"))) << stored.toStdString();
     EXPECT_NE(stored, LegacyForm(password, QStringLiteral("proxy-admin")));
     EXPECT_FALSE(stored.contains(QString::fromLatin1(password.toUtf8().toHex())));
 
     QString failure = QStringLiteral("untouched");
-    EXPECT_EQ(Proxy::GetPassword(&failure), password);
+    EXPECT_EQ(Proxy::Password(&failure), password);
     EXPECT_TRUE(failure.isEmpty());
     EXPECT_EQ(Stored(), stored); // already current: not rewritten
 
@@ -74,7 +74,7 @@ TEST_F(ProxyPasswordSetting, SamePasswordStoredTwiceGivesDifferentTexts)
     const QString first = Stored();
     ASSERT_TRUE(Proxy::SetPassword(QStringLiteral("same")));
     EXPECT_NE(Stored(), first);
-    EXPECT_EQ(Proxy::GetPassword(), QStringLiteral("same"));
+    EXPECT_EQ(Proxy::Password(), QStringLiteral("same"));
 }
 
 TEST_F(ProxyPasswordSetting, LegacyValueIsReadAndStoredAgainInTheCurrentForm)
@@ -84,9 +84,9 @@ TEST_F(ProxyPasswordSetting, LegacyValueIsReadAndStoredAgainInTheCurrentForm)
     ASSERT_EQ(legacy.size(), 2 * password.toUtf8().size());
     ASSERT_TRUE(UserSettings::Instance()->SetValue(kPassword, legacy));
 
-    EXPECT_EQ(Proxy::GetPassword(), password);
-    EXPECT_TRUE(Stored().startsWith(QLatin1String("v2:")));
-    EXPECT_EQ(Proxy::GetPassword(), password);
+    EXPECT_EQ(Proxy::Password(), password);
+    EXPECT_TRUE(Stored().startsWith(QLatin1String("v3:")));
+    EXPECT_EQ(Proxy::Password(), password);
 }
 
 TEST_F(ProxyPasswordSetting, WithoutAKeyFileNothingIsOverwritten)
@@ -98,7 +98,7 @@ TEST_F(ProxyPasswordSetting, WithoutAKeyFileNothingIsOverwritten)
 
     EXPECT_FALSE(Proxy::SetPassword(QStringLiteral("new")));
     EXPECT_EQ(Stored(), legacy);
-    EXPECT_EQ(Proxy::GetPassword(), QStringLiteral("kept"));
+    EXPECT_EQ(Proxy::Password(), QStringLiteral("kept"));
     EXPECT_EQ(Stored(), legacy);
     EXPECT_TRUE(velmoratest::TakeLogLines().filter(QStringLiteral("new")).isEmpty());
 }
@@ -107,11 +107,11 @@ TEST_F(ProxyPasswordSetting, EmptyPasswordOrUserGivesNothing)
 {
     ASSERT_TRUE(Proxy::SetPassword(QString()));
     EXPECT_EQ(Stored(), QString());
-    EXPECT_EQ(Proxy::GetPassword(), QString());
+    EXPECT_EQ(Proxy::Password(), QString());
 
     ASSERT_TRUE(Proxy::SetPassword(QStringLiteral("secret")));
     ASSERT_TRUE(UserSettings::Instance()->SetValue(kUser, QString()));
-    EXPECT_EQ(Proxy::GetPassword(), QString());
+    EXPECT_EQ(Proxy::Password(), QString());
 }
 
 TEST_F(ProxyPasswordSetting, UnreadableValueIsLoggedWithoutThePassword)
@@ -122,7 +122,7 @@ TEST_F(ProxyPasswordSetting, UnreadableValueIsLoggedWithoutThePassword)
     ASSERT_TRUE(UserSettings::Instance()->SetValue(kPassword, stored));
 
     QString failure;
-    EXPECT_EQ(Proxy::GetPassword(&failure), QString());
+    EXPECT_EQ(Proxy::Password(&failure), QString());
     EXPECT_FALSE(failure.isEmpty());
     const QStringList lines = velmoratest::TakeLogLines();
     EXPECT_EQ(lines.filter(QStringLiteral("Decoding password error: ")).size(), 1);
@@ -139,6 +139,29 @@ TEST(ApplicationProxy, NeedsAHostAndAPort)
     Proxy::SetApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("proxy.local"), 0));
     EXPECT_EQ(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
     EXPECT_EQ(velmoratest::TakeLogLines(), QStringList({QStringLiteral("Proxy settings: No proxy")}));
+}
+
+TEST_F(ProxyPasswordSetting, PasswordOfOneUserIsNotReadUnderAnother)
+{
+    ASSERT_TRUE(Proxy::SetUser(QStringLiteral("alice")));
+    ASSERT_TRUE(Proxy::SetPassword(QStringLiteral("alice-secret")));
+    ASSERT_TRUE(Proxy::SetUser(QStringLiteral("bob")));
+    QString failure;
+    EXPECT_EQ(Proxy::Password(&failure), QString());
+    EXPECT_FALSE(failure.isEmpty());
+    ASSERT_TRUE(Proxy::SetUser(QStringLiteral("alice")));
+    EXPECT_EQ(Proxy::Password(), QStringLiteral("alice-secret"));
+    EXPECT_TRUE(velmoratest::TakeLogLines().filter(QStringLiteral("alice-secret")).isEmpty());
+}
+
+TEST_F(ProxyPasswordSetting, EmptyUserGivesNoPasswordAndNoLogLine)
+{
+    ASSERT_TRUE(Proxy::SetPassword(QStringLiteral("kept")));
+    ASSERT_TRUE(Proxy::SetUser(QString()));
+    QString failure = QStringLiteral("untouched");
+    EXPECT_EQ(Proxy::Password(&failure), QString());
+    EXPECT_EQ(failure, QStringLiteral("untouched"));
+    EXPECT_TRUE(velmoratest::TakeLogLines().isEmpty());
 }
 
 } // namespace

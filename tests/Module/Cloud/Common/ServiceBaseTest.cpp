@@ -1,13 +1,24 @@
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/NetworkRetryManager.h"
 #include "Module/Cloud/Common/NetworkServiceBase.h"
+#include "Module/Cloud/Common/VexaNetworkManager.h"
+#include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
+
+#include <QNetworkProxy>
+#include <QNetworkRequest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
+
+using velmoratest::LoopbackWebServer;
 
 VexaNetworkStatus Answer(int code)
 {
@@ -33,11 +44,15 @@ struct ScriptedRequest
     }
 };
 
+// The waiting dialog as the widget library gives it: show and hide
+// requests, and the cancel observers the services register with it.
 struct WaitingDialogCounter
 {
-    int shown = 0;
-    int hidden = 0;
+    std::atomic<int> shown{0};
+    std::atomic<int> hidden{0};
     bool cancelOnShow = false;
+    std::mutex mutex;
+    std::list<CloudWaitingDialog::CancelObserver> observers;
 
     void Install()
     {
@@ -45,20 +60,73 @@ struct WaitingDialogCounter
             [this] {
                 ++shown;
                 if (cancelOnShow)
-                    NetworkRetryManager::Instance().Stop(); // the dialog's Cancel
+                    Cancel();
             },
             [this] { ++hidden; });
+        CloudWaitingDialog::InstallCancelRegistration(
+            [this](const CloudWaitingDialog::CancelObserver& observer) {
+                std::lock_guard<std::mutex> lock(mutex);
+                observers.push_back(observer);
+            },
+            [this](const CloudWaitingDialog::CancelObserver& observer) {
+                std::lock_guard<std::mutex> lock(mutex);
+                const auto target = observer.lock();
+                observers.remove_if([&](const CloudWaitingDialog::CancelObserver& entry) {
+                    const auto live = entry.lock();
+                    return !live || live == target;
+                });
+            });
     }
+
+    // The dialog's Cancel button.
+    void Cancel()
+    {
+        std::vector<std::shared_ptr<IWaitingConnectionInteractorObserver>> live;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (const auto& entry : observers) {
+                if (auto observer = entry.lock())
+                    live.push_back(observer);
+            }
+        }
+        for (const auto& observer : live)
+            observer->OnCanceled();
+    }
+
+    size_t Registered()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return observers.size();
+    }
+};
+
+// A service whose Stop() hook counts its calls.
+class CountingService : public NetworkServiceBase
+{
+public:
+    using NetworkServiceBase::Stop;
+    void Stop() override { ++hookCalls; }
+    std::atomic<int> hookCalls{0};
 };
 
 class ServiceBase : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_dialog.Install(); }
-    void TearDown() override { CloudWaitingDialog::Install(nullptr, nullptr); }
+    void SetUp() override
+    {
+        m_dialog.Install();
+        NetworkRetryManager::Instance().ClearStop();
+    }
+    void TearDown() override
+    {
+        CloudWaitingDialog::Install(nullptr, nullptr);
+        CloudWaitingDialog::InstallCancelRegistration(nullptr, nullptr);
+    }
 
-    NetworkServiceBase m_service;
+    // The dialog's hooks must be there before a service registers.
     WaitingDialogCounter m_dialog;
+    bool m_installed = (m_dialog.Install(), true);
+    NetworkServiceBase m_service;
 };
 
 TEST_F(ServiceBase, RetryRequestStopsOnOkOrFinalAndHidesTheDialog)
@@ -174,6 +242,106 @@ TEST_F(ServiceBase, StoppingOneServiceEndsAnotherOnesWaitingLoop)
         false, 100);
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(status.HttpCode(), 503); // this service itself was not stopped
+}
+
+// Requests through the blocking manager to the loopback peer, whose log
+// shows how often and how far apart they came.
+class ServiceBaseAgainstThePeer : public ServiceBase
+{
+protected:
+    void SetUp() override
+    {
+        ServiceBase::SetUp();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        ASSERT_TRUE(m_server.Start());
+    }
+
+    NetworkServiceBase::Request Call(const QString& path)
+    {
+        return [this, path] {
+            return VexaNetworkManager(10000).Get(QNetworkRequest(QUrl(m_server.Url(path))))->GetStatus();
+        };
+    }
+
+    static LoopbackWebServer::Response Status(int code)
+    {
+        LoopbackWebServer::Response response;
+        response.status = code;
+        return response;
+    }
+
+    LoopbackWebServer m_server;
+};
+
+TEST_F(ServiceBaseAgainstThePeer, BoundedRetryCallsThreeTimes300MsApartAndFinalOnce)
+{
+    m_server.Script("GET", "/busy", Status(503));
+    m_server.Script("GET", "/gone", Status(404));
+    EXPECT_EQ(m_service.RetryRequest(Call(QStringLiteral("/busy")), 3).HttpCode(), 503);
+    ASSERT_EQ(m_server.Requests().size(), 3u);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_GE(m_server.Requests()[i].receivedMs - m_server.Requests()[i - 1].receivedMs, 300 - 5);
+    EXPECT_EQ(m_dialog.hidden, 0); // attempts ran out: the dialog is left as it was
+
+    EXPECT_EQ(m_service.RetryRequest(Call(QStringLiteral("/gone")), 3).HttpCode(), 404);
+    EXPECT_EQ(m_server.Requests().size(), 4u);
+    EXPECT_EQ(m_dialog.hidden, 1);
+}
+
+TEST_F(ServiceBaseAgainstThePeer, DialogComesAfterTheThirdFailureAndGoesOnSuccess)
+{
+    m_server.Script("GET", "/flaky", {Status(503), Status(503), Status(503), Status(503), Status(200)});
+    size_t requestsWhenShown = 0;
+    CloudWaitingDialog::Install([&] { requestsWhenShown = m_server.Requests().size(); }, [this] { ++m_dialog.hidden; });
+    EXPECT_TRUE(m_service.RetryWithWaiting(Call(QStringLiteral("/flaky")), false, 3).IsOk());
+    EXPECT_EQ(requestsWhenShown, 3u);
+    EXPECT_EQ(m_server.Requests().size(), 5u);
+    EXPECT_EQ(m_dialog.hidden, 1);
+}
+
+TEST_F(ServiceBaseAgainstThePeer, CancelRunsTheStopHookAndEndsTheLoopWithinAPass)
+{
+    m_server.Script("GET", "/down", Status(503));
+    CountingService service;
+    EXPECT_EQ(m_dialog.Registered(), 2u); // the fixture's service and this one
+    VexaNetworkStatus result;
+    std::thread worker([&] { result = service.RetryWithWaiting(Call(QStringLiteral("/down")), false, 1); });
+    while (m_dialog.shown == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const size_t before = m_server.Requests().size();
+    m_dialog.Cancel(); // as the GUI thread would
+    worker.join();
+    EXPECT_EQ(service.hookCalls, 1);
+    EXPECT_EQ(result.HttpCode(), 503);   // the last failure, not the stopped status
+    EXPECT_FALSE(service.IsStopped());   // cancel does not stop the service itself
+    EXPECT_LE(m_server.Requests().size(), before + 1);
+    EXPECT_EQ(m_dialog.hidden, 2); // each live service's observer passes the hide on
+}
+
+TEST_F(ServiceBaseAgainstThePeer, StoppingOneServiceEndsAnotherOnesWaitOnItsThread)
+{
+    m_server.Script("GET", "/down", Status(503));
+    NetworkServiceBase waiting;
+    VexaNetworkStatus result;
+    std::thread worker([&] { result = waiting.RetryWithWaiting(Call(QStringLiteral("/down")), false, 2); });
+    while (m_dialog.shown == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    m_service.Stop(QStringLiteral("signed out"));
+    worker.join();
+    EXPECT_EQ(result.HttpCode(), 503);
+    EXPECT_EQ(m_dialog.hidden, 2); // each live service's observer passes the hide on
+    m_service.Resume();
+}
+
+TEST_F(ServiceBase, DestroyedServiceLeavesTheDialogsCancelList)
+{
+    const size_t before = m_dialog.Registered();
+    {
+        CountingService service;
+        EXPECT_EQ(m_dialog.Registered(), before + 1);
+    }
+    EXPECT_EQ(m_dialog.Registered(), before);
+    m_dialog.Cancel(); // nobody left to tell but the fixture's own service
 }
 
 TEST(NetworkRetryManager, WithoutAWaitingDialogTheLoopGivesUpWhereItWouldWait)

@@ -1,6 +1,7 @@
 #include "Sources/Utils/Connectivity/ProxyPassword/ProxyPassword.h"
 #include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordForm.h"
 #include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordKey.h"
+#include "Sources/Utils/Hashing/Digest.h"
 #include "Sources/Utils/Hashing/SymmetricCipher.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -111,7 +112,7 @@ TEST(ProxyPasswordForm, RoundTripAndKeyMismatchReported)
     EXPECT_TRUE(failure.isEmpty());
 
     EXPECT_EQ(ProxyPasswordForm::Decode(stored, Key('b'), failure), QString());
-    EXPECT_EQ(failure, QStringLiteral("The stored password was stored under another key"));
+    EXPECT_EQ(failure, QStringLiteral("The stored password was stored under another key or proxy user"));
 }
 
 TEST(ProxyPasswordForm, MalformedValuesAreRejected)
@@ -160,19 +161,22 @@ TEST(ProxyPassword, EncodeAndDecodeThroughTheKeyFile)
 {
     velmoratest::TempDir dir;
     const QString keyFile = PathIn(dir, "proxypassword.key");
-    EXPECT_EQ(Proxy::EncodePasswordWithKeyFile(QString(), keyFile), QString());
+    EXPECT_EQ(Proxy::EncodePasswordWithKeyFile(QString(), QStringLiteral("alice"), keyFile), QString());
     EXPECT_FALSE(QFile::exists(keyFile));
 
-    const QString stored = Proxy::EncodePasswordWithKeyFile(QStringLiteral("secret"), keyFile);
+    const QString stored = Proxy::EncodePasswordWithKeyFile(QStringLiteral("secret"), QStringLiteral("alice"), keyFile);
     QString failure;
     bool legacy = true;
-    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("anyone"), keyFile, failure, legacy),
+    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("alice"), keyFile, failure, legacy),
               QStringLiteral("secret"));
     EXPECT_FALSE(legacy);
 
-    // Without the key file the value cannot be read.
+    // Another proxy user cannot read it, nor can anyone without the key file.
+    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("bob"), keyFile, failure, legacy), QString());
+    EXPECT_FALSE(failure.isEmpty());
     ASSERT_TRUE(QFile::remove(keyFile));
-    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("anyone"), keyFile, failure, legacy), QString());
+    failure.clear();
+    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("alice"), keyFile, failure, legacy), QString());
     EXPECT_FALSE(failure.isEmpty());
 }
 
@@ -181,7 +185,29 @@ TEST(ProxyPassword, UnwritableKeyFolderGivesAnEmptyStoredForm)
     velmoratest::TempDir dir;
     const QString blocker = PathIn(dir, "file");
     WriteFile(blocker, "not a folder");
-    EXPECT_EQ(Proxy::EncodePasswordWithKeyFile(QStringLiteral("secret"), blocker + QStringLiteral("/key")), QString());
+    EXPECT_EQ(Proxy::EncodePasswordWithKeyFile(QStringLiteral("secret"), QStringLiteral("alice"), blocker + QStringLiteral("/key")),
+              QString());
+}
+
+TEST(ProxyPassword, EarlierUserlessKeyedValueIsStillReadAndMarkedForRewriting)
+{
+    velmoratest::TempDir dir;
+    const QString keyFile = PathIn(dir, "proxypassword.key");
+    QString failure;
+    const QByteArray key = ProxyPasswordKey::ReadOrCreate(keyFile, failure);
+    ASSERT_FALSE(key.isEmpty()) << failure.toStdString();
+    // The "v2" form as earlier versions wrote it: no user name in the keys.
+    const std::string salt(16, 's');
+    const std::string cipher = SymmetricCipher::EncryptBytes("older", "proxy-password-cipher:" + key.toStdString() + salt);
+    std::string digestFailure;
+    const std::string tag = Digest::HmacSha256(salt + cipher, "proxy-password-tag:" + key.toStdString(), digestFailure);
+    const auto hex = [](const std::string& bytes) { return QString::fromLatin1(QByteArray::fromStdString(bytes).toHex()); };
+    const QString v2 = QStringLiteral("v2:") + hex(salt) + ":" + hex(cipher) + ":" + hex(tag);
+
+    bool legacy = false;
+    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(v2, QStringLiteral("alice"), keyFile, failure, legacy),
+              QStringLiteral("older"));
+    EXPECT_TRUE(legacy);
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+// What the Internet Options dialog tells its presenter.
+class IInternetOptionsViewDelegate
+{
+public:
+    virtual ~IInternetOptionsViewDelegate() = default;
+    // Closed (window button, Escape) while enabled, without Ok or Cancel.
+    virtual void OnViewClosed() = 0;
+    virtual void OnCancelClicked() = 0;
+    virtual void OnOkClicked() = 0;
+};

@@ -1,0 +1,247 @@
+#include "Module/Cloud/Common/Proxy.h"
+#include "Module/Cloud/Common/VexaNetworkManager.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
+#include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
+#include "tests/support/LoopbackWebServer.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostInfo>
+#include <QNetworkProxy>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmoratest::LoopbackWebServer;
+
+const char kProxyUser[] = "velmora";
+const char kProxyPassword[] = "pr0xy-s3cret";
+
+void ClearProxyKeys()
+{
+    for (const char* key : {"ProxyType", "ProxyAddress", "ProxyPort", "ProxyUser", "ProxyPassword"})
+        ASSERT_TRUE(UserSettings::Instance()->SetValue(QString::fromLatin1(key), QString()));
+}
+
+quint16 FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+// An outside proxy program on a loopback port, ended with the test.
+class ProxyProgram
+{
+public:
+    ~ProxyProgram()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    bool Start(const QString& program, const QStringList& arguments, quint16 port)
+    {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return false;
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted(5000))
+            return false;
+        // Ready once it accepts a connection.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port);
+            if (probe.waitForConnected(200))
+                return true;
+            if (m_process.state() != QProcess::Running)
+                return false;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+private:
+    QProcess m_process;
+};
+
+class ProxySettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearProxyKeys();
+        for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                                 "ALL_PROXY", "NO_PROXY"})
+            qunsetenv(name);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("stale"), 1));
+        velmoratest::TakeLogLines();
+    }
+    void TearDown() override
+    {
+        // No line of any test shows the password.
+        for (const QString& line : velmoratest::TakeLogLines())
+            EXPECT_FALSE(line.contains(QLatin1String(kProxyPassword))) << line.toStdString();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+
+    static void StoreManual(int type, const QString& address, quint16 port, const QString& user = QString(),
+                            const QString& password = QString())
+    {
+        ASSERT_TRUE(Proxy::SetType(type));
+        ASSERT_TRUE(Proxy::SetAddress(address));
+        ASSERT_TRUE(Proxy::SetPort(port));
+        ASSERT_TRUE(Proxy::SetUser(user));
+        ASSERT_TRUE(Proxy::SetPassword(password));
+    }
+};
+
+TEST_F(ProxySettings, StoredKeysTurnIntoTheApplicationProxy)
+{
+    // Nothing stored: no proxy.
+    EXPECT_EQ(Proxy::Type(), 2);
+    Proxy::ApplySettings();
+    EXPECT_EQ(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+    EXPECT_EQ(velmoratest::TakeLogLines(), QStringList({QStringLiteral("Proxy settings: No proxy")}));
+
+    struct Case
+    {
+        QString type;
+        QString address;
+        QString port;
+        QNetworkProxy::ProxyType expected;
+    };
+    for (const Case& c : {Case{"7", "proxy.lan", "3128", QNetworkProxy::HttpProxy},
+                          Case{"3", "proxy.lan", "8080", QNetworkProxy::HttpProxy},
+                          Case{"1", "socks.lan", "1080", QNetworkProxy::Socks5Proxy},
+                          Case{"3", "proxy.lan", "0", QNetworkProxy::NoProxy},
+                          Case{"3", "", "3128", QNetworkProxy::NoProxy},
+                          Case{"seven", "proxy.lan", "3128", QNetworkProxy::NoProxy},
+                          Case{"3", "proxy.lan", "68664", QNetworkProxy::HttpProxy}}) {
+        ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), c.type));
+        ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("ProxyAddress"), c.address));
+        ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("ProxyPort"), c.port));
+        Proxy::ApplySettings();
+        const QNetworkProxy applied = QNetworkProxy::applicationProxy();
+        EXPECT_EQ(applied.type(), c.expected) << c.type.toStdString() << " " << c.address.toStdString() << ":" << c.port.toStdString();
+        if (c.expected != QNetworkProxy::NoProxy) {
+            EXPECT_EQ(applied.hostName(), c.address);
+            EXPECT_EQ(applied.port(), static_cast<quint16>(c.port.toInt())); // 68664 is cut to 16 bits: 3128
+        } else {
+            EXPECT_EQ(velmoratest::TakeLogLines(), QStringList({QStringLiteral("Proxy settings: No proxy")}));
+        }
+        velmoratest::TakeLogLines();
+    }
+}
+
+TEST_F(ProxySettings, SystemTypeTakesTheProxyOfTheEnvironment)
+{
+    ASSERT_TRUE(Proxy::SetType(0));
+    qputenv("http_proxy", "http://127.0.0.1:3128");
+    Proxy::ApplySettings();
+    EXPECT_EQ(QNetworkProxy::applicationProxy().type(), QNetworkProxy::HttpProxy);
+    EXPECT_EQ(QNetworkProxy::applicationProxy().hostName(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(QNetworkProxy::applicationProxy().port(), 3128);
+
+    qunsetenv("http_proxy");
+    Proxy::ApplySettings();
+    EXPECT_EQ(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+}
+
+// Requests really travel through an outside proxy with its password, and
+// a wrong password gets nowhere.
+class RealProxy : public ProxySettings
+{
+protected:
+    // Qt never sends loopback addresses or "localhost" through a proxy, so
+    // the peer is reached under this machine's own name, which the proxy
+    // resolves to a local address.
+    void SetUp() override
+    {
+        ProxySettings::SetUp();
+        const QString name = QHostInfo::localHostName();
+        const QHostInfo resolved = QHostInfo::fromName(name);
+        QString address;
+        for (const QHostAddress& candidate : resolved.addresses()) {
+            if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
+                address = candidate.toString();
+                break;
+            }
+        }
+        if (name.isEmpty() || address.isEmpty() || name == QLatin1String("localhost"))
+            GTEST_SKIP() << "this machine's name does not resolve to a local IPv4 address";
+        ASSERT_TRUE(m_server.Start(address, name));
+        m_server.Script("GET", "/via", LoopbackWebServer::Response());
+    }
+
+    VexaNetworkStatus Fetch()
+    {
+        return VexaNetworkManager(10000).Get(QNetworkRequest(QUrl(m_server.Url(QStringLiteral("/via")))))->GetStatus();
+    }
+
+    LoopbackWebServer m_server;
+    velmoratest::TempDir m_folder;
+};
+
+TEST_F(RealProxy, HttpProxyWithBasicAuth)
+{
+    const quint16 port = FreePort();
+    const QString config = QString::fromStdString(m_folder.File("tinyproxy.conf"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Port " + QByteArray::number(port) + "\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\n"
+               "Allow 127.0.0.1\nLogLevel Critical\nBasicAuth " + QByteArray(kProxyUser) + " "
+               + QByteArray(kProxyPassword) + "\n");
+    file.close();
+    ProxyProgram tinyproxy;
+    ASSERT_TRUE(tinyproxy.Start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), config}, port));
+
+    StoreManual(3, QStringLiteral("127.0.0.1"), port, QString::fromLatin1(kProxyUser), QString::fromLatin1(kProxyPassword));
+    Proxy::ApplySettings();
+    EXPECT_EQ(QNetworkProxy::applicationProxy().password(), QString::fromLatin1(kProxyPassword));
+    const VexaNetworkStatus through = Fetch();
+    EXPECT_TRUE(through.IsOk()) << through.ToString().toStdString();
+    ASSERT_EQ(m_server.Requests().size(), 1u);
+    EXPECT_TRUE(m_server.Requests()[0].headers.contains("via")); // tinyproxy's mark
+
+    ASSERT_TRUE(Proxy::SetPassword(QStringLiteral("wrong")));
+    Proxy::ApplySettings();
+    EXPECT_FALSE(Fetch().IsOk());
+    EXPECT_EQ(m_server.Requests().size(), 1u);
+}
+
+TEST_F(RealProxy, Socks5ProxyWithPassword)
+{
+    const quint16 port = FreePort();
+    ProxyProgram microsocks;
+    ASSERT_TRUE(microsocks.Start(QStringLiteral("microsocks"),
+                                 {QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                                  QString::number(port), QStringLiteral("-u"), QString::fromLatin1(kProxyUser),
+                                  QStringLiteral("-P"), QString::fromLatin1(kProxyPassword)},
+                                 port));
+
+    StoreManual(1, QStringLiteral("127.0.0.1"), port, QString::fromLatin1(kProxyUser), QString::fromLatin1(kProxyPassword));
+    Proxy::ApplySettings();
+    const VexaNetworkStatus through = Fetch();
+    EXPECT_TRUE(through.IsOk()) << through.ToString().toStdString();
+    EXPECT_EQ(m_server.Requests().size(), 1u);
+
+    ASSERT_TRUE(Proxy::SetPassword(QStringLiteral("wrong")));
+    Proxy::ApplySettings();
+    EXPECT_FALSE(Fetch().IsOk());
+    EXPECT_EQ(m_server.Requests().size(), 1u);
+}
+
+} // namespace
