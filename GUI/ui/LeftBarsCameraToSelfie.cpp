@@ -257,6 +257,7 @@ void RevidovuzClass::setupBarsCameraToSelfie()
     btnBackSelfie->setAutoRaise(true);
     verticalLayout_18->addWidget(btnBackSelfie, 0, Qt::AlignHCenter);
 
+    verticalLayout_19->addWidget(barSelfie);
 }
 
 void RevidovuzClass::retranslateBarsCameraToSelfie()

@@ -412,6 +412,7 @@ void RevidovuzClass::setupBarsContinueToScan()
     separator_3->setLineWidth(0);
     verticalLayout_13->addWidget(separator_3);
 
+    verticalLayout_19->addWidget(barScan);
 }
 
 void RevidovuzClass::retranslateBarsContinueToScan()

@@ -145,6 +145,7 @@ void RevidovuzClass::setupBarsEditor()
 
     verticalLayout_58->addWidget(subBarReset);
 
+    verticalLayout_19->addWidget(barEditor3DView);
 }
 
 void RevidovuzClass::retranslateBarsEditor()

@@ -211,6 +211,7 @@ void RevidovuzClass::setupBarsFusion()
 
     verticalLayout_33->addWidget(barFusionCalibrate);
 
+    verticalLayout_19->addWidget(barFusion);
 }
 
 void RevidovuzClass::retranslateBarsFusion()

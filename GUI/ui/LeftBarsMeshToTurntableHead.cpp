@@ -297,6 +297,7 @@ void RevidovuzClass::setupBarsMeshToTurntableHead()
     btnBackFromTTHead->setAutoRaise(true);
     verticalLayout_39->addWidget(btnBackFromTTHead, 0, Qt::AlignHCenter);
 
+    verticalLayout_19->addWidget(barTurntableHead);
 }
 
 void RevidovuzClass::retranslateBarsMeshToTurntableHead()

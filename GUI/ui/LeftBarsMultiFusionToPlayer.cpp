@@ -152,6 +152,7 @@ void RevidovuzClass::setupBarsMultiFusionToPlayer()
     btnBackFromVideoPlayer->setAutoRaise(true);
     verticalLayout_47->addWidget(btnBackFromVideoPlayer, 0, Qt::AlignHCenter);
 
+    verticalLayout_19->addWidget(barVideoPlayer);
 }
 
 void RevidovuzClass::retranslateBarsMultiFusionToPlayer()

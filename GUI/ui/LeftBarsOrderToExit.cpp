@@ -253,6 +253,7 @@ void RevidovuzClass::setupBarsOrderToExit()
     btnExit->setAutoRaise(true);
     horizontalLayout_35->addWidget(btnExit);
 
+    verticalLayout_19->addWidget(barExit);
 }
 
 void RevidovuzClass::retranslateBarsOrderToExit()
