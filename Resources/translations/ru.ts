@@ -436,4 +436,379 @@
         <translation>Студия 3D-сканирования и предметной съёмки</translation>
     </message>
 </context>
+<context>
+    <name>RevidovuzClass</name>
+    <message>
+        <source> High-res</source>
+        <translation> Высокое разр.</translation>
+    </message>
+    <message>
+        <source>3D Scan</source>
+        <translation>3D-скан</translation>
+    </message>
+    <message>
+        <source>3D Selfie</source>
+        <translation>3D-селфи</translation>
+    </message>
+    <message>
+        <source>90° Rotate</source>
+        <translation>Поворот на 90°</translation>
+    </message>
+    <message>
+        <source>AR Debug</source>
+        <translation>Отладка AR</translation>
+    </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Учётная запись</translation>
+    </message>
+    <message>
+        <source>Align Mode</source>
+        <translation>Выравнивание</translation>
+    </message>
+    <message>
+        <source>Apply Preset</source>
+        <translation>Применить набор</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>Batch Processing</source>
+        <translation>Пакетная обработка</translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation>Калибровать</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Калибровка</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Камера</translation>
+    </message>
+    <message>
+        <source>Canon</source>
+        <translation>Canon</translation>
+    </message>
+    <message>
+        <source>Check SKU</source>
+        <translation>Проверить SKU</translation>
+    </message>
+    <message>
+        <source>Classic Theme</source>
+        <translation>Классика</translation>
+    </message>
+    <message>
+        <source>Clear Selection</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Цвета</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Обрезка</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Кривые</translation>
+    </message>
+    <message>
+        <source>Depth View</source>
+        <translation>Глубина</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Export  Model</source>
+        <translation>Экспорт  модели</translation>
+    </message>
+    <message>
+        <source>Export To Vive</source>
+        <translation>Экспорт в Vive</translation>
+    </message>
+    <message>
+        <source>Flip Horizontal</source>
+        <translation>Отразить по горизонтали</translation>
+    </message>
+    <message>
+        <source>Flip Vertical</source>
+        <translation>Отразить по вертикали</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общий</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Help &amp;&amp; Options</source>
+        <translation>Справка &amp;&amp; параметры</translation>
+    </message>
+    <message>
+        <source>Import 360 Photo</source>
+        <translation>Импорт фото 360</translation>
+    </message>
+    <message>
+        <source>Import 360 photos</source>
+        <translation>Импорт фото 360</translation>
+    </message>
+    <message>
+        <source>Import Files</source>
+        <translation>Импорт файлов</translation>
+    </message>
+    <message>
+        <source>Import OBJ/STL</source>
+        <translation>Импорт OBJ/STL</translation>
+    </message>
+    <message>
+        <source>Import Video Files</source>
+        <translation>Импорт видеофайлов</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Уровни</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Свет</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Make Selfie</source>
+        <translation>Сделать селфи</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Вручную</translation>
+    </message>
+    <message>
+        <source>Measurements</source>
+        <translation>Размеры</translation>
+    </message>
+    <message>
+        <source>Motion Scene</source>
+        <translation>Сцена в движении</translation>
+    </message>
+    <message>
+        <source>Multicolor</source>
+        <translation>Многоцветная</translation>
+    </message>
+    <message>
+        <source>One color</source>
+        <translation>Один цвет</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Open Cloud</source>
+        <translation>Открыть из облака</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Orbiquant Revidovuz Studio</source>
+        <translation>Orbiquant Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>Paintbrush</source>
+        <translation>Кисть</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Print Board</source>
+        <translation>Печать доски</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>Reset Colors</source>
+        <translation>Сбросить цвета</translation>
+    </message>
+    <message>
+        <source>Reset Curves</source>
+        <translation>Сбросить кривые</translation>
+    </message>
+    <message>
+        <source>Reset Levels</source>
+        <translation>Сбросить уровни</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Сбросить вид</translation>
+    </message>
+    <message>
+        <source>Reset White Balance</source>
+        <translation>Сбросить баланс белого</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Reverse Rotation</source>
+        <translation>Обратный поворот</translation>
+    </message>
+    <message>
+        <source>Romantic Theme</source>
+        <translation>Романтика</translation>
+    </message>
+    <message>
+        <source>SELECT VIDEO TYPE</source>
+        <translation>ВЫБЕРИТЕ ТИП ВИДЕО</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Save cut params</source>
+        <translation>Сохранить обрезку</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>Скан</translation>
+    </message>
+    <message>
+        <source>Sea Theme</source>
+        <translation>Море</translation>
+    </message>
+    <message>
+        <source>Set End Frame</source>
+        <translation>Конечный кадр</translation>
+    </message>
+    <message>
+        <source>Set Start Frame</source>
+        <translation>Начальный кадр</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Настройка</translation>
+    </message>
+    <message>
+        <source>Setup Turntable</source>
+        <translation>Настроить стол</translation>
+    </message>
+    <message>
+        <source>Shoe</source>
+        <translation>Обувь</translation>
+    </message>
+    <message>
+        <source>Show Black</source>
+        <translation>Показать чёрные</translation>
+    </message>
+    <message>
+        <source>Show White</source>
+        <translation>Показать белые</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>Start Client</source>
+        <translation>Запустить клиент</translation>
+    </message>
+    <message>
+        <source>Start Server</source>
+        <translation>Запустить сервер</translation>
+    </message>
+    <message>
+        <source>Static Object</source>
+        <translation>Неподвижный объект</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Поверхность</translation>
+    </message>
+    <message>
+        <source>Texture</source>
+        <translation>Текстура</translation>
+    </message>
+    <message>
+        <source>Toy</source>
+        <translation>Игрушка</translation>
+    </message>
+    <message>
+        <source>Tropic Theme</source>
+        <translation>Тропики</translation>
+    </message>
+    <message>
+        <source>Turntable Head Scan</source>
+        <translation>Скан головы на столе</translation>
+    </message>
+    <message>
+        <source>Turntable Scan</source>
+        <translation>Скан на столе</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Wireframe</source>
+        <translation>Каркас</translation>
+    </message>
+    <message>
+        <source>e.g. a person in motion</source>
+        <translation>напр. человек в движении</translation>
+    </message>
+    <message>
+        <source>e.g. a shoe or a bag</source>
+        <translation>напр. обувь или сумка</translation>
+    </message>
+</context>
 </TS>
