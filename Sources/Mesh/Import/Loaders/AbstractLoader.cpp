@@ -19,6 +19,9 @@ ImportResultFlags AbstractLoader::Load(const QFileInfo& file)
         Parse(device);
         device.close();
         Finish();
+    } else if (!result.meshReadFailed) {
+        // Nothing was read: the import must not pass as an empty success.
+        result.fileOpened = false;
     }
     return result;
 }

@@ -19,8 +19,8 @@ public:
     AbstractLoader(const AbstractLoader&) = delete;
     AbstractLoader& operator=(const AbstractLoader&) = delete;
 
-    // A file that does not exist is not read and the record keeps its start
-    // values.
+    // A file that does not exist or does not open is not read and comes
+    // back with fileOpened false.
     ImportResultFlags Load(const QFileInfo& file);
 
 protected:
