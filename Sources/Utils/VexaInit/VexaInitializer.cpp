@@ -22,6 +22,7 @@
 #include "Sources/Utils/VexaInit/SystemDescription.h"
 #include "Sources/Utils/WebLinks/Cookies.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
+#include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
 #include "render/system/RenderSystem.h"
@@ -207,6 +208,8 @@ void VexaInitializer::CreateServices()
         std::make_shared<StopRetriesOnCancel>();
     AddWaitingDialogObserver(stopRetries);
     SetWebCookieClearer(&ClearWebCookies);
+    // The mesh code's errors reach the user translated, through the log hub.
+    vmesh::InstallMeshErrorSink();
 }
 
 int VexaInitializer::CheckDataFolders()

@@ -51,7 +51,8 @@ QString FindIgnoringCase(const QString& folder, const QString& relative)
 
 QString FindNamedFile(const QString& name, const QStringList& folders)
 {
-    if (name.isEmpty())
+    // No file name holds a NUL character.
+    if (name.isEmpty() || name.contains(QChar(0)))
         return QString();
     if (QDir::isAbsolutePath(name)) {
         if (IsFile(name))

@@ -62,7 +62,7 @@ void ImportService::SetSessionOpener(SessionOpener opener)
 
 void ImportService::Import(const QString& path)
 {
-    if (!task)
+    if (!task || path.isEmpty())
         return;
     ShowProgressPlate(VexaPhrases::Importing(), VexaPhrases::Completed().toLower());
     auto mesh = std::make_shared<OrbTexturedMesh>();
