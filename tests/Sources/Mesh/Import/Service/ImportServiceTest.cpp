@@ -214,17 +214,24 @@ TEST_F(ImportServiceTest, TwoImportsCompleteInOrder)
 
 TEST_F(ImportServiceTest, MissingMeshIsAnImportError)
 {
+    // The error line is shown to the user in a box of its own.
+    velmoratest::ScopedAnswerer answerer(velmoratest::Answer::FirstButton);
     const ImportService::LoadResult result = m_service.LoadMesh(QString::fromStdString(File("x.obj")), nullptr);
     EXPECT_FALSE(result.first);
     EXPECT_EQ(result.second, "Import error");
     EXPECT_TRUE(Logged("ERROR: Import error", true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer->Seen().empty(); }, 60000));
+    EXPECT_TRUE(answerer->Seen()[0].text.contains("Import error"));
 }
 
 TEST_F(ImportServiceTest, MeshErrorsReachTheUserTranslated)
 {
     // The service routes the mesh code's errors to the log hub for the user.
+    velmoratest::ScopedAnswerer answerer(velmoratest::Answer::FirstButton);
     vmesh::LogMeshErrorWithArg("Could not open file %s", "/data/100%s.obj");
     EXPECT_TRUE(Logged("ERROR: Could not open file /data/100%s.obj", true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer->Seen().empty(); }, 60000));
+    EXPECT_TRUE(answerer->Seen()[0].text.contains("/data/100%s.obj"));
 }
 
 } // namespace
