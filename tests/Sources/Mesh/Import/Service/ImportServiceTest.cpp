@@ -1,6 +1,7 @@
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/Import/Service/ImportService.h"
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
+#include "Sources/Utils/GuiLog/LogManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "formats/importedmodel/ImportedModelSession.h"
 #include "tests/support/TempDir.h"
@@ -61,6 +62,8 @@ protected:
             return true;
         }();
         (void)listening;
+        // The GUI log mirror, as in the program: error lines get their box.
+        LogManager::Instance();
         m_window.resize(800, 600);
         CreateProgressPlate(GetProgressPlate(), &m_window);
         m_service.Create();
