@@ -58,6 +58,10 @@
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
     </message>
+    <message>
+        <source>Import error</source>
+        <translation>Ошибка импорта</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -268,6 +272,126 @@
     <message>
         <source>#CantFindCamera</source>
         <translation>Камера глубины не найдена. Установите Intel RealSense Depth Camera Manager: %1</translation>
+    </message>
+    <message>
+        <source>Errors:</source>
+        <translation>Ошибки:</translation>
+    </message>
+    <message>
+        <source>Warnings:</source>
+        <translation>Предупреждения:</translation>
+    </message>
+    <message>
+        <source>Could not open mesh file</source>
+        <translation>Не удалось открыть файл модели</translation>
+    </message>
+    <message>
+        <source>Unknown file format</source>
+        <translation>Неизвестный формат файла</translation>
+    </message>
+    <message>
+        <source>Could not read mesh file, fatal error occured</source>
+        <translation>Не удалось прочитать файл модели: критическая ошибка</translation>
+    </message>
+    <message>
+        <source>Not all geometry data was recognized</source>
+        <translation>Не все геометрические данные распознаны</translation>
+    </message>
+    <message>
+        <source>Invalid indices were found, some faces were ignored</source>
+        <translation>Найдены неверные индексы, часть граней пропущена</translation>
+    </message>
+    <message>
+        <source>The file includes free form data, it was ignored</source>
+        <translation>Файл содержит данные произвольных поверхностей, они пропущены</translation>
+    </message>
+    <message>
+        <source>Isolated points were ignored</source>
+        <translation>Отдельные точки пропущены</translation>
+    </message>
+    <message>
+        <source>Lines were ignored</source>
+        <translation>Линии пропущены</translation>
+    </message>
+    <message>
+        <source>Groups and objects information was ignored</source>
+        <translation>Сведения о группах и объектах пропущены</translation>
+    </message>
+    <message>
+        <source>Smooth groups information was ignored</source>
+        <translation>Сведения о группах сглаживания пропущены</translation>
+    </message>
+    <message>
+        <source>Some material names are missing, default material was used</source>
+        <translation>Не у всех материалов есть имена, использован материал по умолчанию</translation>
+    </message>
+    <message>
+        <source>Mapping info was ignored</source>
+        <translation>Сведения о наложении пропущены</translation>
+    </message>
+    <message>
+        <source>Some vertices have less than 3 coordinates, they were ignored</source>
+        <translation>У некоторых вершин меньше 3 координат, они пропущены</translation>
+    </message>
+    <message>
+        <source>Some normals have less than 3 coordinates, they were ignored</source>
+        <translation>У некоторых нормалей меньше 3 координат, они пропущены</translation>
+    </message>
+    <message>
+        <source>Some uvs have less than 2 coordinates, they were ignored</source>
+        <translation>У некоторых текстурных координат меньше 2 значений, они пропущены</translation>
+    </message>
+    <message>
+        <source>Some faces have less than three vertices, they were ignored</source>
+        <translation>У некоторых граней меньше трёх вершин, они пропущены</translation>
+    </message>
+    <message>
+        <source>The file includes render attributes, it was ignored</source>
+        <translation>Файл содержит атрибуты отрисовки, они пропущены</translation>
+    </message>
+    <message>
+        <source>Tiling textures are not supported</source>
+        <translation>Повторяющиеся текстуры не поддерживаются</translation>
+    </message>
+    <message>
+        <source>The mesh is empty</source>
+        <translation>Модель пуста</translation>
+    </message>
+    <message>
+        <source>Some material libraries are missing</source>
+        <translation>Некоторые библиотеки материалов не найдены</translation>
+    </message>
+    <message>
+        <source>Could not read mtl file, fatal error occured. Default material is used</source>
+        <translation>Не удалось прочитать файл mtl: критическая ошибка. Использован материал по умолчанию</translation>
+    </message>
+    <message>
+        <source>Not all materials&apos; data was recognized</source>
+        <translation>Не все данные материалов распознаны</translation>
+    </message>
+    <message>
+        <source>Some materials&apos; options were ignored</source>
+        <translation>Некоторые параметры материалов пропущены</translation>
+    </message>
+    <message>
+        <source>Errors were detected in mtl-file. Some materials could be ignored</source>
+        <translation>В файле mtl найдены ошибки. Некоторые материалы могли быть пропущены</translation>
+    </message>
+    <message>
+        <source>Some materials&apos; definitions are missing. Default white material is used</source>
+        <translation>Не все материалы описаны. Использован белый материал по умолчанию</translation>
+    </message>
+    <message>
+        <source>Some materials are missing. Default white material is used</source>
+        <translation>Некоторые материалы отсутствуют. Использован белый материал по умолчанию</translation>
+    </message>
+    <message>
+        <source>Textures of not supported format were found, default material will be used</source>
+        <translation>Найдены текстуры неподдерживаемого формата, будет использован материал по умолчанию</translation>
+    </message>
+    <message>
+        <source>Not all required textures were found, default material will be used</source>
+        <translation>Не все нужные текстуры найдены, будет использован материал по умолчанию</translation>
     </message>
 </context>
 <context>

@@ -50,4 +50,13 @@ struct ImportResultFlags
     bool meshEmpty = false;
     QString warnings;
     QString errors;
+
+    // Fills warnings and errors with the translated texts of the flags set
+    // (each line ends in "\n") and settles ok. A file that did not open,
+    // has an unknown kind or could not be read gets that one error alone.
+    void ComposeMessages();
+    // The translated "Errors:" block followed by the "Warnings:" block;
+    // empty when both lists are. A "\\n" written in a translation becomes a
+    // line break.
+    QString Report() const;
 };

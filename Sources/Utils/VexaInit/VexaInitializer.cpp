@@ -25,6 +25,7 @@
 #include "Sources/Device/CameraNotFound.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
+#include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
 #include "render/system/RenderSystem.h"
@@ -207,6 +208,8 @@ void VexaInitializer::CreateServices()
         if (splashWasShown)
             ShowSplash();
     });
+    // The mesh code's errors reach the user translated, through the log hub.
+    vmesh::InstallMeshErrorSink();
 }
 
 int VexaInitializer::CheckDataFolders()

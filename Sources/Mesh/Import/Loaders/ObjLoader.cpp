@@ -1,0 +1,443 @@
+#include "Sources/Mesh/Import/Loaders/ObjLoader.h"
+
+#include "Sources/Mesh/Import/Loaders/ImportPaths.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Utils/DataPaths/Fixed/FileInfo.h"
+#include "Sources/Utils/Helpers/StringUtils.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <cmath>
+
+namespace {
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::vector<std::string> SplitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && IsWhite(line[pos]))
+            ++pos;
+        const size_t start = pos;
+        while (pos < line.size() && !IsWhite(line[pos]))
+            ++pos;
+        if (pos > start)
+            words.emplace_back(line, start, pos - start);
+    }
+    return words;
+}
+
+// The line begins with the keyword and the keyword is followed by a space
+// or ends the line.
+bool IsKeyword(const std::string& line, const char* keyword)
+{
+    const size_t length = std::char_traits<char>::length(keyword);
+    return line.compare(0, length, keyword) == 0 && (line.size() == length || line[length] == ' ');
+}
+
+bool ParseWholeFloat(const std::string& word, float& value)
+{
+    const char* cursor = word.data();
+    const char* end = word.data() + word.size();
+    return !word.empty() && vmesh::ParseFloat(cursor, end, value) && cursor == end;
+}
+
+// Leading digits with an optional sign; anything else, or a value beyond
+// int32, gives 0.
+int32_t ParseIndex(const std::string& text)
+{
+    const char* cursor = text.data();
+    int32_t value = 0;
+    if (!vmesh::ParseInteger(cursor, text.data() + text.size(), value))
+        return 0;
+    return value;
+}
+
+// Reads up to count coordinates from words[1..]; false at the first word
+// that does not parse (the rest stay 0).
+bool ReadCoordinates(const std::vector<std::string>& words, float* out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!ParseWholeFloat(words[static_cast<size_t>(i) + 1], out[i]))
+            return false;
+    }
+    return true;
+}
+
+const char* const kFreeFormKeywords[] = {"bmat", "con", "cstype", "ctech", "curv", "curv2", "deg", "end",
+                                         "hole", "parm", "scrv", "sp",  "step",   "stech", "surf", "trim"};
+const char* const kRenderKeywords[] = {"bevel", "c_interp", "d_interp", "lod", "shadow_obj", "trace_obj"};
+
+} // namespace
+
+ObjLoader::ObjLoader(OrbTexturedMesh* targetMesh) : AbstractLoader(targetMesh) {}
+
+ObjLoader::~ObjLoader() = default;
+
+void ObjLoader::Parse(QIODevice& device)
+{
+    LogHub::LogCString("Loading mesh from obj-file...", false);
+    const float size = static_cast<float>(device.size());
+    currentMaterial = "default";
+    continuationPending = false;
+    lastWasNotFace = true;
+    faceStart = -1;
+
+    uint16_t lineCounter = 0;
+    while (!device.atEnd()) {
+        const QByteArray bytes = device.readLine();
+        if (bytes.isEmpty() && !device.atEnd())
+            break; // read error
+        ParseLine(bytes.toStdString());
+        if (lineCounter & 0x400) {
+            LogHub::Progress(size > 0.0f ? static_cast<float>(device.pos()) / size : 1.0f, "Import");
+            lineCounter = 0;
+        }
+        ++lineCounter;
+    }
+    ResolveIndices();
+}
+
+void ObjLoader::ParseLine(const std::string& rawLine)
+{
+    if (rawLine.empty())
+        return;
+    const std::string line = StringUtils::Trim(rawLine);
+    if (line.empty() || line[0] == '\0')
+        return;
+
+    if (continuationPending) {
+        continuationPending = false;
+        if (!lastWasNotFace)
+            ParseFace(SplitWords(line), true);
+    } else {
+        lastWasNotFace = true;
+        if (line[0] == '#')
+            return;
+        ParseStatement(line);
+    }
+    if (line.back() == '\\')
+        continuationPending = true;
+}
+
+void ObjLoader::ParseStatement(const std::string& line)
+{
+    const char first = line[0];
+    const char second = line.size() > 1 ? line[1] : '\0';
+    if (first == 'v') {
+        if (line.size() == 1) {
+            result.shortVertices = true;
+        } else if (second == ' ') {
+            ParsePosition(SplitWords(line));
+        } else if (second == 'n') {
+            ParseNormal(SplitWords(line));
+        } else if (second == 't') {
+            ParseTexCoord(SplitWords(line));
+        } else if (IsKeyword(line, "vp")) {
+            result.freeFormIgnored = true;
+        } else {
+            result.unknownGeometryData = true;
+        }
+        return;
+    }
+    if (IsKeyword(line, "f")) {
+        ParseFace(SplitWords(line), false);
+        lastWasNotFace = false;
+        return;
+    }
+    if (IsKeyword(line, "g"))
+        result.groupsIgnored = true;
+    else if (IsKeyword(line, "o"))
+        result.objectsIgnored = true;
+    else if (IsKeyword(line, "s"))
+        result.smoothGroupsIgnored = true;
+    else if (IsKeyword(line, "p"))
+        result.pointsIgnored = true;
+    else if (IsKeyword(line, "l"))
+        result.linesIgnored = true;
+    else if (IsKeyword(line, "usemtl"))
+        ParseUseMtl(line);
+    else if (IsKeyword(line, "mtllib"))
+        ParseMtlLib(line);
+    else if (IsKeyword(line, "usemap") || IsKeyword(line, "maplib"))
+        result.mappingIgnored = true;
+    else {
+        for (const char* keyword : kFreeFormKeywords) {
+            if (IsKeyword(line, keyword)) {
+                result.freeFormIgnored = true;
+                return;
+            }
+        }
+        for (const char* keyword : kRenderKeywords) {
+            if (IsKeyword(line, keyword)) {
+                result.renderAttributesIgnored = true;
+                return;
+            }
+        }
+        result.unknownGeometryData = true;
+    }
+}
+
+void ObjLoader::ParsePosition(const std::vector<std::string>& words)
+{
+    if (words.size() < 4) {
+        result.shortVertices = true;
+        return;
+    }
+    float xyz[3] = {0.0f, 0.0f, 0.0f};
+    if (!ReadCoordinates(words, xyz, 3)) {
+        badPositions.push_back(static_cast<int64_t>(positionCount));
+        result.shortVertices = true;
+    }
+    mesh->AddPosition({xyz[0], xyz[1], xyz[2]});
+    ++positionCount;
+}
+
+void ObjLoader::ParseNormal(const std::vector<std::string>& words)
+{
+    if (words.size() < 4) {
+        result.shortNormals = true;
+        return;
+    }
+    float xyz[3] = {0.0f, 0.0f, 0.0f};
+    if (!ReadCoordinates(words, xyz, 3)) {
+        badNormals.push_back(static_cast<int64_t>(normalCount));
+        result.shortNormals = true;
+    }
+    mesh->AddNormal({xyz[0], xyz[1], xyz[2]});
+    ++normalCount;
+}
+
+void ObjLoader::ParseTexCoord(const std::vector<std::string>& words)
+{
+    if (words.size() < 3) {
+        result.shortTexCoords = true;
+        return;
+    }
+    float uv[2] = {0.0f, 0.0f};
+    if (!ReadCoordinates(words, uv, 2)) {
+        badTexCoords.push_back(static_cast<int64_t>(texCoordCount));
+        result.shortTexCoords = true;
+    }
+    // Textures are not repeated: coordinates outside 0..1 keep their
+    // fractional part.
+    for (float& value : uv) {
+        if (value < 0.0f || value > 1.0f) {
+            value -= std::floor(value);
+            result.tilingTextures = true;
+        }
+    }
+    mesh->AddTexCoord(uv[0], uv[1]);
+    ++texCoordCount;
+}
+
+void ObjLoader::ParseFace(const std::vector<std::string>& words, bool continuation)
+{
+    size_t first = 0;
+    if (faceStart == -1) {
+        if (continuation || words.empty() || words[0] != "f")
+            return;
+        faceStart = static_cast<int32_t>(fileVertices.size());
+        first = 1;
+    }
+    for (size_t i = first; i < words.size(); ++i) {
+        if (words[i] == "\\")
+            return; // the face goes on in the next line
+        if (!ParseFaceVertex(words[i])) {
+            faceStart = -1;
+            return;
+        }
+    }
+    Triangulate();
+    faceStart = -1;
+}
+
+bool ObjLoader::ParseFaceVertex(const std::string& word)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t slash = word.find('/'); slash != std::string::npos; slash = word.find('/', start)) {
+        parts.emplace_back(word, start, slash - start);
+        start = slash + 1;
+    }
+    if (start < word.size())
+        parts.emplace_back(word, start);
+    if (parts.empty() || parts.size() > 3)
+        return false;
+    if (parts.size() == 1 && parts[0].empty()) {
+        result.invalidIndices = true;
+        return false;
+    }
+
+    // A negative index counts back from the last element read so far.
+    const auto resolve = [this](const std::string& text, size_t count, int32_t& index) {
+        index = text.empty() ? 0 : ParseIndex(text);
+        if (index < 0) {
+            const int64_t back = -static_cast<int64_t>(index);
+            if (back > static_cast<int64_t>(count)) {
+                result.invalidIndices = true;
+                return false;
+            }
+            index = static_cast<int32_t>(static_cast<int64_t>(count) + 1 - back);
+        }
+        return true;
+    };
+
+    FileVertex vertex;
+    if (!resolve(parts[0], positionCount, vertex.position))
+        return false;
+    if (parts.size() >= 2 && !resolve(parts[1], texCoordCount, vertex.texCoord))
+        return false;
+    if (parts.size() == 3 && !resolve(parts[2], normalCount, vertex.normal))
+        return false;
+    if (vertex.position == 0) {
+        result.invalidIndices = true;
+        return false;
+    }
+    fileVertices.push_back(vertex);
+    return true;
+}
+
+void ObjLoader::Triangulate()
+{
+    const size_t start = static_cast<size_t>(faceStart);
+    const size_t count = fileVertices.size() - start;
+    if (count < 3) {
+        result.shortFaces = true;
+        return;
+    }
+    std::vector<int64_t>& faces = materialFaces[currentMaterial];
+    for (size_t i = 2; i < count; ++i) {
+        faces.push_back(static_cast<int64_t>(fileFaces.size()));
+        const auto s = static_cast<int32_t>(start);
+        const auto k = static_cast<int32_t>(i);
+        fileFaces.push_back({{s, s + k - 1, s + k}});
+    }
+}
+
+void ObjLoader::ParseUseMtl(const std::string& line)
+{
+    if (line.size() <= 6) {
+        currentMaterial = "default";
+        result.materialNameMissing = true;
+        return;
+    }
+    currentMaterial = line.substr(7);
+}
+
+void ObjLoader::ParseMtlLib(const std::string& line)
+{
+    if (line.size() <= 6)
+        return;
+    const std::string name = StringUtils::Trim(line.substr(7));
+    if (name.empty())
+        return;
+    const QString found = vmeshimport::FindNamedFile(
+        FileInfo::NormalizeSeparators(QString::fromUtf8(name.data(), static_cast<int>(name.size()))),
+        QStringList{folder});
+    if (found.isEmpty())
+        result.mtlLibraryMissing = true;
+    else
+        materialLibraries.append(found);
+}
+
+void ObjLoader::ResolveIndices()
+{
+    std::vector<bool> positionValid(positionCount, true);
+    std::vector<bool> normalValid(normalCount, true);
+    std::vector<bool> texCoordValid(texCoordCount, true);
+    for (int64_t index : badPositions)
+        positionValid[static_cast<size_t>(index)] = false;
+    for (int64_t index : badNormals)
+        normalValid[static_cast<size_t>(index)] = false;
+    for (int64_t index : badTexCoords)
+        texCoordValid[static_cast<size_t>(index)] = false;
+
+    const auto below = [](int32_t index, size_t count) {
+        return static_cast<int64_t>(index) < static_cast<int64_t>(count);
+    };
+    for (const FileVertex& file : fileVertices) {
+        int32_t position = file.position - 1;
+        int32_t normal = file.normal - 1;
+        int32_t texCoord = file.texCoord - 1;
+        const bool kept = below(position, positionCount) && below(normal, normalCount) &&
+                          below(texCoord, texCoordCount) && position >= 0 &&
+                          positionValid[static_cast<size_t>(position)];
+        if (kept) {
+            if (normal >= 0 && !normalValid[static_cast<size_t>(normal)])
+                normal = -1;
+            if (texCoord >= 0 && !texCoordValid[static_cast<size_t>(texCoord)])
+                texCoord = -1;
+        } else {
+            // Keep the record's numbers only where they point into the arrays,
+            // so nothing that walks the mesh can be misled by them.
+            position = below(position, positionCount) && position >= 0 ? position : -1;
+            normal = below(normal, normalCount) ? normal : -1;
+            texCoord = below(texCoord, texCoordCount) ? texCoord : -1;
+        }
+        // A negative that slipped below -1 (never in practice) counts as none.
+        normal = normal < -1 ? -1 : normal;
+        texCoord = texCoord < -1 ? -1 : texCoord;
+        mesh->AddVertexRecord(position, normal, texCoord, -1);
+        if (!kept) {
+            result.invalidIndices = true;
+            mesh->MarkVertexDeleted(mesh->Vertices().size() - 1);
+        }
+    }
+}
+
+void ObjLoader::Finish()
+{
+    if (!materialLibraries.isEmpty())
+        ReadMaterialLibraries();
+
+    for (const auto& material : materialFaces) {
+        if (material.first != "default" && materialTextures.find(material.first) == materialTextures.end())
+            result.materialsDefined = false;
+    }
+
+    CommitFaces(AssignFaceTextures());
+
+    // Every face is checked: one that uses a deleted vertex record goes too.
+    bool anyLive = false;
+    const std::vector<OrbMesh::Face>& faces = mesh->Faces();
+    for (size_t f = 0; f < faces.size(); ++f) {
+        if (mesh->IsFaceDeleted(f))
+            continue;
+        bool usable = true;
+        for (int32_t corner : faces[f].corner) {
+            if (mesh->IsVertexDeleted(static_cast<size_t>(corner)))
+                usable = false;
+        }
+        if (usable)
+            anyLive = true;
+        else
+            mesh->MarkFaceDeleted(f);
+    }
+    if (!anyLive)
+        result.meshEmpty = true;
+}
+
+void ObjLoader::CommitFaces(const std::vector<int32_t>& faceTags)
+{
+    for (size_t f = 0; f < fileFaces.size(); ++f) {
+        const FileFace& face = fileFaces[f];
+        mesh->AddFace(face.corner[0], face.corner[1], face.corner[2], faceTags[f]);
+    }
+    fileFaces.clear();
+    fileFaces.shrink_to_fit();
+}
+
+ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh)
+{
+    ObjLoader loader(mesh);
+    return loader.Load(file);
+}

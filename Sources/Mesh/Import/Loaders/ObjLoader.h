@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Sources/Mesh/Import/Loaders/AbstractLoader.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// Reads an OBJ file with its MTL libraries and diffuse textures into an
+// imported mesh. Only triangulated polygons with optional normals, texture
+// coordinates and one texture per material are kept; everything else is
+// skipped and reported as a flag of the result record.
+class ObjLoader : public AbstractLoader
+{
+public:
+    explicit ObjLoader(OrbTexturedMesh* mesh);
+    ~ObjLoader() override;
+
+protected:
+    void Parse(QIODevice& device) override;
+    void Finish() override;
+
+private:
+    // A vertex reference as the file gives it (1-based, 0 for none) until
+    // the indices are resolved.
+    struct FileVertex
+    {
+        int32_t position = 0;
+        int32_t normal = 0;
+        int32_t texCoord = 0;
+    };
+    struct FileFace
+    {
+        int32_t corner[3];
+    };
+    struct TextureEntry
+    {
+        QString fileName;
+        // The folder of the library that named it, the second place to look.
+        QString libraryFolder;
+    };
+
+    void ParseLine(const std::string& rawLine);
+    void ParseStatement(const std::string& line);
+    void ParsePosition(const std::vector<std::string>& words);
+    void ParseNormal(const std::vector<std::string>& words);
+    void ParseTexCoord(const std::vector<std::string>& words);
+    void ParseFace(const std::vector<std::string>& words, bool continuation);
+    bool ParseFaceVertex(const std::string& word);
+    void Triangulate();
+    void ParseUseMtl(const std::string& line);
+    void ParseMtlLib(const std::string& line);
+    void ResolveIndices();
+
+    // MTL pass and textures.
+    void ReadMaterialLibraries();
+    void ParseMtl(QIODevice& device, const QString& libraryFolder);
+    void ParseMtlLine(const std::string& line, const QString& libraryFolder);
+    void ParseNewMtl(const std::string& line);
+    void ParseMapKd(const std::string& line, const QString& libraryFolder);
+    void DropUnusedTextures();
+    void LoadTextures();
+    std::vector<int32_t> AssignFaceTextures() const;
+    void CommitFaces(const std::vector<int32_t>& faceTags);
+
+    QStringList materialLibraries;
+    std::map<std::string, std::vector<int64_t>> materialFaces;
+    std::string currentMaterial = "default";
+    std::map<std::string, TextureEntry> materialTextures;
+    std::vector<int64_t> badPositions;
+    std::vector<int64_t> badNormals;
+    std::vector<int64_t> badTexCoords;
+
+    // Face state across lines.
+    bool continuationPending = false;
+    bool lastWasNotFace = true;
+    int32_t faceStart = -1;
+
+    // Vertex records and triangles are kept here while the file is read and
+    // enter the mesh once indices and texture tags are known.
+    std::vector<FileVertex> fileVertices;
+    std::vector<FileFace> fileFaces;
+    size_t positionCount = 0;
+    size_t normalCount = 0;
+    size_t texCoordCount = 0;
+};
+
+// Loads one OBJ file into the mesh and returns what the loader noticed.
+ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh);

@@ -1,0 +1,241 @@
+#include "Sources/Mesh/Import/Loaders/StlLoader.h"
+
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Utils/Helpers/StringUtils.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kHeaderSize = 80;
+constexpr qint64 kFacetSize = 50;
+
+float FloatAt(const char* bytes)
+{
+    const uint32_t bits = qFromLittleEndian<uint32_t>(bytes);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// "<keyword> %g %g %g" as sscanf matches it, without the locale: white
+// space in the pattern matches any amount of it, the numbers may be
+// followed by anything.
+bool MatchTriple(const std::string& line, const char* const* keywords, int keywordCount, OrbMesh::Float3& out)
+{
+    const char* cursor = line.data();
+    const char* end = line.data() + line.size();
+    for (int k = 0; k < keywordCount; ++k) {
+        vmesh::SkipBlanks(cursor, end);
+        const size_t length = std::strlen(keywords[k]);
+        if (static_cast<size_t>(end - cursor) < length || std::memcmp(cursor, keywords[k], length) != 0)
+            return false;
+        cursor += length;
+    }
+    float values[3];
+    for (float& value : values) {
+        if (!vmesh::ParseFloat(cursor, end, value))
+            return false;
+    }
+    out = {values[0], values[1], values[2]};
+    return true;
+}
+
+bool MatchFacetNormal(const std::string& line, OrbMesh::Float3& out)
+{
+    static const char* const keywords[] = {"facet", "normal"};
+    return MatchTriple(line, keywords, 2, out);
+}
+
+bool MatchVertex(const std::string& line, OrbMesh::Float3& out)
+{
+    static const char* const keywords[] = {"vertex"};
+    return MatchTriple(line, keywords, 1, out);
+}
+
+} // namespace
+
+StlLoader::StlLoader(OrbTexturedMesh* targetMesh) : AbstractLoader(targetMesh) {}
+
+bool StlLoader::OpenDevice(QIODevice& device)
+{
+    if (!device.open(QIODevice::ReadOnly)) {
+        result.openFailed = true;
+        return false;
+    }
+    const qint64 size = device.size();
+    if (size < 7) {
+        device.close();
+        result.meshReadFailed = true;
+        return false;
+    }
+    const QByteArray start = device.readLine(7);
+    bool ascii = start == "solid ";
+    // Many binary writers begin their header with "solid " too; a file whose
+    // size is exactly what its facet count announces is binary.
+    if (ascii && size >= kHeaderSize + 4 && device.seek(kHeaderSize)) {
+        const QByteArray countBytes = device.read(4);
+        if (countBytes.size() == 4) {
+            const uint32_t count = qFromLittleEndian<uint32_t>(countBytes.constData());
+            if (count > 0 && size == kHeaderSize + 4 + kFacetSize * static_cast<qint64>(count))
+                ascii = false;
+        }
+    }
+    device.close();
+    if (ascii) {
+        stlKind = Ascii;
+        return device.open(QIODevice::ReadOnly | QIODevice::Text);
+    }
+    stlKind = Binary;
+    return device.open(QIODevice::ReadOnly);
+}
+
+void StlLoader::Parse(QIODevice& device)
+{
+    LogHub::LogCString("Loading mesh from stl-file...", false);
+    if (stlKind == Binary)
+        ParseBinary(device);
+    else if (stlKind == Ascii)
+        ParseAscii(device);
+    else
+        result.meshReadFailed = true;
+
+    if (result.meshReadFailed || mesh->Positions().size() != 3 * mesh->Normals().size()) {
+        result.meshReadFailed = true;
+        mesh->Clear();
+        return;
+    }
+    BuildMesh();
+}
+
+void StlLoader::Finish()
+{
+    // A file without a single facet is no mesh.
+    if (!result.meshReadFailed && mesh->Faces().empty())
+        result.meshEmpty = true;
+}
+
+void StlLoader::ReportProgress(uint64_t done)
+{
+    if (progressClock.ElapsedSeconds() < progressInterval)
+        return;
+    progressClock.Start();
+    LogHub::Progress(facetCount > 0 ? static_cast<float>(done) / static_cast<float>(facetCount) : 1.0f, "Import");
+}
+
+void StlLoader::CountFacets(QIODevice& device)
+{
+    facetCount = 0;
+    OrbMesh::Float3 normal;
+    while (!device.atEnd()) {
+        const QByteArray bytes = device.readLine();
+        if (bytes.isEmpty())
+            break;
+        if (MatchFacetNormal(StringUtils::Trim(bytes.toStdString()), normal))
+            ++facetCount;
+    }
+    device.seek(0);
+    mesh->ReserveNormals(static_cast<size_t>(facetCount));
+    mesh->ReservePositions(static_cast<size_t>(facetCount) * 3);
+}
+
+void StlLoader::ParseAscii(QIODevice& device)
+{
+    CountFacets(device);
+    progressClock.Start();
+    uint64_t facetsRead = 0;
+    OrbMesh::Float3 value;
+    while (!device.atEnd()) {
+        const QByteArray bytes = device.readLine();
+        if (bytes.isEmpty())
+            break;
+        const std::string line = StringUtils::Trim(bytes.toStdString());
+        if (MatchFacetNormal(line, value)) {
+            mesh->AddNormal(value);
+            ++facetsRead;
+        } else if (MatchVertex(line, value)) {
+            mesh->AddPosition(value);
+        }
+        ReportProgress(facetsRead);
+    }
+    if (mesh->Positions().size() != 3 * mesh->Normals().size())
+        result.meshReadFailed = true;
+}
+
+void StlLoader::ParseBinary(QIODevice& device)
+{
+    const qint64 size = device.size();
+    if (size <= kHeaderSize || !device.seek(kHeaderSize)) {
+        result.meshReadFailed = true;
+        return;
+    }
+    char countBytes[4];
+    if (device.read(countBytes, 4) != 4) {
+        result.meshReadFailed = true;
+        return;
+    }
+    const uint32_t count = qFromLittleEndian<uint32_t>(countBytes);
+    if (count == 0) {
+        result.meshReadFailed = true;
+        return;
+    }
+    facetCount = count;
+    // Room only for the facets the file can hold, whatever its header says.
+    const uint64_t fits = static_cast<uint64_t>(std::max<qint64>(0, size - kHeaderSize - 4) / kFacetSize);
+    const size_t reserve = static_cast<size_t>(std::min<uint64_t>(facetCount, fits));
+    mesh->ReserveNormals(reserve);
+    mesh->ReservePositions(reserve * 3);
+    progressClock.Start();
+
+    constexpr uint64_t kBlockFacets = 4096;
+    std::vector<char> block(kBlockFacets * kFacetSize);
+    uint64_t done = 0;
+    while (done < facetCount) {
+        const uint64_t want = std::min<uint64_t>(kBlockFacets, facetCount - done);
+        const qint64 got = device.read(block.data(), static_cast<qint64>(want * kFacetSize));
+        if (got <= 0) {
+            result.meshReadFailed = true;
+            return;
+        }
+        const uint64_t whole = static_cast<uint64_t>(got) / kFacetSize;
+        for (uint64_t i = 0; i < whole; ++i) {
+            const char* facet = block.data() + i * kFacetSize;
+            mesh->AddNormal({FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)});
+            for (int corner = 0; corner < 3; ++corner) {
+                const char* p = facet + 12 + corner * 12;
+                mesh->AddPosition({FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)});
+            }
+        }
+        done += whole;
+        if (static_cast<uint64_t>(got) != want * kFacetSize) {
+            // The data ends before the last announced facet, or inside one.
+            result.meshReadFailed = true;
+            return;
+        }
+        ReportProgress(done);
+    }
+}
+
+void StlLoader::BuildMesh()
+{
+    const size_t n = mesh->Normals().size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto base = static_cast<int32_t>(3 * i);
+        for (int32_t j = 0; j < 3; ++j)
+            mesh->AddVertexRecord(base + j, static_cast<int32_t>(i), -1, -1);
+        mesh->AddFace(base, base + 1, base + 2, -1);
+    }
+}
+
+ImportResultFlags LoadStlFile(const QFileInfo& file, OrbTexturedMesh* mesh)
+{
+    StlLoader loader(mesh);
+    return loader.Load(file);
+}

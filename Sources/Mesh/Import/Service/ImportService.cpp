@@ -1,0 +1,136 @@
+#include "Sources/Mesh/Import/Service/ImportService.h"
+
+#include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
+#include "Sources/Mesh/Import/Loaders/ObjLoader.h"
+#include "Sources/Mesh/Import/Loaders/StlLoader.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Mesh/Import/Service/IMeshResultScreen.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "formats/importedmodel/ImportedModelSession.h"
+#include "viewmodes/core/IVexaMode.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/progress/ProgressPlate.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kMeshResultComponent = 12;
+constexpr int kImportedResultKind = 4;
+constexpr int kImportedModelView = 18;
+
+void NoPlate(ProgressPlateScope*) {}
+
+} // namespace
+
+ImportService::ImportService() : progressPlate(nullptr, &NoPlate) {}
+
+ImportService::~ImportService()
+{
+    Destroy();
+}
+
+void ImportService::Create()
+{
+    vmesh::InstallMeshErrorSink();
+    progressPlate = MakeProgressPlateScope();
+    task = vexathread::QtCallbackHandler::Create();
+    m_openSession = &OpenViewModeWithSession;
+}
+
+void ImportService::Destroy()
+{
+    vexathread::DestroyTask(task);
+    if (progressPlate) {
+        // Deleting the handle hides the plate.
+        progressPlate.reset();
+    }
+}
+
+void ImportService::SetSessionOpener(SessionOpener opener)
+{
+    m_openSession = std::move(opener);
+}
+
+void ImportService::Import(const QString& path)
+{
+    if (!task || path.isEmpty())
+        return;
+    ShowProgressPlate(VexaPhrases::Importing(), VexaPhrases::Completed().toLower());
+    auto mesh = std::make_shared<OrbTexturedMesh>();
+    vexathread::WaitTask(task.get());
+    auto work = std::make_shared<vexathread::Task<LoadResult>>([this, path, mesh] { return LoadMesh(path, mesh); });
+    auto done = std::make_shared<vexathread::Callback<LoadResult>>(
+        [this, mesh](LoadResult result) mutable { OnImportFinished(std::move(mesh), std::move(result)); });
+    task->Start(work, done);
+}
+
+ImportService::LoadResult ImportService::LoadMesh(QString path, std::shared_ptr<OrbTexturedMesh> mesh) const
+{
+    if (!mesh) {
+        LogTranslatedError(QStringLiteral("Import error"));
+        HideProgressPlate();
+        return {false, TranslatorError::Tr(QStringLiteral("Import error"))};
+    }
+    ImportResultFlags flags = ReadMeshFile(std::move(path), mesh);
+    HideProgressPlate();
+    flags.ComposeMessages();
+    return {flags.ok, flags.Report()};
+}
+
+ImportResultFlags ImportService::ReadMeshFile(QString path, std::shared_ptr<OrbTexturedMesh> mesh)
+{
+    ImportResultFlags flags;
+    // Only a regular file that opens for reading is read.
+    std::FILE* file = QFileInfo(path).isFile() ? DataPaths::OpenFile(path, QStringLiteral("r")) : nullptr;
+    if (!file) {
+        flags.fileOpened = false;
+        return flags;
+    }
+    std::fclose(file);
+
+    QFileInfo info(path);
+    info.makeAbsolute();
+    // Only the last suffix counts, in any case: "Chair.OBJ" and
+    // "chair.low.obj" are OBJ files.
+    const QString suffix = info.suffix().toLower();
+    uint32_t kind = ImportResultFlags::KindUnknown;
+    if (suffix == QLatin1String("obj")) {
+        kind = ImportResultFlags::KindObj;
+        flags = LoadObjFile(info, mesh.get());
+    } else if (suffix == QLatin1String("stl")) {
+        kind = ImportResultFlags::KindStl;
+        flags = LoadStlFile(info, mesh.get());
+    }
+    flags.kind = kind;
+    return flags;
+}
+
+void ImportService::OnImportFinished(std::shared_ptr<OrbTexturedMesh> mesh, LoadResult result) const
+{
+    if (!result.second.isEmpty()) {
+        VexaMessageBox box(QString(), result.second, nullptr);
+        ExecMessageBox(&box);
+    }
+    if (result.first && mesh) {
+        if (IVexaMode* mode = GetModeByComponentId(kMeshResultComponent)) {
+            if (auto* screen = dynamic_cast<IMeshResultScreen*>(mode))
+                screen->SetResultKind(kImportedResultKind, mesh);
+        }
+        auto handler = std::make_shared<orbsession::ImportedModelHandler>();
+        handler->CreateSession();
+        handler->GetSession()->SetMesh(std::move(mesh));
+        auto container = std::make_shared<TransmittedSessionContainer>(handler);
+        if (m_openSession)
+            m_openSession(kImportedModelView, container);
+    }
+    // A failed import's mesh is released here.
+}
