@@ -22,6 +22,7 @@
 #include "Sources/Utils/VexaInit/SystemDescription.h"
 #include "Sources/Utils/WebLinks/Cookies.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
+#include "Sources/Utils/VexaInit/Hooks/LibraryHooks.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
 #include "render/system/RenderSystem.h"
@@ -207,6 +208,7 @@ void VexaInitializer::CreateServices()
         std::make_shared<StopRetriesOnCancel>();
     AddWaitingDialogObserver(stopRetries);
     SetWebCookieClearer(&ClearWebCookies);
+    InstallLibraryHooks();
 }
 
 int VexaInitializer::CheckDataFolders()

@@ -207,7 +207,9 @@ TEST_F(VersionCheckerTest, NewerVersionIsDownloadedVerifiedAndShownNeverStarted)
 
 TEST_F(VersionCheckerTest, InstallerIsWrittenToItsFileAsItArrives)
 {
-    // The installer may be large: it is never gathered in memory first.
+    // The installer may be large: it is never gathered in memory first. A
+    // few megabytes arrive in several parts even over the loopback.
+    m_installer += QByteArray(16 << 20, '#');
     m_list = ListOffering("1.3.0", CrcOf(m_installer));
     qint64 largestPartOnDisk = 0;
     QObject::connect(&m_checker, &VersionChecker::signalProgress, [&](qint64 received, qint64 total) {
