@@ -429,4 +429,93 @@
         <translation>Ожидание соединения</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#AppAlreadyRunning</source>
+        <translation>Программа уже запущена.</translation>
+    </message>
+    <message>
+        <source>#AppMightBeBlocked</source>
+        <translation>Брандмауэр или антивирус, возможно, блокирует программу. Разрешите ей доступ к сети.</translation>
+    </message>
+    <message>
+        <source>#CLLowMemory</source>
+        <translation>Видеокарте не хватает памяти для обработки. Закройте другие программы и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>#CacheFolder</source>
+        <translation>Папка кэша</translation>
+    </message>
+    <message>
+        <source>#VXMFolder</source>
+        <translation>Папка моделей</translation>
+    </message>
+    <message>
+        <source>#ErrorSDKVersion</source>
+        <translation>Установлена неподдерживаемая версия Intel RealSense SDK. Установите поддерживаемую версию.</translation>
+    </message>
+    <message>
+        <source>#ErrorDCMVersion</source>
+        <translation>Установлена неподдерживаемая версия Intel RealSense Depth Camera Manager. Установите поддерживаемую версию.</translation>
+    </message>
+    <message>
+        <source>#ErrorTempDirectoryAccess</source>
+        <translation>Нет доступа к временной папке %1.</translation>
+    </message>
+    <message>
+        <source>#Login</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>#OpenSSLInitError</source>
+        <translation>Не удалось инициализировать OpenSSL</translation>
+    </message>
+    <message>
+        <source>#TLSInitError</source>
+        <translation>защищённые соединения недоступны</translation>
+    </message>
+    <message>
+        <source>#PuntoWarning</source>
+        <translation>Запущена программа переключения раскладки клавиатуры: она может мешать работе студии. Закройте её на время работы.</translation>
+    </message>
+    <message>
+        <source>#UnknownError</source>
+        <translation>Неизвестная ошибка.</translation>
+    </message>
+    <message>
+        <source>#error_initialize_opencl</source>
+        <translation>Не удалось инициализировать OpenCL. Обновите драйвер видеокарты.</translation>
+    </message>
+    <message>
+        <source>#error_initialize_opencl_kernels</source>
+        <translation>Не удалось подготовить вычисления на видеокарте (OpenCL).</translation>
+    </message>
+    <message>
+        <source>#error_outdated_nvidia_driver</source>
+        <translation>Драйвер видеокарты NVIDIA устарел. Установите последнюю версию драйвера.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Загрузка сеанса</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Сохранение сеанса</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPlate</name>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Загрузка сеанса</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Сохранение сеанса</translation>
+    </message>
+</context>
 </TS>
