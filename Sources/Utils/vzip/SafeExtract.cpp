@@ -133,8 +133,12 @@ bool ExtractEntryToFolder(IZipArchive& archive, const std::string& entryName, co
         return false;
     const int64_t size = entry->Size();
     const std::string& fileName = parts.back();
+    // A file already there is replaced, never written through: it could be
+    // a hard link to a file elsewhere.
+    if (::unlinkat(current.Get(), fileName.c_str(), 0) != 0 && errno != ENOENT)
+        return false;
     Descriptor output(::openat(current.Get(), fileName.c_str(),
-                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (output.Get() < 0)
         return false;
     struct stat status = {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -110,4 +111,25 @@ TEST(SafeExtractTest, FolderSwappedForALinkDuringExtractionIsNeverFollowed)
     stop = true;
     swapper.join();
     EXPECT_FALSE(vstreams::FileExists(elsewhere + "/x.txt"));
+}
+
+TEST(SafeExtractTest, AFileAlreadyThereIsReplacedNotWrittenThrough)
+{
+    // A hard link placed where an entry lands must not carry the entry's
+    // bytes into the file it links to.
+    velmoratest::TempDir dir;
+    const std::string out = dir.File("out");
+    const std::string elsewhere = dir.File("elsewhere");
+    ASSERT_TRUE(vstreams::MakeDirectory(out, true));
+    ASSERT_TRUE(vstreams::MakeDirectory(elsewhere, true));
+    {
+        std::ofstream(elsewhere + "/target.txt") << "keep";
+    }
+    ASSERT_EQ(::link((elsewhere + "/target.txt").c_str(), (out + "/h.txt").c_str()), 0);
+    auto archive = vzip::OpenArchive(dir.File("h.zip"));
+    ASSERT_TRUE(archive->AddEntry("h.txt", TextStream("entry bytes"), vzip::EntryOptions{}));
+    ASSERT_TRUE(archive->Commit(nullptr));
+    EXPECT_TRUE(vzip::ExtractEntryToFolder(*archive, "h.txt", "", out));
+    EXPECT_EQ(FileBytes(out + "/h.txt"), "entry bytes");
+    EXPECT_EQ(FileBytes(elsewhere + "/target.txt"), "keep");
 }
