@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the studio needs to build, run and test.
 # Only missing packages are installed, so a second run costs a second.
+# Arguments name extra packages a command needs beyond that list (the
+# fuzzing compiler of scripts/fuzz.sh): install-deps.sh [package...]
 set -euo pipefail
 
 PACKAGES=(
@@ -22,6 +24,7 @@ PACKAGES=(
   socat unzip zip python3
   curl tinyproxy microsocks
 )
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,6 +12,14 @@
         <source>completed</source>
         <translation>выполнено</translation>
     </message>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Загрузка сеанса</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Сохранение сеанса</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorButton</name>
@@ -47,7 +55,7 @@
 <context>
     <name>TranslatorError</name>
     <message>
-        <source>Couldn&apos;t open file %s</source>
+        <source>Couldn't open file %s</source>
         <translation>Не удалось открыть файл %s</translation>
     </message>
     <message>
@@ -366,11 +374,11 @@
         <translation>Не удалось прочитать файл mtl: критическая ошибка. Использован материал по умолчанию</translation>
     </message>
     <message>
-        <source>Not all materials&apos; data was recognized</source>
+        <source>Not all materials' data was recognized</source>
         <translation>Не все данные материалов распознаны</translation>
     </message>
     <message>
-        <source>Some materials&apos; options were ignored</source>
+        <source>Some materials' options were ignored</source>
         <translation>Некоторые параметры материалов пропущены</translation>
     </message>
     <message>
@@ -378,7 +386,7 @@
         <translation>В файле mtl найдены ошибки. Некоторые материалы могли быть пропущены</translation>
     </message>
     <message>
-        <source>Some materials&apos; definitions are missing. Default white material is used</source>
+        <source>Some materials' definitions are missing. Default white material is used</source>
         <translation>Не все материалы описаны. Использован белый материал по умолчанию</translation>
     </message>
     <message>
@@ -392,6 +400,70 @@
     <message>
         <source>Not all required textures were found, default material will be used</source>
         <translation>Не все нужные текстуры найдены, будет использован материал по умолчанию</translation>
+    </message>
+    <message>
+        <source>#AppAlreadyRunning</source>
+        <translation>Программа уже запущена.</translation>
+    </message>
+    <message>
+        <source>#AppMightBeBlocked</source>
+        <translation>Брандмауэр или антивирус, возможно, блокирует программу. Разрешите ей доступ к сети.</translation>
+    </message>
+    <message>
+        <source>#CLLowMemory</source>
+        <translation>Видеокарте не хватает памяти для обработки. Закройте другие программы и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>#CacheFolder</source>
+        <translation>Папка кэша</translation>
+    </message>
+    <message>
+        <source>#VXMFolder</source>
+        <translation>Папка моделей</translation>
+    </message>
+    <message>
+        <source>#ErrorSDKVersion</source>
+        <translation>Установлена неподдерживаемая версия Intel RealSense SDK. Установите поддерживаемую версию.</translation>
+    </message>
+    <message>
+        <source>#ErrorDCMVersion</source>
+        <translation>Установлена неподдерживаемая версия Intel RealSense Depth Camera Manager. Установите поддерживаемую версию.</translation>
+    </message>
+    <message>
+        <source>#ErrorTempDirectoryAccess</source>
+        <translation>Нет доступа к временной папке %1.</translation>
+    </message>
+    <message>
+        <source>#Login</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>#OpenSSLInitError</source>
+        <translation>Не удалось инициализировать OpenSSL</translation>
+    </message>
+    <message>
+        <source>#TLSInitError</source>
+        <translation>защищённые соединения недоступны</translation>
+    </message>
+    <message>
+        <source>#PuntoWarning</source>
+        <translation>Запущена программа переключения раскладки клавиатуры: она может мешать работе студии. Закройте её на время работы.</translation>
+    </message>
+    <message>
+        <source>#UnknownError</source>
+        <translation>Неизвестная ошибка.</translation>
+    </message>
+    <message>
+        <source>#error_initialize_opencl</source>
+        <translation>Не удалось инициализировать OpenCL. Обновите драйвер видеокарты.</translation>
+    </message>
+    <message>
+        <source>#error_initialize_opencl_kernels</source>
+        <translation>Не удалось подготовить вычисления на видеокарте (OpenCL).</translation>
+    </message>
+    <message>
+        <source>#error_outdated_nvidia_driver</source>
+        <translation>Драйвер видеокарты NVIDIA устарел. Установите последнюю версию драйвера.</translation>
     </message>
 </context>
 <context>
@@ -407,6 +479,14 @@
     <message>
         <source>Processing...</source>
         <translation>Обработка...</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Загрузка сеанса</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Сохранение сеанса</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimagecodecs/CodecStreams.h"
+#include "imageprocessing/vimagecodecs/ImageLimits.h"
 #include "Sources/Utils/vstreams/BinaryReader.h"
 #include "Sources/Utils/vstreams/BinaryWriter.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
@@ -30,8 +31,28 @@ std::shared_ptr<IImage> DecodeImage(std::shared_ptr<vstreams::IStream> stream, s
             stream->Seek(start);
             return {};
         }
+        // The header decides before the codec allocates: a few bytes may
+        // declare gigapixels. Only JPEG and PNG are taken; imdecode would
+        // read any format OpenCV knows, unchecked.
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const EncodedFormat format = ReadEncodedSize(bytes.data, size, width, height);
+        const uint64_t pixelsPerByte = format == EncodedFormat::Jpeg ? kJpegPixelsPerByte : kPngPixelsPerByte;
+        if (format == EncodedFormat::Unknown || !IsPlausibleImageSize(width, height, size, pixelsPerByte))
+            return {};
         cv::Mat decoded = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
         if (decoded.rows == 0 || decoded.cols == 0)
+            return {};
+        // The image library knows 8-bit grey, BGR and BGRA only.
+        const int channels = decoded.channels();
+        if (channels != 1 && channels != 3 && channels != 4)
+            return {};
+        if (decoded.depth() == CV_16U) {
+            cv::Mat eightBit;
+            decoded.convertTo(eightBit, CV_MAKETYPE(CV_8U, channels), 1.0 / 257.0);
+            decoded = eightBit;
+        }
+        if (decoded.depth() != CV_8U)
             return {};
         return MakeImage(std::move(decoded));
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #include "imageprocessing/vimagejpegrows/JpegRowDecoder.h"
 
+#include "imageprocessing/vimagecodecs/ImageLimits.h"
 #include "imageprocessing/vimagecodecs/JpegErrorManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -56,7 +57,10 @@ bool ReadHeaderFromMemory(jpeg_decompress_struct* decompressor, JpegErrorManager
     if (jpeg_read_header(decompressor, TRUE) != JPEG_HEADER_OK)
         return false;
     jpeg_calc_output_dimensions(decompressor);
-    return true;
+    // Starting a progressive image allocates all its coefficients: a few
+    // bytes declaring gigapixels are refused here.
+    return IsPlausibleImageSize(decompressor->image_width, decompressor->image_height,
+                                        static_cast<size_t>(length > 0 ? length : 0), kJpegPixelsPerByte);
 }
 
 // size: output height x width x components, below 2 GB.

@@ -38,6 +38,13 @@ void CreateViewModeManager(QObject* mainWindow, IMainWindowForm* ui, SharedToolB
     // The new manager is installed before the old one goes, so the old
     // modes' destructors already see the new one.
     Installed().swap(manager);
+    // Its widgets must go while the application object still exists, also
+    // on the exit paths that never reach DestroyViewModeManager: the
+    // application's destructor runs its post routines first.
+    if (QCoreApplication::instance()) {
+        qRemovePostRoutine(&DestroyViewModeManager);
+        qAddPostRoutine(&DestroyViewModeManager);
+    }
 }
 
 void DestroyViewModeManager()

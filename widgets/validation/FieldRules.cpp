@@ -1,6 +1,7 @@
 #include "widgets/validation/FieldRules.h"
 
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/WebLinks/InputPatterns.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -158,9 +159,7 @@ QString FieldText(const QWidget* widget)
 
 bool IsEmailAddress(const QString& text)
 {
-    static const QString pattern = QStringLiteral(
-        "^[a-z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?"
-        "(?:\\.[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?)+$");
+    static const QString pattern = EmailPattern();
     return FullyMatches(text, pattern, QRegularExpression::CaseInsensitiveOption);
 }
 

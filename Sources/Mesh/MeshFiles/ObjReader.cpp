@@ -171,8 +171,10 @@ bool LoadObj(OrbMesh& mesh, const std::string& path)
     }
 
     // The file is read in chunks and parsed line by line, so memory grows
-    // with the longest line rather than with the file.
+    // with the longest line rather than with the file; a line longer than
+    // any real statement (a file without line feeds) is refused.
     constexpr size_t kChunk = 1 << 20;
+    constexpr size_t kMaxLineBytes = size_t(8) << 20;
     std::string buffer;
     bool atEnd = false;
     while (!atEnd) {
@@ -209,6 +211,10 @@ bool LoadObj(OrbMesh& mesh, const std::string& path)
             cursor = lineEnd < end ? lineEnd + 1 : end;
         }
         buffer.erase(0, static_cast<size_t>(cursor - buffer.data()));
+        if (buffer.size() > kMaxLineBytes) {
+            LogMeshErrorWithArg("Error. A line is too long in %s", path);
+            return false;
+        }
     }
     return true;
 }

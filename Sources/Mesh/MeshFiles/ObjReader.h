@@ -15,7 +15,7 @@ namespace vmesh {
 //
 // Returns true at the end of the file. Returns false, with an error for the
 // user, when the file cannot be read, when a face line matches none of the
-// forms, or when a face refers to a position, texture coordinate or normal
+// forms, when a line is longer than 8 MiB, or when a face refers to a position, texture coordinate or normal
 // that the file has not defined before it; what was read before stays in
 // the mesh and is consistent.
 bool LoadObj(OrbMesh& mesh, const std::string& path);

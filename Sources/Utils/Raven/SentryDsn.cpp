@@ -15,9 +15,11 @@ std::optional<SentryDsn> SentryDsn::Parse(const QString& dsn)
     const QString path = url.path(QUrl::FullyDecoded);
     const int lastSlash = path.lastIndexOf(QLatin1Char('/'));
     parts.pathPrefix = lastSlash >= 0 ? path.left(lastSlash) : path;
-    // Port 80 is left out of the store address, whatever the scheme.
-    const int port = url.port(80);
-    if (port != 80)
+    // Port 80 is left out of an http store address, where it is the
+    // default; any other explicit port stays (https on port 80 is not
+    // https on 443).
+    const int port = url.port(-1);
+    if (port >= 0 && !(port == 80 && parts.scheme == QLatin1String("http")))
         parts.port = port;
 
     const bool webScheme = parts.scheme == QLatin1String("https") || parts.scheme == QLatin1String("http");

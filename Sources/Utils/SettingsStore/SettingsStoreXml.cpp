@@ -129,6 +129,20 @@ void ApplyXmlElement(SettingsStore& store, const tinyxml2::XMLElement& element, 
     ReadXmlChildren(store, element, node);
 }
 
+// Whether the element (at `depth`, sections at 1) nests no deeper than
+// the binary form may; stops looking as soon as it does.
+bool NestsWithinLimit(const tinyxml2::XMLElement& element, int depth)
+{
+    if (depth > SettingsStore::kMaxDepth)
+        return false;
+    for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
+        if (!NestsWithinLimit(*child, depth + 1))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool SettingsStore::IsXmlName(const QString& name)
@@ -142,6 +156,13 @@ bool SettingsStore::DecodeXml(const QByteArray& text)
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text.constData(), size_t(text.size())) != tinyxml2::XML_SUCCESS)
         return false;
+    // The binary reader refuses deeper trees: one read from XML would be
+    // saved in a form that can never be read back.
+    for (const tinyxml2::XMLElement* element = document.FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        if (!NestsWithinLimit(*element, 1))
+            return false;
+    }
     bool anyElement = false;
     for (const tinyxml2::XMLElement* element = document.FirstChildElement(); element;
          element = element->NextSiblingElement()) {

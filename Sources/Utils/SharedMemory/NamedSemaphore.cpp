@@ -3,8 +3,50 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sharedmemory {
+
+namespace {
+
+// glibc keeps a named semaphore "/name" as the file /dev/shm/sem.name.
+std::string SemaphoreFilePath(const std::string& posixName)
+{
+    return "/dev/shm/sem." + posixName.substr(1);
+}
+
+// Only semaphores of this account that no one else may open are used, as
+// for the memories: another account could otherwise make one first with a
+// count of its choosing (every wait hangs, or no exclusion at all).
+bool IsPrivateToThisAccount(const std::string& posixName, dev_t& device, ino_t& inode)
+{
+    struct stat status = {};
+    if (lstat(SemaphoreFilePath(posixName).c_str(), &status) != 0)
+        return false;
+    device = status.st_dev;
+    inode = status.st_ino;
+    return S_ISREG(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) == 0;
+}
+
+// Closes and refuses a semaphore whose file is not ours alone, or was
+// replaced between the check and the open.
+sem_t* KeepIfPrivate(sem_t* semaphore, const std::string& posixName, dev_t device, ino_t inode)
+{
+    if (semaphore == SEM_FAILED)
+        return nullptr;
+    dev_t deviceAfter = 0;
+    ino_t inodeAfter = 0;
+    if (!IsPrivateToThisAccount(posixName, deviceAfter, inodeAfter) || deviceAfter != device
+        || inodeAfter != inode) {
+        sem_close(semaphore);
+        errno = EACCES;
+        return nullptr;
+    }
+    return semaphore;
+}
+
+} // namespace
 
 sem_t* OpenNamedSemaphore(const std::string& posixName)
 {
@@ -12,8 +54,16 @@ sem_t* OpenNamedSemaphore(const std::string& posixName)
         errno = EINVAL;
         return nullptr;
     }
-    sem_t* semaphore = sem_open(posixName.c_str(), 0);
-    return semaphore == SEM_FAILED ? nullptr : semaphore;
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct stat status = {};
+    if (lstat(SemaphoreFilePath(posixName).c_str(), &status) != 0)
+        return nullptr; // errno ENOENT: not made yet
+    if (!IsPrivateToThisAccount(posixName, device, inode)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return KeepIfPrivate(sem_open(posixName.c_str(), 0), posixName, device, inode);
 }
 
 sem_t* CreateNamedSemaphore(const std::string& posixName, unsigned initialCount)
@@ -25,7 +75,16 @@ sem_t* CreateNamedSemaphore(const std::string& posixName, unsigned initialCount)
     // Exclusive, so a semaphore another process made in the meantime is
     // opened as it is rather than taken as new.
     sem_t* semaphore = sem_open(posixName.c_str(), O_CREAT | O_EXCL, 0600, initialCount);
-    return semaphore == SEM_FAILED ? nullptr : semaphore;
+    if (semaphore == SEM_FAILED)
+        return nullptr;
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (!IsPrivateToThisAccount(posixName, device, inode)) {
+        sem_close(semaphore);
+        errno = EACCES;
+        return nullptr;
+    }
+    return semaphore;
 }
 
 WaitResult WaitNamedSemaphore(sem_t* semaphore, int timeoutMs, int& error)

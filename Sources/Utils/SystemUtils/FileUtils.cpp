@@ -35,8 +35,9 @@ void RemoveFilesContaining(const QString& folder, const QString& text)
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                                                             QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
-        // Matched literally: wildcard characters in the text widen nothing.
-        if (entry.fileName().contains(text))
+        // Matched literally (wildcard characters in the text widen nothing)
+        // and without regard to case, as the name filter "*text*" would.
+        if (entry.fileName().contains(text, Qt::CaseInsensitive))
             QFile::remove(entry.absoluteFilePath());
     }
 }

@@ -14,7 +14,7 @@ void RemoveFile(const QString& path);
 // resolved, doubled separators merged).
 QString JoinPath(const QString& first, const QString& second);
 // Removes the files of the folder (not its sub-folders) whose names contain
-// the text literally. An empty text matches nothing: it would otherwise
+// the text literally, in any case. An empty text matches nothing: it would otherwise
 // remove every file.
 void RemoveFilesContaining(const QString& folder, const QString& text);
 

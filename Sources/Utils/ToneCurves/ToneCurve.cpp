@@ -1,6 +1,8 @@
 #include "Sources/Utils/ToneCurves/ToneCurve.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vfilter {
 
@@ -11,8 +13,15 @@ std::vector<CurvePoint> MakeDefaultCurvePoints()
 
 float EvaluateCurve(const std::vector<CurvePoint>& points, float x)
 {
-    if (points.empty())
+    // A point that is no number would make the search below run off the
+    // front: such a curve is refused like a curve without points.
+    const bool allFinite = std::all_of(points.begin(), points.end(), [](const CurvePoint& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    });
+    if (points.empty() || !allFinite)
         return 0.0f;
+    if (std::isnan(x))
+        return std::numeric_limits<float>::quiet_NaN();
     if (points.size() == 1 || x <= points.front().x)
         return points.front().y;
     if (x >= points.back().x)

@@ -16,7 +16,8 @@ std::vector<CurvePoint> MakeDefaultCurvePoints();
 // A cubic Hermite curve through the points (x ascending), whose tangent at
 // an inner point is the mean of the slopes of the two segments meeting
 // there; the end tangents equal the end segments' own slopes. Below the
-// first point the first y, above the last the last y; 0 without points.
+// first point the first y, above the last the last y; 0 without points or
+// when a point is not finite; NaN for a NaN x.
 float EvaluateCurve(const std::vector<CurvePoint>& points, float x);
 
 } // namespace vfilter

@@ -1,7 +1,6 @@
 #include "Sources/Utils/VersionChecker/VersionChecker.h"
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
-#include "Module/Cloud/Common/Crc32.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -28,6 +27,7 @@
 #include <QUrl>
 
 #include <climits>
+#include <zlib.h>
 
 namespace {
 
@@ -40,8 +40,8 @@ const qint64 kMaxInstallerBytes = qint64(1) << 30;
 
 const char kDownloadProblem[] = "#DownloadProblem";
 
-// Writes the bytes (owner-only), then reads the file back whole.
-bool WriteAndReadBack(const QString& path, const QByteArray& bytes, QByteArray& readBack)
+// Writes the bytes to a new owner-only file.
+bool WriteOwnerOnly(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         return false;
@@ -51,13 +51,30 @@ bool WriteAndReadBack(const QString& path, const QByteArray& bytes, QByteArray& 
     const bool written = out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                          && out.write(bytes) == bytes.size();
     out.close();
-    if (!written || out.error() != QFileDevice::NoError)
-        return false;
+    return written && out.error() == QFileDevice::NoError;
+}
+
+// Size and CRC-32 of a file read in slices, so a large installer is never
+// held in memory.
+bool SizeAndChecksumOf(const QString& path, qint64& size, quint32& checksum)
+{
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    readBack = in.readAll();
-    return in.error() == QFileDevice::NoError;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size = 0;
+    QByteArray slice(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 count = in.read(slice.data(), slice.size());
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(slice.constData()), static_cast<uInt>(count));
+        size += count;
+    }
+    checksum = static_cast<quint32>(crc);
+    return true;
 }
 
 } // namespace
@@ -135,12 +152,10 @@ int VersionChecker::FetchVersionList()
     qDebug().noquote() << "versions: " + UpdateFiles::VersionListFile();
     m_checkMode = true;
     m_lastListUrl = CurrentVersionListUrl();
-    const QUrl listUrl(m_lastListUrl, QUrl::StrictMode);
-    const QString scheme = listUrl.scheme().toLower();
-    // A list address that no request could reach would keep the waiting
-    // retry going for ever.
-    if (!listUrl.isValid() || listUrl.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    // The list names the installer and its checksum, so it comes over https
+    // only. A list address that no request could reach would also keep the
+    // waiting retry going for ever.
+    if (!VersionList::IsAcceptableListUrl(m_lastListUrl)) {
         ShowMessage(QStringLiteral("#ConnectionProblem"));
         return -1;
     }
@@ -162,8 +177,7 @@ int VersionChecker::DownloadToFile(const QString& url, const QString& path)
         ShowConnectionProblem(status);
         return -1;
     }
-    QByteArray readBack;
-    if (m_bodyTooLarge || !WriteAndReadBack(path, m_body, readBack)) {
+    if (m_bodyTooLarge || !WriteOwnerOnly(path, m_body)) {
         ShowMessage(QString::fromLatin1(kDownloadProblem));
         return -1;
     }
@@ -174,8 +188,34 @@ VexaNetworkStatus VersionChecker::FetchUrl(const QString& url)
 {
     m_body.clear();
     m_bodyTooLarge = false;
+    m_sinkFailed = false;
+    m_bodyBytes = 0;
     m_declaredLength = -1;
     const qint64 limit = m_checkMode ? kMaxVersionListBytes : kMaxInstallerBytes;
+    // The installer goes to its private file as it arrives (each attempt
+    // starts it anew); only the small list is held in memory.
+    std::unique_ptr<QFile> sink;
+    if (!m_checkMode) {
+        sink = std::make_unique<QFile>(m_installerPath);
+        if (m_installerPath.isEmpty() || !sink->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+            || !sink->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            m_sinkFailed = true;
+    }
+    QFile* const sinkFile = sink.get();
+    const auto take = [this, sinkFile, limit](const QByteArray& chunk) {
+        if (m_bodyBytes + chunk.size() > limit) {
+            m_bodyTooLarge = true;
+            return false;
+        }
+        m_bodyBytes += chunk.size();
+        if (!sinkFile) {
+            m_body += chunk;
+        } else if (!m_sinkFailed && sinkFile->write(chunk) != chunk.size()) {
+            m_sinkFailed = true;
+            return false;
+        }
+        return true;
+    };
 
     QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
@@ -186,16 +226,9 @@ VexaNetworkStatus VersionChecker::FetchUrl(const QString& url)
     // server declared.
     request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = manager.get(request);
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, limit] {
-        if (m_bodyTooLarge)
-            return;
-        const QByteArray chunk = reply->readAll();
-        if (m_body.size() + chunk.size() > limit) {
-            m_bodyTooLarge = true;
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, take] {
+        if (m_bodyTooLarge || m_sinkFailed || !take(reply->readAll()))
             reply->abort();
-            return;
-        }
-        m_body += chunk;
     });
 
     QEventLoop loop;
@@ -231,13 +264,13 @@ VexaNetworkStatus VersionChecker::FetchUrl(const QString& url)
         reason = reply->errorString();
     // A body refused for its size was answered: the caller reports it, and
     // no retry would help.
-    const int error = m_bodyTooLarge ? 0 : static_cast<int>(reply->error());
-    if (!m_bodyTooLarge && reply->bytesAvailable() > 0 && reply->isOpen()) {
-        const QByteArray rest = reply->readAll();
-        if (m_body.size() + rest.size() > limit)
-            m_bodyTooLarge = true;
-        else
-            m_body += rest;
+    const int error = m_bodyTooLarge || m_sinkFailed ? 0 : static_cast<int>(reply->error());
+    if (!m_bodyTooLarge && !m_sinkFailed && reply->bytesAvailable() > 0 && reply->isOpen())
+        take(reply->readAll());
+    if (sink) {
+        sink->close();
+        if (sink->error() != QFileDevice::NoError)
+            m_sinkFailed = true;
     }
     // A reply still running when the time limit ended the loop is aborted
     // with its manager, after the checker stops listening to it.
@@ -275,31 +308,32 @@ int VersionChecker::DownloadInstaller(const QString& url, const QString& path, q
     connect(this, &VersionChecker::signalProgress, this, &VersionChecker::updateDownloadProgress, Qt::UniqueConnection);
     m_received = 0;
     m_total = -1;
+    m_installerPath = path;
     m_dialog->show();
 
     const VexaNetworkStatus status = RetryWithWaiting([this, url] { return FetchUrl(url); }, false, kAttempts);
     m_dialog->hide();
-    if (m_canceled)
+    m_installerPath.clear();
+    if (m_canceled) {
+        QFile::remove(path);
         return -1;
+    }
     if (!status.IsOk()) {
+        QFile::remove(path);
         ShowConnectionProblem(status);
         return -1;
     }
-    // Also fails when the server gave no size.
-    if (m_bodyTooLarge || m_declaredLength < 0 || m_received != m_total || m_total != m_declaredLength
-        || m_body.size() != m_declaredLength) {
-        ShowMessage(QString::fromLatin1(kDownloadProblem));
-        return -1;
-    }
-    QByteArray bytes;
-    if (!WriteAndReadBack(path, m_body, bytes)) {
+    // Size and checksum are taken from the file as stored. Also fails when
+    // the server gave no size.
+    qint64 size = -1;
+    quint32 checksum = 0;
+    if (m_bodyTooLarge || m_sinkFailed || m_declaredLength < 0 || m_received != m_total
+        || m_total != m_declaredLength || !SizeAndChecksumOf(path, size, checksum) || size != m_declaredLength) {
         QFile::remove(path);
         ShowMessage(QString::fromLatin1(kDownloadProblem));
         return -1;
     }
-    m_body.clear();
-    const quint32 checksum = static_cast<quint32>(Crc32(bytes.constData(), bytes.size()));
-    qDebug() << "Size:" << bytes.size();
+    qDebug() << "Size:" << size;
     qDebug() << "CRC:" << checksum << expectedChecksum;
     if (checksum != expectedChecksum) {
         // Nobody is pointed to an installer that failed its check.

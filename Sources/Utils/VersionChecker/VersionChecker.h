@@ -89,8 +89,11 @@ private:
 
     QString m_versionListUrl;
     QString m_lastListUrl;
-    QByteArray m_body;
+    QByteArray m_body;        // the version list as it arrives
+    QString m_installerPath;  // where the installer is written as it arrives
+    qint64 m_bodyBytes = 0;
     bool m_bodyTooLarge = false;
+    bool m_sinkFailed = false; // the installer file could not be written
     qint64 m_declaredLength = -1; // the last reply's Content-Length, -1 without one
     QString m_verifiedInstaller;
 };

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHostAddress>
 #include <QStringList>
 #include <QTextStream>
 #include <QUrl>
@@ -14,6 +15,28 @@ namespace {
 // A list of every release ever published stays far below this.
 const qint64 kMaxListBytes = 1024 * 1024;
 const int kFieldCount = 4;
+
+// By host, never by a switch: only this machine can answer there.
+bool IsLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// An absolute address with a host, https or loopback http.
+bool IsSecureOrLoopback(const QUrl& url, bool& plainHttp)
+{
+    plainHttp = false;
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    plainHttp = true;
+    return scheme == QLatin1String("http") && IsLoopbackHost(url.host());
+}
 
 } // namespace
 
@@ -63,15 +86,20 @@ quint32 Checksum(const VersionEntry& entry)
     return converted ? value : 0;
 }
 
+bool IsAcceptableListUrl(const QString& url)
+{
+    bool plainHttp = false;
+    return IsSecureOrLoopback(QUrl(url, QUrl::StrictMode), plainHttp);
+}
+
 bool IsAcceptableInstallerUrl(const QString& url, const QString& listUrl)
 {
-    const QUrl installer(url, QUrl::StrictMode);
-    const QString scheme = installer.scheme().toLower();
-    if (!installer.isValid() || installer.isRelative() || installer.host().isEmpty())
+    bool installerPlain = false;
+    if (!IsSecureOrLoopback(QUrl(url, QUrl::StrictMode), installerPlain))
         return false;
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && QUrl(listUrl).scheme().toLower() != QLatin1String("https");
+    bool listPlain = false;
+    const bool listAcceptable = IsSecureOrLoopback(QUrl(listUrl, QUrl::StrictMode), listPlain);
+    return !installerPlain || (listAcceptable && listPlain);
 }
 
 } // namespace VersionList

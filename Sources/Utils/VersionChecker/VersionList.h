@@ -29,9 +29,13 @@ void SelectNewest(const std::vector<VersionEntry>& entries, const QString& curre
 // The published checksum as unsigned 32-bit; 0 when it is not a number.
 quint32 Checksum(const VersionEntry& entry);
 
+// Whether the version list may be fetched from url: an https address, or
+// plain http to this machine's loopback (test servers).
+bool IsAcceptableListUrl(const QString& url);
+
 // Whether an installer may be fetched from url for a list fetched from
-// listUrl: an absolute http or https address, and https when the list came
-// over https.
+// listUrl: an https address, or plain http to the loopback when the list
+// came that way too.
 bool IsAcceptableInstallerUrl(const QString& url, const QString& listUrl);
 
 } // namespace VersionList

@@ -25,7 +25,7 @@
 #include "Sources/Device/CameraNotFound.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
-#include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
+#include "Sources/Utils/VexaInit/Hooks/LibraryHooks.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
 #include "render/system/RenderSystem.h"
@@ -208,8 +208,8 @@ void VexaInitializer::CreateServices()
         if (splashWasShown)
             ShowSplash();
     });
-    // The mesh code's errors reach the user translated, through the log hub.
-    vmesh::InstallMeshErrorSink();
+    // Copy progress and the mesh code's translated errors reach the log hub.
+    InstallLibraryHooks();
 }
 
 int VexaInitializer::CheckDataFolders()

@@ -9,7 +9,9 @@ QString DateFieldFormat()
 
 QString EmailPattern()
 {
-    return QStringLiteral(R"re(^[a-z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?(?:\.[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?)+$)re");
+    // Case-insensitive inside the pattern itself, so every user of the text
+    // (input fields, form validation) applies the same rule.
+    return QStringLiteral(R"re((?i)^[a-z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?(?:\.[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?)+$)re");
 }
 
 QString FileNamePattern()

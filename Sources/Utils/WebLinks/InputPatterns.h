@@ -11,8 +11,8 @@
 // The format date fields are parsed with (QDate::fromString).
 QString DateFieldFormat();
 
-// E-mail addresses. Letters are lower-case only: an address typed with
-// capitals does not match unless the caller lower-cases it first.
+// E-mail addresses, letters in either case (form validation uses the same
+// rule).
 QString EmailPattern();
 
 // Names of saved models and containers: no character that Windows refuses

@@ -2,6 +2,8 @@
 
 #include "Sources/Utils/vstreams/OpenMode.h"
 
+#include <algorithm>
+
 namespace vstreams {
 namespace qt {
 
@@ -125,7 +127,15 @@ void QtMemoryStreamImp::Close() { m_device.Close(); }
 int64_t QtMemoryStreamImp::Write(const char* data, int64_t count) { return m_device.Write(data, count); }
 int64_t QtMemoryStreamImp::Read(char* data, int64_t count) { return m_device.Read(data, count); }
 int64_t QtMemoryStreamImp::Position() { return m_device.Position(); }
-int64_t QtMemoryStreamImp::Seek(int64_t position) { return m_device.Seek(position); }
+int64_t QtMemoryStreamImp::Seek(int64_t position)
+{
+    // QBuffer grows a writable buffer to any offset it is moved to; a seek
+    // stops at the end instead, as the vector stream's does.
+    const int64_t size = m_device.Size();
+    if (size < 0 || position < 0)
+        return -1;
+    return m_device.Seek(std::min(position, size));
+}
 int64_t QtMemoryStreamImp::Size() { return m_device.Size(); }
 
 } // namespace qt

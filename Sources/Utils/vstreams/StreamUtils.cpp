@@ -83,7 +83,12 @@ bool CopyLoop(const std::shared_ptr<IStream>& source, int64_t length,
 bool CopyRange(const std::shared_ptr<IStream>& source, int64_t offset, int64_t length,
                const std::shared_ptr<IStream>& destination, int chunk)
 {
-    if (!IsStreamOpen(source) || !IsStreamOpen(destination) || chunk <= 0 || length < 0)
+    if (!IsStreamOpen(source) || !IsStreamOpen(destination) || chunk <= 0 || length < 0 || offset < 0)
+        return false;
+    // The range must lie inside the source: a seek past its end may grow
+    // some streams instead of failing.
+    const int64_t size = source->Size();
+    if (size < 0 || offset > size || length > size - offset)
         return false;
     const int64_t remembered = source->Position();
     if (source->Seek(offset) != offset)

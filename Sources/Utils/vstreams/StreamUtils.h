@@ -23,7 +23,8 @@ std::vector<char> ReadRange(const std::shared_ptr<IStream>& stream, int64_t leng
 std::vector<char> ReadAt(const std::shared_ptr<IStream>& stream, int64_t offset, int64_t length);
 
 // Copies `length` bytes from `offset` of the source to the destination's
-// position and puts the source back where it was.
+// position and puts the source back where it was. False, copying nothing,
+// for a range that does not lie inside the source.
 bool CopyRange(const std::shared_ptr<IStream>& source, int64_t offset, int64_t length,
                const std::shared_ptr<IStream>& destination, int chunk);
 // Copies `length` bytes between the two current positions.

@@ -30,15 +30,45 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
-// libzip's rename makes the new file visible; fsync makes sure its bytes
-// are on the disk before a commit reports success.
-bool SyncFile(const std::string& path)
+bool SyncPath(const std::string& path, int flags)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
     return ::close(fd) == 0 && synced;
+}
+
+// libzip's rename makes the new file visible; fsync makes sure its bytes
+// are on the disk before a commit reports success, and syncing the folder
+// makes sure the rename itself survives a power cut.
+bool SyncFile(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    return SyncPath(path, 0) && SyncPath(folder, O_DIRECTORY);
+}
+
+// Entries libzip 1.7.3 mishandles are refused before it opens them: a
+// stored entry whose compressed size differs from its size (seeking in it
+// crashes inside libzip) and an encryption libzip does not know, such as
+// the one the "strong encryption" flag announces (each failed open leaks).
+bool IsOpenableEntry(const zip_stat_t& stat)
+{
+    const zip_uint64_t sizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((stat.valid & sizes) != sizes)
+        return false;
+    switch (stat.encryption_method) {
+    case ZIP_EM_NONE:
+        return stat.comp_method != ZIP_CM_STORE || stat.comp_size == stat.size;
+    case ZIP_EM_TRAD_PKWARE:
+    case ZIP_EM_AES_128:
+    case ZIP_EM_AES_192:
+    case ZIP_EM_AES_256:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -166,6 +196,8 @@ std::shared_ptr<ZipEntryReadStreamImp> ZipArchiveHandler::OpenEntryFile(const st
     if (zip_stat(m_zip, name.c_str(), 0, &stat) != 0)
         return {};
     if (!name.empty() && name.back() == '/' && stat.size == 0)
+        return {};
+    if (!IsOpenableEntry(stat))
         return {};
     zip_file_t* file = nullptr;
     if (stat.encryption_method != ZIP_EM_NONE) {

@@ -118,7 +118,7 @@ int RunVelmora(int argc, char** argv)
 {
     TerminationRequests::InstallSignalHandlers();
 
-    const std::vector<MonitorInfo> monitors = EnumerateMonitors();
+    const std::vector<MonitorInfo> monitors = EnumerateMonitors(argc, argv);
     ApplyScaleFactor(monitors);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);

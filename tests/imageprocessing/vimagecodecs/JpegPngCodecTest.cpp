@@ -3,6 +3,7 @@
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimagecodecs/CodecFactory.h"
 #include "imageprocessing/vimagecodecs/CvCodecs.h"
+#include "imageprocessing/vimagecodecs/ImageLimits.h"
 #include "imageprocessing/vimagecodecs/LibJpegEncoder.h"
 #include "tests/support/TempDir.h"
 
@@ -10,7 +11,12 @@
 
 #include <opencv2/core.hpp>
 
+#include <opencv2/imgcodecs.hpp>
+
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 using namespace codectest;
@@ -313,4 +319,53 @@ TEST(ImageFilesTest, MissingFilesAndPartsFail)
     // A decoder of another format still reads what OpenCV recognises; the
     // raw decoder does not.
     EXPECT_FALSE(vimage::LoadImage(dir.File("a.png"), vimage::CreateDecoder("raw")));
+}
+
+namespace {
+
+std::vector<uint8_t> FixtureBytes(const std::string& name)
+{
+    std::ifstream in(std::string(VELMORA_TEST_DATA_DIR) + "/imageprocessing/vimagecodecs/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(DecodeImageTest, HeadersDeclaringMoreThanTheBytesCanCarryAreRefused)
+{
+    // Found by fuzzing: 177 bytes of progressive JPEG declaring 12275 x 14895
+    // made the decoder allocate gigabytes and "succeed" with a grey image.
+    const auto huge = FixtureBytes("jpeg-huge-declared-size.jpg");
+    ASSERT_EQ(huge.size(), 177u);
+    EXPECT_FALSE(Decode(huge, "jpg"));
+    EXPECT_FALSE(Decode(huge, "png"));
+
+    EXPECT_TRUE(vimage::IsPlausibleImageSize(6000, 4000, 24000000 / 2048, vimage::kJpegPixelsPerByte));
+    EXPECT_FALSE(vimage::IsPlausibleImageSize(6000, 4000, 24000000 / 2048 - 1, vimage::kJpegPixelsPerByte));
+    EXPECT_FALSE(vimage::IsPlausibleImageSize(1 << 15, 1 << 14, size_t(1) << 30, vimage::kJpegPixelsPerByte));
+    EXPECT_FALSE(vimage::IsPlausibleImageSize(0, 10, 1000, vimage::kJpegPixelsPerByte));
+    EXPECT_FALSE(vimage::IsPlausibleImageSize(uint64_t(1) << 40, uint64_t(1) << 40, SIZE_MAX, 1));
+
+    // Formats other than JPEG and PNG never reach the codec.
+    std::vector<uint8_t> bmp;
+    ASSERT_TRUE(cv::imencode(".bmp", cv::Mat(4, 4, CV_8UC3, cv::Scalar(1, 2, 3)), bmp));
+    EXPECT_FALSE(Decode(bmp, "jpg"));
+}
+
+TEST(PngCodecTest, SixteenBitImagesComeOutAsEightBit)
+{
+    // Found by fuzzing: a 16-bit grey PNG decoded to an image without a
+    // pixel layout, reported as success. Its samples are 0x1234 and 0x5678.
+    const auto decoded = Decode(FixtureBytes("png-16bit-grey-2x2.png"), "png");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Format(), PixelFormat::Gray);
+    EXPECT_EQ(decoded->BytesPerPixel(), 1);
+    EXPECT_EQ(PixelsOf(*decoded), (std::vector<uint8_t>{18, 86, 18, 86}));
+
+    std::vector<uint8_t> colour16;
+    ASSERT_TRUE(cv::imencode(".png", cv::Mat(3, 2, CV_16UC4, cv::Scalar(0, 257 * 10, 257 * 20, 65535)), colour16));
+    const auto colour = Decode(colour16, "png");
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->Format(), PixelFormat::BGRA);
+    EXPECT_EQ(PixelsOf(*colour)[1], 10);
 }

@@ -11,6 +11,8 @@
 #include <opencv2/core.hpp>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -291,4 +293,22 @@ TEST_F(JpegRowDecoderTest, OnlyWarningsThatMakeUpPixelsFail)
         EXPECT_NE(std::string(decoder.LastError()).find(c.message), std::string::npos)
             << c.name << ": " << decoder.LastError();
     }
+}
+
+TEST_F(JpegRowDecoderTest, HeaderDeclaringMoreThanTheBytesCanCarryIsRefused)
+{
+    // Found by fuzzing: 177 bytes declaring 12275 x 14895 x 3, which made
+    // the decoder allocate the whole coefficient memory.
+    std::ifstream in(std::string(VELMORA_TEST_DATA_DIR) + "/imageprocessing/vimagecodecs/jpeg-huge-declared-size.jpg",
+                     std::ios::binary);
+    const std::vector<uint8_t> huge{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(huge.size(), 177u);
+    JpegRowDecoder decoder;
+    BiString pixels;
+    EXPECT_FALSE(decoder.Decompress(Buffer(huge), pixels));
+    EXPECT_EQ(pixels.Length(), 0);
+    // The next good image still decodes.
+    const BiString good = Buffer(Jpeg(8, 8, PixelFormat::BGR, 50, 60, 70));
+    ASSERT_TRUE(decoder.Load(&good));
+    EXPECT_TRUE(decoder.Decompress(good, pixels));
 }

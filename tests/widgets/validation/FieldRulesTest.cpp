@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "Sources/Utils/WebLinks/InputPatterns.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -173,6 +175,16 @@ const RuleCase kRules[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, FieldRule, ::testing::ValuesIn(kRules),
                          [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+TEST(FieldRules, EmailRuleIsTheInputFieldsPattern)
+{
+    // Form validation and the input fields' pattern never disagree.
+    for (const char* address : {"User@Example.COM", "user@example.com", "first.last+tag@mail.velmora-studio.ru",
+                                "user@localhost", "user@-velmora.example", "no-at-sign.example", "a b@c.de"}) {
+        const QString text = QString::fromLatin1(address);
+        EXPECT_EQ(fieldvalidation::IsEmailAddress(text), MatchesWholeText(EmailPattern(), text)) << address;
+    }
+}
 
 TEST(FieldLimits, ByType)
 {

@@ -63,14 +63,49 @@ std::vector<MonitorInfo> MeasureScreens()
 
 std::vector<MonitorInfo> EnumerateMonitors()
 {
-    if (QGuiApplication::instance())
-        return OrderPrimaryFirst(MeasureScreens());
     static char name[] = "Velmora";
     char* argv[] = {name, nullptr};
-    int argc = 1;
+    return EnumerateMonitors(1, argv);
+}
+
+std::vector<std::string> PlatformArguments(int argc, char** argv)
+{
+    // Qt's own options that pick or configure the platform, each followed
+    // by one value.
+    static const char* const kWithValue[] = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                                             "-display"};
+    std::vector<std::string> arguments{argc > 0 && argv[0] ? argv[0] : "Velmora"};
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!argv[i] || !argv[i + 1])
+            break;
+        for (const char* option : kWithValue) {
+            // Qt accepts both "-option" and "--option".
+            const std::string given = argv[i];
+            if (given == option || given == std::string("-") + option) {
+                arguments.push_back(option);
+                arguments.push_back(argv[i + 1]);
+                ++i;
+                break;
+            }
+        }
+    }
+    return arguments;
+}
+
+std::vector<MonitorInfo> EnumerateMonitors(int argc, char** argv)
+{
+    if (QGuiApplication::instance())
+        return OrderPrimaryFirst(MeasureScreens());
+    // Qt edits the argument list it is given: the probe gets its own copy.
+    std::vector<std::string> arguments = PlatformArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(&argument[0]);
+    pointers.push_back(nullptr);
+    int probeArgc = static_cast<int>(arguments.size());
     std::vector<MonitorInfo> measured;
     {
-        QGuiApplication probe(argc, argv);
+        QGuiApplication probe(probeArgc, pointers.data());
         measured = MeasureScreens();
     }
     return OrderPrimaryFirst(measured);

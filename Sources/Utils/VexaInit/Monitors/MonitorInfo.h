@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One display monitor as start-up measures it.
@@ -30,6 +31,14 @@ std::vector<MonitorInfo> OrderPrimaryFirst(const std::vector<MonitorInfo>& enume
 // exists a temporary one is made (and destroyed) to ask the platform, so
 // the result can still decide the scale the real application starts with.
 std::vector<MonitorInfo> EnumerateMonitors();
+// The same, the temporary application taking the platform options of the
+// program's command line (-platform, -display, ...), so it asks the same
+// platform the real application will use.
+std::vector<MonitorInfo> EnumerateMonitors(int argc, char** argv);
+
+// The options of a command line that choose Qt's platform, each with its
+// value, in their order; the program name comes first.
+std::vector<std::string> PlatformArguments(int argc, char** argv);
 
 // Fixed notation with one decimal: 1.3333 gives "1.3", 2 gives "2.0".
 QString FormatScaleFactor(double scale);

@@ -220,3 +220,15 @@ TEST_F(ObjReaderTest, LinesCrossingReadChunksAreWhole)
     EXPECT_EQ(mesh.Faces().size(), source.Faces().size());
     EXPECT_TRUE(meshtest::SameSurface(meshtest::Surface(mesh), meshtest::Surface(source)));
 }
+
+TEST_F(ObjReaderTest, LineLongerThanTheBoundFailsCleanly)
+{
+    // A file without line feeds is not gathered whole in memory.
+    ErrorCapture errors;
+    const std::string path = m_dir.File("no-line-feeds.obj");
+    WriteFile(path, "v 1 2 3 " + std::string(size_t(9) << 20, ' '));
+    EXPECT_FALSE(vmesh::LoadObj(mesh, path));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(errors.lines[0], "ERROR: Error. A line is too long in " + path);
+    EXPECT_TRUE(mesh.Positions().empty());
+}

@@ -28,7 +28,8 @@ TEST(RavenDsnTest, StoreUrlFollowsTheDsn)
 {
     const DsnCase cases[] = {
         {"https://0123abcd:4567ef@sentry.example.com/42", true, "https://sentry.example.com/api/42/store/"},
-        {"https://k:s@sentry.example.com:80/42", true, "https://sentry.example.com/api/42/store/"},
+        {"https://k:s@sentry.example.com:80/42", true, "https://sentry.example.com:80/api/42/store/"},
+        {"http://k:s@sentry.example.com:80/42", true, "http://sentry.example.com/api/42/store/"},
         {"https://k:s@sentry.example.com:443/42", true, "https://sentry.example.com:443/api/42/store/"},
         {"http://k:s@127.0.0.1:9000/prefix/deeper/7", true, "http://127.0.0.1:9000/prefix/deeper/api/7/store/"},
         {"HTTPS://k:s@Sentry.Example.com/42", true, "https://sentry.example.com/api/42/store/"},

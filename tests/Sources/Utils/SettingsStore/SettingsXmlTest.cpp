@@ -136,6 +136,26 @@ TEST(SettingsXml, BrokenOrEmptyFilesFailAndChangeNothing)
     EXPECT_EQ(DumpTree(store), before);
 }
 
+TEST(SettingsXml, NestingTheBinaryFormRefusesIsRefused)
+{
+    // Found by fuzzing: 65 nested elements were read from XML, saved in the
+    // binary form and then refused by the binary reader (limit 64).
+    SettingsStore store;
+    EXPECT_FALSE(store.LoadXml(SettingsFixture("settings-xml-depth-65.xml")));
+    EXPECT_TRUE(DumpTree(store).isEmpty()) << DumpTree(store).toStdString();
+
+    // 64 levels still read, and come back from the binary form.
+    QByteArray deepest;
+    for (int i = 0; i < SettingsStore::kMaxDepth; ++i)
+        deepest += "<a>";
+    for (int i = 0; i < SettingsStore::kMaxDepth; ++i)
+        deepest += "</a>";
+    ASSERT_TRUE(LoadXmlText(store, deepest));
+    SettingsStore copy;
+    EXPECT_TRUE(copy.DecodeBinary(store.EncodeBinary()));
+    EXPECT_EQ(DumpTree(copy), DumpTree(store));
+}
+
 TEST(SettingsXml, SavesEverySectionAsATopLevelElementWithoutDeclaration)
 {
     SettingsStore store;

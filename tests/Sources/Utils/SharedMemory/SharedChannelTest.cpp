@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -105,6 +106,26 @@ TEST_F(SharedChannelTest, MemoryOthersMayOpenIsRefused)
     EXPECT_FALSE(writer.Create(10));
     EXPECT_FALSE(writer.IsOpen());
     EXPECT_TRUE(messages.ContainsStart("Could not create file mapping object "));
+}
+
+TEST_F(SharedChannelTest, SemaphoresOthersMayOpenAreRefused)
+{
+    // Another account could make a channel's semaphore first; one with a
+    // free unit that others may open would give no exclusion at all.
+    for (const std::string& name : {names.dataMutex, names.sizeMutex, names.userMutex, names.userSemaphore}) {
+        RemoveNamedObjects(names);
+        const std::string posix = ToPosixName(name);
+        sem_t* foreign = sem_open(posix.c_str(), O_CREAT | O_EXCL, 0600, 1);
+        ASSERT_NE(foreign, SEM_FAILED) << name;
+        sem_close(foreign);
+        ASSERT_EQ(chmod(("/dev/shm/sem." + posix.substr(1)).c_str(), 0666), 0);
+
+        MessageCapture messages;
+        SharedString channel(names, 2, 100);
+        const bool allWorked = channel.Create(4) && channel.Write("abcd") && channel.LockUser(100)
+            && channel.AcquireUser();
+        EXPECT_FALSE(allWorked) << name;
+    }
 }
 
 TEST_F(SharedChannelTest, SmallCapacityRefusesLargerPayloads)

@@ -67,7 +67,7 @@ TEST(JoinPath, JoinsAndCleans)
 
 TEST_F(FileUtilsTest, RemoveFilesContainingTakesOnlyMatchingFiles)
 {
-    for (const char* name : {"a_tmp_1", "b_tmp", "keep", "star*file", "other"})
+    for (const char* name : {"a_tmp_1", "b_TMP", "keep", "star*file", "other"})
         Touch(Path(name));
     ASSERT_TRUE(QDir().mkpath(Path("dir_tmp")));
 

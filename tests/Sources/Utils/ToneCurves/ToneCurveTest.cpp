@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
 using vfilter::CurvePoint;
 using vfilter::EvaluateCurve;
 
@@ -28,4 +34,25 @@ TEST(ToneCurveTest, EvaluatesTheHermiteSegments)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(EvaluateCurve(c.points, c.x), c.y, 1e-6f) << c.name;
+}
+
+TEST(ToneCurveTest, PointsThatAreNoNumbersAreRefused)
+{
+    // Found by fuzzing: (NaN, 0) and (1, 1) as little-endian float pairs;
+    // evaluation read the point before the first.
+    std::ifstream in(std::string(VELMORA_TEST_DATA_DIR) + "/Sources/Utils/ToneCurves/tone-curve-nan-first-point.bin",
+                     std::ios::binary);
+    float values[4] = {};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(values), sizeof values));
+    const std::vector<CurvePoint> fuzzed{{values[0], values[1]}, {values[2], values[3]}};
+    ASSERT_TRUE(std::isnan(fuzzed[0].x));
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& points : {fuzzed, std::vector<CurvePoint>{{0, 0}, {0.5f, inf}, {1, 1}},
+                               std::vector<CurvePoint>{{0, 0}, {-inf, 0.5f}, {1, 1}}}) {
+        for (float x : {-1.0f, 0.0f, 0.25f, 0.5f, 1.0f, 2.0f})
+            EXPECT_EQ(EvaluateCurve(points, x), 0.0f) << x;
+    }
+    // A NaN position on a sound curve gives NaN, never a read before the
+    // first point.
+    EXPECT_TRUE(std::isnan(EvaluateCurve(vfilter::MakeDefaultCurvePoints(), std::nanf(""))));
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -202,6 +203,23 @@ TEST_F(VersionCheckerTest, NewerVersionIsDownloadedVerifiedAndShownNeverStarted)
     QTimer::singleShot(500, &settle, &QEventLoop::quit);
     settle.exec();
     EXPECT_FALSE(QFile::exists(m_markDir.filePath(QStringLiteral("installer-ran"))));
+}
+
+TEST_F(VersionCheckerTest, InstallerIsWrittenToItsFileAsItArrives)
+{
+    // The installer may be large: it is never gathered in memory first. A
+    // few megabytes arrive in several parts even over the loopback.
+    m_installer += QByteArray(16 << 20, '#');
+    m_list = ListOffering("1.3.0", CrcOf(m_installer));
+    qint64 largestPartOnDisk = 0;
+    QObject::connect(&m_checker, &VersionChecker::signalProgress, [&](qint64 received, qint64 total) {
+        if (received > 0 && received < total)
+            largestPartOnDisk = std::max(largestPartOnDisk, QFileInfo(UpdateFiles::InstallerFile()).size());
+    });
+    ScopedAnswerer answerer(Answer::FirstButton);
+    ASSERT_EQ(m_checker.CheckUpdates(), 0);
+    EXPECT_GT(largestPartOnDisk, 0);
+    EXPECT_LT(largestPartOnDisk, m_installer.size());
 }
 
 TEST_F(VersionCheckerTest, VerifiedInstallerOutlivesTheChecker)
@@ -386,10 +404,13 @@ TEST_F(VersionCheckerTest, UnreachableListServerIsAConnectionProblem)
 
 TEST_F(VersionCheckerTest, UnusableListAddressIsAConnectionProblem)
 {
-    m_checker.SetVersionListUrl(QStringLiteral("not a url"));
-    ScopedAnswerer answerer(Answer::FirstButton);
-    EXPECT_EQ(m_checker.CheckUpdates(), 1);
-    EXPECT_EQ(Texts(*answerer), QStringList({"#ConnectionProblem"}));
+    // Plain http is refused for any host but the loopback.
+    for (const char* address : {"not a url", "http://updates.example/versions.csv"}) {
+        m_checker.SetVersionListUrl(QString::fromLatin1(address));
+        ScopedAnswerer answerer(Answer::FirstButton);
+        EXPECT_EQ(m_checker.CheckUpdates(), 1) << address;
+        EXPECT_EQ(Texts(*answerer), QStringList({"#ConnectionProblem"})) << address;
+    }
     EXPECT_TRUE(m_server.Requests().empty());
 }
 

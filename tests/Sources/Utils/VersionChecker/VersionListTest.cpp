@@ -107,11 +107,33 @@ TEST(VersionList, InstallerAddressesAreHttpNeverWeakerThanTheList)
         {"ftp://cdn.example/setup.exe", "http://127.0.0.1/v.csv", false},
         {"/setup.exe", "http://127.0.0.1/v.csv", false},
         {"", "http://127.0.0.1/v.csv", false},
+        {"http://cdn.example/setup.exe", "http://127.0.0.1/v.csv", false},
+        {"http://cdn.example/setup.exe", "http://cdn.example/v.csv", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VersionList::IsAcceptableInstallerUrl(QString::fromLatin1(c.installer), QString::fromLatin1(c.list)),
                   c.accepted)
             << c.installer;
+}
+
+TEST(VersionList, ListComesOverHttpsOrFromTheLoopback)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"https://updates.example/v.csv", true},
+        {"http://updates.example/v.csv", false},
+        {"HTTP://updates.example/v.csv", false},
+        {"http://127.0.0.1:8080/v.csv", true},
+        {"http://127.1.2.3/v.csv", true},
+        {"http://[::1]:8080/v.csv", true},
+        {"http://localhost/v.csv", true},
+        {"http://127.0.0.1.example/v.csv", false},
+        {"http://localhost.example/v.csv", false},
+        {"ftp://updates.example/v.csv", false},
+        {"https:///v.csv", false},
+        {"not a url", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VersionList::IsAcceptableListUrl(QString::fromLatin1(c.first)), c.second) << c.first;
 }
 
 TEST(UpdateFiles, RandomLettersUseTheWholeAlphabet)

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputPatterns, ::testing::Values(
     PatternCase{"Email", &EmailPattern, -1, -1, "o'neil!#$%&*/=?^_`{|}~-@x.io", true},
     PatternCase{"Email", &EmailPattern, -1, -1, "a@" + Repeat("b", 63) + ".com", true},
     PatternCase{"Email", &EmailPattern, -1, -1, "a@" + Repeat("b", 64) + ".com", false},
-    PatternCase{"Email", &EmailPattern, -1, -1, "User@Example.com", false},
+    PatternCase{"Email", &EmailPattern, -1, -1, "User@Example.COM", true},
     PatternCase{"Email", &EmailPattern, -1, -1, QString("User@Example.com").toLower(), true},
     PatternCase{"Email", &EmailPattern, -1, -1, "user@localhost", false},
     PatternCase{"Email", &EmailPattern, -1, -1, "user@-velmora.example", false},

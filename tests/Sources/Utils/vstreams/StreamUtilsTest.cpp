@@ -109,6 +109,22 @@ TEST(CopyTest, CopyRangeUsesChunksAndPutsTheSourceBack)
     EXPECT_EQ(source->Position(), 3);
 }
 
+TEST(CopyTest, CopyRangeOutsideTheSourceCopiesNothing)
+{
+    auto array = std::make_shared<QByteArray>("abc");
+    auto source = MakeMemoryStream(array);
+    std::vector<char> to;
+    auto destination = MakeVectorStream(&to);
+    for (const auto& range : {std::pair<int64_t, int64_t>{1900000000, 1}, {4, 0}, {-1, 1}, {2, 2},
+                              {1, int64_t(1) << 62}}) {
+        EXPECT_FALSE(CopyRange(source, range.first, range.second, destination, DefaultCopyChunk)) << range.first;
+    }
+    EXPECT_EQ(array->size(), 3);
+    EXPECT_TRUE(to.empty());
+    ASSERT_TRUE(CopyRange(source, 1, 2, destination, DefaultCopyChunk));
+    EXPECT_EQ(to, std::vector<char>({'b', 'c'}));
+}
+
 TEST(CopyTest, CopyBytesCopiesFromCurrentPositions)
 {
     std::vector<char> from = Counting(10);

@@ -196,6 +196,23 @@ TEST(QtStreamsTest, MemoryStreamChangesTheCallersArray)
     EXPECT_TRUE(MakeMemoryStream());
 }
 
+TEST(QtStreamsTest, MemoryStreamSeekStopsAtTheEnd)
+{
+    // Found by fuzzing: a seek to 1,900,000,000 on a 3-byte memory stream
+    // grew its array to that size.
+    auto array = std::make_shared<QByteArray>("abc");
+    auto stream = MakeMemoryStream(array);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->Seek(1900000000), 3);
+    EXPECT_EQ(stream->Position(), 3);
+    EXPECT_EQ(array->size(), 3);
+    EXPECT_EQ(stream->Seek(-1), -1);
+    EXPECT_EQ(stream->Seek(1), 1);
+    char byte = 0;
+    EXPECT_EQ(stream->Read(&byte, 1), 1);
+    EXPECT_EQ(byte, 'b');
+}
+
 TEST(QtStreamsTest, DeviceStreamTakesTheDevicesModeAndNeverFreesIt)
 {
     QByteArray bytes("abc");

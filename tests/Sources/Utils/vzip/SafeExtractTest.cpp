@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace ziptest;
@@ -29,6 +32,8 @@ TEST(SafeExtractTest, EntryNamesThatLeaveTheFolderAreUnsafe)
         {"C:evil", false},
         {"c:\\windows\\x", false},
         {std::string("a\0b", 3), false},
+        {"./a.txt", false},
+        {"a//b.txt", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vzip::IsSafeEntryName(c.name), c.safe) << c.name;
@@ -73,4 +78,58 @@ TEST(SafeExtractTest, RefusesPathsThroughSymbolicLinks)
     ASSERT_TRUE(archive->Commit(nullptr));
     EXPECT_FALSE(vzip::ExtractEntryToFolder(*archive, "link/x.txt", "", out));
     EXPECT_FALSE(vstreams::FileExists(elsewhere + "/x.txt"));
+}
+
+TEST(SafeExtractTest, FolderSwappedForALinkDuringExtractionIsNeverFollowed)
+{
+    // Another process keeps turning the entry's folder into a link to
+    // elsewhere and back while entries are extracted: a check followed by
+    // an open by name would sooner or later write through the link.
+    velmoratest::TempDir dir;
+    const std::string out = dir.File("out");
+    const std::string elsewhere = dir.File("elsewhere");
+    ASSERT_TRUE(vstreams::MakeDirectory(out, true));
+    ASSERT_TRUE(vstreams::MakeDirectory(elsewhere, true));
+    auto archive = vzip::OpenArchive(dir.File("race.zip"));
+    ASSERT_TRUE(archive->AddEntry("sub/x.txt", TextStream("x"), vzip::EntryOptions{}));
+    ASSERT_TRUE(archive->Commit(nullptr));
+
+    const std::string sub = out + "/sub";
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop) {
+            ::unlink((sub + "/x.txt").c_str());
+            ::rmdir(sub.c_str());
+            if (::symlink(elsewhere.c_str(), sub.c_str()) == 0) {
+                std::this_thread::yield();
+                ::unlink(sub.c_str());
+            }
+        }
+    });
+    for (int round = 0; round < 3000; ++round)
+        vzip::ExtractEntryToFolder(*archive, "sub/x.txt", "", out);
+    stop = true;
+    swapper.join();
+    EXPECT_FALSE(vstreams::FileExists(elsewhere + "/x.txt"));
+}
+
+TEST(SafeExtractTest, AFileAlreadyThereIsReplacedNotWrittenThrough)
+{
+    // A hard link placed where an entry lands must not carry the entry's
+    // bytes into the file it links to.
+    velmoratest::TempDir dir;
+    const std::string out = dir.File("out");
+    const std::string elsewhere = dir.File("elsewhere");
+    ASSERT_TRUE(vstreams::MakeDirectory(out, true));
+    ASSERT_TRUE(vstreams::MakeDirectory(elsewhere, true));
+    {
+        std::ofstream(elsewhere + "/target.txt") << "keep";
+    }
+    ASSERT_EQ(::link((elsewhere + "/target.txt").c_str(), (out + "/h.txt").c_str()), 0);
+    auto archive = vzip::OpenArchive(dir.File("h.zip"));
+    ASSERT_TRUE(archive->AddEntry("h.txt", TextStream("entry bytes"), vzip::EntryOptions{}));
+    ASSERT_TRUE(archive->Commit(nullptr));
+    EXPECT_TRUE(vzip::ExtractEntryToFolder(*archive, "h.txt", "", out));
+    EXPECT_EQ(FileBytes(out + "/h.txt"), "entry bytes");
+    EXPECT_EQ(FileBytes(elsewhere + "/target.txt"), "keep");
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace ziptest;
 using vzip::EntryOptions;
 
@@ -275,4 +277,30 @@ TEST(ZipMagicTest, LaterCommitsKeepTheMagic)
     const std::string copy = dir.File("restored.zip");
     WriteBytes(copy, "PK\x03\x04" + bytes.substr(4));
     EXPECT_EQ(RunShell("unzip -tqq '" + copy + "' > /dev/null 2>&1"), 0);
+}
+
+TEST(ZipMagicTest, EntriesLibzipMishandlesAreRefusedWhenOpened)
+{
+    // Inputs found by fuzzing: a stored entry whose records give a
+    // compressed size of 0 and a size of 8448 (seeking in it crashed inside
+    // libzip), and an entry flagged with strong encryption (libzip leaked on
+    // every failed open).
+    velmoratest::TempDir dir;
+    for (const char* name : {"zip-stored-entry-size-mismatch.orbq", "zip-strong-encryption-flag.orbq"}) {
+        const std::string path = dir.File(name);
+        const std::vector<char> bytes =
+            vstreams::ReadFileBytes(std::string(VELMORA_TEST_DATA_DIR) + "/Sources/Utils/vzip/" + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        FILE* copy = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(copy);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), copy), bytes.size());
+        std::fclose(copy);
+        auto archive = vzip::OpenArchiveWithMagic(path, "ORBQ");
+        ASSERT_TRUE(archive) << name;
+        ASSERT_EQ(archive->EntryNames(), std::vector<std::string>{"a"}) << name;
+        EXPECT_FALSE(archive->OpenEntry("a", "")) << name;
+        EXPECT_FALSE(archive->OpenEntry("a", "password")) << name;
+        std::vector<char> output;
+        EXPECT_FALSE(archive->ExtractEntry("a", "", vstreams::MakeVectorStream(&output))) << name;
+    }
 }

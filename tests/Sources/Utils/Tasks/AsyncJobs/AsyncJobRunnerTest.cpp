@@ -43,6 +43,47 @@ private:
     int m_calls = 0;
 };
 
+// Clones, but holds its first call until opened.
+class GatedAction : public vimage::IImageAction
+{
+public:
+    std::shared_ptr<vimage::IImage> Apply(const vimage::IImage* image) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_calls;
+        m_entered = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_open; });
+        return image ? image->Clone() : nullptr;
+    }
+
+    bool WaitEntered()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_entered; });
+    }
+
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+    int Calls()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_entered = false;
+    bool m_open = false;
+    int m_calls = 0;
+};
+
 class RecordingListener : public IAsyncJobListener
 {
 public:
@@ -233,14 +274,25 @@ TEST_F(AsyncJobRunnerTest, StartWaitsForThePreviousJob)
 
 TEST_F(AsyncJobRunnerTest, ListenerGoneMeanwhileIsSkipped)
 {
+    // The job waits inside its first action until the listener is gone; the
+    // rest of the job then tells nobody, and still does its work.
     const QStringList paths = WriteSeries(2, true);
-    AsyncJobRunner runner;
+    auto gate = std::make_shared<GatedAction>();
+    auto listener = std::make_shared<RecordingListener>();
+    const std::weak_ptr<RecordingListener> watch = listener;
     {
-        auto listener = std::make_shared<RecordingListener>();
+        AsyncJobRunner runner;
         runner.SetListener(listener);
-    }
-    runner.Start(paths, std::make_shared<CloneAction>());
-    runner.NotifyProgress(0.5f); // no listener: nothing happens
+        runner.Start(paths, gate);
+        ASSERT_TRUE(gate->WaitEntered());
+        EXPECT_TRUE(listener->Progress().empty());
+        listener.reset();
+        ASSERT_TRUE(watch.expired()) << "the runner holds its listener only weakly";
+        gate->Open();
+        runner.NotifyProgress(0.5f); // no listener: nothing happens
+    } // joins the job
+    EXPECT_EQ(gate->Calls(), 2);
+    EXPECT_EQ(CachedFrames(), 2);
 }
 
 TEST_F(AsyncJobRunnerTest, PhotoChecks)

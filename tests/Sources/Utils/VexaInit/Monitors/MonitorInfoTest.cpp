@@ -91,3 +91,46 @@ TEST(MonitorInfo, EnumeratesThePlatformsScreensBeforeAnyApplicationExists)
     EXPECT_GT(monitors.front().width, 0u);
     EXPECT_GT(monitors.front().dpiX, 0u);
 }
+
+TEST(MonitorInfo, ProbeUsesThePlatformOfTheCommandLine)
+{
+    // No display and no platform in the environment: only the command
+    // line's "-platform offscreen" lets the probe start at all.
+    qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    std::vector<std::string> line{"Velmora", "-platform", "offscreen", "--scan"};
+    std::vector<char*> argv;
+    for (std::string& argument : line)
+        argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    const std::vector<MonitorInfo> monitors = EnumerateMonitors(4, argv.data());
+    ASSERT_FALSE(monitors.empty());
+    EXPECT_GT(monitors.front().width, 0u);
+    // The caller's own list is left as it was.
+    EXPECT_STREQ(argv[1], "-platform");
+}
+
+TEST(MonitorInfo, PlatformArgumentsKeepOnlyPlatformOptions)
+{
+    struct Case
+    {
+        std::vector<std::string> line;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {{"Velmora"}, {"Velmora"}},
+        {{"Velmora", "-platform", "offscreen"}, {"Velmora", "-platform", "offscreen"}},
+        {{"Velmora", "--platform", "xcb", "-display", ":7"}, {"Velmora", "-platform", "xcb", "-display", ":7"}},
+        {{"Velmora", "-reverse", "-platformtheme", "gtk3", "x.obj"}, {"Velmora", "-platformtheme", "gtk3"}},
+        {{"Velmora", "-platform"}, {"Velmora"}}, // no value: nothing to pass on
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> line = c.line;
+        std::vector<char*> argv;
+        for (std::string& argument : line)
+            argv.push_back(&argument[0]);
+        argv.push_back(nullptr);
+        EXPECT_EQ(PlatformArguments(static_cast<int>(line.size()), argv.data()), c.kept) << c.line.size();
+    }
+}

@@ -1,0 +1,521 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- English catalogue of the studio (the world edition). Each subsystem adds the keys it shows. -->
+<TS version="2.1" language="en_US">
+<context>
+    <name>ProgressPlate</name>
+    <message>
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>completed</source>
+        <translation>completed</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>cancel</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>yes</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Couldn't open file %s</source>
+        <translation>Couldn't open file %s</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERROR</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#AppNameRu</source>
+        <translation>Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>#AppNameWorld</source>
+        <translation>Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>#CantAccessPath</source>
+        <translation>Cannot access the path %1</translation>
+    </message>
+    <message>
+        <source>#ClearLocksIfMistake</source>
+        <translation>If no one is using the file, delete the file with the .lock extension next to it and try again.</translation>
+    </message>
+    <message>
+        <source>#CopyrightRu</source>
+        <translation>© %1 Revidovuz. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>#CopyrightWorld</source>
+        <translation>© %1 Revidovuz. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>#FileHasBeenLocked</source>
+        <translation>The file %1 is open in another program:</translation>
+    </message>
+    <message>
+        <source>#FileMightBeLocked</source>
+        <translation>The file %1 might be open in another program.</translation>
+    </message>
+    <message>
+        <source>#FolderNotAvailable</source>
+        <translation>The folder %1 is not available.</translation>
+    </message>
+    <message>
+        <source>#NotEnoughtDiscSpace</source>
+        <translation>There is not enough space on the disk %1. At least %2 GB of free space is needed.</translation>
+    </message>
+    <message>
+        <source>#Version</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>#VersionIsUpToDate</source>
+        <translation>You have the latest version of the program.</translation>
+    </message>
+    <message>
+        <source>#NewVersionIsAvailable</source>
+        <translation>A new version of the program is available. Download it?</translation>
+    </message>
+    <message>
+        <source>#DownloadProblem</source>
+        <translation>The new version could not be downloaded. Try again later.</translation>
+    </message>
+    <message>
+        <source>#ConnectionProblem</source>
+        <translation>There is no connection to the server. Check your internet connection.</translation>
+    </message>
+    <message>
+        <source>#ProxyConnectionError</source>
+        <translation>Cannot connect through the proxy server. Check the proxy settings.</translation>
+    </message>
+    <message>
+        <source>The new version has been downloaded to %1. Close the program and run it from there to install it.</source>
+        <translation>The new version has been downloaded to %1. Close the program and run it from there to install it.</translation>
+    </message>
+    <message>
+        <source>#AddressLine1Error</source>
+        <translation>The first address line must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#AddressLine2Error</source>
+        <translation>The second address line must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#AgeError</source>
+        <translation>You must be at least %1 years old.</translation>
+    </message>
+    <message>
+        <source>#CityFormatError</source>
+        <translation>The city name must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#CompanyFormatError</source>
+        <translation>The company name must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#CountryError</source>
+        <translation>Enter the three-letter country code.</translation>
+    </message>
+    <message>
+        <source>#DoNotShowItAgain</source>
+        <translation>Do not show this again</translation>
+    </message>
+    <message>
+        <source>#EmailFormatError</source>
+        <translation>The e-mail address is not valid.</translation>
+    </message>
+    <message>
+        <source>#EmailLengthError</source>
+        <translation>The e-mail address must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#EmptyJSON</source>
+        <translation>Enter the JSON.</translation>
+    </message>
+    <message>
+        <source>#EmptyLoginEmailError</source>
+        <translation>Enter your e-mail address.</translation>
+    </message>
+    <message>
+        <source>#EmptyURL</source>
+        <translation>Enter the address.</translation>
+    </message>
+    <message>
+        <source>#EnterProxyAddress</source>
+        <translation>Enter the proxy server address.</translation>
+    </message>
+    <message>
+        <source>#EnterProxyPort</source>
+        <translation>Enter a proxy server port from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>#FirstNameFormatError</source>
+        <translation>The first name must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#FullNameFormatError</source>
+        <translation>The full name must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#GenderError</source>
+        <translation>Select your gender.</translation>
+    </message>
+    <message>
+        <source>#LastNameFormatError</source>
+        <translation>The last name must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#LoginOrUsernameError</source>
+        <translation>Enter your user name or e-mail address.</translation>
+    </message>
+    <message>
+        <source>#LongDescriptionError</source>
+        <translation>The description must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#PasswordOldFormatError</source>
+        <translation>The password is not in a valid format.</translation>
+    </message>
+    <message>
+        <source>#PhoneFormatError</source>
+        <translation>The phone number must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#RepeatEmailIncorrect</source>
+        <translation>The e-mail addresses do not match.</translation>
+    </message>
+    <message>
+        <source>#RepeatPasswordIncorrect</source>
+        <translation>The passwords do not match.</translation>
+    </message>
+    <message>
+        <source>#SKUWrongFormat</source>
+        <translation>The SKU may have up to %1 characters: Latin letters, digits, spaces, dots, hyphens and underscores.</translation>
+    </message>
+    <message>
+        <source>#ShortDescriptionError</source>
+        <translation>The short description must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#StateError</source>
+        <translation>Enter the two-letter state code.</translation>
+    </message>
+    <message>
+        <source>#TagsError</source>
+        <translation>At most %1 tags of up to %2 characters each are allowed.</translation>
+    </message>
+    <message>
+        <source>#UploadDescriptionError</source>
+        <translation>The upload description must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#UploadTitleFormatError</source>
+        <translation>The title must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#UserNameFormatError</source>
+        <translation>The user name must have %1 to %2 characters: Latin letters, digits, dots and underscores.</translation>
+    </message>
+    <message>
+        <source>#WebsiteError</source>
+        <translation>The website address must start with http:// or https:// and have at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>#ZipCodeError</source>
+        <translation>The postal code must have %1 to %2 characters.</translation>
+    </message>
+    <message>
+        <source>#YourModelLink</source>
+        <translation>Your model: %1</translation>
+    </message>
+    <message>
+        <source>#CantFindCamera</source>
+        <translation>No depth camera was found. Install the Intel RealSense Depth Camera Manager: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Canceled by user</source>
+        <translation>Canceled by user</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Processing...</translation>
+    </message>
+</context>
+<context>
+    <name>VexaPhrases</name>
+    <message>
+        <source>#Calculating</source>
+        <translation>Calculating</translation>
+    </message>
+    <message>
+        <source>#Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>#Checking</source>
+        <translation>Checking</translation>
+    </message>
+    <message>
+        <source>#Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>#Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>#Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>#Downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>#Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>#Exporting</source>
+        <translation>Exporting</translation>
+    </message>
+    <message>
+        <source>#Importing</source>
+        <translation>Importing</translation>
+    </message>
+    <message>
+        <source>#Loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>#Opening</source>
+        <translation>Opening</translation>
+    </message>
+    <message>
+        <source>#Packing</source>
+        <translation>Packing</translation>
+    </message>
+    <message>
+        <source>#PleaseWait</source>
+        <translation>Please wait</translation>
+    </message>
+    <message>
+        <source>#Preparation</source>
+        <translation>Preparation</translation>
+    </message>
+    <message>
+        <source>#Processing</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>#Reconstruction</source>
+        <translation>Reconstruction</translation>
+    </message>
+    <message>
+        <source>#Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>#Remaining</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>#Remeshing</source>
+        <translation>Remeshing</translation>
+    </message>
+    <message>
+        <source>#RemovingBG</source>
+        <translation>Removing the background</translation>
+    </message>
+    <message>
+        <source>#Saving</source>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>#Texturing</source>
+        <translation>Texturing</translation>
+    </message>
+    <message>
+        <source>#Uploading</source>
+        <translation>Uploading</translation>
+    </message>
+    <message>
+        <source>#Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>#Warning</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadNewVersion</name>
+    <message>
+        <source>#DownloadingNewVersion</source>
+        <translation>Downloading the new version…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaWaitingDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaWaitingDlg</name>
+    <message>
+        <source>Connection lost</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>Export 3D Model</source>
+        <translation>Export 3D Model</translation>
+    </message>
+    <message>
+        <source>Exporting...</source>
+        <translation>Exporting...</translation>
+    </message>
+    <message>
+        <source>Waiting for connection</source>
+        <translation>Waiting for connection</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#AppAlreadyRunning</source>
+        <translation>The program is already running.</translation>
+    </message>
+    <message>
+        <source>#AppMightBeBlocked</source>
+        <translation>A firewall or antivirus program might be blocking the program. Allow it to access the network.</translation>
+    </message>
+    <message>
+        <source>#CLLowMemory</source>
+        <translation>The graphics card does not have enough memory for processing. Close other programs and try again.</translation>
+    </message>
+    <message>
+        <source>#CacheFolder</source>
+        <translation>Cache folder</translation>
+    </message>
+    <message>
+        <source>#VXMFolder</source>
+        <translation>Models folder</translation>
+    </message>
+    <message>
+        <source>#ErrorSDKVersion</source>
+        <translation>The installed Intel RealSense SDK version is not supported. Install a supported version.</translation>
+    </message>
+    <message>
+        <source>#ErrorDCMVersion</source>
+        <translation>The installed Intel RealSense Depth Camera Manager version is not supported. Install a supported version.</translation>
+    </message>
+    <message>
+        <source>#ErrorTempDirectoryAccess</source>
+        <translation>Cannot access the temporary folder %1.</translation>
+    </message>
+    <message>
+        <source>#Login</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>#OpenSSLInitError</source>
+        <translation>Could not initialize OpenSSL</translation>
+    </message>
+    <message>
+        <source>#TLSInitError</source>
+        <translation>secure connections are not available</translation>
+    </message>
+    <message>
+        <source>#PuntoWarning</source>
+        <translation>A keyboard layout switcher is running and may interfere with the studio. Close it while you work.</translation>
+    </message>
+    <message>
+        <source>#UnknownError</source>
+        <translation>Unknown error.</translation>
+    </message>
+    <message>
+        <source>#error_initialize_opencl</source>
+        <translation>Could not initialize OpenCL. Update the graphics card driver.</translation>
+    </message>
+    <message>
+        <source>#error_initialize_opencl_kernels</source>
+        <translation>Could not prepare the computations on the graphics card (OpenCL).</translation>
+    </message>
+    <message>
+        <source>#error_outdated_nvidia_driver</source>
+        <translation>The NVIDIA graphics driver is outdated. Install the latest driver.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Loading the session</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Saving the session</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPlate</name>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Loading the session</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Saving the session</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,19 @@
+// Rich text around outside links: escaped text never carries markup, and
+// only web links become anchors.
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
+#include "tests/fuzz/support/FuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = velmorafuzz::Text(data, size);
+    const QString escaped = LinkMarkup::Escape(text);
+    if (escaped.contains(QLatin1Char('<')) || escaped.contains(QLatin1Char('>')) || escaped.contains(QLatin1Char('"')))
+        __builtin_trap();
+    const bool web = LinkMarkup::IsWebLink(text);
+    const QString anchor = LinkMarkup::ModelLink(text, escaped);
+    if (!web && anchor.contains(QLatin1String("<a ")))
+        __builtin_trap();
+    LinkMarkup::HrefOf(text);
+    LinkMarkup::DownloadPage(text);
+    return 0;
+}
