@@ -175,6 +175,10 @@ CombineBase::CombineBase(std::shared_ptr<IImage> heldImage, bool isSource, int c
     imageFormat = image ? int(image->Format()) : 0;
     if (image && image->Format() != PixelFormat::BGRA)
         image = toBGRA->Apply(image.get());
+    // The matrix library turns some foreign pixel types into four channels
+    // of another depth; such an image cannot be combined.
+    if (image && image->Format() != PixelFormat::BGRA)
+        image.reset();
 }
 
 CombineBase::~CombineBase() = default;
@@ -188,7 +192,7 @@ std::shared_ptr<IImage> CombineBase::Apply(const IImage* input)
         std::shared_ptr<IImage> converted;
         if (input->Format() != PixelFormat::BGRA) {
             converted = toBGRA->Apply(input);
-            if (!converted)
+            if (!converted || converted->Format() != PixelFormat::BGRA)
                 return {};
         }
         const IImage& input4 = converted ? *converted : *input;
@@ -200,6 +204,8 @@ std::shared_ptr<IImage> CombineBase::Apply(const IImage* input)
         std::shared_ptr<IImage> resized = PrepareSource(placement, source);
         const IImage& prepared = resized ? *resized : source;
         lastPlacement = placement;
+        if (prepared.Format() != PixelFormat::BGRA)
+            return {};
         if (!placement.Fits(prepared.Size(), destination.Size()))
             return InFormat(destination, resultFormat);
 

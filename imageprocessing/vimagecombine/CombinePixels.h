@@ -4,7 +4,10 @@
 
 // Per-pixel blending of four-byte pixels (bytes 0-2 colour, byte 3 alpha),
 // in double precision. Results are clamped: above 255 gives 255, not above
-// 0 gives 0, anything else is truncated.
+// 0 gives 0, anything else is truncated. The formulas are written on the
+// 0..255 scale (d + (s - d) a rather than ((s/255 - d/255) a + d/255) 255):
+// the same values, but an opaque or transparent source gives exact results
+// instead of losing one to rounding before the truncation.
 namespace vimage {
 namespace combine {
 
@@ -23,7 +26,7 @@ inline void AlphaBlendPixel(const uint8_t* s, uint8_t* d)
 {
     const double a = s[3] / 255.0;
     for (int c = 0; c < 4; ++c)
-        d[c] = ClampChannel(((s[c] / 255.0 - d[c] / 255.0) * a + d[c] / 255.0) * 255.0);
+        d[c] = ClampChannel(d[c] + (double(s[c]) - d[c]) * a);
 }
 
 // As AlphaBlendPixel for the colour bytes; the destination keeps its alpha.
@@ -31,7 +34,7 @@ inline void AlphaBlendColourPixel(const uint8_t* s, uint8_t* d)
 {
     const double a = s[3] / 255.0;
     for (int c = 0; c < 3; ++c)
-        d[c] = ClampChannel(((s[c] / 255.0 - d[c] / 255.0) * a + d[c] / 255.0) * 255.0);
+        d[c] = ClampChannel(d[c] + (double(s[c]) - d[c]) * a);
 }
 
 // A source whose colour is already multiplied by its alpha, laid over.
@@ -39,8 +42,8 @@ inline void PremultipliedOverPixel(const uint8_t* s, uint8_t* d)
 {
     const double a = s[3] / 255.0;
     for (int c = 0; c < 3; ++c)
-        d[c] = ClampChannel(((1.0 - a) * d[c] / 255.0 + s[c] / 255.0) * 255.0);
-    d[3] = ClampChannel(((1.0 - a) * d[3] / 255.0 + a) * 255.0);
+        d[c] = ClampChannel((1.0 - a) * d[c] + s[c]);
+    d[3] = ClampChannel((1.0 - a) * d[3] + a * 255.0);
 }
 
 inline void CopyPixel(const uint8_t* s, uint8_t* d)

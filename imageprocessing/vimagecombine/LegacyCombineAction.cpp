@@ -44,7 +44,7 @@ std::shared_ptr<IImage> CombineActionImp::Apply(const IImage* input)
         return {};
     try {
         std::shared_ptr<IImage> dst = toBGRA->Apply(input);
-        if (!dst)
+        if (!dst || dst->Format() != PixelFormat::BGRA)
             return {};
         const int w = size.width, h = size.height;
         if (w <= 0 || h <= 0)
@@ -62,6 +62,8 @@ std::shared_ptr<IImage> CombineActionImp::Apply(const IImage* input)
                 return {};
             image = std::move(converted);
         }
+        if (image->Format() != PixelFormat::BGRA)
+            return {};
 
         const int W = dst->Width(), H = dst->Height();
         const int x = positionX, y = positionY;

@@ -82,7 +82,9 @@ std::shared_ptr<IImage> PremultiplyAlphaActionImp::Apply(const IImage* image)
     if (!image)
         return {};
     std::shared_ptr<IImage> converted = toBGRA->Apply(image);
-    if (!converted || image->Format() != PixelFormat::BGRA)
+    if (!converted || converted->Format() != PixelFormat::BGRA)
+        return {};
+    if (image->Format() != PixelFormat::BGRA)
         return converted;
     ImageBufferView view(converted);
     if (!view.data)
@@ -92,7 +94,7 @@ std::shared_ptr<IImage> PremultiplyAlphaActionImp::Apply(const IImage* image)
     for (size_t i = 0; i < pixels; ++i, p += 4) {
         const double a = p[3] / 255.0;
         for (int c = 0; c < 3; ++c)
-            p[c] = combine::ClampChannel(p[c] / 255.0 * a * 255.0);
+            p[c] = combine::ClampChannel(p[c] * a);
     }
     return converted;
 }
