@@ -19,6 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
   socat unzip zip python3
+  p7zip-full
 )
 
 missing=()
