@@ -56,6 +56,26 @@ bool SignatureFromJson(const Json& value, std::vector<char>& bytes)
     return true;
 }
 
+// A freshly opened entry read front to back: deflated and encrypted entries
+// cannot seek.
+std::vector<char> ReadOpenedEntry(const std::shared_ptr<vzip::IZipFileStream>& stream, int64_t limit)
+{
+    if (!stream)
+        return {};
+    const int64_t size = stream->Size();
+    if (size <= 0 || size > limit)
+        return {};
+    std::vector<char> bytes(static_cast<size_t>(size));
+    int64_t done = 0;
+    while (done < size) {
+        const int64_t got = stream->Read(bytes.data() + done, size - done);
+        if (got <= 0)
+            return {};
+        done += got;
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::string EntryName(int32_t number)
@@ -102,19 +122,13 @@ bool ReadDescriptor(const Json& value, bool withFile, SectionDescriptor& descrip
 std::string DeriveMetadataPassword(vzip::IZipArchive& archive)
 {
     // The key is 21 bytes; anything far longer is no key of ours.
-    auto stream = archive.OpenEntry(kKeyEntryName, "");
-    if (!stream || stream->Size() <= 0 || stream->Size() > 4096)
-        return {};
-    const auto key = ReadWholeStream(stream);
+    const auto key = ReadOpenedEntry(archive.OpenEntry(kKeyEntryName, ""), 4096);
     return key.empty() ? std::string() : MD5Base64(key);
 }
 
 std::vector<char> ReadEntryBytes(vzip::IZipArchive& archive, const std::string& name, const std::string& password)
 {
-    auto stream = archive.OpenEntry(name, password);
-    if (!stream || stream->Size() <= 0 || stream->Size() > kMaxSectionBytes)
-        return {};
-    return ReadWholeStream(stream);
+    return ReadOpenedEntry(archive.OpenEntry(name, password), kMaxSectionBytes);
 }
 
 Json ReadMetadata(vzip::IZipArchive& archive)
