@@ -23,6 +23,7 @@ PACKAGES=(
   libtinyobjloader-dev locales
   socat unzip zip python3
   curl tinyproxy microsocks
+  p7zip-full
 )
 PACKAGES+=("$@")
 
