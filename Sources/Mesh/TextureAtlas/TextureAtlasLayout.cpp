@@ -3,6 +3,8 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 TextureAtlasLayout::TextureAtlasLayout(const std::vector<TextureBitmap>& textures, int32_t textureScale,
@@ -32,10 +34,15 @@ void TextureAtlasLayout::MarkUsedTriangle(int32_t textureIndex, const std::array
 
     // Margins in cells: the tallest and widest triangle of the texture, so
     // that tiles of a split chart overlap by at least one whole triangle.
-    const int32_t cs = cellSize;
-    texture.rowMargin = std::max(texture.rowMargin, (p[2][0] - p[0][0]) / cs + 1);
-    const int32_t d = std::max({std::abs(p[1][1] - p[0][1]), std::abs(p[2][1] - p[1][1]), std::abs(p[2][1] - p[0][1])});
-    texture.colMargin = std::max(texture.colMargin, d / cs + 1);
+    // (64-bit: stray corners must not overflow.)
+    const int64_t cs = cellSize;
+    const auto widen = [](int32_t& margin, int64_t cells) {
+        margin = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(margin, cells), INT32_MAX));
+    };
+    widen(texture.rowMargin, (int64_t(p[2][0]) - p[0][0]) / cs + 1);
+    const int64_t d = std::max({std::llabs(int64_t(p[1][1]) - p[0][1]), std::llabs(int64_t(p[2][1]) - p[1][1]),
+                                std::llabs(int64_t(p[2][1]) - p[0][1])});
+    widen(texture.colMargin, d / cs + 1);
 
     std::array<std::array<float, 2>, 3> f;
     for (int k = 0; k < 3; ++k)
@@ -47,16 +54,20 @@ void TextureAtlasLayout::MarkUsedTriangle(int32_t textureIndex, const std::array
     for (int e = 0; e < 3; ++e)
         oppositeValue[e] = edges[e].At(f[opposite[e]][0], f[opposite[e]][1]);
 
+    // The grown triangle reaches half a pixel beyond its corners on every
+    // side: its corners are the centres of the pixels next to the corner
+    // pixels, one before the first row or column too. The walk starts
+    // there, or a sharp corner pointing up or left would leave its own
+    // pixel (and cell) unmarked.
     // Pixels beyond the grid cannot mark a cell; clipping keeps a stray
     // corner from costing a walk over millions of pixels.
-    const int32_t rowLimit = texture.gridRows * cs;
-    const int32_t colLimit = texture.gridCols * cs;
-    const int32_t rowFirst = std::max(p[0][0], -1);
-    const int32_t rowLast = std::min(p[2][0] + 1, rowLimit);
-    const int32_t colFirst = std::max(std::min({p[0][1], p[1][1], p[2][1]}), -1);
-    const int32_t colLast = std::min(std::max({p[0][1], p[1][1], p[2][1]}) + 1, colLimit);
-    for (int32_t col = colFirst; col <= colLast; ++col) {
-        for (int32_t row = rowFirst; row <= rowLast; ++row) {
+    const int64_t rowFirst = std::max<int64_t>(int64_t(p[0][0]) - 1, -1);
+    const int64_t rowLast = std::min<int64_t>(int64_t(p[2][0]) + 1, int64_t(texture.gridRows) * cs);
+    const int64_t colFirst = std::max<int64_t>(int64_t(std::min({p[0][1], p[1][1], p[2][1]})) - 1, -1);
+    const int64_t colLast = std::min<int64_t>(int64_t(std::max({p[0][1], p[1][1], p[2][1]})) + 1,
+                                              int64_t(texture.gridCols) * cs);
+    for (int32_t col = int32_t(colFirst); col <= colLast; ++col) {
+        for (int32_t row = int32_t(rowFirst); row <= rowLast; ++row) {
             bool inside = true;
             for (int e = 0; e < 3 && inside; ++e) {
                 const double v = edges[e].At(row + 0.5, col + 0.5);
@@ -66,8 +77,8 @@ void TextureAtlasLayout::MarkUsedTriangle(int32_t textureIndex, const std::array
                 continue;
             for (int32_t pr = row - 1; pr <= row + 1; ++pr) {
                 for (int32_t pc = col - 1; pc <= col + 1; ++pc) {
-                    const int32_t cellRow = pr / cs;
-                    const int32_t cellCol = pc / cs;
+                    const int32_t cellRow = static_cast<int32_t>(pr / cs);
+                    const int32_t cellCol = static_cast<int32_t>(pc / cs);
                     if (!texture.InGrid(cellRow, cellCol))
                         continue;
                     texture.Label(cellRow, cellCol) = 0;
