@@ -81,7 +81,11 @@ void TextureAtlasLayout::MarkUsedTriangle(int32_t textureIndex, const std::array
                     const int32_t cellCol = static_cast<int32_t>(pc / cs);
                     if (!texture.InGrid(cellRow, cellCol))
                         continue;
-                    texture.Label(cellRow, cellCol) = 0;
+                    // Label 0 already means "in the used set" while marking.
+                    int32_t& label = texture.Label(cellRow, cellCol);
+                    if (label == 0)
+                        continue;
+                    label = 0;
                     texture.usedCells.insert({cellRow, cellCol});
                 }
             }
