@@ -16,6 +16,8 @@ PACKAGES=(
   libzip-dev zipcmp zipmerge ziptool libquazip5-dev zlib1g-dev liblzo2-dev
   libjpeg62-turbo-dev libpng-dev libexif-dev
   assimp-utils
+  imagemagick
+  libstb-dev
   ocl-icd-opencl-dev opencl-clhpp-headers opencl-headers pocl-opencl-icd clinfo
   libglm-dev libmediainfo-dev libglib2.0-dev
   xvfb xauth libgl1-mesa-dri mesa-utils

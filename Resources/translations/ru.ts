@@ -70,6 +70,14 @@
         <source>Import error</source>
         <translation>Ошибка импорта</translation>
     </message>
+    <message>
+        <source>No atlas with index %d</source>
+        <translation>Нет атласа с индексом %d</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create an atlas</source>
+        <translation>Ошибка. Не удалось создать атлас</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

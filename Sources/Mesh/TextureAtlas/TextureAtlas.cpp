@@ -1,25 +1,26 @@
 #include "Sources/Mesh/TextureAtlas/TextureAtlas.h"
 
+#include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
 #include <QImage>
 
 #include <cstring>
+#include <algorithm>
 #include <map>
 
 namespace {
 
 // The texture's pixels as an image of its own (B, G, R, A bytes are
 // QImage's 32-bit ARGB on a little-endian machine).
-QImage CopyTexture(const TexturedMesh& source, int index)
+QImage CopyTexture(const TextureBitmap& texture)
 {
-    const uint8_t* data = source.GetTextureData(index);
-    const int64_t width = source.GetTextureWidth(index);
-    const int64_t height = source.GetTextureHeight(index);
-    if (data == nullptr || width <= 0 || height <= 0 || width > 32768 || height > 32768)
+    if (texture.pixels == nullptr || texture.width <= 0 || texture.height <= 0 || texture.width > 32768
+        || texture.height > 32768 || texture.byteCount < texture.width * texture.height * 4)
         return QImage();
-    const QImage view(data, int(width), int(height), int(width * 4), QImage::Format_ARGB32);
+    const QImage view(texture.pixels, int(texture.width), int(texture.height), int(texture.width * 4),
+                      QImage::Format_ARGB32);
     return view.copy();
 }
 
@@ -52,9 +53,86 @@ void RetagFaces(OrbMesh& mesh, const std::map<int32_t, int32_t>& newTag)
 
 } // namespace
 
+std::vector<TextureBitmap> FusionShotTextures(const OrbFusion& fusion)
+{
+    std::vector<TextureBitmap> shots;
+    for (int i = 0; i < fusion.GetShotCount(); ++i) {
+        const vmesh::ShotImage* shot = fusion.GetShot(i);
+        TextureBitmap texture;
+        texture.width = shot->width;
+        texture.height = shot->height;
+        texture.kind = fusion.GetShotKind(i);
+        texture.pixels = shot->pixels;
+        texture.byteCount = fusion.GetShotByteCount(i);
+        shots.push_back(texture);
+    }
+    return shots;
+}
+
+TextureAtlas::TextureAtlas(const OrbMesh& mesh, const std::vector<TextureBitmap>& shots)
+    : textures(shots)
+{
+    CopyMesh(mesh);
+}
+
 TextureAtlas::TextureAtlas(const TexturedMesh& source)
-    : m_source(source)
-{}
+{
+    for (int i = 0; i < source.GetTextureCount(); ++i) {
+        TextureBitmap texture;
+        texture.width = source.GetTextureWidth(i);
+        texture.height = source.GetTextureHeight(i);
+        texture.kind = source.GetTextureKind(i);
+        texture.pixels = source.GetTextureData(i);
+        texture.byteCount = source.GetTextureParam(i);
+        textures.push_back(texture);
+    }
+    CopyMesh(source.GetMesh());
+    bool untextured = false;
+    for (const AtlasFace& face : faces)
+        untextured = untextured || face.textureIndex == 0;
+    if (!untextured || textures.empty())
+        return;
+    untexturedIndex_ = static_cast<int32_t>(textures.size());
+    textures.push_back(textures.front());
+    const int32_t centre = static_cast<int32_t>(texCoords.size());
+    texCoords.emplace_back(0.5f, 0.5f);
+    for (AtlasFace& face : faces) {
+        if (face.textureIndex != 0)
+            continue;
+        face.textureIndex = untexturedIndex_;
+        for (int32_t& t : face.texCoords)
+            t = centre;
+    }
+}
+
+void TextureAtlas::CopyMesh(const OrbMesh& mesh)
+{
+    positions.clear();
+    normals.clear();
+    texCoords.clear();
+    faces.clear();
+    for (const vmesh::Float3& p : mesh.Positions())
+        positions.push_back({p.x, p.y, p.z});
+    for (const vmesh::Float3& n : mesh.Normals())
+        normals.push_back({n.x, n.y, n.z});
+    for (const vmesh::Float2& t : mesh.TexCoords())
+        texCoords.emplace_back(t.u, t.v);
+    const auto& records = mesh.Vertices();
+    faces.reserve(mesh.Faces().size());
+    for (const OrbMesh::Face& meshFace : mesh.Faces()) {
+        AtlasFace face;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = meshFace.corner[k];
+            if (v < 0 || static_cast<size_t>(v) >= records.size())
+                continue; // a broken corner keeps -1 everywhere
+            face.positions[k] = records[static_cast<size_t>(v)].position;
+            face.texCoords[k] = records[static_cast<size_t>(v)].texCoord;
+            face.normals[k] = records[static_cast<size_t>(v)].normal;
+        }
+        face.textureIndex = meshFace.tag + 1;
+        faces.push_back(face);
+    }
+}
 
 bool TextureAtlas::Build(OrbMesh& target, std::vector<MeshTexture>& atlases, int atlasSize, bool resize, int cellSize)
 {
@@ -62,15 +140,16 @@ bool TextureAtlas::Build(OrbMesh& target, std::vector<MeshTexture>& atlases, int
     atlases.clear();
     if (atlasSize <= 0)
         return false;
-    // Face tag t uses texture t + 1; texture 0 is the untextured default.
+    // Texture index t + 1 belongs to tag t; 0 and the appended texture-0
+    // record stand for "no texture" in this form.
     std::map<int32_t, int32_t> pageOfTag;
-    for (size_t f = 0; f < target.Faces().size(); ++f) {
-        const int32_t tag = target.Faces()[f].tag;
-        if (target.IsFaceDeleted(f) || tag < 0 || tag + 1 >= m_source.GetTextureCount())
+    const size_t faceCount = std::min(target.Faces().size(), faces.size());
+    for (size_t f = 0; f < faceCount; ++f) {
+        const int32_t index = faces[f].textureIndex;
+        if (target.IsFaceDeleted(f) || index <= 0 || index == untexturedIndex_
+            || static_cast<size_t>(index) >= textures.size() || textures[static_cast<size_t>(index)].pixels == nullptr)
             continue;
-        if (m_source.GetTextureData(tag + 1) == nullptr)
-            continue;
-        pageOfTag.emplace(tag, -1);
+        pageOfTag.emplace(index - 1, -1);
     }
     if (pageOfTag.empty()) {
         LogHub::Log("No pixels from shots are used. Export failed.", false);
@@ -78,7 +157,7 @@ bool TextureAtlas::Build(OrbMesh& target, std::vector<MeshTexture>& atlases, int
     }
     int done = 0;
     for (auto& entry : pageOfTag) {
-        QImage image = CopyTexture(m_source, entry.first + 1);
+        QImage image = CopyTexture(textures[static_cast<size_t>(entry.first + 1)]);
         if (image.isNull())
             continue;
         if (image.width() > atlasSize || image.height() > atlasSize) {
@@ -97,8 +176,8 @@ bool TextureAtlas::Build(OrbMesh& target, std::vector<MeshTexture>& atlases, int
             continue;
         entry.second = static_cast<int32_t>(atlases.size());
         atlases.push_back(std::move(atlas));
-        if (m_progress)
-            m_progress(float(++done) / float(pageOfTag.size()));
+        if (progress_)
+            progress_(float(++done) / float(pageOfTag.size()));
     }
     if (atlases.empty())
         return false;

@@ -26,8 +26,9 @@ public:
     virtual const OrbMesh& GetMeshForRender() const { return GetMesh(); }
     // At least one texture and at least one texture coordinate.
     virtual bool IsValid() const;
-    virtual int64_t GetTextureByteCount(int i) const = 0;
-    virtual int32_t GetTextureFlag(int i) const = 0;
+    // The byte count of texture i's pixel buffer.
+    virtual int64_t GetTextureParam(int i) const = 0;
+    virtual int32_t GetTextureKind(int i) const = 0;
 
     // Copies the mesh into target; when there are textures, packs the used
     // ones into atlases of at most atlasSize pixels a side, rewriting the

@@ -25,12 +25,12 @@ int64_t OrbTexturedMeshAsTexturedMesh::GetTextureHeight(int i) const
 
 const OrbMesh& OrbTexturedMeshAsTexturedMesh::GetMesh() const { return m_mesh; }
 
-int64_t OrbTexturedMeshAsTexturedMesh::GetTextureByteCount(int i) const
+int64_t OrbTexturedMeshAsTexturedMesh::GetTextureParam(int i) const
 {
     return i >= 0 && i < GetTextureCount() ? m_mesh.Texture(i).ByteCount() : 0;
 }
 
-int32_t OrbTexturedMeshAsTexturedMesh::GetTextureFlag(int i) const
+int32_t OrbTexturedMeshAsTexturedMesh::GetTextureKind(int i) const
 {
     return i >= 0 && i < GetTextureCount() ? m_mesh.Texture(i).flag : 0;
 }
@@ -57,6 +57,6 @@ int64_t OrbFusionAsTexturedMesh::GetTextureHeight(int i) const
 
 const OrbMesh& OrbFusionAsTexturedMesh::GetMesh() const { return *m_fusion.GetMesh(); }
 
-int64_t OrbFusionAsTexturedMesh::GetTextureByteCount(int i) const { return m_fusion.GetShotByteCount(i); }
+int64_t OrbFusionAsTexturedMesh::GetTextureParam(int i) const { return m_fusion.GetShotByteCount(i); }
 
-int32_t OrbFusionAsTexturedMesh::GetTextureFlag(int i) const { return m_fusion.GetShotKind(i); }
+int32_t OrbFusionAsTexturedMesh::GetTextureKind(int i) const { return m_fusion.GetShotKind(i); }

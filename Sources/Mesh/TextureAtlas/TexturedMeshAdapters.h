@@ -19,8 +19,8 @@ public:
     int64_t GetTextureWidth(int i) const override;
     int64_t GetTextureHeight(int i) const override;
     const OrbMesh& GetMesh() const override;
-    int64_t GetTextureByteCount(int i) const override;
-    int32_t GetTextureFlag(int i) const override;
+    int64_t GetTextureParam(int i) const override;
+    int32_t GetTextureKind(int i) const override;
 
 private:
     const OrbTexturedMesh& m_mesh;
@@ -40,8 +40,8 @@ public:
     int64_t GetTextureWidth(int i) const override;
     int64_t GetTextureHeight(int i) const override;
     const OrbMesh& GetMesh() const override;
-    int64_t GetTextureByteCount(int i) const override;
-    int32_t GetTextureFlag(int i) const override;
+    int64_t GetTextureParam(int i) const override;
+    int32_t GetTextureKind(int i) const override;
 
 private:
     const OrbFusion& m_fusion;

@@ -51,8 +51,8 @@ TEST(TextureAtlas, FusionAdapterAnswersForItsShots)
     const OrbFusionAsTexturedMesh adapter(fusion);
     EXPECT_EQ(adapter.GetTextureCount(), 1);
     EXPECT_EQ(adapter.GetTextureData(0)[4], 5);
-    EXPECT_EQ(adapter.GetTextureByteCount(0), 8);
-    EXPECT_EQ(adapter.GetTextureFlag(0), OrbFusion::kColourShotKind);
+    EXPECT_EQ(adapter.GetTextureParam(0), 8);
+    EXPECT_EQ(adapter.GetTextureKind(0), OrbFusion::kColourShotKind);
     EXPECT_EQ(adapter.GetTextureData(1), nullptr);
     EXPECT_EQ(adapter.GetTextureWidth(-1), 0);
     EXPECT_FALSE(adapter.IsValid()); // the mesh has no texture coordinates

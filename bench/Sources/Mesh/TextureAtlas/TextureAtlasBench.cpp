@@ -1,0 +1,182 @@
+// Chart extraction, shelf packing and texel copying for 36 full-HD shots on
+// 4096-pixel pages, with stb_rect_pack packing the same charts' boxes as
+// the yardstick for time and page fill.
+#include "Sources/Mesh/TextureAtlas/TextureAtlasLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kShots = 36;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kPageSize = 4096;
+constexpr int kCellSize = 5;
+
+using Corners = std::array<std::array<int32_t, 2>, 3>;
+
+// Shots of noise and, per shot, patches of small triangles (a fused scan
+// labels faces in connected islands of this kind).
+struct Workload
+{
+    Workload()
+    {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> byte(0, 255);
+        for (int s = 0; s < kShots; ++s) {
+            pixels.emplace_back(size_t(kWidth) * kHeight * 4);
+            for (uint8_t& b : pixels.back())
+                b = uint8_t(byte(random));
+            textures.push_back({kWidth, kHeight, 1, pixels.back().data(), int64_t(kWidth) * kHeight * 4, nullptr});
+            std::uniform_int_distribution<int> patches(15, 40);
+            std::uniform_int_distribution<int> side(20, 260);
+            const int count = patches(random);
+            for (int p = 0; p < count; ++p) {
+                const int w = side(random), h = side(random);
+                const int top = std::uniform_int_distribution<int>(0, kHeight - h - 1)(random);
+                const int left = std::uniform_int_distribution<int>(0, kWidth - w - 1)(random);
+                for (int r = top; r + 8 <= top + h; r += 8)
+                    for (int c = left; c + 8 <= left + w; c += 8) {
+                        triangles.push_back({s, Corners{{{r, c}, {r, c + 8}, {r + 8, c}}}});
+                        triangles.push_back({s, Corners{{{r, c + 8}, {r + 8, c + 8}, {r + 8, c}}}});
+                    }
+            }
+        }
+    }
+
+    std::unique_ptr<TextureAtlasLayout> Extract(std::vector<AtlasChart>& charts) const
+    {
+        auto layout = std::make_unique<TextureAtlasLayout>(textures, 1, kPageSize, kCellSize);
+        for (const auto& triangle : triangles)
+            layout->MarkUsedTriangle(triangle.first, triangle.second);
+        layout->ComputeFillColor();
+        layout->FillPages();
+        layout->ResetLabels();
+        charts = layout->ExtractCharts(true, 5);
+        return layout;
+    }
+
+    std::vector<std::vector<uint8_t>> pixels;
+    std::vector<TextureBitmap> textures;
+    std::vector<std::pair<int, Corners>> triangles;
+};
+
+const Workload& Shared()
+{
+    static const Workload workload;
+    return workload;
+}
+
+int PackOnShelves(std::vector<AtlasChart>& charts)
+{
+    const int32_t binSize = (kPageSize - 10) / kCellSize;
+    std::vector<AtlasBin> bins;
+    bins.emplace_back(charts[0], false, binSize);
+    charts[0].pageIndex = 0;
+    for (size_t k = 1; k < charts.size(); ++k) {
+        if (!bins.back().PlaceOnShelf(charts[k]))
+            bins.emplace_back(charts[k], false, binSize);
+        charts[k].pageIndex = int32_t(bins.size() - 1);
+    }
+    for (AtlasChart& chart : charts) {
+        const AtlasBin& bin = bins[size_t(chart.pageIndex)];
+        chart.pageRow = 1 + chart.binRow - bin.occupied.rowMin;
+        chart.pageCol = 1 + chart.binCol - bin.occupied.colMin;
+    }
+    return int(bins.size());
+}
+
+int PackWithStb(const std::vector<AtlasChart>& charts)
+{
+    const int side = (kPageSize - 10) / kCellSize;
+    std::vector<stbrp_rect> left;
+    for (size_t k = 0; k < charts.size(); ++k) {
+        stbrp_rect rect{};
+        rect.id = int(k);
+        rect.w = charts[k].ColExtent();
+        rect.h = charts[k].RowExtent();
+        left.push_back(rect);
+    }
+    std::vector<stbrp_node> nodes(static_cast<size_t>(side));
+    int pages = 0;
+    while (!left.empty() && pages < 1000) {
+        stbrp_context context;
+        stbrp_init_target(&context, side, side, nodes.data(), side);
+        stbrp_pack_rects(&context, left.data(), int(left.size()));
+        left.erase(std::remove_if(left.begin(), left.end(), [](const stbrp_rect& r) { return r.was_packed; }),
+                   left.end());
+        ++pages;
+    }
+    return pages;
+}
+
+double UsedCells(const std::vector<AtlasChart>& charts)
+{
+    double cells = 0;
+    for (const AtlasChart& chart : charts)
+        cells += double(chart.CellCount());
+    return cells;
+}
+
+void BM_AtlasChartExtraction(benchmark::State& state)
+{
+    const Workload& workload = Shared();
+    std::vector<AtlasChart> charts;
+    for (auto _ : state) {
+        auto layout = workload.Extract(charts);
+        benchmark::DoNotOptimize(layout.get());
+    }
+    state.counters["charts"] = double(charts.size());
+}
+BENCHMARK(BM_AtlasChartExtraction)->Unit(benchmark::kMillisecond);
+
+void BM_AtlasShelfPacking(benchmark::State& state)
+{
+    std::vector<AtlasChart> extracted;
+    const auto layout = Shared().Extract(extracted);
+    int pages = 0;
+    for (auto _ : state) {
+        std::vector<AtlasChart> charts = extracted;
+        pages = PackOnShelves(charts);
+        benchmark::DoNotOptimize(charts.data());
+    }
+    const double pageCells = double((kPageSize - 10) / kCellSize) * ((kPageSize - 10) / kCellSize);
+    state.counters["pages"] = pages;
+    state.counters["fill"] = UsedCells(extracted) / (pages * pageCells);
+}
+BENCHMARK(BM_AtlasShelfPacking)->Unit(benchmark::kMillisecond);
+
+void BM_StbRectPackBoxes(benchmark::State& state)
+{
+    std::vector<AtlasChart> extracted;
+    const auto layout = Shared().Extract(extracted);
+    int pages = 0;
+    for (auto _ : state)
+        pages = PackWithStb(extracted);
+    const double pageCells = double((kPageSize - 10) / kCellSize) * ((kPageSize - 10) / kCellSize);
+    state.counters["pages"] = pages;
+    state.counters["fill"] = UsedCells(extracted) / (pages * pageCells);
+}
+BENCHMARK(BM_StbRectPackBoxes)->Unit(benchmark::kMillisecond);
+
+void BM_AtlasCopyTexels(benchmark::State& state)
+{
+    std::vector<AtlasChart> charts;
+    const auto layout = Shared().Extract(charts);
+    PackOnShelves(charts);
+    for (auto _ : state) {
+        layout->CopyChartTexels(charts);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pages"] = double(layout->pages.size());
+}
+BENCHMARK(BM_AtlasCopyTexels)->Unit(benchmark::kMillisecond);
+
+} // namespace
