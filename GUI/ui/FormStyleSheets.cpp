@@ -167,3 +167,16 @@ const char HintLabelStyleSheet[] =
 
 const char WhiteBackgroundStyleSheet[] =
     "background-color: rgb(255, 255, 255);";
+
+const char HomePanelStyleSheet[] =
+    " QToolButton {\n\tcolor:rgb(22, 113, 184);\n }\n\n QPushButton {\n\tcolor: black;\n }\n\n"
+    "QToolButton:pressed,  QPushButton:pressed{\n\tborder: 0px ;\n }\n\n"
+    " QToolButton:hover,  QPushButton:hover {\ncolor: rgb(26, 138, 223);\n\tborder: 0px ;\n }\n\n"
+    " QToolButton:checked,  QPushButton:checked {\n\tcolor:rgb(167, 176, 255);\n\tborder: 0px ;\n }\n\n"
+    " QToolButton:disabled,  QPushButton:disabled{\n\tcolor: rgb(182, 182, 182);\n}";
+
+const char RestoreButtonStyleSheet[] =
+    " QToolButton:disabled{\n\tcolor: rgb(122, 169, 198);\n}\n\n"
+    " QToolButton:pressed {\n     color: rgb(255, 106, 106);\n\tborder: 0px ;\n }\n\n"
+    " QToolButton:hover {\n\tcolor: rgb(255, 106, 106);\n\tborder: 0px ;\n }\n\n"
+    " QToolButton:checked {\n\tcolor:rgb(167, 176, 255);\n\tborder: 0px ;\n }";

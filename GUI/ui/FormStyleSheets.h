@@ -20,3 +20,7 @@ extern const char RadioButtonStyleSheet[];
 extern const char HintLabelStyleSheet[];
 // The status bar and the MDI areas.
 extern const char WhiteBackgroundStyleSheet[];
+// The home page's three mode panels: black texts, blue under the pointer, grey when disabled.
+extern const char HomePanelStyleSheet[];
+// The camera strip's Restore button: light blue when disabled, light red when pressed or hovered.
+extern const char RestoreButtonStyleSheet[];

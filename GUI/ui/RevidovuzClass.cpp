@@ -106,8 +106,7 @@ void RevidovuzClass::setupUi(QMainWindow* window)
         bar->raise();
     horizontalLayout_10->addWidget(leftScroll);
 
-    // The middle column; its pages, camera frame and log box come with the
-    // screens that use them.
+    // The middle column: the pages, the camera settings strip and the log box.
     frame_3 = new QFrame(frame);
     frame_3->setObjectName(QString::fromUtf8("frame_3"));
     SetPreferredSizePolicy(frame_3);
@@ -123,7 +122,10 @@ void RevidovuzClass::setupUi(QMainWindow* window)
     stackedWidget->setMinimumSize(QSize(0, 0));
     stackedWidget->setStyleSheet(QString());
     stackedWidget->setLineWidth(0);
+    setupHomePage();
+    setupModePages();
     verticalLayout_6->addWidget(stackedWidget);
+    setupCameraSettingsAndLog();
     horizontalLayout_10->addWidget(frame_3);
 
     // The right column: panels at the top, free height below them.
@@ -139,6 +141,7 @@ void RevidovuzClass::setupUi(QMainWindow* window)
     verticalLayout->setSpacing(10);
     verticalLayout->setObjectName(QString::fromUtf8("verticalLayout"));
     verticalLayout->setContentsMargins(20, 20, 20, 20);
+    setupRightPanels();
     rightPanelSpacer = NewVerticalSpacer();
     verticalLayout->addItem(rightPanelSpacer);
     rightScroll->setWidget(rightToolBar);
@@ -175,4 +178,7 @@ void RevidovuzClass::retranslateUi(QMainWindow* window)
     retranslateBarsMeshToTurntableHead();
     retranslateBarsEditor();
     retranslateBarsOrderToExit();
+    retranslateHomePage();
+    retranslateCameraSettingsAndLog();
+    retranslateRightPanels();
 }

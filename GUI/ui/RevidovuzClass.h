@@ -1,7 +1,15 @@
 #pragma once
 
+class QCheckBox;
+class QDoubleSpinBox;
 class QFrame;
 class QGridLayout;
+class QGroupBox;
+class QMdiArea;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTextEdit;
 class QHBoxLayout;
 class QLabel;
 class QMainWindow;
@@ -13,6 +21,10 @@ class QStatusBar;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
+
+namespace vexawidgets {
+class ComboBox;
+}
 
 // The main window's form: one non-owning pointer per object that setupUi
 // creates, named as the object and standing in creation order (the form's
@@ -310,9 +322,182 @@ public:
     QFrame* frame_3 = nullptr;
     QVBoxLayout* verticalLayout_6 = nullptr;
     QStackedWidget* stackedWidget = nullptr;
+    // The home page (page 0).
+    QWidget* pagePreview = nullptr;
+    QHBoxLayout* horizontalLayout_19 = nullptr;
+    QWidget* MainWidget = nullptr;
+    QVBoxLayout* verticalLayout_54 = nullptr;
+    QSpacerItem* homeTopSpacer = nullptr;
+    QLabel* mainIcon_2 = nullptr;
+    QFrame* frame_7 = nullptr;
+    QVBoxLayout* verticalLayout_44 = nullptr;
+    QLabel* mainIcon = nullptr;
+    QWidget* widgetTitle = nullptr;
+    QHBoxLayout* horizontalLayout_25 = nullptr;
+    QFrame* frame_5 = nullptr;
+    QLabel* title = nullptr;
+    QFrame* frame_6 = nullptr;
+    QFrame* navigation = nullptr;
+    QHBoxLayout* horizontalLayout_24 = nullptr;
+    QSpacerItem* navigationLeftSpacer = nullptr;
+    QVBoxLayout* verticalLayout_53 = nullptr;
+    QFrame* frame3dview = nullptr;
+    QHBoxLayout* layout3dview = nullptr;
+    QToolButton* btn3dView = nullptr;
+    QVBoxLayout* verticalLayout_7 = nullptr;
+    QSpacerItem* view3dTopSpacer = nullptr;
+    QPushButton* pushBtn3dView = nullptr;
+    QPushButton* pushBtn3dViewHint = nullptr;
+    QSpacerItem* view3dBottomSpacer = nullptr;
+    QFrame* frame3dmodel = nullptr;
+    QHBoxLayout* layout3dmodel = nullptr;
+    QToolButton* btn3dModel = nullptr;
+    QVBoxLayout* verticalLayout_49 = nullptr;
+    QSpacerItem* model3dTopSpacer = nullptr;
+    QPushButton* pushBtn3dModel = nullptr;
+    QPushButton* pushBtn3dModelHint = nullptr;
+    QSpacerItem* model3dBottomSpacer = nullptr;
+    QFrame* frame3dlook = nullptr;
+    QHBoxLayout* layout3dlook = nullptr;
+    QToolButton* btn3dLook = nullptr;
+    QVBoxLayout* verticalLayout_50 = nullptr;
+    QSpacerItem* look3dTopSpacer = nullptr;
+    QPushButton* pushBtn3dLook = nullptr;
+    QPushButton* pushBtn3dLookHint = nullptr;
+    QSpacerItem* look3dBottomSpacer = nullptr;
+    QSpacerItem* navigationRightSpacer = nullptr;
+    QSpacerItem* homeBottomSpacer = nullptr;
+    // The mode pages 1 to 24, each an empty host of one area.
+    QWidget* pageFusion = nullptr;
+    QGridLayout* gridLayout_6 = nullptr;
+    QMdiArea* mdiArea = nullptr;
+    QWidget* pageTutorial = nullptr;
+    QHBoxLayout* horizontalLayout_12 = nullptr;
+    QMdiArea* mdiAreaTutorial = nullptr;
+    QWidget* pageSelfie = nullptr;
+    QHBoxLayout* horizontalLayout_43 = nullptr;
+    QMdiArea* mdiAreaSelfie = nullptr;
+    QWidget* pageCalibrate = nullptr;
+    QHBoxLayout* horizontalLayout_45 = nullptr;
+    QMdiArea* mdiAreaCalibrate = nullptr;
+    QWidget* pageSensorCalibrate = nullptr;
+    QHBoxLayout* horizontalLayout_2 = nullptr;
+    QMdiArea* mdiAreaSensorCalibrate = nullptr;
+    QWidget* pageMultiFusion = nullptr;
+    QGridLayout* gridLayout_MultiFusion = nullptr;
+    QMdiArea* mdiMultiFusionArea = nullptr;
+    QWidget* pageChooseScanMode = nullptr;
+    QHBoxLayout* horizontalLayout_4 = nullptr;
+    QMdiArea* mdiChooseScanMode = nullptr;
+    QWidget* pageChooseTurntableMode = nullptr;
+    QHBoxLayout* horizontalLayout_5 = nullptr;
+    QMdiArea* mdiChooseTurntableMode = nullptr;
+    QWidget* pageOrderPrinting = nullptr;
+    QHBoxLayout* horizontalLayout_6 = nullptr;
+    QMdiArea* mdiOrderPrinting = nullptr;
+    QWidget* pageBrowser = nullptr;
+    QHBoxLayout* horizontalLayout_7 = nullptr;
+    QMdiArea* mdiBrowser = nullptr;
+    QWidget* pageCloudBrowser = nullptr;
+    QHBoxLayout* horizontalLayout_3 = nullptr;
+    QMdiArea* mdiCloudBrowser = nullptr;
+    QWidget* pageShowMesh = nullptr;
+    QHBoxLayout* horizontalLayout_8 = nullptr;
+    QMdiArea* mdiShowMesh = nullptr;
+    QWidget* pageTurntableCut = nullptr;
+    QHBoxLayout* horizontalLayout_11 = nullptr;
+    QMdiArea* mdiTurntableCut = nullptr;
+    QWidget* pageTurntableHead = nullptr;
+    QHBoxLayout* horizontalLayout_13 = nullptr;
+    QMdiArea* mdiTurntableHead = nullptr;
+    QWidget* pageVideo = nullptr;
+    QHBoxLayout* horizontalLayout_14 = nullptr;
+    QMdiArea* mdiVideo = nullptr;
+    QWidget* pageVideoPlayer = nullptr;
+    QHBoxLayout* horizontalLayout_15 = nullptr;
+    QMdiArea* mdiVideoPlayer = nullptr;
+    QWidget* pageEditor3DView = nullptr;
+    QHBoxLayout* horizontalLayout_16 = nullptr;
+    QMdiArea* mdiEditor3DView = nullptr;
+    QWidget* pageShowView = nullptr;
+    QHBoxLayout* horizontalLayout_17 = nullptr;
+    QMdiArea* mdiShowView = nullptr;
+    QWidget* pageCropView = nullptr;
+    QHBoxLayout* horizontalLayout_18 = nullptr;
+    QMdiArea* mdiCropView = nullptr;
+    QWidget* page3dView = nullptr;
+    QHBoxLayout* horizontalLayout_20 = nullptr;
+    QMdiArea* mdi3dView = nullptr;
+    QWidget* page3dModelIndex = nullptr;
+    QHBoxLayout* horizontalLayout_21 = nullptr;
+    QMdiArea* mdi3dModelIndex = nullptr;
+    QWidget* page3dLookIndex = nullptr;
+    QHBoxLayout* horizontalLayout_22 = nullptr;
+    QMdiArea* mdi3dLoopIndex = nullptr;
+    QWidget* pageBatch = nullptr;
+    QHBoxLayout* horizontalLayout_23 = nullptr;
+    QMdiArea* mdiBatch = nullptr;
+    QWidget* pageVideoShift = nullptr;
+    QHBoxLayout* horizontalLayout_27 = nullptr;
+    QMdiArea* mdiVideoShift = nullptr;
+    // The camera settings frame and the log box below the pages.
+    QFrame* frame_SettingsDevice = nullptr;
+    QHBoxLayout* horizontalLayout_9 = nullptr;
+    QGroupBox* grbColorWhiteBalance = nullptr;
+    QHBoxLayout* horizontalLayout_44 = nullptr;
+    QCheckBox* chkColorAutoWhiteBalance = nullptr;
+    QSlider* sldrColorWhiteBalance = nullptr;
+    QGroupBox* grbColorExposure = nullptr;
+    QHBoxLayout* horizontalLayout_40 = nullptr;
+    QCheckBox* chkColorAutoExposure = nullptr;
+    QSlider* sliderColorExposure = nullptr;
+    QGroupBox* grbSharpness = nullptr;
+    QHBoxLayout* horizontalLayout_42 = nullptr;
+    QSlider* sliderSharpness = nullptr;
+    QGroupBox* grbMotionRangeTradeOff = nullptr;
+    QHBoxLayout* horizontalLayout_38 = nullptr;
+    QSlider* sliderMotionRangeTradeOff = nullptr;
+    QGroupBox* groupBoxFilter = nullptr;
+    QHBoxLayout* horizontalLayout_39 = nullptr;
+    vexawidgets::ComboBox* comboFilterOption = nullptr;
+    QFrame* frRestore = nullptr;
+    QHBoxLayout* horizontalLayout_41 = nullptr;
+    QToolButton* btnRestoreSettings = nullptr;
+    QPushButton* btnDev = nullptr;
+    QGroupBox* groupInfoBox = nullptr;
+    QGridLayout* gridLayout_2 = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QTextEdit* mainInfoView = nullptr;
     QScrollArea* rightScroll = nullptr;
     QWidget* rightToolBar = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
+    // The right tool bar's four panels, above the closing spacer.
+    QFrame* barTurntableCalibrationRight = nullptr;
+    QVBoxLayout* verticalLayout_28 = nullptr;
+    QCheckBox* chkNotUseCylinderCutPlaneSC = nullptr;
+    QCheckBox* chkUseAsVolumeBaseSC = nullptr;
+    QFrame* barMultiFusionMainRight = nullptr;
+    QVBoxLayout* verticalLayout_23 = nullptr;
+    QLabel* lblCountDownFM = nullptr;
+    QSpinBox* spinCountDownMF = nullptr;
+    QLabel* lblRecordTimeFM = nullptr;
+    QSpinBox* spinRecordTimeMF = nullptr;
+    QLabel* lblHeightFM = nullptr;
+    QDoubleSpinBox* spinHeightMF = nullptr;
+    QFrame* barChessboardCalibrationRight = nullptr;
+    QVBoxLayout* verticalLayout_31 = nullptr;
+    QLabel* lblBaseCameraSC = nullptr;
+    vexawidgets::ComboBox* cmbBaseCameraSC = nullptr;
+    QLabel* lblTargetCameraSC = nullptr;
+    vexawidgets::ComboBox* cmbTargetCameraSC = nullptr;
+    QLabel* lblHighCameraSC = nullptr;
+    vexawidgets::ComboBox* cmbHighCameraSC = nullptr;
+    QFrame* barSensorCalibrationRight = nullptr;
+    QVBoxLayout* verticalLayout_36 = nullptr;
+    QLabel* lblCountDownSC = nullptr;
+    QSpinBox* spinCountDownSC = nullptr;
+    QLabel* lblRecordTimeSC = nullptr;
+    QSpinBox* spinRecordTimeSC = nullptr;
     QSpacerItem* rightPanelSpacer = nullptr;
     QStatusBar* statusBar = nullptr;
 
@@ -323,6 +508,11 @@ public:
     // Sets the window title and every text again from the current translator
     // (context "RevidovuzClass"); may run any number of times.
     void retranslateUi(QMainWindow* window);
+
+    // The page area a mode component of index `page` lives in: the area of
+    // page 1, 2 or 4 to 24; null for the home page 0, for page 3 (no mode
+    // bears its index) and for any other index.
+    QMdiArea* ModeArea(int page) const;
 
 private:
     // The left tool bar's 31 bars, in layout order, one builder per group.
@@ -340,4 +530,13 @@ private:
     void retranslateBarsMeshToTurntableHead();
     void retranslateBarsEditor();
     void retranslateBarsOrderToExit();
+    // The middle column's pages, then the strip and the log box below them,
+    // then the right tool bar's panels.
+    void setupHomePage();
+    void setupModePages();
+    void setupCameraSettingsAndLog();
+    void setupRightPanels();
+    void retranslateHomePage();
+    void retranslateCameraSettingsAndLog();
+    void retranslateRightPanels();
 };

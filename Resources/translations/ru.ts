@@ -1022,5 +1022,149 @@
         <source>e.g. a shoe or a bag</source>
         <translation>напр. обувь или сумка</translation>
     </message>
+    <message>
+        <source>Please select 3D digitizing mode</source>
+        <translation>Выберите режим 3D-оцифровки</translation>
+    </message>
+    <message>
+        <source>3D View</source>
+        <translation>3D-вид</translation>
+    </message>
+    <message>
+        <source>3D Model</source>
+        <translation>3D-модель</translation>
+    </message>
+    <message>
+        <source>3Z Orov</source>
+        <translation>3Z Orov</translation>
+    </message>
+    <message>
+        <source>To create a 3D view you need to record a video with 360 degree rotation using your 
+photo camera. Just connect Canon DSLR to your laptop and software will control the whole 
+process. You can also import a sequence of photos or video.</source>
+        <translation>Чтобы создать 3D-вид, запишите видео с поворотом на 360 градусов на ваш 
+фотоаппарат. Подключите зеркальную камеру Canon к ноутбуку, и программа проведёт весь 
+процесс сама. Можно также импортировать серию фотографий или видео.</translation>
+    </message>
+    <message>
+        <source>In order to scan an object in 3D you only need an Intel® RealSense™ 3D camera or a laptop 
+with a built-in 3D camera. It shoots an object that is being rotated on a turntable from 
+all the sides.</source>
+        <translation>Для 3D-сканирования объекта нужна только 3D-камера Intel® RealSense™ или ноутбук 
+со встроенной 3D-камерой. Она снимает объект, вращающийся на поворотном столе, 
+со всех сторон.</translation>
+    </message>
+    <message>
+        <source>Affordable and easy-to-use 3D scanning solution for e-commerce, VR/AR apps, 3D content 
+production and 3D printing. Get impressive 3Z orov of your clothing using DIY Vexa 3D Booth 
+setup and software.</source>
+        <translation>Доступное и простое решение 3D-сканирования для электронной торговли, VR/AR-приложений, 
+создания 3D-контента и 3D-печати. Получите впечатляющие 3Z orov вашей одежды с самодельной 
+кабиной Vexa 3D Booth и программой.</translation>
+    </message>
+    <message>
+        <source>Color White Balance</source>
+        <translation>Баланс белого</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Color Exposure</source>
+        <translation>Экспозиция</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Резкость</translation>
+    </message>
+    <message>
+        <source>Sensor Range</source>
+        <translation>Дальность сенсора</translation>
+    </message>
+    <message>
+        <source>Filter Option</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Skeleton</source>
+        <translation>Скелет</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>Без обработки</translation>
+    </message>
+    <message>
+        <source>Raw + Gradients filter</source>
+        <translation>Без обработки + фильтр градиентов</translation>
+    </message>
+    <message>
+        <source>Very close range</source>
+        <translation>Очень близко</translation>
+    </message>
+    <message>
+        <source>Close range</source>
+        <translation>Близко</translation>
+    </message>
+    <message>
+        <source>Mid-range [Default]</source>
+        <translation>Средняя дальность [по умолчанию]</translation>
+    </message>
+    <message>
+        <source>Far range</source>
+        <translation>Далеко</translation>
+    </message>
+    <message>
+        <source>Very far range</source>
+        <translation>Очень далеко</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>Разработчик</translation>
+    </message>
+    <message>
+        <source>Log:</source>
+        <translation>Журнал:</translation>
+    </message>
+    <message>
+        <source>Not Use Cylinder Cut Plane</source>
+        <translation>Не использовать плоскость среза цилиндра</translation>
+    </message>
+    <message>
+        <source>Use As Volume Base</source>
+        <translation>Использовать как основу объёма</translation>
+    </message>
+    <message>
+        <source>Count Down</source>
+        <translation>Обратный отсчёт</translation>
+    </message>
+    <message>
+        <source>Record Time</source>
+        <translation>Время записи</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Base Camera (Low Camera)</source>
+        <translation>Базовая камера (нижняя)</translation>
+    </message>
+    <message>
+        <source>camera: serial_number</source>
+        <translation>камера: серийный_номер</translation>
+    </message>
+    <message>
+        <source>Target Camera (Middle Camera)</source>
+        <translation>Целевая камера (средняя)</translation>
+    </message>
+    <message>
+        <source>High Camera (3Zive only)</source>
+        <translation>Верхняя камера (только 3Zive)</translation>
+    </message>
+    <message>
+        <source>Countdown</source>
+        <translation>Отсчёт</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,9 @@
 #include "tests/GUI/ui/FormFixture.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QStackedWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -45,6 +48,57 @@ QStringList TextsOfTheLeftToolBar(QWidget* leftToolBar)
     return texts;
 }
 
+// The keys of the form's context that the shipped Russian catalogue
+// translates; empty when it cannot be read.
+QSet<QString> RussianFormTexts()
+{
+    QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/Resources/translations/ru.ts"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QSet<QString> translated;
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && context == QLatin1String("RevidovuzClass")
+                 && !xml.readElementText().isEmpty())
+            translated.insert(source);
+    }
+    if (xml.hasError())
+        return {};
+    return translated;
+}
+
+// Every text of the pages, the camera strip, the log box and the right
+// panels: button and label texts, group titles and combo items.
+QStringList TextsOfTheMiddleAndRight(const RevidovuzClass& form)
+{
+    QStringList texts;
+    for (QWidget* root : {static_cast<QWidget*>(form.stackedWidget), static_cast<QWidget*>(form.frame_SettingsDevice),
+                          static_cast<QWidget*>(form.groupInfoBox), form.rightToolBar}) {
+        if (auto* group = qobject_cast<QGroupBox*>(root))
+            texts << group->title();
+        for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
+            texts << button->text();
+        for (QLabel* label : root->findChildren<QLabel*>())
+            texts << label->text();
+        for (QGroupBox* group : root->findChildren<QGroupBox*>())
+            texts << group->title();
+        for (QComboBox* combo : root->findChildren<QComboBox*>())
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
 } // namespace
 
 TEST_F(FormTest, RetranslateSetsEveryTextFromTheCurrentTranslatorEachTime)
@@ -69,27 +123,33 @@ TEST_F(FormTest, RetranslateSetsEveryTextFromTheCurrentTranslatorEachTime)
 // The shipped Russian catalogue has a text for every key the form shows.
 TEST_F(FormTest, RussianCatalogueCoversEveryText)
 {
-    QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/Resources/translations/ru.ts"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&file);
-    QSet<QString> translated;
-    QString context;
-    QString source;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            context = xml.readElementText();
-        else if (xml.name() == QLatin1String("source"))
-            source = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation") && context == QLatin1String("RevidovuzClass")
-                 && !xml.readElementText().isEmpty())
-            translated.insert(source);
-    }
-    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    const QSet<QString> translated = RussianFormTexts();
+    ASSERT_FALSE(translated.isEmpty());
     QStringList keys = TextsOfTheLeftToolBar(form.leftToolBar);
     keys << window->windowTitle();
     for (const QString& key : keys)
+        EXPECT_TRUE(translated.contains(key)) << key.toStdString();
+}
+
+// The texts of the pages, the strip, the log box and the right panels also
+// come from the translator each time, and the catalogue covers them.
+TEST_F(FormTest, RetranslateReachesThePagesTheStripAndTheRightPanels)
+{
+    const QStringList source = TextsOfTheMiddleAndRight(form);
+    // 7 on the home page, 17 in the strip and 1 log title, 11 on the right panels.
+    ASSERT_EQ(source.size(), 36);
+    MarkingTranslator translator(QStringLiteral("[m]"));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    form.retranslateUi(window.get());
+    QStringList expected;
+    for (const QString& text : source)
+        expected << QStringLiteral("[m]") + text;
+    EXPECT_EQ(TextsOfTheMiddleAndRight(form), expected);
+    QCoreApplication::removeTranslator(&translator);
+    form.retranslateUi(window.get());
+    EXPECT_EQ(TextsOfTheMiddleAndRight(form), source);
+
+    const QSet<QString> translated = RussianFormTexts();
+    for (const QString& key : source)
         EXPECT_TRUE(translated.contains(key)) << key.toStdString();
 }
