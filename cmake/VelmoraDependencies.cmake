@@ -46,3 +46,8 @@ endif()
 if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)
   find_package(tinyobjloader REQUIRED)
 endif()
+# Open3D's ray casting checks and races the simulated depth camera's
+# renderer; never linked into the program.
+if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)
+  find_package(Open3D QUIET)
+endif()

@@ -19,6 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
   socat unzip
+  libopen3d-dev
 )
 
 missing=()
