@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<int>(size));
     simrs::HardwareDescription description;
     QString error;
-    if (!simrs::ParseHardwareDescription(input, description, error))
-    {
+    if (!simrs::ParseHardwareDescription(input, description, error)) {
         if (error.isEmpty())
             __builtin_trap(); // a refusal always says why
         return 0;
