@@ -1,5 +1,6 @@
 #include "Sources/Device/RealSense/Simulated/HardwareDescription.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,7 @@ class Reader
 {
 public:
     QString error;
+    QString baseFolder;
 
     bool Fail(const QString& where, const QString& what)
     {
@@ -71,7 +73,7 @@ public:
         if (!v.isString())
             return Fail(where + "." + key, "not a text");
         out = v.toString();
-        if (out.size() > 200)
+        if (out.size() > 4096)
             return Fail(where + "." + key, "too long");
         return true;
     }
@@ -300,8 +302,11 @@ public:
         if (!Model(o, at, model))
             return false;
         cam = DefaultCamera(model, QString("SIM%1").arg(index + 1, 4, 10, QChar('0')));
-        if (!Text(o, "name", at, cam.name) || !Text(o, "serial", at, cam.serial))
+        if (!Text(o, "name", at, cam.name) || !Text(o, "serial", at, cam.serial) ||
+            !Text(o, "pngFolder", at, cam.pngFolder))
             return false;
+        if (!cam.pngFolder.isEmpty() && QDir::isRelativePath(cam.pngFolder) && !baseFolder.isEmpty())
+            cam.pngFolder = QDir(baseFolder).filePath(cam.pngFolder);
         if (cam.serial.isEmpty())
             return Fail(at + ".serial", "empty");
         if (!Lens(o, "depthLens", at, cam.depthLens) || !Lens(o, "colorLens", at, cam.colorLens))
@@ -573,6 +578,12 @@ HardwareDescription BuiltInHardware()
 
 bool ParseHardwareDescription(const QByteArray& json, HardwareDescription& out, QString& error)
 {
+    return ParseHardwareDescription(json, QString(), out, error);
+}
+
+bool ParseHardwareDescription(const QByteArray& json, const QString& baseFolder, HardwareDescription& out,
+                              QString& error)
+{
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -585,6 +596,7 @@ bool ParseHardwareDescription(const QByteArray& json, HardwareDescription& out, 
     }
     const QJsonObject root = doc.object();
     Reader reader;
+    reader.baseFolder = baseFolder;
     HardwareDescription hw = BuiltInHardware();
     QJsonArray cameras;
     bool present = false;

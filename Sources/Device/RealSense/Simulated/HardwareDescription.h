@@ -87,6 +87,9 @@ struct CameraDesc
     int moduleMajor = 0;
     int moduleMinor = 0;
     ScriptedFaults faults;
+    // A folder of recorded PNG frames served instead of the scene (empty:
+    // the scene); a relative path counts from the description's folder.
+    QString pngFolder;
 };
 
 struct HardwareDescription
@@ -113,5 +116,8 @@ HardwareDescription BuiltInHardware();
 // for malformed JSON, wrong types, values out of range and oversized lists;
 // `out` is then untouched.
 bool ParseHardwareDescription(const QByteArray& json, HardwareDescription& out, QString& error);
+// The same with relative "pngFolder" paths resolved against `baseFolder`.
+bool ParseHardwareDescription(const QByteArray& json, const QString& baseFolder, HardwareDescription& out,
+                              QString& error);
 
 } // namespace simrs

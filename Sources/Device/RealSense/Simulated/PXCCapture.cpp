@@ -1,8 +1,10 @@
 #include "Sources/Device/RealSense/Simulated/PXCCapture.h"
 
+#include "Sources/Device/RealSense/PngFolder/PngFolderSource.h"
 #include "Sources/Device/RealSense/Scene/SceneRenderer.h"
 #include "Sources/Device/RealSense/Simulated/HardwareDescription.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 
 #include <cstring>
 
@@ -313,6 +315,8 @@ pxcStatus PXCCapture::Device::ReadStreams(StreamType scope, Sample* sample)
     if (cam.faults.sensorLostAfterFrame >= 0 && frame > cam.faults.sensorLostAfterFrame)
         return PXC_STATUS_DEVICE_LOST;
     const int wanted = scope == STREAM_TYPE_ANY ? 7 : scope;
+    if (!cam.pngFolder.isEmpty())
+        return ReadRecorded(wanted, sample);
     bool any = false;
     for (StreamType type : kStreamOrder)
         any = any || ((wanted & type) && m_chosen[type].imageInfo.width > 0);
@@ -354,4 +358,63 @@ pxcStatus PXCCapture::Device::ReadStreams(StreamType scope, Sample* sample)
     }
     ++m_nextFrame;
     return PXC_STATUS_NO_ERROR;
+}
+
+bool PXCCapture::Device::OpenRecording()
+{
+    if (m_recording)
+        return true;
+    const QString folder = m_description->cameras[size_t(m_camera)].pngFolder;
+    auto source = std::make_shared<simscene::PngFolderSource>();
+    std::string error;
+    if (!source->Open(folder.toStdString(), error)) {
+        LogHub::Log(QStringLiteral("Simulated camera %1: %2").arg(Serial(), QString::fromStdString(error)), false);
+        return false;
+    }
+    m_recording = source;
+    return true;
+}
+
+// A recorded camera serves its folder's frames as they are stored (their
+// own sizes and stamps); after the last one it has no more data.
+pxcStatus PXCCapture::Device::ReadRecorded(int wanted, Sample* sample)
+{
+    if (!OpenRecording())
+        return PXC_STATUS_DATA_UNAVAILABLE;
+    if (m_nextFrame >= int64_t(m_recording->FrameCount()))
+        return PXC_STATUS_DATA_UNAVAILABLE;
+    simscene::PngFrame frame;
+    std::string error;
+    if (!m_recording->ReadFrame(size_t(m_nextFrame), frame, error)) {
+        LogHub::Log(QStringLiteral("Simulated camera %1: %2").arg(Serial(), QString::fromStdString(error)), false);
+        return PXC_STATUS_DATA_UNAVAILABLE;
+    }
+    sample->ReleaseImages();
+    if (wanted & STREAM_TYPE_DEPTH) {
+        std::vector<uint8_t> bytes(frame.depth.size() * 2);
+        std::memcpy(bytes.data(), frame.depth.data(), bytes.size());
+        PXCImage::ImageInfo info{frame.depthWidth, frame.depthHeight, PXCImage::PIXEL_FORMAT_DEPTH, 0};
+        sample->depth = new PXCImage(info, frame.timeStamp, std::move(bytes));
+    }
+    if ((wanted & STREAM_TYPE_COLOR) && !frame.bgra.empty()) {
+        PXCImage::ImageInfo info{frame.colorWidth, frame.colorHeight, PXCImage::PIXEL_FORMAT_RGB32, 0};
+        sample->color = new PXCImage(info, frame.timeStamp, std::move(frame.bgra));
+    }
+    ++m_nextFrame;
+    return PXC_STATUS_NO_ERROR;
+}
+
+bool PXCCapture::Device::QueryFramePose(int64_t frame, simscene::Pose& pose)
+{
+    if (m_description->cameras[size_t(m_camera)].pngFolder.isEmpty()) {
+        pose = m_description->path.PoseOfFrame(frame);
+        return true;
+    }
+    if (!OpenRecording() || frame < 0 || frame >= int64_t(m_recording->FrameCount()))
+        return false;
+    const simscene::PngFrameEntry& entry = m_recording->Entries()[size_t(frame)];
+    if (!entry.hasPose)
+        return false;
+    pose = entry.pose;
+    return true;
 }

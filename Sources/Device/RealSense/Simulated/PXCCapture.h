@@ -10,6 +10,10 @@
 namespace simrs {
 struct HardwareDescription;
 }
+namespace simscene {
+class PngFolderSource;
+struct Pose;
+}
 
 // A capture module: the cameras of one driver, each openable as a Device.
 class PXCCapture : public PXCBase
@@ -107,8 +111,14 @@ public:
         // The lens of a stream at its chosen size (no size chosen: the
         // largest profile); its ground-truth pose at a frame.
         simscene::Intrinsics QueryStreamLens(StreamType type) const;
+        // Where the camera stood for a frame: the path's pose, or the pose a
+        // recorded frame carries; false when a recorded frame has none.
+        bool QueryFramePose(int64_t frame, simscene::Pose& pose);
 
     private:
+        pxcStatus ReadRecorded(int wanted, Sample* sample);
+        bool OpenRecording();
+
         std::vector<StreamProfile> ProfilesOf(StreamType type) const;
         QString Serial() const;
 
@@ -116,6 +126,7 @@ public:
         std::shared_ptr<const simrs::HardwareDescription> m_description;
         StreamProfileSet m_chosen;
         int64_t m_nextFrame = 0;
+        std::shared_ptr<simscene::PngFolderSource> m_recording; // opened on first use
     };
 
     // Made by PXCSession::CreateImpl; serves the cameras of one model.

@@ -4,6 +4,7 @@
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ bool SimulatedHardware::InstallFile(const QString& path, QString& error)
         return false;
     }
     HardwareDescription description;
-    if (!ParseHardwareDescription(file.readAll(), description, error)) {
+    if (!ParseHardwareDescription(file.readAll(), QFileInfo(path).absolutePath(), description, error)) {
         error = QStringLiteral("%1: %2").arg(path, error);
         return false;
     }

@@ -4,6 +4,13 @@
 #include "Sources/Device/RealSense/Simulated/LibRealSense.h"
 
 #include "tests/Sources/Device/RealSense/SimulatedDesk.h"
+#include "tests/support/TempDir.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +238,45 @@ TEST_F(SimulatedCameraTest, LibRealSenseGivesDeviceZerosDepthCoefficients)
     context = rs_create_context(5, nullptr);
     EXPECT_EQ(rs_get_device_count(context, nullptr), 0);
     rs_delete_context(context, nullptr);
+}
+
+// A camera whose description names a folder of recorded PNG frames (relative
+// to the description file) serves those frames with their own stamps.
+TEST_F(SimulatedCameraTest, RecordedCameraServesItsPngFolder)
+{
+    velmoratest::TempDir dir;
+    std::filesystem::create_directories(dir.File("rec"));
+    ASSERT_TRUE(cv::imwrite(dir.File("rec/d0.png"), cv::Mat(6, 8, CV_16UC1, cv::Scalar(1234))));
+    ASSERT_TRUE(cv::imwrite(dir.File("rec/d1.png"), cv::Mat(6, 8, CV_16UC1, cv::Scalar(1240))));
+    ASSERT_TRUE(cv::imwrite(dir.File("rec/c0.png"), cv::Mat(3, 4, CV_8UC3, cv::Scalar(1, 2, 3))));
+    std::ofstream(dir.File("rec/frames.txt")) << "100 d0.png c0.png 0 0 0.5 1 0 0 0\n" << "433433 d1.png -\n";
+    std::ofstream(dir.File("desk.json")) << R"({"cameras": [{"model": "SR300", "serial": "P1", "pngFolder": "rec"}]})";
+    QString error;
+    ASSERT_TRUE(simrs::SimulatedHardware::Instance().InstallFile(QString::fromStdString(dir.File("desk.json")), error))
+        << error.toStdString();
+
+    OpenedCamera camera(QStringLiteral("P1"));
+    ASSERT_NE(camera.Device(), nullptr);
+    PXCCapture::Sample sample;
+    ASSERT_EQ(camera.Device()->ReadStreams(PXCCapture::STREAM_TYPE_ANY, &sample), PXC_STATUS_NO_ERROR);
+    ASSERT_NE(sample.depth, nullptr);
+    ASSERT_NE(sample.color, nullptr);
+    EXPECT_EQ(sample.depth->QueryTimeStamp(), 100);
+    EXPECT_EQ(sample.depth->QueryInfo().width, 8);
+    PXCImage::ImageData data;
+    ASSERT_EQ(sample.depth->AcquireAccess(PXCImage::ACCESS_READ, &data), PXC_STATUS_NO_ERROR);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(data.planes[0])[5], 1234);
+    sample.depth->ReleaseAccess(&data);
+    ASSERT_EQ(camera.Device()->ReadStreams(PXCCapture::STREAM_TYPE_ANY, &sample), PXC_STATUS_NO_ERROR);
+    EXPECT_EQ(sample.depth->QueryTimeStamp(), 433433);
+    EXPECT_EQ(sample.color, nullptr);
+    sample.ReleaseImages();
+    EXPECT_EQ(camera.Device()->ReadStreams(PXCCapture::STREAM_TYPE_ANY, &sample), PXC_STATUS_DATA_UNAVAILABLE);
+
+    simscene::Pose pose;
+    ASSERT_TRUE(camera.Device()->QueryFramePose(0, pose));
+    EXPECT_DOUBLE_EQ(pose.position.z(), 0.5);
+    EXPECT_FALSE(camera.Device()->QueryFramePose(1, pose));
 }
 
 } // namespace
