@@ -19,7 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
   socat unzip
-  libopen3d-dev
+  libopen3d-dev libembree-dev
 )
 
 missing=()
