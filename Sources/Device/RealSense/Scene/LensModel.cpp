@@ -52,12 +52,13 @@ Eigen::Vector2d ApplyPolynomial(const std::array<double, 5>& c, const Eigen::Vec
 Eigen::Vector2d InvertPolynomial(const std::array<double, 5>& c, const Eigen::Vector2d& xy)
 {
     // Fixed-point iteration: converges for the mild distortion of these
-    // lenses; a few more rounds than needed keep the error far below a
-    // thousandth of a pixel.
+    // lenses; it stops once a step no longer moves the point measurably.
     Eigen::Vector2d guess = xy;
     for (int i = 0; i < 30; ++i) {
-        const Eigen::Vector2d mapped = ApplyPolynomial(c, guess);
-        guess += xy - mapped;
+        const Eigen::Vector2d step = xy - ApplyPolynomial(c, guess);
+        guess += step;
+        if (step.squaredNorm() < 1e-26)
+            break;
     }
     return guess;
 }

@@ -37,7 +37,7 @@ Eigen::Vector3d Pattern(const Texture& texture, double s, double t)
 }
 
 bool CastPlane(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Vector3d& o,
-               const Eigen::Vector3d& d, Hit& hit)
+               const Eigen::Vector3d& d, Hit& hit, bool wantColor)
 {
     const Eigen::Vector3d n = (turn * p.normal).normalized();
     const double denom = n.dot(d);
@@ -58,12 +58,13 @@ bool CastPlane(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Vec
     hit.distance = s;
     hit.point = point;
     hit.normal = denom < 0.0 ? n : Eigen::Vector3d(-n);
-    hit.color = Pattern(p.texture, a, b);
+    if (wantColor)
+        hit.color = Pattern(p.texture, a, b);
     return true;
 }
 
 bool CastSphere(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Vector3d& o,
-                const Eigen::Vector3d& d, Hit& hit)
+                const Eigen::Vector3d& d, Hit& hit, bool wantColor)
 {
     const Eigen::Vector3d oc = o - p.center;
     const double b = oc.dot(d);
@@ -81,6 +82,8 @@ bool CastSphere(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Ve
     hit.point = o + s * d;
     const Eigen::Vector3d outward = (hit.point - p.center) / p.radius;
     hit.normal = outward.dot(d) < 0.0 ? outward : Eigen::Vector3d(-outward);
+    if (!wantColor)
+        return true;
     // Texture in the sphere's own frame so it turns with it: longitude and
     // latitude measured as arc lengths.
     const Eigen::Vector3d local = turn.transpose() * outward;
@@ -91,7 +94,7 @@ bool CastSphere(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Ve
 }
 
 bool CastBox(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Vector3d& o,
-             const Eigen::Vector3d& d, Hit& hit)
+             const Eigen::Vector3d& d, Hit& hit, bool wantColor)
 {
     // Slab test in the box's own frame.
     const Eigen::Vector3d lo = turn.transpose() * (o - p.center);
@@ -139,7 +142,8 @@ bool CastBox(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Vecto
     hit.normal = n.dot(d) < 0.0 ? n : Eigen::Vector3d(-n);
     const int a = (axis + 1) % 3;
     const int b = (axis + 2) % 3;
-    hit.color = Pattern(p.texture, localPoint[a] + p.halfExtents[a], localPoint[b] + p.halfExtents[b]);
+    if (wantColor)
+        hit.color = Pattern(p.texture, localPoint[a] + p.halfExtents[a], localPoint[b] + p.halfExtents[b]);
     return true;
 }
 
@@ -158,15 +162,31 @@ void AddQuad(TriangleMesh& mesh, const Eigen::Vector3d& c, const Eigen::Vector3d
 
 bool Scene::Cast(const Eigen::Vector3d& origin, const Eigen::Vector3d& direction, double t, Hit& hit) const
 {
+    return CastTurned(TurnsAt(t), origin, direction, hit, true);
+}
+
+std::vector<Eigen::Matrix3d> Scene::TurnsAt(double t) const
+{
+    std::vector<Eigen::Matrix3d> turns;
+    turns.reserve(primitives.size());
+    for (const Primitive& p : primitives)
+        turns.push_back(YawMatrix(p.yaw + p.spin * t));
+    return turns;
+}
+
+bool Scene::CastTurned(const std::vector<Eigen::Matrix3d>& turns, const Eigen::Vector3d& origin,
+                       const Eigen::Vector3d& direction, Hit& hit, bool wantColor) const
+{
     bool found = false;
     Hit candidate;
-    for (const Primitive& p : primitives) {
-        const Eigen::Matrix3d turn = YawMatrix(p.yaw + p.spin * t);
+    for (size_t i = 0; i < primitives.size() && i < turns.size(); ++i) {
+        const Primitive& p = primitives[i];
+        const Eigen::Matrix3d& turn = turns[i];
         bool met = false;
         switch (p.type) {
-        case Primitive::Type::Plane: met = CastPlane(p, turn, origin, direction, candidate); break;
-        case Primitive::Type::Sphere: met = CastSphere(p, turn, origin, direction, candidate); break;
-        case Primitive::Type::Box: met = CastBox(p, turn, origin, direction, candidate); break;
+        case Primitive::Type::Plane: met = CastPlane(p, turn, origin, direction, candidate, wantColor); break;
+        case Primitive::Type::Sphere: met = CastSphere(p, turn, origin, direction, candidate, wantColor); break;
+        case Primitive::Type::Box: met = CastBox(p, turn, origin, direction, candidate, wantColor); break;
         }
         if (met && (!found || candidate.distance < hit.distance)) {
             hit = candidate;

@@ -60,6 +60,12 @@ public:
     // length) at time t seconds; false when the ray meets nothing.
     bool Cast(const Eigen::Vector3d& origin, const Eigen::Vector3d& direction, double t, Hit& hit) const;
 
+    // The same for many rays of one moment: the primitives' turns at t,
+    // computed once, and the albedo only when asked for.
+    std::vector<Eigen::Matrix3d> TurnsAt(double t) const;
+    bool CastTurned(const std::vector<Eigen::Matrix3d>& turns, const Eigen::Vector3d& origin,
+                    const Eigen::Vector3d& direction, Hit& hit, bool wantColor) const;
+
     // Triangles of the scene at time t. Spheres get `segments` slices and
     // segments / 2 stacks; unbounded planes become squares of `planeExtent`
     // metres on a side.

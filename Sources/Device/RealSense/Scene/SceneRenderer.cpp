@@ -57,13 +57,14 @@ void ForEachRow(int rows, const RenderOptions& options, const std::function<void
         t.join();
 }
 
-bool CastPixel(const View& view, int column, int row, Hit& hit, double& z)
+bool CastPixel(const View& view, const std::vector<Eigen::Matrix3d>& turns, int column, int row, Hit& hit, double& z,
+               bool wantColor)
 {
     const Eigen::Vector2d xy = Deproject(view.lens, column, row);
     const Eigen::Vector3d camRay(xy.x(), xy.y(), 1.0);
     const double length = camRay.norm();
     const Eigen::Vector3d dir = view.pose.rotation * (camRay / length);
-    if (!view.scene->Cast(view.pose.position, dir, view.time, hit))
+    if (!view.scene->CastTurned(turns, view.pose.position, dir, hit, wantColor))
         return false;
     // Distance along the unit ray -> depth along the optical axis.
     z = hit.distance / length;
@@ -96,11 +97,12 @@ std::vector<uint16_t> RenderDepth(const View& view, const RenderOptions& options
         return {};
     const int w = view.lens.width;
     std::vector<uint16_t> depth(size_t(w) * view.lens.height, 0);
+    const std::vector<Eigen::Matrix3d> turns = view.scene->TurnsAt(view.time);
     ForEachRow(view.lens.height, options, [&](int r) {
         for (int c = 0; c < w; ++c) {
             Hit hit;
             double z = 0.0;
-            if (!CastPixel(view, c, r, hit, z))
+            if (!CastPixel(view, turns, c, r, hit, z, false))
                 continue;
             if (z < options.minDepth || z > options.maxDepth)
                 continue;
@@ -121,13 +123,14 @@ std::vector<uint8_t> RenderColor(const View& view, const RenderOptions& options)
         return {};
     const int w = view.lens.width;
     std::vector<uint8_t> bgra(size_t(w) * view.lens.height * 4, 0);
+    const std::vector<Eigen::Matrix3d> turns = view.scene->TurnsAt(view.time);
     ForEachRow(view.lens.height, options, [&](int r) {
         uint8_t* out = bgra.data() + size_t(r) * w * 4;
         for (int c = 0; c < w; ++c, out += 4) {
             Hit hit;
             double z = 0.0;
             out[3] = 255;
-            if (!CastPixel(view, c, r, hit, z))
+            if (!CastPixel(view, turns, c, r, hit, z, true))
                 continue;
             out[0] = ToByte(hit.color.z());
             out[1] = ToByte(hit.color.y());
@@ -143,11 +146,12 @@ std::vector<uint8_t> RenderInfrared(const View& view, const RenderOptions& optio
         return {};
     const int w = view.lens.width;
     std::vector<uint8_t> ir(size_t(w) * view.lens.height, 0);
+    const std::vector<Eigen::Matrix3d> turns = view.scene->TurnsAt(view.time);
     ForEachRow(view.lens.height, options, [&](int r) {
         for (int c = 0; c < w; ++c) {
             Hit hit;
             double z = 0.0;
-            if (!CastPixel(view, c, r, hit, z))
+            if (!CastPixel(view, turns, c, r, hit, z, true))
                 continue;
             const Eigen::Vector3d toCamera = (view.pose.position - hit.point).normalized();
             const double lambert = std::max(0.0, hit.normal.dot(toCamera));
