@@ -46,3 +46,14 @@ endif()
 if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)
   find_package(tinyobjloader REQUIRED)
 endif()
+# Open3D's ray casting checks and races the simulated depth camera's
+# renderer; never linked into the program.
+if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)
+  find_package(Open3D QUIET)
+endif()
+# Embree (the ray-casting library under Open3D) casts the same rays directly:
+# Debian's Open3D 0.16 never sets Embree's ray mask, so its CastRays misses
+# everything against Debian's Embree.
+if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)
+  find_package(embree 3 QUIET)
+endif()

@@ -26,6 +26,8 @@ PACKAGES=(
   socat unzip zip python3
   curl tinyproxy microsocks
   p7zip-full
+  socat unzip
+  libopen3d-dev libembree-dev
 )
 PACKAGES+=("$@")
 

@@ -1,9 +1,18 @@
 #include "Sources/Device/RealSense/RealSenseSdk.h"
 
+#include "Sources/Device/RealSense/Simulated/PXCSession.h"
+
 RealSenseSdkVersion RealSenseSessionVersion()
 {
-    // No SDK session library exists for this platform.
-    return RealSenseSdkVersion();
+    PXCSession* session = PXCSession::CreateInstance();
+    if (!session)
+        return RealSenseSdkVersion();
+    const PXCSession::ImplVersion version = session->QueryVersion();
+    session->Release();
+    RealSenseSdkVersion out;
+    out.major = version.major;
+    out.minor = version.minor;
+    return out;
 }
 
 bool IsSdkVersionSupported(const RealSenseSdkVersion& version)

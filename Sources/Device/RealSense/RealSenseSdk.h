@@ -1,8 +1,8 @@
 #pragma once
 
 // The RealSense SDK session of the depth cameras as the depth-camera modes
-// check it before their first use. The SDK session library is found at run
-// time; where it is missing there is no session and both checks answer false.
+// check it before their first use. Without a session both checks answer
+// false; the simulated cameras' session reports version 11.0.
 struct RealSenseSdkVersion
 {
     int major = -1;

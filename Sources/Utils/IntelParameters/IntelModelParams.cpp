@@ -32,3 +32,8 @@ const IntelParams* IntelModelParams::ByModel(const QString& model) const
         return &SR300;
     return nullptr;
 }
+
+IntelParams* IntelModelParams::ByModel(const QString& model)
+{
+    return const_cast<IntelParams*>(static_cast<const IntelModelParams*>(this)->ByModel(model));
+}

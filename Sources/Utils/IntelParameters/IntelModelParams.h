@@ -31,4 +31,5 @@ public:
     // The block of a device's model text ("F200", "R200" or "SR300"); null for
     // any other text.
     const IntelParams* ByModel(const QString& model) const;
+    IntelParams* ByModel(const QString& model);
 };

@@ -18,3 +18,9 @@ IntelModelParams SharedIntelModel::Reload()
     m_params.LoadFrom(m_store);
     return m_params;
 }
+
+void SharedIntelModel::Update(const std::function<void(IntelModelParams&)>& edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    edit(m_params);
+}

@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/IntelParameters/IntelModelParams.h"
 
+#include <functional>
 #include <mutex>
 
 class SettingsStore;
@@ -22,6 +23,9 @@ public:
     // Re-reads the record from the store, so changes made to the tree since
     // the last reading reach the next reader; answers the new record.
     IntelModelParams Reload();
+    // Changes the record in place under its lock: the camera parameters
+    // write the values they send here. `edit` must not reach this object.
+    void Update(const std::function<void(IntelModelParams&)>& edit);
 
 private:
     const SettingsStore& m_store;
