@@ -26,7 +26,6 @@ PACKAGES=(
   socat unzip zip python3
   curl tinyproxy microsocks
   p7zip-full
-  socat unzip
   libopen3d-dev libembree-dev
 )
 PACKAGES+=("$@")
