@@ -266,7 +266,10 @@ TEST_F(VersionCheckerTest, InstallerWithoutAKnownSizeIsADownloadProblem)
     ScopedAnswerer answerer(Answer::FirstButton);
     EXPECT_EQ(m_checker.CheckUpdates(), -1);
     EXPECT_EQ(Texts(*answerer), QStringList({"#NewVersionIsAvailable", "#DownloadProblem"}));
-    EXPECT_EQ(InstallerRequests(), 1);
+    // The checker asks once; Qt itself sends the request again when the
+    // kept-alive connection it picked was closed by the server first.
+    EXPECT_GE(InstallerRequests(), 1);
+    EXPECT_LE(InstallerRequests(), 2);
     EXPECT_FALSE(QFile::exists(UpdateFiles::InstallerFile()));
 }
 
