@@ -425,15 +425,3 @@ bool VexaSessionFile::ReadSku(std::string& sku)
     sku = text;
     return true;
 }
-
-ScannedMeshSessionFile::~ScannedMeshSessionFile()
-{
-    ScannedMeshSessionFile::Close();
-}
-
-bool ScannedMeshSessionFile::Close()
-{
-    const bool result = VexaSessionFile::Close();
-    m_preset = nullptr;
-    return result;
-}

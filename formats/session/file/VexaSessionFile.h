@@ -98,27 +98,3 @@ private:
     bool m_decompressed = false;
     bool m_openedForReading = false;
 };
-
-class MeshSessionFile : public VexaSessionFile
-{
-public:
-    ~MeshSessionFile() override = default;
-};
-
-// Scan sessions; the scan session kind keeps the fusion preset it found
-// through the preset-name chunk here while the file is open.
-class ScannedMeshSessionFile : public MeshSessionFile
-{
-public:
-    ~ScannedMeshSessionFile() override;
-    bool Close() override;
-    void SetPreset(const void* preset) { m_preset = preset; }
-    const void* GetPreset() const { return m_preset; }
-
-private:
-    const void* m_preset = nullptr;
-};
-
-class ImportedMeshSessionFile : public MeshSessionFile
-{
-};

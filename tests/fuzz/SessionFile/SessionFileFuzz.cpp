@@ -1,5 +1,7 @@
 #include "formats/session/file/LegacySessionFile.h"
-#include "formats/session/file/VexaSessionFile.h"
+#include "formats/session/file/MeshSessionFile.h"
+
+#include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "tests/fuzz/MeshImportSupport/FuzzFiles.h"
 
 #include "Sources/Utils/BiVector/BiString.h"
@@ -10,14 +12,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// Each input is a session file: both readers open it, decompress it and read
-// every chunk as a string list, the preview and the SKU.
+// Each input is a session file: both readers open it and decompress it; the
+// full reader reads every chunk as strings, the meshes, the small scan
+// chunks, the preview and the SKU.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = QString::fromStdString(fuzzfiles::Write("session.vxm", data, size));
     {
-        VexaSessionFile file;
+        ScannedMeshSessionFile file;
         if (file.Open(path, true)) {
             for (int type = 0; type < sessionfile::kChunkTypeCount; ++type) {
                 if (!file.SeekChunk(type))
@@ -27,6 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for (int i = 0; i < 4 && file.ReadString(inBuffer, text); ++i) {
                 }
             }
+            for (int type : {13, 15, 29, 32}) {
+                OrbMesh mesh;
+                if (file.SeekChunk(type))
+                    file.ReadMesh(file.IsChunkInSessionBuffer(type), mesh);
+            }
+            ExportOptions options;
+            file.ReadExportOptions(options);
+            DeviceInfo info;
+            file.ReadDeviceInfo(info);
+            std::vector<int32_t> view;
+            file.ReadViewState(view);
             QImage preview;
             file.ReadPreview(preview);
             std::string sku;

@@ -1,5 +1,5 @@
 #include "formats/session/file/LegacySessionFile.h"
-#include "formats/session/file/VexaSessionFile.h"
+#include "formats/session/file/MeshSessionFile.h"
 #include "tests/formats/session/file/SessionFixtures.h"
 
 #include "Sources/Utils/BiVector/BiString.h"
