@@ -3,10 +3,12 @@
 #include "formats/session/file/VexaSessionFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class OrbMesh;
+class OrbTexturedMesh;
 
 // Device names stored with a scan: the depth device and the colour device.
 struct DeviceInfo
@@ -35,6 +37,13 @@ constexpr int kDeviceInfo = 14;
 constexpr int kExportLastValue = 16;
 constexpr int kVertexBudget = 35;
 constexpr int kViewState = 36;
+constexpr int kWorkingMesh = 29;
+constexpr int kWorkingTextures = 30;
+constexpr int kWorkingHasTextures = 31;
+constexpr int kImportedMesh = 32;
+constexpr int kImportedTextures = 33;
+constexpr int kImportedHasTextures = 34;
+constexpr int kTextureRecordSize = 40;
 } // namespace sessionchunks
 
 // Chunks shared by scan and imported-model sessions.
@@ -87,6 +96,17 @@ private:
 class ImportedMeshSessionFile : public MeshSessionFile
 {
 public:
+    // A textured mesh in three chunks: the mesh block, a one-byte flag in the
+    // file (1: textures and texture coordinates) and, when the flag is 1, the
+    // textures: a count, then per texture a 40-byte record (width, height,
+    // flag, zero, data size) and its pixels. A negative progress value is
+    // not reported. Null on any short read, bad index or bad texture.
+    std::unique_ptr<OrbTexturedMesh> ReadTexturedMesh(int meshChunk, int flagChunk, int textureChunk,
+                                                      float startProgress, float meshProgress,
+                                                      float endProgress);
+    bool WriteTexturedMesh(const OrbTexturedMesh& mesh, bool inBuffer, int meshChunk, int flagChunk,
+                           int textureChunk, float startProgress, float meshProgress, float endProgress);
+
     // 0 when the chunk is absent; the value always lives in the file.
     uint64_t ReadVertexBudget();
     bool WriteVertexBudget(uint64_t budget);

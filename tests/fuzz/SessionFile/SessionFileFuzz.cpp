@@ -1,6 +1,7 @@
 #include "formats/session/file/LegacySessionFile.h"
 #include "formats/session/file/MeshSessionFile.h"
 
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "tests/fuzz/MeshImportSupport/FuzzFiles.h"
 
@@ -46,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             file.ReadPreview(preview);
             std::string sku;
             file.ReadSku(sku);
+        }
+    }
+    {
+        ImportedMeshSessionFile file;
+        if (file.Open(path, false)) {
+            file.ReadTexturedMesh(32, 34, 33, -1.0f, -1.0f, -1.0f);
+            file.ReadTexturedMesh(29, 31, 30, -1.0f, -1.0f, -1.0f);
+            file.ReadVertexBudget();
         }
     }
     {
