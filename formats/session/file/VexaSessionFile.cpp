@@ -347,6 +347,16 @@ bool VexaSessionFile::Close()
     return result;
 }
 
+void VexaSessionFile::Discard()
+{
+    if (m_file && m_file->isOpen() && !m_openedForReading) {
+        auto* saveFile = static_cast<QSaveFile*>(m_file.get());
+        saveFile->cancelWriting();
+        saveFile->commit(); // drops the temporary file
+    }
+    Close();
+}
+
 bool VexaSessionFile::Remove()
 {
     const QString name = GetFileName();

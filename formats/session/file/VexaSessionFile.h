@@ -53,6 +53,9 @@ public:
     // and the file replaced the path.
     bool Close() override;
     bool Remove() override;
+    // For a created file: closes without saving, so the temporary file goes
+    // and whatever was at the path stays. For a file open for reading: Close.
+    void Discard();
     int GetKind() const override;
     bool WritePreview(const QImage& image, bool inBuffer) override;
     bool ReadPreview(QImage& image) override;

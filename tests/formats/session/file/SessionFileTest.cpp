@@ -382,6 +382,14 @@ TEST_F(SessionFileTest, FailedSaveKeepsTheOldFile)
 
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     EXPECT_EQ(before.readAll(), old);
+    before.close();
+
+    // A save given up by its caller leaves the old file as well.
+    ASSERT_TRUE(file.Create(path, 1));
+    ASSERT_TRUE(file.WriteSku("NEWER"));
+    file.Discard();
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_EQ(before.readAll(), old);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"keep.vxm"});
     VexaSessionFile reread;
     ASSERT_TRUE(reread.Open(path, true));
