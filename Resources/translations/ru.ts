@@ -393,6 +393,18 @@
         <source>Not all required textures were found, default material will be used</source>
         <translation>Не все нужные текстуры найдены, будет использован материал по умолчанию</translation>
     </message>
+    <message>
+        <source>#CompressSession</source>
+        <translation>Сжатие сессии</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Загрузка сессии</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Сохранение сессии</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
