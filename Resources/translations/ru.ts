@@ -473,6 +473,18 @@
         <source>#error_outdated_nvidia_driver</source>
         <translation>Драйвер видеокарты NVIDIA устарел. Установите последнюю версию драйвера.</translation>
     </message>
+    <message>
+        <source>#CompressSession</source>
+        <translation>Сжатие сессии</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Загрузка сессии</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Сохранение сессии</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

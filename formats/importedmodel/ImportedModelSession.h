@@ -1,6 +1,9 @@
 #pragma once
 
+#include "formats/session/kinds/CurrentSession.h"
 #include "viewmodes/host/ISessionHandler.h"
+
+#include <QImage>
 
 #include <functional>
 #include <memory>
@@ -10,20 +13,38 @@ class OrbTexturedMesh;
 
 namespace orbsession {
 
-// The session of a model brought in from a mesh file: it owns the imported
-// mesh. Not saved until the session code saves it.
-class OrbImportedModelSession
+// The session of a model brought in from a mesh file: the mesh as imported
+// and the working mesh the screens show, process and export. Saved in an
+// imported-model session file (kind 5).
+class OrbImportedModelSession : public ICurrentSession
 {
 public:
-    // Keeps the mesh as the session's mesh, releasing the one held before.
-    void SetMesh(std::shared_ptr<OrbTexturedMesh>&& mesh);
-    std::shared_ptr<OrbTexturedMesh> Mesh() const;
-    bool IsSaved() const { return m_saved; }
+    // Keeps the mesh as the imported mesh, releasing the one held before.
+    void SetImportedMesh(std::shared_ptr<OrbTexturedMesh>&& mesh);
+    std::shared_ptr<OrbTexturedMesh> ImportedMesh() const;
+    void SetWorkingMesh(std::shared_ptr<OrbTexturedMesh> mesh);
+    std::shared_ptr<OrbTexturedMesh> WorkingMesh() const;
+    bool IsSaved() const { return saved; }
+
+    // Used as the stored picture while no mesh view can take one.
+    void SetPreview(const QImage& image) { preview = image; }
+    const QImage& Preview() const { return preview; }
+
+    // kSessionLoaded, or kSessionLoadFailed without a working mesh or
+    // without an imported-model file.
+    int LoadSession(IVexaSessionFile* file) override;
+    // False without both meshes or a picture; false when any chunk fails.
+    bool SaveSession(IVexaSessionFile* file) override;
+    // Releases both meshes; path, SKU, preview and budget stay.
+    void Reset() override;
+
+    uint64_t vertexBudget = 0;
 
 private:
     mutable std::mutex m_mutex;
-    std::shared_ptr<OrbTexturedMesh> m_mesh;
-    bool m_saved = false;
+    std::shared_ptr<OrbTexturedMesh> m_importedMesh;
+    std::shared_ptr<OrbTexturedMesh> m_workingMesh;
+    QImage preview;
 };
 
 // The session handler the mesh-result screens receive for an imported

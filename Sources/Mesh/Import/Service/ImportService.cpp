@@ -127,7 +127,7 @@ void ImportService::OnImportFinished(std::shared_ptr<OrbTexturedMesh> mesh, Load
         }
         auto handler = std::make_shared<orbsession::ImportedModelHandler>();
         handler->CreateSession();
-        handler->GetSession()->SetMesh(std::move(mesh));
+        handler->GetSession()->SetImportedMesh(std::move(mesh));
         auto container = std::make_shared<TransmittedSessionContainer>(handler);
         if (m_openSession)
             m_openSession(kImportedModelView, container);

@@ -71,7 +71,7 @@ protected:
             auto carried = std::dynamic_pointer_cast<TransmittedSessionContainer>(container);
             auto handler = carried ? std::dynamic_pointer_cast<orbsession::ImportedModelHandler>(carried->Handler())
                                    : nullptr;
-            m_opened.push_back({viewId, handler && handler->GetSession() ? handler->GetSession()->Mesh() : nullptr});
+            m_opened.push_back({viewId, handler && handler->GetSession() ? handler->GetSession()->ImportedMesh() : nullptr});
         });
     }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class IVexaSessionFile;
+
+namespace orbsession {
+
+// Load results.
+constexpr int kSessionLoaded = 0;
+constexpr int kSessionLoadedInPart = 1;
+constexpr int kSessionLoadFailed = 2;
+
+// The in-memory form of one saved piece of work. The handler and the session
+// manager own the saved flag, path and SKU; the kinds only keep them.
+class ICurrentSession
+{
+public:
+    virtual ~ICurrentSession() = default;
+    virtual int LoadSession(IVexaSessionFile* file) = 0;
+    virtual bool SaveSession(IVexaSessionFile* file) = 0;
+    virtual void Reset();
+    virtual bool CanSave() const { return true; }
+
+    bool saved = false;
+    QString path;
+    QString sku;
+    // The mesh view's camera state as 4-byte words; kept across Reset.
+    std::vector<int32_t> viewState;
+};
+
+} // namespace orbsession
