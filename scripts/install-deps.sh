@@ -26,6 +26,7 @@ PACKAGES=(
   socat unzip zip python3
   curl tinyproxy microsocks
   p7zip-full
+  libmeshoptimizer-dev libcgal-demo
 )
 PACKAGES+=("$@")
 
