@@ -132,8 +132,8 @@ TEST(RemeshingWorkingMesh, SplitWithVertexOnTheStartTakesOverItsLinks)
     ASSERT_TRUE(square.BuildTopology());
     const int diagonal = square.EdgeBetween(0, 2);
     const int fromEnd = square.Edges[diagonal].vertex0 == 0 ? 0 : 1;
-    const auto& p0 = square.Vertices[0];
-    const auto& p2 = square.Vertices[2];
+    const Mesh::Vertex p0 = square.Vertices[0]; // copies: AddVertex grows the array
+    const Mesh::Vertex p2 = square.Vertices[2];
     const int onStart = square.AddVertex(p0.x, p0.y, p0.z);
     const int middle = square.AddVertex((p0.x + p2.x) / 2, (p0.y + p2.y) / 2, (p0.z + p2.z) / 2);
     square.SplitEdgeWithVertices(diagonal, fromEnd, {onStart, middle});
@@ -172,8 +172,8 @@ TEST(RemeshingWorkingMesh, RandomEditsKeepTheLinks)
             if (mesh.Edges[e].deleted)
                 continue;
             const Mesh::Edge edge = mesh.Edges[e];
-            const auto& a = mesh.Vertices[edge.vertex0];
-            const auto& b = mesh.Vertices[edge.vertex1];
+            const Mesh::Vertex a = mesh.Vertices[edge.vertex0];
+            const Mesh::Vertex b = mesh.Vertices[edge.vertex1];
             const int first = mesh.AddVertex((2 * a.x + b.x) / 3, (2 * a.y + b.y) / 3, (2 * a.z + b.z) / 3);
             const int second = mesh.AddVertex((a.x + 2 * b.x) / 3, (a.y + 2 * b.y) / 3, (a.z + 2 * b.z) / 3);
             mesh.SplitEdgeWithVertices(e, 0, {first, second});
