@@ -57,3 +57,7 @@ endif()
 if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)
   find_package(embree 3 QUIET)
 endif()
+# The vertex-cache optimiser the locality reordering is measured against.
+if(VELMORA_BUILD_BENCH)
+  find_package(meshoptimizer REQUIRED)
+endif()

@@ -27,6 +27,7 @@ PACKAGES=(
   curl tinyproxy microsocks
   p7zip-full
   libopen3d-dev libembree-dev
+  libmeshoptimizer-dev libcgal-demo
 )
 PACKAGES+=("$@")
 

@@ -1,0 +1,194 @@
+#include "Sources/Mesh/Remeshing/LocalityReordering.h"
+
+#include <cstdint>
+
+namespace fuhrmann_remeshing_property {
+
+namespace {
+
+constexpr int kCacheSize = 12;
+
+// listSize(v) and listFace(v, i) give the faces around v; corner(f, k) the
+// vertex at corner k of face f.
+template <class ListSize, class ListFace, class Corner>
+std::vector<int> FanOrder(int vertexCount, int faceCount, ListSize listSize, ListFace listFace,
+                          Corner corner)
+{
+    std::vector<int> order;
+    if (vertexCount <= 0 || faceCount <= 0)
+        return order;
+    std::vector<std::int64_t> live(static_cast<std::size_t>(vertexCount));
+    for (int v = 0; v < vertexCount; ++v)
+        live[v] = static_cast<std::int64_t>(listSize(v));
+    std::vector<int> stamp(static_cast<std::size_t>(vertexCount), 0);
+    int time = kCacheSize + 1;
+    std::vector<bool> emitted(static_cast<std::size_t>(faceCount), false);
+    std::vector<bool> seen(static_cast<std::size_t>(vertexCount), false);
+    std::vector<int> deadEnd;
+    std::vector<int> candidates;
+    order.reserve(static_cast<std::size_t>(faceCount));
+    int scan = 1;
+    int v = 0;
+    for (;;) {
+        candidates.clear();
+        const std::size_t count = listSize(v);
+        for (std::size_t i = 0; i < count; ++i) {
+            const int f = listFace(v, i);
+            if (emitted[f])
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                const int w = corner(f, k);
+                if (!seen[w]) {
+                    seen[w] = true;
+                    deadEnd.push_back(w);
+                    if (w != v)
+                        candidates.push_back(w);
+                }
+                --live[w];
+                if (time - stamp[w] > kCacheSize) {
+                    stamp[w] = time;
+                    ++time;
+                }
+            }
+            order.push_back(f);
+            emitted[f] = true;
+        }
+        int next = -1;
+        int best = -1;
+        for (int c : candidates) {
+            if (live[c] <= 0)
+                continue;
+            int priority = time - stamp[c];
+            if (2 * live[c] + priority >= kCacheSize + 1)
+                priority = 0;
+            if (priority > best) {
+                best = priority;
+                next = c;
+            }
+        }
+        while (next < 0 && !deadEnd.empty()) {
+            const int d = deadEnd.back();
+            deadEnd.pop_back();
+            if (live[d] > 0)
+                next = d;
+        }
+        while (next < 0 && scan < vertexCount) {
+            if (live[scan] > 0)
+                next = scan;
+            ++scan;
+        }
+        if (next < 0)
+            break;
+        v = next;
+    }
+    return order;
+}
+
+template <class Corner>
+std::vector<int> FirstUse(int vertexCount, const std::vector<int>& faceOrder, Corner corner)
+{
+    std::vector<bool> listed(static_cast<std::size_t>(vertexCount), false);
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(vertexCount));
+    for (int f : faceOrder) {
+        for (int k = 0; k < 3; ++k) {
+            const int v = corner(f, k);
+            if (!listed[v]) {
+                listed[v] = true;
+                order.push_back(v);
+            }
+        }
+    }
+    return order;
+}
+
+} // namespace
+
+std::vector<int> LocalityFaceOrder(const std::vector<int>& indices, int vertexCount)
+{
+    const int faceCount = static_cast<int>(indices.size() / 3);
+    std::vector<std::size_t> begin(static_cast<std::size_t>(vertexCount) + 1, 0);
+    for (int i = 0; i < faceCount * 3; ++i)
+        ++begin[indices[i] + 1];
+    for (int v = 0; v < vertexCount; ++v)
+        begin[v + 1] += begin[v];
+    std::vector<int> faces(begin[vertexCount]);
+    std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
+    for (int i = 0; i < faceCount * 3; ++i)
+        faces[next[indices[i]]++] = i / 3;
+    return FanOrder(
+        vertexCount, faceCount, [&](int v) { return begin[v + 1] - begin[v]; },
+        [&](int v, std::size_t i) { return faces[begin[v] + i]; },
+        [&](int f, int k) { return indices[3 * f + k]; });
+}
+
+std::vector<int> LocalityFaceOrder(const RemeshingInputMesh& mesh)
+{
+    return FanOrder(
+        static_cast<int>(mesh.Vertices.size()), static_cast<int>(mesh.Faces.size()),
+        [&](int v) { return mesh.VertexFaceCount(v); },
+        [&](int v, std::size_t i) { return mesh.VertexFace(v, static_cast<int>(i)); },
+        [&](int f, int k) { return mesh.Faces[f].vertex[k]; });
+}
+
+std::vector<int> LocalityFaceOrder(const RemeshingWorkingMesh& mesh)
+{
+    const auto& links = mesh.VertexLinksTable;
+    return FanOrder(
+        static_cast<int>(mesh.Vertices.size()), static_cast<int>(mesh.Faces.size()),
+        [&](int v) { return static_cast<std::size_t>(v) < links.size() ? links[v].faces.size() : 0; },
+        [&](int v, std::size_t i) { return links[v].faces[i]; },
+        [&](int f, int k) { return mesh.Faces[f].Corner(k); });
+}
+
+std::vector<int> VertexOrderByFirstUse(const RemeshingInputMesh& mesh, const std::vector<int>& faceOrder)
+{
+    return FirstUse(static_cast<int>(mesh.Vertices.size()), faceOrder,
+                    [&](int f, int k) { return mesh.Faces[f].vertex[k]; });
+}
+
+std::vector<int> VertexOrderByFirstUse(const RemeshingWorkingMesh& mesh, const std::vector<int>& faceOrder)
+{
+    return FirstUse(static_cast<int>(mesh.Vertices.size()), faceOrder,
+                    [&](int f, int k) { return mesh.Faces[f].Corner(k); });
+}
+
+bool ReorderForLocality(RemeshingInputMesh& mesh, bool reorderFaces, bool reorderVertices)
+{
+    // The order walks the vertex-to-face tables; build them when missing.
+    if (mesh.VertexFaceRanges.size() != mesh.Vertices.size() && !mesh.BuildTopology(false))
+        return false;
+    const std::vector<int> faceOrder = LocalityFaceOrder(mesh);
+    std::vector<int> vertexOrder;
+    if (reorderVertices) {
+        vertexOrder = VertexOrderByFirstUse(mesh, faceOrder);
+        std::vector<bool> listed(mesh.Vertices.size(), false);
+        for (int v : vertexOrder)
+            listed[v] = true;
+        for (std::size_t v = 0; v < listed.size(); ++v)
+            if (!listed[v])
+                vertexOrder.push_back(static_cast<int>(v));
+    }
+    if (reorderFaces)
+        mesh.ReorderFaces(faceOrder);
+    if (reorderVertices)
+        mesh.ReorderVertices(vertexOrder);
+    return mesh.BuildTopology(false);
+}
+
+bool ReorderForLocality(RemeshingWorkingMesh& mesh, bool reorderFaces, bool reorderVertices)
+{
+    if (mesh.VertexLinksTable.size() != mesh.Vertices.size() && !mesh.BuildTopology())
+        return false;
+    const std::vector<int> faceOrder = LocalityFaceOrder(mesh);
+    std::vector<int> vertexOrder;
+    if (reorderVertices)
+        vertexOrder = VertexOrderByFirstUse(mesh, faceOrder);
+    if (reorderFaces)
+        mesh.PermuteFaces(faceOrder);
+    if (reorderVertices)
+        mesh.PermuteVertices(vertexOrder);
+    return mesh.BuildTopology();
+}
+
+} // namespace fuhrmann_remeshing_property

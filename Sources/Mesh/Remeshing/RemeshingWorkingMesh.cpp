@@ -1,0 +1,597 @@
+#include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
+
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <tuple>
+
+namespace fuhrmann_remeshing_property {
+
+void RemeshingWorkingMesh::Clear()
+{
+    Vertices.clear();
+    Faces.clear();
+    ClearLinks();
+}
+
+void RemeshingWorkingMesh::ClearLinks()
+{
+    Edges.clear();
+    VertexLinksTable.clear();
+    FaceLinksTable.clear();
+    EdgeLinksTable.clear();
+}
+
+void RemeshingWorkingMesh::Reserve(int count)
+{
+    if (count > 0)
+        Vertices.reserve(Vertices.size() + static_cast<std::size_t>(count));
+}
+
+int RemeshingWorkingMesh::AddVertex(float x, float y, float z)
+{
+    Vertex v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    Vertices.push_back(v);
+    if (!VertexLinksTable.empty())
+        VertexLinksTable.resize(Vertices.size());
+    return static_cast<int>(Vertices.size()) - 1;
+}
+
+int RemeshingWorkingMesh::AddFace(int a, int b, int c, bool link)
+{
+    Face face;
+    face.vertex0 = a;
+    face.vertex1 = b;
+    face.vertex2 = c;
+    Faces.push_back(face);
+    const int index = static_cast<int>(Faces.size()) - 1;
+    if (link)
+        LinkFace(index);
+    return index;
+}
+
+void RemeshingWorkingMesh::LinkFace(int f)
+{
+    if (VertexLinksTable.size() < Vertices.size())
+        VertexLinksTable.resize(Vertices.size());
+    FaceLinksTable.resize(Faces.size());
+    FaceLinks& links = FaceLinksTable[f];
+    links = FaceLinks{};
+    for (int k = 0; k < 3; ++k) {
+        const int p = Faces[f].Corner(k);
+        const int q = Faces[f].Corner((k + 1) % 3);
+        VertexLinks& pl = VertexLinksTable[p];
+        links.slot[k] = static_cast<int>(pl.faces.size());
+        pl.faces.push_back(f);
+        pl.corners.push_back(k);
+        auto it = pl.neighbours.find(q);
+        if (it != pl.neighbours.end()) {
+            const int e = it->second.edge;
+            const int s = it->second.end;
+            Edges[e].deleted = false;
+            links.edge[k] = e;
+            links.side[k] = s;
+            EdgeLinksTable[e].face[s] = f;
+            EdgeLinksTable[e].corner[s] = k;
+        } else {
+            Edge edge;
+            edge.vertex0 = p;
+            edge.vertex1 = q;
+            Edges.push_back(edge);
+            EdgeLinksTable.emplace_back();
+            const int e = static_cast<int>(Edges.size()) - 1;
+            pl.neighbours[q] = EdgeRef{e, 0};
+            VertexLinksTable[q].neighbours[p] = EdgeRef{e, 1};
+            links.edge[k] = e;
+            links.side[k] = 0;
+            EdgeLinksTable[e].face[0] = f;
+            EdgeLinksTable[e].corner[0] = k;
+        }
+    }
+}
+
+bool RemeshingWorkingMesh::BuildTopology()
+{
+    ClearLinks();
+    if (Vertices.empty() || Faces.empty())
+        return true;
+    VertexLinksTable.resize(Vertices.size());
+    FaceLinksTable.resize(Faces.size());
+    std::vector<int> counts(Vertices.size(), 0);
+    for (const Face& face : Faces)
+        if (!face.deleted)
+            for (int k = 0; k < 3; ++k)
+                ++counts[face.Corner(k)];
+    for (std::size_t v = 0; v < Vertices.size(); ++v) {
+        if (Vertices[v].deleted)
+            continue;
+        VertexLinksTable[v].faces.reserve(counts[v]);
+        VertexLinksTable[v].corners.reserve(counts[v]);
+    }
+    struct HalfEdge {
+        int from, to, face, corner;
+    };
+    std::vector<HalfEdge> halfEdges;
+    halfEdges.reserve(Faces.size() * 3);
+    for (std::size_t f = 0; f < Faces.size(); ++f) {
+        if (Faces[f].deleted)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            VertexLinks& links = VertexLinksTable[Faces[f].Corner(k)];
+            FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
+            links.faces.push_back(static_cast<int>(f));
+            links.corners.push_back(k);
+            halfEdges.push_back(
+                HalfEdge{Faces[f].Corner(k), Faces[f].Corner((k + 1) % 3), static_cast<int>(f), k});
+        }
+    }
+    auto key = [](const HalfEdge& h) {
+        return std::make_tuple(std::min(h.from, h.to), std::max(h.from, h.to), h.face, h.corner);
+    };
+    std::sort(halfEdges.begin(), halfEdges.end(),
+              [&](const HalfEdge& l, const HalfEdge& r) { return key(l) < key(r); });
+    auto samePair = [](const HalfEdge& l, const HalfEdge& r) {
+        return std::min(l.from, l.to) == std::min(r.from, r.to)
+               && std::max(l.from, l.to) == std::max(r.from, r.to);
+    };
+    auto fail = [&] {
+        ClearLinks();
+        return false;
+    };
+    std::size_t i = 0;
+    while (i < halfEdges.size()) {
+        std::size_t groupEnd = i + 1;
+        while (groupEnd < halfEdges.size() && samePair(halfEdges[groupEnd], halfEdges[i]))
+            ++groupEnd;
+        if (groupEnd - i > 2)
+            return fail();
+        if (groupEnd - i == 2 && halfEdges[i + 1].from == halfEdges[i].from)
+            return fail();
+        if (halfEdges[i].from == halfEdges[i].to)
+            return fail(); // a face repeating a vertex has no edge there
+        const int e = static_cast<int>(Edges.size());
+        Edge edge;
+        edge.vertex0 = halfEdges[i].from;
+        edge.vertex1 = halfEdges[i].to;
+        Edges.push_back(edge);
+        EdgeLinksTable.emplace_back();
+        for (std::size_t h = i; h < groupEnd; ++h) {
+            const HalfEdge& half = halfEdges[h];
+            FaceLinks& fl = FaceLinksTable[half.face];
+            if (fl.edge[half.corner] != -1)
+                return fail();
+            fl.edge[half.corner] = e;
+            const int side = half.from == edge.vertex0 ? 0 : 1;
+            if (EdgeLinksTable[e].face[side] != -1)
+                return fail();
+            EdgeLinksTable[e].face[side] = half.face;
+            EdgeLinksTable[e].corner[side] = half.corner;
+            fl.side[half.corner] = side;
+        }
+        i = groupEnd;
+    }
+    for (std::size_t e = 0; e < Edges.size(); ++e) {
+        for (int s = 0; s < 2; ++s) {
+            VertexLinksTable[Edges[e].End(s)].neighbours[Edges[e].End(1 - s)] =
+                EdgeRef{static_cast<int>(e), s};
+        }
+    }
+    return true;
+}
+
+void RemeshingWorkingMesh::Compact()
+{
+    std::vector<bool> used(Vertices.size(), false);
+    for (const Face& face : Faces)
+        if (!face.deleted)
+            for (int k = 0; k < 3; ++k)
+                used[face.Corner(k)] = true;
+    std::vector<int> newIndex(Vertices.size(), -1);
+    std::vector<Vertex> keptVertices;
+    for (std::size_t v = 0; v < Vertices.size(); ++v) {
+        if (used[v] && !Vertices[v].deleted) {
+            newIndex[v] = static_cast<int>(keptVertices.size());
+            keptVertices.push_back(Vertices[v]);
+        }
+    }
+    std::vector<Face> keptFaces;
+    for (const Face& face : Faces) {
+        if (face.deleted)
+            continue;
+        Face renumbered;
+        bool complete = true;
+        for (int k = 0; k < 3; ++k) {
+            renumbered.Corner(k) = newIndex[face.Corner(k)];
+            complete = complete && renumbered.Corner(k) >= 0;
+        }
+        if (complete)
+            keptFaces.push_back(renumbered);
+    }
+    Vertices.swap(keptVertices);
+    Faces.swap(keptFaces);
+    ClearLinks();
+}
+
+void RemeshingWorkingMesh::RemoveEdge(int e, bool cascade)
+{
+    if (Edges[e].deleted)
+        return;
+    Edges[e].deleted = true;
+    if (!cascade)
+        return;
+    for (int s = 0; s < 2; ++s) {
+        const int v = Edges[e].End(s);
+        if (!Vertices[v].deleted)
+            VertexLinksTable[v].neighbours.erase(Edges[e].End(1 - s));
+        const int f = EdgeLinksTable[e].face[s];
+        if (f >= 0 && !Faces[f].deleted)
+            RemoveFace(f, true, true);
+    }
+}
+
+void RemeshingWorkingMesh::RemoveFace(int f, bool unlink, bool cascade)
+{
+    Faces[f].deleted = true;
+    if (!unlink)
+        return;
+    FaceLinks& fl = FaceLinksTable[f];
+    for (int k = 0; k < 3; ++k) {
+        const int v = Faces[f].Corner(k);
+        if (!Vertices[v].deleted) {
+            VertexLinks& vl = VertexLinksTable[v];
+            const int slot = fl.slot[k];
+            const int last = static_cast<int>(vl.faces.size()) - 1;
+            if (slot >= 0 && slot <= last) {
+                if (slot != last) {
+                    const int movedFace = vl.faces[last];
+                    const int movedCorner = vl.corners[last];
+                    vl.faces[slot] = movedFace;
+                    vl.corners[slot] = movedCorner;
+                    FaceLinksTable[movedFace].slot[movedCorner] = slot;
+                }
+                vl.faces.pop_back();
+                vl.corners.pop_back();
+            }
+        }
+        const int e = fl.edge[k];
+        if (e < 0 || Edges[e].deleted)
+            continue;
+        const int side = fl.side[k];
+        EdgeLinksTable[e].face[side] = -1;
+        EdgeLinksTable[e].corner[side] = -1;
+        if (cascade && EdgeLinksTable[e].face[1 - side] < 0)
+            RemoveEdge(e, true);
+    }
+}
+
+void RemeshingWorkingMesh::RemoveVertex(int v, bool unlink)
+{
+    if (Vertices[v].deleted)
+        return;
+    if (unlink && static_cast<std::size_t>(v) < VertexLinksTable.size()) {
+        VertexLinks& vl = VertexLinksTable[v];
+        while (!vl.faces.empty())
+            RemoveFace(vl.faces.back(), true, false);
+        for (const auto& entry : vl.neighbours) {
+            Edges[entry.second.edge].deleted = true;
+            VertexLinksTable[entry.first].neighbours.erase(v);
+        }
+        vl.neighbours.clear();
+    }
+    Vertices[v].deleted = true;
+}
+
+int RemeshingWorkingMesh::FlipEdge(int e)
+{
+    int apex[2], start[2];
+    for (int s = 0; s < 2; ++s) {
+        const int f = EdgeLinksTable[e].face[s];
+        const int c = EdgeLinksTable[e].corner[s];
+        if (f < 0 || c < 0)
+            return -1;
+        apex[s] = Faces[f].Corner((c + 2) % 3);
+        start[s] = Faces[f].Corner(c);
+    }
+    RemoveEdge(e, true);
+    AddFace(apex[0], start[0], apex[1], true);
+    AddFace(apex[1], start[1], apex[0], true);
+    return EdgeBetween(apex[0], apex[1]);
+}
+
+std::vector<int> RemeshingWorkingMesh::QuadEdges(int e) const
+{
+    std::vector<int> result;
+    for (int s = 0; s < 2; ++s) {
+        const int f = EdgeLinksTable[e].face[s];
+        const int c = EdgeLinksTable[e].corner[s];
+        if (f < 0 || c < 0) {
+            result.push_back(-1);
+            result.push_back(-1);
+            continue;
+        }
+        result.push_back(FaceLinksTable[f].edge[(c + 1) % 3]);
+        result.push_back(FaceLinksTable[f].edge[(c + 2) % 3]);
+    }
+    return result;
+}
+
+std::vector<int> RemeshingWorkingMesh::OneRing(int v) const
+{
+    if (static_cast<std::size_t>(v) >= VertexLinksTable.size())
+        return {};
+    const VertexLinks& vl = VertexLinksTable[v];
+    if (vl.neighbours.empty())
+        return {};
+    // The outgoing side of an edge at v is the side whose face walks it away from v.
+    auto outgoingFace = [&](const EdgeRef& ref) { return EdgeLinksTable[ref.edge].face[ref.end]; };
+    int startEdge = -1;
+    int startEnd = -1;
+    for (const auto& entry : vl.neighbours) {
+        const EdgeRef& ref = entry.second;
+        if (Edges[ref.edge].deleted || outgoingFace(ref) < 0)
+            continue;
+        const EdgeLinks& el = EdgeLinksTable[ref.edge];
+        const bool boundary = el.face[0] < 0 || el.face[1] < 0;
+        if (startEdge < 0 || boundary) {
+            startEdge = ref.edge;
+            startEnd = ref.end;
+        }
+        if (boundary)
+            break;
+    }
+    std::vector<int> ring;
+    if (startEdge < 0)
+        return ring;
+    int edge = startEdge;
+    int end = startEnd;
+    for (;;) {
+        ring.push_back(Edges[edge].End(1 - end));
+        if (ring.size() > vl.neighbours.size())
+            return {};
+        const int f = EdgeLinksTable[edge].face[end];
+        const int c = EdgeLinksTable[edge].corner[end];
+        // In f the edge leaving v starts at corner c; the edge entering v is c + 2.
+        const int entering = FaceLinksTable[f].edge[(c + 2) % 3];
+        const int nextEnd = Edges[entering].vertex0 == v ? 0 : 1;
+        edge = entering;
+        end = nextEnd;
+        if (edge == startEdge)
+            break;
+        if (EdgeLinksTable[edge].face[end] < 0) {
+            ring.push_back(Edges[edge].End(1 - end));
+            break;
+        }
+    }
+    if (ring.size() != vl.neighbours.size())
+        return {};
+    return ring;
+}
+
+bool RemeshingWorkingMesh::HasLiveEdge(int a, int b) const
+{
+    if (static_cast<std::size_t>(a) >= VertexLinksTable.size())
+        return false;
+    const auto& map = VertexLinksTable[a].neighbours;
+    auto it = map.find(b);
+    return it != map.end() && !Edges[it->second.edge].deleted;
+}
+
+bool RemeshingWorkingMesh::IsHalfEdgeTaken(int a, int b) const
+{
+    if (!HasLiveEdge(a, b))
+        return false;
+    const EdgeRef& ref = VertexLinksTable[a].neighbours.at(b);
+    const int f = EdgeLinksTable[ref.edge].face[ref.end];
+    return f >= 0 && !Faces[f].deleted;
+}
+
+void RemeshingWorkingMesh::ReplaceVertex(int oldVertex, int newVertex)
+{
+    if (VertexLinksTable.size() < Vertices.size())
+        VertexLinksTable.resize(Vertices.size());
+    VertexLinks& from = VertexLinksTable[oldVertex];
+    VertexLinks& to = VertexLinksTable[newVertex];
+    to.neighbours = std::move(from.neighbours);
+    to.faces = std::move(from.faces);
+    to.corners = std::move(from.corners);
+    from = VertexLinks{};
+    for (const auto& entry : to.neighbours) {
+        const int n = entry.first;
+        const EdgeRef ref = entry.second;
+        Edges[ref.edge].End(ref.end) = newVertex;
+        auto& map = VertexLinksTable[n].neighbours;
+        map.erase(oldVertex);
+        map[newVertex] = EdgeRef{ref.edge, 1 - ref.end};
+    }
+    for (std::size_t i = 0; i < to.faces.size(); ++i)
+        Faces[to.faces[i]].Corner(to.corners[i]) = newVertex;
+    Vertices[oldVertex].deleted = true;
+}
+
+void RemeshingWorkingMesh::SplitEdgeWithVertices(int e, int fromEnd, const std::vector<int>& vertices)
+{
+    const int startVertex = Edges[e].End(fromEnd);
+    const int otherVertex = Edges[e].End(1 - fromEnd);
+    auto samePosition = [&](int a, int b) {
+        return Vertices[a].x == Vertices[b].x && Vertices[a].y == Vertices[b].y
+               && Vertices[a].z == Vertices[b].z;
+    };
+    std::size_t first = 0;
+    std::size_t last = vertices.size();
+    while (first < last && samePosition(vertices[first], startVertex))
+        ++first;
+    while (last > first && samePosition(vertices[last - 1], otherVertex))
+        --last;
+    if (first > 0)
+        ReplaceVertex(startVertex, vertices[first - 1]);
+    if (last < vertices.size())
+        ReplaceVertex(otherVertex, vertices[last]);
+    if (first >= last)
+        return;
+    const std::vector<int> chain(vertices.begin() + first, vertices.begin() + last);
+    int face[2], corner[2];
+    for (int s = 0; s < 2; ++s) {
+        face[s] = EdgeLinksTable[e].face[s];
+        corner[s] = EdgeLinksTable[e].corner[s];
+    }
+    RemoveEdge(e, true);
+    if (VertexLinksTable.size() < Vertices.size())
+        VertexLinksTable.resize(Vertices.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        const int s = pass == 0 ? fromEnd : 1 - fromEnd;
+        if (face[s] < 0)
+            continue;
+        const Face f = Faces[face[s]]; // copied: AddFace grows the array
+        const int u = f.Corner(corner[s]);
+        const int w = f.Corner((corner[s] + 1) % 3);
+        const int apex = f.Corner((corner[s] + 2) % 3);
+        std::vector<int> along = chain;
+        if (pass == 1)
+            std::reverse(along.begin(), along.end());
+        int previous = u;
+        for (int vertex : along) {
+            AddFace(previous, vertex, apex, true);
+            previous = vertex;
+        }
+        AddFace(previous, w, apex, true);
+    }
+}
+
+void RemeshingWorkingMesh::PermuteVertices(const std::vector<int>& order)
+{
+    std::vector<int> newIndex(Vertices.size(), -1);
+    std::vector<Vertex> permuted;
+    permuted.reserve(order.size());
+    const bool linked = VertexLinksTable.size() == Vertices.size();
+    std::vector<VertexLinks> permutedLinks;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        newIndex[order[i]] = static_cast<int>(i);
+        permuted.push_back(Vertices[order[i]]);
+        if (linked)
+            permutedLinks.push_back(std::move(VertexLinksTable[order[i]]));
+    }
+    Vertices.swap(permuted);
+    if (linked)
+        VertexLinksTable.swap(permutedLinks);
+    for (Face& face : Faces) {
+        if (face.deleted)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            face.Corner(k) = newIndex[face.Corner(k)];
+            if (face.Corner(k) < 0)
+                face.deleted = true;
+        }
+    }
+    for (Edge& edge : Edges) {
+        if (edge.deleted)
+            continue;
+        edge.vertex0 = newIndex[edge.vertex0];
+        edge.vertex1 = newIndex[edge.vertex1];
+        if (edge.vertex0 < 0 || edge.vertex1 < 0)
+            edge.deleted = true;
+    }
+}
+
+void RemeshingWorkingMesh::PermuteFaces(const std::vector<int>& order)
+{
+    std::vector<Face> permuted;
+    permuted.reserve(order.size());
+    for (int f : order)
+        if (!Faces[f].deleted)
+            permuted.push_back(Faces[f]);
+    Faces.swap(permuted);
+    ClearLinks();
+}
+
+int RemeshingWorkingMesh::EdgeBetween(int a, int b) const
+{
+    if (static_cast<std::size_t>(a) >= VertexLinksTable.size())
+        return -1;
+    const auto& map = VertexLinksTable[a].neighbours;
+    auto it = map.find(b);
+    return it == map.end() ? -1 : it->second.edge;
+}
+
+namespace {
+
+// "%.8f" with a "." whatever the process locale.
+void AppendFixed8(std::string& out, float value)
+{
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 8);
+    out.append(buffer, result.ptr);
+}
+
+void AppendInt(std::string& out, long value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+} // namespace
+
+bool RemeshingWorkingMesh::SaveObj(const QString& path) const
+{
+    const QString temporary = path + QStringLiteral(".part");
+    std::FILE* file = FixedDataPaths::OpenFile(temporary, QStringLiteral("w"));
+    if (!file)
+        return false;
+    bool ok = true;
+    std::string chunk;
+    auto flushChunk = [&](bool force) {
+        if (ok && (force || chunk.size() > (1u << 16))) {
+            ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+            chunk.clear();
+        }
+    };
+    std::vector<long> number(Vertices.size(), -1);
+    long next = 0;
+    for (std::size_t v = 0; v < Vertices.size(); ++v) {
+        if (Vertices[v].deleted)
+            continue;
+        number[v] = next++;
+        chunk += "v ";
+        AppendFixed8(chunk, Vertices[v].x);
+        chunk += ' ';
+        AppendFixed8(chunk, Vertices[v].y);
+        chunk += ' ';
+        AppendFixed8(chunk, Vertices[v].z);
+        chunk += '\n';
+        flushChunk(false);
+    }
+    chunk += '\n';
+    for (const Face& face : Faces) {
+        // A live face on a deleted vertex has nothing to point at; leave it out
+        // rather than write an invalid index.
+        if (face.deleted || number[face.vertex0] < 0 || number[face.vertex1] < 0
+            || number[face.vertex2] < 0)
+            continue;
+        chunk += 'f';
+        for (int k = 0; k < 3; ++k) {
+            chunk += ' ';
+            AppendInt(chunk, number[face.Corner(k)] + 1);
+        }
+        chunk += '\n';
+        flushChunk(false);
+    }
+    flushChunk(true);
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok)
+        ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok)
+        QFile::remove(temporary);
+    return ok;
+}
+
+} // namespace fuhrmann_remeshing_property
