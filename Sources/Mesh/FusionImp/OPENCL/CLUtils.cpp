@@ -452,7 +452,9 @@ bool CLUtils::LoadProgramsFromPackedTable(const QByteArray& packed)
     const std::uint32_t plainSize = header.Read<std::uint32_t>();
     const std::uint32_t packedSize = header.Read<std::uint32_t>();
     const char* stream = header.Take(packedSize);
-    if (header.failed || lzo_init() != LZO_E_OK)
+    // The real table is about 100 KB; a wild header must not drive the allocation.
+    const std::uint32_t kMaxPlainSize = 64u << 20;
+    if (header.failed || plainSize == 0 || plainSize > kMaxPlainSize || lzo_init() != LZO_E_OK)
         return false;
     QByteArray plain(static_cast<qsizetype>(plainSize), '\0');
     lzo_uint decoded = plainSize;
