@@ -28,6 +28,7 @@
     FIELD(bool, ViveExport)                  \
     FIELD(int, PreferredAdapter)             \
     FIELD(bool, ShowAdapterInfo)             \
+    FIELD(bool, AllowCpuOpenCL)              \
     FIELD(int, MaxNumShots)                  \
     FIELD(int, GroupsCount)                  \
     FIELD(bool, AutoSaveShot)                \

@@ -290,7 +290,7 @@ void VexaInitializer::Shutdown()
     VexaImgProc::ShutdownEngine(*VexaImgProc::GetImgProcLib());
     RenderSystem::Instance().Release();
     VexaSlogan::Destroy();
-    CLUtils::Release(CLUtils::Instance());
+    ReleaseCLUtils(CLUtils::Handle());
     CrashReporter::Uninstall();
 }
 

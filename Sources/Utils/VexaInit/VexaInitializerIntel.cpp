@@ -13,23 +13,23 @@
 
 namespace {
 
-int SetUpFusionOpenCL()
+int InitOpenCL()
 {
-    CLContextHolder& holder = CLUtils::Instance();
-    if (!CLUtils::Create(holder))
+    CLUtils*& handle = CLUtils::Handle();
+    if (!InitCLUtils(handle))
         return StartupStatus::OpenClInit;
-    if (!CLUtils::IsDriverSupported(holder)) {
-        CLUtils::Release(holder);
+    if (!CheckCLDriver(handle)) {
+        ReleaseCLUtils(handle);
         return StartupStatus::OutdatedDriver;
     }
     bool loaded = false;
     switch (Settings::General().LoadKernelBinaries) {
-    case 1: loaded = CLUtils::LoadKernelBinaries(holder); break;
-    case 2: loaded = CLUtils::LoadPackedKernelBinaries(holder); break;
-    default: loaded = CLUtils::LoadKernelSources(holder); break;
+    case 1: loaded = handle->LoadProgramsFromBinaries(); break;
+    case 2: loaded = handle->LoadProgramsFromPackedSources(); break;
+    default: loaded = handle->LoadProgramsFromFiles(); break;
     }
     if (!loaded) {
-        CLUtils::Release(holder);
+        ReleaseCLUtils(handle);
         return StartupStatus::OpenClKernels;
     }
     return StartupStatus::Success;
@@ -56,17 +56,17 @@ int VexaInitializer::InitForIntelDevices()
     if (IsRealSenseSdkVersionSupported())
         IsDcmVersionSupported();
 
-    status = SetUpFusionOpenCL();
+    status = InitOpenCL();
     if (status != StartupStatus::Success) {
         Settings::General().PreferredAdapter = 3;
-        status = SetUpFusionOpenCL();
+        status = InitOpenCL();
     }
     if (status == StartupStatus::Success) {
-        const CLContextHolder& holder = CLUtils::Instance();
-        if (CLUtils::IsLowMemory(holder))
+        const CLUtils& cl = CLUtils::Instance();
+        if (cl.IsLowMemory())
             ShowTitled(QStringLiteral("#CLLowMemory"));
         if (Settings::General().ShowAdapterInfo)
-            ShowTitled(CLUtils::DeviceDescription(holder));
+            ShowTitled(cl.GetAdaptersInfo());
     }
     HideSplash();
     return status;

@@ -20,6 +20,7 @@ const ExpectedGroupKey kExpectedGroupKeys[] = {
     {"VexaSettings/General", "ViveExport", "bool", "false"},
     {"VexaSettings/General", "PreferredAdapter", "int", "0"},
     {"VexaSettings/General", "ShowAdapterInfo", "bool", "false"},
+    {"VexaSettings/General", "AllowCpuOpenCL", "bool", "true"},
     {"VexaSettings/General", "MaxNumShots", "int", "8"},
     {"VexaSettings/General", "GroupsCount", "int", "8"},
     {"VexaSettings/General", "AutoSaveShot", "bool", "true"},

@@ -1,5 +1,5 @@
 // The one-time depth-fusion OpenCL set-up on this machine's OpenCL: there
-// are no fusion kernels beside the test program, so it ends with 21 after
+// are no embedded fusion programs in the test program yet, so it ends with 21 after
 // trying the Intel adapter too, and later calls only repeat that status.
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -32,7 +32,7 @@ TEST(InitForIntelDevices, RunsOnceAndReportsTheFirstStatusAfterwards)
     const int first = VexaInitializer::InitForIntelDevices();
     EXPECT_EQ(first, StartupStatus::OpenClKernels);
     EXPECT_EQ(Settings::General().PreferredAdapter, 3) << "the second try prefers the Intel adapter";
-    EXPECT_FALSE(CLUtils::Instance()) << "a failed set-up releases its context";
+    EXPECT_EQ(CLUtils::Handle(), nullptr) << "a failed set-up releases the OpenCL layer";
     EXPECT_FALSE(VexaSlogan::Instance().IsShown());
 
     Settings::General().PreferredAdapter = 0;
