@@ -122,8 +122,9 @@ VexaNetworkStatus DownloadService::Download(const QByteArray& url, QByteArray& o
     idle.setSingleShot(true);
     idle.setTimerType(Qt::PreciseTimer);
     bool stalled = false;
+    // A failed reply still ends with finished, after its error: waiting for
+    // that keeps the body the server sent with the error.
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::downloadProgress, this, &DownloadService::OnDownloadProgress);
     connect(reply, &QNetworkReply::downloadProgress, &idle, [&idle] { idle.start(); });
     connect(&idle, &QTimer::timeout, &loop, [&stalled, &loop] {
