@@ -90,10 +90,13 @@ bool DownloadService::DownloadToFile(const QString& url, const QString& path, bo
     const QByteArray urlBytes = url.toUtf8();
     const VexaNetworkStatus status =
         RetryWithWaiting([this, &urlBytes, &buffer, unzip] { return Download(urlBytes, buffer, unzip); }, false, 5);
-    if (status.IsOk() && m_resultCode == Success)
+    if (status.IsOk() && m_resultCode == Success) {
         WriteFile(path, buffer);
-    else if (m_resultCode == Success)
-        m_resultCode = RequestFailed, m_status = status; // stopped before any attempt
+    } else if (m_resultCode == Success) {
+        // Stopped before an attempt, or after one that had succeeded.
+        m_resultCode = RequestFailed;
+        m_status = status;
+    }
     CloseFile();
     return m_resultCode == Success;
 }
@@ -115,7 +118,7 @@ bool DownloadService::DownloadToBuffer(const QString& url, QByteArray& output)
 VexaNetworkStatus DownloadService::Download(const QByteArray& url, QByteArray& output, bool unzip)
 {
     QNetworkAccessManager manager;
-    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl::fromEncoded(url, QUrl::TolerantMode)));
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(QString::fromUtf8(url), QUrl::TolerantMode)));
 
     QEventLoop loop;
     QTimer idle;
