@@ -1179,4 +1179,115 @@ setup and software.</source>
         <translation>Отсчёт</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#MaintenanceMode</source>
+        <translation>Ведутся работы. Повторите попытку через 10 минут.</translation>
+    </message>
+    <message>
+        <source>#OpenSSLInitError</source>
+        <translation>Не удалось установить безопасное соединение</translation>
+    </message>
+    <message>
+        <source>#TLSInitError</source>
+        <translation>Ошибка инициализации TLS</translation>
+    </message>
+    <message>
+        <source>#ServiceUnavailable</source>
+        <translation>Сервис недоступен.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountLocked</source>
+        <translation>Учётная запись заблокирована.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountNotFound</source>
+        <translation>Учётная запись не найдена.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountReceiveFailed</source>
+        <translation>Не удалось получить данные учётной записи.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorLockIP</source>
+        <translation>Слишком много попыток входа. Вход с этого адреса временно заблокирован.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelEditFailed</source>
+        <translation>Не удалось изменить модель.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelNotFound</source>
+        <translation>Модель не найдена.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelRemoveFailed</source>
+        <translation>Не удалось удалить модель.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelsFetchFailed</source>
+        <translation>Не удалось получить список моделей.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorProfileUpdateFailed</source>
+        <translation>Не удалось обновить профиль.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorRequestFailed</source>
+        <translation>Запрос не выполнен.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorResetPasswordEmailHasBeenSent</source>
+        <translation>Письмо уже отправлено. Повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorResetPasswordFailed</source>
+        <translation>Не удалось сменить пароль.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorSignUpFailed</source>
+        <translation>Не удалось зарегистрироваться.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorSkuIsAlreadyTaken</source>
+        <translation>Этот артикул уже занят.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorTokenInvalid</source>
+        <translation>Сеанс недействителен. Войдите снова.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnactivatedEmail</source>
+        <translation>Учётная запись не активирована. Проверьте почту.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnknownError</source>
+        <translation>Неизвестная ошибка.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnsuccessfulLogin</source>
+        <translation>Не удалось войти.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnsuccessfulResendRegistrationEmail</source>
+        <translation>Не удалось повторно отправить письмо для активации.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUploadFailed</source>
+        <translation>Не удалось загрузить модель.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUserAlreadyActive</source>
+        <translation>Пользователь уже активирован.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUserAlreadyExists</source>
+        <translation>Пользователь уже существует.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorWrongPassword</source>
+        <translation>Неверный пароль.</translation>
+    </message>
+</context>
 </TS>

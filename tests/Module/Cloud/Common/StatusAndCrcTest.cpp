@@ -73,19 +73,17 @@ TEST(VexaNetworkStatus, EmptyStatusHasIntegerZeroCodeAndNoReason)
 
 TEST(Crc32, MatchesTheStandardCheckValueAsUnsigned)
 {
-    // The published check value of CRC-32/IEEE has its top bit set, so the
-    // int result is negative and must be compared as unsigned.
+    // The published check value of CRC-32/IEEE has its top bit set.
     const char text[] = "123456789";
-    EXPECT_EQ(static_cast<std::uint32_t>(Crc32(text, 9)), 0xCBF43926u);
-    EXPECT_LT(Crc32(text, 9), 0);
-    EXPECT_EQ(static_cast<std::uint32_t>(Crc32("a", 1)), 0xE8B7BE43u);
+    EXPECT_EQ(Crc32(text, 9), 0xCBF43926u);
+    EXPECT_EQ(Crc32("a", 1), 0xE8B7BE43u);
 }
 
 TEST(Crc32, NoBytesGiveZero)
 {
-    EXPECT_EQ(Crc32("abc", 0), 0);
-    EXPECT_EQ(Crc32(nullptr, 5), 0);
-    EXPECT_EQ(Crc32("abc", -1), 0);
+    EXPECT_EQ(Crc32("abc", 0), 0u);
+    EXPECT_EQ(Crc32(nullptr, 5), 0u);
+    EXPECT_EQ(Crc32("abc", -1), 0u);
 }
 
 } // namespace
