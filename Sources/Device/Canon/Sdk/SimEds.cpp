@@ -107,6 +107,8 @@ SimEds::SimEds(SimProfile profile) : m_start(std::chrono::steady_clock::now())
         state->profile = std::move(camera);
         m_cameras.push_back(std::move(state));
     }
+    for (const SimFaultSpec& fault : profile.faults)
+        AddFault(fault.call, fault.code, fault.calls, fault.ms);
 }
 
 SimEds::~SimEds() = default;

@@ -42,9 +42,30 @@ struct SimCamera
     std::string angleFile;
 };
 
+// A fault the simulator starts with (see SimEds::AddFault).
+struct SimFaultSpec
+{
+    std::string call;
+    EdsError code = 0;
+    int calls = 1;
+    int64_t ms = 0;
+};
+
 struct SimProfile
 {
     std::vector<SimCamera> cameras;
+    std::vector<SimFaultSpec> faults;
+
+    // A profile from JSON:
+    //   {"cameras": [{"productName": "..", "bodyId": "..", "subType": 1,
+    //     "available": true, "values": {"0x406": 96}, "texts": {"0x2": ".."},
+    //     "lists": {"0x406": [72, 80]}, "movieLists": {...},
+    //     "pictureFolder": "..", "itemName": "..", "degreesPerSecond": 10,
+    //     "angleFile": ".."}],
+    //  "faults": [{"call": "OpenSession", "code": 129, "calls": 2, "ms": 0}]}
+    // Property ids are hexadecimal ("0x406") or decimal keys. False with a
+    // reason for anything malformed; profile is then unchanged.
+    static bool FromJson(const std::string& json, SimProfile& profile, std::string& error);
 
     // One camera with the usual exposure values and lists.
     static SimProfile BuiltIn();

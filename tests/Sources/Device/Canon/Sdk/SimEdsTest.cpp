@@ -253,3 +253,58 @@ TEST_F(SimEdsTest, FaultsUnplugAndUnclaimedItems)
 } // namespace
 } // namespace sdk
 } // namespace canon
+
+namespace canon {
+namespace sdk {
+namespace {
+
+TEST(SimProfileTest, JsonProfiles)
+{
+    const std::string good = R"({"cameras": [
+        {"productName": "Canon EOS Two", "bodyId": "B2", "subType": 3, "values": {"0x406": 96, "0x502": -2},
+         "lists": {"0x406": [72, 80]}, "degreesPerSecond": 45},
+        {"available": false}],
+        "faults": [{"call": "OpenSession", "code": 129, "calls": 2}]})";
+    SimProfile profile;
+    std::string error;
+    ASSERT_TRUE(SimProfile::FromJson(good, profile, error)) << error;
+    ASSERT_EQ(profile.cameras.size(), 2u);
+    EXPECT_EQ(profile.cameras[0].productName, "Canon EOS Two");
+    EXPECT_EQ(profile.cameras[0].subType, 3u);
+    EXPECT_EQ(profile.cameras[0].values.at(prop::kEvfWhiteBalance), -2);
+    EXPECT_EQ(profile.cameras[0].lists.at(prop::kTv).values, (std::vector<int32_t>{72, 80}));
+    EXPECT_EQ(profile.cameras[0].values.at(prop::kAv), 0x30) << "unnamed values stay the built-in camera's";
+    EXPECT_FALSE(profile.cameras[1].available);
+
+    SimEds eds(profile);
+    ASSERT_EQ(eds.InitializeSdk(), 0u);
+    EdsRef list = nullptr, camera = nullptr;
+    eds.GetCameraList(&list);
+    uint32_t count = 0;
+    eds.GetChildCount(list, &count);
+    EXPECT_EQ(count, 1u) << "an unavailable camera is not listed";
+    eds.GetChildAtIndex(list, 0, &camera);
+    EXPECT_EQ(eds.OpenSession(camera), code::kDeviceBusy);
+    EXPECT_EQ(eds.OpenSession(camera), code::kDeviceBusy);
+    EXPECT_EQ(eds.OpenSession(camera), 0u);
+    EdsDeviceInfo info;
+    ASSERT_EQ(eds.GetDeviceInfo(camera, &info), 0u);
+    EXPECT_STREQ(info.description, "Canon EOS Two");
+    EXPECT_EQ(info.deviceSubType, 3u);
+    eds.Release(camera);
+    eds.Release(list);
+    EXPECT_EQ(eds.LiveHandles(), 0);
+
+    for (const char* bad : {"", "[]", "{}", R"({"cameras": [1]})", R"({"cameras": [{"values": {"x": 1}}]})",
+                            R"({"cameras": [{"values": {"0x406": 1.5}}]})",
+                            R"({"cameras": [{"values": {"0x406": 1e12}}]})",
+                            R"({"cameras": [], "faults": [{"code": 1}]})"}) {
+        SimProfile unchanged = profile;
+        EXPECT_FALSE(SimProfile::FromJson(bad, unchanged, error)) << bad;
+        EXPECT_EQ(unchanged.cameras.size(), 2u) << bad;
+    }
+}
+
+} // namespace
+} // namespace sdk
+} // namespace canon
