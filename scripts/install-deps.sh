@@ -26,7 +26,7 @@ PACKAGES=(
   socat unzip zip python3
   curl tinyproxy microsocks
   p7zip-full
-  libimage-exiftool-perl
+  libimage-exiftool-perl ffmpeg
 )
 PACKAGES+=("$@")
 

@@ -1,8 +1,10 @@
 #include "Sources/Device/Canon/Sdk/SimEds.h"
 
+#include "Sources/Device/Canon/Sdk/SimMovie.h"
 #include "Sources/Device/Canon/Sdk/SimPicture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QString>
 
@@ -29,6 +31,8 @@ enum Kind
 
 constexpr int kPictureWidth = 960;
 constexpr int kPictureHeight = 640;
+constexpr int kMovieWidth = 640;
+constexpr int kMovieHeight = 360;
 
 void CopyText(char* target, size_t size, const std::string& text)
 {
@@ -65,6 +69,8 @@ struct SimEds::CameraState
     bool sessionOpen = false;
     bool unplugged = false;
     bool recording = false;
+    std::unique_ptr<SimMovie> movie;
+    std::string moviePath;
     EdsRef handle = nullptr;
     uint32_t pictureNumber = 0;
     uint32_t movieNumber = 0;
@@ -111,7 +117,14 @@ SimEds::SimEds(SimProfile profile) : m_start(std::chrono::steady_clock::now())
         AddFault(fault.call, fault.code, fault.calls, fault.ms);
 }
 
-SimEds::~SimEds() = default;
+SimEds::~SimEds()
+{
+    // Movie threads read the angle through this object.
+    for (auto& camera : m_cameras) {
+        if (camera->movie)
+            camera->movie->Stop();
+    }
+}
 
 EdsError SimEds::Enter(const char* call)
 {
@@ -284,6 +297,8 @@ EdsError SimEds::CloseSession(EdsRef camera)
     if (!state)
         return error;
     state->sessionOpen = false;
+    if (state->recording)
+        StopMovie(*state); // a movie cut off by the session's end is lost
     state->recording = false;
     return code::kOk;
 }
@@ -374,11 +389,15 @@ EdsError SimEds::SetPropertyData(EdsRef camera, uint32_t id, int32_t, uint32_t s
     if (id == prop::kRecord) {
         if (newValue == 4 && !movie)
             return code::kNotSupported;
-        if (newValue == 0 && state->recording) {
+        if (newValue == 4 && !state->recording) {
+            if (!StartMovie(*state))
+                return code::kFileIo;
+        } else if (newValue == 0 && state->recording) {
+            std::vector<uint8_t> bytes = StopMovie(*state);
             ++state->movieNumber;
             char name[32];
             std::snprintf(name, sizeof name, "MVI_%04u.MP4", state->movieNumber % 10000u);
-            QueueItem(*state, event::kObjectVideoItem, {}, name);
+            QueueItem(*state, event::kObjectVideoItem, std::move(bytes), name);
         }
         state->recording = newValue == 4;
     }
@@ -466,6 +485,44 @@ std::vector<uint8_t> SimEds::MakePicture(CameraState& camera, bool withExif)
     tags.focalPlaneXResolution = kPictureWidth / 3.6;
     tags.focalPlaneUnit = 3;
     return EncodeSimJpeg(bgr, kPictureWidth, kPictureHeight, withExif ? &tags : nullptr);
+}
+
+bool SimEds::StartMovie(CameraState& camera)
+{
+    if (!m_movieFolder) {
+        m_movieFolder = std::make_unique<QTemporaryDir>();
+        if (!m_movieFolder->isValid())
+            return false;
+    }
+    int index = 0;
+    while (m_cameras[static_cast<size_t>(index)].get() != &camera)
+        ++index;
+    camera.moviePath = m_movieFolder->filePath(QStringLiteral("movie-%1.mp4").arg(index)).toStdString();
+    camera.movie = std::make_unique<SimMovie>();
+    // Frames are rendered on the movie's thread: the angle is read without
+    // the simulator's lock held by the caller.
+    return camera.movie->Start(camera.moviePath, kMovieWidth, kMovieHeight, [this, index](uint32_t frame) {
+        return RenderSimFrame(kMovieWidth, kMovieHeight, AngleNow(index), frame);
+    });
+}
+
+std::vector<uint8_t> SimEds::StopMovie(CameraState& camera)
+{
+    std::vector<uint8_t> bytes;
+    if (!camera.movie)
+        return bytes;
+    // The movie thread takes the lock for the angle; let it finish.
+    m_mutex.unlock();
+    camera.movie->Stop();
+    m_mutex.lock();
+    camera.movie.reset();
+    QFile file(QString::fromStdString(camera.moviePath));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray all = file.readAll();
+        bytes.assign(all.begin(), all.end());
+    }
+    file.remove();
+    return bytes;
 }
 
 void SimEds::QueueItem(CameraState& camera, uint32_t event, std::vector<uint8_t> bytes, const std::string& name)

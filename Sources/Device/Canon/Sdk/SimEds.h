@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class QTemporaryDir;
+
 namespace canon {
 namespace sdk {
 
@@ -84,6 +86,8 @@ private:
     CameraState* CameraOf(EdsRef ref, EdsError& error) const;
     void QueueItem(CameraState& camera, uint32_t event, std::vector<uint8_t> bytes, const std::string& name);
     std::vector<uint8_t> MakePicture(CameraState& camera, bool withExif);
+    bool StartMovie(CameraState& camera);
+    std::vector<uint8_t> StopMovie(CameraState& camera);
 
     struct Fault
     {
@@ -98,6 +102,7 @@ private:
     std::map<EdsObject*, std::unique_ptr<Object>> m_objects;
     std::multimap<std::string, Fault> m_faults;
     std::vector<std::string> m_calls;
+    std::unique_ptr<QTemporaryDir> m_movieFolder;
     bool m_initialized = false;
     std::chrono::steady_clock::time_point m_start;
 };

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -303,6 +306,56 @@ TEST(SimProfileTest, JsonProfiles)
         EXPECT_FALSE(SimProfile::FromJson(bad, unchanged, error)) << bad;
         EXPECT_EQ(unchanged.cameras.size(), 2u) << bad;
     }
+}
+
+} // namespace
+} // namespace sdk
+} // namespace canon
+
+namespace canon {
+namespace sdk {
+namespace {
+
+TEST_F(SimEdsTest, MovieIsAnH264FileAtThirtyFrames)
+{
+    SimEds eds;
+    Connect(eds);
+    const int32_t record = 4, stop = 0, movie = prop::kMovieMode;
+    EXPECT_EQ(eds.SetPropertyData(m_camera, prop::kRecord, 0, 4, &record), code::kNotSupported)
+        << "movies only in movie mode";
+    ASSERT_EQ(eds.SetPropertyData(m_camera, prop::kAeModeSelect, 0, 4, &movie), 0u);
+    ASSERT_EQ(eds.SetPropertyData(m_camera, prop::kRecord, 0, 4, &record), 0u);
+    // Wait for the movie's own clock to pass a second.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
+    while (std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(eds.SetPropertyData(m_camera, prop::kRecord, 0, 4, &stop), 0u);
+    eds.GetEvent(m_camera);
+    ASSERT_EQ(m_events.items.size(), 1u);
+    EXPECT_EQ(m_events.items[0].first, event::kObjectVideoItem);
+    std::string name;
+    const std::vector<uint8_t> mp4 = DownloadItem(eds, m_events.items[0].second, name);
+    EXPECT_EQ(name, "MVI_0001.MP4");
+    ASSERT_GT(mp4.size(), 1000u);
+
+    const std::string path = ::testing::TempDir() + "/sim-eds-movie.mp4";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(mp4.data()),
+                                                static_cast<std::streamsize>(mp4.size()));
+    std::FILE* tool = popen(("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                             "stream=codec_name,nb_read_frames,avg_frame_rate -of csv=p=0 '" + path + "' 2>&1")
+                                .c_str(), "r");
+    ASSERT_NE(tool, nullptr);
+    char output[512] = {};
+    const size_t n = std::fread(output, 1, sizeof output - 1, tool);
+    ASSERT_EQ(pclose(tool), 0) << "ffprobe is part of the test install: " << output;
+    const std::string text(output, n);
+    EXPECT_EQ(text.rfind("h264,30/1,", 0), 0u) << text;
+    const int frames = std::atoi(text.substr(text.rfind(',') + 1).c_str());
+    EXPECT_GE(frames, 30) << text;
+    EXPECT_LE(frames, 60) << text;
+    std::remove(path.c_str());
+    eds.Release(m_camera);
+    EXPECT_EQ(eds.LiveHandles(), 0);
 }
 
 } // namespace
