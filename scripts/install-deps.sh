@@ -28,6 +28,7 @@ PACKAGES=(
   p7zip-full
   libopen3d-dev libembree-dev
   libmeshoptimizer-dev libcgal-demo
+  libimage-exiftool-perl ffmpeg
 )
 PACKAGES+=("$@")
 

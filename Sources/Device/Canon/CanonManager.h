@@ -2,12 +2,14 @@
 
 #include "Sources/Device/IDeviceManager.h"
 
-// The Canon SDK's device manager. No Canon SDK layer exists on this
-// platform yet, so bringing it up fails (logged) and it reports no cameras.
+// The Canon SDK's device manager. It brings up the process's camera SDK
+// (logged); the camera device itself does not exist yet, so it reports no
+// cameras.
 class CanonManager : public devicecreator::IDeviceManager
 {
 public:
     CanonManager();
+    ~CanonManager() override;
     int Count() override;
     std::shared_ptr<IRecDevice> GetDevice(int index) override;
 

@@ -71,12 +71,14 @@ float ExifSensorWidthMm(const ExifData* exif)
         !ReadNumber(exif, EXIF_TAG_FOCAL_PLANE_X_RESOLUTION, resolution) || !(pixels > 0.0) ||
         !(resolution > 0.0))
         return 0.0f;
-    double unit = kUnitInches;
-    ReadNumber(exif, EXIF_TAG_FOCAL_PLANE_RESOLUTION_UNIT, unit);
+    double unit = 0.0;
+    if (!ReadNumber(exif, EXIF_TAG_FOCAL_PLANE_RESOLUTION_UNIT, unit))
+        return 0.0f;
     double millimetresPerUnit = 1.0;
     if (unit == kUnitInches)
         millimetresPerUnit = 25.4;
     else if (unit == kUnitCentimetres)
         millimetresPerUnit = 10.0;
-    return static_cast<float>(pixels / resolution * millimetresPerUnit);
+    // Multiplied first, in single precision, as the camera tools compute it.
+    return static_cast<float>(millimetresPerUnit) * static_cast<float>(pixels) / static_cast<float>(resolution);
 }

@@ -4,7 +4,7 @@
 
 bool JpegDecodeToBuffer(JpegExifReader& reader, const BiBuffer<unsigned char>& jpeg, BiBuffer<unsigned char>& pixels)
 {
-    if (!reader.LoadFromBuffer(&jpeg)) {
+    if (!reader.ReadFocalData(&jpeg)) {
         pixels.SetLength(0);
         return false;
     }

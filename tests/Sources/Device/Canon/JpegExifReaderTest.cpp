@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -72,7 +73,7 @@ TEST_F(JpegExifReaderTest, DecodesColourAndGrey)
         EXPECT_EQ(reader.OutputComponents(), components);
         ASSERT_EQ(pixels.Length(), width * height * components);
         EXPECT_LE(MaxDifference(pixels, original), 6) << components;
-        EXPECT_EQ(reader.FocalLengthMm(), 0.0f) << "no EXIF data yet";
+        EXPECT_EQ(reader.GetFocalLength(), 0.0f) << "no EXIF data yet";
         EXPECT_EQ(reader.SensorWidthMm(), 0.0f);
     }
 }
@@ -193,7 +194,7 @@ TEST_F(JpegExifReaderTest, FocalDataFromExif)
         {"inches", {50, 5472, 6232.61, 2, false}, 50.0f, 22.3f},
         {"centimetres", {18, 6000, 2500, 3, false}, 18.0f, 24.0f},
         {"big-endian, short width", {35.5, 4000, 2000, 3, true}, 35.5f, 20.0f},
-        {"unit missing: inches", {24, 1000, 1000, -1, false}, 24.0f, 25.4f},
+        {"unit missing: no sensor width", {24, 1000, 1000, -1, false}, 24.0f, 0.0f},
         {"other unit: as is", {24, 6000, 250, 4, false}, 24.0f, 24.0f},
         {"no resolution", {24, 6000, -1, 2, false}, 24.0f, 0.0f},
         {"zero resolution", {24, 6000, 0, 2, false}, 24.0f, 0.0f},
@@ -207,7 +208,7 @@ TEST_F(JpegExifReaderTest, FocalDataFromExif)
         JpegExifReader reader;
         ASSERT_TRUE(reader.LoadFromBuffer(&jpeg)) << c.name;
         EXPECT_NE(reader.Exif(), nullptr) << c.name;
-        EXPECT_NEAR(reader.FocalLengthMm(), c.focal, 1e-3) << c.name;
+        EXPECT_NEAR(reader.GetFocalLength(), c.focal, 1e-3) << c.name;
         EXPECT_NEAR(reader.SensorWidthMm(), c.sensor, 1e-3) << c.name;
         EXPECT_EQ(reader.OutputWidth(), 16) << "the header is read too: " << c.name;
     }
@@ -227,7 +228,7 @@ TEST_F(JpegExifReaderTest, LoadWithoutExifKeepsTheLastFocalData)
     ASSERT_TRUE(reader.LoadFromBuffer(&withExif));
     ASSERT_TRUE(reader.LoadFromBuffer(&withoutExif));
     EXPECT_EQ(reader.Exif(), nullptr);
-    EXPECT_FLOAT_EQ(reader.FocalLengthMm(), 50.0f);
+    EXPECT_FLOAT_EQ(reader.GetFocalLength(), 50.0f);
     EXPECT_FLOAT_EQ(reader.SensorWidthMm(), 24.0f);
 
     BiBuffer<unsigned char> decoded;
@@ -235,7 +236,7 @@ TEST_F(JpegExifReaderTest, LoadWithoutExifKeepsTheLastFocalData)
     EXPECT_FLOAT_EQ(reader.SensorWidthMm(), 24.0f);
 
     ASSERT_TRUE(reader.LoadFromBuffer(&lacking));
-    EXPECT_EQ(reader.FocalLengthMm(), 0.0f) << "EXIF data without the tags clear the values";
+    EXPECT_EQ(reader.GetFocalLength(), 0.0f) << "EXIF data without the tags clear the values";
     EXPECT_EQ(reader.SensorWidthMm(), 0.0f);
 
     reader.ReleaseDecompressor();
@@ -245,3 +246,80 @@ TEST_F(JpegExifReaderTest, LoadWithoutExifKeepsTheLastFocalData)
 }
 
 } // namespace
+
+TEST_F(JpegExifReaderTest, FocalLengthInPixelsFromMemory)
+{
+    using jpegtest::FocalTags;
+    const struct
+    {
+        const char* name;
+        int width;
+        FocalTags tags;
+        float sensor, focalPx;
+    } cases[] = {
+        {"centimetres", 6000, {35, 6000, 1500, 3, false}, 40.0f, 5250.0f},
+        {"inches", 5184, {50, 5184, 3950, 2, false}, 33.335f, 7775.59f},
+        {"unit missing", 6000, {35, 6000, 1500, -1, false}, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> pixels = jpegtest::Gradient(c.width, 8, 1);
+        const std::vector<unsigned char> jpeg = jpegtest::EncodeJpeg(pixels, c.width, 8, 1, 80, jpegtest::MakeExif(c.tags));
+        JpegExifReader reader;
+        ASSERT_TRUE(reader.LoadFromMemory(jpeg)) << c.name;
+        EXPECT_TRUE(reader.IsOk());
+        EXPECT_EQ(reader.GetImageWidth(), c.width) << c.name;
+        EXPECT_EQ(reader.GetImageHeight(), 8) << c.name;
+        EXPECT_NEAR(reader.SensorWidthMm(), c.sensor, 1e-3) << c.name;
+        EXPECT_NEAR(reader.GetFocalLengthPx(), c.focalPx, 0.01) << c.name;
+    }
+}
+
+TEST_F(JpegExifReaderTest, LoadsAndRefusals)
+{
+    JpegExifReader reader;
+    EXPECT_EQ(reader.GetImageWidth(), -1);
+    EXPECT_EQ(reader.GetImageHeight(), -1);
+    EXPECT_EQ(reader.GetFocalLengthPx(), 0.0f);
+    EXPECT_TRUE(reader.IsOk());
+
+    EXPECT_FALSE(reader.LoadFromMemory({}));
+    EXPECT_TRUE(reader.IsOk()) << "an empty picture changes nothing";
+    EXPECT_EQ(CountLogged(kNotAJpeg), 0);
+
+    const std::vector<unsigned char> jpeg = jpegtest::EncodeJpeg(jpegtest::Gradient(32, 24, 3), 32, 24, 3, 90);
+    ASSERT_TRUE(reader.LoadFromMemory(jpeg));
+    EXPECT_EQ(reader.GetImageWidth(), 32);
+    EXPECT_EQ(reader.GetFocalLength(), 0.0f) << "no EXIF data";
+    EXPECT_EQ(reader.GetFocalLengthPx(), 0.0f);
+
+    const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                            0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0, 0x90, 0x77, 0x53, 0xDE};
+    EXPECT_FALSE(reader.LoadFromMemory(png));
+    EXPECT_FALSE(reader.IsOk());
+    EXPECT_EQ(CountLogged(kNotAJpeg), 1);
+    EXPECT_EQ(reader.GetImageWidth(), -1);
+
+    for (std::size_t cut : {std::size_t(2), std::size_t(20), jpeg.size() / 4}) {
+        const std::vector<unsigned char> truncated(jpeg.begin(), jpeg.begin() + static_cast<long>(cut));
+        EXPECT_FALSE(reader.LoadFromMemory(truncated)) << cut;
+    }
+
+    const std::string dir = ::testing::TempDir();
+    const std::string path = dir + "/exif-reader-picture.jpg";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(jpeg.data(), 1, jpeg.size(), file);
+    std::fclose(file);
+    ASSERT_TRUE(reader.LoadFromFile(path.c_str()));
+    EXPECT_EQ(reader.GetImageHeight(), 24);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(reader.LoadFromFile(path.c_str()));
+    EXPECT_EQ(CountLogged("Could not open file " + path), 1);
+    EXPECT_FALSE(reader.IsOk());
+
+    // ReadFocalData leaves the success flag to its caller.
+    const BiBuffer<unsigned char> buffer = ToBuffer(jpeg);
+    EXPECT_TRUE(reader.ReadFocalData(&buffer));
+    EXPECT_FALSE(reader.IsOk());
+}

@@ -1,0 +1,141 @@
+#include "Sources/Device/Canon/Sdk/SimPicture.h"
+
+#include <libexif/exif-data.h>
+#include <libexif/exif-utils.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace canon {
+namespace sdk {
+
+namespace {
+
+constexpr int kBits = 48; // 24 bits of angle, 24 of frame counter
+constexpr int kBandRows = 24;
+
+int BlockWidth(int width) { return width / kBits; }
+
+void SetRational(ExifData* exif, ExifIfd ifd, ExifTag tag, double value)
+{
+    ExifEntry* entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[ifd], entry);
+    exif_entry_initialize(entry, tag);
+    if (!entry->data || entry->format != EXIF_FORMAT_RATIONAL) {
+        exif_entry_unref(entry);
+        return;
+    }
+    const ExifRational r = {static_cast<ExifLong>(std::lround(value * 1000.0)), 1000};
+    exif_set_rational(entry->data, exif_data_get_byte_order(exif), r);
+    exif_entry_unref(entry);
+}
+
+void SetInteger(ExifData* exif, ExifIfd ifd, ExifTag tag, uint32_t value)
+{
+    ExifEntry* entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[ifd], entry);
+    exif_entry_initialize(entry, tag);
+    if (entry->data && entry->format == EXIF_FORMAT_SHORT)
+        exif_set_short(entry->data, exif_data_get_byte_order(exif), static_cast<ExifShort>(value));
+    else if (entry->data && entry->format == EXIF_FORMAT_LONG)
+        exif_set_long(entry->data, exif_data_get_byte_order(exif), value);
+    exif_entry_unref(entry);
+}
+
+std::vector<uint8_t> ExifBlock(const SimFocalTags& tags)
+{
+    std::vector<uint8_t> block;
+    ExifData* exif = exif_data_new();
+    if (!exif)
+        return block;
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    SetRational(exif, EXIF_IFD_EXIF, EXIF_TAG_FOCAL_LENGTH, tags.focalLengthMm);
+    SetRational(exif, EXIF_IFD_EXIF, EXIF_TAG_FOCAL_PLANE_X_RESOLUTION, tags.focalPlaneXResolution);
+    SetInteger(exif, EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, tags.pixelXDimension);
+    SetInteger(exif, EXIF_IFD_EXIF, EXIF_TAG_FOCAL_PLANE_RESOLUTION_UNIT, tags.focalPlaneUnit);
+    unsigned char* data = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(exif, &data, &size);
+    if (data) {
+        block.assign(data, data + size);
+        std::free(data);
+    }
+    exif_data_unref(exif);
+    return block;
+}
+
+} // namespace
+
+std::vector<uint8_t> RenderSimFrame(int width, int height, double thetaDegrees, uint32_t frame)
+{
+    cv::Mat image(height, width, CV_8UC3, cv::Scalar(40, 40, 40));
+    // The cylinder: vertical stripes whose phase follows the angle, shaded
+    // towards its edges.
+    const int left = width / 4;
+    const int right = width - width / 4;
+    const double radius = (right - left) / 2.0;
+    const double centre = (left + right) / 2.0;
+    const double phase = thetaDegrees * CV_PI / 180.0;
+    for (int x = left; x < right; ++x) {
+        const double s = (x - centre) / radius;
+        const double around = std::asin(std::max(-1.0, std::min(1.0, s))) + phase;
+        const double shade = std::sqrt(std::max(0.0, 1.0 - s * s));
+        const int stripe = static_cast<int>(std::floor(around * 12.0 / CV_PI)) & 1;
+        const cv::Scalar colour = stripe ? cv::Scalar(60, 140, 220) * shade : cv::Scalar(200, 80, 40) * shade;
+        cv::line(image, cv::Point(x, height / 6 + kBandRows), cv::Point(x, height - height / 8), colour);
+    }
+    // The band.
+    const uint32_t hundredths = static_cast<uint32_t>(std::lround(std::fmod(std::fmod(thetaDegrees, 360.0) + 360.0, 360.0) * 100.0)) % 36000u;
+    const int block = BlockWidth(width);
+    for (int bit = 0; bit < kBits; ++bit) {
+        const uint32_t word = bit < 24 ? hundredths : frame;
+        const bool on = (word >> (bit % 24)) & 1u;
+        cv::rectangle(image, cv::Rect(bit * block, 0, block, kBandRows),
+                      on ? cv::Scalar(255, 255, 255) : cv::Scalar(0, 0, 0), cv::FILLED);
+    }
+    return std::vector<uint8_t>(image.data, image.data + image.total() * 3);
+}
+
+std::vector<uint8_t> EncodeSimJpeg(const std::vector<uint8_t>& bgr, int width, int height, const SimFocalTags* tags)
+{
+    const cv::Mat image(height, width, CV_8UC3, const_cast<uint8_t*>(bgr.data()));
+    std::vector<uint8_t> jpeg;
+    if (!cv::imencode(".jpg", image, jpeg, {cv::IMWRITE_JPEG_QUALITY, 92}) || jpeg.size() < 2 || !tags)
+        return jpeg;
+    const std::vector<uint8_t> exif = ExifBlock(*tags);
+    if (exif.empty() || exif.size() + 2 > 0xFFFF)
+        return jpeg;
+    // APP1 straight after the start marker.
+    const size_t length = exif.size() + 2;
+    std::vector<uint8_t> marker = {0xFF, 0xE1, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length & 0xFF)};
+    marker.insert(marker.end(), exif.begin(), exif.end());
+    jpeg.insert(jpeg.begin() + 2, marker.begin(), marker.end());
+    return jpeg;
+}
+
+bool DecodeSimBand(const uint8_t* bgr, int width, int height, double& thetaDegrees, uint32_t& frame)
+{
+    const int block = BlockWidth(width);
+    if (!bgr || block < 2 || height < kBandRows)
+        return false;
+    uint32_t words[2] = {0, 0};
+    for (int bit = 0; bit < kBits; ++bit) {
+        const int x = bit * block + block / 2;
+        const int y = kBandRows / 2;
+        const uint8_t* pixel = bgr + (static_cast<size_t>(y) * width + x) * 3;
+        const int brightness = (pixel[0] + pixel[1] + pixel[2]) / 3;
+        if (brightness > 128)
+            words[bit / 24] |= 1u << (bit % 24);
+    }
+    if (words[0] >= 36000u)
+        return false;
+    thetaDegrees = words[0] / 100.0;
+    frame = words[1];
+    return true;
+}
+
+} // namespace sdk
+} // namespace canon
