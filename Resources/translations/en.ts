@@ -495,6 +495,110 @@
         <source>#error_outdated_nvidia_driver</source>
         <translation>The NVIDIA graphics driver is outdated. Install the latest driver.</translation>
     </message>
+    <message>
+        <source>#CompressSession</source>
+        <translation>Compressing the session</translation>
+    </message>
+    <message>
+        <source>#MaintenanceMode</source>
+        <translation>Maintenance is in progress. Please try again in 10 minutes.</translation>
+    </message>
+    <message>
+        <source>#ServiceUnavailable</source>
+        <translation>The service is unavailable.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountLocked</source>
+        <translation>The account is locked.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountNotFound</source>
+        <translation>The account was not found.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountReceiveFailed</source>
+        <translation>Could not get the account data.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorLockIP</source>
+        <translation>Too many sign-in attempts. Signing in from this address is blocked for a while.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelEditFailed</source>
+        <translation>Could not change the model.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelNotFound</source>
+        <translation>The model was not found.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelRemoveFailed</source>
+        <translation>Could not delete the model.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelsFetchFailed</source>
+        <translation>Could not get the list of models.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorProfileUpdateFailed</source>
+        <translation>Could not update the profile.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorRequestFailed</source>
+        <translation>The request failed.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorResetPasswordEmailHasBeenSent</source>
+        <translation>The e-mail has already been sent. Please try again later.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorResetPasswordFailed</source>
+        <translation>Could not reset the password.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorSignUpFailed</source>
+        <translation>Could not sign up.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorSkuIsAlreadyTaken</source>
+        <translation>This SKU is already taken.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorTokenInvalid</source>
+        <translation>The session is no longer valid. Please sign in again.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnactivatedEmail</source>
+        <translation>The account is not activated. Please check your e-mail.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnknownError</source>
+        <translation>Unknown error.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnsuccessfulLogin</source>
+        <translation>Could not sign in.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnsuccessfulResendRegistrationEmail</source>
+        <translation>Could not send the activation e-mail again.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUploadFailed</source>
+        <translation>Could not upload the model.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUserAlreadyActive</source>
+        <translation>The user is already activated.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUserAlreadyExists</source>
+        <translation>The user already exists.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorWrongPassword</source>
+        <translation>Wrong password.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
