@@ -1,5 +1,7 @@
 #include "imageprocessing/vimagecontainer/ContainerIndex.h"
 
+#include "Sources/Utils/BoundedJson/BoundedJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -16,81 +18,11 @@ using Json = nlohmann::json;
 // exhaust the stack.
 constexpr int kMaxDepth = 16;
 
-// The library's DOM builder with a depth limit and without exceptions.
-class BoundedDomParser
+// An unreadable index is a null value: no entries.
+Json ParseBounded(const uint8_t* data, size_t size, Json::input_format_t format)
 {
-public:
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
-
-    explicit BoundedDomParser(Json& result) : m_dom(result, false) {}
-
-    bool null() { return m_dom.null(); }
-    bool boolean(bool value) { return m_dom.boolean(value); }
-    bool number_integer(number_integer_t value) { return m_dom.number_integer(value); }
-    bool number_unsigned(number_unsigned_t value) { return m_dom.number_unsigned(value); }
-    bool number_float(number_float_t value, const string_t& text) { return m_dom.number_float(value, text); }
-    bool string(string_t& value) { return m_dom.string(value); }
-    bool binary(binary_t& value) { return m_dom.binary(value); }
-    bool key(string_t& value) { return m_dom.key(value); }
-
-    bool start_object(std::size_t count)
-    {
-        // The DOM builder throws for counts it cannot hold; ParseBounded
-        // catches that.
-        return Enter() && m_dom.start_object(count);
-    }
-    bool end_object()
-    {
-        --m_depth;
-        return m_dom.end_object();
-    }
-    bool start_array(std::size_t count) { return Enter() && m_dom.start_array(count); }
-    bool end_array()
-    {
-        --m_depth;
-        return m_dom.end_array();
-    }
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& error)
-    {
-        m_failed = true;
-        return m_dom.parse_error(position, token, error);
-    }
-
-    bool Failed() const { return m_failed || m_dom.is_errored(); }
-
-private:
-    bool Enter()
-    {
-        if (++m_depth > kMaxDepth) {
-            m_failed = true;
-            return false;
-        }
-        return true;
-    }
-
-    nlohmann::detail::json_sax_dom_parser<Json> m_dom;
-    int m_depth = 0;
-    bool m_failed = false;
-};
-
-template <class Input>
-Json ParseBounded(const Input& input, nlohmann::json::input_format_t format)
-{
-    Json result;
-    BoundedDomParser parser(result);
-    try {
-        const bool parsed = Json::sax_parse(input.begin(), input.end(), &parser, format);
-        if (!parsed || parser.Failed())
-            return Json(); // null: no entries
-    } catch (const std::exception&) {
-        return Json();
-    }
-    return result;
+    Json result = vjson::DecodeBounded(data, size, format, kMaxDepth);
+    return result.is_discarded() ? Json() : result;
 }
 
 // Reading one element; each helper returns false for a value it cannot take.
@@ -241,7 +173,7 @@ std::vector<ImageContainerEntry> ParseContainerIndex(const std::string& text, in
     SetError(error, 0);
     if (text.empty())
         return {};
-    return ContainerIndexFromJson(ParseBounded(text, Json::input_format_t::json), error);
+    return ContainerIndexFromJson(ParseBounded(reinterpret_cast<const uint8_t*>(text.data()), text.size(), Json::input_format_t::json), error);
 }
 
 std::vector<ImageContainerEntry> ReadContainerIndex(const std::vector<uint8_t>& bytes, int* error)
@@ -249,7 +181,7 @@ std::vector<ImageContainerEntry> ReadContainerIndex(const std::vector<uint8_t>& 
     SetError(error, 0);
     if (bytes.empty())
         return {};
-    return ContainerIndexFromJson(ParseBounded(bytes, Json::input_format_t::cbor), error);
+    return ContainerIndexFromJson(ParseBounded(bytes.data(), bytes.size(), Json::input_format_t::cbor), error);
 }
 
 } // namespace vimage
