@@ -1186,14 +1186,6 @@ setup and software.</source>
         <translation>Ведутся работы. Повторите попытку через 10 минут.</translation>
     </message>
     <message>
-        <source>#OpenSSLInitError</source>
-        <translation>Не удалось установить безопасное соединение</translation>
-    </message>
-    <message>
-        <source>#TLSInitError</source>
-        <translation>Ошибка инициализации TLS</translation>
-    </message>
-    <message>
         <source>#ServiceUnavailable</source>
         <translation>Сервис недоступен.</translation>
     </message>

@@ -112,7 +112,7 @@ TEST(OrbError, UserMessagesAndDetailedTexts)
     const VexaNetworkStatus tls(QVariant(), QStringLiteral("tls INITIALIZATION failed"), 6);
     const OrbError fromStatus(tls.Reason(), tls.Reason(), tls.HttpCode());
     EXPECT_EQ(fromStatus.GetUserMessage(),
-              QStringLiteral("Не удалось установить безопасное соединение: Ошибка инициализации TLS"));
+              QStringLiteral("Не удалось инициализировать OpenSSL: защищённые соединения недоступны"));
     EXPECT_EQ(OrbError(QStringLiteral("m"), QStringLiteral("t"), 400).GetUserMessage(), QStringLiteral("t"));
     EXPECT_EQ(OrbError(QStringLiteral("m"), QString(), 400).GetUserMessage(), QStringLiteral("m"));
     EXPECT_EQ(OrbError().GetUserMessage(), QStringLiteral("Сервис недоступен."));
