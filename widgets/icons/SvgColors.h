@@ -17,8 +17,8 @@ class XMLElement;
 // that succeeds, replace them with the re-printed document and return true;
 // bytes that do not parse are left untouched and false is returned.
 
-// The text a colour takes in an SVG attribute and in a style rule: "#rrggbb"
-// for an opaque colour, "#aarrggbb" otherwise.
+// The text a colour takes in an SVG attribute and in a style rule: #rrggbb
+// for an opaque colour, #aarrggbb otherwise.
 QString SvgColorText(const QColor& color);
 
 // Scales red, green and blue by the factor (rounded, clamped to 0..255).
