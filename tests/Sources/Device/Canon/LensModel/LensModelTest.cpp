@@ -1,4 +1,5 @@
 #include "Sources/Device/Canon/LensModel/LensModel.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ protected:
         std::ofstream(m_path, std::ios::binary | std::ios::trunc) << "<main>\r\n" << body << "</main>\r\n";
         return m_path;
     }
-    void TearDown() override { std::remove(m_path.c_str()); }
-
-    std::string m_path = ::testing::TempDir() + "/lens-model-test.xml";
+    // A folder of its own: the cases run as parallel processes.
+    velmoratest::TempDir m_dir;
+    std::string m_path = m_dir.File("lens-model-test.xml");
 };
 
 TEST_F(LensModelTest, LoadsMatrixAndCoefficients)
