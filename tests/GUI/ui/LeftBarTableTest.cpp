@@ -73,8 +73,9 @@ void ExpectIcon(const QIcon& icon, const Row& row)
     }
     // No picture of its own for Normal, On; an Off-only icon has none for On.
     EXPECT_TRUE(icon.availableSizes(QIcon::Normal, QIcon::On).isEmpty());
-    if (row.icon == Icon::ThreeStateOffOnly)
+    if (row.icon == Icon::ThreeStateOffOnly) {
         EXPECT_TRUE(icon.availableSizes(QIcon::Disabled, QIcon::On).isEmpty());
+    }
 }
 
 class LeftBarTable : public FormTest
@@ -139,8 +140,9 @@ protected:
         const QMargins margins = layout->contentsMargins();
         const int got[4] = {margins.left(), margins.top(), margins.right(), margins.bottom()};
         for (int side = 0; side < 4; ++side)
-            if (row.margins[side] >= 0) // -1 leaves the style's own margin
+            if (row.margins[side] >= 0) { // -1 leaves the style's own margin
                 EXPECT_EQ(got[side], row.margins[side]) << "side " << side;
+            }
     }
 
     void CheckButton(QWidget* widget, const Row& row)

@@ -88,8 +88,9 @@ protected:
     void ImportAndWait(const std::string& path, size_t openedBefore, bool expectSession)
     {
         m_service.Import(QString::fromStdString(path));
-        if (expectSession)
+        if (expectSession) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_opened.size() > openedBefore; }, 60000));
+        }
     }
 
     bool PlateShown() const
