@@ -7,6 +7,7 @@
 #include <lzo/lzo1x.h>
 
 #include <QFile>
+#include <QtGlobal>
 
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +177,19 @@ std::vector<AdapterInfo> EnumerateAdapters()
 }
 
 } // namespace
+
+// Q_INIT_RESOURCE names a function at global scope; a static library drops
+// the resource's own initialiser unless something refers to it.
+static void InitKernelTables()
+{
+    Q_INIT_RESOURCE(fusion_kernels);
+}
+
+static void RegisterKernelTables()
+{
+    static std::once_flag registered;
+    std::call_once(registered, InitKernelTables);
+}
 
 void ReportCLError(const char* message, const char* sourceFile, int line, const char* extra)
 {
@@ -420,6 +434,7 @@ bool CLUtils::CreateKernelSet()
 
 bool CLUtils::LoadProgramsFromBinaries()
 {
+    RegisterKernelTables();
     QFile file(QString::fromLatin1(kBinaryTableResource));
     return LoadProgramsFromBinaryTable(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }
@@ -442,6 +457,7 @@ bool CLUtils::LoadProgramsFromBinaryTable(const QByteArray& table)
 
 bool CLUtils::LoadProgramsFromPackedSources()
 {
+    RegisterKernelTables();
     QFile file(QString::fromLatin1(kPackedTableResource));
     return LoadProgramsFromPackedTable(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }

@@ -1,6 +1,7 @@
-// The one-time depth-fusion OpenCL set-up on this machine's OpenCL: there
-// are no embedded fusion programs in the test program yet, so it ends with 21 after
-// trying the Intel adapter too, and later calls only repeat that status.
+// The one-time depth-fusion OpenCL set-up on this machine's OpenCL. It
+// succeeds once the embedded program tables hold the whole kernel set; until
+// then it ends with 21 after trying the Intel adapter too. Later calls only
+// repeat the first status.
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -12,7 +13,27 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
+
+// The set-up runs once per process; CTest runs each case in a process of its own.
+bool g_setUpRan = false;
+
+bool MachineHasOpenClGpu()
+{
+    cl_uint platformCount = 0;
+    if (clGetPlatformIDs(0, nullptr, &platformCount) != CL_SUCCESS || platformCount == 0)
+        return false;
+    std::vector<cl_platform_id> platforms(platformCount);
+    clGetPlatformIDs(platformCount, platforms.data(), nullptr);
+    for (cl_platform_id platform : platforms) {
+        cl_uint gpus = 0;
+        if (clGetDeviceIDs(platform, CL_DEVICE_TYPE_GPU, 0, nullptr, &gpus) == CL_SUCCESS && gpus > 0)
+            return true;
+    }
+    return false;
+}
 
 class RecordingSink : public IStatusReportSink
 {
@@ -29,11 +50,19 @@ TEST(InitForIntelDevices, RunsOnceAndReportsTheFirstStatusAfterwards)
 {
     ASSERT_TRUE(LoadBuiltInDefaults());
     VexaSlogan::Create();
+    g_setUpRan = true;
     const int first = VexaInitializer::InitForIntelDevices();
+    EXPECT_FALSE(VexaSlogan::Instance().IsShown());
+    if (VELMORA_FUSION_PROGRAMS_COMPLETE) {
+        EXPECT_EQ(first, StartupStatus::Success);
+        EXPECT_EQ(CLUtils::Handle(), &CLUtils::Instance());
+        EXPECT_TRUE(InitializingApp::InitForIntelDevices());
+        VexaSlogan::Destroy();
+        return;
+    }
     EXPECT_EQ(first, StartupStatus::OpenClKernels);
     EXPECT_EQ(Settings::General().PreferredAdapter, 3) << "the second try prefers the Intel adapter";
     EXPECT_EQ(CLUtils::Handle(), nullptr) << "a failed set-up releases the OpenCL layer";
-    EXPECT_FALSE(VexaSlogan::Instance().IsShown());
 
     Settings::General().PreferredAdapter = 0;
     EXPECT_EQ(VexaInitializer::InitForIntelDevices(), first);
@@ -44,5 +73,26 @@ TEST(InitForIntelDevices, RunsOnceAndReportsTheFirstStatusAfterwards)
     EXPECT_FALSE(InitializingApp::InitForIntelDevices());
     VexaInitUtils::SetSink(nullptr);
     EXPECT_EQ(sink.shown, QStringList{QStringLiteral("#error_initialize_opencl_kernels")});
+    VexaSlogan::Destroy();
+}
+
+TEST(InitForIntelDevices, WithoutTheCpuSwitchNoGpuFailsBothTries)
+{
+    if (g_setUpRan)
+        GTEST_SKIP() << "the set-up already ran in this process";
+    if (MachineHasOpenClGpu())
+        GTEST_SKIP() << "this machine has an OpenCL GPU";
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    Settings::General().AllowCpuOpenCL = false;
+    VexaSlogan::Create();
+    g_setUpRan = true;
+    EXPECT_EQ(VexaInitializer::InitForIntelDevices(), StartupStatus::OpenClInit);
+    EXPECT_EQ(Settings::General().PreferredAdapter, 3) << "the Intel adapter was tried too";
+
+    RecordingSink sink;
+    VexaInitUtils::SetSink(&sink);
+    EXPECT_FALSE(InitializingApp::InitForIntelDevices());
+    VexaInitUtils::SetSink(nullptr);
+    EXPECT_EQ(sink.shown, QStringList{QStringLiteral("#error_initialize_opencl")});
     VexaSlogan::Destroy();
 }
