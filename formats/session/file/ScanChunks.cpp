@@ -498,7 +498,7 @@ std::unique_ptr<OrbStoredFusion> ScannedMeshSessionFile::ReadStoredFusion()
     *fusion->GetMesh() = std::move(fused);
     fusion->GetMeshOps().SetCurrentMesh(fusion->GetMesh());
 
-    if (GetKind() == 1 && GetChunkHeader(kProcessedMesh) != nullptr) {
+    if (GetKind() == 1 && SeekChunk(kProcessedMesh)) {
         auto processed = std::make_unique<OrbMesh>();
         if (ReadMeshChunk(kProcessedMesh, *processed)) {
             processed->UpdateTopology();
