@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/session/file/VexaSessionFile.h"
+#include "screens/exportdialog/options/ExportOptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,19 +23,6 @@ struct DeviceInfo
 {
     std::string depthDeviceName;
     std::string colorDeviceName;
-};
-
-// What the export dialog last used for a scan.
-struct ExportOptions
-{
-    int32_t format = 0;
-    int32_t detail = 0;
-    int32_t textureSize = 0;
-    int32_t textureQuality = 0;
-    bool pedestal = false;
-    bool fitInTextureSize = false;
-    int32_t vertexBudget = 0;
-    float lastValue = 0.0f;
 };
 
 namespace sessionchunks {

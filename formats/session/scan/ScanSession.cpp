@@ -16,21 +16,6 @@ namespace {
 constexpr int32_t kPedestalOn = 3;
 constexpr int32_t kPedestalOff = 2;
 
-// What the export dialog starts from when a session holds no options.
-ExportOptions DefaultExportOptions()
-{
-    ExportOptions options;
-    options.format = 2;
-    options.detail = 7;
-    options.textureSize = 2048;
-    options.textureQuality = 0;
-    options.pedestal = true;
-    options.fitInTextureSize = false;
-    options.vertexBudget = 50000;
-    options.lastValue = 0.0f;
-    return options;
-}
-
 } // namespace
 
 ScanData::ScanData() = default;
@@ -60,7 +45,7 @@ int OrbScanSession::LoadSession(IVexaSessionFile* file)
     if (!m_scanData->fusion)
         return kSessionLoadFailed;
 
-    ExportOptions options = DefaultExportOptions();
+    ExportOptions options;
     if (scan->ReadExportOptions(options)) {
         parameters.preset.PoissonOctreeDepth = options.detail;
         parameters.preset.AddPedestal = options.pedestal ? kPedestalOn : kPedestalOff;
@@ -104,7 +89,7 @@ bool OrbScanSession::SaveSession(IVexaSessionFile* file)
     if (!scan->WritePreview(preview, false) || !scan->WritePreset(parameters.preset, true)
         || !scan->WriteFusion(*m_scanData->fusion, true))
         return false;
-    ExportOptions options = DefaultExportOptions();
+    ExportOptions options;
     options.detail = parameters.preset.PoissonOctreeDepth;
     options.textureSize = parameters.textureSize;
     options.textureQuality = parameters.preset.TextureQuality;

@@ -358,8 +358,9 @@ TEST_F(ScanChunksTest, PresetNamesFindOnlySettingsNodes)
         const std::shared_ptr<Preset> preset = file.ReadPreset();
         EXPECT_EQ(preset != nullptr, c.found) << c.name;
         EXPECT_EQ(file.GetCachedPreset() != nullptr, c.found) << c.name;
-        if (preset)
+        if (preset) {
             EXPECT_EQ(preset->ObjectName, "Toy");
+        }
         file.Close();
         EXPECT_EQ(file.GetCachedPreset(), nullptr) << "Close forgets the preset";
     }
