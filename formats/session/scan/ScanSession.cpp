@@ -1,6 +1,7 @@
 #include "formats/session/scan/ScanSession.h"
 
 #include "formats/session/file/OrbStoredFusion.h"
+#include "render/system/RenderSystem.h"
 #include "screens/meshresult/parameters/ScanParameters.h"
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
@@ -82,11 +83,14 @@ bool OrbScanSession::SaveSession(IVexaSessionFile* file)
     auto* scan = dynamic_cast<ScannedMeshSessionFile*>(file);
     if (scan == nullptr || !m_scanData->fusion || !m_scanData->parameters)
         return false;
-    // No mesh view can take a picture yet: the stored preview is used.
-    if (preview.isNull())
+    QImage picture;
+    RenderSystem::Instance().TakeMeshScreenshot(picture, false, Qt::white);
+    if (picture.isNull())
+        picture = preview;
+    if (picture.isNull())
         return false;
     const ScanParameters& parameters = *m_scanData->parameters;
-    if (!scan->WritePreview(preview, false) || !scan->WritePreset(parameters.preset, true)
+    if (!scan->WritePreview(picture, false) || !scan->WritePreset(parameters.preset, true)
         || !scan->WriteFusion(*m_scanData->fusion, true))
         return false;
     ExportOptions options;
