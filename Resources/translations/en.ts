@@ -622,4 +622,11 @@
         <translation>Saving the session</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#OrbSessionNotEnoughMemoryForAllocation</source>
+        <translation>There is not enough graphics memory to load this scan.</translation>
+    </message>
+</context>
 </TS>

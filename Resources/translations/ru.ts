@@ -1282,4 +1282,11 @@ setup and software.</source>
         <translation>Неверный пароль.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#OrbSessionNotEnoughMemoryForAllocation</source>
+        <translation>Недостаточно видеопамяти, чтобы загрузить этот скан.</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,7 @@
 #include "formats/importedmodel/ImportedModelSession.h"
 
+#include "render/system/RenderSystem.h"
+
 #include "formats/session/file/MeshSessionFile.h"
 
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
@@ -80,10 +82,14 @@ bool OrbImportedModelSession::SaveSession(IVexaSessionFile* file)
     const std::shared_ptr<OrbTexturedMesh> workingMesh = WorkingMesh();
     if (!imported || !importedMesh || !workingMesh)
         return false;
-    // No mesh view can take a picture yet: the stored preview is used.
-    if (preview.isNull())
+    QImage picture;
+    const bool untextured = workingMesh->textures.empty() || workingMesh->TexCoords().empty();
+    RenderSystem::Instance().TakeMeshScreenshot(picture, untextured, Qt::white);
+    if (picture.isNull())
+        picture = preview;
+    if (picture.isNull())
         return false;
-    if (!imported->WritePreview(preview, false)
+    if (!imported->WritePreview(picture, false)
         || !imported->WriteTexturedMesh(*importedMesh, true, chunks::kImportedMesh, chunks::kImportedHasTextures,
                                         chunks::kImportedTextures, 0.05f, 0.2f, 0.5f)
         || !imported->WriteTexturedMesh(*workingMesh, true, chunks::kWorkingMesh, chunks::kWorkingHasTextures,

@@ -2,6 +2,8 @@
 
 #include "render/system/RenderManager.h"
 
+#include <QColor>
+#include <QImage>
 #include <QOpenGLContext>
 #include <qopengl.h>
 
@@ -45,4 +47,9 @@ void RenderSystem::Release()
 RenderManager* RenderSystem::Manager() const
 {
     return m_manager.get();
+}
+
+void RenderSystem::TakeMeshScreenshot(QImage& image, bool, const QColor&) const
+{
+    image = QImage();
 }

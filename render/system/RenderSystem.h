@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class QColor;
+class QImage;
 class RenderManager;
 
 // The process-wide render system: so far its render manager, which owns the
@@ -28,6 +30,11 @@ public:
 
     // Null before Init and after Release.
     RenderManager* Manager() const;
+
+    // A 512 x 512 picture of the mesh view while the render widget shows a
+    // mesh; otherwise the image becomes null. No view renders meshes yet, so
+    // the image is always null and sessions keep their stored preview.
+    void TakeMeshScreenshot(QImage& image, bool untextured, const QColor& background) const;
 
 private:
     std::unique_ptr<RenderManager> m_manager;

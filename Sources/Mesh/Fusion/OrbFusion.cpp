@@ -1,5 +1,69 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 
+#include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
+#include "Sources/Utils/IntelParameters/FusionPreset.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kMaxShotSide = int64_t(1) << 20;
+
+// The shot's data as an image: 4 bytes per pixel (B, G, R, A) or 3 (B, G, R).
+QImage ShotAsImage(const FusionShot& shot)
+{
+    const int64_t width = shot.Width(), height = shot.Height();
+    if (width <= 0 || height <= 0 || width > kMaxShotSide || height > kMaxShotSide)
+        return {};
+    const uint64_t pixels = static_cast<uint64_t>(width * height);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    if (shot.data.size() == pixels * 4)
+        return QImage(shot.data.data(), w, h, w * 4, QImage::Format_RGB32).copy();
+    if (shot.data.size() == pixels * 3)
+        return QImage(shot.data.data(), w, h, w * 3, QImage::Format_BGR888).copy();
+    return {};
+}
+
+bool EncodeJpeg(const QImage& image, std::vector<uint8_t>& out)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPG", 100))
+        return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+} // namespace
+
+OrbFusion::OrbFusion() { m_meshOps.SetCurrentMesh(&m_mesh); }
+
+OrbFusion::~OrbFusion() = default;
+
+int32_t OrbFusion::GetDeviceKind(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_deviceKinds.size()) ? m_deviceKinds[static_cast<size_t>(index)]
+                                                                       : -1;
+}
+
+void OrbFusion::SetVolume(std::unique_ptr<FusionVolume> volume) { m_volume = std::move(volume); }
+
+void OrbFusion::SetCalibration(std::unique_ptr<MultiFusionCalibration> calibration)
+{
+    m_calibration = std::move(calibration);
+}
+
+const CutData* OrbFusion::GetSelectedCutData() const
+{
+    if (!m_calibration || m_selectedCut.empty())
+        return nullptr;
+    return m_calibration->FindBySerial(m_selectedCut);
+}
+
 const vmesh::ShotImage* OrbFusion::GetShot(int index) const
 {
     if (index < 0 || index >= GetShotCount())
@@ -7,26 +71,116 @@ const vmesh::ShotImage* OrbFusion::GetShot(int index) const
     return &m_shots[static_cast<size_t>(index)].image;
 }
 
+const FusionShot* OrbFusion::GetShotRecord(int index) const
+{
+    if (index < 0 || index >= GetShotCount())
+        return nullptr;
+    return &m_shots[static_cast<size_t>(index)].record;
+}
+
 int64_t OrbFusion::GetShotByteCount(int index) const
 {
-    const vmesh::ShotImage* shot = GetShot(index);
-    return shot != nullptr ? static_cast<int64_t>(m_shots[static_cast<size_t>(index)].pixels.size()) : 0;
+    const FusionShot* shot = GetShotRecord(index);
+    return shot != nullptr ? static_cast<int64_t>(shot->data.size()) : 0;
 }
 
 int32_t OrbFusion::GetShotKind(int index) const { return GetShot(index) != nullptr ? kColourShotKind : 0; }
 
 bool OrbFusion::AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixels)
 {
-    if (width <= 0 || height <= 0 || width > (int64_t(1) << 20) || height > (int64_t(1) << 20)
+    if (width <= 0 || height <= 0 || width > kMaxShotSide || height > kMaxShotSide
         || static_cast<uint64_t>(pixels.size()) != static_cast<uint64_t>(width * height * 4))
         return false;
     m_shots.emplace_back();
     StoredShot& shot = m_shots.back();
-    shot.pixels = std::move(pixels);
-    shot.image.pixels = shot.pixels.data();
+    shot.record.SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    shot.record.SetData(std::move(pixels));
+    shot.image.pixels = shot.record.data.data();
     shot.image.width = width;
     shot.image.height = height;
     return true;
 }
 
 void OrbFusion::ClearShots() { m_shots.clear(); }
+
+void OrbFusion::ClampVertexBudget(int& budget) const
+{
+    if (budget == 0) {
+        budget = m_preset && m_preset->RemeshingVertexBudget > 0 ? m_preset->RemeshingVertexBudget
+                                                                : kDefaultVertexBudget;
+        return;
+    }
+    if (!m_preset)
+        return;
+    if (m_preset->RemeshingVertexBudgetStep > 0)
+        budget -= budget % m_preset->RemeshingVertexBudgetStep;
+    budget = std::max(budget, m_preset->RemeshingMinVertexBudget);
+    budget = std::min(budget, m_preset->RemeshingMaxVertexBudget);
+}
+
+void OrbFusion::UpdateTextureCount()
+{
+    if (!m_processedMesh) {
+        m_textureCount = 0;
+        return;
+    }
+    int highest = -1;
+    for (const OrbMesh::Face& face : m_processedMesh->Faces())
+        highest = std::max(highest, face.tag);
+    m_textureCount = std::max(std::max(highest + 2, 0), static_cast<int>(m_firstShots.size()) + 1);
+}
+
+bool OrbFusion::ComputeShotColors()
+{
+    bool ok = true;
+    for (FusionShot& shot : m_firstShots) {
+        if (shot.IsCompressed())
+            continue;
+        std::vector<uint8_t> jpeg;
+        if (!EncodeJpeg(ShotAsImage(shot), jpeg)) {
+            ok = false;
+            continue;
+        }
+        shot.SetData(std::move(jpeg));
+        shot.SetCompressed(true);
+    }
+    std::vector<FusionShot> compressed;
+    compressed.reserve(m_shots.size());
+    for (const StoredShot& decoded : m_shots) {
+        FusionShot shot = decoded.record;
+        std::vector<uint8_t> jpeg;
+        if (!EncodeJpeg(ShotAsImage(decoded.record), jpeg))
+            return false;
+        shot.SetData(std::move(jpeg));
+        shot.SetCompressed(true);
+        compressed.push_back(std::move(shot));
+    }
+    m_compressedShots = std::move(compressed);
+    return ok;
+}
+
+bool OrbFusion::ReloadShotImages()
+{
+    if (m_compressedShots.empty())
+        return true;
+    m_shots.clear();
+    for (const FusionShot& shot : m_compressedShots) {
+        QImage image;
+        if (shot.data.empty()
+            || !image.loadFromData(shot.data.data(), static_cast<int>(std::min<size_t>(shot.data.size(), INT32_MAX)),
+                                   "JPG")) {
+            m_shots.clear();
+            return false;
+        }
+        image = image.convertToFormat(QImage::Format_RGB32);
+        std::vector<uint8_t> pixels(static_cast<size_t>(image.width()) * image.height() * 4);
+        for (int row = 0; row < image.height(); ++row)
+            std::memcpy(pixels.data() + static_cast<size_t>(row) * image.width() * 4, image.constScanLine(row),
+                        static_cast<size_t>(image.width()) * 4);
+        if (!AddShot(image.width(), image.height(), std::move(pixels))) {
+            m_shots.clear();
+            return false;
+        }
+    }
+    return true;
+}

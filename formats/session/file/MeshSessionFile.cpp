@@ -243,7 +243,7 @@ ScannedMeshSessionFile::~ScannedMeshSessionFile()
 bool ScannedMeshSessionFile::Close()
 {
     const bool result = VexaSessionFile::Close();
-    m_preset = nullptr;
+    m_preset.reset();
     return result;
 }
 

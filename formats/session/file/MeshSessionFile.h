@@ -1,14 +1,22 @@
 #pragma once
 
 #include "formats/session/file/VexaSessionFile.h"
+#include "screens/exportdialog/options/ExportOptions.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class MultiFusionCalibration;
+class OrbFusion;
 class OrbMesh;
+class OrbMeshOperations;
+class OrbStoredFusion;
 class OrbTexturedMesh;
+class Preset;
+class PresetCache;
+struct FusionShot;
 
 // Device names stored with a scan: the depth device and the colour device.
 struct DeviceInfo
@@ -17,20 +25,18 @@ struct DeviceInfo
     std::string colorDeviceName;
 };
 
-// What the export dialog last used for a scan.
-struct ExportOptions
-{
-    int32_t format = 0;
-    int32_t detail = 0;
-    int32_t textureSize = 0;
-    int32_t textureQuality = 0;
-    bool pedestal = false;
-    bool fitInTextureSize = false;
-    int32_t vertexBudget = 0;
-    float lastValue = 0.0f;
-};
-
 namespace sessionchunks {
+constexpr int kPreset = 1;
+constexpr int kFusionHeader = 2;
+constexpr int kFusionVolume = 3;
+constexpr int kCalibration = 4;
+constexpr int kOlderMesh = 5;
+constexpr int kFirstShots = 6;
+constexpr int kDecodedShots = 7;
+constexpr int kCompressedShots = 8;
+constexpr int kBox = 11;
+constexpr int kFusedMesh = 13;
+constexpr int kProcessedMesh = 15;
 constexpr int kExportOptions = 10;
 constexpr int kExportVertexBudget = 12;
 constexpr int kDeviceInfo = 14;
@@ -73,15 +79,29 @@ protected:
     bool WriteText(bool inBuffer, const std::string& text);
 };
 
-// Scan sessions; the scan session kind keeps the fusion preset it found
-// through the preset-name chunk here while the file is open.
+// Scan sessions: the preset names, the stored fusion, the export options
+// and the device names. The preset found through chunk 1 is cached until
+// Close.
 class ScannedMeshSessionFile : public MeshSessionFile
 {
 public:
     ~ScannedMeshSessionFile() override;
     bool Close() override;
-    void SetPreset(const void* preset) { m_preset = preset; }
-    const void* GetPreset() const { return m_preset; }
+
+    // Where ReadPreset looks presets up; the process-wide cache when unset.
+    void SetPresetCache(PresetCache* cache) { m_presetCache = cache; }
+    const std::shared_ptr<Preset>& GetCachedPreset() const { return m_preset; }
+
+    // Chunk 1: the scan mode, kind and camera model the preset lives under.
+    // Null when the chunk is missing, short, or names no preset (a name
+    // holding "/" names none).
+    std::shared_ptr<Preset> ReadPreset();
+    bool WritePreset(const Preset& preset, bool inBuffer);
+
+    // Chunks 2, 3, 4, 13 (or 5), 15 for turntable scans (kind 1), 11, 6 and
+    // 8. Null on any missing required chunk or damaged data.
+    std::unique_ptr<OrbStoredFusion> ReadStoredFusion();
+    bool WriteFusion(OrbFusion& fusion, bool inBuffer);
 
     // Chunk 10 is required; missing chunks 12 and 16 leave 0.
     bool ReadExportOptions(ExportOptions& options);
@@ -89,8 +109,42 @@ public:
     bool ReadDeviceInfo(DeviceInfo& info);
     bool WriteDeviceInfo(const DeviceInfo& info, bool inBuffer);
 
+    // Chunk-level readers and writers; each finds or frames its own chunk.
+    bool ReadFusionHeader(OrbFusion& fusion);
+    bool WriteFusionHeader(const OrbFusion& fusion, bool inBuffer);
+    // The volume's FusionVolume::Read result, or kWrongSize without chunk 3.
+    int ReadVolume(OrbFusion& fusion);
+    bool WriteVolume(const OrbFusion& fusion, bool inBuffer);
+    std::unique_ptr<MultiFusionCalibration> ReadCalibration(std::string& selectedSerial);
+    bool WriteCalibration(const MultiFusionCalibration& calibration, const std::string& selectedSerial,
+                          bool inBuffer);
+    // The older mesh block: one vertex record per vertex, corners whose
+    // texture index differs from their vertex's get a vertex of their own.
+    bool ReadOlderMesh(OrbMesh& mesh);
+    bool ReadShots(int chunk, std::vector<FusionShot>& shots);
+    bool WriteShots(int chunk, const std::vector<FusionShot>& shots, bool inBuffer);
+    // Chunk 7: the decoded shots (B, G, R, A pixels) of the fusion.
+    bool ReadDecodedShots(OrbFusion& fusion);
+    bool WriteDecodedShots(const OrbFusion& fusion, bool inBuffer);
+    // False when chunk 11 is missing or short; the operations change only
+    // on success.
+    bool ReadBox(OrbMeshOperations& operations);
+    bool WriteBox(const OrbMeshOperations& operations, bool inBuffer);
+    bool ReadMeshChunk(int chunk, OrbMesh& mesh);
+    bool WriteMeshChunk(int chunk, const OrbMesh& mesh, bool inBuffer);
+    bool ReadExportVertexBudget(int32_t& budget);
+    bool WriteExportVertexBudget(int32_t budget, bool inBuffer);
+    bool ReadExportLastValue(float& value);
+    bool WriteExportLastValue(float value, bool inBuffer);
+    bool ReadByteChunk(int chunk, uint8_t& value);
+    bool WriteByteChunk(int chunk, uint8_t value, bool inBuffer);
+
 private:
-    const void* m_preset = nullptr;
+    bool ReadShotList(bool inBuffer, std::vector<FusionShot>& shots);
+    bool WriteShotList(bool inBuffer, const std::vector<FusionShot>& shots);
+
+    PresetCache* m_presetCache = nullptr;
+    std::shared_ptr<Preset> m_preset;
 };
 
 class ImportedMeshSessionFile : public MeshSessionFile

@@ -1,11 +1,15 @@
 #include "formats/session/file/LegacySessionFile.h"
 #include "formats/session/file/MeshSessionFile.h"
+#include "formats/session/file/OrbStoredFusion.h"
+#include "formats/session/scan/ScanSession.h"
 
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "tests/fuzz/MeshImportSupport/FuzzFiles.h"
 
+#include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Utils/BiVector/BiString.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 
 #include <QImage>
 #include <QString>
@@ -17,9 +21,13 @@
 
 // Each input is a session file: both readers open it and decompress it; the
 // full reader reads every chunk as strings, the meshes, the small scan
-// chunks, the preview and the SKU.
+// chunks, the preview and the SKU; the scan reader builds the stored fusion
+// and each scan chunk alone, and the scan session loads the file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The built-in presets, so that preset names in the input find one.
+    static const bool defaults = LoadBuiltInDefaults();
+    (void)defaults;
     const QString path = QString::fromStdString(fuzzfiles::Write("session.vxm", data, size));
     {
         ScannedMeshSessionFile file;
@@ -47,7 +55,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             file.ReadPreview(preview);
             std::string sku;
             file.ReadSku(sku);
+            file.ReadStoredFusion();
+            OrbFusion fusion;
+            file.ReadFusionHeader(fusion);
+            file.ReadVolume(fusion);
+            std::string selected;
+            file.ReadCalibration(selected);
+            OrbMesh older;
+            file.ReadOlderMesh(older);
+            std::vector<FusionShot> shots;
+            for (int type : {6, 7, 8})
+                file.ReadShots(type, shots);
+            file.ReadDecodedShots(fusion);
+            file.ReadBox(fusion.GetMeshOps());
+            int32_t budget = 0;
+            file.ReadExportVertexBudget(budget);
+            float last = 0;
+            file.ReadExportLastValue(last);
+            uint8_t byte = 0;
+            file.ReadByteChunk(31, byte);
         }
+    }
+    {
+        ScannedMeshSessionFile file;
+        orbsession::OrbScanSession session;
+        if (file.Open(path, true))
+            session.LoadSession(&file);
     }
     {
         ImportedMeshSessionFile file;

@@ -106,8 +106,9 @@ TEST_F(SessionFileTest, HeaderChecksTable)
             EXPECT_TRUE(Logged(QString::fromLatin1(c.message)));
         else
             EXPECT_TRUE(Lines().empty());
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(file.GetKind(), c.bytes.mid(8, 4) == Int32(-3) ? -3 : 1);
+        }
         vexaformat::legacy::VexaSessionFile quiet;
         EXPECT_EQ(quiet.Open(path), c.opens);
         EXPECT_EQ(vexaformat::legacy::HasLegacyHeader(path),
@@ -240,8 +241,9 @@ TEST_F(SessionFileTest, SkuAndStringForms)
         ASSERT_TRUE(quiet.Open(path));
         std::string quietSku;
         EXPECT_EQ(quiet.ReadSku(quietSku), c.quietReads);
-        if (c.quietReads)
+        if (c.quietReads) {
             EXPECT_EQ(quietSku, c.sku);
+        }
     }
 
     // Strings: count 0 is an empty text, a missing terminator or a count

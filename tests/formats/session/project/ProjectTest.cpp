@@ -255,8 +255,9 @@ TEST_F(ProjectTest, DamagedFilesAreRefused)
         auto file = Streams::Open(std::make_shared<QByteArray>(c.bytes));
         EXPECT_EQ(m_project->Read(file), c.reads);
         EXPECT_EQ(m_a->text, c.reads ? "zz" : "kept");
-        if (!c.reads)
+        if (!c.reads) {
             EXPECT_EQ(file->Position(), 0);
+        }
     }
 }
 

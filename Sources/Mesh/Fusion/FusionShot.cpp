@@ -1,0 +1,28 @@
+#include "Sources/Mesh/Fusion/FusionShot.h"
+
+int32_t FusionShot::Int32At(int at) const
+{
+    const uint32_t value = static_cast<uint32_t>(fields[at]) | (static_cast<uint32_t>(fields[at + 1]) << 8)
+                           | (static_cast<uint32_t>(fields[at + 2]) << 16)
+                           | (static_cast<uint32_t>(fields[at + 3]) << 24);
+    return static_cast<int32_t>(value);
+}
+
+void FusionShot::SetInt32At(int at, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        fields[at + i] = static_cast<uint8_t>((bits >> (8 * i)) & 0xFF);
+}
+
+void FusionShot::SetSize(int32_t width, int32_t height)
+{
+    SetInt32At(kWidthAt, width);
+    SetInt32At(kHeightAt, height);
+}
+
+void FusionShot::SetData(std::vector<uint8_t> bytes)
+{
+    data = std::move(bytes);
+    SetInt32At(kDataLengthAt, static_cast<int32_t>(data.size()));
+}

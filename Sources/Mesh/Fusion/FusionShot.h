@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// One colour shot of a fusion as session files store it: a fixed 312-byte
+// little-endian record followed by its data. The record's fields before byte
+// 304 are kept as they were read; bytes 304..311 held a memory address in
+// older writers and are always written as zeros.
+struct FusionShot
+{
+    static constexpr int kRecordSize = 312;
+    static constexpr int kFieldBytes = 304;
+    static constexpr int kWidthAt = 4;
+    static constexpr int kHeightAt = 8;
+    static constexpr int kDataLengthAt = 224;
+    static constexpr int kCompressedAt = 228;
+
+    std::array<uint8_t, kFieldBytes> fields{};
+    std::vector<uint8_t> data;
+
+    int32_t Width() const { return Int32At(kWidthAt); }
+    int32_t Height() const { return Int32At(kHeightAt); }
+    // The length field; equals data.size() for every shot built by SetData.
+    int32_t DataLength() const { return Int32At(kDataLengthAt); }
+    bool IsCompressed() const { return fields[kCompressedAt] != 0; }
+
+    void SetSize(int32_t width, int32_t height);
+    void SetCompressed(bool compressed) { fields[kCompressedAt] = compressed ? 1 : 0; }
+    // Replaces the data and its length field.
+    void SetData(std::vector<uint8_t> bytes);
+
+    int32_t Int32At(int at) const;
+    void SetInt32At(int at, int32_t value);
+};

@@ -1,0 +1,134 @@
+#include "formats/session/scan/ScanSession.h"
+
+#include "formats/session/file/OrbStoredFusion.h"
+#include "render/system/RenderSystem.h"
+#include "screens/meshresult/parameters/ScanParameters.h"
+#include "Sources/Device/RecDeviceInfo.h"
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+
+#include <string>
+
+namespace orbsession {
+
+namespace {
+
+constexpr int32_t kPedestalOn = 3;
+constexpr int32_t kPedestalOff = 2;
+
+} // namespace
+
+ScanData::ScanData() = default;
+ScanData::~ScanData() = default;
+
+OrbScanSession::OrbScanSession() : m_scanData(std::make_unique<ScanData>())
+{
+    deviceInfo = {kDefaultDepthDevice, kDefaultColorDevice};
+}
+
+OrbScanSession::~OrbScanSession() = default;
+
+int OrbScanSession::LoadSession(IVexaSessionFile* file)
+{
+    auto* scan = dynamic_cast<ScannedMeshSessionFile*>(file);
+    if (scan == nullptr)
+        return kSessionLoadFailed;
+    if (m_presetCache != nullptr)
+        scan->SetPresetCache(m_presetCache);
+    const std::shared_ptr<Preset> preset = scan->ReadPreset();
+    if (!preset)
+        return kSessionLoadFailed;
+    m_scanData->parameters = std::make_unique<ScanParameters>(*preset, Settings::General().MaxAtlasSize,
+                                                              Settings::General().FitInTextureSize);
+    ScanParameters& parameters = *m_scanData->parameters;
+    m_scanData->fusion = std::shared_ptr<OrbFusion>(scan->ReadStoredFusion());
+    if (!m_scanData->fusion)
+        return kSessionLoadFailed;
+
+    ExportOptions options;
+    if (scan->ReadExportOptions(options)) {
+        parameters.preset.PoissonOctreeDepth = options.detail;
+        parameters.preset.AddPedestal = options.pedestal ? kPedestalOn : kPedestalOff;
+        parameters.textureSize = options.textureSize;
+        parameters.fitInTextureSize = options.fitInTextureSize;
+        parameters.preset.TextureQuality = options.textureQuality;
+        parameters.preset.RemeshingVertexBudget = options.vertexBudget;
+        parameters.lastExportValue = options.lastValue;
+    } else {
+        LogHub::LogCString("LoadSession | Can't load some export options", false);
+    }
+
+    deviceInfo = {kDefaultDepthDevice, kDefaultColorDevice};
+    if (!scan->ReadDeviceInfo(deviceInfo))
+        LogHub::LogCString("LoadSession | Can't load device info", false);
+    preview = QImage();
+    if (!scan->ReadPreview(preview))
+        LogHub::LogCString("LoadSession | Can't load preview image", false);
+    std::string readSku;
+    if (!scan->ReadSku(readSku))
+        LogHub::LogCString("LoadSession | Can't load SKU", false);
+    std::vector<int32_t> view;
+    if (scan->ReadViewState(view) && !view.empty())
+        viewState = std::move(view);
+    sku = QString::fromStdString(readSku);
+
+    m_scanData->fusion->ClampVertexBudget(parameters.preset.RemeshingVertexBudget);
+    m_scanData->fusion->UpdateTextureCount();
+    return kSessionLoaded;
+}
+
+bool OrbScanSession::SaveSession(IVexaSessionFile* file)
+{
+    auto* scan = dynamic_cast<ScannedMeshSessionFile*>(file);
+    if (scan == nullptr || !m_scanData->fusion || !m_scanData->parameters)
+        return false;
+    QImage picture;
+    RenderSystem::Instance().TakeMeshScreenshot(picture, false, Qt::white);
+    if (picture.isNull())
+        picture = preview;
+    if (picture.isNull())
+        return false;
+    const ScanParameters& parameters = *m_scanData->parameters;
+    if (!scan->WritePreview(picture, false) || !scan->WritePreset(parameters.preset, true)
+        || !scan->WriteFusion(*m_scanData->fusion, true))
+        return false;
+    ExportOptions options;
+    options.detail = parameters.preset.PoissonOctreeDepth;
+    options.textureSize = parameters.textureSize;
+    options.textureQuality = parameters.preset.TextureQuality;
+    options.pedestal = parameters.preset.AddPedestal == kPedestalOn;
+    options.fitInTextureSize = parameters.fitInTextureSize;
+    options.vertexBudget = parameters.preset.RemeshingVertexBudget;
+    options.lastValue = parameters.lastExportValue;
+    if (!scan->WriteExportOptions(options, true) || !scan->WriteDeviceInfo(deviceInfo, true)
+        || !scan->WriteViewState(viewState, true))
+        return false;
+    return sku.isEmpty() || scan->WriteSku(sku.toStdString());
+}
+
+void OrbScanSession::Reset()
+{
+    m_scanData->fusion.reset();
+    m_scanData->scene.reset();
+    m_scanData->parameters.reset();
+    deviceInfo = {kDefaultDepthDevice, kDefaultColorDevice};
+    preview = QImage();
+    ICurrentSession::Reset();
+}
+
+bool OrbScanSession::CanSave() const { return m_scanData->fusion && m_scanData->fusion->HasMesh(); }
+
+void OrbScanSession::UpdateDeviceInfo()
+{
+    deviceInfo = {kDefaultDepthDevice, kDefaultColorDevice};
+    const std::shared_ptr<OrbFusion>& fusion = m_scanData->fusion;
+    if (!fusion || fusion->GetKind() != OrbFusion::kLive)
+        return;
+    if (fusion->GetDeviceCount() > 0)
+        deviceInfo.depthDeviceName = DeviceKindName(fusion->GetDeviceKind(0));
+    if (fusion->Header().externalColorCamera != 0 && fusion->GetDeviceCount() > 1)
+        deviceInfo.colorDeviceName = DeviceKindName(fusion->GetDeviceKind(1));
+}
+
+} // namespace orbsession

@@ -1,0 +1,1 @@
+#include "screens/exportdialog/options/ExportOptions.h"

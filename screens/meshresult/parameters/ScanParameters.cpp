@@ -1,0 +1,1 @@
+#include "screens/meshresult/parameters/ScanParameters.h"

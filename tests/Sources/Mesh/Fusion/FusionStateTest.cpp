@@ -1,0 +1,152 @@
+#include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Utils/IntelParameters/FusionPreset.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+TEST(FusionStateTest, VertexBudgetIsRoundedToTheStepAndClampedToThePresetRange)
+{
+    auto preset = std::make_shared<Preset>();
+    preset->RemeshingVertexBudget = 40000;
+    preset->RemeshingVertexBudgetStep = 1000;
+    preset->RemeshingMinVertexBudget = 3000;
+    preset->RemeshingMaxVertexBudget = 150000;
+    OrbFusion fusion;
+    struct Case
+    {
+        int in;
+        int out;
+    };
+    for (const Case& c : std::vector<Case>{{0, 40000}, {12345, 12000}, {999, 3000}, {1000000, 150000}, {-5, 3000}}) {
+        fusion.SetPreset(preset);
+        int budget = c.in;
+        fusion.ClampVertexBudget(budget);
+        EXPECT_EQ(budget, c.out) << c.in;
+    }
+    preset->RemeshingVertexBudgetStep = 0;
+    int unstepped = 12345;
+    fusion.ClampVertexBudget(unstepped);
+    EXPECT_EQ(unstepped, 12345);
+    fusion.SetPreset(nullptr);
+    int none = 0;
+    fusion.ClampVertexBudget(none);
+    EXPECT_EQ(none, OrbFusion::kDefaultVertexBudget);
+}
+
+TEST(FusionStateTest, TextureCountFollowsTagsAndFirstShots)
+{
+    OrbFusion fusion;
+    fusion.FirstShots().resize(3);
+    fusion.UpdateTextureCount();
+    EXPECT_EQ(fusion.GetTextureCount(), 0) << "no processed mesh";
+    auto mesh = std::make_unique<OrbMesh>();
+    for (int i = 0; i < 3; ++i) {
+        mesh->AddPosition({float(i), 0, 0});
+        mesh->AddVertexRecord(i, -1, -1, -1);
+    }
+    mesh->AddFace(0, 1, 2, -1);
+    fusion.SetProcessedMesh(std::move(mesh));
+    fusion.UpdateTextureCount();
+    EXPECT_EQ(fusion.GetTextureCount(), 4);
+    fusion.GetProcessedMesh()->AddFace(0, 1, 2, 9);
+    fusion.UpdateTextureCount();
+    EXPECT_EQ(fusion.GetTextureCount(), 11);
+}
+
+TEST(FusionStateTest, ShotsCompressAndDecodeBack)
+{
+    OrbFusion fusion;
+    FusionShot raw;
+    raw.SetSize(4, 2);
+    raw.SetData(std::vector<uint8_t>(4 * 2 * 3, 100)); // B, G, R
+    FusionShot odd;
+    odd.SetSize(4, 2);
+    odd.SetData({1, 2, 3}); // not an image
+    fusion.FirstShots() = {raw, odd};
+    ASSERT_TRUE(fusion.AddShot(4, 2, std::vector<uint8_t>(4 * 2 * 4, 200)));
+
+    EXPECT_FALSE(fusion.ComputeShotColors()) << "the odd shot cannot be compressed";
+    EXPECT_TRUE(fusion.FirstShots()[0].IsCompressed());
+    EXPECT_EQ(fusion.FirstShots()[0].DataLength(), static_cast<int32_t>(fusion.FirstShots()[0].data.size()));
+    EXPECT_FALSE(fusion.FirstShots()[1].IsCompressed());
+    EXPECT_EQ(fusion.FirstShots()[1].data.size(), 3u);
+    ASSERT_EQ(fusion.CompressedShots().size(), 1u);
+
+    fusion.ClearShots();
+    ASSERT_TRUE(fusion.ReloadShotImages());
+    ASSERT_EQ(fusion.GetShotCount(), 1);
+    EXPECT_EQ(fusion.GetShot(0)->width, 4);
+    EXPECT_EQ(fusion.GetShotByteCount(0), 32);
+    EXPECT_NEAR(fusion.GetShot(0)->pixels[0], 200, 3);
+
+    fusion.CompressedShots()[0].SetData({0xFF, 0xD8, 0x00});
+    EXPECT_FALSE(fusion.ReloadShotImages());
+    EXPECT_EQ(fusion.GetShotCount(), 0) << "no half-rebuilt list that would shift texture indices";
+}
+
+TEST(FusionStateTest, VolumeReadsOnlyWhatItAnnounces)
+{
+    FusionVolume written(nullptr);
+    written.SetBytes({9, 8, 7});
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(written.Write(&out));
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray input;
+        int result;
+    };
+    const QByteArray huge = QByteArray::fromHex("0000000001000000"); // 2^32
+    const std::vector<Case> cases = {
+        {"written", bytes, FusionVolume::kRead},
+        {"cut short", bytes.left(10), FusionVolume::kWrongSize},
+        {"no count", bytes.left(5), FusionVolume::kWrongSize},
+        {"beyond memory", huge, FusionVolume::kTooLarge},
+    };
+    for (const Case& c : cases) {
+        QByteArray input = c.input;
+        QBuffer in(&input);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        FusionVolume read(nullptr);
+        read.SetBytes({1});
+        EXPECT_EQ(read.Read(&in), c.result) << c.name;
+        EXPECT_EQ(read.Bytes(), c.result == FusionVolume::kRead ? written.Bytes() : std::vector<uint8_t>{1})
+            << c.name;
+    }
+}
+
+TEST(FusionStateTest, CalibrationReplacesCutDataBySerialInPlace)
+{
+    MultiFusionCalibration calibration;
+    CutData a{"A"}, b{"B"}, again{"A"};
+    again.RadiusSq = 2.0f;
+    calibration.AddCutData(a);
+    calibration.AddCutData(b);
+    calibration.AddCutData(again);
+    ASSERT_EQ(calibration.CutDataList().size(), 2u);
+    EXPECT_EQ(calibration.CutDataList()[0].Serial, "A");
+    EXPECT_FLOAT_EQ(calibration.FindBySerial("A")->RadiusSq, 2.0f);
+    EXPECT_EQ(calibration.FindBySerial("C"), nullptr);
+
+    OrbFusion fusion;
+    fusion.SelectCutData("B");
+    EXPECT_EQ(fusion.GetSelectedCutData(), nullptr) << "no calibration yet";
+    fusion.SetCalibration(std::make_unique<MultiFusionCalibration>(calibration));
+    ASSERT_NE(fusion.GetSelectedCutData(), nullptr);
+    fusion.GetCalibration()->Clear();
+    EXPECT_EQ(fusion.GetSelectedCutData(), nullptr);
+}
+
+} // namespace
