@@ -386,7 +386,9 @@ bool RecPointCloud::LoadDump(std::FILE* file)
     if (w < 0 || h < 0 || count < 0)
         return false;
     const std::int64_t cells = static_cast<std::int64_t>(w) * h;
-    if (static_cast<std::int64_t>(count) * 44 + cells * 4 > remaining)
+    // Compared piecewise: the cell count of a forged header overflows when
+    // multiplied by the cell size.
+    if (cells > remaining / 4 || static_cast<std::int64_t>(count) * 44 > remaining - cells * 4)
         return false;
     std::vector<RecPoint> loaded(static_cast<std::size_t>(count));
     if (count > 0 && std::fread(loaded.data(), sizeof(RecPoint), loaded.size(), file) != loaded.size())

@@ -320,6 +320,9 @@ TEST(RecPointCloud, DumpRoundTripAndBrokenDumps)
     };
     EXPECT_FALSE(load(withInt(16, 5)));                  // one point more
     EXPECT_FALSE(load(withInt(0, 0x7fffffff)));          // huge grid
+    std::vector<unsigned char> overflowing = withInt(0, 0x7fffffff);
+    std::memcpy(&overflowing[4], &overflowing[0], 4);     // cells x 4 wraps 64 bits
+    EXPECT_FALSE(load(overflowing));
     EXPECT_FALSE(load(withInt(16, -1)));                 // negative count
     EXPECT_FALSE(load(withInt(bytes.size() - 4, 4)));    // cell beyond the points
     EXPECT_FALSE(load(std::vector<unsigned char>(bytes.begin(), bytes.end() - 1)));
