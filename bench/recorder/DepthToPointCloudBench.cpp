@@ -51,6 +51,8 @@ void DepthFrameToPointCloudBench(benchmark::State& state)
 {
     const RecFrameSet set = FrameSet();
     RecPointCloud cloud;
+    // The first call makes the process's device registry; not timed.
+    DepthFrameToPointCloud(cloud, set, 0.0f, 1.0f, false, false);
     for (auto _ : state) {
         cloud.Init();
         DepthFrameToPointCloud(cloud, set, 0.0f, 1.0f, false, false);
