@@ -622,4 +622,31 @@
         <translation>Saving the session</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Couldn't find background composition</source>
+        <translation>Couldn't find background composition</translation>
+    </message>
+    <message>
+        <source>Couldn't find composition</source>
+        <translation>Couldn't find composition</translation>
+    </message>
+    <message>
+        <source>Depth data in back shot is not found</source>
+        <translation>Depth data in back shot is not found</translation>
+    </message>
+    <message>
+        <source>Depth is out of Z range</source>
+        <translation>Depth is out of Z range</translation>
+    </message>
+    <message>
+        <source>Flat regions to generate a plane was not found in backshot</source>
+        <translation>Flat regions to generate a plane was not found in backshot</translation>
+    </message>
+    <message>
+        <source>Only grayscale CV_8U type source images allowed in function PaintFreeZones</source>
+        <translation>Only grayscale CV_8U type source images allowed in function PaintFreeZones</translation>
+    </message>
+</context>
 </TS>

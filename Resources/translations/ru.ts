@@ -1282,4 +1282,31 @@ setup and software.</source>
         <translation>Неверный пароль.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Couldn't find background composition</source>
+        <translation>Не найдена фоновая композиция</translation>
+    </message>
+    <message>
+        <source>Couldn't find composition</source>
+        <translation>Не найдена композиция</translation>
+    </message>
+    <message>
+        <source>Depth data in back shot is not found</source>
+        <translation>В фоновом снимке нет данных глубины</translation>
+    </message>
+    <message>
+        <source>Depth is out of Z range</source>
+        <translation>Глубина вне допустимого диапазона Z</translation>
+    </message>
+    <message>
+        <source>Flat regions to generate a plane was not found in backshot</source>
+        <translation>В фоновом снимке не найдены плоские области для построения плоскости</translation>
+    </message>
+    <message>
+        <source>Only grayscale CV_8U type source images allowed in function PaintFreeZones</source>
+        <translation>Функция PaintFreeZones принимает только полутоновые изображения типа CV_8U</translation>
+    </message>
+</context>
 </TS>
