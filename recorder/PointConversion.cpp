@@ -81,6 +81,25 @@ void Position(const DepthSetup& s, int column, int row, float z, RecPoint& p)
     p.z = z;
 }
 
+// A position truncated to int, or false when it is no number or far outside
+// any image.
+bool TruncatedPixel(float value, int& out)
+{
+    if (!(std::fabs(value) < 1.0e9f))
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The value truncated and wrapped to 16 bits as the 16-bit pipeline stores
+// it; a value no integer can hold becomes 0.
+std::uint16_t Wrap16(double value)
+{
+    if (!(std::fabs(value) < 9.0e18))
+        return 0;
+    return static_cast<std::uint16_t>(static_cast<std::int64_t>(value));
+}
+
 void SetColour(RecPoint& p, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     p.r = r;
@@ -205,8 +224,8 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
                 if (colourType == RecFrameInfo::Rgb24) {
                     if (s.projectColor) {
                         const DeviceConfig::Point2 uv = s.config->ProjectPoint(p.x, p.y, p.z);
-                        cc = static_cast<int>(uv.u);
-                        cr = static_cast<int>(uv.v);
+                        if (!TruncatedPixel(uv.u, cc) || !TruncatedPixel(uv.v, cr))
+                            cc = cr = -1;
                     }
                     const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
                     if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && at + 3 <= colour.bytes.size())
@@ -217,7 +236,7 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
                     const std::size_t at = static_cast<std::size_t>(cr) * cw + cc;
                     if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && (at + 1) * 2 <= colour.bytes.size()) {
                         const double sample = DepthSample(colour.bytes, at);
-                        const auto grey = static_cast<std::uint8_t>(std::min(255.0, sample * irScale));
+                        const auto grey = static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, sample * irScale)));
                         SetColour(p, grey, grey, grey);
                     }
                 }
@@ -242,12 +261,11 @@ RecPoint DepthPixelToPoint(std::uint16_t raw, int column, int row, const RecFram
         return zero;
     std::uint16_t v = raw;
     if (s.applyMap)
-        v = static_cast<std::uint16_t>(static_cast<std::int64_t>(
-            RecDeviceManager::Instance().GetCalibrationStore().CorrectDepth(s.id, column, row, v)));
+        v = Wrap16(RecDeviceManager::Instance().GetCalibrationStore().CorrectDepth(s.id, column, row, v));
     if (s.hasScale)
-        v = static_cast<std::uint16_t>(static_cast<std::int64_t>(v * s.scale));
+        v = Wrap16(v * s.scale);
     if (s.hasOffset)
-        v = static_cast<std::uint16_t>(static_cast<std::int64_t>(v * s.gain + s.bias));
+        v = Wrap16(v * s.gain + s.bias);
     float z = static_cast<float>((v - s.minDepth) / (s.maxDepth - s.minDepth));
     if (!(minZ < z && z < maxZ)) {
         LogTranslatedError(QStringLiteral("Depth is out of Z range"));
@@ -287,8 +305,11 @@ void RawDepthToPointByFov(float hfov, float vfov, int width, int height, float s
 RecPixel PointToPixel(float x, float y, float z, float hfov, float vfov, int width, int height)
 {
     RecPixel pixel;
-    pixel.column = static_cast<int>((0.5f - x / (2.0f * std::tan(hfov / 2) * z)) * width + 0.5f);
-    pixel.row = static_cast<int>((0.5f - y / (2.0f * std::tan(vfov / 2) * z)) * height + 0.5f);
+    // A point at depth 0 has no pixel: it gets -1, outside every image.
+    if (!TruncatedPixel((0.5f - x / (2.0f * std::tan(hfov / 2) * z)) * width + 0.5f, pixel.column))
+        pixel.column = -1;
+    if (!TruncatedPixel((0.5f - y / (2.0f * std::tan(vfov / 2) * z)) * height + 0.5f, pixel.row))
+        pixel.row = -1;
     pixel.depth = z;
     return pixel;
 }
@@ -299,7 +320,7 @@ RecPixel16 PointToPixelDepth16(float hfov, float vfov, int width, int height, fl
     RecPixel16 out;
     out.column = p.column;
     out.row = p.row;
-    out.depth = static_cast<std::uint16_t>(static_cast<std::int64_t>(z / scale));
+    out.depth = Wrap16(static_cast<double>(z) / scale);
     return out;
 }
 

@@ -148,6 +148,31 @@ TEST(DepthFrameToPointCloud, CorrectionsFromConfigurationAndDistortionMap)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ConvertedDepth(c.id, 1000, c.curve, c.map), c.expected, 1e-5) << c.id << " " << c.curve;
+
+    // The single-pixel form keeps 16-bit values: 50000 * 1.5 + 100 wraps.
+    auto& log = velmoratest::LogLines::Instance();
+    const RecFrameData offset = DepthPart("OFFSET", 1, 1, {0});
+    EXPECT_NEAR(DepthPixelToPoint(50000, 0, 0, offset, 0, 1, false, false).z, (75100 - 65536) / 10000.0, 1e-6);
+    log.Clear();
+    const RecPoint outside = DepthPixelToPoint(7000, 0, 0, offset, 0, 1, false, false); // 10600 > MAX_DEPTH
+    EXPECT_EQ(outside.x + outside.y + outside.z, 0);
+    EXPECT_TRUE(log.Contains(QStringLiteral("Depth is out of Z range")));
+    EXPECT_EQ(DepthPixelToPoint(1000, 0, 0, RecFrameData(), 0, 1, false, false).z, 0);
+}
+
+TEST(PointConversion, PixelsAndPointsRoundTrip)
+{
+    const float hfov = 1.0f, vfov = 0.8f;
+    for (int column : {0, 17, 63})
+        for (int row : {0, 30, 47}) {
+            const RecPoint p = PixelToPointByFov(column, row, 0.75f, hfov, vfov, 64, 48);
+            const RecPixel back = PointToPixel(p.x, p.y, p.z, hfov, vfov, 64, 48);
+            EXPECT_EQ(back.column, column);
+            EXPECT_EQ(back.row, row);
+            const RecPixel16 deep = PointToPixelDepth16(hfov, vfov, 64, 48, 0.0001f, p.x, p.y, p.z);
+            EXPECT_NEAR(deep.depth, 7500, 1);
+        }
+    EXPECT_EQ(PointToPixel(0.1f, 0.1f, 0.0f, hfov, vfov, 64, 48).column, -1);
 }
 
 TEST(DepthFrameToPointCloud, InfraredSampledFourRightOneDown)
