@@ -29,9 +29,10 @@ int DepthDistortionStore::LoadDdm(const RecDeviceInfo& info, const std::string& 
     return 1;
 }
 
-bool DepthDistortionStore::HasMap(const std::string&) const
+bool DepthDistortionStore::HasMap(const std::string& identifier) const
 {
-    return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_grids.count(identifier) != 0;
 }
 
 bool DepthDistortionStore::HasEntry(const std::string& identifier) const
@@ -40,13 +41,31 @@ bool DepthDistortionStore::HasEntry(const std::string& identifier) const
     return m_entries.count(identifier) != 0;
 }
 
-float DepthDistortionStore::CorrectDepth(const std::string&, int, int, float value) const
+float DepthDistortionStore::CorrectDepth(const std::string& identifier, int column, int row, float value) const
 {
-    return value;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_grids.find(identifier);
+    if (found == m_grids.end())
+        return value;
+    const Grid& grid = found->second;
+    if (column < 0 || row < 0 || column >= grid.width || row >= grid.height)
+        return value;
+    const float* k = &grid.abc[(static_cast<std::size_t>(row) * grid.width + column) * 3];
+    return value - (k[0] * value * value + k[1] * value + k[2]);
+}
+
+bool DepthDistortionStore::SetCoefficients(const std::string& identifier, int width, int height, std::vector<float> abc)
+{
+    if (width <= 0 || height <= 0 || abc.size() != static_cast<std::size_t>(width) * height * 3)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_grids[identifier] = Grid{width, height, std::move(abc)};
+    return true;
 }
 
 void DepthDistortionStore::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
+    m_grids.clear();
 }

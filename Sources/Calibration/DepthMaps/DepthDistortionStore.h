@@ -5,11 +5,12 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The depth-distortion maps of one registry, keyed by device identifier.
-// This form checks the files and records which devices have one; the
-// per-pixel coefficients come with the sensor calibration, so no map holds
-// data and depths pass through unchanged.
+// The files are checked and recorded per device; a device's per-pixel
+// coefficients are installed with SetCoefficients, and depths of a device
+// without them pass through unchanged.
 class DepthDistortionStore
 {
 public:
@@ -23,6 +24,9 @@ public:
     bool HasEntry(const std::string& identifier) const;
     // v - (a v^2 + b v + c) with the pixel's coefficients; v without a map.
     float CorrectDepth(const std::string& identifier, int column, int row, float value) const;
+    // Installs a correction grid for a device: (a, b, c) per pixel, row-major
+    // over width x height; false (nothing stored) when the sizes disagree.
+    bool SetCoefficients(const std::string& identifier, int width, int height, std::vector<float> abc);
     void Clear();
 
 private:
@@ -31,6 +35,13 @@ private:
         RecDeviceInfo info;
         std::string fileName;
     };
+    struct Grid
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<float> abc;
+    };
     mutable std::mutex m_mutex;
     std::map<std::string, Entry> m_entries;
+    std::map<std::string, Grid> m_grids;
 };

@@ -1,0 +1,409 @@
+#include "recorder/PointConversion.h"
+
+#include "recorder/RecFrameData.h"
+
+#include "Sources/Calibration/DepthCurve/DepthCalibrationCurve.h"
+#include "Sources/Calibration/DepthMaps/DepthDistortionStore.h"
+#include "Sources/Device/Canon/LensModel/LensModel.h"
+#include "Sources/Device/DeviceConfig.h"
+#include "Sources/Device/DevicesConfig.h"
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/LogHub/LogTranslatedError.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+std::uint16_t DepthSample(const std::vector<std::uint8_t>& bytes, std::size_t index)
+{
+    std::uint16_t v;
+    std::memcpy(&v, &bytes[index * 2], 2);
+    return v;
+}
+
+// Everything the depth branch reads once per call.
+struct DepthSetup
+{
+    std::string id;
+    double hfov = 0, vfov = 0, minDepth = 0, maxDepth = 0;
+    float th = 0, tv = 0;
+    int width = 640, height = 480;
+    bool hasScale = false;
+    double scale = 1;
+    bool hasOffset = false;
+    double gain = 1, bias = 0;
+    bool curve = false;
+    DepthCalibrationCurve depthCurve;
+    bool applyMap = false;
+    const DeviceConfig* config = nullptr;
+    bool projectColor = false;
+    bool useIntrinsics = false;
+};
+
+bool ReadSetup(const RecFrameData& depth, bool applyDepthCurve, bool applyDistortionMap, DepthSetup& s)
+{
+    const RecFrameInfo& info = depth.info;
+    if (!info.GetAttribute("DEPTH_HORIZONTAL_FOV", &s.hfov) || !info.GetAttribute("DEPTH_VERTICAL_FOV", &s.vfov)
+        || !info.GetAttribute("MIN_DEPTH", &s.minDepth) || !info.GetAttribute("MAX_DEPTH", &s.maxDepth))
+        return false;
+    s.th = static_cast<float>(2.0 * std::tan(s.hfov * 0.5));
+    s.tv = static_cast<float>(2.0 * std::tan(s.vfov * 0.5));
+    s.width = GetResolutionX(info);
+    s.height = GetResolutionY(info);
+    s.id = info.Identifier();
+    const char* id = s.id.c_str();
+    s.curve = applyDepthCurve && s.depthCurve.Load(s.id);
+    s.hasScale = GetDeviceConfigDouble(id, "DEPTH_SCALE", &s.scale);
+    s.hasOffset = GetDeviceConfigDouble(id, "DC0", &s.gain) && GetDeviceConfigDouble(id, "DC1", &s.bias);
+    s.applyMap = applyDistortionMap && RecDeviceManager::Instance().GetCalibrationStore().HasMap(s.id);
+    s.config = GetDeviceConfig(id);
+    s.projectColor = s.config && s.config->valid && s.config->hasTransform;
+    s.useIntrinsics = s.config && s.config->hasDepthIntrinsics;
+    return true;
+}
+
+void Position(const DepthSetup& s, int column, int row, float z, RecPoint& p)
+{
+    if (s.useIntrinsics) {
+        const DeviceConfig::Point3 q = s.config->UndistortPoint(static_cast<float>(column), static_cast<float>(row), z);
+        p.x = q.x;
+        p.y = q.y;
+        p.z = q.z;
+        return;
+    }
+    p.x = (0.5f - static_cast<float>(column) / s.width) * z * s.th;
+    p.y = (0.5f - static_cast<float>(row) / s.height) * z * s.tv;
+    p.z = z;
+}
+
+// A position truncated to int, or false when it is no number or far outside
+// any image.
+bool TruncatedPixel(float value, int& out)
+{
+    if (!(std::fabs(value) < 1.0e9f))
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The value truncated and wrapped to 16 bits as the 16-bit pipeline stores
+// it; a value no integer can hold becomes 0.
+std::uint16_t Wrap16(double value)
+{
+    if (!(std::fabs(value) < 9.0e18))
+        return 0;
+    return static_cast<std::uint16_t>(static_cast<std::int64_t>(value));
+}
+
+void SetColour(RecPoint& p, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    p.r = r;
+    p.g = g;
+    p.b = b;
+    p.a = 255;
+}
+
+bool PointImageBranch(RecPointCloud& out, const RecFrameSet& set, float minZ, float maxZ, bool applyDistortionMap)
+{
+    double hfov = 0, vfov = 0;
+    if (!set.depth.info.GetAttribute("DEPTH_HORIZONTAL_FOV", &hfov)
+        || !set.depth.info.GetAttribute("DEPTH_VERTICAL_FOV", &vfov))
+        return false;
+    out.hfov = static_cast<float>(hfov);
+    out.vfov = static_cast<float>(vfov);
+    const int w = GetResolutionX(set.pointCloud.info);
+    const int h = GetResolutionY(set.pointCloud.info);
+    if (w <= 0 || h <= 0)
+        return false;
+    out.width = w;
+    out.height = h;
+    out.ResetGrid();
+    const std::size_t cells = static_cast<std::size_t>(w) * h;
+    // Both images must cover the grid; a short frame is refused, not read past.
+    if (set.depth.bytes.size() < cells * 2 || set.pointCloud.bytes.size() < cells * 16)
+        return false;
+    const std::string& id = set.depth.info.Identifier();
+    const DepthDistortionStore& store = RecDeviceManager::Instance().GetCalibrationStore();
+    const bool applyMap = applyDistortionMap && store.HasMap(id);
+    const float minusInf = -std::numeric_limits<float>::infinity();
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(row) * w + column;
+            const float d = DepthSample(set.depth.bytes, cell) / 10000.0f;
+            if (!(minZ < d && d < maxZ))
+                continue;
+            float f[4];
+            std::memcpy(f, &set.pointCloud.bytes[cell * 16], 16);
+            if (f[0] == minusInf || f[1] == minusInf || f[2] == minusInf || f[2] == 0)
+                continue;
+            float z = f[2] * 1000.0f;
+            if (applyMap)
+                z = store.CorrectDepth(id, column, row, z);
+            z /= 10000.0f;
+            if (!(minZ < z && z < maxZ))
+                continue;
+            RecPoint p;
+            p.x = f[0] / 10;
+            p.y = f[1] / 10;
+            p.z = z;
+            std::uint8_t rgb[4];
+            std::memcpy(rgb, &f[3], 4);
+            SetColour(p, rgb[0], rgb[1], rgb[2]);
+            p.column = column;
+            p.row = row;
+            p.depth = d;
+            out.grid[cell] = out.GetPointCount();
+            out.PushPoint(p);
+        }
+    return true;
+}
+
+} // namespace
+
+bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float minZ, float maxZ,
+                            bool applyDepthCurve, bool applyDistortionMap)
+{
+    if (!set.depth.HasData())
+        return false;
+    if (set.HasPointCloud())
+        return PointImageBranch(out, set, minZ, maxZ, applyDistortionMap);
+
+    DepthSetup s;
+    if (!ReadSetup(set.depth, applyDepthCurve, applyDistortionMap, s))
+        return false;
+    out.hfov = static_cast<float>(s.hfov);
+    out.vfov = static_cast<float>(s.vfov);
+    const int w = s.width, h = s.height;
+    out.width = w;
+    out.height = h;
+    if (w <= 0 || h <= 0)
+        return false;
+    out.ResetGrid();
+    if (set.depth.bytes.size() < static_cast<std::size_t>(w) * h * 2)
+        return false;
+
+    const RecFrameData& colour = set.color;
+    const bool hasColour = colour.HasData();
+    const int cw = GetResolutionX(colour.info);
+    const int ch = GetResolutionY(colour.info);
+    const float sx = static_cast<float>(cw) / w;
+    const float rowOffset = (ch - h * sx) * 0.5f;
+    double irScale = 1;
+    colour.info.GetAttribute("IR_SCALE", &irScale);
+    const std::int32_t colourType = colour.info.PixelType();
+    const DepthDistortionStore& store = RecDeviceManager::Instance().GetCalibrationStore();
+
+    for (int column = 0; column < w; ++column)
+        for (int row = 0; row < h; ++row) {
+            const std::size_t cell = static_cast<std::size_t>(row) * w + column;
+            float v = DepthSample(set.depth.bytes, cell);
+            if (s.applyMap)
+                v = store.CorrectDepth(s.id, column, row, v);
+            if (s.hasScale)
+                v = static_cast<float>(v * s.scale);
+            if (s.hasOffset)
+                v = static_cast<float>(static_cast<double>(v) * s.gain + s.bias);
+            float z = static_cast<float>(v / s.maxDepth);
+            if (!(minZ < z && z < maxZ))
+                continue;
+            if (s.curve)
+                z = static_cast<float>(z + s.depthCurve.Evaluate(z));
+
+            RecPoint p;
+            Position(s, column, row, z, p);
+            SetColour(p, kUnsampledColour[0], kUnsampledColour[1], kUnsampledColour[2]);
+            p.a = kUnsampledColour[3];
+            if (hasColour) {
+                int cc = static_cast<int>(static_cast<float>(column) / w * cw);
+                int cr = static_cast<int>(row * sx + rowOffset);
+                if (colourType == RecFrameInfo::Rgb24) {
+                    if (s.projectColor) {
+                        const DeviceConfig::Point2 uv = s.config->ProjectPoint(p.x, p.y, p.z);
+                        if (!TruncatedPixel(uv.u, cc) || !TruncatedPixel(uv.v, cr))
+                            cc = cr = -1;
+                    }
+                    const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
+                    if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && at + 3 <= colour.bytes.size())
+                        SetColour(p, colour.bytes[at], colour.bytes[at + 1], colour.bytes[at + 2]);
+                } else if (colourType == RecFrameInfo::Depth16) {
+                    cc += 4;
+                    cr += 1;
+                    const std::size_t at = static_cast<std::size_t>(cr) * cw + cc;
+                    if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && (at + 1) * 2 <= colour.bytes.size()) {
+                        const double sample = DepthSample(colour.bytes, at);
+                        const auto grey = static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, sample * irScale)));
+                        SetColour(p, grey, grey, grey);
+                    }
+                }
+            }
+            p.column = column;
+            p.row = row;
+            p.depth = z;
+            out.grid[cell] = out.GetPointCount();
+            out.PushPoint(p);
+        }
+    return true;
+}
+
+RecPoint DepthPixelToPoint(std::uint16_t raw, int column, int row, const RecFrameData& depthPart, float minZ,
+                           float maxZ, bool applyDepthCurve, bool applyDistortionMap)
+{
+    RecPoint zero;
+    if (!depthPart.HasData())
+        return zero;
+    DepthSetup s;
+    if (!ReadSetup(depthPart, applyDepthCurve, applyDistortionMap, s) || s.maxDepth == s.minDepth)
+        return zero;
+    std::uint16_t v = raw;
+    if (s.applyMap)
+        v = Wrap16(RecDeviceManager::Instance().GetCalibrationStore().CorrectDepth(s.id, column, row, v));
+    if (s.hasScale)
+        v = Wrap16(v * s.scale);
+    if (s.hasOffset)
+        v = Wrap16(v * s.gain + s.bias);
+    float z = static_cast<float>((v - s.minDepth) / (s.maxDepth - s.minDepth));
+    if (!(minZ < z && z < maxZ)) {
+        LogTranslatedError(QStringLiteral("Depth is out of Z range"));
+        return zero;
+    }
+    if (s.curve)
+        z = static_cast<float>(z + s.depthCurve.Evaluate(z));
+    RecPoint p;
+    Position(s, column, row, z, p);
+    p.column = column;
+    p.row = row;
+    p.depth = z;
+    return p;
+}
+
+RecPoint PixelToPointByFov(int column, int row, float depth, float hfov, float vfov, int width, int height)
+{
+    RecPoint p;
+    p.x = (0.5f - static_cast<float>(column) / width) * depth * 2.0f * std::tan(hfov / 2);
+    p.y = (0.5f - static_cast<float>(row) / height) * depth * 2.0f * std::tan(vfov / 2);
+    p.z = depth;
+    p.column = column;
+    p.row = row;
+    p.depth = depth;
+    return p;
+}
+
+void RawDepthToPointByFov(float hfov, float vfov, int width, int height, float scale, int column, int row,
+                          std::uint16_t raw, float& x, float& y, float& z)
+{
+    const RecPoint p = PixelToPointByFov(column, row, raw * scale, hfov, vfov, width, height);
+    x = p.x;
+    y = p.y;
+    z = p.z;
+}
+
+RecPixel PointToPixel(float x, float y, float z, float hfov, float vfov, int width, int height)
+{
+    RecPixel pixel;
+    // A point at depth 0 has no pixel: it gets -1, outside every image.
+    if (!TruncatedPixel((0.5f - x / (2.0f * std::tan(hfov / 2) * z)) * width + 0.5f, pixel.column))
+        pixel.column = -1;
+    if (!TruncatedPixel((0.5f - y / (2.0f * std::tan(vfov / 2) * z)) * height + 0.5f, pixel.row))
+        pixel.row = -1;
+    pixel.depth = z;
+    return pixel;
+}
+
+RecPixel16 PointToPixelDepth16(float hfov, float vfov, int width, int height, float scale, float x, float y, float z)
+{
+    const RecPixel p = PointToPixel(x, y, z, hfov, vfov, width, height);
+    RecPixel16 out;
+    out.column = p.column;
+    out.row = p.row;
+    out.depth = Wrap16(static_cast<double>(z) / scale);
+    return out;
+}
+
+namespace {
+
+bool LensIntrinsics(const std::string& file, float& fx, float& cx, float& fy, float& cy)
+{
+    LensModel lens;
+    if (!lens.Load(file.c_str()))
+        return false;
+    fx = lens.cameraMatrix[0];
+    cx = lens.cameraMatrix[2];
+    fy = lens.cameraMatrix[5];
+    cy = lens.cameraMatrix[6];
+    return fx != 0 && fy != 0;
+}
+
+} // namespace
+
+RecPoint PixelToPointByIntrinsics(int column, int row, float depth, const std::string& lensModelFile)
+{
+    RecPoint p;
+    float fx, cx, fy, cy;
+    if (!LensIntrinsics(lensModelFile, fx, cx, fy, cy))
+        return p;
+    p.x = (column - cx) * depth / fx;
+    p.y = (row - cy) * depth / fy;
+    p.z = depth;
+    p.column = column;
+    p.row = row;
+    p.depth = depth;
+    return p;
+}
+
+bool DepthFrameToPointCloudByIntrinsics(RecPointCloud& out, const RecFrameSet& set, float minZ, float maxZ,
+                                        const std::string& lensModelFile)
+{
+    const RecFrameData& depth = set.depth;
+    double minDepth = 0, maxDepth = 0;
+    float fx, cx, fy, cy;
+    if (!depth.HasData() || !LensIntrinsics(lensModelFile, fx, cx, fy, cy)
+        || !depth.info.GetAttribute("MIN_DEPTH", &minDepth) || !depth.info.GetAttribute("MAX_DEPTH", &maxDepth)
+        || maxDepth == minDepth)
+        return false;
+    const int w = GetResolutionX(depth.info), h = GetResolutionY(depth.info);
+    if (w <= 0 || h <= 0 || depth.bytes.size() < static_cast<std::size_t>(w) * h * 2)
+        return false;
+    out.width = w;
+    out.height = h;
+    out.ResetGrid();
+    const RecFrameData& colour = set.color;
+    const int cw = GetResolutionX(colour.info), ch = GetResolutionY(colour.info);
+    const float sx = static_cast<float>(cw) / w;
+    const float rowOffset = (ch - h * sx) * 0.5f;
+    for (int column = 0; column < w; ++column)
+        for (int row = 0; row < h; ++row) {
+            const std::size_t cell = static_cast<std::size_t>(row) * w + column;
+            const float z = static_cast<float>((DepthSample(depth.bytes, cell) - minDepth) / (maxDepth - minDepth));
+            if (!(minZ < z && z < maxZ))
+                continue;
+            RecPoint p;
+            p.x = (column - cx) * z / fx;
+            p.y = (row - cy) * z / fy;
+            p.z = z;
+            SetColour(p, 255, 255, 255);
+            if (colour.HasData()) {
+                const int cc = static_cast<int>(static_cast<float>(column) / w * cw);
+                const int cr = static_cast<int>(row * sx + rowOffset);
+                const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
+                if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && at + 3 <= colour.bytes.size())
+                    SetColour(p, colour.bytes[at], colour.bytes[at + 1], colour.bytes[at + 2]);
+            }
+            p.column = column;
+            p.row = row;
+            p.depth = z;
+            out.grid[cell] = out.GetPointCount();
+            out.PushPoint(p);
+        }
+    return true;
+}
+
+bool ColorsClose(const RecPoint& a, const RecPoint& b, float tolerance)
+{
+    const float limit = tolerance * 255.0f;
+    return std::abs(a.r - b.r) <= limit && std::abs(a.g - b.g) <= limit && std::abs(a.b - b.b) <= limit;
+}

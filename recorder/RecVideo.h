@@ -1,0 +1,80 @@
+#pragma once
+
+#include "recorder/RecTimeline.h"
+
+#include "Sources/Device/RecDeviceInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BiStream;
+class IRecDevice;
+
+// A multi-device recording in memory: entry i of mDeviceInfos describes the
+// device of timeline i. Each capture step appends one frame set and one time
+// to every timeline, so recorded timelines have equal frame counts.
+class RecVideo
+{
+public:
+    std::int32_t mDataStart = 0;
+    std::int64_t mIndexPosition = 0;
+    std::string mFilePath;
+    std::vector<RecTimeline> mTimeLines;
+    std::vector<RecFrameSet> mComposition;
+    std::vector<RecDeviceInfo> mDeviceInfos;
+    std::vector<std::int32_t> mRecordSizes;
+    std::unique_ptr<std::vector<std::uint8_t>> mSegmentationData = std::make_unique<std::vector<std::uint8_t>>();
+
+    void SetDevices(const std::vector<IRecDevice*>& devices);
+    void Clear();
+    int FindDeviceIndex(const std::string& identifier) const;
+    int FindDeviceInfoIndex(const RecDeviceInfo& info) const;
+    const RecDeviceInfo& GetDeviceInfo(int i) const { return mDeviceInfos[static_cast<std::size_t>(i)]; }
+    RecTimeline& GetTimeline(int i) { return mTimeLines[static_cast<std::size_t>(i)]; }
+    const RecTimeline& GetTimeline(int i) const { return mTimeLines[static_cast<std::size_t>(i)]; }
+    int GetTimelineCount() const { return static_cast<int>(mTimeLines.size()); }
+    RecFrameSet* GetFrameSet(int timeline, int frame) const;
+    void ClearDeviceTimeline(const RecDeviceInfo& info);
+    void ClearAllTimelines();
+    bool RemoveLastFrame();
+
+    bool AddEmptyFrame(IRecDevice& device, std::int32_t time);
+    bool AddFrameFromDevice(IRecDevice& device, std::int32_t time);
+    bool UpdateLastColorFromDevice(IRecDevice& device);
+    bool UpdateLastDepthFromDevice(IRecDevice& device);
+    bool ClearLastFrameParts(int kind);
+    bool IsLastFrameComplete(int kind) const;
+
+    RecFrameSet* GetFirstDepthFrameSet() const;
+    int GetMaxFrameSetCount() const;
+    int GetMaxFramesCount() const;
+    int GetDeviceFramesCount(IRecDevice& device) const;
+    // byTime: the last frame's time in 33 ms slots; else the fewest frames.
+    int GetFrameLimit(bool byTime) const;
+    int GetRecordedFrameLimit(bool byTime) const;
+    // The frame of the timeline shown in the 33 ms slot ending at time; -1
+    // when none, 0 for a timeline index out of range.
+    int FindFrameAtTime(std::int32_t time, int timeline, int start) const;
+    std::int64_t GetTotalBytes() const;
+
+    void SetFilePath(const char* text);
+    bool SetSourceFile(const char* path);
+    void SetFramesCount(std::int32_t n);
+    void ExportToPng(const char* prefix) const;
+    // Copies frames first .. first + count - 1 of every timeline holding
+    // depth at first into target, with time 0.
+    bool CopyFramesTo(int first, int count, RecVideo& target) const;
+
+    bool ReadAllTimes(BiStream* stream);
+    bool ReadTimesFromEnd(BiStream* stream, int frames);
+    void StoreDataStart(BiStream& stream);
+    void StoreIndexPosition(BiStream& stream);
+
+    // The per-timeline median frame sets; dropFrames frees the timelines.
+    bool MakeComposition(bool dropFrames);
+    RecFrameSet& GetCompositionFrameSet(int i) { return mComposition[static_cast<std::size_t>(i)]; }
+    bool CleanupComposition(int borderWidth, float density);
+    void ExportCompositionToPng(const char* prefix) const;
+};
