@@ -12,6 +12,14 @@
         <source>completed</source>
         <translation>completed</translation>
     </message>
+    <message>
+        <source>#OrbSessionLoadingProgress</source>
+        <translation>Loading the session</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSavingProgress</source>
+        <translation>Saving the session</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorButton</name>
@@ -57,6 +65,34 @@
     <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>#OrbSessionNotEnoughMemoryForAllocation</source>
+        <translation>There is not enough graphics memory to load this scan.</translation>
+    </message>
+    <message>
+        <source>Couldn't find background composition</source>
+        <translation>Couldn't find background composition</translation>
+    </message>
+    <message>
+        <source>Couldn't find composition</source>
+        <translation>Couldn't find composition</translation>
+    </message>
+    <message>
+        <source>Depth data in back shot is not found</source>
+        <translation>Depth data in back shot is not found</translation>
+    </message>
+    <message>
+        <source>Depth is out of Z range</source>
+        <translation>Depth is out of Z range</translation>
+    </message>
+    <message>
+        <source>Flat regions to generate a plane was not found in backshot</source>
+        <translation>Flat regions to generate a plane was not found in backshot</translation>
+    </message>
+    <message>
+        <source>Only grayscale CV_8U type source images allowed in function PaintFreeZones</source>
+        <translation>Only grayscale CV_8U type source images allowed in function PaintFreeZones</translation>
     </message>
 </context>
 <context>
@@ -269,168 +305,6 @@
         <source>#CantFindCamera</source>
         <translation>No depth camera was found. Install the Intel RealSense Depth Camera Manager: %1</translation>
     </message>
-</context>
-<context>
-    <name>TranslatorStatus</name>
-    <message>
-        <source>Canceled by user</source>
-        <translation>Canceled by user</translation>
-    </message>
-    <message>
-        <source>Processing</source>
-        <translation>Processing</translation>
-    </message>
-    <message>
-        <source>Processing...</source>
-        <translation>Processing...</translation>
-    </message>
-</context>
-<context>
-    <name>VexaPhrases</name>
-    <message>
-        <source>#Calculating</source>
-        <translation>Calculating</translation>
-    </message>
-    <message>
-        <source>#Calibration</source>
-        <translation>Calibration</translation>
-    </message>
-    <message>
-        <source>#Checking</source>
-        <translation>Checking</translation>
-    </message>
-    <message>
-        <source>#Completed</source>
-        <translation>Completed</translation>
-    </message>
-    <message>
-        <source>#Connecting</source>
-        <translation>Connecting</translation>
-    </message>
-    <message>
-        <source>#Done</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>#Downloading</source>
-        <translation>Downloading</translation>
-    </message>
-    <message>
-        <source>#Error</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>#Exporting</source>
-        <translation>Exporting</translation>
-    </message>
-    <message>
-        <source>#Importing</source>
-        <translation>Importing</translation>
-    </message>
-    <message>
-        <source>#Loading</source>
-        <translation>Loading</translation>
-    </message>
-    <message>
-        <source>#Opening</source>
-        <translation>Opening</translation>
-    </message>
-    <message>
-        <source>#Packing</source>
-        <translation>Packing</translation>
-    </message>
-    <message>
-        <source>#PleaseWait</source>
-        <translation>Please wait</translation>
-    </message>
-    <message>
-        <source>#Preparation</source>
-        <translation>Preparation</translation>
-    </message>
-    <message>
-        <source>#Processing</source>
-        <translation>Processing</translation>
-    </message>
-    <message>
-        <source>#Reconstruction</source>
-        <translation>Reconstruction</translation>
-    </message>
-    <message>
-        <source>#Recording</source>
-        <translation>Recording</translation>
-    </message>
-    <message>
-        <source>#Remaining</source>
-        <translation>Remaining</translation>
-    </message>
-    <message>
-        <source>#Remeshing</source>
-        <translation>Remeshing</translation>
-    </message>
-    <message>
-        <source>#RemovingBG</source>
-        <translation>Removing the background</translation>
-    </message>
-    <message>
-        <source>#Saving</source>
-        <translation>Saving</translation>
-    </message>
-    <message>
-        <source>#Texturing</source>
-        <translation>Texturing</translation>
-    </message>
-    <message>
-        <source>#Uploading</source>
-        <translation>Uploading</translation>
-    </message>
-    <message>
-        <source>#Waiting</source>
-        <translation>Waiting</translation>
-    </message>
-    <message>
-        <source>#Warning</source>
-        <translation>Warning</translation>
-    </message>
-</context>
-<context>
-    <name>DownloadNewVersion</name>
-    <message>
-        <source>#DownloadingNewVersion</source>
-        <translation>Downloading the new version…</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>VexaWaitingDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>VexaWaitingDlg</name>
-    <message>
-        <source>Connection lost</source>
-        <translation>Connection lost</translation>
-    </message>
-    <message>
-        <source>Export 3D Model</source>
-        <translation>Export 3D Model</translation>
-    </message>
-    <message>
-        <source>Exporting...</source>
-        <translation>Exporting...</translation>
-    </message>
-    <message>
-        <source>Waiting for connection</source>
-        <translation>Waiting for connection</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorMessage</name>
     <message>
         <source>#AppAlreadyRunning</source>
         <translation>The program is already running.</translation>
@@ -599,225 +473,9 @@
         <source>#ServerErrorWrongPassword</source>
         <translation>Wrong password.</translation>
     </message>
-    <message>
-        <source>#AppNameRu</source>
-        <translation>Revidovuz Studio</translation>
-    </message>
-    <message>
-        <source>#AppNameWorld</source>
-        <translation>Revidovuz Studio</translation>
-    </message>
-    <message>
-        <source>#CantAccessPath</source>
-        <translation>Cannot access the path %1</translation>
-    </message>
-    <message>
-        <source>#ClearLocksIfMistake</source>
-        <translation>If no one is using the file, delete the file with the .lock extension next to it and try again.</translation>
-    </message>
-    <message>
-        <source>#CopyrightRu</source>
-        <translation>© %1 Revidovuz. All rights reserved.</translation>
-    </message>
-    <message>
-        <source>#CopyrightWorld</source>
-        <translation>© %1 Revidovuz. All rights reserved.</translation>
-    </message>
-    <message>
-        <source>#FileHasBeenLocked</source>
-        <translation>The file %1 is open in another program:</translation>
-    </message>
-    <message>
-        <source>#FileMightBeLocked</source>
-        <translation>The file %1 might be open in another program.</translation>
-    </message>
-    <message>
-        <source>#FolderNotAvailable</source>
-        <translation>The folder %1 is not available.</translation>
-    </message>
-    <message>
-        <source>#NotEnoughtDiscSpace</source>
-        <translation>There is not enough space on the disk %1. At least %2 GB of free space is needed.</translation>
-    </message>
-    <message>
-        <source>#Version</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>#VersionIsUpToDate</source>
-        <translation>You have the latest version of the program.</translation>
-    </message>
-    <message>
-        <source>#NewVersionIsAvailable</source>
-        <translation>A new version of the program is available. Download it?</translation>
-    </message>
-    <message>
-        <source>#DownloadProblem</source>
-        <translation>The new version could not be downloaded. Try again later.</translation>
-    </message>
-    <message>
-        <source>#ConnectionProblem</source>
-        <translation>There is no connection to the server. Check your internet connection.</translation>
-    </message>
-    <message>
-        <source>#ProxyConnectionError</source>
-        <translation>Cannot connect through the proxy server. Check the proxy settings.</translation>
-    </message>
-    <message>
-        <source>The new version has been downloaded to %1. Close the program and run it from there to install it.</source>
-        <translation>The new version has been downloaded to %1. Close the program and run it from there to install it.</translation>
-    </message>
-    <message>
-        <source>#AddressLine1Error</source>
-        <translation>The first address line must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#AddressLine2Error</source>
-        <translation>The second address line must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#AgeError</source>
-        <translation>You must be at least %1 years old.</translation>
-    </message>
-    <message>
-        <source>#CityFormatError</source>
-        <translation>The city name must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#CompanyFormatError</source>
-        <translation>The company name must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#CountryError</source>
-        <translation>Enter the three-letter country code.</translation>
-    </message>
-    <message>
-        <source>#DoNotShowItAgain</source>
-        <translation>Do not show this again</translation>
-    </message>
-    <message>
-        <source>#EmailFormatError</source>
-        <translation>The e-mail address is not valid.</translation>
-    </message>
-    <message>
-        <source>#EmailLengthError</source>
-        <translation>The e-mail address must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#EmptyJSON</source>
-        <translation>Enter the JSON.</translation>
-    </message>
-    <message>
-        <source>#EmptyLoginEmailError</source>
-        <translation>Enter your e-mail address.</translation>
-    </message>
-    <message>
-        <source>#EmptyURL</source>
-        <translation>Enter the address.</translation>
-    </message>
-    <message>
-        <source>#EnterProxyAddress</source>
-        <translation>Enter the proxy server address.</translation>
-    </message>
-    <message>
-        <source>#EnterProxyPort</source>
-        <translation>Enter a proxy server port from 1 to 65535.</translation>
-    </message>
-    <message>
-        <source>#FirstNameFormatError</source>
-        <translation>The first name must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#FullNameFormatError</source>
-        <translation>The full name must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#GenderError</source>
-        <translation>Select your gender.</translation>
-    </message>
-    <message>
-        <source>#LastNameFormatError</source>
-        <translation>The last name must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#LoginOrUsernameError</source>
-        <translation>Enter your user name or e-mail address.</translation>
-    </message>
-    <message>
-        <source>#LongDescriptionError</source>
-        <translation>The description must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#PasswordOldFormatError</source>
-        <translation>The password is not in a valid format.</translation>
-    </message>
-    <message>
-        <source>#PhoneFormatError</source>
-        <translation>The phone number must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#RepeatEmailIncorrect</source>
-        <translation>The e-mail addresses do not match.</translation>
-    </message>
-    <message>
-        <source>#RepeatPasswordIncorrect</source>
-        <translation>The passwords do not match.</translation>
-    </message>
-    <message>
-        <source>#SKUWrongFormat</source>
-        <translation>The SKU may have up to %1 characters: Latin letters, digits, spaces, dots, hyphens and underscores.</translation>
-    </message>
-    <message>
-        <source>#ShortDescriptionError</source>
-        <translation>The short description must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#StateError</source>
-        <translation>Enter the two-letter state code.</translation>
-    </message>
-    <message>
-        <source>#TagsError</source>
-        <translation>At most %1 tags of up to %2 characters each are allowed.</translation>
-    </message>
-    <message>
-        <source>#UploadDescriptionError</source>
-        <translation>The upload description must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#UploadTitleFormatError</source>
-        <translation>The title must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#UserNameFormatError</source>
-        <translation>The user name must have %1 to %2 characters: Latin letters, digits, dots and underscores.</translation>
-    </message>
-    <message>
-        <source>#WebsiteError</source>
-        <translation>The website address must start with http:// or https:// and have at most %1 characters.</translation>
-    </message>
-    <message>
-        <source>#ZipCodeError</source>
-        <translation>The postal code must have %1 to %2 characters.</translation>
-    </message>
-    <message>
-        <source>#YourModelLink</source>
-        <translation>Your model: %1</translation>
-    </message>
-    <message>
-        <source>#CantFindCamera</source>
-        <translation>No depth camera was found. Install the Intel RealSense Depth Camera Manager: %1</translation>
-    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
-    <message>
-        <source>#OrbSessionLoadingProgress</source>
-        <translation>Loading the session</translation>
-    </message>
-    <message>
-        <source>#OrbSessionSavingProgress</source>
-        <translation>Saving the session</translation>
-    </message>
     <message>
         <source>Canceled by user</source>
         <translation>Canceled by user</translation>
@@ -830,9 +488,6 @@
         <source>Processing...</source>
         <translation>Processing...</translation>
     </message>
-</context>
-<context>
-    <name>ProgressPlate</name>
     <message>
         <source>#OrbSessionLoadingProgress</source>
         <translation>Loading the session</translation>
@@ -841,56 +496,149 @@
         <source>#OrbSessionSavingProgress</source>
         <translation>Saving the session</translation>
     </message>
+</context>
+<context>
+    <name>VexaPhrases</name>
     <message>
-        <source>Processing</source>
+        <source>#Calculating</source>
+        <translation>Calculating</translation>
+    </message>
+    <message>
+        <source>#Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>#Checking</source>
+        <translation>Checking</translation>
+    </message>
+    <message>
+        <source>#Completed</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>#Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>#Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>#Downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>#Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>#Exporting</source>
+        <translation>Exporting</translation>
+    </message>
+    <message>
+        <source>#Importing</source>
+        <translation>Importing</translation>
+    </message>
+    <message>
+        <source>#Loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>#Opening</source>
+        <translation>Opening</translation>
+    </message>
+    <message>
+        <source>#Packing</source>
+        <translation>Packing</translation>
+    </message>
+    <message>
+        <source>#PleaseWait</source>
+        <translation>Please wait</translation>
+    </message>
+    <message>
+        <source>#Preparation</source>
+        <translation>Preparation</translation>
+    </message>
+    <message>
+        <source>#Processing</source>
         <translation>Processing</translation>
     </message>
     <message>
-        <source>completed</source>
-        <translation>completed</translation>
+        <source>#Reconstruction</source>
+        <translation>Reconstruction</translation>
+    </message>
+    <message>
+        <source>#Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>#Remaining</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>#Remeshing</source>
+        <translation>Remeshing</translation>
+    </message>
+    <message>
+        <source>#RemovingBG</source>
+        <translation>Removing the background</translation>
+    </message>
+    <message>
+        <source>#Saving</source>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>#Texturing</source>
+        <translation>Texturing</translation>
+    </message>
+    <message>
+        <source>#Uploading</source>
+        <translation>Uploading</translation>
+    </message>
+    <message>
+        <source>#Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>#Warning</source>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
-    <name>TranslatorError</name>
+    <name>DownloadNewVersion</name>
     <message>
-        <source>#OrbSessionNotEnoughMemoryForAllocation</source>
-        <translation>There is not enough graphics memory to load this scan.</translation>
+        <source>#DownloadingNewVersion</source>
+        <translation>Downloading the new version…</translation>
     </message>
     <message>
-        <source>Couldn't open file %s</source>
-        <translation>Couldn't open file %s</translation>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaWaitingDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaWaitingDlg</name>
+    <message>
+        <source>Connection lost</source>
+        <translation>Connection lost</translation>
     </message>
     <message>
-        <source>ERROR</source>
-        <translation>ERROR</translation>
+        <source>Export 3D Model</source>
+        <translation>Export 3D Model</translation>
     </message>
     <message>
-        <source>Unknown error</source>
-        <translation>Unknown error</translation>
+        <source>Exporting...</source>
+        <translation>Exporting...</translation>
     </message>
     <message>
-        <source>Couldn't find background composition</source>
-        <translation>Couldn't find background composition</translation>
-    </message>
-    <message>
-        <source>Couldn't find composition</source>
-        <translation>Couldn't find composition</translation>
-    </message>
-    <message>
-        <source>Depth data in back shot is not found</source>
-        <translation>Depth data in back shot is not found</translation>
-    </message>
-    <message>
-        <source>Depth is out of Z range</source>
-        <translation>Depth is out of Z range</translation>
-    </message>
-    <message>
-        <source>Flat regions to generate a plane was not found in backshot</source>
-        <translation>Flat regions to generate a plane was not found in backshot</translation>
-    </message>
-    <message>
-        <source>Only grayscale CV_8U type source images allowed in function PaintFreeZones</source>
-        <translation>Only grayscale CV_8U type source images allowed in function PaintFreeZones</translation>
+        <source>Waiting for connection</source>
+        <translation>Waiting for connection</translation>
     </message>
 </context>
 </TS>

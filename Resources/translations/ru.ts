@@ -78,6 +78,34 @@
         <source>Error. Failed to create an atlas</source>
         <translation>Ошибка. Не удалось создать атлас</translation>
     </message>
+    <message>
+        <source>#OrbSessionNotEnoughMemoryForAllocation</source>
+        <translation>Недостаточно видеопамяти, чтобы загрузить этот скан.</translation>
+    </message>
+    <message>
+        <source>Couldn't find background composition</source>
+        <translation>Не найдена фоновая композиция</translation>
+    </message>
+    <message>
+        <source>Couldn't find composition</source>
+        <translation>Не найдена композиция</translation>
+    </message>
+    <message>
+        <source>Depth data in back shot is not found</source>
+        <translation>В фоновом снимке нет данных глубины</translation>
+    </message>
+    <message>
+        <source>Depth is out of Z range</source>
+        <translation>Глубина вне допустимого диапазона Z</translation>
+    </message>
+    <message>
+        <source>Flat regions to generate a plane was not found in backshot</source>
+        <translation>В фоновом снимке не найдены плоские области для построения плоскости</translation>
+    </message>
+    <message>
+        <source>Only grayscale CV_8U type source images allowed in function PaintFreeZones</source>
+        <translation>Функция PaintFreeZones принимает только полутоновые изображения типа CV_8U</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -484,6 +512,106 @@
     <message>
         <source>#OrbSessionSavingProgress</source>
         <translation>Сохранение сессии</translation>
+    </message>
+    <message>
+        <source>#MaintenanceMode</source>
+        <translation>Ведутся работы. Повторите попытку через 10 минут.</translation>
+    </message>
+    <message>
+        <source>#ServiceUnavailable</source>
+        <translation>Сервис недоступен.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountLocked</source>
+        <translation>Учётная запись заблокирована.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountNotFound</source>
+        <translation>Учётная запись не найдена.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorAccountReceiveFailed</source>
+        <translation>Не удалось получить данные учётной записи.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorLockIP</source>
+        <translation>Слишком много попыток входа. Вход с этого адреса временно заблокирован.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelEditFailed</source>
+        <translation>Не удалось изменить модель.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelNotFound</source>
+        <translation>Модель не найдена.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelRemoveFailed</source>
+        <translation>Не удалось удалить модель.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorModelsFetchFailed</source>
+        <translation>Не удалось получить список моделей.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorProfileUpdateFailed</source>
+        <translation>Не удалось обновить профиль.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorRequestFailed</source>
+        <translation>Запрос не выполнен.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorResetPasswordEmailHasBeenSent</source>
+        <translation>Письмо уже отправлено. Повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorResetPasswordFailed</source>
+        <translation>Не удалось сменить пароль.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorSignUpFailed</source>
+        <translation>Не удалось зарегистрироваться.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorSkuIsAlreadyTaken</source>
+        <translation>Этот артикул уже занят.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorTokenInvalid</source>
+        <translation>Сеанс недействителен. Войдите снова.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnactivatedEmail</source>
+        <translation>Учётная запись не активирована. Проверьте почту.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnknownError</source>
+        <translation>Неизвестная ошибка.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnsuccessfulLogin</source>
+        <translation>Не удалось войти.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUnsuccessfulResendRegistrationEmail</source>
+        <translation>Не удалось повторно отправить письмо для активации.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUploadFailed</source>
+        <translation>Не удалось загрузить модель.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUserAlreadyActive</source>
+        <translation>Пользователь уже активирован.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorUserAlreadyExists</source>
+        <translation>Пользователь уже существует.</translation>
+    </message>
+    <message>
+        <source>#ServerErrorWrongPassword</source>
+        <translation>Неверный пароль.</translation>
     </message>
 </context>
 <context>
@@ -1177,568 +1305,6 @@ setup and software.</source>
     <message>
         <source>Countdown</source>
         <translation>Отсчёт</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorMessage</name>
-    <message>
-        <source>#MaintenanceMode</source>
-        <translation>Ведутся работы. Повторите попытку через 10 минут.</translation>
-    </message>
-    <message>
-        <source>#ServiceUnavailable</source>
-        <translation>Сервис недоступен.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorAccountLocked</source>
-        <translation>Учётная запись заблокирована.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorAccountNotFound</source>
-        <translation>Учётная запись не найдена.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorAccountReceiveFailed</source>
-        <translation>Не удалось получить данные учётной записи.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorLockIP</source>
-        <translation>Слишком много попыток входа. Вход с этого адреса временно заблокирован.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorModelEditFailed</source>
-        <translation>Не удалось изменить модель.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorModelNotFound</source>
-        <translation>Модель не найдена.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorModelRemoveFailed</source>
-        <translation>Не удалось удалить модель.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorModelsFetchFailed</source>
-        <translation>Не удалось получить список моделей.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorProfileUpdateFailed</source>
-        <translation>Не удалось обновить профиль.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorRequestFailed</source>
-        <translation>Запрос не выполнен.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorResetPasswordEmailHasBeenSent</source>
-        <translation>Письмо уже отправлено. Повторите попытку позже.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorResetPasswordFailed</source>
-        <translation>Не удалось сменить пароль.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorSignUpFailed</source>
-        <translation>Не удалось зарегистрироваться.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorSkuIsAlreadyTaken</source>
-        <translation>Этот артикул уже занят.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorTokenInvalid</source>
-        <translation>Сеанс недействителен. Войдите снова.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorUnactivatedEmail</source>
-        <translation>Учётная запись не активирована. Проверьте почту.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorUnknownError</source>
-        <translation>Неизвестная ошибка.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorUnsuccessfulLogin</source>
-        <translation>Не удалось войти.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorUnsuccessfulResendRegistrationEmail</source>
-        <translation>Не удалось повторно отправить письмо для активации.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorUploadFailed</source>
-        <translation>Не удалось загрузить модель.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorUserAlreadyActive</source>
-        <translation>Пользователь уже активирован.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorUserAlreadyExists</source>
-        <translation>Пользователь уже существует.</translation>
-    </message>
-    <message>
-        <source>#ServerErrorWrongPassword</source>
-        <translation>Неверный пароль.</translation>
-    </message>
-    <message>
-        <source>#AppNameRu</source>
-        <translation>Ревидовуз Студия</translation>
-    </message>
-    <message>
-        <source>#AppNameWorld</source>
-        <translation>Revidovuz Studio</translation>
-    </message>
-    <message>
-        <source>#CantAccessPath</source>
-        <translation>Нет доступа к пути %1</translation>
-    </message>
-    <message>
-        <source>#ClearLocksIfMistake</source>
-        <translation>Если файл никем не используется, удалите рядом с ним файл с расширением .lock и повторите попытку.</translation>
-    </message>
-    <message>
-        <source>#CopyrightRu</source>
-        <translation>© %1 Ревидовуз. Все права защищены.</translation>
-    </message>
-    <message>
-        <source>#CopyrightWorld</source>
-        <translation>© %1 Revidovuz. All rights reserved.</translation>
-    </message>
-    <message>
-        <source>#FileHasBeenLocked</source>
-        <translation>Файл %1 открыт другой программой:</translation>
-    </message>
-    <message>
-        <source>#FileMightBeLocked</source>
-        <translation>Файл %1, возможно, открыт другой программой.</translation>
-    </message>
-    <message>
-        <source>#FolderNotAvailable</source>
-        <translation>Папка %1 недоступна.</translation>
-    </message>
-    <message>
-        <source>#NotEnoughtDiscSpace</source>
-        <translation>На диске %1 недостаточно места. Требуется не менее %2 ГБ свободного места.</translation>
-    </message>
-    <message>
-        <source>#Version</source>
-        <translation>Версия %1</translation>
-    </message>
-    <message>
-        <source>#VersionIsUpToDate</source>
-        <translation>У вас установлена последняя версия программы.</translation>
-    </message>
-    <message>
-        <source>#NewVersionIsAvailable</source>
-        <translation>Доступна новая версия программы. Загрузить её?</translation>
-    </message>
-    <message>
-        <source>#DownloadProblem</source>
-        <translation>Не удалось загрузить новую версию. Попробуйте позже.</translation>
-    </message>
-    <message>
-        <source>#ConnectionProblem</source>
-        <translation>Нет соединения с сервером. Проверьте подключение к интернету.</translation>
-    </message>
-    <message>
-        <source>#ProxyConnectionError</source>
-        <translation>Не удаётся подключиться через прокси-сервер. Проверьте настройки прокси.</translation>
-    </message>
-    <message>
-        <source>The new version has been downloaded to %1. Close the program and run it from there to install it.</source>
-        <translation>Новая версия загружена в %1. Закройте программу и запустите установщик оттуда.</translation>
-    </message>
-    <message>
-        <source>#AddressLine1Error</source>
-        <translation>Первая строка адреса должна содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#AddressLine2Error</source>
-        <translation>Вторая строка адреса должна содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#AgeError</source>
-        <translation>Вам должно быть не меньше %1 лет.</translation>
-    </message>
-    <message>
-        <source>#CityFormatError</source>
-        <translation>Название города должно содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#CompanyFormatError</source>
-        <translation>Название компании должно содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#CountryError</source>
-        <translation>Укажите трёхбуквенный код страны.</translation>
-    </message>
-    <message>
-        <source>#DoNotShowItAgain</source>
-        <translation>Больше не показывать</translation>
-    </message>
-    <message>
-        <source>#EmailFormatError</source>
-        <translation>Неверный формат адреса электронной почты.</translation>
-    </message>
-    <message>
-        <source>#EmailLengthError</source>
-        <translation>Адрес электронной почты должен содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#EmptyJSON</source>
-        <translation>Укажите JSON.</translation>
-    </message>
-    <message>
-        <source>#EmptyLoginEmailError</source>
-        <translation>Укажите адрес электронной почты.</translation>
-    </message>
-    <message>
-        <source>#EmptyURL</source>
-        <translation>Укажите адрес.</translation>
-    </message>
-    <message>
-        <source>#EnterProxyAddress</source>
-        <translation>Укажите адрес прокси-сервера.</translation>
-    </message>
-    <message>
-        <source>#EnterProxyPort</source>
-        <translation>Укажите порт прокси-сервера от 1 до 65535.</translation>
-    </message>
-    <message>
-        <source>#FirstNameFormatError</source>
-        <translation>Имя должно содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#FullNameFormatError</source>
-        <translation>Полное имя должно содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#GenderError</source>
-        <translation>Укажите пол.</translation>
-    </message>
-    <message>
-        <source>#LastNameFormatError</source>
-        <translation>Фамилия должна содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#LoginOrUsernameError</source>
-        <translation>Укажите имя пользователя или адрес электронной почты.</translation>
-    </message>
-    <message>
-        <source>#LongDescriptionError</source>
-        <translation>Описание должно содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#PasswordOldFormatError</source>
-        <translation>Пароль указан в неверном формате.</translation>
-    </message>
-    <message>
-        <source>#PhoneFormatError</source>
-        <translation>Номер телефона должен содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#RepeatEmailIncorrect</source>
-        <translation>Адреса электронной почты не совпадают.</translation>
-    </message>
-    <message>
-        <source>#RepeatPasswordIncorrect</source>
-        <translation>Пароли не совпадают.</translation>
-    </message>
-    <message>
-        <source>#SKUWrongFormat</source>
-        <translation>Артикул может содержать до %1 символов: латинские буквы, цифры, пробелы, точки, дефисы и подчёркивания.</translation>
-    </message>
-    <message>
-        <source>#ShortDescriptionError</source>
-        <translation>Краткое описание должно содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#StateError</source>
-        <translation>Укажите двухбуквенный код штата.</translation>
-    </message>
-    <message>
-        <source>#TagsError</source>
-        <translation>Допускается не более %1 тегов длиной до %2 символов каждый.</translation>
-    </message>
-    <message>
-        <source>#UploadDescriptionError</source>
-        <translation>Описание загрузки должно содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#UploadTitleFormatError</source>
-        <translation>Название должно содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#UserNameFormatError</source>
-        <translation>Имя пользователя должно содержать от %1 до %2 символов: латинские буквы, цифры, точки и подчёркивания.</translation>
-    </message>
-    <message>
-        <source>#WebsiteError</source>
-        <translation>Адрес сайта должен начинаться с http:// или https:// и содержать не более %1 символов.</translation>
-    </message>
-    <message>
-        <source>#ZipCodeError</source>
-        <translation>Почтовый индекс должен содержать от %1 до %2 символов.</translation>
-    </message>
-    <message>
-        <source>#YourModelLink</source>
-        <translation>Ваша модель: %1</translation>
-    </message>
-    <message>
-        <source>#CantFindCamera</source>
-        <translation>Камера глубины не найдена. Установите Intel RealSense Depth Camera Manager: %1</translation>
-    </message>
-    <message>
-        <source>Errors:</source>
-        <translation>Ошибки:</translation>
-    </message>
-    <message>
-        <source>Warnings:</source>
-        <translation>Предупреждения:</translation>
-    </message>
-    <message>
-        <source>Could not open mesh file</source>
-        <translation>Не удалось открыть файл модели</translation>
-    </message>
-    <message>
-        <source>Unknown file format</source>
-        <translation>Неизвестный формат файла</translation>
-    </message>
-    <message>
-        <source>Could not read mesh file, fatal error occured</source>
-        <translation>Не удалось прочитать файл модели: критическая ошибка</translation>
-    </message>
-    <message>
-        <source>Not all geometry data was recognized</source>
-        <translation>Не все геометрические данные распознаны</translation>
-    </message>
-    <message>
-        <source>Invalid indices were found, some faces were ignored</source>
-        <translation>Найдены неверные индексы, часть граней пропущена</translation>
-    </message>
-    <message>
-        <source>The file includes free form data, it was ignored</source>
-        <translation>Файл содержит данные произвольных поверхностей, они пропущены</translation>
-    </message>
-    <message>
-        <source>Isolated points were ignored</source>
-        <translation>Отдельные точки пропущены</translation>
-    </message>
-    <message>
-        <source>Lines were ignored</source>
-        <translation>Линии пропущены</translation>
-    </message>
-    <message>
-        <source>Groups and objects information was ignored</source>
-        <translation>Сведения о группах и объектах пропущены</translation>
-    </message>
-    <message>
-        <source>Smooth groups information was ignored</source>
-        <translation>Сведения о группах сглаживания пропущены</translation>
-    </message>
-    <message>
-        <source>Some material names are missing, default material was used</source>
-        <translation>Не у всех материалов есть имена, использован материал по умолчанию</translation>
-    </message>
-    <message>
-        <source>Mapping info was ignored</source>
-        <translation>Сведения о наложении пропущены</translation>
-    </message>
-    <message>
-        <source>Some vertices have less than 3 coordinates, they were ignored</source>
-        <translation>У некоторых вершин меньше 3 координат, они пропущены</translation>
-    </message>
-    <message>
-        <source>Some normals have less than 3 coordinates, they were ignored</source>
-        <translation>У некоторых нормалей меньше 3 координат, они пропущены</translation>
-    </message>
-    <message>
-        <source>Some uvs have less than 2 coordinates, they were ignored</source>
-        <translation>У некоторых текстурных координат меньше 2 значений, они пропущены</translation>
-    </message>
-    <message>
-        <source>Some faces have less than three vertices, they were ignored</source>
-        <translation>У некоторых граней меньше трёх вершин, они пропущены</translation>
-    </message>
-    <message>
-        <source>The file includes render attributes, it was ignored</source>
-        <translation>Файл содержит атрибуты отрисовки, они пропущены</translation>
-    </message>
-    <message>
-        <source>Tiling textures are not supported</source>
-        <translation>Повторяющиеся текстуры не поддерживаются</translation>
-    </message>
-    <message>
-        <source>The mesh is empty</source>
-        <translation>Модель пуста</translation>
-    </message>
-    <message>
-        <source>Some material libraries are missing</source>
-        <translation>Некоторые библиотеки материалов не найдены</translation>
-    </message>
-    <message>
-        <source>Could not read mtl file, fatal error occured. Default material is used</source>
-        <translation>Не удалось прочитать файл mtl: критическая ошибка. Использован материал по умолчанию</translation>
-    </message>
-    <message>
-        <source>Not all materials' data was recognized</source>
-        <translation>Не все данные материалов распознаны</translation>
-    </message>
-    <message>
-        <source>Some materials' options were ignored</source>
-        <translation>Некоторые параметры материалов пропущены</translation>
-    </message>
-    <message>
-        <source>Errors were detected in mtl-file. Some materials could be ignored</source>
-        <translation>В файле mtl найдены ошибки. Некоторые материалы могли быть пропущены</translation>
-    </message>
-    <message>
-        <source>Some materials' definitions are missing. Default white material is used</source>
-        <translation>Не все материалы описаны. Использован белый материал по умолчанию</translation>
-    </message>
-    <message>
-        <source>Some materials are missing. Default white material is used</source>
-        <translation>Некоторые материалы отсутствуют. Использован белый материал по умолчанию</translation>
-    </message>
-    <message>
-        <source>Textures of not supported format were found, default material will be used</source>
-        <translation>Найдены текстуры неподдерживаемого формата, будет использован материал по умолчанию</translation>
-    </message>
-    <message>
-        <source>Not all required textures were found, default material will be used</source>
-        <translation>Не все нужные текстуры найдены, будет использован материал по умолчанию</translation>
-    </message>
-    <message>
-        <source>#AppAlreadyRunning</source>
-        <translation>Программа уже запущена.</translation>
-    </message>
-    <message>
-        <source>#AppMightBeBlocked</source>
-        <translation>Брандмауэр или антивирус, возможно, блокирует программу. Разрешите ей доступ к сети.</translation>
-    </message>
-    <message>
-        <source>#CLLowMemory</source>
-        <translation>Видеокарте не хватает памяти для обработки. Закройте другие программы и повторите попытку.</translation>
-    </message>
-    <message>
-        <source>#CacheFolder</source>
-        <translation>Папка кэша</translation>
-    </message>
-    <message>
-        <source>#VXMFolder</source>
-        <translation>Папка моделей</translation>
-    </message>
-    <message>
-        <source>#ErrorSDKVersion</source>
-        <translation>Установлена неподдерживаемая версия Intel RealSense SDK. Установите поддерживаемую версию.</translation>
-    </message>
-    <message>
-        <source>#ErrorDCMVersion</source>
-        <translation>Установлена неподдерживаемая версия Intel RealSense Depth Camera Manager. Установите поддерживаемую версию.</translation>
-    </message>
-    <message>
-        <source>#ErrorTempDirectoryAccess</source>
-        <translation>Нет доступа к временной папке %1.</translation>
-    </message>
-    <message>
-        <source>#Login</source>
-        <translation>Вход</translation>
-    </message>
-    <message>
-        <source>#OpenSSLInitError</source>
-        <translation>Не удалось инициализировать OpenSSL</translation>
-    </message>
-    <message>
-        <source>#TLSInitError</source>
-        <translation>защищённые соединения недоступны</translation>
-    </message>
-    <message>
-        <source>#PuntoWarning</source>
-        <translation>Запущена программа переключения раскладки клавиатуры: она может мешать работе студии. Закройте её на время работы.</translation>
-    </message>
-    <message>
-        <source>#UnknownError</source>
-        <translation>Неизвестная ошибка.</translation>
-    </message>
-    <message>
-        <source>#error_initialize_opencl</source>
-        <translation>Не удалось инициализировать OpenCL. Обновите драйвер видеокарты.</translation>
-    </message>
-    <message>
-        <source>#error_initialize_opencl_kernels</source>
-        <translation>Не удалось подготовить вычисления на видеокарте (OpenCL).</translation>
-    </message>
-    <message>
-        <source>#error_outdated_nvidia_driver</source>
-        <translation>Драйвер видеокарты NVIDIA устарел. Установите последнюю версию драйвера.</translation>
-    </message>
-    <message>
-        <source>#CompressSession</source>
-        <translation>Сжатие сессии</translation>
-    </message>
-    <message>
-        <source>#OrbSessionLoadingProgress</source>
-        <translation>Загрузка сессии</translation>
-    </message>
-    <message>
-        <source>#OrbSessionSavingProgress</source>
-        <translation>Сохранение сессии</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorError</name>
-    <message>
-        <source>#OrbSessionNotEnoughMemoryForAllocation</source>
-        <translation>Недостаточно видеопамяти, чтобы загрузить этот скан.</translation>
-    </message>
-    <message>
-        <source>Couldn't open file %s</source>
-        <translation>Не удалось открыть файл %s</translation>
-    </message>
-    <message>
-        <source>ERROR</source>
-        <translation>ОШИБКА</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>Неизвестная ошибка</translation>
-    </message>
-    <message>
-        <source>Import error</source>
-        <translation>Ошибка импорта</translation>
-    </message>
-    <message>
-        <source>No atlas with index %d</source>
-        <translation>Нет атласа с индексом %d</translation>
-    </message>
-    <message>
-        <source>Error. Failed to create an atlas</source>
-        <translation>Ошибка. Не удалось создать атлас</translation>
-    </message>
-    <message>
-        <source>Couldn't find background composition</source>
-        <translation>Не найдена фоновая композиция</translation>
-    </message>
-    <message>
-        <source>Couldn't find composition</source>
-        <translation>Не найдена композиция</translation>
-    </message>
-    <message>
-        <source>Depth data in back shot is not found</source>
-        <translation>В фоновом снимке нет данных глубины</translation>
-    </message>
-    <message>
-        <source>Depth is out of Z range</source>
-        <translation>Глубина вне допустимого диапазона Z</translation>
-    </message>
-    <message>
-        <source>Flat regions to generate a plane was not found in backshot</source>
-        <translation>В фоновом снимке не найдены плоские области для построения плоскости</translation>
-    </message>
-    <message>
-        <source>Only grayscale CV_8U type source images allowed in function PaintFreeZones</source>
-        <translation>Функция PaintFreeZones принимает только полутоновые изображения типа CV_8U</translation>
     </message>
 </context>
 </TS>
