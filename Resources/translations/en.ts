@@ -622,4 +622,11 @@
         <translation>Saving the session</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PendingStatusString</source>
+        <translation>The model is still being processed. Check its status later.</translation>
+    </message>
+</context>
 </TS>

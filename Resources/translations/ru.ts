@@ -1282,4 +1282,11 @@ setup and software.</source>
         <translation>Неверный пароль.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PendingStatusString</source>
+        <translation>Модель ещё обрабатывается. Проверьте её состояние позже.</translation>
+    </message>
+</context>
 </TS>
