@@ -257,7 +257,7 @@ TEST_F(ModelStatusTest, CheckerRefusesInvalidInputsWithoutARequest)
 TEST_F(ModelStatusTest, CheckerWaitsOneTwoFourEightSeconds)
 {
     const double speed = 20.0;
-    UseClock(speed);
+    const auto clock = UseClock(speed);
     m_peer.ScriptInfo(kUser, kModel, {CloudPeer::ModelStatus("pending")});
     ModelStatusChecker checker(MakeUser(), 0, kModel);
     EXPECT_FALSE(checker.Check());
@@ -265,15 +265,30 @@ TEST_F(ModelStatusTest, CheckerWaitsOneTwoFourEightSeconds)
     EXPECT_FALSE(checker.Check()) << "stepped again at once";
     EXPECT_EQ(InfoRequests(), 1u) << "no request before its time";
 
-    const ModelCheckingResult result = StepUntilResult(checker);
-    EXPECT_TRUE(result.outOfAttempts);
+    // Each request schedules the next 1, 2, 4 and 8 s after it returned ...
+    std::vector<int64_t> scheduledMs;
+    std::optional<ModelCheckingResult> result;
+    size_t sent = 1;
+    scheduledMs.push_back((*checker.NextAttemptTime() - clock->NowNs()) / 1000000);
+    while (!(result = checker.Check())) {
+        if (InfoRequests() > sent) {
+            sent = InfoRequests();
+            scheduledMs.push_back((*checker.NextAttemptTime() - clock->NowNs()) / 1000000);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(result->outOfAttempts);
+    ASSERT_EQ(scheduledMs.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_LE(scheduledMs[i], 1000 << i) << i;
+        EXPECT_GT(scheduledMs[i], (1000 << i) - 250) << i;
+    }
+    // ... and the peer sees no request before its time.
     const auto requests = m_peer.RequestsTo("GET", CloudPeer::InfoPath(kUser, kModel));
     ASSERT_EQ(requests.size(), 5u);
     for (size_t i = 1; i < requests.size(); ++i) {
         const double gapMs = (requests[i].receivedMs - requests[i - 1].receivedMs) * speed;
-        const double expected = 1000.0 * (1 << (i - 1));
-        EXPECT_GE(gapMs, expected - 2 * speed) << i; // the peer counts whole milliseconds
-        EXPECT_LT(gapMs, expected + 4000) << i;
+        EXPECT_GE(gapMs, 1000.0 * (1 << (i - 1)) - 2 * speed) << i; // the peer counts whole milliseconds
     }
 }
 
