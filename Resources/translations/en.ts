@@ -473,6 +473,10 @@
         <source>#ServerErrorWrongPassword</source>
         <translation>Wrong password.</translation>
     </message>
+    <message>
+        <source>#PendingStatusString</source>
+        <translation>The model is still being processed. Check its status later.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

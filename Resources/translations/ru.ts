@@ -613,6 +613,10 @@
         <source>#ServerErrorWrongPassword</source>
         <translation>Неверный пароль.</translation>
     </message>
+    <message>
+        <source>#PendingStatusString</source>
+        <translation>Модель ещё обрабатывается. Проверьте её состояние позже.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

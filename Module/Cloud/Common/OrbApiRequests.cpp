@@ -274,6 +274,17 @@ VexaNetworkStatus GetModelInfo(const QByteArray& input, const QString& token, co
                       kDefaultLimitMs, reply);
 }
 
+VexaNetworkStatus GetModelInfo(const QByteArray& userId, const QByteArray& modelId, const QString& token,
+                               const QString& tokenType, QByteArray& reply)
+{
+    QString user;
+    QString model;
+    if (!EncodeIdentifier(userId, user) || !EncodeIdentifier(modelId, model))
+        return Refused(reply);
+    return Authorized(Verb::Get, FilesInfoUrl() + QLatin1Char('/') + user + QLatin1Char('/') + model, token,
+                      tokenType, QByteArray(), kDefaultLimitMs, reply);
+}
+
 VexaNetworkStatus GetDownloadUrls(const QByteArray& input, const QString& token, const QString& tokenType,
                                   QByteArray& reply)
 {

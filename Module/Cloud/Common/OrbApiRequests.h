@@ -58,6 +58,10 @@ VexaNetworkStatus FindModel(const QByteArray& input, const QString& token, const
                             const QString& filter, QByteArray& reply);
 VexaNetworkStatus GetModelInfo(const QByteArray& input, const QString& token, const QString& tokenType,
                                QByteArray& reply);
+// The processing status of a user's model: info/<user id>/<model id>, each
+// identifier one percent-encoded segment.
+VexaNetworkStatus GetModelInfo(const QByteArray& userId, const QByteArray& modelId, const QString& token,
+                               const QString& tokenType, QByteArray& reply);
 VexaNetworkStatus GetDownloadUrls(const QByteArray& input, const QString& token, const QString& tokenType,
                                   QByteArray& reply);
 VexaNetworkStatus SetModelAccess(const QByteArray& input, const QString& token, const QString& tokenType,

@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/OrbError.h"
 
+#include "Module/Cloud/Common/ReplyInflater.h"
+
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <QJsonArray>
@@ -7,7 +9,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include <zlib.h>
 
 #include <cmath>
 #include <limits>
@@ -162,45 +163,9 @@ OrbError ParseApiError(const QByteArray& body)
     return error;
 }
 
-QByteArray UncompressBody(const QByteArray& body)
-{
-    if (body.size() <= 4) {
-        qWarning("uncompress: Input data is truncated");
-        return body;
-    }
-    z_stream stream{};
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
-    stream.avail_in = static_cast<uInt>(body.size());
-    // 15 window bits plus 32: a zlib or a gzip header, found automatically.
-    if (inflateInit2(&stream, 47) != Z_OK)
-        return body;
-    QByteArray result;
-    char buffer[1024];
-    for (;;) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof(buffer);
-        const int code = inflate(&stream, Z_NO_FLUSH);
-        if (code == Z_MEM_ERROR || code == Z_DATA_ERROR || code == Z_NEED_DICT || code == Z_STREAM_ERROR) {
-            inflateEnd(&stream);
-            return body;
-        }
-        const int produced = static_cast<int>(sizeof(buffer) - stream.avail_out);
-        if (result.size() + produced > kMaxUncompressedBody) {
-            // A body that inflates beyond any real API answer is not one.
-            inflateEnd(&stream);
-            return body;
-        }
-        result.append(buffer, produced);
-        if (stream.avail_out != 0 || code == Z_STREAM_END) {
-            inflateEnd(&stream);
-            return result;
-        }
-    }
-}
-
 OrbError DecodeReplyBody(const QByteArray& body)
 {
-    return ParseApiError(UncompressBody(body));
+    return ParseApiError(cloud::UncompressReply(body));
 }
 
 } // namespace orbqApi

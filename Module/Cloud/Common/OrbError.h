@@ -104,12 +104,7 @@ bool IsTlsInitFailure(const QString& text);
 // The first error of a JSON:API error document; the empty record for
 // anything else.
 OrbError ParseApiError(const QByteArray& body);
-// The body inflated when it is gzip or zlib data; anything else (plain
-// text, damaged data, 4 bytes or fewer, or an inflated size above
-// kMaxUncompressedBody) comes back unchanged.
-QByteArray UncompressBody(const QByteArray& body);
-constexpr int kMaxUncompressedBody = 16 * 1024 * 1024;
-// ParseApiError(UncompressBody(body)).
+// ParseApiError(cloud::UncompressReply(body)).
 OrbError DecodeReplyBody(const QByteArray& body);
 
 } // namespace orbqApi

@@ -2,6 +2,7 @@
 // beyond the cap), then read as an error document into the error record,
 // whose texts are all then used; never a crash.
 #include "Module/Cloud/Common/OrbError.h"
+#include "Module/Cloud/Common/ReplyInflater.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QtMessageHandler previous = qInstallMessageHandler(&Quiet);
     (void)previous;
     const QByteArray body(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    const QByteArray inflated = orbqApi::UncompressBody(body);
-    if (inflated.size() > orbqApi::kMaxUncompressedBody && inflated != body)
+    const QByteArray inflated = cloud::UncompressReply(body);
+    if (inflated.size() > cloud::kMaxInflatedReply && inflated != body)
         __builtin_trap();
     const orbqApi::OrbError error = orbqApi::DecodeReplyBody(body);
     (void)error.GetUserMessage();

@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/OrbError.h"
+#include "Module/Cloud/Common/ReplyInflater.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -160,12 +161,16 @@ TEST(OrbError, ServerErrorMessagesPickTheirKey)
     }
 }
 
-TEST(UncompressBody, GzipAndZlibDecodeShortAndPlainPassAndBombsStayBounded)
+TEST(UncompressReply, GzipAndZlibDecodeShortAndPlainPassAndBombsStayBounded)
 {
     const QByteArray document = R"({"errors":[{"title":"TOTP required","status":"403","code":403}]})";
-    EXPECT_EQ(UncompressBody(velmoratest::GzipBytes(document)), document);
-    EXPECT_EQ(UncompressBody(ZlibBytes(document)), document);
-    EXPECT_EQ(UncompressBody(document), document);
+    EXPECT_EQ(cloud::UncompressReply(velmoratest::GzipBytes(document)), document);
+    EXPECT_EQ(cloud::UncompressReply(ZlibBytes(document)), document);
+    EXPECT_EQ(cloud::UncompressReply(document), document);
+    // Output filling the inflate buffer exactly ends on the next round.
+    const QByteArray exact(1024, 'x');
+    EXPECT_EQ(cloud::UncompressReply(ZlibBytes(exact)), exact);
+    EXPECT_EQ(cloud::UncompressReply("abc"), QByteArray("abc"));
     const QByteArray damaged = velmoratest::GzipBytes(document).left(12);
     EXPECT_EQ(DecodeReplyBody(damaged).IsEmpty(), true);
 
@@ -174,21 +179,22 @@ TEST(UncompressBody, GzipAndZlibDecodeShortAndPlainPassAndBombsStayBounded)
     sink = &warnings;
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { sink->append(text); });
-    EXPECT_EQ(UncompressBody("1234"), QByteArray("1234"));
+    EXPECT_EQ(cloud::UncompressReply("1234"), QByteArray("1234"));
     EXPECT_TRUE(DecodeReplyBody(QByteArray()).IsEmpty());
     qInstallMessageHandler(previous);
     EXPECT_EQ(warnings.count(QStringLiteral("uncompress: Input data is truncated")), 2);
+    sink = nullptr;
 
-    // 24 MiB of zeros squeezed into a few dozen kilobytes.
-    const QByteArray bomb = velmoratest::GzipBytes(QByteArray(24 * 1024 * 1024, '\0'));
+    // 80 MiB of zeros squeezed into well under a megabyte.
+    const QByteArray bomb = velmoratest::GzipBytes(QByteArray(80 * 1024 * 1024, '\0'));
     ASSERT_LT(bomb.size(), 1024 * 1024);
-    EXPECT_EQ(UncompressBody(bomb), bomb);
+    EXPECT_EQ(cloud::UncompressReply(bomb), bomb);
     EXPECT_TRUE(DecodeReplyBody(bomb).IsEmpty());
-    const QByteArray justUnder(kMaxUncompressedBody, ' ');
-    EXPECT_EQ(UncompressBody(ZlibBytes(justUnder)).size(), kMaxUncompressedBody);
+    const QByteArray justUnder(cloud::kMaxInflatedReply, ' ');
+    EXPECT_EQ(cloud::UncompressReply(ZlibBytes(justUnder)).size(), cloud::kMaxInflatedReply);
 }
 
-TEST(UncompressBody, CompressedErrorDocumentsFromThePeerDecodeLikePlainOnes)
+TEST(UncompressReply, CompressedErrorDocumentsFromThePeerDecodeLikePlainOnes)
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     const QByteArray document = R"({"errors":[{"title":"incorrect password","status":"Forbidden","code":403}]})";

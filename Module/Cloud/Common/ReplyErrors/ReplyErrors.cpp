@@ -1,0 +1,61 @@
+#include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
+
+#include "Module/Cloud/Common/ReplyInflater.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cloud {
+namespace {
+
+// The text as a failure with no HTTP answer behind it.
+orbqApi::OrbError FromText(const QString& text)
+{
+    return MakeErrorFromReply(QByteArray(), VexaNetworkStatus(QVariant(), text, 0));
+}
+
+} // namespace
+
+orbqApi::OrbError MakeErrorFromReply(const QByteArray& body, const VexaNetworkStatus& status)
+{
+    if (!body.isEmpty()) {
+        orbqApi::OrbError decoded = orbqApi::DecodeReplyBody(body);
+        if (!decoded.IsEmpty()) {
+            if (decoded.Code() == 0)
+                decoded.SetCode(status.HttpCode());
+            return decoded;
+        }
+    }
+    return orbqApi::OrbError(status.Reason(), status.Reason(), status.HttpCode());
+}
+
+orbqApi::OrbError MakeFailedModelError(const QByteArray& body, const VexaNetworkStatus& status)
+{
+    const QJsonObject root = QJsonDocument::fromJson(UncompressReply(body)).object();
+    const QString text = root.value(QStringLiteral("data"))
+                             .toObject()
+                             .value(QStringLiteral("attributes"))
+                             .toObject()
+                             .value(QStringLiteral("error"))
+                             .toString();
+    return orbqApi::OrbError(text, text, status.HttpCode());
+}
+
+orbqApi::OrbError MakePendingError()
+{
+    return FromText(TranslatorMessage::Tr(QStringLiteral("#PendingStatusString")));
+}
+
+orbqApi::OrbError MakeGenericError()
+{
+    return FromText(VexaPhrases::Error());
+}
+
+orbqApi::OrbError MakeReplyTextError(const QByteArray& body)
+{
+    return FromText(QString::fromUtf8(UncompressReply(body)));
+}
+
+} // namespace cloud

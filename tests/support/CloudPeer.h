@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "tests/support/LoopbackWebServer.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace velmoratest {
+
+// The cloud API, the mail endpoint and the error-report store on one
+// loopback HTTPS server. Each route answers from a script of responses (the
+// last repeats): a status with a plain, gzip or zlib body, a slow answer,
+// no answer, or a connection dropped in the middle of the body. Every
+// request is kept byte for byte. Install points the whole process's cloud
+// API at the peer until the peer ends.
+class CloudPeer
+{
+public:
+    using Response = LoopbackWebServer::Response;
+    using Request = LoopbackWebServer::Request;
+    enum class Body { Plain, Gzip, Zlib };
+
+    CloudPeer();
+    ~CloudPeer();
+    CloudPeer(const CloudPeer&) = delete;
+    CloudPeer& operator=(const CloudPeer&) = delete;
+
+    // Starts serving HTTPS with the suites' trusted loopback certificate.
+    bool Start();
+    // Every edition's API base address (staging too) points here.
+    void Install();
+
+    // --- answers
+    static Response Json(int status, const QByteArray& body, Body encoding = Body::Plain);
+    // 200 with {"data":{"attributes":{"status": ..., "error": ...}}}.
+    static Response ModelStatus(const QByteArray& status, const QByteArray& error = QByteArray(),
+                                Body encoding = Body::Plain);
+    // A JSON:API error document with one error.
+    static Response ApiError(int status, const QByteArray& title, int code);
+    static Response Slow(Response response, int delayMs);
+    static Response NoAnswer();
+    // Promises more body than it sends, then closes the connection.
+    static Response Dropped(const QByteArray& partialBody);
+
+    // --- routes, under the API base ("/api/...")
+    void ScriptInfo(const QByteArray& userId, const QByteArray& modelId, const std::vector<Response>& answers);
+    void ScriptFiles(const std::vector<Response>& answers);    // POST api/files
+    void ScriptDownload(const QByteArray& modelId, const std::vector<Response>& answers);
+    void ScriptProcess(const std::vector<Response>& answers);  // POST api/files/process
+    void ScriptUpdate(const std::vector<Response>& answers);   // PATCH api/files/update
+    void ScriptAccess(const std::vector<Response>& answers);   // PUT api/files/access
+    void ScriptDelete(const QByteArray& modelId, const std::vector<Response>& answers);
+    void ScriptMail(const std::vector<Response>& answers);     // POST api/mails/send
+    // The error-report service: a DSN whose store is this peer, and its answers.
+    QString ErrorReportDsn(const QString& project = QStringLiteral("7")) const;
+    void ScriptErrorReports(const std::vector<Response>& answers, const QString& project = QStringLiteral("7"));
+
+    // The path of a model's status request (each identifier percent-encoded).
+    static QByteArray InfoPath(const QByteArray& userId, const QByteArray& modelId);
+    // Requests so far whose method matches and whose path starts with the prefix.
+    std::vector<Request> RequestsTo(const QByteArray& method, const QByteArray& pathPrefix) const;
+    LoopbackWebServer& Server() { return m_server; }
+
+private:
+    LoopbackWebServer m_server;
+    CloudEndpoints m_previous;
+    bool m_installed = false;
+};
+
+// The zlib form of the bytes (a "deflate" body).
+QByteArray ZlibBytes(const QByteArray& bytes);
+
+} // namespace velmoratest
