@@ -622,4 +622,15 @@
         <translation>Saving the session</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ImportPhotosFailed</source>
+        <translation>The photos could not be imported.</translation>
+    </message>
+    <message>
+        <source>#CacheGenerationFail</source>
+        <translation>The image cache could not be generated. Make sure at least %1 MB are free on the disk and try again.</translation>
+    </message>
+</context>
 </TS>

@@ -1282,4 +1282,15 @@ setup and software.</source>
         <translation>Неверный пароль.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ImportPhotosFailed</source>
+        <translation>Не удалось импортировать фотографии.</translation>
+    </message>
+    <message>
+        <source>#CacheGenerationFail</source>
+        <translation>Не удалось создать кэш изображений. Освободите на диске не менее %1 МБ и попробуйте снова.</translation>
+    </message>
+</context>
 </TS>

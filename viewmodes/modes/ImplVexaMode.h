@@ -4,6 +4,7 @@
 #include "viewmodes/core/CreationInfo.h"
 #include "viewmodes/core/IVexaMode.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
 
 #include <functional>

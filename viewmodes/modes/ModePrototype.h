@@ -3,6 +3,7 @@
 #include "viewmodes/dialogs/IModeDialog.h"
 #include "viewmodes/dialogs/ModeDialogPresenter.h"
 #include "viewmodes/modes/ImplVexaMode.h"
+#include "viewmodes/host/IMainWindowForm.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <QMdiArea>
