@@ -1,10 +1,12 @@
 #include "viewmodes/modes/ModeComponents.h"
 
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "viewmodes/host/IMainWindowForm.h"
 #include "viewmodes/host/IVexaToolBar.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <algorithm>
+#include <string>
 
 namespace viewmode {
 
@@ -42,6 +44,7 @@ void ModeComponentBase::Install(std::shared_ptr<ImplVexaMode> mode)
     ImplVexaMode* created = mode.get();
     SetMode(std::move(mode));
     created->Create();
+    LogHub::LogCString(("View mode component " + std::to_string(GetComponentId()) + " created").c_str(), false);
 }
 
 namespace {
