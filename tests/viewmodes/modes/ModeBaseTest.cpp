@@ -3,6 +3,7 @@
 #include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>

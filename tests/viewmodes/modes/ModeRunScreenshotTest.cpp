@@ -65,9 +65,11 @@ TEST_F(ModeRunOnX, ThreeDViewToScanToResultAndHome)
     EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/mode-run-mesh-result.png")));
     EXPECT_EQ(ModeAs<FusionMode>(1)->GetScreen()->GetScanKind(), 1);
 
-    SwitchViewMode(GetHomeViewModeId());
+    const int home = GetHomeViewModeId();
+    SwitchViewMode(home);
     QCoreApplication::processEvents();
-    EXPECT_EQ(GetCurrentViewModeId(), GetHomeViewModeId());
+    EXPECT_EQ(GetCurrentViewModeId(), home);
+    EXPECT_TRUE(Mode(home)->IsOpened());
     QTest::qWait(100);
     EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/mode-run-home.png")));
 }
