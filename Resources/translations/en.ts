@@ -477,6 +477,14 @@
         <source>#PendingStatusString</source>
         <translation>The model is still being processed. Check its status later.</translation>
     </message>
+    <message>
+        <source>#ImportPhotosFailed</source>
+        <translation>The photos could not be imported.</translation>
+    </message>
+    <message>
+        <source>#CacheGenerationFail</source>
+        <translation>The image cache could not be generated. Make sure at least %1 MB are free on the disk and try again.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

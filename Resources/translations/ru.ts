@@ -617,6 +617,14 @@
         <source>#PendingStatusString</source>
         <translation>Модель ещё обрабатывается. Проверьте её состояние позже.</translation>
     </message>
+    <message>
+        <source>#ImportPhotosFailed</source>
+        <translation>Не удалось импортировать фотографии.</translation>
+    </message>
+    <message>
+        <source>#CacheGenerationFail</source>
+        <translation>Не удалось создать кэш изображений. Освободите на диске не менее %1 МБ и попробуйте снова.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

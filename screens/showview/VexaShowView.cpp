@@ -2,24 +2,61 @@
 
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
+#include "viewmodes/dialogs/ScreenPage.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
+
+#include <QLayout>
 #include <QMetaObject>
 #include <QProgressBar>
-#include <QVBoxLayout>
 
-VexaShowView::VexaShowView(QWidget* parent)
-    : QWidget(parent)
-    , m_progress(new QProgressBar(this))
+VexaShowView::VexaShowView(ListenersInfo listeners)
+    : IModeSession(std::move(listeners))
+    , m_page(MakeScreenPage(QStringLiteral("VexaShowView")))
+    , m_progress(new QProgressBar(m_page))
     , m_photoExport(std::make_unique<revidovuz::PhotoExportService>())
 {
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_progress);
+    m_page->layout()->addWidget(m_progress);
 }
 
 VexaShowView::~VexaShowView()
 {
     m_photoExport.reset();
+    // The page lives in the mode's page once placed; until then it is ours.
+    if (m_page && !m_page->parent())
+        delete m_page;
+}
+
+QWidget* VexaShowView::ViewWidget()
+{
+    return m_page;
+}
+
+void VexaShowView::Open(SharedTransmittedContainer data)
+{
+    m_data = std::move(data);
+}
+
+void VexaShowView::Close()
+{
+    m_data.reset();
+}
+
+void VexaShowView::OpenSession(int /*viewId*/, SharedTransmittedContainer data)
+{
+    m_data = std::move(data);
+}
+
+void VexaShowView::CloseSession()
+{
+    m_data.reset();
+}
+
+std::shared_ptr<ISessionHandler> VexaShowView::GetSession() const
+{
+    auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
+    return container ? container->Handler() : nullptr;
 }
 
 bool VexaShowView::OnPhotoExportChosen(const PhotoExportChoice& choice)
@@ -37,7 +74,7 @@ bool VexaShowView::OnPhotoExportChosen(const PhotoExportChoice& choice)
     // goes are dropped with it.
     params.onProgress = [this](double fraction) {
         QMetaObject::invokeMethod(
-            this, [this, fraction] { m_progress->setValue(static_cast<int>(fraction * 100.0)); },
+            this, [this, fraction] { if (m_page) m_progress->setValue(static_cast<int>(fraction * 100.0)); },
             Qt::QueuedConnection);
     };
     params.onFinished = [this](bool succeeded) {

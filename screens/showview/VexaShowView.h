@@ -2,7 +2,9 @@
 
 #include "Sources/Utils/PhotoExport/PhotoExportService.h"
 
-#include <QWidget>
+#include "viewmodes/dialogs/IModeSession.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -19,16 +21,26 @@ struct PhotoExportChoice
     std::vector<revidovuz::PhotoExportItem> items;
 };
 
-// The 3D View player screen, so far its photo export: the export runs on the
-// service's thread, and its progress and outcome come back to the GUI thread
-// as the progress display's value and SignalCompletePhotoExport.
-class VexaShowView : public QWidget
+// The 3D View player screen, so far a page naming it and its photo export:
+// the export runs on the service's thread, and its progress and outcome come
+// back to the GUI thread as the progress display's value and
+// SignalCompletePhotoExport. Opening keeps what the switch handed over until
+// the screen is closed.
+class VexaShowView : public IModeSession
 {
     Q_OBJECT
 
 public:
-    explicit VexaShowView(QWidget* parent = nullptr);
+    explicit VexaShowView(ListenersInfo listeners);
     ~VexaShowView() override;
+
+    QWidget* ViewWidget() override;
+    void Open(SharedTransmittedContainer data) override;
+    void Close() override;
+    void OpenSession(int viewId, SharedTransmittedContainer data) override;
+    void CloseSession() override;
+    std::shared_ptr<ISessionHandler> GetSession() const override;
+    SharedTransmittedContainer GetOpenedData() const { return m_data; }
 
     // Starts the export of the engine's current series when the dialog was
     // accepted with a positive size; false when nothing was started.
@@ -39,7 +51,9 @@ signals:
     void SignalCompletePhotoExport(bool succeeded);
 
 private:
+    QPointer<QWidget> m_page;
     QProgressBar* m_progress;
+    SharedTransmittedContainer m_data;
     // Destroyed first, so a running export ends before the widgets go.
     std::unique_ptr<revidovuz::PhotoExportService> m_photoExport;
 };

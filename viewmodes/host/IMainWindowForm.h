@@ -2,6 +2,7 @@
 
 class QMdiArea;
 class QStackedWidget;
+class RevidovuzClass;
 
 // The part of the main window's form that the view-mode framework reads:
 // the page stack, the page area of each component and the main screen's
@@ -19,4 +20,7 @@ public:
     // Enables or disables the main screen's own buttons and frames, which
     // belong to no mode screen.
     virtual void SetMainButtonsEnabled(bool enabled) = 0;
+    // The generated form record itself (bars, frames, buttons); null where
+    // the window has none.
+    virtual RevidovuzClass* Form() const { return nullptr; }
 };

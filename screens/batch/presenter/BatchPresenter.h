@@ -1,0 +1,43 @@
+#pragma once
+
+#include "viewmodes/dialogs/IModeDialog.h"
+
+#include <QPointer>
+
+#include <memory>
+
+// The batch screen's view: so far a page that names the screen.
+class BatchView : public IModeDialog
+{
+    Q_OBJECT
+public:
+    explicit BatchView(ListenersInfo listeners);
+    ~BatchView() override;
+
+    QWidget* ViewWidget() override;
+    void Close() override {}
+
+private:
+    QPointer<QWidget> m_page;
+};
+
+// The batch screen's presenter. It has no hide or reshow of its own: the
+// batch view stays as it is while another mode is shown.
+class BatchPresenter
+{
+public:
+    explicit BatchPresenter(ListenersInfo listeners);
+    ~BatchPresenter();
+
+    // Takes what the switch handed over (the batch's items, once they exist).
+    void Open(SharedTransmittedContainer data);
+    // Returns the view to its first state and drops the running work.
+    void Close();
+
+    IModeDialog* GetView() const { return m_view.get(); }
+    SharedTransmittedContainer GetOpenedData() const { return m_data; }
+
+private:
+    std::unique_ptr<BatchView> m_view;
+    SharedTransmittedContainer m_data;
+};

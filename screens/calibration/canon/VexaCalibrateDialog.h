@@ -1,0 +1,31 @@
+#pragma once
+
+#include "viewmodes/dialogs/IModeDialog.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QPushButton;
+
+// The Canon camera calibration screen. Its page so far names the screen; opening keeps what
+// the switch handed over until the screen is closed.
+class VexaCalibrateDialog : public IModeDialog
+{
+    Q_OBJECT
+public:
+    explicit VexaCalibrateDialog(ListenersInfo listeners);
+    ~VexaCalibrateDialog() override;
+
+    QWidget* ViewWidget() override;
+    void Open(SharedTransmittedContainer data) override;
+    void Close() override;
+
+    // What the last open handed over; empty once closed.
+    SharedTransmittedContainer GetOpenedData() const { return m_data; }
+
+private:
+    QPointer<QWidget> m_page;
+    SharedTransmittedContainer m_data;
+};

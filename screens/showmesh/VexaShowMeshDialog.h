@@ -1,0 +1,38 @@
+#pragma once
+
+#include "viewmodes/dialogs/IModeSession.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QPushButton;
+
+// The mesh result screen. Its page so far names the screen; opening keeps what
+// the switch handed over until the screen is closed.
+class VexaShowMeshDialog : public IModeSession
+{
+    Q_OBJECT
+public:
+    explicit VexaShowMeshDialog(ListenersInfo listeners);
+    ~VexaShowMeshDialog() override;
+
+    QWidget* ViewWidget() override;
+    void Open(SharedTransmittedContainer data) override;
+    void Close() override;
+    void OpenSession(int viewId, SharedTransmittedContainer data) override;
+    void CloseSession() override;
+    std::shared_ptr<ISessionHandler> GetSession() const override;
+
+    // What the last open handed over; empty once closed.
+    SharedTransmittedContainer GetOpenedData() const { return m_data; }
+    // What kind of result the next show presents; kept until the next call.
+    void SetResultKind(int kind) { m_resultKind = kind; }
+    int GetResultKind() const { return m_resultKind; }
+
+private:
+    QPointer<QWidget> m_page;
+    SharedTransmittedContainer m_data;
+    int m_resultKind = 0;
+};

@@ -1,0 +1,91 @@
+#include "tests/viewmodes/modes/ProgramModesFixture.h"
+
+#include "viewmodes/manager/ViewModeManager.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStackedWidget>
+
+namespace modetest {
+namespace {
+
+using ComponentsBuild = ProgramModesTest;
+
+TEST_F(ComponentsBuild, LookupsFindTheServingModeAndNothingForUnservedIds)
+{
+    ViewModeManager* manager = GetViewModeManager();
+    EXPECT_NE(ModeAs<MainMode>(0), nullptr);
+    EXPECT_NE(ModeAs<ChooseScanMode>(25), nullptr);
+    EXPECT_NE(ModeAs<ShowMeshMode>(18), nullptr);
+    EXPECT_EQ(Mode(18), Mode(31));
+    EXPECT_EQ(Mode(18), Mode(8));
+    for (int unserved : {3, 28, 39, -1})
+        EXPECT_EQ(Mode(unserved), nullptr) << unserved;
+    EXPECT_EQ(manager->ModeForComponentId(7), Mode(25));
+    for (int unserved : {15, 3, 25, -1})
+        EXPECT_EQ(manager->ModeForComponentId(unserved), nullptr) << unserved;
+    // Every id 0 to 38 but 3 and 28 reaches a mode.
+    for (int id = 0; id <= 38; ++id)
+        EXPECT_EQ(Mode(id) != nullptr, id != 3 && id != 28) << id;
+}
+
+TEST_F(ComponentsBuild, ModesAreBuiltInTheirFixedOrderChoosersFirst)
+{
+    std::vector<std::string> created;
+    for (const auto& line : LogLines())
+        if (line.rfind("View mode component ", 0) == 0)
+            created.push_back(line.substr(20, line.find(' ', 20) - 20));
+    const std::vector<std::string> expected = {"7",  "8",  "0",  "20", "22", "21", "2",  "4",
+                                               "9",  "10", "11", "12", "13", "14", "16", "17",
+                                               "18", "19", "24", "1",  "6",  "5",  "23"};
+    EXPECT_EQ(created, expected);
+}
+
+TEST_F(ComponentsBuild, FusionKeepsTheSameChooserTheRegistryHolds)
+{
+    auto* fusion = ModeAs<FusionMode>(1);
+    ASSERT_NE(fusion, nullptr);
+    auto chooser = fusion->GetScanChooser().lock();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser.get(), GetViewModeManager()->ModeForComponentId(7));
+    EXPECT_EQ(fusion->GetTurntableChooser().lock().get(), GetViewModeManager()->ModeForComponentId(8));
+    EXPECT_EQ(ModeAs<MainMode>(0)->GetPageArea(), nullptr);
+}
+
+// Each screen exists at once, its page in its own page area, named after
+// the screen; the modes with an entry of the left bar see that entry.
+TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
+{
+    const struct
+    {
+        int viewId;
+        int page;
+        const char* screen;
+    } table[] = {
+        {1, 1, "VexaFusionDialog"},          {19, 2, "VexaTutorialDialog"},      {4, 4, "VexaCalibrateDialog"},
+        {5, 5, "VexaSensorCalibrateDialog"}, {6, 6, "VexaMultiFusionDialog"},    {24, 7, "VexaChooseScanMode"},
+        {27, 8, "VexaChooseTurntableMode"},  {7, 9, "VexaOrderPrinting"},        {35, 10, "VexaBrowserDialog"},
+        {36, 11, "VexaCloudDialog"},         {8, 12, "VexaShowMeshDialog"},      {38, 13, "VexaTurntableCut"},
+        {9, 14, "VexaTurntableHead"},        {10, 16, "VexaVideoPlayerDialog"},  {11, 17, "Vexa3DViewEditor"},
+        {12, 18, "VexaShowView"},            {13, 19, "VexaCropView"},           {15, 20, "Vexa3DViewDialog"},
+        {16, 21, "Vexa3DModelDialog"},       {17, 22, "Vexa3DLookDialog"},       {37, 23, "BatchPresenter"},
+        {14, 24, "VideoShiftPresenter"},
+    };
+    for (const auto& row : table) {
+        QMdiArea* area = form.ModeArea(row.page);
+        ASSERT_NE(area, nullptr) << row.page;
+        ASSERT_EQ(area->subWindowList().size(), 1) << row.screen;
+        QWidget* page = area->subWindowList().front()->widget();
+        ASSERT_NE(page, nullptr) << row.screen;
+        EXPECT_EQ(page->objectName(), QString::fromLatin1(row.screen));
+        EXPECT_NE(page->graphicsEffect(), nullptr) << row.screen;
+        EXPECT_EQ(static_cast<ImplVexaMode*>(Mode(row.viewId))->GetPageArea(), area) << row.screen;
+    }
+    EXPECT_EQ(ModeAs<FusionMode>(1)->GetToolBar()->GetWidget(), LeftEntry(9));
+    EXPECT_EQ(ModeAs<ShowMeshMode>(8)->GetToolBar()->GetWidget(), LeftEntry(27));
+    EXPECT_EQ(ModeAs<BrowserMode>(35)->GetToolBar(), left);
+}
+
+} // namespace
+} // namespace modetest
