@@ -34,7 +34,10 @@ DimensionWidget::DimensionWidget(QWidget* parent)
     FillUnits();
     connect(m_txtValue, &QLineEdit::textChanged, this, &DimensionWidget::SignalValueChanged);
     m_validator.setNotation(QDoubleValidator::StandardNotation);
-    m_validator.setLocale(QLocale::c());
+    // "." in every locale, and no group separators: "1,5" is not 15.
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+    m_validator.setLocale(numbers);
     m_txtValue->setValidator(&m_validator);
     m_cmbUnit->show();
     m_lblUnit->hide();
@@ -92,7 +95,9 @@ void DimensionWidget::OnUnitChanged(int unit)
 double DimensionWidget::GetValue() const
 {
     bool ok = false;
-    const double value = QLocale::c().toDouble(m_txtValue->text(), &ok);
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::RejectGroupSeparator);
+    const double value = numbers.toDouble(m_txtValue->text(), &ok);
     return ok ? value : 0.0;
 }
 
