@@ -32,9 +32,11 @@ VexaNumericDlg::VexaNumericDlg(QWidget* parent)
 QWidget* VexaNumericDlg::BuildForm()
 {
     setWindowTitle(QStringLiteral("Dialog"));
+    auto* dialogLayout = new QVBoxLayout(this);
+    dialogLayout->setContentsMargins(0, 0, 0, 0);
     auto* wgtMain = new QWidget(this);
     wgtMain->setObjectName(QStringLiteral("wgtMain"));
-    wgtMain->resize(621, 324);
+    dialogLayout->addWidget(wgtMain);
     auto* mainLayout = new QVBoxLayout(wgtMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     auto* frMain = new QFrame(wgtMain);
@@ -103,8 +105,7 @@ QWidget* VexaNumericDlg::BuildForm()
     lblHint->setObjectName(QStringLiteral("lblTextureQualityHint"));
     imageRow->addWidget(lblImage);
     imageRow->addWidget(lblHint);
-    buttons->addWidget(frImage);
-    buttons->addStretch();
+    buttons->addWidget(frImage, 1);
     m_btnOk = new QPushButton(TranslatorButton::Tr(QStringLiteral("Save")), frButtons);
     m_btnOk->setObjectName(QStringLiteral("btnOk"));
     m_btnCancel = new QPushButton(TranslatorButton::Tr(QStringLiteral("Cancel")), frButtons);
