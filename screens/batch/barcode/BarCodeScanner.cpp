@@ -112,6 +112,12 @@ void BarCodeScanner::Resend(const QKeyEvent& event)
 
 void BarCodeScanner::OnBurstEnded()
 {
+    // A scan that has begun gets one more gap: slow scanners pause mid-code.
+    if (m_scanning && m_beginSent && !m_graceUsed) {
+        m_graceUsed = true;
+        m_timer.start();
+        return;
+    }
     std::vector<std::unique_ptr<QKeyEvent>> held = std::move(m_held);
     const bool scanned = m_scanning && m_collected.trimmed().size() >= kMinCodeLength;
     const QString text = m_collected;
@@ -145,6 +151,7 @@ void BarCodeScanner::Reset()
 {
     m_scanning = false;
     m_beginSent = false;
+    m_graceUsed = false;
     m_collected.clear();
     m_held.clear();
 }

@@ -16,7 +16,8 @@ class QKeyEvent;
 // scan, anything slower is typing. A scan of at least kMinCodeLength
 // characters is reported as one code and its keys are dropped, except a
 // closing Escape, Tab, Return or Enter, which reaches the widget after the
-// code. Shorter bursts and typing reach the widget unchanged and in order,
+// code. Once a scan has reached that length it ends only after two gaps
+// without a key. Shorter bursts and typing reach the widget unchanged and in order,
 // one burst gap late. GUI thread only.
 class BarCodeScanner : public QObject
 {
@@ -56,6 +57,7 @@ private:
     QElapsedTimer m_sinceLastKey;
     bool m_scanning = false;
     bool m_beginSent = false;
+    bool m_graceUsed = false;
     bool m_resending = false;
     QString m_collected;
     std::vector<std::unique_ptr<QKeyEvent>> m_held;
