@@ -485,6 +485,14 @@
         <source>#CacheGenerationFail</source>
         <translation>The image cache could not be generated. Make sure at least %1 MB are free on the disk and try again.</translation>
     </message>
+    <message>
+        <source>#ArGuideHint</source>
+        <translation>&lt;a href="%1" style="color: %2;"&gt;How to measure?&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>#TextureQualityDescription</source>
+        <translation>A higher quality keeps more detail of the texture and makes the file larger.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -651,6 +659,74 @@
     <message>
         <source>Waiting for connection</source>
         <translation>Waiting for connection</translation>
+    </message>
+</context>
+<context>
+    <name>ARAttributesWidget</name>
+    <message>
+        <source>Maximum height</source>
+        <translation>Maximum height</translation>
+    </message>
+    <message>
+        <source>Scaling:</source>
+        <translation>Scaling:</translation>
+    </message>
+    <message>
+        <source>Placing</source>
+        <translation>Placing</translation>
+    </message>
+    <message>
+        <source>In front of the device</source>
+        <translation>In front of the device</translation>
+    </message>
+    <message>
+        <source>On the floor</source>
+        <translation>On the floor</translation>
+    </message>
+    <message>
+        <source>Auto-rotate</source>
+        <translation>Auto-rotate</translation>
+    </message>
+    <message>
+        <source>Auto-rotate time</source>
+        <translation>Auto-rotate time</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Required</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedUploadOptionsView</name>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+</context>
+<context>
+    <name>VexaNumericDlg</name>
+    <message>
+        <source>Please choose texture quality</source>
+        <translation>Please choose texture quality</translation>
+    </message>
+    <message>
+        <source>Texture quality:</source>
+        <translation>Texture quality:</translation>
+    </message>
+    <message>
+        <source>Default texture quality is 70%.</source>
+        <translation>Default texture quality is 70%.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSearch</name>
+    <message>
+        <source>search</source>
+        <translation>search</translation>
     </message>
 </context>
 </TS>

@@ -625,6 +625,14 @@
         <source>#CacheGenerationFail</source>
         <translation>Не удалось создать кэш изображений. Освободите на диске не менее %1 МБ и попробуйте снова.</translation>
     </message>
+    <message>
+        <source>#ArGuideHint</source>
+        <translation>&lt;a href="%1" style="color: %2;"&gt;Как измерить?&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>#TextureQualityDescription</source>
+        <translation>Более высокое качество сохраняет больше деталей текстуры, но увеличивает размер файла.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -1317,6 +1325,74 @@ setup and software.</source>
     <message>
         <source>Countdown</source>
         <translation>Отсчёт</translation>
+    </message>
+</context>
+<context>
+    <name>ARAttributesWidget</name>
+    <message>
+        <source>Maximum height</source>
+        <translation>Максимальная высота</translation>
+    </message>
+    <message>
+        <source>Scaling:</source>
+        <translation>Масштаб:</translation>
+    </message>
+    <message>
+        <source>Placing</source>
+        <translation>Размещение</translation>
+    </message>
+    <message>
+        <source>In front of the device</source>
+        <translation>Перед устройством</translation>
+    </message>
+    <message>
+        <source>On the floor</source>
+        <translation>На полу</translation>
+    </message>
+    <message>
+        <source>Auto-rotate</source>
+        <translation>Автоповорот</translation>
+    </message>
+    <message>
+        <source>Auto-rotate time</source>
+        <translation>Время автоповорота</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Обязательно</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedUploadOptionsView</name>
+    <message>
+        <source>sec</source>
+        <translation>с</translation>
+    </message>
+</context>
+<context>
+    <name>VexaNumericDlg</name>
+    <message>
+        <source>Please choose texture quality</source>
+        <translation>Выберите качество текстуры</translation>
+    </message>
+    <message>
+        <source>Texture quality:</source>
+        <translation>Качество текстуры:</translation>
+    </message>
+    <message>
+        <source>Default texture quality is 70%.</source>
+        <translation>Качество текстуры по умолчанию — 70%.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSearch</name>
+    <message>
+        <source>search</source>
+        <translation>поиск</translation>
     </message>
 </context>
 </TS>
