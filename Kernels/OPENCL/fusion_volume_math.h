@@ -10,12 +10,12 @@
 #ifndef FUSION_VOLUME_MATH_H
 #define FUSION_VOLUME_MATH_H
 
-#include "fusion_kernel_math.h"
-
 #ifdef __OPENCL_VERSION__
 /* Keep a * b + c as two roundings, as the host reference computes it. */
 #pragma OPENCL FP_CONTRACT OFF
 #endif
+
+#include "fusion_kernel_math.h"
 
 FK_BEGIN
 
