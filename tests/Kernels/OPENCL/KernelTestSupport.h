@@ -18,7 +18,8 @@
 
 namespace kerneltest {
 
-// A program's text with the shared math header put in place of its include.
+// A program's text with each quoted include of the kernel folder put in
+// place (the headers carry include guards).
 inline std::string ProgramText(const char* name)
 {
     const auto read = [](const QString& path) {
@@ -27,10 +28,12 @@ inline std::string ProgramText(const char* name)
     };
     const QString dir = QStringLiteral(VELMORA_KERNEL_DIR "/");
     std::string text = read(dir + QLatin1String(name) + QStringLiteral(".cl"));
-    const std::string include = "#include \"fusion_kernel_math.h\"";
-    const size_t at = text.find(include);
-    if (at != std::string::npos)
-        text.replace(at, include.size(), read(dir + QStringLiteral("fusion_kernel_math.h")));
+    const std::string directive = "#include \"";
+    for (size_t at = text.find(directive); at != std::string::npos; at = text.find(directive)) {
+        const size_t end = text.find('"', at + directive.size());
+        const std::string header = text.substr(at + directive.size(), end - at - directive.size());
+        text.replace(at, end + 1 - at, read(dir + QString::fromStdString(header)));
+    }
     return text;
 }
 

@@ -107,7 +107,10 @@ TEST_F(ProgramTables, PackedTableCarriesEveryProgramSelfContainedInNameOrder)
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].first, ShippedPrograms()[i]);
         EXPECT_EQ(entries[i].second.find("#include \""), std::string::npos) << entries[i].first;
-        EXPECT_NE(entries[i].second.find("FUSION_KERNEL_MATH_H"), std::string::npos) << entries[i].first;
+        // Every fusion program carries the shared math; "test" only checks the build.
+        if (entries[i].first != "test") {
+            EXPECT_NE(entries[i].second.find("FUSION_KERNEL_MATH_H"), std::string::npos) << entries[i].first;
+        }
         // The file loader's copy beside the executable is the same text.
         QFile deployed(QStringLiteral(VELMORA_FUSION_RESOURCES_DIR "/Kernels/OPENCL/%1.cl")
                            .arg(QString::fromStdString(entries[i].first)));

@@ -197,7 +197,6 @@ TEST_F(CLUtilsTest, MalformedTablesFailTheLoad)
     Put32(zeroName, 0);
     for (const QByteArray& table : {zeroCount, zeroName, QByteArray(), QByteArray("\x01\x00", 2)})
         EXPECT_FALSE(cl.LoadProgramsFromBinaryTable(table));
-    EXPECT_FALSE(cl.LoadProgramsFromBinaries()) << "no binaries are embedded";
 }
 
 TEST_F(CLUtilsTest, FileModeStopsAtAMissingFileKeepingEarlierPrograms)

@@ -1,0 +1,95 @@
+// One Gauss-Newton step of point-to-plane ICP: per-pixel rows of the normal
+// equations, reduced per work group and then over the groups.
+#include "fusion_volume_math.h"
+
+#define ICP_GROUP 256
+
+// Tree reduction of 256 values per product in local memory.
+static void reduce_products(__local float (*sums)[ICP_GROUP], int tid)
+{
+    for (int span = ICP_GROUP / 2; span > 0; span >>= 1) {
+        if (tid < span)
+            for (int k = 0; k < FK_ICP_SUMS; ++k)
+                sums[k][tid] += sums[k][tid + span];
+        barrier(CLK_LOCAL_MEM_FENCE);
+    }
+}
+
+static void combined(int stride, int cols, int rows, __global const float* nmap_curr, __global const float* nmap_g_prev,
+                     __global const float* vmap_curr, __global const float* vmap_g_prev, float3 Rcurr0, float3 Rcurr1,
+                     float3 Rcurr2, float3 tcurr, float3 Rprev_inv0, float3 Rprev_inv1, float3 Rprev_inv2,
+                     float3 tprev, float distThres, float angleThres, float fx, float fy, float cx, float cy,
+                     __global float* gbuf, int gbufStride, int distorted, float k1, float k2, float k3, float p1,
+                     float p2, __local float (*sums)[ICP_GROUP])
+{
+    // The 32 x 8 group is part of the index arithmetic; items past the image add zeros.
+    const int x = get_group_id(0) * 32 + get_local_id(0), y = get_group_id(1) * 8 + get_local_id(1);
+    const int tid = get_local_id(1) * 32 + get_local_id(0);
+    float row[7], products[FK_ICP_SUMS];
+    fk_icp_row(stride, cols, rows, nmap_curr, nmap_g_prev, vmap_curr, vmap_g_prev,
+               fk_vec(Rcurr0.x, Rcurr0.y, Rcurr0.z), fk_vec(Rcurr1.x, Rcurr1.y, Rcurr1.z),
+               fk_vec(Rcurr2.x, Rcurr2.y, Rcurr2.z), fk_vec(tcurr.x, tcurr.y, tcurr.z),
+               fk_vec(Rprev_inv0.x, Rprev_inv0.y, Rprev_inv0.z), fk_vec(Rprev_inv1.x, Rprev_inv1.y, Rprev_inv1.z),
+               fk_vec(Rprev_inv2.x, Rprev_inv2.y, Rprev_inv2.z), fk_vec(tprev.x, tprev.y, tprev.z), distThres,
+               angleThres, fx, fy, cx, cy, distorted, k1, k2, k3, p1, p2, x, y, row);
+    fk_icp_products(row, products);
+    for (int k = 0; k < FK_ICP_SUMS; ++k)
+        sums[k][tid] = products[k];
+    sums[FK_ICP_SUMS][tid] = 0.0f;
+    barrier(CLK_LOCAL_MEM_FENCE);
+    reduce_products(sums, tid);
+    if (tid == 0) {
+        const int group = get_group_id(0) + get_group_id(1) * get_num_groups(0);
+        for (int k = 0; k < FK_ICP_SUMS; ++k)
+            gbuf[k * gbufStride + group] = sums[k][0];
+    }
+}
+
+__kernel __attribute__((reqd_work_group_size(32, 8, 1))) void
+combinedKernel(int stride, int cols, int rows, __global const float* nmap_curr, __global const float* nmap_g_prev,
+               __global const float* vmap_curr, __global const float* vmap_g_prev, float3 Rcurr0, float3 Rcurr1,
+               float3 Rcurr2, float3 tcurr, float3 Rprev_inv0, float3 Rprev_inv1, float3 Rprev_inv2, float3 tprev,
+               float distThres, float angleThres, float fx, float fy, float cx, float cy, __global float* gbuf,
+               int gbufStride, int gbufCols)
+{
+    // Seven four-float slots per item: 28,672 bytes.
+    __local float sums[FK_ICP_SUMS + 1][ICP_GROUP];
+    combined(stride, cols, rows, nmap_curr, nmap_g_prev, vmap_curr, vmap_g_prev, Rcurr0, Rcurr1, Rcurr2, tcurr,
+             Rprev_inv0, Rprev_inv1, Rprev_inv2, tprev, distThres, angleThres, fx, fy, cx, cy, gbuf, gbufStride, 0,
+             0.0f, 0.0f, 0.0f, 0.0f, 0.0f, sums);
+}
+
+__kernel __attribute__((reqd_work_group_size(32, 8, 1))) void
+combinedKernel_distortions(int stride, int cols, int rows, __global const float* nmap_curr,
+                           __global const float* nmap_g_prev, __global const float* vmap_curr,
+                           __global const float* vmap_g_prev, float3 Rcurr0, float3 Rcurr1, float3 Rcurr2,
+                           float3 tcurr, float3 Rprev_inv0, float3 Rprev_inv1, float3 Rprev_inv2, float3 tprev,
+                           float distThres, float angleThres, float fx, float fy, float cx, float cy,
+                           __global float* gbuf, int gbufStride, int gbufCols, float k1, float k2, float k3, float p1,
+                           float p2)
+{
+    __local float sums[FK_ICP_SUMS + 1][ICP_GROUP];
+    combined(stride, cols, rows, nmap_curr, nmap_g_prev, vmap_curr, vmap_g_prev, Rcurr0, Rcurr1, Rcurr2, tcurr,
+             Rprev_inv0, Rprev_inv1, Rprev_inv2, tprev, distThres, angleThres, fx, fy, cx, cy, gbuf, gbufStride, 1, k1,
+             k2, k3, p1, p2, sums);
+}
+
+// One group of 256 items per product: strided partial sums, then a tree.
+__kernel __attribute__((reqd_work_group_size(256, 1, 1))) void
+transformReductionKernel(__global const float* gbuf, int gbufStride, int gbufCols, int length, __global float* output)
+{
+    __local float partial[ICP_GROUP];
+    const int k = get_group_id(0), tid = get_local_id(0);
+    float sum = 0.0f;
+    for (int column = tid; column < length; column += ICP_GROUP)
+        sum += gbuf[k * gbufStride + column];
+    partial[tid] = sum;
+    barrier(CLK_LOCAL_MEM_FENCE);
+    for (int span = ICP_GROUP / 2; span > 0; span >>= 1) {
+        if (tid < span)
+            partial[tid] += partial[tid + span];
+        barrier(CLK_LOCAL_MEM_FENCE);
+    }
+    if (tid == 0)
+        output[k] = partial[0];
+}

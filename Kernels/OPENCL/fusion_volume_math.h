@@ -1,0 +1,473 @@
+/* Per-voxel and per-ray math of the fusion volume kernels: TSDF packing and
+ * integration, trilinear reads, raycasting, preview shading, the ICP row of
+ * one correspondence and the marching-cubes cube. Like fusion_kernel_math.h
+ * it compiles as OpenCL C 1.2 and as the C++ CPU reference.
+ *
+ * Distance volume: two int16 per voxel (fixed-point tsdf, weight) at element
+ * (z * volumeY + y) * volumeStride + x. Colour volume: four bytes per voxel
+ * (three running means, weight) at the same element with its own stride.
+ * Voxel (x, y, z) is centred at ((x + 0.5) sx, (y + 0.5) sy, (z + 0.5) sz). */
+#ifndef FUSION_VOLUME_MATH_H
+#define FUSION_VOLUME_MATH_H
+
+#ifdef __OPENCL_VERSION__
+/* Keep a * b + c as two roundings, as the host reference computes it. */
+#pragma OPENCL FP_CONTRACT OFF
+#endif
+
+#include "fusion_kernel_math.h"
+
+FK_BEGIN
+
+#ifndef __OPENCL_VERSION__
+using std::floor;
+typedef unsigned char uchar;
+#endif
+
+#define FK_TSDF_SCALE 32767.0f
+
+FK_FN fvec3 fk_add(fvec3 a, fvec3 b) { return fk_vec(a.x + b.x, a.y + b.y, a.z + b.z); }
+FK_FN fvec3 fk_sub(fvec3 a, fvec3 b) { return fk_vec(a.x - b.x, a.y - b.y, a.z - b.z); }
+FK_FN float fk_length(fvec3 a) { return sqrt(fk_dot(a, a)); }
+FK_FN fvec3 fk_rotate(fvec3 r0, fvec3 r1, fvec3 r2, fvec3 v) { return fk_vec(fk_dot(r0, v), fk_dot(r1, v), fk_dot(r2, v)); }
+
+/* ---- TSDF packing ---- */
+
+/* Round toward zero, clamped to -32767..32767. */
+FK_FN short fk_pack_tsdf(float tsdf)
+{
+    const float v = FK_MIN(FK_MAX(tsdf * FK_TSDF_SCALE, -FK_TSDF_SCALE), FK_TSDF_SCALE);
+    return (short)(int)v;
+}
+FK_FN float fk_unpack_tsdf(short packed) { return (float)packed / FK_TSDF_SCALE; }
+
+FK_FN int fk_voxel_element(int volumeStride, int volumeY, int x, int y, int z) { return (z * volumeY + y) * volumeStride + x; }
+
+FK_FN float fk_read_tsdf(FK_GLOBAL const short* volume, int volumeStride, int volumeY, int x, int y, int z)
+{
+    return fk_unpack_tsdf(volume[2 * fk_voxel_element(volumeStride, volumeY, x, y, z)]);
+}
+
+/* Running weighted mean of one voxel; the weight stops at maxWeight. */
+FK_FN void fk_tsdf_update(FK_GLOBAL short* voxel, float tsdf, int maxWeight)
+{
+    const float t = fk_unpack_tsdf(voxel[0]);
+    const int w = voxel[1];
+    voxel[0] = fk_pack_tsdf((t * (float)w + tsdf) / (float)(w + 1));
+    voxel[1] = (short)FK_MIN(w + 1, maxWeight);
+}
+
+/* Integer running mean of the first three channels; the fourth byte is the weight. */
+FK_FN void fk_color_update(FK_GLOBAL uchar* voxel, FK_GLOBAL const uchar* pixel, int maxColorWeight)
+{
+    const int cw = voxel[3];
+    for (int c = 0; c < 3; ++c)
+        voxel[c] = (uchar)(((int)voxel[c] * cw + (int)pixel[c]) / (cw + 1));
+    voxel[3] = (uchar)FK_MIN(cw + 1, maxColorWeight);
+}
+
+/* ---- depth scaling and integration ---- */
+
+FK_FN void fk_scale_depth(FK_GLOBAL const ushort* depth, int stride, FK_GLOBAL float* scaled, int scaledStride, float fx,
+                          float fy, float cx, float cy, int distorted, float k0, float k1, float k2, float k3, float k4,
+                          int x, int y)
+{
+    float a = ((float)x - cx) / fx, b = ((float)y - cy) / fy;
+    if (distorted)
+        fk_distort(&a, &b, k0, k1, k2, k3, k4);
+    scaled[y * scaledStride + x] = (float)depth[y * stride + x] * sqrt(a * a + b * b + 1.0f) / 1000.0f;
+}
+
+/* Integrates one voxel column (x, y); colorVolume 0 integrates distance only.
+ * Rcurr_inv rows r0..r2 take a world offset into the camera frame; tcurr is
+ * the camera position in world space. */
+FK_FN void fk_integrate_column(int volumeX, int volumeY, int volumeZ, int maxWeight, FK_GLOBAL const float* scaled,
+                               int scaledStride, int cols, int rows, FK_GLOBAL short* volume, int volumeStride,
+                               float trancDist, fvec3 r0, fvec3 r1, fvec3 r2, fvec3 tcurr, float fx, float fy, float cx,
+                               float cy, fvec3 cell, FK_GLOBAL uchar* colorVolume, int colorVolumeStride,
+                               FK_GLOBAL const uchar* colorImage, int colorImageStride, int maxColorWeight, int x, int y)
+{
+    if (x >= volumeX || y >= volumeY)
+        return;
+    for (int z = 0; z < volumeZ; ++z) {
+        const fvec3 centre = fk_vec(((float)x + 0.5f) * cell.x, ((float)y + 0.5f) * cell.y, ((float)z + 0.5f) * cell.z);
+        const fvec3 g = fk_sub(centre, tcurr);
+        const fvec3 c = fk_rotate(r0, r1, r2, g);
+        if (!(c.z > 0.0f))
+            continue;
+        const float fpx = rint(c.x * fx / c.z + cx), fpy = rint(c.y * fy / c.z + cy);
+        if (!(fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows))
+            continue;
+        const int px = (int)fpx, py = (int)fpy;
+        const float d = scaled[py * scaledStride + px];
+        const float sdf = d - fk_length(g);
+        if (d == 0.0f || sdf < -trancDist)
+            continue;
+        const float tsdf = FK_MIN(1.0f, sdf / trancDist);
+        fk_tsdf_update(volume + 2 * fk_voxel_element(volumeStride, volumeY, x, y, z), tsdf, maxWeight);
+        if (colorVolume)
+            fk_color_update(colorVolume + 4 * fk_voxel_element(colorVolumeStride, volumeY, x, y, z),
+                            colorImage + 4 * (py * colorImageStride + px), maxColorWeight);
+    }
+}
+
+/* ---- trilinear reads ---- */
+
+FK_FN int fk_strictly_inside(int gx, int gy, int gz, int volumeX, int volumeY, int volumeZ)
+{
+    return gx > 0 && gx < volumeX - 1 && gy > 0 && gy < volumeY - 1 && gz > 0 && gz < volumeZ - 1;
+}
+
+/* The lower corner voxel and the weights of a trilinear read at p; 0 when p's
+ * voxel is not strictly inside the volume. */
+FK_FN int fk_trilinear_cell(fvec3 p, fvec3 cell, int volumeX, int volumeY, int volumeZ, int* g, fvec3* w)
+{
+    g[0] = (int)floor(p.x / cell.x);
+    g[1] = (int)floor(p.y / cell.y);
+    g[2] = (int)floor(p.z / cell.z);
+    if (!(p.x == p.x && p.y == p.y && p.z == p.z) || !fk_strictly_inside(g[0], g[1], g[2], volumeX, volumeY, volumeZ))
+        return 0;
+    if (p.x < ((float)g[0] + 0.5f) * cell.x)
+        g[0] -= 1;
+    if (p.y < ((float)g[1] + 0.5f) * cell.y)
+        g[1] -= 1;
+    if (p.z < ((float)g[2] + 0.5f) * cell.z)
+        g[2] -= 1;
+    *w = fk_vec((p.x - ((float)g[0] + 0.5f) * cell.x) / cell.x, (p.y - ((float)g[1] + 0.5f) * cell.y) / cell.y,
+                (p.z - ((float)g[2] + 0.5f) * cell.z) / cell.z);
+    return 1;
+}
+
+FK_FN float fk_interpolate_tsdf(FK_GLOBAL const short* volume, int volumeStride, int volumeX, int volumeY, int volumeZ,
+                                fvec3 cell, fvec3 p)
+{
+    int g[3];
+    fvec3 w;
+    if (!fk_trilinear_cell(p, cell, volumeX, volumeY, volumeZ, g, &w))
+        return NAN;
+    float sum = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
+        const float weight = (dx ? w.x : 1.0f - w.x) * (dy ? w.y : 1.0f - w.y) * (dz ? w.z : 1.0f - w.z);
+        sum += weight * fk_read_tsdf(volume, volumeStride, volumeY, g[0] + dx, g[1] + dy, g[2] + dz);
+    }
+    return sum;
+}
+
+/* Colour of the colour volume at p into out[0..3]; (0, 0, 0, 255) outside. */
+FK_FN void fk_interpolate_color(FK_GLOBAL const uchar* colorVolume, int colorVolumeStride, int volumeX, int volumeY,
+                                int volumeZ, fvec3 cell, fvec3 p, FK_GLOBAL uchar* out)
+{
+    int g[3];
+    fvec3 w;
+    out[0] = out[1] = out[2] = 0;
+    out[3] = 255;
+    if (!fk_trilinear_cell(p, cell, volumeX, volumeY, volumeZ, g, &w))
+        return;
+    float sum[3] = {0.0f, 0.0f, 0.0f};
+    for (int k = 0; k < 8; ++k) {
+        const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
+        const float weight = (dx ? w.x : 1.0f - w.x) * (dy ? w.y : 1.0f - w.y) * (dz ? w.z : 1.0f - w.z);
+        const int e = fk_voxel_element(colorVolumeStride, volumeY, g[0] + dx, g[1] + dy, g[2] + dz);
+        for (int c = 0; c < 3; ++c)
+            sum[c] += weight * (float)colorVolume[4 * e + c];
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = (uchar)(int)floor(FK_MIN(FK_MAX(sum[c], 0.0f), 255.0f));
+}
+
+/* ---- raycasting ---- */
+
+FK_FN int fk_voxel_of(fvec3 p, fvec3 cell, int* g)
+{
+    const float fx = floor(p.x / cell.x), fy = floor(p.y / cell.y), fz = floor(p.z / cell.z);
+    if (!(fx == fx && fy == fy && fz == fz) || fabs(fx) > 1e9f || fabs(fy) > 1e9f || fabs(fz) > 1e9f)
+        return 0;
+    g[0] = (int)fx;
+    g[1] = (int)fy;
+    g[2] = (int)fz;
+    return 1;
+}
+
+FK_FN float fk_nonzero(float v) { return v == 0.0f ? 1e-15f : v; }
+
+/* Casts the ray of pixel (x, y) and writes the first front-face crossing to
+ * vmap (normal to nmap where the central difference fits in the volume).
+ * colorImage 0 skips the colour view. */
+FK_FN void fk_raycast_pixel(FK_GLOBAL const short* volume, int volumeStride, fvec3 volumeSize, int volumeX,
+                            int volumeY, int volumeZ, fvec3 cell, int stride, int rows, FK_GLOBAL float* vmap,
+                            FK_GLOBAL float* nmap, float timeStep, float fx, float fy, float cx, float cy, fvec3 r0,
+                            fvec3 r1, fvec3 r2, fvec3 tcurr, FK_GLOBAL const uchar* colorVolume, int colorVolumeStride,
+                            FK_GLOBAL uchar* colorImage, int colorImageStride, int distorted, float k0, float k1,
+                            float k2, float k3, float k4, int x, int y)
+{
+    const int plane = rows * stride, at = y * stride + x;
+    vmap[at] = NAN;
+    nmap[at] = NAN;
+    FK_GLOBAL uchar* pixel = colorImage ? colorImage + 4 * (y * colorImageStride + x) : 0;
+    if (pixel) {
+        pixel[0] = pixel[1] = pixel[2] = 0;
+        pixel[3] = 255;
+    }
+
+    float a = ((float)x - cx) / fx, b = ((float)y - cy) / fy;
+    if (distorted)
+        fk_distort(&a, &b, k0, k1, k2, k3, k4);
+    const fvec3 start = tcurr;
+    const fvec3 through = fk_add(fk_rotate(r0, r1, r2, fk_vec(a, b, 1.0f)), tcurr);
+    fvec3 dir = fk_normalize(fk_sub(through, start));
+    dir = fk_vec(fk_nonzero(dir.x), fk_nonzero(dir.y), fk_nonzero(dir.z));
+
+    const float ex = ((dir.x > 0.0f ? 0.0f : volumeSize.x) - start.x) / dir.x;
+    const float ey = ((dir.y > 0.0f ? 0.0f : volumeSize.y) - start.y) / dir.y;
+    const float ez = ((dir.z > 0.0f ? 0.0f : volumeSize.z) - start.z) / dir.z;
+    const float xx = ((dir.x > 0.0f ? volumeSize.x : 0.0f) - start.x) / dir.x;
+    const float xy = ((dir.y > 0.0f ? volumeSize.y : 0.0f) - start.y) / dir.y;
+    const float xz = ((dir.z > 0.0f ? volumeSize.z : 0.0f) - start.z) / dir.z;
+    const float entry = FK_MAX(FK_MAX(FK_MAX(ex, ey), ez), 0.0f);
+    const float leave = FK_MIN(FK_MIN(xx, xy), xz);
+    if (!(entry < leave))
+        return;
+
+    float t = entry;
+    int g[3];
+    if (!fk_voxel_of(fk_add(start, fk_scale(dir, t)), cell, g))
+        return;
+    g[0] = FK_MIN(FK_MAX(g[0], 0), volumeX - 1);
+    g[1] = FK_MIN(FK_MAX(g[1], 0), volumeY - 1);
+    g[2] = FK_MIN(FK_MAX(g[2], 0), volumeZ - 1);
+    float tsdf = fk_read_tsdf(volume, volumeStride, volumeY, g[0], g[1], g[2]);
+
+    const float maxTime = 3.0f * (volumeSize.x + volumeSize.y + volumeSize.z);
+    for (; t < maxTime; t += timeStep) {
+        const float previous = tsdf;
+        const fvec3 next = fk_add(start, fk_scale(dir, t + timeStep));
+        if (!fk_voxel_of(next, cell, g) || g[0] < 0 || g[0] >= volumeX || g[1] < 0 || g[1] >= volumeY || g[2] < 0 ||
+            g[2] >= volumeZ)
+            return;
+        tsdf = fk_read_tsdf(volume, volumeStride, volumeY, g[0], g[1], g[2]);
+        if (previous < 0.0f && tsdf > 0.0f)
+            return;
+        if (!(previous > 0.0f && tsdf < 0.0f))
+            continue;
+
+        const fvec3 here = fk_add(start, fk_scale(dir, t));
+        const float f1 = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell, next);
+        const float f0 = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell, here);
+        if (FK_ISNAN(f1) || FK_ISNAN(f0))
+            return;
+        const float ts = t - timeStep * f0 / (f1 - f0);
+        const fvec3 v = fk_add(start, fk_scale(dir, ts));
+        vmap[at] = v.x;
+        vmap[at + plane] = v.y;
+        vmap[at + 2 * plane] = v.z;
+        if (pixel)
+            fk_interpolate_color(colorVolume, colorVolumeStride, volumeX, volumeY, volumeZ, cell, v, pixel);
+
+        int h[3];
+        if (fk_voxel_of(here, cell, h) && h[0] > 1 && h[0] < volumeX - 2 && h[1] > 1 && h[1] < volumeY - 2 &&
+            h[2] > 1 && h[2] < volumeZ - 2) {
+            fvec3 n;
+            n.x = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                      fk_add(v, fk_vec(cell.x, 0.0f, 0.0f))) -
+                  fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                      fk_sub(v, fk_vec(cell.x, 0.0f, 0.0f)));
+            n.y = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                      fk_add(v, fk_vec(0.0f, cell.y, 0.0f))) -
+                  fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                      fk_sub(v, fk_vec(0.0f, cell.y, 0.0f)));
+            n.z = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                      fk_add(v, fk_vec(0.0f, 0.0f, cell.z))) -
+                  fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                      fk_sub(v, fk_vec(0.0f, 0.0f, cell.z)));
+            n = fk_normalize(n);
+            nmap[at] = n.x;
+            nmap[at + plane] = n.y;
+            nmap[at + 2 * plane] = n.z;
+        }
+        return;
+    }
+}
+
+/* ---- preview shading ---- */
+
+/* mode 0 grey, 1 with distance colouring, 2 also with height bands.
+ * distances = (nearStart, nearEnd, farStart, farEnd); levels = (l0, l1, l2, band). */
+FK_FN void fk_generate_image(int stride, int rows, FK_GLOBAL const float* vmap, FK_GLOBAL const float* nmap,
+                             FK_GLOBAL uchar* pixel, fvec3 lightPos, int mode, fvec3 camPos, float nearStart,
+                             float nearEnd, float farStart, float farEnd, float l0, float l1, float l2, float band, int x,
+                             int y)
+{
+    const int plane = rows * stride, at = y * stride + x;
+    pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
+    const fvec3 v = fk_vec(vmap[at], vmap[at + plane], vmap[at + 2 * plane]);
+    const fvec3 n = fk_vec(nmap[at], nmap[at + plane], nmap[at + 2 * plane]);
+    if (FK_ISNAN(v.x) || FK_ISNAN(n.x))
+        return;
+    const float w = fabs(fk_dot(fk_normalize(fk_sub(lightPos, v)), n));
+    const int br = FK_MIN(FK_MAX((int)(118.0f * w) + 50, 0), 168);
+    const float fbr = (float)br;
+    pixel[0] = pixel[1] = pixel[2] = (uchar)br;
+    if (mode >= 2) {
+        const int tinted = band >= 3.0f   ? v.y > l2
+                           : band >= 2.0f ? (l1 <= v.y && v.y <= l2)
+                           : band >= 1.0f ? (l0 <= v.y && v.y <= l1)
+                           : band >= 0.0f ? v.y < l0
+                                          : 0;
+        if (tinted) {
+            pixel[0] = pixel[2] = (uchar)(int)(0.3f * fbr);
+            pixel[1] = (uchar)br;
+        }
+    }
+    if (mode >= 1) {
+        const float d = fk_length(fk_sub(camPos, v));
+        if (d <= nearEnd) {
+            const float s = FK_MIN(FK_MAX((d - nearStart) / (nearEnd - nearStart), 0.0f), 1.0f);
+            pixel[0] = pixel[1] = (uchar)(int)(fbr * s);
+            pixel[2] = (uchar)br;
+        }
+        if (d >= farStart) {
+            const float s = FK_MIN(FK_MAX((d - farStart) / (farEnd - farStart), 0.0f), 1.0f);
+            pixel[0] = (uchar)br;
+            pixel[1] = pixel[2] = (uchar)(int)(fbr * (1.0f - s));
+        }
+    }
+}
+
+/* ---- ICP ---- */
+
+#define FK_ICP_SUMS 27
+
+/* The point-to-plane row (s x n, n, n . (d - s)) of pixel (x, y); zeros and 0
+ * when it has no correspondence. Distortion coefficients are k1, k2, k3
+ * radial and p1, p2 tangential. */
+FK_FN int fk_icp_row(int stride, int cols, int rows, FK_GLOBAL const float* nmapCurr, FK_GLOBAL const float* nmapPrev,
+                     FK_GLOBAL const float* vmapCurr, FK_GLOBAL const float* vmapPrev, fvec3 rc0, fvec3 rc1, fvec3 rc2,
+                     fvec3 tcurr, fvec3 rp0, fvec3 rp1, fvec3 rp2, fvec3 tprev, float distThres, float angleThres,
+                     float fx, float fy, float cx, float cy, int distorted, float k1, float k2, float k3, float p1,
+                     float p2, int x, int y, float* row)
+{
+    for (int i = 0; i < 7; ++i)
+        row[i] = 0.0f;
+    if (x >= cols || y >= rows)
+        return 0;
+    const int plane = rows * stride, at = y * stride + x;
+    if (FK_ISNAN(nmapCurr[at]))
+        return 0;
+    const fvec3 vc = fk_vec(vmapCurr[at], vmapCurr[at + plane], vmapCurr[at + 2 * plane]);
+    const fvec3 s = fk_add(fk_rotate(rc0, rc1, rc2, vc), tcurr);
+    const fvec3 vcp = fk_rotate(rp0, rp1, rp2, fk_sub(s, tprev));
+    float a = vcp.x / vcp.z, b = vcp.y / vcp.z;
+    if (distorted)
+        fk_distort(&a, &b, k1, k2, p1, p2, k3);
+    const float fpx = distorted ? rint(a * fx + cx) : rint(vcp.x * fx / vcp.z + cx);
+    const float fpy = distorted ? rint(b * fy + cy) : rint(vcp.y * fy / vcp.z + cy);
+    if (!(fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows) || vcp.z < 0.0f)
+        return 0;
+    const int pat = (int)fpy * stride + (int)fpx;
+    if (FK_ISNAN(nmapPrev[pat]))
+        return 0;
+    const fvec3 n = fk_vec(nmapPrev[pat], nmapPrev[pat + plane], nmapPrev[pat + 2 * plane]);
+    const fvec3 d = fk_vec(vmapPrev[pat], vmapPrev[pat + plane], vmapPrev[pat + 2 * plane]);
+    if (fk_length(fk_sub(d, s)) > distThres)
+        return 0;
+    const fvec3 nc = fk_rotate(rc0, rc1, rc2, fk_vec(nmapCurr[at], nmapCurr[at + plane], nmapCurr[at + 2 * plane]));
+    if (fk_length(fk_cross(nc, n)) >= angleThres)
+        return 0;
+    const fvec3 sn = fk_cross(s, n);
+    row[0] = sn.x;
+    row[1] = sn.y;
+    row[2] = sn.z;
+    row[3] = n.x;
+    row[4] = n.y;
+    row[5] = n.z;
+    row[6] = fk_dot(n, fk_sub(d, s));
+    return 1;
+}
+
+/* The 27 products of a row, upper triangle of r r^T without the last diagonal. */
+FK_FN void fk_icp_products(const float* row, float* products)
+{
+    int k = 0;
+    for (int i = 0; i < 6; ++i)
+        for (int j = i; j < 7; ++j)
+            products[k++] = row[i] * row[j];
+}
+
+/* ---- marching cubes ---- */
+
+/* Corner i of the cube at (x, y, z): bit 0 x + 1 for corners 1, 2, 5, 6; bit
+ * 1 y + 1 for corners 2, 3, 6, 7; z + 1 for 4..7. */
+FK_FN int fk_corner_dx(int i) { return ((i & 3) == 1 || (i & 3) == 2) ? 1 : 0; }
+FK_FN int fk_corner_dy(int i) { return (i & 3) >= 2 ? 1 : 0; }
+FK_FN int fk_corner_dz(int i) { return i >= 4 ? 1 : 0; }
+
+/* Cube index of voxel (x, y, z), distances into f; 0 when a corner is unobserved.
+ * The caller keeps x + 1, y + 1 and z + 1 inside the volume. */
+FK_FN int fk_cube_index(FK_GLOBAL const short* volume, int volumeStride, int volumeY, int x, int y, int z, float* f)
+{
+    int index = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int e = fk_voxel_element(volumeStride, volumeY, x + fk_corner_dx(i), y + fk_corner_dy(i), z + fk_corner_dz(i));
+        if (volume[2 * e + 1] == 0)
+            return 0;
+        f[i] = fk_unpack_tsdf(volume[2 * e]);
+        if (f[i] < 0.0f)
+            index |= 1 << i;
+    }
+    return index;
+}
+
+/* Vertex count of voxel (x, y, z): 0 outside the cube range. */
+FK_FN int fk_voxel_vertex_count(FK_GLOBAL const short* volume, int volumeStride, int volumeX, int volumeY, int volumeZ,
+                                FK_GLOBAL const int* numVertsTable, int x, int y, int z)
+{
+    if (x + 1 >= volumeX || y + 1 >= volumeY || z + 1 >= volumeZ)
+        return 0;
+    float f[8];
+    return numVertsTable[fk_cube_index(volume, volumeStride, volumeY, x, y, z, f)];
+}
+
+FK_FN int fk_edge_corner_a(int edge) { return edge < 8 ? edge : edge - 8; }
+FK_FN int fk_edge_corner_b(int edge) { return edge < 8 ? ((edge & 3) == 3 ? edge - 3 : edge + 1) : edge - 4; }
+
+/* Writes the triangles of voxel number `voxel` from output[offset] on, whole
+ * triangles only and none at or past capacity. */
+FK_FN void fk_generate_voxel_triangles(FK_GLOBAL const short* volume, int volumeStride, int volumeX, int volumeY,
+                                       int voxel, int offset, fvec3 cell, FK_GLOBAL const int* numVertsTable,
+                                       FK_GLOBAL const int* triTable, FK_GLOBAL float* output, int capacity)
+{
+    const int x = voxel % volumeX, y = (voxel / volumeX) % volumeY, z = voxel / (volumeX * volumeY);
+    float f[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    const int index = fk_cube_index(volume, volumeStride, volumeY, x, y, z, f);
+    fvec3 points[12];
+    for (int edge = 0; edge < 12; ++edge) {
+        const int a = fk_edge_corner_a(edge), b = fk_edge_corner_b(edge);
+        const fvec3 pa = fk_vec(((float)(x + fk_corner_dx(a)) + 0.5f) * cell.x,
+                                ((float)(y + fk_corner_dy(a)) + 0.5f) * cell.y,
+                                ((float)(z + fk_corner_dz(a)) + 0.5f) * cell.z);
+        const fvec3 pb = fk_vec(((float)(x + fk_corner_dx(b)) + 0.5f) * cell.x,
+                                ((float)(y + fk_corner_dy(b)) + 0.5f) * cell.y,
+                                ((float)(z + fk_corner_dz(b)) + 0.5f) * cell.z);
+        const float t = (0.0f - f[a]) / (f[b] - f[a] + 1e-15f);
+        points[edge] = fk_add(pa, fk_scale(fk_sub(pb, pa), t));
+    }
+    const int count = numVertsTable[index];
+    for (int i = 0; i < count; i += 3) {
+        const int slot = offset + i;
+        if (slot < 0 || slot + 2 >= capacity)
+            return;
+        for (int k = 0; k < 3; ++k) {
+            const fvec3 p = points[triTable[index * 16 + i + k]];
+            FK_GLOBAL float* out = output + 4 * (slot + k);
+            out[0] = p.x;
+            out[1] = p.y;
+            out[2] = p.z;
+            out[3] = 1.0f;
+        }
+    }
+}
+
+FK_END
+
+#endif

@@ -1,0 +1,50 @@
+// Surface prediction: one ray per pixel through the TSDF volume.
+#include "fusion_volume_math.h"
+
+// The 32 x 8 work group is part of the pixel arithmetic.
+#define RAY_PIXEL(cols, rows)                                                                                          \
+    const int x = get_group_id(0) * 32 + get_local_id(0), y = get_group_id(1) * 8 + get_local_id(1);                   \
+    if (x >= (cols) || y >= (rows))                                                                                    \
+        return;
+
+#define RAY_CALL(colorVolume, colorVolumeStride, colorImage, colorImageStride, distorted, k0, k1, k2, k3, k4)           \
+    fk_raycast_pixel((__global const short*)volume, volumeStride, fk_vec(volume_size.x, volume_size.y, volume_size.z), \
+                     volumeX, volumeY, volumeZ, fk_vec(cell_size.x, cell_size.y, cell_size.z), stride, rows, vmap,   \
+                     nmap, time_step, fx, fy, cx, cy, fk_vec(Rcurr0.x, Rcurr0.y, Rcurr0.z),                           \
+                     fk_vec(Rcurr1.x, Rcurr1.y, Rcurr1.z), fk_vec(Rcurr2.x, Rcurr2.y, Rcurr2.z),                      \
+                     fk_vec(tcurr.x, tcurr.y, tcurr.z), colorVolume, colorVolumeStride, colorImage, colorImageStride, \
+                     distorted, k0, k1, k2, k3, k4, x, y)
+
+#define RAY_ARGS                                                                                                       \
+    __global const short2 *volume, int volumeStride, float3 volume_size, int volumeX, int volumeY, int volumeZ,        \
+        float3 cell_size, int stride, int cols, int rows, __global float *vmap, __global float *nmap, float time_step, \
+        float fx, float fy, float cx, float cy, float3 Rcurr0, float3 Rcurr1, float3 Rcurr2, float3 tcurr
+
+__kernel void raycastKernel(RAY_ARGS)
+{
+    RAY_PIXEL(cols, rows)
+    RAY_CALL(0, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+__kernel void raycastKernel_distortions(RAY_ARGS, float k0, float k1, float k2, float k3, float k4)
+{
+    RAY_PIXEL(cols, rows)
+    RAY_CALL(0, 0, 0, 0, 1, k0, k1, k2, k3, k4);
+}
+
+__kernel void raycastWithColorKernel(RAY_ARGS, __global const uchar4* colorVolume, int colorVolumeStride,
+                                     __global uchar4* colorImage, int colorImageStride)
+{
+    RAY_PIXEL(cols, rows)
+    RAY_CALL((__global const uchar*)colorVolume, colorVolumeStride, (__global uchar*)colorImage, colorImageStride, 0,
+             0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+__kernel void raycastWithColorKernel_distortions(RAY_ARGS, __global const uchar4* colorVolume, int colorVolumeStride,
+                                                 __global uchar4* colorImage, int colorImageStride, float k0, float k1,
+                                                 float k2, float k3, float k4)
+{
+    RAY_PIXEL(cols, rows)
+    RAY_CALL((__global const uchar*)colorVolume, colorVolumeStride, (__global uchar*)colorImage, colorImageStride, 1,
+             k0, k1, k2, k3, k4);
+}

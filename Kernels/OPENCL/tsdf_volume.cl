@@ -1,0 +1,70 @@
+// The TSDF and colour volumes: clearing, depth scaling and integration.
+#include "fusion_volume_math.h"
+
+#define VOLUME_COLUMN(volumeX, volumeY)                                                                                \
+    const int x = get_global_id(0), y = get_global_id(1);                                                              \
+    if (x >= (volumeX) || y >= (volumeY))                                                                              \
+        return;
+
+__kernel void initializeVolume(__global short2* volume, int volumeStride, int volumeX, int volumeY, int volumeZ)
+{
+    VOLUME_COLUMN(volumeX, volumeY)
+    for (int z = 0; z < volumeZ; ++z)
+        volume[fk_voxel_element(volumeStride, volumeY, x, y, z)] = (short2)(0, 0);
+}
+
+__kernel void initializeColorVolume(__global uchar4* colorVolume, int colorVolumeStride, int volumeX, int volumeY,
+                                    int volumeZ)
+{
+    VOLUME_COLUMN(volumeX, volumeY)
+    for (int z = 0; z < volumeZ; ++z)
+        colorVolume[fk_voxel_element(colorVolumeStride, volumeY, x, y, z)] = (uchar4)(0, 0, 0, 0);
+}
+
+__kernel void scaleDepth(__global const ushort* depth, int stride, int cols, int rows, __global float* scaled,
+                         int scaledStride, float fx, float fy, float cx, float cy)
+{
+    const int x = get_global_id(0), y = get_global_id(1);
+    if (x >= cols || y >= rows)
+        return;
+    fk_scale_depth(depth, stride, scaled, scaledStride, fx, fy, cx, cy, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, x, y);
+}
+
+__kernel void scaleDepth_distortions(__global const ushort* depth, int stride, int cols, int rows,
+                                     __global float* scaled, int scaledStride, float fx, float fy, float cx, float cy,
+                                     float k0, float k1, float k2, float k3, float k4)
+{
+    const int x = get_global_id(0), y = get_global_id(1);
+    if (x >= cols || y >= rows)
+        return;
+    fk_scale_depth(depth, stride, scaled, scaledStride, fx, fy, cx, cy, 1, k0, k1, k2, k3, k4, x, y);
+}
+
+__kernel void tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const float* depthScaled,
+                     int scaledStride, int cols, int rows, __global short2* volume, int volumeStride, float tranc_dist,
+                     float3 Rcurr_inv0, float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy,
+                     float cx, float cy, float3 cell_size)
+{
+    VOLUME_COLUMN(volumeX, volumeY)
+    fk_integrate_column(volumeX, volumeY, volumeZ, maxWeight, depthScaled, scaledStride, cols, rows,
+                        (__global short*)volume, volumeStride, tranc_dist,
+                        fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z), fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z),
+                        fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z), fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx,
+                        cy, fk_vec(cell_size.x, cell_size.y, cell_size.z), 0, 0, 0, 0, 0, x, y);
+}
+
+__kernel void integrateVolumeWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight,
+                                       __global const float* depthScaled, int scaledStride, int cols, int rows,
+                                       __global short2* volume, int volumeStride, float tranc_dist, float3 Rcurr_inv0,
+                                       float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy, float cx,
+                                       float cy, float3 cell_size, __global uchar4* colorVolume, int colorVolumeStride,
+                                       __global const uchar4* colorImage, int colorImageStride, int maxColorWeight)
+{
+    VOLUME_COLUMN(volumeX, volumeY)
+    fk_integrate_column(volumeX, volumeY, volumeZ, maxWeight, depthScaled, scaledStride, cols, rows,
+                        (__global short*)volume, volumeStride, tranc_dist,
+                        fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z), fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z),
+                        fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z), fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx,
+                        cy, fk_vec(cell_size.x, cell_size.y, cell_size.z), (__global uchar*)colorVolume,
+                        colorVolumeStride, (__global const uchar*)colorImage, colorImageStride, maxColorWeight, x, y);
+}

@@ -1,0 +1,212 @@
+// Launchers of the TSDF volume, raycast, preview image and marching-cubes kernels.
+#include "Sources/Mesh/FusionImp/OPENCL/KernelArgs.h"
+#include "Sources/Mesh/FusionImp/OPENCL/LaunchSizing.h"
+#include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
+
+using launchsizing::Grid2D;
+using launchsizing::Range2D;
+
+namespace {
+
+bool Run2D(const KernelArgs& args, const char* program, const char* kernel, int cols, int rows, size_t groupX,
+           size_t groupY)
+{
+    const Range2D range = Grid2D(cols, rows, groupX, groupY);
+    return args.Run(program, kernel, 2, range.global, range.local);
+}
+
+// Row pitch in 4-byte elements (distance voxels, colour voxels, colour pixels).
+int Pitch4(const DeviceView2D& view) { return static_cast<int>(view.step / 4); }
+
+FusionVec3 CellSize(const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ)
+{
+    return {volumeSize.x / static_cast<float>(volumeX), volumeSize.y / static_cast<float>(volumeY),
+            volumeSize.z / static_cast<float>(volumeZ)};
+}
+
+bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const DeviceArray2D<std::uint16_t>& depth,
+               const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
+               const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
+               const DeviceView2D* colorVolume, const DeviceView2D* colorImage, int maxColorWeight, bool distortions,
+               const DistortionCoeffs& k)
+{
+    const int cols = depth.Cols(), rows = depth.Rows();
+    scaled.Create(rows, cols);
+    const int scaledPitch = static_cast<int>(scaled.ElementStep());
+    KernelArgs scale;
+    scale << depth.Buffer() << static_cast<int>(depth.ElementStep()) << cols << rows << scaled.Buffer() << scaledPitch
+          << intr.fx << intr.fy << intr.cx << intr.cy;
+    if (distortions)
+        scale.Coeffs(k);
+    Run2D(scale, "tsdf_volume", distortions ? "scaleDepth_distortions" : "scaleDepth", cols, rows, 32, 8);
+
+    KernelArgs integrate;
+    integrate << volumeX << volumeY << volumeZ << maxWeight << scaled.Buffer() << scaledPitch << cols << rows
+              << volume.buffer << Pitch4(volume) << trancDist << RcurrInv << tcurr << intr.fx << intr.fy << intr.cx
+              << intr.cy << CellSize(volumeSize, volumeX, volumeY, volumeZ);
+    if (colorVolume)
+        integrate << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage)
+                  << maxColorWeight;
+    return Run2D(integrate, "tsdf_volume", colorVolume ? "integrateVolumeWithColor" : "tsdf23", volumeX, volumeY, 16,
+                 16);
+}
+
+bool Raycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
+             const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume,
+             DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap, const DeviceView2D* colorVolume,
+             const DeviceView2D* colorImage, bool distortions, const DistortionCoeffs& k)
+{
+    const int cols = vmap.Cols(), rows = vmap.Rows() / 3;
+    KernelArgs args;
+    args << volume.buffer << Pitch4(volume) << volumeSize << volumeX << volumeY << volumeZ
+         << CellSize(volumeSize, volumeX, volumeY, volumeZ) << static_cast<int>(vmap.ElementStep()) << cols << rows
+         << vmap.Buffer() << nmap.Buffer() << 0.8f * trancDist << intr.fx << intr.fy << intr.cx << intr.cy << Rcurr
+         << tcurr;
+    if (colorVolume)
+        args << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage);
+    if (distortions)
+        args.Coeffs(k);
+    const char* kernel = colorVolume ? (distortions ? "raycastWithColorKernel_distortions" : "raycastWithColorKernel")
+                                     : (distortions ? "raycastKernel_distortions" : "raycastKernel");
+    return Run2D(args, "raycast", kernel, cols, rows, 32, 8);
+}
+
+void GenerateImage(const char* kernel, const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,
+                   const FusionVec3& lightPos, const FusionVec3* camPos, const std::array<float, 4>* distances,
+                   const std::array<float, 4>* levels, const DeviceView2D& view)
+{
+    KernelArgs args;
+    args << static_cast<int>(vmap.ElementStep()) << view.cols << view.rows << vmap.Buffer() << nmap.Buffer()
+         << view.cols << view.buffer << lightPos;
+    if (camPos)
+        args << *camPos;
+    if (distances)
+        args << *distances;
+    if (levels)
+        args << *levels;
+    Run2D(args, "imagegen", kernel, view.cols, view.rows, 32, 8);
+}
+
+} // namespace
+
+bool LaunchInitVolume(int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume)
+{
+    KernelArgs args;
+    args << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ;
+    return Run2D(args, "tsdf_volume", "initializeVolume", volumeX, volumeY, 16, 16);
+}
+
+bool LaunchInitColorVolume(int volumeX, int volumeY, int volumeZ, const DeviceView2D& colorVolume)
+{
+    KernelArgs args;
+    args << colorVolume.buffer << Pitch4(colorVolume) << volumeX << volumeY << volumeZ;
+    return Run2D(args, "tsdf_volume", "initializeColorVolume", volumeX, volumeY, 16, 16);
+}
+
+bool LaunchIntegrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const DeviceArray2D<std::uint16_t>& depth,
+                     const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
+                     const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume,
+                     DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k)
+{
+    return Integrate(volumeX, volumeY, volumeZ, maxWeight, depth, intr, volumeSize, RcurrInv, tcurr, trancDist,
+                     volume, scaled, nullptr, nullptr, 0, distortions, k);
+}
+
+bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight,
+                              const DeviceArray2D<std::uint16_t>& depth, const FusionIntr& intr,
+                              const FusionVec3& volumeSize, const FusionMat33& RcurrInv, const FusionVec3& tcurr,
+                              float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
+                              const DeviceView2D& colorVolume, const DeviceView2D& colorImage, int maxColorWeight,
+                              bool distortions, const DistortionCoeffs& k)
+{
+    return Integrate(volumeX, volumeY, volumeZ, maxWeight, depth, intr, volumeSize, RcurrInv, tcurr, trancDist,
+                     volume, scaled, &colorVolume, &colorImage, maxColorWeight, distortions, k);
+}
+
+bool LaunchRaycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
+                   const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume,
+                   DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap, bool distortions,
+                   const DistortionCoeffs& k)
+{
+    return Raycast(intr, Rcurr, tcurr, trancDist, volumeSize, volumeX, volumeY, volumeZ, volume, vmap, nmap, nullptr,
+                   nullptr, distortions, k);
+}
+
+bool LaunchRaycastWithColor(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr,
+                            float trancDist, const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ,
+                            const DeviceView2D& volume, DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap,
+                            const DeviceView2D& colorVolume, const DeviceView2D& colorImage, bool distortions,
+                            const DistortionCoeffs& k)
+{
+    return Raycast(intr, Rcurr, tcurr, trancDist, volumeSize, volumeX, volumeY, volumeZ, volume, vmap, nmap,
+                   &colorVolume, &colorImage, distortions, k);
+}
+
+void LaunchGenerateImage(const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,
+                         const FusionVec3& lightPos, const DeviceView2D& view)
+{
+    GenerateImage("generateImage", vmap, nmap, lightPos, nullptr, nullptr, nullptr, view);
+}
+
+void LaunchGenerateImageColoringDist(const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,
+                                     const FusionVec3& lightPos, const FusionVec3& camPos,
+                                     const std::array<float, 4>& distances, const DeviceView2D& view)
+{
+    GenerateImage("generateImageWithColoringDist", vmap, nmap, lightPos, &camPos, &distances, nullptr, view);
+}
+
+void LaunchGenerateImageColoringDistAndLevels(const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,
+                                              const FusionVec3& lightPos, const FusionVec3& camPos,
+                                              const std::array<float, 4>& distances,
+                                              const std::array<float, 4>& levels, const DeviceView2D& view)
+{
+    GenerateImage("generateImageWithColoringDistAndLevels", vmap, nmap, lightPos, &camPos, &distances, &levels, view);
+}
+
+int LaunchGetOccupiedVoxels(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
+                            int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable)
+{
+    // The kernel's global count, finished-group count and output count; all start at 0.
+    const std::array<int, 64> zeros{};
+    DeviceArray<int> counters[3];
+    for (DeviceArray<int>& counter : counters)
+        counter.Upload(zeros.data(), zeros.size());
+
+    KernelArgs args;
+    args << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << indices.Buffer() << counts.Buffer()
+         << static_cast<int>(indices.Size()) << vertexCountTable.Buffer() << counters[0].Buffer()
+         << counters[1].Buffer() << counters[2].Buffer();
+    Run2D(args, "marchingcubes", "getOccupiedVoxelsKernel", volumeX, volumeY, 32, 8);
+
+    std::array<int, 64> result{};
+    if (counters[2].Size() == result.size())
+        counters[2].Download(result.data());
+    return result[0];
+}
+
+int ComputeVertexOffsets(const DeviceArray<int>& counts, DeviceArray<int>& offsets)
+{
+    std::vector<int> host(counts.Size()), prefix;
+    if (host.empty())
+        return 0;
+    counts.Download(host.data());
+    const long long total = launchsizing::ExclusivePrefixSum(host, prefix);
+    // offsets holds exactly as many entries as counts.
+    prefix.resize(offsets.Size());
+    offsets.Upload(prefix.data(), prefix.size());
+    return static_cast<int>(total);
+}
+
+void LaunchGenerateTriangles(const DeviceView2D& volume, const DeviceArray<int>& occupied,
+                             const DeviceArray<int>& offsets, const FusionVec3& volumeSize, DeviceArray<cl_float4>& output,
+                             int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& triangleTable,
+                             const DeviceArray<int>& vertexCountTable)
+{
+    const int voxelCount = static_cast<int>(occupied.Size());
+    KernelArgs args;
+    args << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << occupied.Buffer() << offsets.Buffer()
+         << voxelCount << CellSize(volumeSize, volumeX, volumeY, volumeZ) << vertexCountTable.Buffer()
+         << triangleTable.Buffer() << output.Buffer() << static_cast<int>(output.Size());
+    const Range2D range = launchsizing::TriangleGrid(occupied.Size());
+    args.Run("marchingcubes", "generateTriangles", 2, range.global, range.local);
+}

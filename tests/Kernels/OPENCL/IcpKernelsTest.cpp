@@ -1,0 +1,222 @@
+#include "Sources/Mesh/FusionImp/OPENCL/LaunchSizing.h"
+#include "tests/Kernels/OPENCL/VolumeTestSupport.h"
+
+#include <limits>
+
+using namespace kerneltest;
+namespace fk = fusionkernels;
+using Map = std::vector<float>;
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+class IcpKernels : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(InitLaunchers({{"estimate", {"combinedKernel", "combinedKernel_distortions", "transformReductionKernel"}}}));
+    }
+    static void TearDownTestSuite() { ReleaseLaunchers(); }
+};
+
+struct Maps
+{
+    int cols, rows;
+    Map vmap, nmap;
+    Maps(int c, int r) : cols(c), rows(r), vmap(static_cast<size_t>(3 * c * r), kNaN), nmap(vmap) {}
+    void Set(int x, int y, FusionVec3 v, FusionVec3 n)
+    {
+        const int at = y * cols + x, plane = rows * cols;
+        vmap[at] = v.x, vmap[at + plane] = v.y, vmap[at + 2 * plane] = v.z;
+        nmap[at] = n.x, nmap[at + plane] = n.y, nmap[at + 2 * plane] = n.z;
+    }
+};
+
+struct Pose
+{
+    FusionMat33 Rcurr, RprevInv;
+    FusionVec3 tcurr, tprev;
+};
+
+struct Params
+{
+    FusionIntr intr{10.f, 10.f, 0.f, 0.f};
+    float distThres = 0.5f, angleThres = 0.5f;
+    bool distorted = false;
+    float k1 = 0, k2 = 0, k3 = 0, p1 = 0, p2 = 0;
+};
+
+struct System
+{
+    std::array<double, 36> A{};
+    std::array<double, 6> b{};
+};
+
+System OnDevice(const Maps& curr, const Maps& prev, const Pose& pose, const Params& p,
+                DeviceArray2D<float>* keepGbuf = nullptr)
+{
+    DeviceArray2D<float> vc = Up2D(curr.vmap, 3 * curr.rows, curr.cols), nc = Up2D(curr.nmap, 3 * curr.rows, curr.cols);
+    DeviceArray2D<float> vp = Up2D(prev.vmap, 3 * prev.rows, prev.cols), np = Up2D(prev.nmap, 3 * prev.rows, prev.cols);
+    DeviceArray2D<float> localGbuf;
+    DeviceArray2D<float>& gbuf = keepGbuf ? *keepGbuf : localGbuf;
+    DeviceArray<float> sums;
+    System s;
+    LaunchEstimateCombined(pose.Rcurr, pose.tcurr, vc, nc, pose.RprevInv, pose.tprev, p.intr, vp, np, p.distThres,
+                           p.angleThres, gbuf, sums, s.A, s.b, p.distorted, p.k1, p.k2, p.k3, p.p1, p.p2);
+    return s;
+}
+
+// The twin: the same rows, summed in double precision.
+System OnHost(const Maps& curr, const Maps& prev, const Pose& pose, const Params& p, int* found = nullptr)
+{
+    double sums[27] = {};
+    int count = 0;
+    for (int y = 0; y < curr.rows; ++y)
+        for (int x = 0; x < curr.cols; ++x) {
+            float row[7];
+            count += fk::fk_icp_row(curr.cols, curr.cols, curr.rows, curr.nmap.data(), prev.nmap.data(),
+                                    curr.vmap.data(), prev.vmap.data(), Row(pose.Rcurr, 0), Row(pose.Rcurr, 1),
+                                    Row(pose.Rcurr, 2), Vec(pose.tcurr), Row(pose.RprevInv, 0), Row(pose.RprevInv, 1),
+                                    Row(pose.RprevInv, 2), Vec(pose.tprev), p.distThres, p.angleThres, p.intr.fx,
+                                    p.intr.fy, p.intr.cx, p.intr.cy, p.distorted, p.k1, p.k2, p.k3, p.p1, p.p2, x, y,
+                                    row);
+            int k = 0;
+            for (int i = 0; i < 6; ++i)
+                for (int j = i; j < 7; ++j)
+                    sums[k++] += static_cast<double>(row[i]) * row[j];
+        }
+    float asFloat[27];
+    for (int k = 0; k < 27; ++k)
+        asFloat[k] = static_cast<float>(sums[k]);
+    System s;
+    launchsizing::ExpandIcpSums(asFloat, s.A, s.b);
+    if (found)
+        *found = count;
+    return s;
+}
+
+void ExpectSame(const System& gpu, const System& cpu, double relative)
+{
+    double scale = 1e-6;
+    for (double v : cpu.A)
+        scale = std::max(scale, std::fabs(v));
+    for (int i = 0; i < 36; ++i)
+        EXPECT_NEAR(gpu.A[i], cpu.A[i], relative * scale) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(gpu.b[i], cpu.b[i], relative * scale) << i;
+}
+
+// A curved surface seen by a camera at the origin, with holes.
+Maps Surface(int cols, int rows, const FusionIntr& intr, float bend)
+{
+    Maps maps(cols, rows);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            if ((x * 3 + y * 7) % 11 == 0)
+                continue;
+            const float a = (x - intr.cx) / intr.fx, b = (y - intr.cy) / intr.fy;
+            const float z = 1.f + bend * (a * a + 0.5f * b);
+            const float nx = -2.f * bend * a, ny = -0.5f * bend, nz = 1.f;
+            const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+            maps.Set(x, y, {a * z, b * z, z}, {nx / len, ny / len, -nz / len});
+        }
+    return maps;
+}
+
+} // namespace
+
+TEST_F(IcpKernels, AnIdenticalFrameAtIdentityHasNoResidual)
+{
+    Params p;
+    p.intr = {40.f, 40.f, 22.f, 5.f};
+    const Maps maps = Surface(45, 11, p.intr, 0.3f);
+    int found = 0;
+    const System cpu = OnHost(maps, maps, Pose(), p, &found);
+    EXPECT_GT(found, 300);
+    const System gpu = OnDevice(maps, maps, Pose(), p);
+    for (double v : gpu.b)
+        EXPECT_EQ(v, 0.0);
+    EXPECT_GT(gpu.A[5 * 6 + 5], 300.0 * 0.8); // n.z^2 over the correspondences
+    ExpectSame(gpu, cpu, 1e-5);
+}
+
+TEST_F(IcpKernels, ReductionsMatchADoubleSumOnOddSizesAndPoses)
+{
+    struct Case
+    {
+        int cols, rows;
+        bool distorted;
+    } cases[] = {{45, 11, false}, {33, 9, true}, {64, 16, false}, {97, 31, true}};
+    for (const Case& c : cases) {
+        Params p;
+        p.intr = {c.cols * 0.9f, c.cols * 0.9f, c.cols / 2.f - 0.3f, c.rows / 2.f + 0.2f};
+        p.distorted = c.distorted;
+        p.k1 = 0.05f, p.k2 = -0.01f, p.k3 = 0.002f, p.p1 = 0.001f, p.p2 = -0.002f;
+        p.angleThres = 0.6f, p.distThres = 0.1f;
+        const Maps curr = Surface(c.cols, c.rows, p.intr, 0.4f);
+        Maps prev = Surface(c.cols, c.rows, p.intr, 0.35f);
+        Pose pose;
+        pose.Rcurr = RotationY(0.01f);
+        pose.tcurr = {0.005f, -0.003f, 0.01f};
+        int found = 0;
+        const System cpu = OnHost(curr, prev, pose, p, &found);
+        EXPECT_GT(found, c.cols * c.rows / 3) << c.cols;
+        ExpectSame(OnDevice(curr, prev, pose, p), cpu, 2e-5);
+    }
+}
+
+TEST_F(IcpKernels, CorrespondenceRejections)
+{
+    // One valid current pixel against a previous frame valid everywhere,
+    // normals along z: A[5][5] counts the correspondences found.
+    const int cols = 40, rows = 8;
+    struct Case
+    {
+        const char* what;
+        FusionVec3 vertex, normal;
+        int expected;
+    } cases[] = {
+        {"projects on column cols", {4.0f, 0.f, 1.f}, {0, 0, 1}, 0},
+        {"projects on column cols - 1", {3.9f, 0.f, 1.f}, {0, 0, 1}, 1},
+        {"normal at 90 degrees", {1.0f, 0.f, 1.f}, {1, 0, 0}, 0},
+        {"behind the previous camera", {-0.5f, 0.f, -1.f}, {0, 0, 1}, 0},
+        {"in front of it", {0.5f, 0.f, 1.f}, {0, 0, 1}, 1},
+    };
+    Params p;
+    p.angleThres = 1.0f;
+    p.distThres = 5.0f; // only the tested rule rejects
+    Maps prev(cols, rows);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x)
+            prev.Set(x, y, {x / 10.f, y / 10.f, 1.f}, {0, 0, 1});
+    for (const Case& c : cases) {
+        Maps curr(cols, rows);
+        curr.Set(3, 0, c.vertex, c.normal);
+        int found = -1;
+        OnHost(curr, prev, Pose(), p, &found);
+        EXPECT_EQ(found, c.expected) << c.what;
+        EXPECT_EQ(OnDevice(curr, prev, Pose(), p).A[5 * 6 + 5], c.expected) << c.what;
+    }
+}
+
+TEST_F(IcpKernels, GroupBufferGrowsForFinerLevelsAndIsKept)
+{
+    Params p;
+    DeviceArray2D<float> gbuf;
+    struct Level
+    {
+        int cols, rows, groupsKept;
+    } levels[] = {{640, 480, 1200}, {320, 240, 1200}};
+    for (const Level& level : levels) {
+        p.intr = {level.cols * 0.8f, level.cols * 0.8f, level.cols / 2.f, level.rows / 2.f};
+        const Maps maps = Surface(level.cols, level.rows, p.intr, 0.2f);
+        Pose pose;
+        pose.tcurr = {0.002f, 0.f, 0.f};
+        const System gpu = OnDevice(maps, maps, pose, p, &gbuf);
+        EXPECT_EQ(gbuf.Rows(), 27);
+        EXPECT_EQ(gbuf.Cols(), level.groupsKept);
+        ExpectSame(gpu, OnHost(maps, maps, pose, p), 1e-4);
+    }
+}
