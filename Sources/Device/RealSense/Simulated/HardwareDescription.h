@@ -99,6 +99,10 @@ struct HardwareDescription
     simscene::CameraPath path;
     double noiseSigmaMm = 0.0;
     uint64_t seed = 1;
+    // The SDK runtime: its version, or none installed at all.
+    int sdkMajor = 11;
+    int sdkMinor = 0;
+    bool sdkMissing = false;
 };
 
 // "F200", "R200", "SR300" or "Unknown".

@@ -35,11 +35,11 @@ public:
         int32_t reserved[8] = {};
     };
 
-    // A session over the simulated desk as it stands now; never null here
-    // (a missing runtime would give null).
+    // A session over the simulated desk as it stands now; null when the
+    // desk is described without an SDK runtime.
     static PXCSession* CreateInstance();
 
-    ImplVersion QueryVersion() const; // 11.0
+    ImplVersion QueryVersion() const; // the desk's SDK version, 11.0 unless described
 
     // The idx-th implementation matching the template's non-zero group,
     // subgroup and iuid.
