@@ -3,6 +3,8 @@
 #include "Sources/Device/RealSense/Simulated/PXCImage.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <QString>
+
 #include <cstring>
 
 const char* SegHandler::AlertText(int label)
@@ -19,6 +21,37 @@ void SegHandler::OnAlert(int label)
 {
     if (const char* text = AlertText(label))
         LogHub::LogCString(text, false);
+}
+
+void IntelSegmentation::Enable(PXCSenseManager* senseManager)
+{
+    if (m_enabled || !senseManager)
+        return;
+    const pxcStatus status = senseManager->EnableModule(PXC3DSeg::CUID);
+    if (status < PXC_STATUS_NO_ERROR) {
+        LogHub::Log(QStringLiteral("Error: Enable3DSeg failed (%1)").arg(status), false);
+        return;
+    }
+    m_module = senseManager->Query3DSeg();
+    if (m_module) {
+        m_module->Subscribe(&m_handler);
+        m_enabled = true;
+    }
+}
+
+void IntelSegmentation::Step(const ImageCallback& callback)
+{
+    if (!m_enabled || !m_module)
+        return;
+    PXCImage* image = m_module->AcquireSegmentedImage();
+    if (!image) {
+        LogHub::LogCString("Error: The segmentation image was not returned", false);
+        return;
+    }
+    MaskAndDetect(image);
+    if (callback)
+        callback(image);
+    image->Release();
 }
 
 bool IntelSegmentation::Compose(const int size[2], const uint8_t* colour, const uint8_t* mask, uint8_t* dst)

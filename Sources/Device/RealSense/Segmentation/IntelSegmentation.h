@@ -1,16 +1,18 @@
 #pragma once
 
+#include "Sources/Device/RealSense/Simulated/PXCSenseManager.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <functional>
 #include <vector>
 
-class PXCImage;
-
 // The range alerts of the segmentation module, written to the log.
-class SegHandler
+class SegHandler : public PXC3DSeg::AlertHandler
 {
 public:
+    void OnAlert(const PXC3DSeg::AlertData& data) override { OnAlert(data.label); }
     // Label 0 in range, 1 too close, 2 too far; other labels log nothing.
     void OnAlert(int label);
     // The line logged for a label; null for labels without one.
@@ -27,9 +29,19 @@ public:
     IntelSegmentation(const IntelSegmentation&) = delete;
     IntelSegmentation& operator=(const IntelSegmentation&) = delete;
 
+    using ImageCallback = std::function<void(PXCImage*)>;
+
     bool IsEnabled() const { return m_enabled; }
-    void SetEnabled(bool enabled) { m_enabled = enabled; }
-    void Disable() { m_enabled = false; }
+    // Enables the module on the sense manager and subscribes to its alerts;
+    // a refusal is logged and leaves segmentation off.
+    void Enable(PXCSenseManager* senseManager);
+    void Disable()
+    {
+        m_enabled = false;
+        m_module = nullptr;
+    }
+    // The frame's segmented image as a mask, handed to `callback`.
+    void Step(const ImageCallback& callback);
 
     // Colour over background into `dst` (R, G, B per pixel): where any of
     // the mask's three bytes is non-zero the colour pixel (B, G, R, A) is
@@ -52,6 +64,7 @@ public:
 
 private:
     bool m_enabled = false;
+    PXC3DSeg* m_module = nullptr;
     bool m_personVisible = false;
     std::vector<uint8_t> m_background;
     bool m_hasBackground = false;

@@ -1,5 +1,6 @@
 #include "Sources/Device/RealSense/Simulated/PXCSession.h"
 
+#include "Sources/Device/RealSense/Simulated/PXCSenseManager.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 
 namespace {
@@ -110,4 +111,9 @@ pxcStatus PXCSession::QueryModuleDesc(const PXCBase* module, ImplDesc* desc) con
         }
     }
     return PXC_STATUS_ITEM_UNAVAILABLE;
+}
+
+PXCSenseManager* PXCSession::CreateSenseManager()
+{
+    return new PXCSenseManager(m_description);
 }

@@ -56,6 +56,8 @@ public:
         *instance = static_cast<T*>(out);
         return status;
     }
+    // A new sense manager over the desk; the caller releases it.
+    class PXCSenseManager* CreateSenseManager();
     // The description of a module this session created; its version word
     // packs the major in the low 16 bits and the minor in the high.
     pxcStatus QueryModuleDesc(const PXCBase* module, ImplDesc* desc) const;
