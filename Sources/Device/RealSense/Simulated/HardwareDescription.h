@@ -66,6 +66,7 @@ struct ScriptedFaults
     std::vector<int> refusedProperties; // SetProperty/SetPropertyAuto answer an error
     bool refuseRecording = false;       // stream files cannot be recorded
     bool refuseDepthControl = false;    // the stereo matcher refuses new values
+    int projectionStatus = 0;           // what the projection's point calls answer (0 or 105)
     bool failProbe = false;             // the depth-control library cannot probe it
     bool notReady = false;              // ... or finds it not ready
     // What the matcher reports after a refusal (its own values otherwise).
