@@ -108,7 +108,11 @@ void IntelSampleBuffers::DepthMaps(PXCImage* depth)
 {
     {
         std::lock_guard<std::mutex> lock(m_projectionMutex);
-        if (m_projection && !m_invUvMap.empty() && !m_uvMap.empty()) {
+        // The maps are filled only at the sizes the projection writes.
+        const PXCImage::ImageInfo info = depth->QueryInfo();
+        if (m_projection && !m_invUvMap.empty() && !m_uvMap.empty() &&
+            m_invUvMap.size() == size_t(m_projection->ColourWidth()) * size_t(m_projection->ColourHeight()) &&
+            m_uvMap.size() == size_t(info.width) * size_t(info.height)) {
             m_projection->QueryInvUVMap(depth, m_invUvMap.data());
             m_projection->QueryUVMap(depth, m_uvMap.data());
             m_newMaps = true;

@@ -1,11 +1,37 @@
 #pragma once
 
+#include "Sources/Device/RealSense/Samples/IntelSampleBuffers.h"
 #include "Sources/Device/RealSense/Simulated/PXCCapture.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class PXCSession;
+class PXCSenseManager;
+class PXCProjection;
+class IntelSegmentation;
+class IntelStreamPipeline;
+class IntelRestarter;
+class IntelCameraSession;
+namespace inteldeviceparameter {
+class ParameterRegistry;
+}
+
+// Told on the sensor thread after every processed frame, with the session's
+// buffers freshly filled.
+class IIntelFrameListener
+{
+public:
+    virtual void OnIntelFrame(IntelCameraSession* session) = 0;
+
+protected:
+    ~IIntelFrameListener() = default;
+};
 
 // The connection to one Intel depth camera through the RealSense SDK: the
 // session, the camera chosen among those connected, its capture module and
@@ -24,7 +50,7 @@ public:
         int model = 0;
     };
 
-    IntelCameraSession() = default;
+    IntelCameraSession();
     ~IntelCameraSession();
     IntelCameraSession(const IntelCameraSession&) = delete;
     IntelCameraSession& operator=(const IntelCameraSession&) = delete;
@@ -32,6 +58,41 @@ public:
     // Opens the SDK session and picks a camera. False without an SDK runtime
     // or without a camera of a supported model.
     bool Init();
+
+    // Starts the pipeline of the current modes, reads the calibration,
+    // starts the sensor thread and pushes the model parameters.
+    bool StartStreaming();
+    // After a stop: sizes recomputed, then as StartStreaming.
+    bool ResumeStreaming();
+    // Stops the sensor thread and the pipeline and frees the buffers and the
+    // capture device. Always true.
+    bool StopStreaming();
+    // One pipeline step; false when not streaming or when the sensor is lost
+    // (a restart is then queued).
+    bool ProcessFrame();
+
+    // Mode bits on and off, with a stop and a resume; refused when a bit is
+    // already on (off), and segmentation on an R200.
+    bool EnableModes(int bits);
+    bool DisableModes(int bits);
+    bool IsModeEnabled(int bits) const { return (m_modes & bits) == bits; }
+
+    bool IsStreaming() const { return m_streaming; }
+    void SetStreamingFlag(bool on) { m_streaming = on; }
+    bool IsRestartPending() const { return m_restartPending; }
+    void SetRestartPending(bool on);
+    IntelRestarter* Restarter() const { return m_restarter.get(); }
+
+    void AddFrameListener(IIntelFrameListener* listener);
+    void RemoveFrameListener(IIntelFrameListener* listener);
+    void ClearFrameListeners();
+
+    IntelSampleBuffers& Buffers() { return m_buffers; }
+    PXCSenseManager* SenseManager() const { return m_senseManager; }
+    IntelSegmentation* Segmentation() const { return m_segmentation.get(); }
+    // Colour and depth calibration as read at the stream start.
+    void GetColorIntrinsics(float* fx, float* fy, float* cx, float* cy) const;
+    void GetDepthIntrinsics(float* fx, float* fy, float* cx, float* cy) const;
 
     // Lists the connected cameras of a supported model, chooses one (see the
     // source) and creates its device; answers how many were listed.
@@ -61,6 +122,34 @@ public:
 private:
     void CreateDevice(int implementation, int deviceIndex);
     void ReleaseDevice();
+    bool StartPipeline();
+    void StartSensorThread();
+    void StopSensorThread();
+    void SensorLoop();
+    void RefreshSizes();
+
+    PXCSenseManager* m_senseManager = nullptr;
+    PXCProjection* m_projection = nullptr;
+    float m_colourIntrinsics[4] = {0, 0, 0, 0};
+    float m_depthIntrinsics[4] = {0, 0, 0, 0};
+    int m_modes = 0;
+    std::atomic<bool> m_streaming{false};
+    std::atomic<bool> m_restartPending{false};
+    std::unique_ptr<IntelSegmentation> m_segmentation;
+    std::unique_ptr<IntelStreamPipeline> m_pipeline;
+    std::unique_ptr<inteldeviceparameter::ParameterRegistry> m_registry;
+    std::unique_ptr<IntelRestarter> m_restarter;
+    IntelSampleBuffers m_buffers;
+
+    // The sensor thread sleeps on m_wake while there is nothing to do.
+    std::thread m_sensorThread;
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;
+    bool m_stopSensor = false;
+    std::mutex m_frameStepMutex;
+
+    std::mutex m_listenersMutex;
+    std::vector<IIntelFrameListener*> m_listeners;
 
     PXCSession* m_session = nullptr;
     PXCCapture* m_capture = nullptr;

@@ -59,12 +59,15 @@ public:
     // Per depth pixel its colour pixel divided by the colour size; (-1, -1)
     // without depth.
     pxcStatus QueryUVMap(PXCImage* depth, PXCPointF32* uvmap) const;
-    // Per colour pixel the depth pixel divided by the depth size; (-1, -1)
-    // where no depth pixel lands.
+    // Per colour pixel (ColourWidth x ColourHeight entries) the depth pixel
+    // divided by the depth size; (-1, -1) where no depth pixel lands.
     pxcStatus QueryInvUVMap(PXCImage* depth, PXCPointF32* invUvmap) const;
     pxcStatus MapColorToDepth(PXCImage* depth, int count, const PXCPointF32* colour, PXCPointF32* depthPixels) const;
     pxcStatus ProjectDepthToCamera(int count, const PXCPoint3DF32* uvz, PXCPoint3DF32* camera) const;
     pxcStatus MapDepthToColor(int count, const PXCPoint3DF32* uvz, PXCPointF32* colour) const;
+    int ColourWidth() const { return m_colour.width; }
+    int ColourHeight() const { return m_colour.height; }
+
     // The colour image seen from the depth camera, depth size, RGB32.
     PXCImage* CreateColorImageMappedToDepth(PXCImage* depth, PXCImage* colour) const;
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <thread>
 
 int PXCVideoModule::DataDesc::SlotOf(int streamType)
 {
@@ -189,6 +190,9 @@ pxcStatus PXCSenseManager::Init()
         const int didx = seenOfModel[cam.model]++;
         if (m_captureManager.m_hasInfo && QString::fromUtf16(m_captureManager.m_info.serial) != cam.serial)
             continue;
+        // A camera taken off the desk since this session began is unplugged.
+        if (simrs::SimulatedHardware::Instance().IndexOf(cam.serial) < 0)
+            continue;
         auto* capture = new PXCCapture(cam.model, m_description);
         PXCCapture::Device* device = capture->CreateDevice(didx);
         PXCCapture::StreamProfileSet set;
@@ -224,6 +228,8 @@ pxcStatus PXCSenseManager::Init()
             m_device = device;
             m_scope = scope;
             m_captureManager.m_device = device;
+            m_clockStart = std::chrono::steady_clock::now();
+            m_framesServed = 0;
             return PXC_STATUS_NO_ERROR;
         }
         if (device)
@@ -239,6 +245,9 @@ pxcStatus PXCSenseManager::AcquireFrame(bool, int)
         return PXC_STATUS_HANDLE_INVALID;
     if (m_frameHeld)
         ReleaseFrame();
+    // Frames come at the camera's 30 per second.
+    std::this_thread::sleep_until(m_clockStart + std::chrono::microseconds(33333) * m_framesServed);
+    ++m_framesServed;
     const pxcStatus status = m_device->ReadStreams(PXCCapture::StreamType(m_scope), &m_sample);
     m_frameHeld = status >= PXC_STATUS_NO_ERROR;
     if (m_frameHeld)

@@ -2,6 +2,7 @@
 
 #include "Sources/Device/RealSense/Simulated/PXCCapture.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -125,7 +126,8 @@ public:
     // every enabled stream) with one profile per enabled stream of that size
     // and frame rate. Negative when no camera or profile fits.
     pxcStatus Init();
-    // The next frame; PXC_STATUS_DEVICE_LOST once the camera is lost.
+    // The next frame, no earlier than its time on the 30 frames-per-second
+    // clock started by Init; PXC_STATUS_DEVICE_LOST once the camera is lost.
     pxcStatus AcquireFrame(bool ifall = true, int timeout = -1);
     PXCCapture::Sample* QuerySample();
     void ReleaseFrame();
@@ -146,6 +148,8 @@ private:
     PXCCapture::Sample m_sample;
     bool m_frameHeld = false;
     std::unique_ptr<PXC3DSeg> m_segmentation;
+    std::chrono::steady_clock::time_point m_clockStart;
+    int64_t m_framesServed = 0;
 
     void Segment();
 };
