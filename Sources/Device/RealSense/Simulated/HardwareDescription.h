@@ -93,6 +93,15 @@ struct CameraDesc
     QString pngFolder;
 };
 
+// A face the face module reports instead of those it finds in the scene:
+// its box in colour pixels and its three pose angles (degrees).
+struct ScriptedFace
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool hasPose = true;
+    std::array<float, 3> angles{{0.0f, 0.0f, 0.0f}};
+};
+
 struct HardwareDescription
 {
     std::vector<CameraDesc> cameras;
@@ -104,6 +113,8 @@ struct HardwareDescription
     int sdkMajor = 11;
     int sdkMinor = 0;
     bool sdkMissing = false;
+    // Non-empty: the faces every frame shows, in this order.
+    std::vector<ScriptedFace> faces;
 };
 
 // "F200", "R200", "SR300" or "Unknown".

@@ -116,6 +116,11 @@ pxcStatus PXCSenseManager::EnableStreams(const PXCVideoModule::DataDesc* desc)
 
 pxcStatus PXCSenseManager::EnableModule(int uid)
 {
+    if (uid == PXCFaceModule::CUID) {
+        if (!m_face)
+            m_face = std::make_unique<PXCFaceModule>();
+        return PXC_STATUS_NO_ERROR;
+    }
     if (uid != PXC3DSeg::CUID)
         return PXC_STATUS_ITEM_UNAVAILABLE;
     if (!m_segmentation)
@@ -171,6 +176,54 @@ void PXCSenseManager::Segment()
     const int label = nearest == 0 || nearest >= 1000 ? 2 : nearest < 300 ? 1 : 0;
     m_segmentation->SetFrame(new PXCImage(si, colour->QueryTimeStamp(), std::move(bytes)), label,
                              colour->QueryTimeStamp());
+}
+
+void PXCSenseManager::FindFaces()
+{
+    if (!m_face)
+        return;
+    m_face->m_faces.clear();
+    if (!m_description->faces.empty()) {
+        for (const simrs::ScriptedFace& s : m_description->faces) {
+            PXCFaceModule::Face f;
+            f.x = s.x, f.y = s.y, f.w = s.width, f.h = s.height;
+            f.hasPose = s.hasPose;
+            for (int i = 0; i < 3; ++i)
+                f.angles[i] = s.angles[size_t(i)];
+            m_face->m_faces.push_back(f);
+        }
+        return;
+    }
+    if (!m_device || !m_sample.color)
+        return;
+    const int64_t frame = m_device->QueryFrameNumber() - 1;
+    simscene::Pose pose;
+    if (!m_device->QueryFramePose(frame, pose))
+        return;
+    PXCCapture::DeviceInfo info;
+    m_device->QueryDeviceInfo(&info);
+    simscene::Extrinsic colourFromDepth;
+    for (const simrs::CameraDesc& cam : m_description->cameras)
+        if (cam.serial == QString::fromUtf16(info.serial))
+            colourFromDepth = cam.colorFromDepth;
+    const simscene::Pose colourPose = simscene::SecondCameraPose(pose, colourFromDepth);
+    const simscene::Intrinsics lens = m_device->QueryStreamLens(PXCCapture::STREAM_TYPE_COLOR);
+    const double t = simscene::FrameTime(frame);
+    for (const simscene::Primitive& p : m_description->scene.primitives) {
+        if (p.type != simscene::Primitive::Type::Sphere)
+            continue;
+        const Eigen::Vector3d c = colourPose.ToCamera(p.center);
+        Eigen::Vector2d centre;
+        if (c.z() <= p.radius || !simscene::Project(lens, c, centre))
+            continue;
+        const double r = lens.fx * p.radius / c.z();
+        PXCFaceModule::Face f;
+        f.x = int32_t(centre.x() - r);
+        f.y = int32_t(centre.y() - r);
+        f.w = f.h = int32_t(2.0 * r);
+        f.angles[0] = float((p.yaw + p.spin * t) * 180.0 / 3.14159265358979);
+        m_face->m_faces.push_back(f);
+    }
 }
 
 pxcStatus PXCSenseManager::Init()
@@ -250,8 +303,10 @@ pxcStatus PXCSenseManager::AcquireFrame(bool, int)
     ++m_framesServed;
     const pxcStatus status = m_device->ReadStreams(PXCCapture::StreamType(m_scope), &m_sample);
     m_frameHeld = status >= PXC_STATUS_NO_ERROR;
-    if (m_frameHeld)
+    if (m_frameHeld) {
         Segment();
+        FindFaces();
+    }
     return status;
 }
 
@@ -279,4 +334,5 @@ void PXCSenseManager::Close()
     m_enableCalls.clear();
     m_scope = 0;
     m_segmentation.reset();
+    m_face.reset();
 }

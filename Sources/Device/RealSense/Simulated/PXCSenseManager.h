@@ -75,6 +75,42 @@ private:
     int m_lastLabel = -1;
 };
 
+// The face module "FA3D": per frame the heads in view, each the scene's
+// spheres as the colour camera sees them (box around the sphere, pose
+// angles yaw, pitch, roll in degrees from the sphere's turn), or the faces
+// the desk scripts.
+class PXCFaceModule
+{
+public:
+    static constexpr int CUID = PXC_UID('F', 'A', '3', 'D');
+    struct Face
+    {
+        bool hasDetection = true;
+        int32_t x = 0, y = 0, w = 0, h = 0;
+        bool hasPose = true;
+        float angles[3] = {0, 0, 0};
+    };
+    // The configuration sections the program switches.
+    struct Configuration
+    {
+        bool detection = false;
+        bool second = false;
+        bool pose = false;
+        bool fourth = false;
+        bool expressions = false;
+        bool allExpressions = false;
+    };
+
+    Configuration& ActiveConfiguration() { return m_configuration; }
+    // The faces of the current frame, as of the last update.
+    const std::vector<Face>& Faces() const { return m_faces; }
+
+private:
+    friend class PXCSenseManager;
+    Configuration m_configuration;
+    std::vector<Face> m_faces;
+};
+
 // Narrows the sense manager's camera choice.
 class PXCCaptureManager
 {
@@ -116,11 +152,13 @@ public:
     // Enables every stream of `desc` with a non-zero size; one call.
     pxcStatus EnableStreams(const PXCVideoModule::DataDesc* desc);
     PXCCaptureManager* QueryCaptureManager() { return &m_captureManager; }
-    // Enables a module by its identifier ("SGI1"); unknown ones answer
+    // Enables a module by its identifier ("SGI1", "FA3D"); unknown ones answer
     // PXC_STATUS_ITEM_UNAVAILABLE.
     pxcStatus EnableModule(int uid);
     // The enabled segmentation module; null when not enabled.
     PXC3DSeg* Query3DSeg() { return m_segmentation.get(); }
+    // The enabled face module; null when not enabled.
+    PXCFaceModule* QueryFace() { return m_face.get(); }
 
     // Opens the camera: the filtered device (else the first camera serving
     // every enabled stream) with one profile per enabled stream of that size
@@ -148,6 +186,8 @@ private:
     PXCCapture::Sample m_sample;
     bool m_frameHeld = false;
     std::unique_ptr<PXC3DSeg> m_segmentation;
+    std::unique_ptr<PXCFaceModule> m_face;
+    void FindFaces();
     std::chrono::steady_clock::time_point m_clockStart;
     int64_t m_framesServed = 0;
 
