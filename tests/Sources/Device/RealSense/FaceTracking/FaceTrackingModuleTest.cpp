@@ -19,7 +19,7 @@ TEST(FaceTrackingModule, FaceFrameTest)
         bool in;
     };
     for (const Case& c : {Case{400, 300, 200, 200, true}, Case{300, 300, 200, 200, false},
-                          Case{320, 300, 200, 200, true}, Case{400, 160, 200, 200, true}, Case{400, 159, 200, 200, false},
+                          Case{320, 300, 200, 200, true}, Case{400, 159, 200, 200, true}, Case{400, 158, 200, 200, false},
                           Case{400, 300, 561, 200, false}, Case{400, 300, 200, 349, false}}) {
         EXPECT_EQ(FaceTrackingModule::BoxInFrame(1280, 720, 640, 576, c.x, c.y, c.w, c.h), c.in)
             << c.x << "," << c.y << " " << c.w << "x" << c.h;
