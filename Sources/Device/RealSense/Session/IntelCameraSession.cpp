@@ -1,5 +1,6 @@
 #include "Sources/Device/RealSense/Session/IntelCameraSession.h"
 
+#include "Sources/Device/RealSense/FaceTracking/FaceTrackingModule.h"
 #include "Sources/Device/RealSense/IntelDeviceParameter/ParameterRegistry.h"
 #include "Sources/Device/RealSense/Segmentation/IntelSegmentation.h"
 #include "Sources/Device/RealSense/Session/IntelRestarter.h"
@@ -57,6 +58,7 @@ IntelCameraSession::~IntelCameraSession()
     if (m_projection)
         m_projection->Release();
     m_pipeline.reset();
+    m_face.reset();
     m_segmentation.reset();
     if (m_senseManager)
         m_senseManager->Release();
@@ -108,7 +110,8 @@ bool IntelCameraSession::Init()
         return false;
     m_segmentation = std::make_unique<IntelSegmentation>();
     m_pipeline = std::make_unique<IntelStreamPipeline>(&m_modes, m_senseManager, m_segmentation.get());
-    m_registry = std::make_unique<inteldeviceparameter::ParameterRegistry>();
+    m_registry = std::make_shared<inteldeviceparameter::ParameterRegistry>();
+    m_face = std::make_unique<FaceTrackingModule>(m_senseManager, &m_modes, m_segmentation.get(), m_registry);
     m_buffers.SetSegmentation(m_segmentation.get(), &m_modes);
     RefreshSerial();
     return true;
@@ -121,7 +124,9 @@ void IntelCameraSession::RefreshSizes()
 
 bool IntelCameraSession::StartPipeline()
 {
-    if (!m_pipeline || !m_pipeline->Start(m_device))
+    const bool started = (m_modes & FaceTracking) && m_face ? m_face->Init(m_device)
+                                                             : m_pipeline && m_pipeline->Start(m_device);
+    if (!started)
         return false;
     if (m_projection)
         m_projection->Release();
@@ -178,6 +183,8 @@ bool IntelCameraSession::StopStreaming()
     m_streaming = false;
     // The sensor thread ends its frame step first: it uses all that follows.
     StopSensorThread();
+    if (m_face)
+        m_face->Stop();
     if (m_segmentation)
         m_segmentation->Disable();
     if (m_pipeline)
@@ -205,7 +212,9 @@ bool IntelCameraSession::ProcessFrame()
     }
     if ((m_modes & Segmentation3D) && m_segmentation)
         m_segmentation->Step([this](PXCImage* image) { m_buffers.SegmentedImage(image); });
-    if (m_pipeline)
+    if ((m_modes & FaceTracking) && m_face)
+        m_face->OnSample([this](PXCCapture::Sample& sample) { m_buffers.FaceTrackingSample(sample); });
+    else if (m_pipeline)
         m_pipeline->Step([this](PXCCapture::Sample& sample) { m_buffers.PlainSample(sample); });
     m_senseManager->ReleaseFrame();
     std::lock_guard<std::mutex> lock(m_listenersMutex);
@@ -402,4 +411,9 @@ void IntelCameraSession::RefreshSerial()
         return;
     m_serial = Narrow(info.serial, 32);
     m_name = Narrow(info.name, 224);
+}
+
+FaceTrackingModule* IntelCameraSession::FaceModule() const
+{
+    return (m_modes & FaceTracking) ? m_face.get() : nullptr;
 }

@@ -16,6 +16,7 @@ class PXCSenseManager;
 class PXCProjection;
 class IntelSegmentation;
 class IntelStreamPipeline;
+class FaceTrackingModule;
 class IntelRestarter;
 class IntelCameraSession;
 namespace inteldeviceparameter {
@@ -90,6 +91,8 @@ public:
     IntelSampleBuffers& Buffers() { return m_buffers; }
     PXCSenseManager* SenseManager() const { return m_senseManager; }
     IntelSegmentation* Segmentation() const { return m_segmentation.get(); }
+    // The face questions; zeros and false unless face tracking is on.
+    FaceTrackingModule* FaceModule() const;
     // Colour and depth calibration as read at the stream start.
     void GetColorIntrinsics(float* fx, float* fy, float* cx, float* cy) const;
     void GetDepthIntrinsics(float* fx, float* fy, float* cx, float* cy) const;
@@ -137,7 +140,8 @@ private:
     std::atomic<bool> m_restartPending{false};
     std::unique_ptr<IntelSegmentation> m_segmentation;
     std::unique_ptr<IntelStreamPipeline> m_pipeline;
-    std::unique_ptr<inteldeviceparameter::ParameterRegistry> m_registry;
+    std::shared_ptr<inteldeviceparameter::ParameterRegistry> m_registry;
+    std::unique_ptr<FaceTrackingModule> m_face;
     std::unique_ptr<IntelRestarter> m_restarter;
     IntelSampleBuffers m_buffers;
 

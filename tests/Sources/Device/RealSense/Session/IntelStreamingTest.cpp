@@ -1,3 +1,4 @@
+#include "Sources/Device/RealSense/FaceTracking/FaceTrackingModule.h"
 #include "Sources/Device/RealSense/Session/IntelCameraSession.h"
 #include "Sources/Device/RealSense/Session/IntelRestarter.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
@@ -91,8 +92,13 @@ TEST_F(IntelStreamingTest, FramesFlowAndModesChangeOnlyWhenAllowed)
     const int before = counter.frames;
     ASSERT_TRUE(SpinUntil([&] { return counter.frames > before; }));
 
+    EXPECT_EQ(session.FaceModule(), nullptr);
     EXPECT_TRUE(session.EnableModes(IntelCameraSession::FaceTracking));
     EXPECT_FALSE(session.EnableModes(IntelCameraSession::FaceTracking));
+    ASSERT_NE(session.FaceModule(), nullptr);
+    // The scene's head is seen by the face-tracking pipeline.
+    ASSERT_TRUE(SpinUntil([&] { return session.FaceModule()->IsFaceDetected(); }));
+    ASSERT_TRUE(SpinUntil([&] { return session.Buffers().TakeColor(colour.data(), &bytes); }));
     EXPECT_TRUE(session.IsModeEnabled(IntelCameraSession::FaceTracking));
     EXPECT_TRUE(session.DisableModes(IntelCameraSession::FaceTracking));
     EXPECT_FALSE(session.DisableModes(IntelCameraSession::FaceTracking));
