@@ -622,4 +622,11 @@
         <translation>Saving the session</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#OrbSensorRestartQuery</source>
+        <translation>The depth sensor stopped responding. Keep trying to restart it?</translation>
+    </message>
+</context>
 </TS>

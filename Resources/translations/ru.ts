@@ -1282,4 +1282,11 @@ setup and software.</source>
         <translation>Неверный пароль.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#OrbSensorRestartQuery</source>
+        <translation>Датчик глубины перестал отвечать. Продолжать попытки перезапуска?</translation>
+    </message>
+</context>
 </TS>
