@@ -729,4 +729,11 @@
         <translation>search</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#OrbSensorRestartQuery</source>
+        <translation>The depth sensor stopped responding. Keep trying to restart it?</translation>
+    </message>
+</context>
 </TS>

@@ -1395,4 +1395,11 @@ setup and software.</source>
         <translation>поиск</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#OrbSensorRestartQuery</source>
+        <translation>Датчик глубины перестал отвечать. Продолжать попытки перезапуска?</translation>
+    </message>
+</context>
 </TS>

@@ -2,7 +2,7 @@
 // first opens.
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 
-#include "Sources/Device/RealSense/RealSenseSdk.h"
+#include "Sources/Device/RealSense/IntelVersionChecks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/VexaInit/StartupTrace.h"
@@ -53,8 +53,8 @@ int VexaInitializer::InitForIntelDevices()
     StartupTrace trace("InitForIntelDevices");
     done = true;
     ShowSplash();
-    if (IsRealSenseSdkVersionSupported())
-        IsDcmVersionSupported();
+    if (CheckRealSenseSdkVersion())
+        CheckDcmVersions();
 
     status = InitOpenCL();
     if (status != StartupStatus::Success) {

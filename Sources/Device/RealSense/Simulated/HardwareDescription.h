@@ -66,6 +66,7 @@ struct ScriptedFaults
     std::vector<int> refusedProperties; // SetProperty/SetPropertyAuto answer an error
     bool refuseRecording = false;       // stream files cannot be recorded
     bool refuseDepthControl = false;    // the stereo matcher refuses new values
+    int projectionStatus = 0;           // what the projection's point calls answer (0 or 105)
     bool failProbe = false;             // the depth-control library cannot probe it
     bool notReady = false;              // ... or finds it not ready
     // What the matcher reports after a refusal (its own values otherwise).
@@ -92,6 +93,15 @@ struct CameraDesc
     QString pngFolder;
 };
 
+// A face the face module reports instead of those it finds in the scene:
+// its box in colour pixels and its three pose angles (degrees).
+struct ScriptedFace
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool hasPose = true;
+    std::array<float, 3> angles{{0.0f, 0.0f, 0.0f}};
+};
+
 struct HardwareDescription
 {
     std::vector<CameraDesc> cameras;
@@ -99,6 +109,12 @@ struct HardwareDescription
     simscene::CameraPath path;
     double noiseSigmaMm = 0.0;
     uint64_t seed = 1;
+    // The SDK runtime: its version, or none installed at all.
+    int sdkMajor = 11;
+    int sdkMinor = 0;
+    bool sdkMissing = false;
+    // Non-empty: the faces every frame shows, in this order.
+    std::vector<ScriptedFace> faces;
 };
 
 // "F200", "R200", "SR300" or "Unknown".

@@ -3,6 +3,7 @@
 #include "Sources/Device/RealSense/PngFolder/PngFolderSource.h"
 #include "Sources/Device/RealSense/Scene/SceneRenderer.h"
 #include "Sources/Device/RealSense/Simulated/HardwareDescription.h"
+#include "Sources/Device/RealSense/Simulated/PXCProjection.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -417,4 +418,11 @@ bool PXCCapture::Device::QueryFramePose(int64_t frame, simscene::Pose& pose)
         return false;
     pose = entry.pose;
     return true;
+}
+
+PXCProjection* PXCCapture::Device::CreateProjection() const
+{
+    const simrs::CameraDesc& cam = m_description->cameras[size_t(m_camera)];
+    return new PXCProjection(QueryStreamLens(STREAM_TYPE_DEPTH), QueryStreamLens(STREAM_TYPE_COLOR), cam.colorFromDepth,
+                             cam.faults.projectionStatus);
 }

@@ -16,6 +16,8 @@ struct Pose;
 }
 
 // A capture module: the cameras of one driver, each openable as a Device.
+class PXCProjection;
+
 class PXCCapture : public PXCBase
 {
 public:
@@ -107,6 +109,10 @@ public:
         pxcStatus ReadStreams(StreamType scope, Sample* sample);
         int64_t QueryFrameNumber() const { return m_nextFrame; }
         void SetFrameNumber(int64_t frame) { m_nextFrame = frame < 0 ? 0 : frame; }
+
+        // The mapping between this camera's depth and colour images at
+        // their chosen sizes; the caller releases it.
+        PXCProjection* CreateProjection() const;
 
         // The lens of a stream at its chosen size (no size chosen: the
         // largest profile); its ground-truth pose at a frame.

@@ -1,9 +1,10 @@
 #include "Sources/Device/RealSense/Simulated/PXCImage.h"
 
-PXCImage::PXCImage(const ImageInfo& info, int64_t timeStamp, std::vector<uint8_t> pixels)
+PXCImage::PXCImage(const ImageInfo& info, int64_t timeStamp, std::vector<uint8_t> pixels, int pitch)
     : m_info(info)
     , m_timeStamp(timeStamp)
     , m_pixels(std::move(pixels))
+    , m_pitch(pitch > 0 ? pitch : info.width * BytesPerPixel(info.format))
 {
 }
 
@@ -23,7 +24,7 @@ pxcStatus PXCImage::AcquireAccess(Access, ImageData* data)
         return PXC_STATUS_HANDLE_INVALID;
     *data = ImageData();
     data->format = m_info.format;
-    data->pitches[0] = m_info.width * BytesPerPixel(m_info.format);
+    data->pitches[0] = m_pitch;
     data->planes[0] = m_pixels.data();
     ++m_accessCount;
     return PXC_STATUS_NO_ERROR;

@@ -32,8 +32,9 @@ public:
         uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
     };
 
-    // A simulated image takes its pixels over.
-    PXCImage(const ImageInfo& info, int64_t timeStamp, std::vector<uint8_t> pixels);
+    // A simulated image takes its pixels over. Rows lie `pitch` bytes apart
+    // (0: tightly packed); a pitch wider than the row pads each row.
+    PXCImage(const ImageInfo& info, int64_t timeStamp, std::vector<uint8_t> pixels, int pitch = 0);
 
     ImageInfo QueryInfo() const { return m_info; }
     int64_t QueryTimeStamp() const { return m_timeStamp; }
@@ -47,5 +48,6 @@ private:
     ImageInfo m_info;
     int64_t m_timeStamp = 0;
     std::vector<uint8_t> m_pixels;
+    int m_pitch = 0;
     int m_accessCount = 0;
 };

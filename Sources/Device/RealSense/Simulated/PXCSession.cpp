@@ -1,5 +1,6 @@
 #include "Sources/Device/RealSense/Simulated/PXCSession.h"
 
+#include "Sources/Device/RealSense/Simulated/PXCSenseManager.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 
 namespace {
@@ -18,7 +19,10 @@ int32_t ImplUidOfModel(int model)
 
 PXCSession* PXCSession::CreateInstance()
 {
-    return new PXCSession(simrs::SimulatedHardware::Instance().Description());
+    std::shared_ptr<const simrs::HardwareDescription> description = simrs::SimulatedHardware::Instance().Description();
+    if (description->sdkMissing)
+        return nullptr;
+    return new PXCSession(std::move(description));
 }
 
 PXCSession::PXCSession(std::shared_ptr<const simrs::HardwareDescription> description)
@@ -29,8 +33,8 @@ PXCSession::PXCSession(std::shared_ptr<const simrs::HardwareDescription> descrip
 PXCSession::ImplVersion PXCSession::QueryVersion() const
 {
     ImplVersion v;
-    v.major = 11;
-    v.minor = 0;
+    v.major = int16_t(m_description->sdkMajor);
+    v.minor = int16_t(m_description->sdkMinor);
     return v;
 }
 
@@ -107,4 +111,9 @@ pxcStatus PXCSession::QueryModuleDesc(const PXCBase* module, ImplDesc* desc) con
         }
     }
     return PXC_STATUS_ITEM_UNAVAILABLE;
+}
+
+PXCSenseManager* PXCSession::CreateSenseManager()
+{
+    return new PXCSenseManager(m_description);
 }

@@ -35,11 +35,11 @@ public:
         int32_t reserved[8] = {};
     };
 
-    // A session over the simulated desk as it stands now; never null here
-    // (a missing runtime would give null).
+    // A session over the simulated desk as it stands now; null when the
+    // desk is described without an SDK runtime.
     static PXCSession* CreateInstance();
 
-    ImplVersion QueryVersion() const; // 11.0
+    ImplVersion QueryVersion() const; // the desk's SDK version, 11.0 unless described
 
     // The idx-th implementation matching the template's non-zero group,
     // subgroup and iuid.
@@ -56,6 +56,8 @@ public:
         *instance = static_cast<T*>(out);
         return status;
     }
+    // A new sense manager over the desk; the caller releases it.
+    class PXCSenseManager* CreateSenseManager();
     // The description of a module this session created; its version word
     // packs the major in the low 16 bits and the minor in the high.
     pxcStatus QueryModuleDesc(const PXCBase* module, ImplDesc* desc) const;

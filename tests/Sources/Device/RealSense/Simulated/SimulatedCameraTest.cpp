@@ -1,4 +1,4 @@
-#include "Sources/Device/RealSense/RealSenseSdk.h"
+#include "Sources/Device/RealSense/IntelVersionChecks.h"
 #include "Sources/Device/RealSense/Scene/SceneRenderer.h"
 #include "Sources/Device/RealSense/Simulated/HardwareDescription.h"
 #include "Sources/Device/RealSense/Simulated/LibRealSense.h"
@@ -51,10 +51,8 @@ TEST_F(SimulatedCameraTest, SessionIsVersionElevenSoStartUpChecksPass)
     EXPECT_EQ(session->QueryVersion().major, 11);
     EXPECT_EQ(session->QueryVersion().minor, 0);
     session->Release();
-    EXPECT_EQ(RealSenseSessionVersion().major, 11);
-    EXPECT_EQ(RealSenseSessionVersion().minor, 0);
-    EXPECT_TRUE(IsRealSenseSdkVersionSupported());
-    EXPECT_TRUE(IsDcmVersionSupported());
+    EXPECT_TRUE(CheckRealSenseSdkVersion());
+    EXPECT_TRUE(CheckDcmVersions());
 }
 
 // One video-capture implementation per model; each module lists its own

@@ -1,0 +1,31 @@
+#include "Sources/Device/RealSense/Session/IntelManager.h"
+
+#include "Sources/Device/RealSense/Session/IntelCameraSession.h"
+
+namespace devicecreator {
+
+IntelManager::IntelManager()
+{
+    auto session = std::make_unique<IntelCameraSession>();
+    if (session->Init())
+        m_sessions.push_back(std::move(session));
+}
+
+IntelManager::~IntelManager() = default;
+
+int IntelManager::Count()
+{
+    return int(m_sessions.size());
+}
+
+std::shared_ptr<IRecDevice> IntelManager::GetDevice(int)
+{
+    return {};
+}
+
+IntelCameraSession* IntelManager::Session(int index) const
+{
+    return index >= 0 && size_t(index) < m_sessions.size() ? m_sessions[size_t(index)].get() : nullptr;
+}
+
+} // namespace devicecreator
