@@ -29,6 +29,7 @@ PACKAGES=(
   libopen3d-dev libembree-dev
   libmeshoptimizer-dev libcgal-demo
   libimage-exiftool-perl ffmpeg
+  libpcl-dev libnanoflann-dev libcgal-dev
 )
 PACKAGES+=("$@")
 

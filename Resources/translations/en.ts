@@ -622,4 +622,11 @@
         <translation>Saving the session</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>KernelDepth can't be greater than Depth: %d &lt;= %d</source>
+        <translation>KernelDepth can't be greater than Depth: %d &lt;= %d</translation>
+    </message>
+</context>
 </TS>

@@ -1282,4 +1282,11 @@ setup and software.</source>
         <translation>Неверный пароль.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>KernelDepth can't be greater than Depth: %d &lt;= %d</source>
+        <translation>KernelDepth не может быть больше Depth: %d &lt;= %d</translation>
+    </message>
+</context>
 </TS>

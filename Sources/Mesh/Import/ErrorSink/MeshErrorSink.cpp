@@ -24,10 +24,32 @@ QString TranslatedMeshErrorLine(const std::string& messageKey, const std::string
     return TranslatorError::Tr(QStringLiteral("ERROR")) + QStringLiteral(": ") + message;
 }
 
+QString TranslatedMeshErrorLine(const std::string& messageKey, int first, int second)
+{
+    QString message = TranslatorError::Tr(QString::fromStdString(messageKey));
+    int from = 0;
+    int number = 1;
+    for (const int value : {first, second}) {
+        const QString text = QString::number(value);
+        int at = message.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            at = message.indexOf(QStringLiteral("%%%1").arg(number), from);
+        if (at >= 0) {
+            message.replace(at, 2, text);
+            from = at + text.size();
+        }
+        ++number;
+    }
+    return TranslatorError::Tr(QStringLiteral("ERROR")) + QStringLiteral(": ") + message;
+}
+
 void InstallMeshErrorSink()
 {
     SetMeshErrorSink([](const std::string& messageKey, const std::string& argument) {
         LogHub::Log(TranslatedMeshErrorLine(messageKey, argument), true);
+    });
+    SetMeshErrorNumbersSink([](const std::string& messageKey, int first, int second) {
+        LogHub::Log(TranslatedMeshErrorLine(messageKey, first, second), true);
     });
 }
 
