@@ -628,5 +628,13 @@
         <source>KernelDepth can't be greater than Depth: %d &lt;= %d</source>
         <translation>KernelDepth can't be greater than Depth: %d &lt;= %d</translation>
     </message>
+    <message>
+        <source>No oriented points to build a surface from</source>
+        <translation>No oriented points to build a surface from</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the surface reconstruction</source>
+        <translation>Not enough memory for the surface reconstruction</translation>
+    </message>
 </context>
 </TS>

@@ -1288,5 +1288,13 @@ setup and software.</source>
         <source>KernelDepth can't be greater than Depth: %d &lt;= %d</source>
         <translation>KernelDepth не может быть больше Depth: %d &lt;= %d</translation>
     </message>
+    <message>
+        <source>No oriented points to build a surface from</source>
+        <translation>Нет ориентированных точек для построения поверхности</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the surface reconstruction</source>
+        <translation>Недостаточно памяти для реконструкции поверхности</translation>
+    </message>
 </context>
 </TS>
