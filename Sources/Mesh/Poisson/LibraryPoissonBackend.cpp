@@ -16,6 +16,8 @@
 #include <QString>
 
 #include <atomic>
+#include <map>
+#include <unordered_map>
 
 namespace vpoisson {
 
@@ -38,6 +40,58 @@ std::atomic<bool> g_reportedBoundary{false};
 std::atomic<bool> g_reportedAdaptive{false};
 std::atomic<bool> g_reportedSolveDepth{false};
 std::atomic<bool> g_reportedFixedIters{false};
+
+// The library's marching cubes now and then leaves out a triangle where the
+// surface crosses a cell face, so a surface that must be closed gets a
+// small hole. Such holes (border loops of at most MaxClosedLoop edges) are
+// closed with a fan that runs against the border's orientation. References
+// are keyed as stored: in-core i as i, out-of-core j as ~j.
+constexpr size_t MaxClosedLoop = 8;
+
+void CloseSmallHoles(std::vector<std::vector<int>>& polygons)
+{
+    std::map<std::pair<int, int>, int> edges;
+    for (const std::vector<int>& polygon : polygons) {
+        for (size_t i = 0; i < polygon.size(); ++i)
+            ++edges[{polygon[i], polygon[(i + 1) % polygon.size()]}];
+    }
+    // next[b] = a for every border edge a -> b: the hole's own orientation.
+    std::unordered_map<int, int> next;
+    std::unordered_map<int, int> outgoing;
+    for (const auto& edge : edges) {
+        const int a = edge.first.first;
+        const int b = edge.first.second;
+        if (edges.count({b, a}) == 0) {
+            next[b] = a;
+            ++outgoing[b];
+        }
+    }
+    std::unordered_map<int, bool> used;
+    for (const auto& start : next) {
+        if (used[start.first] || outgoing[start.first] != 1)
+            continue;
+        std::vector<int> loop{start.first};
+        int current = start.second;
+        bool closed = false;
+        while (loop.size() <= MaxClosedLoop) {
+            if (current == start.first) {
+                closed = true;
+                break;
+            }
+            const auto found = next.find(current);
+            if (found == next.end() || outgoing[current] != 1 || used[current])
+                break;
+            loop.push_back(current);
+            current = found->second;
+        }
+        if (!closed || loop.size() < 3)
+            continue;
+        for (const int v : loop)
+            used[v] = true;
+        for (size_t i = 1; i + 1 < loop.size(); ++i)
+            polygons.push_back({loop[0], loop[i], loop[i + 1]});
+    }
+}
 
 class LibraryPoissonBackend final : public PoissonBackend
 {
@@ -131,12 +185,22 @@ public:
         pcl::poisson::Point3D<float> p;
         while (extracted.nextOutOfCorePoint(p))
             mesh.AddOutOfCorePoint(toInput(p));
+        std::vector<std::vector<int>> polygons;
+        polygons.reserve(size_t(extracted.polygonCount()));
         std::vector<pcl::poisson::CoredVertexIndex> polygon;
-        std::vector<VertexRef> refs;
         while (extracted.nextPolygon(polygon)) {
-            refs.resize(polygon.size());
+            std::vector<int> keys(polygon.size());
             for (size_t i = 0; i < polygon.size(); ++i)
-                refs[i] = VertexRef{polygon[i].idx, polygon[i].inCore};
+                keys[i] = polygon[i].inCore ? polygon[i].idx : ~polygon[i].idx;
+            polygons.push_back(std::move(keys));
+        }
+        CloseSmallHoles(polygons);
+
+        std::vector<VertexRef> refs;
+        for (const std::vector<int>& keys : polygons) {
+            refs.resize(keys.size());
+            for (size_t i = 0; i < keys.size(); ++i)
+                refs[i] = keys[i] >= 0 ? VertexRef{keys[i], true} : VertexRef{~keys[i], false};
             mesh.AddPolygon(refs);
         }
     }
