@@ -9,8 +9,9 @@
 
 #include <unistd.h>
 
-// Files of CGAL's demo data set (libcgal-demo), unpacked once per test
-// process into a folder of its own, since suites run as parallel processes.
+// Files of CGAL's demo data set (libcgal-demo), unpacked once per process
+// into a folder of its own (suites run as parallel processes), which is
+// removed when the process ends. Shared by tests and benchmarks.
 namespace cgaldemo {
 
 inline const char* ArchivePath()
@@ -20,11 +21,28 @@ inline const char* ArchivePath()
 
 // Path of the unpacked member (for example "data/points_3/kitten.xyz"), or
 // an empty string when the archive or the member is missing.
+struct UnpackFolder
+{
+    std::string path;
+    UnpackFolder()
+    {
+        const char* temp = std::getenv("TMPDIR");
+        path = std::string(temp && *temp ? temp : "/tmp") + "/velmora_cgaldemo_" + std::to_string(::getpid());
+    }
+    ~UnpackFolder()
+    {
+        const std::string command = "rm -rf '" + path + "'";
+        if (std::system(command.c_str()) != 0) {
+        }
+    }
+};
+
 inline std::string Unpack(const std::string& member)
 {
     static std::mutex mutex;
+    static UnpackFolder unpackFolder;
     std::lock_guard<std::mutex> lock(mutex);
-    const std::string folder = std::string(::testing::TempDir()) + "cgaldemo_" + std::to_string(::getpid());
+    const std::string& folder = unpackFolder.path;
     const std::string path = folder + "/" + member;
     if (std::ifstream(path).good())
         return path;
