@@ -79,6 +79,7 @@ int RunPoissonReconstruction(PoissonParams& params, PointStream<float>& stream,
                              CoredMeshData<PVertex<float>>& meshData, float centre[3], float& scale,
                              PoissonBackend& backend)
 {
+    std::lock_guard<std::mutex> lock(RunMutex());
     // Release the tree also when a step throws; the caller handles the error.
     struct ReleaseOnExit
     {
@@ -127,7 +128,6 @@ void ReconstructPoissonMesh(const std::vector<OrientedPoint>& points, OrbMesh& m
         if (stream->Count() == 0) {
             vmesh::LogMeshError("No oriented points to build a surface from");
         } else {
-            std::lock_guard<std::mutex> lock(RunMutex());
             RunPoissonReconstruction(params, *stream, *meshData, centre, scale, backend);
         }
     } catch (const std::bad_alloc&) {

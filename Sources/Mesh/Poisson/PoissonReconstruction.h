@@ -10,9 +10,10 @@ class OrbMesh;
 
 namespace vpoisson {
 
-// Runs the solver steps on the stream into meshData. A MaxSolveDepth below 1
-// is replaced by Depth in params. centre and scale receive the mapping of the
-// output to input coordinates, which is the identity. Returns 1.
+// Runs the solver steps on the stream into meshData, one run at a time in
+// the process. A MaxSolveDepth below 1 is replaced by Depth in params.
+// centre and scale receive the mapping of the output to input coordinates,
+// which is the identity. Returns 1.
 int RunPoissonReconstruction(PoissonParams& params, PointStream<float>& stream,
                              CoredMeshData<PVertex<float>>& meshData, float centre[3], float& scale,
                              PoissonBackend& backend);

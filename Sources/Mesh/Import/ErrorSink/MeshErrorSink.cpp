@@ -31,12 +31,15 @@ QString TranslatedMeshErrorLine(const std::string& messageKey, int first, int se
     int number = 1;
     for (const int value : {first, second}) {
         const QString text = QString::number(value);
+        // "%d" in order; a translation may instead number them ("%2 ... %1").
         int at = message.indexOf(QLatin1String("%d"), from);
-        if (at < 0)
-            at = message.indexOf(QStringLiteral("%%%1").arg(number), from);
         if (at >= 0) {
             message.replace(at, 2, text);
             from = at + text.size();
+        } else {
+            at = message.indexOf(QLatin1Char('%') + QString::number(number));
+            if (at >= 0)
+                message.replace(at, 2, text);
         }
         ++number;
     }

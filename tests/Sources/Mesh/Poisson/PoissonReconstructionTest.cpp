@@ -353,3 +353,12 @@ TEST(CoredVectorMeshDataTest, ReferencesRoundTripThroughTheComplementEncoding)
     ASSERT_EQ(data.NextOutOfCorePoint(v), 1);
     EXPECT_EQ(v.position[0], 1.0f);
 }
+
+TEST(MeshErrorNumbersTest, NumbersFillTheirPlaceholdersInOrder)
+{
+    EXPECT_EQ(vmesh::ComposeMeshErrorLine("depth %d <= %d", 9, 8), "ERROR: depth 9 <= 8");
+    EXPECT_EQ(vmesh::ComposeMeshErrorLine("only %d", 1, 2), "ERROR: only 1");
+    EXPECT_EQ(vmesh::ComposeMeshErrorLine("none", 1, 2), "ERROR: none");
+    EXPECT_EQ(vmesh::TranslatedMeshErrorLine("%2 after %1", 3, 4).toStdString(), "ERROR: 4 after 3");
+    EXPECT_EQ(vmesh::TranslatedMeshErrorLine("%d and %d", -1, 20).toStdString(), "ERROR: -1 and 20");
+}
