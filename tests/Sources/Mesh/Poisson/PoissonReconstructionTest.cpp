@@ -1,6 +1,7 @@
 #include "Sources/Mesh/Poisson/PoissonReconstruction.h"
 
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
+#include "Sources/Mesh/OrbMesh/MeshLog.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
 #include <gtest/gtest.h>
