@@ -30,6 +30,7 @@ PACKAGES=(
   libmeshoptimizer-dev libcgal-demo
   libimage-exiftool-perl ffmpeg
   admesh
+  libpcl-dev libnanoflann-dev libcgal-dev
 )
 PACKAGES+=("$@")
 

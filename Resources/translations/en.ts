@@ -94,6 +94,18 @@
         <source>Only grayscale CV_8U type source images allowed in function PaintFreeZones</source>
         <translation>Only grayscale CV_8U type source images allowed in function PaintFreeZones</translation>
     </message>
+    <message>
+        <source>KernelDepth can't be greater than Depth: %d &lt;= %d</source>
+        <translation>KernelDepth can't be greater than Depth: %d &lt;= %d</translation>
+    </message>
+    <message>
+        <source>No oriented points to build a surface from</source>
+        <translation>No oriented points to build a surface from</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the surface reconstruction</source>
+        <translation>Not enough memory for the surface reconstruction</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -493,6 +505,10 @@
         <source>#TextureQualityDescription</source>
         <translation>A higher quality keeps more detail of the texture and makes the file larger.</translation>
     </message>
+    <message>
+        <source>#OrbSensorRestartQuery</source>
+        <translation>The depth sensor stopped responding. Keep trying to restart it?</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -727,13 +743,6 @@
     <message>
         <source>search</source>
         <translation>search</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorMessage</name>
-    <message>
-        <source>#OrbSensorRestartQuery</source>
-        <translation>The depth sensor stopped responding. Keep trying to restart it?</translation>
     </message>
 </context>
 </TS>

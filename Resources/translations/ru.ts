@@ -106,6 +106,18 @@
         <source>Only grayscale CV_8U type source images allowed in function PaintFreeZones</source>
         <translation>Функция PaintFreeZones принимает только полутоновые изображения типа CV_8U</translation>
     </message>
+    <message>
+        <source>KernelDepth can't be greater than Depth: %d &lt;= %d</source>
+        <translation>KernelDepth не может быть больше Depth: %d &lt;= %d</translation>
+    </message>
+    <message>
+        <source>No oriented points to build a surface from</source>
+        <translation>Нет ориентированных точек для построения поверхности</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the surface reconstruction</source>
+        <translation>Недостаточно памяти для реконструкции поверхности</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -632,6 +644,10 @@
     <message>
         <source>#TextureQualityDescription</source>
         <translation>Более высокое качество сохраняет больше деталей текстуры, но увеличивает размер файла.</translation>
+    </message>
+    <message>
+        <source>#OrbSensorRestartQuery</source>
+        <translation>Датчик глубины перестал отвечать. Продолжать попытки перезапуска?</translation>
     </message>
 </context>
 <context>
@@ -1393,13 +1409,6 @@ setup and software.</source>
     <message>
         <source>search</source>
         <translation>поиск</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorMessage</name>
-    <message>
-        <source>#OrbSensorRestartQuery</source>
-        <translation>Датчик глубины перестал отвечать. Продолжать попытки перезапуска?</translation>
     </message>
 </context>
 </TS>

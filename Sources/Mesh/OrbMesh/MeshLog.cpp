@@ -19,6 +19,12 @@ MeshErrorSink& Sink()
     return sink;
 }
 
+MeshErrorNumbersSink& NumbersSink()
+{
+    static MeshErrorNumbersSink sink;
+    return sink;
+}
+
 } // namespace
 
 MeshErrorSink SetMeshErrorSink(MeshErrorSink sink)
@@ -51,6 +57,44 @@ void LogMeshErrorWithArg(const std::string& messageKey, const std::string& argum
         return;
     }
     const std::string line = ComposeMeshErrorLine(messageKey, argument);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+MeshErrorNumbersSink SetMeshErrorNumbersSink(MeshErrorNumbersSink sink)
+{
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    MeshErrorNumbersSink previous = std::move(NumbersSink());
+    NumbersSink() = std::move(sink);
+    return previous;
+}
+
+std::string ComposeMeshErrorLine(const std::string& messageKey, int first, int second)
+{
+    std::string message = messageKey;
+    size_t from = 0;
+    for (const int value : {first, second}) {
+        const size_t placeholder = message.find("%d", from);
+        if (placeholder == std::string::npos)
+            break;
+        const std::string text = std::to_string(value);
+        message.replace(placeholder, 2, text);
+        from = placeholder + text.size();
+    }
+    return "ERROR: " + message;
+}
+
+void LogMeshErrorWithArg(const std::string& messageKey, int first, int second)
+{
+    MeshErrorNumbersSink sink;
+    {
+        std::lock_guard<std::mutex> lock(SinkMutex());
+        sink = NumbersSink();
+    }
+    if (sink) {
+        sink(messageKey, first, second);
+        return;
+    }
+    const std::string line = ComposeMeshErrorLine(messageKey, first, second);
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 

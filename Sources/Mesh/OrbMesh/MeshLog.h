@@ -25,4 +25,14 @@ void LogMeshErrorWithArg(const std::string& messageKey, const std::string& argum
 // translation.
 std::string ComposeMeshErrorLine(const std::string& messageKey, const std::string& argument);
 
+// Error lines whose message carries two numbers in "%d" placeholders, put in
+// in order. The sink receives the untranslated key and both numbers, so the
+// translated text can place them; without one the composed line goes to
+// stderr.
+using MeshErrorNumbersSink = std::function<void(const std::string& messageKey, int first, int second)>;
+MeshErrorNumbersSink SetMeshErrorNumbersSink(MeshErrorNumbersSink sink);
+void LogMeshErrorWithArg(const std::string& messageKey, int first, int second);
+// "ERROR: " + the message with its first two "%d" replaced by the numbers.
+std::string ComposeMeshErrorLine(const std::string& messageKey, int first, int second);
+
 } // namespace vmesh

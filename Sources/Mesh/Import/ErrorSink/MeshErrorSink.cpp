@@ -24,10 +24,35 @@ QString TranslatedMeshErrorLine(const std::string& messageKey, const std::string
     return TranslatorError::Tr(QStringLiteral("ERROR")) + QStringLiteral(": ") + message;
 }
 
+QString TranslatedMeshErrorLine(const std::string& messageKey, int first, int second)
+{
+    QString message = TranslatorError::Tr(QString::fromStdString(messageKey));
+    int from = 0;
+    int number = 1;
+    for (const int value : {first, second}) {
+        const QString text = QString::number(value);
+        // "%d" in order; a translation may instead number them ("%2 ... %1").
+        int at = message.indexOf(QLatin1String("%d"), from);
+        if (at >= 0) {
+            message.replace(at, 2, text);
+            from = at + text.size();
+        } else {
+            at = message.indexOf(QLatin1Char('%') + QString::number(number));
+            if (at >= 0)
+                message.replace(at, 2, text);
+        }
+        ++number;
+    }
+    return TranslatorError::Tr(QStringLiteral("ERROR")) + QStringLiteral(": ") + message;
+}
+
 void InstallMeshErrorSink()
 {
     SetMeshErrorSink([](const std::string& messageKey, const std::string& argument) {
         LogHub::Log(TranslatedMeshErrorLine(messageKey, argument), true);
+    });
+    SetMeshErrorNumbersSink([](const std::string& messageKey, int first, int second) {
+        LogHub::Log(TranslatedMeshErrorLine(messageKey, first, second), true);
     });
 }
 

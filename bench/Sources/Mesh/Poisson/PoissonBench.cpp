@@ -1,0 +1,180 @@
+// Poisson reconstruction at depths 8, 9 and 10 next to Open3D's
+// CreateFromPointCloudPoisson (1 and 8 threads) on CGAL's sphere and
+// kitten and on generated tori of 200k and 2M points. Each case reports
+// both times and their ratio, the peak resident memory of each run, the
+// vertex and face counts and the mean and largest vertex-to-nearest-vertex
+// distance between the two surfaces, relative to the bounding diagonal.
+#include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/Poisson/PoissonReconstruction.h"
+#include "Sources/Mesh/Triangulator/KDTree.h"
+
+#include "tests/Sources/Mesh/CgalDemoData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <open3d/geometry/PointCloud.h>
+#include <open3d/geometry/TriangleMesh.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <random>
+
+using vpoisson::OrientedPoint;
+
+namespace {
+
+enum Input { Sphere20k, Kitten, Torus200k, Torus2M };
+
+std::vector<OrientedPoint> Torus(size_t count)
+{
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI);
+    const double major = 1.0, minor = 0.35;
+    std::vector<OrientedPoint> points(count);
+    for (OrientedPoint& p : points) {
+        const double u = angle(random), v = angle(random);
+        const vmesh::Float3 n{float(std::cos(u) * std::cos(v)), float(std::sin(u) * std::cos(v)), float(std::sin(v))};
+        p.position = {float((major + minor * std::cos(v)) * std::cos(u)),
+                      float((major + minor * std::cos(v)) * std::sin(u)), float(minor * std::sin(v))};
+        p.normal = n;
+    }
+    return points;
+}
+
+const std::vector<OrientedPoint>& Points(Input input)
+{
+    static std::map<Input, std::vector<OrientedPoint>> cache;
+    auto found = cache.find(input);
+    if (found != cache.end())
+        return found->second;
+    std::vector<OrientedPoint> points;
+    if (input == Torus200k || input == Torus2M) {
+        points = Torus(input == Torus200k ? 200000 : 2000000);
+    } else {
+        const std::string path = cgaldemo::Unpack(input == Sphere20k ? "data/points_3/sphere_20k_normal.xyz"
+                                                                     : "data/points_3/kitten.xyz");
+        std::vector<float> values;
+        if (!path.empty() && cgaldemo::ReadXyzWithNormals(path, values)) {
+            for (size_t i = 0; i + 5 < values.size(); i += 6)
+                points.push_back({{values[i], values[i + 1], values[i + 2]}, {values[i + 3], values[i + 4], values[i + 5]}});
+        }
+    }
+    return cache[input] = std::move(points);
+}
+
+// Peak resident set since the last reset, in MiB (Linux only).
+void ResetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double PeakRssMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0.0;
+}
+
+// Mean and largest distance from each vertex of a to the nearest vertex of b.
+std::pair<double, double> VertexDistance(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.empty() || b.empty())
+        return {0.0, 0.0};
+    const triangulator::KDTree tree(b.data(), int(b.size() / 3));
+    double sum = 0.0, worst = 0.0;
+    for (size_t i = 0; i < a.size(); i += 3) {
+        const float* nearest = tree.FindNearest(a.data() + i);
+        const double d = std::sqrt(double(a[i] - nearest[0]) * (a[i] - nearest[0]) +
+                                   double(a[i + 1] - nearest[1]) * (a[i + 1] - nearest[1]) +
+                                   double(a[i + 2] - nearest[2]) * (a[i + 2] - nearest[2]));
+        sum += d;
+        worst = std::max(worst, d);
+    }
+    return {sum / double(a.size() / 3), worst};
+}
+
+void BM_PoissonAgainstOpen3D(benchmark::State& state)
+{
+    const Input input = Input(state.range(0));
+    const int depth = int(state.range(1));
+    const int threads = int(state.range(2));
+    const std::vector<OrientedPoint>& points = Points(input);
+    if (points.empty()) {
+        state.SkipWithError("CGAL demo data not installed (libcgal-demo)");
+        return;
+    }
+    open3d::geometry::PointCloud cloud;
+    for (const OrientedPoint& p : points) {
+        cloud.points_.emplace_back(p.position.x, p.position.y, p.position.z);
+        cloud.normals_.emplace_back(p.normal.x, p.normal.y, p.normal.z);
+    }
+
+    double oursSeconds = 0, theirsSeconds = 0, oursRss = 0, theirsRss = 0;
+    std::vector<float> ours, theirs;
+    size_t oursFaces = 0, theirsFaces = 0;
+    for (auto _ : state) {
+        ResetPeakRss();
+        auto start = std::chrono::steady_clock::now();
+        OrbMesh mesh;
+        vpoisson::ReconstructPoissonMesh(points, mesh, depth, depth, 1.0f);
+        oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        oursRss = std::max(oursRss, PeakRssMiB());
+
+        ResetPeakRss();
+        start = std::chrono::steady_clock::now();
+        auto result = open3d::geometry::TriangleMesh::CreateFromPointCloudPoisson(cloud, size_t(depth), 0.0f, 1.25f,
+                                                                                   false, threads);
+        theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        theirsRss = std::max(theirsRss, PeakRssMiB());
+
+        ours.clear();
+        for (const OrbMesh::Vertex& v : mesh.Vertices()) {
+            const vmesh::Float3& p = mesh.Positions()[size_t(v.position)];
+            ours.insert(ours.end(), {p.x, p.y, p.z});
+        }
+        oursFaces = mesh.Faces().size();
+        const auto& other = *std::get<0>(result);
+        theirs.clear();
+        for (const auto& p : other.vertices_)
+            theirs.insert(theirs.end(), {float(p.x()), float(p.y()), float(p.z())});
+        theirsFaces = other.triangles_.size();
+    }
+
+    const double iterations = double(state.iterations());
+    const auto there = VertexDistance(ours, theirs);
+    const auto back = VertexDistance(theirs, ours);
+    const Eigen::Vector3d extent = cloud.GetMaxBound() - cloud.GetMinBound();
+    const double diagonal = extent.norm();
+    state.counters["ours_s"] = oursSeconds / iterations;
+    state.counters["open3d_s"] = theirsSeconds / iterations;
+    state.counters["time_ratio"] = theirsSeconds > 0 ? oursSeconds / theirsSeconds : 0.0;
+    state.counters["ours_peak_MiB"] = oursRss;
+    state.counters["open3d_peak_MiB"] = theirsRss;
+    state.counters["ours_vertices"] = double(ours.size() / 3);
+    state.counters["ours_faces"] = double(oursFaces);
+    state.counters["open3d_vertices"] = double(theirs.size() / 3);
+    state.counters["open3d_faces"] = double(theirsFaces);
+    state.counters["mean_dist_rel"] = 0.5 * (there.first + back.first) / diagonal;
+    state.counters["max_dist_rel"] = std::max(there.second, back.second) / diagonal;
+}
+
+void Cases(benchmark::internal::Benchmark* bench)
+{
+    for (const Input input : {Sphere20k, Kitten, Torus200k, Torus2M})
+        for (const int depth : {8, 9, 10})
+            for (const int threads : {1, 8})
+                bench->Args({input, depth, threads});
+    bench->ArgNames({"input", "depth", "open3d_threads"});
+}
+BENCHMARK(BM_PoissonAgainstOpen3D)->Apply(Cases)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
