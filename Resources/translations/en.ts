@@ -745,4 +745,11 @@
         <translation>search</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LevelsUserInputInvalid</source>
+        <translation>Enter a value from %1 to %2.</translation>
+    </message>
+</context>
 </TS>

@@ -1411,4 +1411,42 @@ setup and software.</source>
         <translation>поиск</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LevelsUserInputInvalid</source>
+        <translation>Введите значение от %1 до %2.</translation>
+    </message>
+</context>
+<context>
+    <name>LevelsWidgetClass</name>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>Канал:</translation>
+    </message>
+    <message>
+        <source>Output Levels</source>
+        <translation>Выходные уровни</translation>
+    </message>
+    <message>
+        <source>Output Levels:</source>
+        <translation>Выходные уровни:</translation>
+    </message>
+</context>
 </TS>

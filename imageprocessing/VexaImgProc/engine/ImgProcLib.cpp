@@ -6,8 +6,12 @@ ImgProcLib::ImgProcLib() = default;
 
 void ImgProcLib::Reset()
 {
+    m_colorSettings.Reset();
     m_caches.ReopenCaches();
     ++m_resets;
+    // The editors reload from the engine (queued when reset off their thread).
+    emit m_legacyBinder.SignalUpdateCurvesFromLib();
+    emit m_legacyBinder.SignalUpdateLevelsFromLib();
 }
 
 int ImgProcLib::ResetCount() const

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "imageprocessing/VexaImgProc/engine/ColorSettings.h"
 #include "imageprocessing/VexaImgProc/engine/ImageCacheSet.h"
+#include "imageprocessing/VexaImgProc/engine/LegacyBinder.h"
 
 #include <atomic>
 #include <memory>
 
 namespace VexaImgProc {
 
-// The image-processing engine record: here only the part that loaders and
-// exporters reach, its frame caches. The viewer, its shaders and the
-// processing settings join it with the viewer itself.
+// The image-processing engine record: here the part that loaders, exporters
+// and the colour editors reach: its frame caches, its colour settings and
+// its legacy binder. The viewer and its shaders join it with the viewer
+// itself.
 class ImgProcLib
 {
 public:
@@ -18,13 +21,19 @@ public:
     ImgProcLib& operator=(const ImgProcLib&) = delete;
 
     ImageCacheSet& Caches() { return m_caches; }
-    // Clears the loaded state and reopens the caches empty.
+    ColorSettings& GetColorSettings() { return m_colorSettings; }
+    // Lives on the thread that first made the engine (the GUI thread).
+    LegacyBinder& GetLegacyBinder() { return m_legacyBinder; }
+    // Clears the loaded state, resets the colour settings and reopens the
+    // caches empty.
     void Reset();
     // How many times Reset ran; lets callers see a reset without a viewer.
     int ResetCount() const;
 
 private:
     ImageCacheSet m_caches;
+    ColorSettings m_colorSettings;
+    LegacyBinder m_legacyBinder;
     std::atomic<int> m_resets{0};
 };
 
