@@ -36,6 +36,13 @@ bool RenderManager::MakeCurrent()
     return m_context && m_surface && m_context->makeCurrent(m_surface.get());
 }
 
+bool RenderManager::EnsureCurrent()
+{
+    if (m_context && QOpenGLContext::currentContext() == m_context.get())
+        return true;
+    return MakeCurrent();
+}
+
 void RenderManager::DoneCurrent()
 {
     if (m_context)

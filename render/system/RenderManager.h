@@ -25,6 +25,10 @@ public:
     bool Create();
     // Makes the context current on the surface; false without a context.
     bool MakeCurrent();
+    // Keeps the context where it is current already (a view's surface in the
+    // middle of a frame, with its framebuffer and viewport); otherwise as
+    // MakeCurrent. Parts that only need the context use this.
+    bool EnsureCurrent();
     void DoneCurrent();
 
     // Null until Create succeeded.

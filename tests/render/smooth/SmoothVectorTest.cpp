@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct StepCase
@@ -10,6 +12,11 @@ struct StepCase
     float dt;
     float expectedFraction; // of the distance from 0 to the target
 };
+
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SmoothVectorStep : public ::testing::TestWithParam<StepCase>
 {
