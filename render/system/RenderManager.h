@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class Logger;
 class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFunctions;
@@ -20,7 +21,8 @@ public:
     RenderManager(const RenderManager&) = delete;
     RenderManager& operator=(const RenderManager&) = delete;
 
-    // Makes the surface and the context (sharing with Qt's global context).
+    // Makes the surface and the context (sharing with Qt's global context),
+    // then starts the debug log, which the parts that load resources follow.
     // False when either cannot be made.
     bool Create();
     // Makes the context current on the surface; false without a context.
@@ -36,6 +38,8 @@ public:
     QSurface* Surface() const;
     // The context's function table; null without a context.
     QOpenGLFunctions* Functions() const;
+    // The driver's debug log of the context; never null.
+    Logger* GetLogger() const { return m_logger.get(); }
 
     // A GL string (GL_RENDERER, GL_VENDOR, GL_VERSION) with the context made
     // current; empty when it cannot be read.
@@ -44,4 +48,5 @@ public:
 private:
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<Logger> m_logger;
 };
