@@ -1,13 +1,20 @@
 #include "render/system/RenderManager.h"
 
+#include "render/system/Logger.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
-RenderManager::RenderManager() = default;
+RenderManager::RenderManager()
+    : m_logger(std::make_unique<Logger>(this))
+{
+}
 
 RenderManager::~RenderManager()
 {
+    // The debug logger is stopped in the context it listens to.
+    m_logger.reset();
     if (m_context && QOpenGLContext::currentContext() == m_context.get())
         m_context->doneCurrent();
     m_context.reset();
@@ -28,12 +35,20 @@ bool RenderManager::Create()
         return false;
     m_surface = std::move(surface);
     m_context = std::move(context);
+    m_logger->Start();
     return true;
 }
 
 bool RenderManager::MakeCurrent()
 {
     return m_context && m_surface && m_context->makeCurrent(m_surface.get());
+}
+
+bool RenderManager::EnsureCurrent()
+{
+    if (m_context && QOpenGLContext::currentContext() == m_context.get())
+        return true;
+    return MakeCurrent();
 }
 
 void RenderManager::DoneCurrent()
