@@ -1,0 +1,213 @@
+#include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
+
+#include <algorithm>
+
+RoundMeshPatch::RoundMeshPatch(const MeshType* mesh)
+    : MeshPatch(mesh)
+{
+}
+
+void RoundMeshPatch::BuildFromAllFaces()
+{
+    MeshPatch::BuildFromAllFaces();
+    BuildTopology();
+    MoveBoundaryVerticesLast();
+    ExtractBoundaryLoop();
+}
+
+void RoundMeshPatch::BuildFromFaces(const std::vector<uint64_t>& faces)
+{
+    MeshPatch::BuildFromFaces(faces);
+    BuildTopology();
+    MoveBoundaryVerticesLast();
+    ExtractBoundaryLoop();
+}
+
+bool RoundMeshPatch::AddFaceWithVertices(uint64_t face)
+{
+    if (!AddFace(face))
+        return false;
+    for (uint64_t c = 0; c < 3; ++c) {
+        const int32_t v = m_mesh->GetFaceVertex(face, c);
+        if (m_vertexLocal[v] < 0) {
+            m_vertexLocal[v] = static_cast<int32_t>(m_vertices.size());
+            m_vertices.push_back(static_cast<uint64_t>(v));
+        }
+    }
+    return true;
+}
+
+bool RoundMeshPatch::ContainsVertex(uint64_t vertex) const
+{
+    return vertex < m_vertexLocal.size() && m_vertexLocal[vertex] >= 0;
+}
+
+void RoundMeshPatch::Clear()
+{
+    m_faces.clear();
+    m_vertices.clear();
+    m_faceLocal.clear();
+    m_vertexLocal.clear();
+    m_uv.clear();
+}
+
+void RoundMeshPatch::BuildTopology()
+{
+    const size_t n = m_vertices.size();
+    m_vertexKind.assign(n, Interior);
+    for (uint64_t f : m_faces) {
+        for (uint64_t e = 0; e < 3; ++e) {
+            const uint64_t g = m_mesh->GetNeighbourFace(f, e);
+            if (g == f || m_faceLocal[g] < 0) {
+                m_vertexKind[m_vertexLocal[m_mesh->GetFaceVertex(f, e)]] = Boundary;
+                m_vertexKind[m_vertexLocal[m_mesh->GetFaceVertex(f, (e + 1) % 3)]] = Boundary;
+            }
+        }
+    }
+    std::vector<uint64_t> faceCount(n, 0);
+    std::vector<FanEntry> remembered(n, FanEntry{0, 0});
+    for (uint64_t f : m_faces) {
+        for (uint64_t c = 0; c < 3; ++c) {
+            const int32_t local = m_vertexLocal[m_mesh->GetFaceVertex(f, c)];
+            ++faceCount[local];
+            remembered[local] = {f, c};
+        }
+    }
+    m_ring.reserve(m_ring.size() + 6 * m_faces.size());
+    m_ringRange.assign(n, {0, 0});
+    for (size_t i = 0; i < n; ++i) {
+        const std::deque<FanEntry> fan = CollectFan(remembered[i].face, remembered[i].corner);
+        if (fan.size() < faceCount[i])
+            m_vertexKind[i] = NonManifold;
+        m_ringRange[i].first = m_ring.size();
+        const FanEntry& first = fan.front();
+        const FanEntry& last = fan.back();
+        const int32_t p = m_mesh->GetFaceVertex(first.face, (first.corner + 2) % 3);
+        if (p != m_mesh->GetFaceVertex(last.face, (last.corner + 1) % 3))
+            m_ring.push_back(static_cast<uint64_t>(p));
+        for (const FanEntry& entry : fan)
+            m_ring.push_back(static_cast<uint64_t>(m_mesh->GetFaceVertex(entry.face, (entry.corner + 1) % 3)));
+        m_ringRange[i].second = m_ring.size();
+    }
+}
+
+std::deque<RoundMeshPatch::FanEntry> RoundMeshPatch::CollectFan(uint64_t s, uint64_t a) const
+{
+    std::deque<FanEntry> fan{{s, a}};
+    // A broken adjacency must not walk forever: no fan holds more faces
+    // than the vertex has.
+    const uint64_t limit = m_mesh->GetVertexFaceCount(m_mesh->GetFaceVertex(s, a)) + 2;
+
+    uint64_t reached = s;
+    if (m_mesh->IsEdgeLinked(s, a)) {
+        uint64_t left = s;
+        uint64_t g = m_mesh->GetNeighbourFace(s, a);
+        uint64_t k = m_mesh->GetNeighbourEdge(s, a);
+        for (uint64_t steps = 0; steps < limit; ++steps) {
+            if (g == left) { // a border
+                reached = g;
+                break;
+            }
+            if (g == s) { // the fan closed
+                reached = left;
+                break;
+            }
+            reached = g;
+            const uint64_t c = (k + 1) % 3;
+            if (m_faceLocal[g] < 0)
+                break;
+            fan.push_back({g, c});
+            if (!m_mesh->IsEdgeLinked(g, c))
+                break;
+            left = g;
+            const uint64_t next = m_mesh->GetNeighbourFace(g, c);
+            k = m_mesh->GetNeighbourEdge(g, c);
+            g = next;
+        }
+    }
+
+    const uint64_t back = (a + 2) % 3;
+    if (!m_mesh->IsEdgeLinked(s, back))
+        return fan;
+    uint64_t g = m_mesh->GetNeighbourFace(s, back);
+    uint64_t k = m_mesh->GetNeighbourEdge(s, back);
+    if (g == s || g == reached)
+        return fan;
+    for (uint64_t steps = 0; g != s && steps < limit; ++steps) {
+        if (m_faceLocal[g] < 0)
+            break;
+        fan.push_front({g, k});
+        const uint64_t edge = (k + 2) % 3;
+        if (!m_mesh->IsEdgeLinked(g, edge))
+            break;
+        const uint64_t next = m_mesh->GetNeighbourFace(g, edge);
+        if (next == g)
+            break;
+        k = m_mesh->GetNeighbourEdge(g, edge);
+        g = next;
+    }
+    return fan;
+}
+
+void RoundMeshPatch::MoveBoundaryVerticesLast()
+{
+    if (m_vertices.empty())
+        return;
+    size_t i = 0;
+    size_t j = m_vertices.size() - 1;
+    for (;;) {
+        while (i < j && m_vertexKind[i] != Boundary)
+            ++i;
+        while (i < j && m_vertexKind[j] == Boundary)
+            --j;
+        if (i >= j)
+            return;
+        m_vertexLocal[m_vertices[i]] = static_cast<int32_t>(j);
+        m_vertexLocal[m_vertices[j]] = static_cast<int32_t>(i);
+        std::swap(m_vertices[i], m_vertices[j]);
+        std::swap(m_vertexKind[i], m_vertexKind[j]);
+        std::swap(m_ringRange[i], m_ringRange[j]);
+    }
+}
+
+void RoundMeshPatch::ExtractBoundaryLoop()
+{
+    const size_t n = m_vertices.size();
+    if (n == 0) {
+        m_status = NoBoundary;
+        return;
+    }
+    if (std::find(m_vertexKind.begin(), m_vertexKind.end(), NonManifold) != m_vertexKind.end()) {
+        m_status = NonManifoldVertex;
+        return;
+    }
+    const size_t b = static_cast<size_t>(std::count(m_vertexKind.begin(), m_vertexKind.end(), Boundary));
+    if (b == 0) {
+        m_status = NoBoundary;
+        return;
+    }
+    size_t start = n - 1;
+    while (m_vertexKind[start] != Boundary)
+        --start;
+    m_boundaryLoop.reserve(m_boundaryLoop.size() + b);
+    const size_t loopStart = m_boundaryLoop.size();
+    size_t current = start;
+    bool closed = false;
+    // The walk ends at the start, or after as many steps as there are
+    // boundary vertices (a second boundary, or a broken ring).
+    for (size_t steps = 0; steps < b; ++steps) {
+        m_boundaryLoop.push_back(current);
+        const auto& range = m_ringRange[current];
+        if (range.first == range.second)
+            break;
+        const int32_t next = m_vertexLocal[m_ring[range.first]];
+        if (next < 0)
+            break;
+        current = static_cast<size_t>(next);
+        if (current == start) {
+            closed = true;
+            break;
+        }
+    }
+    m_status = (closed && m_boundaryLoop.size() - loopStart == b) ? Ok : SeveralBoundaries;
+}

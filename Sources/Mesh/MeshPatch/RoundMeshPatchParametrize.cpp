@@ -1,0 +1,158 @@
+#include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
+
+#include <Eigen/IterativeLinearSolvers>
+#include <Eigen/SparseCore>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+struct Vec
+{
+    float x, y, z;
+};
+
+Vec At(const float* p)
+{
+    return {p[0], p[1], p[2]};
+}
+
+Vec Minus(const Vec& a, const Vec& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+float Length(const Vec& d)
+{
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+float Dot(const Vec& a, const Vec& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec Unit(const Vec& d)
+{
+    const float length = Length(d);
+    return {d.x / length, d.y / length, d.z / length};
+}
+
+// A cosine kept inside [-1, 1]; a non-number counts as 1.
+float ClampCosine(float c)
+{
+    if (!(c <= 1.0f))
+        c = 1.0f;
+    return c < -1.0f ? -1.0f : c;
+}
+
+} // namespace
+
+bool RoundMeshPatch::Parametrize()
+{
+    m_uv.resize(m_vertices.size());
+    if (!MapBoundaryToCircle() || !SolveInterior())
+        return false;
+    // A degenerate weight or an unusual solver outcome can leave NaN, which
+    // a user of the chart would turn into a texel index.
+    for (const UV& uv : m_uv)
+        if (!std::isfinite(uv.u) || !std::isfinite(uv.v))
+            return false;
+    return true;
+}
+
+bool RoundMeshPatch::MapBoundaryToCircle()
+{
+    const std::vector<uint64_t>& loop = m_boundaryLoop;
+    const size_t m = loop.size();
+    if (m == 0)
+        return false;
+    const auto position = [&](uint64_t local) { return At(m_mesh->GetPosition(m_vertices[local])); };
+    const auto edge = [&](size_t k) { return Length(Minus(position(loop[(k + 1) % m]), position(loop[k]))); };
+    float total = 0.0f;
+    for (size_t k = 0; k < m; ++k)
+        total += edge(k);
+    if (!(total > 0.0f))
+        return false;
+    float s = 0.0f;
+    for (size_t k = 0; k < m; ++k) {
+        const float angle = kTwoPi - (kTwoPi / total) * s;
+        m_uv[loop[k]] = {std::cos(angle), std::sin(angle)};
+        s += edge(k);
+    }
+    return true;
+}
+
+bool RoundMeshPatch::BuildInteriorSystem(std::vector<Triplet>& triplets, std::vector<float>& bu,
+                                         std::vector<float>& bv, int32_t n) const
+{
+    std::vector<float> weights;
+    for (int32_t i = 0; i < n; ++i) {
+        const Vec centre = At(m_mesh->GetPosition(m_vertices[i]));
+        const uint64_t begin = m_ringRange[i].first;
+        const size_t r = static_cast<size_t>(m_ringRange[i].second - begin);
+        const auto neighbour = [&](size_t k) { return At(m_mesh->GetPosition(m_ring[begin + k])); };
+        weights.assign(r, 0.0f);
+        float total = 0.0f;
+        for (size_t k = 0; k < r; ++k) {
+            const Vec d = Minus(neighbour(k), centre);
+            const float length = Length(d);
+            const Vec e = {d.x / length, d.y / length, d.z / length};
+            const float cosA = ClampCosine(Dot(Unit(Minus(neighbour((k + r - 1) % r), centre)), e));
+            const float cosB = ClampCosine(Dot(Unit(Minus(neighbour((k + 1) % r), centre)), e));
+            const float w = (std::tan(std::acos(cosA) / 2.0f) + std::tan(std::acos(cosB) / 2.0f)) / length;
+            if (std::isnan(w))
+                return false;
+            weights[k] = w;
+            total += w;
+        }
+        for (size_t k = 0; k < r; ++k) {
+            const int32_t j = m_vertexLocal[m_ring[begin + k]];
+            if (j >= n) {
+                bu[i] += weights[k] * m_uv[j].u / total;
+                bv[i] += weights[k] * m_uv[j].v / total;
+            } else {
+                triplets.push_back({i, j, -weights[k] / total});
+            }
+        }
+        triplets.push_back({i, i, 1.0f});
+    }
+    return true;
+}
+
+bool RoundMeshPatch::SolveInterior()
+{
+    const int32_t n = static_cast<int32_t>(m_vertices.size() - m_boundaryLoop.size());
+    if (n <= 0)
+        return true;
+    std::vector<Triplet> triplets;
+    triplets.reserve(static_cast<size_t>(n) + m_ring.size());
+    std::vector<float> bu(static_cast<size_t>(n), 0.0f);
+    std::vector<float> bv(static_cast<size_t>(n), 0.0f);
+    if (!BuildInteriorSystem(triplets, bu, bv, n))
+        return false;
+
+    std::vector<Eigen::Triplet<float>> entries;
+    entries.reserve(triplets.size());
+    for (const Triplet& t : triplets)
+        entries.emplace_back(t.row, t.column, t.value);
+    Eigen::SparseMatrix<float> a(n, n);
+    a.setFromTriplets(entries.begin(), entries.end());
+    Eigen::BiCGSTAB<Eigen::SparseMatrix<float>, Eigen::IncompleteLUT<float>> solver;
+    solver.setMaxIterations(1000);
+    solver.setTolerance(1e-8f);
+    solver.compute(a);
+    const Eigen::Map<const Eigen::VectorXf> rhsU(bu.data(), n);
+    const Eigen::Map<const Eigen::VectorXf> rhsV(bv.data(), n);
+    const Eigen::VectorXf xu = solver.solve(rhsU);
+    if (solver.info() == Eigen::NoConvergence)
+        return false;
+    const Eigen::VectorXf xv = solver.solve(rhsV);
+    if (solver.info() == Eigen::NoConvergence)
+        return false;
+    for (int32_t i = 0; i < n; ++i)
+        m_uv[i] = {xu[i], xv[i]};
+    return true;
+}
