@@ -106,7 +106,7 @@ Builder FullNewLayout(const QByteArray& video, bool withStatic)
     if (withStatic)
         b.Add(39, QByteArray(1, '\0'));
     b.Add(40, QByteArray(reinterpret_cast<const char*>(std::array<double, 2>{0.25, -0.5}.data()), 16));
-    b.Add(41, Block("{\"ar\":1}"));
+    b.Add(41, Block(QByteArray::fromHex("a16261720"  "1"))); // CBOR of {"ar":1}
     const Mask mask;
     b.Add(42, Block(mask.Index()));
     b.Add(43, Block(mask.data));
