@@ -280,7 +280,9 @@ bool VexaFormatConverterImp::WriteContainer(IVXMContainerMaker& maker, const Pro
         return false;
     Report(progress, 0.3);
     const LegacyImageSet& images = m_data.images;
-    if (images.preview) {
+    // Stores without entries hold no photos: the session has no images.
+    if (images.preview && !(images.preview->GetEntries().empty() && images.compressed
+                            && images.compressed->GetEntries().empty())) {
         if (!images.compressed)
             return false;
         // A store the session holds must reach the container whole.

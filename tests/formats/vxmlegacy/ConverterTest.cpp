@@ -300,6 +300,15 @@ TEST_F(ConverterTest, SessionsWithoutUsableImagesStillConvert)
              b.Add(28, bad);
              return b;
          }, false},
+        {"empty image stores", [&] {
+             Builder b;
+             b.Add(17, VideoChunk17(video, "a.avi"));
+             b.Add(25, QByteArray(1, '\1'));
+             b.Add(26, NewParametersChunk(NewParameters{}));
+             b.Add(27, ImageStoreChunk(b.NextDataOffset(false), {}, 0, {}, {}));
+             b.Add(28, ImageStoreChunk(b.NextDataOffset(false), {}, 1, {}, {}));
+             return b;
+         }, false},
         {"neither layout", [&] {
              Builder b;
              b.Add(38, VideoChunk38("v.avi", video));
@@ -340,7 +349,7 @@ TEST_F(ConverterTest, SessionsWithoutUsableImagesStillConvert)
         }
     }
     // The writing steps without a preview store skip 0.5 and 0.7.
-    const Conversion c = Convert(cases[2].make());
+    const Conversion c = Convert(cases[3].make());
     const std::vector<double> steps = {0.0, 0.1, 0.3, 0.75, 0.8, 0.9, 1.0};
     EXPECT_NE(std::search(c.progress.begin(), c.progress.end(), steps.begin(), steps.end()), c.progress.end());
 }
