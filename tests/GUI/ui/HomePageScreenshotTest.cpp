@@ -57,18 +57,9 @@ bool Dark(QColor c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; }
 
 TEST(HomePageScreenshot, OnAnXServer)
 {
-    QStringList launcher;
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (!xvfbRun.isEmpty())
-        launcher << xvfbRun << QStringLiteral("-a") << QStringLiteral("-s")
-                 << QStringLiteral("-screen 0 1920x1080x24");
-    else if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!velmoratest::CanReachXServer())
         GTEST_SKIP() << "no X server and no xvfb-run";
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("VELMORA_TEST_X_SCREENSHOT"), QStringLiteral("1"));
-    velmoratest::ExpectChildPassed(
-        velmoratest::RunChildTest(QStringLiteral("HomePageOnX.*"), environment, launcher));
+    velmoratest::ExpectChildPassed(velmoratest::RunChildTestOnXServer(QStringLiteral("HomePageOnX.*")));
 }
 
 TEST(HomePageOnX, LogoRulesPanelsAndLockedIcons)

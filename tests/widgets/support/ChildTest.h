@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,29 @@ inline void ExpectChildPassed(const ChildResult& result)
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_TRUE(result.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << result.output.toStdString();
     EXPECT_FALSE(result.output.contains(QStringLiteral("[  SKIPPED ]"))) << result.output.toStdString();
+}
+
+// Whether a child can reach a real X server: an Xvfb of its own where
+// xvfb-run exists, else the X server of the test command.
+inline bool CanReachXServer()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
+        || !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+// Runs one test of this program on a real X server (xcb platform, with the
+// marker VELMORA_TEST_X_SCREENSHOT set), in an Xvfb of its own where
+// xvfb-run exists, so windows of tests running beside it cannot cover it.
+inline ChildResult RunChildTestOnXServer(const QString& filter)
+{
+    QStringList launcher;
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (!xvfbRun.isEmpty())
+        launcher << xvfbRun << QStringLiteral("-a") << QStringLiteral("-s") << QStringLiteral("-screen 0 1920x1080x24");
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("VELMORA_TEST_X_SCREENSHOT"), QStringLiteral("1"));
+    return RunChildTest(filter, environment, launcher);
 }
 
 } // namespace velmoratest
