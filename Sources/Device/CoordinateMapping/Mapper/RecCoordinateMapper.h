@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sources/Device/CoordinateMapping/IIntelMappingSource.h"
+#include "Sources/Device/CoordinateMapping/Mapper/IIntelMappingSource.h"
 #include "Sources/Device/CoordinateMapping/StreamCameraParams.h"
 
 #include <atomic>

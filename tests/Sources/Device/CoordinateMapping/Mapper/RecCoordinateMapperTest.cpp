@@ -1,4 +1,4 @@
-#include "Sources/Device/CoordinateMapping/RecCoordinateMapper.h"
+#include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "tests/Sources/Device/FakeDevice.h"
 
 #include <gtest/gtest.h>

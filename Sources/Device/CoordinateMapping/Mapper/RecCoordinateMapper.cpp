@@ -1,4 +1,4 @@
-#include "Sources/Device/CoordinateMapping/RecCoordinateMapper.h"
+#include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 
 #include "Sources/Device/CoordinateMapping/ProjectionFunctions.h"
 #include "Sources/Device/IRecDevice.h"
