@@ -2,6 +2,7 @@
 
 #include "Sources/Device/CoordinateMapping/ProjectionFunctions.h"
 #include "Sources/Device/IRecDevice.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,10 @@ bool StatusOk(int status)
 }
 
 } // namespace
+
+RecCoordinateMapper::RecCoordinateMapper(IRecDevice* device)
+    : RecCoordinateMapper(device, Settings::General().IntelCoordinateMapperOption)
+{}
 
 RecCoordinateMapper::RecCoordinateMapper(IRecDevice* device, bool singlePointMode)
     : m_device(device)

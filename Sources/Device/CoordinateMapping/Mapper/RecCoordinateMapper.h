@@ -23,9 +23,11 @@ public:
     // sample before it gives up.
     static constexpr int kSinglePointWaitMs = 1000;
 
-    // singlePointMode: General "IntelCoordinateMapperOption" (true: ask the
-    // camera for each point; false: look it up in the inverse UV map).
-    explicit RecCoordinateMapper(IRecDevice* device, bool singlePointMode = true);
+    // The single-point mode from General "IntelCoordinateMapperOption".
+    explicit RecCoordinateMapper(IRecDevice* device);
+    // singlePointMode true: ask the camera for each point; false: look it
+    // up in the inverse UV map.
+    RecCoordinateMapper(IRecDevice* device, bool singlePointMode);
     RecCoordinateMapper(const RecCoordinateMapper& other);
     RecCoordinateMapper& operator=(const RecCoordinateMapper&) = delete;
 

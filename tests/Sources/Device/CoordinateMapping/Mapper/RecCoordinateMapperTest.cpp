@@ -1,4 +1,5 @@
 #include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 #include "tests/Sources/Device/FakeDevice.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ private:
 TEST(RecCoordinateMapper, SinglePointRequestIsAnsweredOnTheSampleThreadAndBounded)
 {
     FakeIntelDevice camera;
-    RecCoordinateMapper mapper(&camera);
+    RecCoordinateMapper mapper(&camera, true);
     float out[2] = {7, 7};
     ASSERT_TRUE(mapper.MapColorPointToDepth(100, 60, 1280, 720, 640, 480, out));
     EXPECT_EQ(out[0], 50.0f);
@@ -141,11 +142,23 @@ TEST(RecCoordinateMapper, SinglePointRequestIsAnsweredOnTheSampleThreadAndBounde
     EXPECT_EQ(out[0], 7.0f);
 }
 
+TEST(RecCoordinateMapper, ModeFollowsTheGeneralSetting)
+{
+    // Lookup mode without a map answers false at once; the single-point
+    // mode asks the camera, which answers.
+    FakeIntelDevice camera;
+    float out[2];
+    Settings::General().IntelCoordinateMapperOption = false;
+    EXPECT_FALSE(RecCoordinateMapper(&camera).MapColorPointToDepth(100, 60, 1280, 720, 640, 480, out));
+    Settings::General().IntelCoordinateMapperOption = true;
+    EXPECT_TRUE(RecCoordinateMapper(&camera).MapColorPointToDepth(100, 60, 1280, 720, 640, 480, out));
+}
+
 TEST(RecCoordinateMapper, PausedCameraGivesUpAndClearsTheTarget)
 {
     FakeIntelDevice camera;
     camera.paused = true;
-    RecCoordinateMapper mapper(&camera);
+    RecCoordinateMapper mapper(&camera, true);
     float out[2] = {7, 7};
     EXPECT_FALSE(mapper.MapColorPointToDepth(100, 60, 1280, 720, 640, 480, out));
     EXPECT_EQ(camera.Target(), nullptr);
@@ -201,7 +214,7 @@ TEST(RecCoordinateMapper, OtherKindsGetNeutralAnswers)
 TEST(RecCoordinateMapper, ColourStreamTransformAndCalibrationLayouts)
 {
     FakeIntelDevice camera;
-    RecCoordinateMapper mapper(&camera);
+    RecCoordinateMapper mapper(&camera, true);
     camera.translation[0] = 25.0f;
     camera.translation[1] = -2.0f;
     camera.translation[2] = 4.0f;
@@ -244,7 +257,7 @@ TEST(RecCoordinateMapper, UnprojectionUsesTheCameraCoefficientsAndSkipsEmptyDept
     FakeIntelDevice camera;
     camera.coefficients[0] = 0.1f; // k1
     camera.coefficients[2] = 0.01f; // p1
-    RecCoordinateMapper mapper(&camera);
+    RecCoordinateMapper mapper(&camera, true);
     StreamCameraParams d;
     d.fx = d.fy = 100.0f;
     d.cx = d.cy = 0.0f;
@@ -270,7 +283,7 @@ TEST(RecCoordinateMapper, UnprojectionUsesTheCameraCoefficientsAndSkipsEmptyDept
 TEST(RecCoordinateMapper, ColourPixelsToCameraPointsLooksUpDepthThroughTheMap)
 {
     FakeIntelDevice camera;
-    RecCoordinateMapper mapper(&camera);
+    RecCoordinateMapper mapper(&camera, true);
     const uint16_t depth[2] = {800, 900};
     std::vector<float> out(4 * 2 * 3, -5.0f);
     EXPECT_FALSE(mapper.ColorPixelsToCameraPoints(depth, 2, 1, 4, 2, out.data())); // no map
