@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class IColorProjectingDevice;
+class IRecDevice;
 struct ColourView;
 
 // The component mesh: points, normals and texture coordinates are separate
@@ -209,7 +209,7 @@ public:
 
     // ---- Texture coordinates from one colour view (library
     // Mesh_RecMesh2_ViewTexCoords, RecMesh2ViewTexCoords.h) ----
-    static bool GenerateTexCoords(const IColorProjectingDevice* device, RecMesh2& mesh, const ColourView& view);
+    static bool GenerateTexCoords(IRecDevice* device, RecMesh2& mesh, const ColourView& view);
 
 private:
     template <typename Component>

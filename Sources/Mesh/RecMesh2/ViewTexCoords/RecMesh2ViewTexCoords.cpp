@@ -6,6 +6,7 @@
 
 #include "Sources/Mesh/RecMesh2/ViewTexCoords/RecMesh2ViewTexCoords.h"
 
+#include "Sources/Device/CoordinateMapping/ProjectionFunctions.h"
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -13,6 +14,9 @@
 
 using vmesh::Float2;
 using vmesh::Float3;
+
+// The mapping functions take packed float arrays.
+static_assert(sizeof(Float3) == 3 * sizeof(float) && sizeof(Float2) == 2 * sizeof(float), "packed vectors");
 
 namespace {
 
@@ -49,12 +53,12 @@ void ProjectForTask(const std::vector<Float3>& points, std::vector<Float3>& out,
     out.resize(points.size());
     if (points.empty())
         return;
-    TransformAndProjectPoints(points.data(), static_cast<int>(points.size()), out.data(), pose, 2, view.width,
+    TransformAndProjectPoints(&points.data()->x, static_cast<int>(points.size()), &out.data()->x, pose, 2, view.width,
                               view.height, view.fx, view.fy, view.cx, view.cy, view.k1, view.k2, view.p1, view.p2,
                               view.k3);
 }
 
-std::vector<TexProjectionPoint> ProjectPointsToView(const IColorProjectingDevice* device, const RecMesh2& mesh,
+std::vector<TexProjectionPoint> ProjectPointsToView(IRecDevice* device, const RecMesh2& mesh,
                                                     const ColourView& view)
 {
     const int32_t pointCount = mesh.PointCount();
@@ -69,7 +73,7 @@ std::vector<TexProjectionPoint> ProjectPointsToView(const IColorProjectingDevice
     std::vector<Float2> pixels(static_cast<size_t>(pointCount));
     RecCoordinateMapper mapper(device);
     if (pointCount > 0)
-        mapper.ProjectToColor(scaled.data(), pointCount, pixels.data()); // a failed batch keeps (0, 0)
+        mapper.ProjectPointsToColor(&scaled.data()->x, pointCount, &pixels.data()->u); // a failed batch keeps (0, 0)
     for (int32_t i = 0; i < pointCount; ++i) {
         const float u = pixels[i].u / float(view.width);
         const float v = pixels[i].v / float(view.height);
@@ -164,7 +168,7 @@ void AssignViewTexCoords(RecMesh2& mesh, const std::vector<TexProjectionPoint>& 
 
 } // namespace
 
-bool RecMesh2::GenerateTexCoords(const IColorProjectingDevice* device, RecMesh2& mesh, const ColourView& view)
+bool RecMesh2::GenerateTexCoords(IRecDevice* device, RecMesh2& mesh, const ColourView& view)
 {
     mesh.AddTexCoord(Float2{-1.0f, -1.0f});
     LogHub::Progress(0.45f, "Generate texturing info");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sources/Mesh/DeviceMapping/RecCoordinateMapper.h"
+#include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Mesh/RecMesh2/RecMesh2.h"
 
 #include <cstdint>

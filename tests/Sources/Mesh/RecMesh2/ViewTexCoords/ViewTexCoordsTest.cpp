@@ -1,6 +1,7 @@
 // A synthetic pinhole camera looks down +z at triangles placed in front of
 // it; what each face gets follows from where its corners project.
 #include "Sources/Mesh/RecMesh2/ViewTexCoords/RecMesh2ViewTexCoords.h"
+#include "tests/Sources/Device/CoordinateMapping/PinholeIntelDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(RecMesh2ViewTexCoords, VisibleReversedAndOutsideFaces)
     AddFacingTriangle(mesh, Float3{0, 0, 1}, 0.1f, true);    // visible
     AddFacingTriangle(mesh, Float3{0, 0, 1}, 0.1f, false);   // turned away
     AddFacingTriangle(mesh, Float3{0.45f, 0, 1}, 0.1f, true); // corner C at u < 0
-    const PinholeColorDevice device(100.0f, 100.0f, 50.0f, 40.0f);
+    velmoratest::PinholeIntelDevice device(100.0f, 100.0f, 50.0f, 40.0f);
     ASSERT_TRUE(RecMesh2::GenerateTexCoords(&device, mesh, MakeView()));
 
     ASSERT_EQ(mesh.TexCoordCount(), 4);
@@ -90,7 +91,7 @@ TEST(RecMesh2ViewTexCoords, TheRightBorderCountsAsInside)
     // depth image, drawn with the view's own intrinsics, still holds it.
     RecMesh2 mesh;
     AddFacingTriangle(mesh, Float3{-0.5f, 0, 1}, 0.1f, true);
-    const PinholeColorDevice device(100.0f, 100.0f, 50.0f, 40.0f);
+    velmoratest::PinholeIntelDevice device(100.0f, 100.0f, 50.0f, 40.0f);
     ASSERT_TRUE(RecMesh2::GenerateTexCoords(&device, mesh, MakeView(49.0f)));
     EXPECT_EQ(mesh.GetFace(0).tag, 0);
     EXPECT_FLOAT_EQ(mesh.GetTexCoord(1).u, 1.0f);
@@ -112,7 +113,7 @@ TEST(RecMesh2ViewTexCoords, FacesBehindAnotherSurfaceAreHidden)
         {1.00005f, 0},  // within 0.001: still visible
         {0.9f, 0},      // in front
     };
-    const PinholeColorDevice device(100.0f, 100.0f, 50.0f, 40.0f);
+    velmoratest::PinholeIntelDevice device(100.0f, 100.0f, 50.0f, 40.0f);
     for (const auto& c : cases) {
         RecMesh2 mesh;
         AddFacingTriangle(mesh, Float3{-0.3f, -0.3f, 1}, 0.65f, true);
@@ -127,7 +128,7 @@ TEST(RecMesh2ViewTexCoords, WithoutFacesOnlyTheUnusedCoordinateIsAdded)
 {
     RecMesh2 mesh;
     mesh.AddPoint(Float3{0, 0, 1});
-    const PinholeColorDevice device(100.0f, 100.0f, 50.0f, 40.0f);
+    velmoratest::PinholeIntelDevice device(100.0f, 100.0f, 50.0f, 40.0f);
     ASSERT_TRUE(RecMesh2::GenerateTexCoords(&device, mesh, MakeView()));
     EXPECT_EQ(mesh.TexCoordCount(), 1);
     EXPECT_EQ(mesh.GetTexCoord(0).u, -1.0f);
