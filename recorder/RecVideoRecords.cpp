@@ -209,7 +209,12 @@ bool RecVideo::ReadFrameAt(BiStream& stream, int number)
         if (!stream.SeekTo64(mDataStart))
             return false;
         RecFrameSet wanted;
+        // The scan ends at the index: what follows the records is no record.
+        const std::int64_t end = mIndexPosition > 0 ? mIndexPosition : stream.Size64();
         for (;;) {
+            const std::int64_t remaining = stream.RemainingBytes64();
+            if (remaining >= 0 && stream.Size64() - remaining >= end)
+                return false;
             std::int32_t device = 0;
             std::int32_t frame = 0;
             if (!stream.ReadInt32(device) || !stream.ReadInt32(frame))

@@ -2,16 +2,13 @@
 
 #include "Sources/Utils/FileStream/FileStreamLog.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
+#include "Sources/Utils/FileStream/RecordingNames.h"
 
 #include "recorder/RecVideo.h"
 #include "Sources/Calibration/DevicePair/DevicePairCalibration.h"
 #include "Sources/Device/IRecDevice.h"
-#include "Sources/Utils/BinaryStreams/NativePath.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "Sources/Utils/Threads/TimestampName.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -102,16 +99,9 @@ void RecReadWriteShot::Reset()
 
 void RecReadWriteShot::MakeUniqueName(const char* folder, const char* extension, const char* createdLine)
 {
-    QDir current = QDir::current();
-    if (!current.exists(QString::fromUtf8(folder)) && current.mkdir(QString::fromUtf8(folder)))
-        LogHub::LogCString(createdLine, false);
-    const QString base = QString::fromUtf8(folder) + QLatin1Char('\\') + TimestampName(QStringLiteral("_"));
-    QString name = base + QString::fromUtf8(extension);
-    for (int n = 1; QFileInfo::exists(QString::fromStdString(ToNativePath(name.toUtf8().constData()))); ++n)
-        name = base + QStringLiteral("_%1").arg(n) + QString::fromUtf8(extension);
-    const QByteArray bytes = name.toUtf8();
-    m_fileName = BiString(bytes.constData());
-    m_video.SetFilePath(bytes.constData());
+    const std::string name = MakeRecordingName(folder, extension, createdLine);
+    m_fileName = BiString(name.c_str());
+    m_video.SetFilePath(name.c_str());
 }
 
 void RecReadWriteShot::MakeFileName()
