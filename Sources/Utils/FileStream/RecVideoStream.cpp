@@ -178,7 +178,9 @@ bool RecVideoStream::ReadIndex(RecVideo& video)
         SetDeviceCount(static_cast<int>(video.mDeviceInfos.size()));
         LoadEntries();
     }
-    return true;
+    // Back where the step cursor stands, so the next step read follows it.
+    const std::int64_t position = StepPosition(video, m_cursor);
+    return m_read.SeekTo64(position < 0 ? video.mDataStart : position);
 }
 
 bool RecVideoStream::ReadRecordSizes(RecVideo& video, int n)
