@@ -3,6 +3,8 @@
 #include "Sources/Calibration/DevicePair/DevicePairCalibration.h"
 #include "Sources/Utils/FileStream/RecReadWriteVideoRef.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
+#include "Sources/Utils/BinaryStreams/BiReadFileStream.h"
+#include "Sources/Utils/BinaryStreams/BiWriteFileStream.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -391,4 +393,50 @@ TEST_F(ShotFile, EmptyTimelineOfVideoShotWritesNothing)
     const std::int64_t size = QFileInfo(Path(QString::fromStdString(video.mFilePath).replace('\\', '/'))).size();
     EXPECT_FALSE(file.AppendDeviceFrame(device));
     EXPECT_EQ(QFileInfo(Path(QString::fromStdString(video.mFilePath).replace('\\', '/'))).size(), size);
+}
+
+TEST_F(ShotFile, SequentialLayoutRoundTrips)
+{
+    RecVideo video;
+    FillVideo(video, {"s0", "s1"}, {2, 1});
+    {
+        BiWriteFileStream out;
+        ASSERT_TRUE(out.Open("sequential.bin"));
+        ASSERT_TRUE(video.WriteHeader(out));
+        ASSERT_TRUE(out.WriteInt32(video.GetTimelineCount()));
+        for (const RecTimeline& timeline : video.mTimeLines)
+            ASSERT_TRUE(timeline.Write(out));
+        ASSERT_TRUE(out.Close());
+    }
+    const QByteArray bytes = FileBytes(Path("sequential.bin"));
+    for (int cut = 0; cut <= bytes.size(); ++cut) {
+        WriteBytes(Path("piece.bin"), bytes.left(cut));
+        BiReadFileStream in;
+        ASSERT_TRUE(in.Open("piece.bin"));
+        RecVideo loaded;
+        const bool read = loaded.ReadSequential(in);
+        EXPECT_EQ(read, cut == bytes.size()) << cut;
+        if (read) {
+            EXPECT_EQ(loaded.GetTimeline(0).mTimes, (std::vector<std::int32_t>{10, 40}));
+            EXPECT_EQ(SampleOf(loaded, 1, 0, 0), 1);
+        }
+    }
+}
+
+TEST_F(ShotFile, ShotsSummarySkipsPhotoCameras)
+{
+    RecVideo video;
+    FillVideo(video, {"depth", "canon"}, {2, 0});
+    video.mDeviceInfos[1].SetKind(2);
+    video.mTimeLines[1].mTimes = {5};
+    {
+        LogCapture log;
+        video.PrintShotsInfo();
+        // 40 - 5: the photo camera's first time counts, its emptiness not.
+        EXPECT_TRUE(log.Has("Time elapsed: 35 ms"));
+    }
+    video.mTimeLines[0].mTimes.clear();
+    LogCapture log;
+    video.PrintShotsInfo();
+    EXPECT_TRUE(log.Has("RecVideo::PrintShotsInfo() mTimeLines[0].mTimes is empty"));
 }
