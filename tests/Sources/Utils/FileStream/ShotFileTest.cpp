@@ -440,3 +440,19 @@ TEST_F(ShotFile, ShotsSummarySkipsPhotoCameras)
     video.PrintShotsInfo();
     EXPECT_TRUE(log.Has("RecVideo::PrintShotsInfo() mTimeLines[0].mTimes is empty"));
 }
+
+// Identifiers come from the file: one that climbs out of the folder names no
+// depth map, and the recording still loads.
+TEST_F(ShotFile, ForeignIdentifiersNameNoDepthMapOutsideTheFolder)
+{
+    RecVideo video;
+    FillVideo(video, {"../escape"}, {1});
+    RecVideoFile file(video);
+    ASSERT_TRUE(file.SaveToFile(nullptr, "escape.rbv"));
+    LogCapture log;
+    RecVideo loaded;
+    RecVideoFile reader(loaded);
+    ASSERT_TRUE(reader.LoadFromFile(nullptr, "escape.rbv"));
+    EXPECT_TRUE(log.Has("Depth map name refused for device ../escape"));
+    EXPECT_EQ(loaded.GetTimeline(0).FrameSetCount(), 1);
+}
