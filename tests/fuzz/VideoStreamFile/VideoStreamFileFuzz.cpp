@@ -24,7 +24,8 @@ std::string ScratchFolder()
 void Store(const std::string& path, const uint8_t* data, size_t size)
 {
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
+        if (size > 0)
+            std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
 }
