@@ -67,6 +67,34 @@ public:
     // depth at first into target, with time 0.
     bool CopyFramesTo(int first, int count, RecVideo& target) const;
 
+    // Records of the recording files. Counts the stream cannot hold are
+    // refused before anything is allocated.
+    // Version word, device count, device records (identifier and kind).
+    bool WriteHeader(BiStream& stream) const;
+    // Also loads each device's depth-distortion maps; "Couldn't read
+    // version" / "Wrong file version: %d" for a foreign file.
+    bool ReadHeader(BiStream& stream);
+    bool ReadSequential(BiStream& stream);
+    bool WriteTimelineCounts(BiStream& stream) const;
+    bool WriteTimes(BiStream& stream) const;
+    bool WriteRecordSizes(BiStream& stream) const;
+    // Frame record: device index, frame index, frame set of that frame.
+    bool WriteFrameRecord(BiStream& stream, int frameIndex, int deviceIndex) const;
+    // Reads a frame record into the timeline it names, accepted when its
+    // frame index is below the frame sets that timeline already holds.
+    bool ReadRecordOfDevice(BiStream& stream, int& frameIndex, int& deviceIndex);
+    void PrintShotsInfo() const;
+    // Timeline count, then each mFramesCount, read at the stream's position.
+    bool ReadTimelineCounts(BiStream& stream);
+    // Device block: index, number, every frame set of the timeline.
+    bool WriteDeviceBlock(BiStream& stream, int deviceIndex, int number) const;
+    bool WriteAllDeviceBlocks(BiStream& stream) const;
+    bool WriteDeviceBlocksAt(BiStream& stream, int number) const;
+    bool WriteTimesBetween(BiStream& stream, int first, int last) const;
+    // Scans the sized records from the data start for frame number of
+    // every device; see RecVideoStream.
+    bool ReadFrameAt(BiStream& stream, int number);
+
     bool ReadAllTimes(BiStream* stream);
     bool ReadTimesFromEnd(BiStream* stream, int frames);
     void StoreDataStart(BiStream& stream);
