@@ -24,6 +24,7 @@ public:
     ImageCacheSet& Caches() { return m_caches; }
     ImageTransform& GetTransform() { return m_transform; }
     ColorSettings& GetColorSettings() { return m_colorSettings; }
+    const ColorSettings& GetColorSettings() const { return m_colorSettings; }
     // Lives on the thread that first made the engine (the GUI thread).
     LegacyBinder& GetLegacyBinder() { return m_legacyBinder; }
     // Clears the loaded state, resets and saves the colour settings, resets
