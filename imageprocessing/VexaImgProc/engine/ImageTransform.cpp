@@ -366,6 +366,13 @@ Matrix4 ImageTransform::FitMatrix(const QRectF& rect) const
 
 void ImageTransform::ZoomToPoint(int imageWidth, int imageHeight, float x, float y)
 {
+    m_zoomImageWidth = imageWidth;
+    m_zoomImageHeight = imageHeight;
+    m_zoomPointX = x;
+    m_zoomPointY = y;
+    // Like every recomputation, skipped until all sizes are known.
+    if (!HasValidSizes() || imageWidth <= 0 || imageHeight <= 0)
+        return;
     const QRectF& crop = m_current.crop;
     float a = float(crop.width()) * imageWidth;
     float b = float(crop.height()) * imageHeight;
@@ -390,10 +397,6 @@ void ImageTransform::ZoomToPoint(int imageWidth, int imageHeight, float x, float
     const float sx = float(m_current.shiftX * m_shiftScale);
     const float sy = float(m_current.shiftY * m_shiftScale);
     m_zoom = {Multiply(zoom, ViewShiftWindow(crop, sx, sy)), zoom};
-    m_zoomImageWidth = imageWidth;
-    m_zoomImageHeight = imageHeight;
-    m_zoomPointX = x;
-    m_zoomPointY = y;
 }
 
 void ImageTransform::ReapplyZoom()

@@ -110,6 +110,11 @@ TEST(ImageTransformTest, ZoomToPoint)
     small.ReapplyZoom();
     EXPECT_FLOAT_EQ(small.GetZoomMatrices().base[0], -8.0f / 3.0f);
     EXPECT_FLOAT_EQ(small.GetZoomMatrices().base[12], 8.0f / 3.0f);
+
+    // Without sizes nothing is computed (no division by a zero view).
+    ImageTransform unsized;
+    unsized.ZoomToPoint(400, 300, 0.5f, 0.5f);
+    EXPECT_TRUE(IsIdentity(unsized.GetZoomMatrices().base));
 }
 
 TEST(ImageTransformTest, ChangesSinceSave)
