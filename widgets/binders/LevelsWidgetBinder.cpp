@@ -164,12 +164,12 @@ void LevelsWidgetBinder::OnChangeEvent()
         return;
     const vexawidgets::LevelsChannel& edited = levels[static_cast<size_t>(channel)];
     auto engine = VexaImgProc::GetImgProcLib();
-    VexaImgProc::LevelsRecord& record = engine->GetColorSettings().GetLevels()->Channel(EngineKey(channel));
+    VexaImgProc::LevelsChannel& record = engine->GetColorSettings().GetLevels()->Channel(EngineKey(channel));
     record.gamma = edited.gamma;
-    record.inputBlack = edited.inputBlack;
-    record.inputWhite = edited.inputWhite;
-    record.outputBlack = edited.outputBlack;
-    record.outputWhite = edited.outputWhite;
+    record.inBlack = edited.inputBlack;
+    record.inWhite = edited.inputWhite;
+    record.outBlack = edited.outputBlack;
+    record.outWhite = edited.outputWhite;
     engine->GetLegacyBinder().UpdatePreview();
     emit SignalLevelsChanged();
 }
@@ -201,13 +201,13 @@ void LevelsWidgetBinder::ReloadLevelsFromEngine()
     const auto engineLevels = VexaImgProc::GetImgProcLib()->GetColorSettings().GetLevels();
     vexawidgets::LevelsChannels levels{};
     for (int channel = 0; channel < 4; ++channel) {
-        const VexaImgProc::LevelsRecord& record = engineLevels->Channel(EngineKey(channel));
+        const VexaImgProc::LevelsChannel& record = engineLevels->Channel(EngineKey(channel));
         vexawidgets::LevelsChannel& target = levels[static_cast<size_t>(channel)];
         target.gamma = record.gamma;
-        target.inputBlack = record.inputBlack;
-        target.inputWhite = record.inputWhite;
-        target.outputBlack = record.outputBlack;
-        target.outputWhite = record.outputWhite;
+        target.inputBlack = record.inBlack;
+        target.inputWhite = record.inWhite;
+        target.outputBlack = record.outBlack;
+        target.outputWhite = record.outWhite;
     }
     m_widget->SetLevels(levels);
 }

@@ -1,67 +1,10 @@
 #include "Module/Filtering/Device/GpuProcessorFactory.h"
 
-#define CL_TARGET_OPENCL_VERSION 120
-#include <CL/cl.h>
+#include "Module/Filtering/Device/OpenCLQueue.h"
 
 namespace vexafilter {
 
-struct GpuProcessorFactory::Context
-{
-    OpenCLDeviceInfo device;
-    cl_context context = nullptr;
-    ~Context()
-    {
-        if (context)
-            clReleaseContext(context);
-    }
-};
-
-// A command queue that keeps its context alive.
-class OpenCLQueue
-{
-public:
-    OpenCLQueue(std::shared_ptr<GpuProcessorFactory::Context> context, cl_command_queue queue)
-        : m_context(std::move(context))
-        , m_queue(queue)
-    {
-    }
-    ~OpenCLQueue() { clReleaseCommandQueue(m_queue); }
-    OpenCLQueue(const OpenCLQueue&) = delete;
-    OpenCLQueue& operator=(const OpenCLQueue&) = delete;
-
-    const OpenCLDeviceInfo& Device() const;
-
-private:
-    std::shared_ptr<GpuProcessorFactory::Context> m_context;
-    cl_command_queue m_queue;
-};
-
-const OpenCLDeviceInfo& OpenCLQueue::Device() const
-{
-    return m_context->device;
-}
-
-GpuImageProcessor::GpuImageProcessor(std::shared_ptr<OpenCLQueue> queue)
-    : m_queue(std::move(queue))
-{
-}
-GpuImageProcessor::~GpuImageProcessor() = default;
-const OpenCLDeviceInfo& GpuImageProcessor::Device() const
-{
-    return m_queue->Device();
-}
-
-GpuColorProcessor::GpuColorProcessor(std::shared_ptr<OpenCLQueue> queue)
-    : m_queue(std::move(queue))
-{
-}
-GpuColorProcessor::~GpuColorProcessor() = default;
-const OpenCLDeviceInfo& GpuColorProcessor::Device() const
-{
-    return m_queue->Device();
-}
-
-GpuProcessorFactory::GpuProcessorFactory(std::shared_ptr<Context> context)
+GpuProcessorFactory::GpuProcessorFactory(std::shared_ptr<OpenCLContext> context)
     : m_context(std::move(context))
 {
 }
@@ -82,7 +25,7 @@ std::shared_ptr<GpuProcessorFactory> GpuProcessorFactory::Create(QString& descri
         description = QStringLiteral("OpenCL context cannot be made on %1 (error %2)").arg(device->name).arg(error);
         return nullptr;
     }
-    auto shared = std::make_shared<Context>();
+    auto shared = std::make_shared<OpenCLContext>();
     shared->device = *device;
     shared->context = context;
     description = QStringLiteral("Image processing on OpenCL device: %1 (%2, %3, driver %4)")
@@ -100,16 +43,16 @@ std::shared_ptr<OpenCLQueue> GpuProcessorFactory::MakeQueue()
     return std::make_shared<OpenCLQueue>(m_context, queue);
 }
 
-std::shared_ptr<GpuImageProcessor> GpuProcessorFactory::CreateImageProcessor()
+std::unique_ptr<ImageProcessorImp> GpuProcessorFactory::CreateImageProcessor()
 {
     auto queue = MakeQueue();
-    return queue ? std::make_shared<GpuImageProcessor>(queue) : nullptr;
+    return queue ? std::make_unique<ImageProcessorImp>(queue) : nullptr;
 }
 
-std::shared_ptr<GpuColorProcessor> GpuProcessorFactory::CreateColorProcessor()
+std::unique_ptr<ColorProcessorImp> GpuProcessorFactory::CreateColorProcessor()
 {
     auto queue = MakeQueue();
-    return queue ? std::make_shared<GpuColorProcessor>(queue) : nullptr;
+    return queue ? std::make_unique<ColorProcessorImp>(queue) : nullptr;
 }
 
 } // namespace vexafilter

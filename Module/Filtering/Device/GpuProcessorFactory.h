@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Module/Filtering/Device/GpuProcessors.h"
 #include "Module/Filtering/Device/OpenCLDevice.h"
 
 #include <QString>
@@ -9,31 +10,7 @@
 namespace vexafilter {
 
 class OpenCLQueue;
-
-// The image processor and the colour processor of the viewer: each has its
-// own command queue on the device start-up chose. The filters themselves
-// join them with the filtering module.
-class GpuImageProcessor
-{
-public:
-    explicit GpuImageProcessor(std::shared_ptr<OpenCLQueue> queue);
-    ~GpuImageProcessor();
-    const OpenCLDeviceInfo& Device() const;
-
-private:
-    std::shared_ptr<OpenCLQueue> m_queue;
-};
-
-class GpuColorProcessor
-{
-public:
-    explicit GpuColorProcessor(std::shared_ptr<OpenCLQueue> queue);
-    ~GpuColorProcessor();
-    const OpenCLDeviceInfo& Device() const;
-
-private:
-    std::shared_ptr<OpenCLQueue> m_queue;
-};
+struct OpenCLContext;
 
 // Makes the processors on the device SelectOpenCLDeviceByVendor kept.
 class GpuProcessorFactory
@@ -45,17 +22,14 @@ public:
 
     ~GpuProcessorFactory();
     // Empty when the device has no room for another queue.
-    std::shared_ptr<GpuImageProcessor> CreateImageProcessor();
-    std::shared_ptr<GpuColorProcessor> CreateColorProcessor();
-
-    // The device's context, shared by the factory and every queue.
-    struct Context;
+    std::unique_ptr<ImageProcessorImp> CreateImageProcessor();
+    std::unique_ptr<ColorProcessorImp> CreateColorProcessor();
 
 private:
-    explicit GpuProcessorFactory(std::shared_ptr<Context> context);
+    explicit GpuProcessorFactory(std::shared_ptr<OpenCLContext> context);
     std::shared_ptr<OpenCLQueue> MakeQueue();
 
-    std::shared_ptr<Context> m_context;
+    std::shared_ptr<OpenCLContext> m_context;
 };
 
 } // namespace vexafilter

@@ -1,68 +1,132 @@
 #pragma once
 
-#include "Sources/Utils/ToneCurves/ToneCurve.h"
+#include "imageprocessing/VexaImgProc/engine/CurveLevels.h"
+#include "imageprocessing/VexaImgProc/engine/ProcessorInterfaces.h"
+
+#include <QColor>
 
 #include <array>
 #include <memory>
-#include <vector>
+#include <string>
+
+class QIODevice;
 
 namespace VexaImgProc {
 
-// The engine's tone curve: control points in the unit square, kept sorted
-// by increasing x.
-class Curve
-{
-public:
-    Curve();
-    // Assigns the points and sorts them by x (equal x keep their order).
-    void SetPoints(std::vector<vfilter::CurvePoint> points);
-    std::vector<vfilter::CurvePoint> GetPoints() const { return m_points; }
-    // The identity: (0, 0), (0.25, 0.25), (0.75, 0.75), (1, 1).
-    void Reset();
+class ImgProcLib;
 
-private:
-    std::vector<vfilter::CurvePoint> m_points;
+// The sixteen colour floats, in the order of the binary record.
+struct ColorParameters
+{
+    enum Index
+    {
+        Brightness = 0,
+        Contrast = 1,
+        Saturation = 2,
+        Vibrance = 3,
+        Sharpness = 4,
+        WhitePoint = 5,  // 5..7 red, green, blue
+        BlackPoint = 8,  // 8..10
+        Background = 11, // 11..13
+        Temperature = 14,
+        Tint = 15,
+        Count = 16,
+    };
+    std::array<float, Count> values;
+
+    static ColorParameters Defaults();
+    // The values that leave a photo as it is (sharpness 0).
+    static ColorParameters NoOp();
 };
 
-// The levels of one channel.
-struct LevelsRecord
-{
-    float gamma = 1.0f;
-    int inputBlack = 0;
-    int inputWhite = 255;
-    int outputBlack = 0;
-    int outputWhite = 255;
-};
-
-// Four levels records: keys 0 red, 1 green, 2 blue, and every other key
-// (callers pass -1) the all-channels record.
-class Levels
-{
-public:
-    LevelsRecord& Channel(int key);
-    const LevelsRecord& Channel(int key) const;
-    // Every record back to gamma 1, input 0..255, output 0..255.
-    void Reset();
-
-private:
-    static size_t IndexOf(int key);
-    std::array<LevelsRecord, 4> m_records; // red, green, blue, all
-};
-
-// The colour adjustments the preview and the exports apply.
+// The colour adjustments of the series being edited, their saved copy, the
+// tone curve and levels, and the processors that apply them.
 class ColorSettings
 {
 public:
-    ColorSettings();
+    // The engine's transform gives the crop for ProcessImage; without an
+    // engine the whole image is used.
+    explicit ColorSettings(ImgProcLib* engine = nullptr);
+    ~ColorSettings();
+    ColorSettings(const ColorSettings&) = delete;
+    ColorSettings& operator=(const ColorSettings&) = delete;
+
+    float GetBrightness() const { return m_current.values[ColorParameters::Brightness]; }
+    void SetBrightness(float value) { m_current.values[ColorParameters::Brightness] = value; }
+    float GetContrast() const { return m_current.values[ColorParameters::Contrast]; }
+    void SetContrast(float value) { m_current.values[ColorParameters::Contrast] = value; }
+    float GetSaturation() const { return m_current.values[ColorParameters::Saturation]; }
+    void SetSaturation(float value) { m_current.values[ColorParameters::Saturation] = value; }
+    float GetVibrance() const { return m_current.values[ColorParameters::Vibrance]; }
+    void SetVibrance(float value) { m_current.values[ColorParameters::Vibrance] = value; }
+    float GetSharpness() const { return m_current.values[ColorParameters::Sharpness]; }
+    void SetSharpness(float value) { m_current.values[ColorParameters::Sharpness] = value; }
+    float GetTemperature() const { return m_current.values[ColorParameters::Temperature]; }
+    void SetTemperature(float value) { m_current.values[ColorParameters::Temperature] = value; }
+    float GetTint() const { return m_current.values[ColorParameters::Tint]; }
+    void SetTint(float value) { m_current.values[ColorParameters::Tint] = value; }
+
+    QColor GetWhitePoint() const;
+    void SetWhitePoint(const QColor& color);
+    QColor GetBlackPoint() const;
+    void SetBlackPoint(const QColor& color);
+    QColor GetBackgroundColor() const;
+    // Sets the background colour.
+    void SetAdjustmentColor(const QColor& color);
+    // Set the value to ProcessColor(color), as the colour pickers do.
+    void SetWhitePointBalanced(const QColor& color);
+    void SetBlackPointBalanced(const QColor& color);
+    void SetAdjustmentColorBalanced(const QColor& color);
+    // The background through every stage but the colour balance; the plain
+    // background without a colour processor.
+    QColor GetAdjustmentColor() const;
+    // The colour through the colour balance only; unchanged without a
+    // colour processor.
+    QColor ProcessColor(const QColor& color) const;
+    // Runs the image through the image processor with the current values,
+    // limited to the transform's crop. False without a processor.
+    bool ProcessImage(cv::Mat& image, bool sharpen);
+
     std::shared_ptr<Curve> GetCurve() const { return m_curve; }
     std::shared_ptr<Levels> GetLevels() const { return m_levels; }
-    // Identity curve and neutral levels; the shared records stay the same
-    // objects, so holders of them see the reset.
+    void SetImageProcessor(IImageProcessor* processor);
+    void SetColorProcessor(IColorProcessor* processor);
+    IColorProcessor* GetColorProcessor() const { return m_colorProcessor.get(); }
+    IImageProcessor* GetImageProcessor() const { return m_imageProcessor.get(); }
+
+    // Current values to the defaults; the saved copy stays.
     void Reset();
+    void SaveState();
+    void Restore();
+    // ProcessingTypes bits, current against saved; NaN always counts.
+    bool HasChanges(unsigned flags) const;
+    // ProcessingTypes bits, current against the no-op values.
+    bool IsModified(unsigned flags) const;
+    bool IsModifiedFromDefaults() const;
+    // Byte-wise against the saved copy, plus the curve's and levels'.
+    bool HasUnsavedChanges() const;
+
+    std::string ToFilterJson(bool skipBalance, bool skipRest, bool skipLevelsCurves) const;
+    // Reads the complete filter stage (with "background"). Success saves;
+    // a failure keeps what was assigned before it, unsaved.
+    bool FromFilterJson(const std::string& text);
+    // 64 bytes of floats, 960 reserved, then the curve and the levels.
+    bool WriteBinary(QIODevice* device) const;
+    bool ReadBinary(QIODevice* device);
+
+    static constexpr int ReservedBytes = 960;
 
 private:
+    QColor ColorAt(int index) const;
+    void SetColorAt(int index, const QColor& color);
+
+    ImgProcLib* m_engine;
+    ColorParameters m_current;
+    ColorParameters m_saved;
     std::shared_ptr<Curve> m_curve;
     std::shared_ptr<Levels> m_levels;
+    std::unique_ptr<IImageProcessor> m_imageProcessor;
+    std::unique_ptr<IColorProcessor> m_colorProcessor;
 };
 
 } // namespace VexaImgProc

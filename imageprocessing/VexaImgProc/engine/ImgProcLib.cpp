@@ -2,11 +2,17 @@
 
 namespace VexaImgProc {
 
-ImgProcLib::ImgProcLib() = default;
+ImgProcLib::ImgProcLib()
+    : m_transform(this)
+    , m_colorSettings(this)
+{
+}
 
 void ImgProcLib::Reset()
 {
     m_colorSettings.Reset();
+    m_colorSettings.SaveState();
+    m_transform.ResetState();
     m_caches.ReopenCaches();
     ++m_resets;
     // The editors reload from the engine (queued when reset off their thread).

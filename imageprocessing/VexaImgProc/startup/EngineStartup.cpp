@@ -39,8 +39,6 @@ struct EngineParts
     RenderManager* manager = nullptr;
     std::unique_ptr<QOpenGLShaderProgram> viewerShaders;
     std::optional<ViewerOptions> options;
-    std::shared_ptr<vexafilter::GpuImageProcessor> imageProcessor;
-    std::shared_ptr<vexafilter::GpuColorProcessor> colorProcessor;
 };
 
 EngineParts& Parts()
@@ -76,10 +74,10 @@ bool IsEngineComplete(const ImgProcLib& /*engine*/)
     return parts.viewerShaders && parts.viewerShaders->isLinked();
 }
 
-bool HasProcessors(const ImgProcLib& /*engine*/)
+bool HasProcessors(const ImgProcLib& engine)
 {
-    const EngineParts& parts = Parts();
-    return parts.imageProcessor && parts.colorProcessor;
+    const ColorSettings& settings = engine.GetColorSettings();
+    return settings.GetImageProcessor() && settings.GetColorProcessor();
 }
 
 void ConfigureViewer(ImgProcLib& /*engine*/, const ViewerOptions& options)
@@ -93,19 +91,18 @@ ViewerOptions CurrentViewerOptions()
     return parts.options ? *parts.options : ViewerOptions();
 }
 
-void SetProcessors(ImgProcLib& /*engine*/, std::shared_ptr<vexafilter::GpuImageProcessor> imageProcessor,
-                   std::shared_ptr<vexafilter::GpuColorProcessor> colorProcessor)
+void SetProcessors(ImgProcLib& engine, std::unique_ptr<IImageProcessor> imageProcessor,
+                   std::unique_ptr<IColorProcessor> colorProcessor)
 {
-    EngineParts& parts = Parts();
-    parts.imageProcessor = std::move(imageProcessor);
-    parts.colorProcessor = std::move(colorProcessor);
+    engine.GetColorSettings().SetImageProcessor(imageProcessor.release());
+    engine.GetColorSettings().SetColorProcessor(colorProcessor.release());
 }
 
-void ShutdownEngine(ImgProcLib& /*engine*/)
+void ShutdownEngine(ImgProcLib& engine)
 {
     EngineParts& parts = Parts();
-    parts.colorProcessor.reset();
-    parts.imageProcessor.reset();
+    engine.GetColorSettings().SetColorProcessor(nullptr);
+    engine.GetColorSettings().SetImageProcessor(nullptr);
     parts.options.reset();
     // Without its context the shader program cannot be deleted safely; it
     // then stays until the process ends.

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "imageprocessing/VexaImgProc/engine/ProcessorInterfaces.h"
 #include "imageprocessing/VexaImgProc/startup/ViewerOptions.h"
 
 #include <memory>
 
 class RenderManager;
 class QSurface;
-
-namespace vexafilter {
-class GpuColorProcessor;
-class GpuImageProcessor;
-} // namespace vexafilter
 
 namespace VexaImgProc {
 
@@ -33,8 +29,10 @@ bool HasProcessors(const ImgProcLib& engine);
 void ConfigureViewer(ImgProcLib& engine, const ViewerOptions& options);
 // The options ConfigureViewer stored; defaults before.
 ViewerOptions CurrentViewerOptions();
-void SetProcessors(ImgProcLib& engine, std::shared_ptr<vexafilter::GpuImageProcessor> imageProcessor,
-                   std::shared_ptr<vexafilter::GpuColorProcessor> colorProcessor);
+// Installs the processors in the engine's colour settings, the image
+// processor first.
+void SetProcessors(ImgProcLib& engine, std::unique_ptr<IImageProcessor> imageProcessor,
+                   std::unique_ptr<IColorProcessor> colorProcessor);
 // Destroys the parts in reverse order of creation; the render manager's
 // context must still exist. Harmless when nothing was made.
 void ShutdownEngine(ImgProcLib& engine);

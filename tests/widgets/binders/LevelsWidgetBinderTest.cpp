@@ -51,9 +51,9 @@ TEST_F(LevelsBinder, AnEditWritesOnlyTheCurrentChannelsEngineRecord)
     EXPECT_EQ(changed.count(), 0);
     Child<QSpinBox>("spinInputBlackPoint")->setValue(10);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(EngineLevels().Channel(0).inputBlack, 10);
-    EXPECT_EQ(EngineLevels().Channel(-1).inputBlack, 0);
-    EXPECT_EQ(EngineLevels().Channel(1).inputBlack, 0);
+    EXPECT_EQ(EngineLevels().Channel(0).inBlack, 10);
+    EXPECT_EQ(EngineLevels().Channel(-1).inBlack, 0);
+    EXPECT_EQ(EngineLevels().Channel(1).inBlack, 0);
 
     binder->SelectAllChannels();
     Child<QDoubleSpinBox>("spinGamma")->setValue(2.5);
@@ -64,9 +64,9 @@ TEST_F(LevelsBinder, AnEditWritesOnlyTheCurrentChannelsEngineRecord)
 
 TEST_F(LevelsBinder, ReloadMapsEngineKeysToChannelsWithoutSignals)
 {
-    VexaImgProc::LevelsRecord& red = EngineLevels().Channel(0);
-    red = VexaImgProc::LevelsRecord{1.5f, 10, 240, 0, 255};
-    EngineLevels().Channel(2).outputWhite = 128;
+    VexaImgProc::LevelsChannel& red = EngineLevels().Channel(0);
+    red = VexaImgProc::LevelsChannel{1.5f, 10, 240, 0, 255};
+    EngineLevels().Channel(2).outWhite = 128;
     QSignalSpy changed(binder.get(), &LevelsWidgetBinder::SignalLevelsChanged);
     QSignalSpy edits(binder->Widget(), &vexawidgets::LevelsWidget::SignalSomethingChangeEvent);
     emit VexaImgProc::GetImgProcLib()->GetLegacyBinder().SignalUpdateLevelsFromLib();
@@ -88,11 +88,11 @@ TEST_F(LevelsBinder, ResetNeutralisesEditorAndEngineWithOneSignal)
 {
     Child<QComboBox>("cmbChannel")->setCurrentIndex(3);
     Child<QSpinBox>("spinOutputBlackPoint")->setValue(90);
-    ASSERT_EQ(EngineLevels().Channel(2).outputBlack, 90);
+    ASSERT_EQ(EngineLevels().Channel(2).outBlack, 90);
     QSignalSpy changed(binder.get(), &LevelsWidgetBinder::SignalLevelsChanged);
     binder->ResetLevels();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(EngineLevels().Channel(2).outputBlack, 0);
+    EXPECT_EQ(EngineLevels().Channel(2).outBlack, 0);
     EXPECT_EQ(binder->Widget()->GetLevels()[3].outputBlack, 0);
     EXPECT_EQ(Child<QSpinBox>("spinOutputBlackPoint")->value(), 0);
 }
@@ -115,7 +115,7 @@ TEST_F(LevelsBinder, AnInvalidTypedPointIsExplainedInAMessageBox)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, expected);
     EXPECT_TRUE(seen[0].text.contains(QStringLiteral("253")));
-    EXPECT_EQ(EngineLevels().Channel(-1).inputBlack, 253);
+    EXPECT_EQ(EngineLevels().Channel(-1).inBlack, 253);
 }
 
 TEST_F(LevelsBinder, AppliesTheEditorsLook)

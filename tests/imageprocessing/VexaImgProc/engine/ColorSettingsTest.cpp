@@ -26,18 +26,18 @@ TEST(EngineCurve, KeepsItsPointsSortedAndResetsToTheIdentity)
 TEST(EngineLevels, KeysZeroToTwoAreColoursAndAnyOtherIsAllChannels)
 {
     Levels levels;
-    levels.Channel(0).inputBlack = 10;
-    levels.Channel(1).inputBlack = 11;
-    levels.Channel(2).inputBlack = 12;
-    levels.Channel(-1).inputBlack = 13;
-    EXPECT_EQ(levels.Channel(3).inputBlack, 13);
-    EXPECT_EQ(levels.Channel(-7).inputBlack, 13);
-    EXPECT_EQ(levels.Channel(0).inputBlack, 10);
-    EXPECT_EQ(levels.Channel(2).inputBlack, 12);
+    levels.Channel(0).inBlack = 10;
+    levels.Channel(1).inBlack = 11;
+    levels.Channel(2).inBlack = 12;
+    levels.Channel(-1).inBlack = 13;
+    EXPECT_EQ(levels.Channel(3).inBlack, 13);
+    EXPECT_EQ(levels.Channel(-7).inBlack, 13);
+    EXPECT_EQ(levels.Channel(0).inBlack, 10);
+    EXPECT_EQ(levels.Channel(2).inBlack, 12);
     levels.Reset();
     for (int key : {-1, 0, 1, 2}) {
-        EXPECT_EQ(levels.Channel(key).inputBlack, 0);
-        EXPECT_EQ(levels.Channel(key).inputWhite, 255);
+        EXPECT_EQ(levels.Channel(key).inBlack, 0);
+        EXPECT_EQ(levels.Channel(key).inWhite, 255);
         EXPECT_EQ(levels.Channel(key).gamma, 1.0f);
     }
 }
@@ -48,12 +48,12 @@ TEST(EngineColorSettings, AResetKeepsTheSharedRecordsAndAnnouncesTheReload)
     const auto curve = engine->GetColorSettings().GetCurve();
     const auto levels = engine->GetColorSettings().GetLevels();
     curve->SetPoints({{0.0f, 1.0f}, {1.0f, 0.0f}});
-    levels->Channel(1).outputWhite = 9;
+    levels->Channel(1).outWhite = 9;
     QSignalSpy curves(&engine->GetLegacyBinder(), &LegacyBinder::SignalUpdateCurvesFromLib);
     QSignalSpy levelsReload(&engine->GetLegacyBinder(), &LegacyBinder::SignalUpdateLevelsFromLib);
     engine->Reset();
     EXPECT_EQ(curve->GetPoints().size(), 4u);
-    EXPECT_EQ(levels->Channel(1).outputWhite, 255);
+    EXPECT_EQ(levels->Channel(1).outWhite, 255);
     EXPECT_EQ(engine->GetColorSettings().GetCurve(), curve);
     EXPECT_EQ(curves.count(), 1);
     EXPECT_EQ(levelsReload.count(), 1);
