@@ -851,4 +851,33 @@
         <translation>Can not rename file while postprocessing</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#DoYouReallyWantToExit?</source>
+        <translation>Do you really want to exit?</translation>
+    </message>
+    <message>
+        <source>#FirstLaunchWelcome</source>
+        <translation>Welcome to Revidovuz Studio! Open a 3D View, import videos or photos, or start a new recording from the tool bar on the left.</translation>
+    </message>
+</context>
+<context>
+    <name>profileswidget</name>
+    <message>
+        <source>New...</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progress</translation>
+    </message>
+</context>
 </TS>

@@ -1548,4 +1548,33 @@ setup and software.</source>
         <translation>Не удалось переименовать файл при постобработке</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#DoYouReallyWantToExit?</source>
+        <translation>Вы действительно хотите выйти?</translation>
+    </message>
+    <message>
+        <source>#FirstLaunchWelcome</source>
+        <translation>Добро пожаловать в Revidovuz Studio! Откройте 3D View, импортируйте видео или фото или начните новую запись с панели инструментов слева.</translation>
+    </message>
+</context>
+<context>
+    <name>profileswidget</name>
+    <message>
+        <source>New...</source>
+        <translation>Новый...</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Progress</source>
+        <translation>Ход выполнения</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,10 @@
 #include "screens/view3d/Vexa3DViewDialog.h"
 
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 #include "viewmodes/dialogs/ScreenPage.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
 
 #include <QLayout>
 #include <QWidget>
@@ -31,4 +35,20 @@ void mode3dview::Vexa3DViewDialog::Open(SharedTransmittedContainer data)
 void mode3dview::Vexa3DViewDialog::Close()
 {
     m_data.reset();
+}
+
+void mode3dview::Vexa3DViewDialog::ShowFirstLaunchMessages()
+{
+    UserSettings* settings = UserSettings::Instance();
+    if (settings && settings->GetBool(QStringLiteral("FirstLaunch"), true)) {
+        ++m_firstLaunchShown;
+        VexaMessageBox box(QStringLiteral("#FirstLaunchWelcome"), nullptr);
+        ExecMessageBox(&box);
+        settings->SetValue(QStringLiteral("FirstLaunch"), false);
+    }
+    if (!m_uploadLimitsShown) {
+        m_uploadLimitsShown = true;
+        // The account service reports no upload limit in this build.
+        LogHub::LogCString("Vexa3DViewDialog | no upload limits to show", false);
+    }
 }

@@ -26,10 +26,20 @@ public:
 
     // What the last open handed over; empty once closed.
     SharedTransmittedContainer GetOpenedData() const { return m_data; }
+    // How many first-launch welcomes this screen showed.
+    int FirstLaunchMessagesShown() const { return m_firstLaunchShown; }
+
+public slots:
+    // While the user setting "FirstLaunch" (default true) is still set: the
+    // welcome, then the setting is cleared. The upload limits are noted once
+    // per screen.
+    void ShowFirstLaunchMessages();
 
 private:
     QPointer<QWidget> m_page;
     SharedTransmittedContainer m_data;
+    int m_firstLaunchShown = 0;
+    bool m_uploadLimitsShown = false;
 };
 
 } // namespace mode3dview

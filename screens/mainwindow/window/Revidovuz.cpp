@@ -1,102 +1,358 @@
 #include "screens/mainwindow/window/Revidovuz.h"
 
+#include "GUI/ui/RevidovuzClass.h"
+#include "Module/Filtering/Profiles/ProfileManager.h"
+#include "Module/Filtering/Profiles/ProfilesWidget.h"
+#include "Sources/Utils/Languages/LanguageManager.h"
+#include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 #include "screens/account/SignInGate.h"
-#include "screens/mainwindow/MainWindowLogWidgets.h"
-#include "screens/mainwindow/statusbar/MainStatusBar.h"
+#include "screens/account/logout/VexaLogout.h"
+#include "screens/developer/autostart/AutoStartNetwork.h"
+#include "screens/developer/autostart/AutoTests.h"
+#include "screens/mainwindow/actions/CommonActions.h"
+#include "screens/view3d/Vexa3DViewDialog.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
+#include "viewmodes/modes/ModePrototype.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBoxYesNo.h"
+#include "widgets/waiting/FileExporterHolder.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QStatusBar>
-#include <QTextEdit>
-
-Revidovuz::Revidovuz(std::shared_ptr<TemporaryStorage> storage, QWidget* parent)
-    : IVexaMainWindow(parent)
-    , m_storage(std::move(storage))
-{
-    setObjectName(QStringLiteral("Revidovuz"));
-    m_logView = new QTextEdit(this);
-    m_logView->setObjectName(QStringLiteral("logView"));
-    m_logView->setReadOnly(true);
-    setCentralWidget(m_logView);
-
-    m_progressLabel = new QLabel(this);
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setRange(0, 100);
-    m_progressBar->setMaximumWidth(240);
-    statusBar()->addWidget(m_progressLabel, 1);
-    statusBar()->addPermanentWidget(m_progressBar);
-
-    m_logWidgets = std::make_unique<MainWindowLogWidgets>(m_logView, m_progressBar, m_progressLabel);
-    m_statusBar = MainStatusBar::Bind(this);
-}
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QThread>
+#include <QToolButton>
 
 namespace {
 
-// Unbinds this window's front; empties the process-wide cell only while it
-// still holds this window's one.
-void ReleaseStatusBar(std::shared_ptr<MainStatusBar>& statusBar)
+void Trace(const char* text)
 {
-    if (!statusBar)
-        return;
-    if (MainStatusBar::Installed() == statusBar)
-        MainStatusBar::Release();
-    statusBar->Unbind();
-    statusBar.reset();
+    LogHub::LogCString(text, false);
 }
+
+// "->> Revidovuz | name" on entry, "<<- Revidovuz | name" on exit.
+class MethodTrace
+{
+public:
+    explicit MethodTrace(const char* name)
+        : m_name(name)
+    {
+        LogHub::Log(QStringLiteral("->> Revidovuz | ") + QLatin1String(m_name), false);
+    }
+    ~MethodTrace() { LogHub::Log(QStringLiteral("<<- Revidovuz | ") + QLatin1String(m_name), false); }
+
+private:
+    const char* m_name;
+};
 
 } // namespace
 
-Revidovuz::~Revidovuz()
+Revidovuz::Revidovuz(std::shared_ptr<TemporaryStorage> storage, QWidget* parent)
+    : MainWindow(parent, storage)
+    , ui(new RevidovuzClass)
+    , mReadyTimer(this)
 {
-    LogHub::LogCString("->> ~Revidovuz", false);
-    ReleaseStatusBar(m_statusBar);
-    m_logWidgets.reset();
-    LogHub::LogCString("<<- ~Revidovuz", false);
+    Trace("->> Revidovuz");
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        mWindowSize = screen->availableGeometry().size();
+
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Revidovuz"));
+    Trace("Revidovuz | SetupUI");
+
+    ApplyMainWindowScaling(this);
+    Trace("Revidovuz | PrepareMainWindow");
+
+    PrepareMainWindow(ui);
+    Trace("Revidovuz | InitMainWindow");
+
+    Init();
+    Trace("Revidovuz | Init");
+
+    InitDeveloper();
+    Trace("Revidovuz | InitDeveloper");
+
+    RegisterSignals();
+    Trace("Revidovuz | RegisterSignals");
+
+    SetEnabledButtons(false);
+    Trace("Revidovuz | SetEnabledButtons");
+
+    QThread::msleep(10);
+    Trace("Revidovuz | Sleep");
+
+    mAutoStartNetwork = new AutoStartNetwork(ui->btnStartClient, ui->btnStartServer);
+    if (!mAutoStartNetwork->IsPending())
+        mAutoTests = AutoTests::Create(ui);
+    Trace("<<- Revidovuz");
 }
 
-void Revidovuz::Clear()
+Revidovuz::~Revidovuz()
 {
-    LogHub::LogCString("->> Revidovuz | Clear", false);
-    SignInGate::Instance().SetState(0);
-    ReleaseStatusBar(m_statusBar);
-    m_logWidgets.reset();
-    LogHub::LogCString("<<- Revidovuz | Clear", false);
+    Trace("->> ~Revidovuz");
+    DestroyFileExporter();
+    DestroyViewModeManager();
+    Trace("<<- ~Revidovuz");
+    mAutoTests.reset();
+    delete mAutoStartNetwork;
+    mAutoStartNetwork = nullptr;
+    delete mDeveloperShortcut;
+    mDeveloperShortcut = nullptr;
+    mReadyTimer.stop();
+    // The base's clear runs again in its destructor; it must not reach the
+    // record any more.
+    DetachForm();
+    delete ui;
+    ui = nullptr;
+}
+
+void Revidovuz::Init()
+{
+    MethodTrace trace("Init");
+    ui->btnHelp->hide();
+    ui->frame_SettingsDevice->hide();
+    // Only the 3D View panel is offered on the home page.
+    ui->frame3dmodel->hide();
+    ui->frame3dlook->hide();
+    InitUISize();
+    InitIcons();
+}
+
+void Revidovuz::InitDeveloper()
+{
+    MethodTrace trace("InitDeveloper");
+    const bool developer = Settings::IsDeveloperMode();
+    ui->groupInfoBox->setVisible(developer);
+    ui->btnDev->setVisible(developer);
+    if (!developer)
+        return;
+    const QKeySequence sequence(Settings::HotKey().KeyDeveloper, QKeySequence::NativeText);
+    mDeveloperShortcut = new QShortcut(sequence, this);
+    if (CommonActions* actions = GetCommonActions())
+        connect(mDeveloperShortcut, &QShortcut::activated, actions, &CommonActions::OnClickDeveloper);
+    mDeveloperShortcut->setContext(Qt::ApplicationShortcut);
+}
+
+void Revidovuz::RegisterSignals()
+{
+    connect(&mReadyTimer, &QTimer::timeout, this, &Revidovuz::Ready);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btn3dView),
+                                    static_cast<QAbstractButton*>(ui->pushBtn3dView),
+                                    static_cast<QAbstractButton*>(ui->pushBtn3dViewHint)})
+        connect(button, &QAbstractButton::clicked, this, &Revidovuz::OnClick3dView);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btn3dModel),
+                                    static_cast<QAbstractButton*>(ui->pushBtn3dModel),
+                                    static_cast<QAbstractButton*>(ui->pushBtn3dModelHint)})
+        connect(button, &QAbstractButton::clicked, this, &Revidovuz::OnClick3dModel);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(ui->btn3dLook),
+                                    static_cast<QAbstractButton*>(ui->pushBtn3dLook),
+                                    static_cast<QAbstractButton*>(ui->pushBtn3dLookHint)})
+        connect(button, &QAbstractButton::clicked, this, &Revidovuz::OnClick3dLook);
+    connect(this, &Revidovuz::ResizeSignal, this, &Revidovuz::ResizeSlot);
+    connect(qApp, &QGuiApplication::lastWindowClosed, this,
+            [] { Trace("->> QGuiApplication | lastWindowClosed"); }, Qt::DirectConnection);
+}
+
+void Revidovuz::ConnectFirstLaunchMessages()
+{
+    auto* screen = GetModeScreen<mode3dview::Vexa3DViewDialog>(20);
+    if (!screen)
+        return;
+    if (!mFirstLaunchConnected) {
+        connect(this, &Revidovuz::SignalShowFirstLaunchMessages, screen,
+                &mode3dview::Vexa3DViewDialog::ShowFirstLaunchMessages, Qt::QueuedConnection);
+        mFirstLaunchConnected = true;
+    }
+    emit SignalShowFirstLaunchMessages();
+}
+
+void Revidovuz::ShowEvent(QShowEvent* event)
+{
+    Trace("->> Revidovuz | ShowEvent");
+    QCoreApplication::processEvents();
+    emit ResizeSignal();
+
+    if (mFirstShow) {
+        Trace("Revidovuz | ShowEvent | mFirstShow = true");
+        mFirstShow = false;
+        Trace("Revidovuz | ShowEvent | SwitchViewMode e3DViewMode");
+        ::SwitchViewMode(kHomeViewMode);
+        QCoreApplication::processEvents();
+        InitUISize();
+        setFixedSize(mWindowSize);
+        ResizeViewModes();
+        if (mStartReady) {
+            mReadyTimer.start(kReadyDelayMs);
+            mStartReady = false;
+        }
+    }
+
+    ConnectFirstLaunchMessages();
+    MainWindow::ShowEvent(event);
+    Trace("<<- Revidovuz | ShowEvent");
+}
+
+void Revidovuz::OpenShow3DViewMode()
+{
+    MethodTrace trace("OpenShow3DViewMode");
+    ::SwitchViewMode(12);
+}
+
+void Revidovuz::SwitchViewMode(int viewId)
+{
+    ::SwitchViewMode(viewId);
+}
+
+void Revidovuz::ResizeSlot()
+{
+    QCoreApplication::processEvents();
+    InitUISize();
+    setFixedSize(mWindowSize);
+    ResizeViewModes();
+}
+
+void Revidovuz::SetEnabledButtons(bool enabled)
+{
+    MethodTrace trace("SetEnabledButtons");
+    for (QFrame* frame : {ui->frame3dview, ui->frame3dmodel, ui->frame3dlook})
+        frame->setEnabled(enabled);
+    SetModeButtonsEnabled(enabled);
+}
+
+void Revidovuz::OnClickDoQuit()
+{
+    MethodTrace trace("OnClickDoQuit");
+    close();
 }
 
 void Revidovuz::OnMenuQuitTriggered()
 {
-    LogHub::LogCString("->> Revidovuz | OnMenuQuitTriggered", false);
+    MethodTrace trace("OnMenuQuitTriggered");
     close();
-    LogHub::LogCString("<<- Revidovuz | OnMenuQuitTriggered", false);
 }
 
-void Revidovuz::OnStatusBarSetRange(int minimum, int maximum)
+void Revidovuz::AcceptClosing()
 {
-    if (m_progressBar)
-        m_progressBar->setRange(minimum, maximum);
+    mAcceptClosing = true;
+    close();
 }
 
-void Revidovuz::OnStatusBarSetValue(int value)
+void Revidovuz::SuspendClosing()
 {
-    if (m_progressBar)
-        m_progressBar->setValue(value);
+    mAcceptClosing = false;
 }
 
-void Revidovuz::OnStatusBarSetVisible(bool visible)
+void Revidovuz::Ready()
 {
-    if (m_progressBar)
-        m_progressBar->setVisible(visible);
-    if (m_progressLabel)
-        m_progressLabel->setVisible(visible);
-    statusBar()->setVisible(visible);
-    SetModeButtonsEnabled(!visible);
+    MethodTrace trace("Ready");
+    mReadyTimer.stop();
+    SetEnabledButtons(true);
 }
 
-void Revidovuz::OnStatusBarSetLabel(QString text)
+void Revidovuz::OnClick3dView()
 {
-    if (m_progressLabel)
-        m_progressLabel->setText(TranslatorStatus::Tr(text) + QStringLiteral("  "));
+    MethodTrace trace("OnClick3dView");
+    SetEnabledButtons(false);
+    ::SwitchViewMode(15);
+}
+
+void Revidovuz::OnClick3dModel()
+{
+    MethodTrace trace("OnClick3dModel");
+    SetEnabledButtons(false);
+    ::SwitchViewMode(16);
+}
+
+void Revidovuz::OnClick3dLook()
+{
+    MethodTrace trace("OnClick3dLook");
+    SetEnabledButtons(false);
+    ::SwitchViewMode(17);
+}
+
+void Revidovuz::OpenMainWindow()
+{
+    MethodTrace trace("OpenMainWindow");
+    ::SwitchViewMode(0);
+}
+
+void Revidovuz::resizeEvent(QResizeEvent*)
+{
+    MethodTrace trace("resizeEvent");
+    QCoreApplication::processEvents();
+    InitUISize();
+    setFixedSize(mWindowSize);
+    ResizeViewModes();
+}
+
+void Revidovuz::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        LanguageManager::Instance()->SetLanguage(LanguageManager::DefaultLanguage(), true);
+    } else if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setWindowTitle(GetApplicationName());
+        if (ProfilesWidget* profiles = GetProfilesWidget())
+            profiles->Retranslate();
+    }
+    ForwardChangeEventToMode(event);
+    MainWindow::changeEvent(event);
+}
+
+void Revidovuz::closeEvent(QCloseEvent* event)
+{
+    Trace("->> Revidovuz | closeEvent");
+    if (mAcceptClosing) {
+        event->accept();
+        mAcceptClosing = false;
+        Trace("<<- Revidovuz | closeEvent");
+        return;
+    }
+
+    VexaMessageBoxYesNo box(QStringLiteral("#DoYouReallyWantToExit?"), nullptr);
+    if (!ExecMessageBoxAccepted(&box)) {
+        event->ignore();
+        Trace("<<- Revidovuz | closeEvent");
+        return;
+    }
+
+    ProfileManager& profiles = ProfileManager::Instance();
+    if (!profiles.ProfilesUploaded() && SignInGate::Instance().State() != 0 && !profiles.UploadProfiles())
+        Trace("Can't upload profiles to cloud before app closing..");
+
+    mAcceptClosing = true;
+    emit AboutToCloseSignal();
+    if (mAcceptClosing) {
+        event->accept();
+        mAcceptClosing = false;
+    } else {
+        event->ignore();
+    }
+    Trace("<<- Revidovuz | closeEvent");
+}
+
+void Revidovuz::Clear()
+{
+    Trace("->>  Revidovuz | Clear");
+    VexaLogout logout;
+    logout.SetSignInAction(nullptr);
+    logout.SetAccountAction(nullptr);
+    if (mAutoTests) {
+        mAutoTests->Destroy();
+        mAutoTests.reset();
+    }
+    delete mAutoStartNetwork;
+    mAutoStartNetwork = nullptr;
+    delete mDeveloperShortcut;
+    mDeveloperShortcut = nullptr;
+    MainWindow::Clear();
+    Trace("<<-  Revidovuz | Clear");
 }

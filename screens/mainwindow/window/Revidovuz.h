@@ -1,57 +1,98 @@
 #pragma once
 
-#include "widgets/dialogs/IVexaMainWindow.h"
+#include "screens/mainwindow/base/MainWindow.h"
+
+#include <QSize>
+#include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
-class MainStatusBar;
-class MainWindowLogWidgets;
-class QLabel;
-class QProgressBar;
-class QTextEdit;
+class AutoStartNetwork;
+class AutoTests;
+class QShortcut;
+class RevidovuzClass;
 class TemporaryStorage;
 
-// The main window: so far its log view and its status-bar progress, both
-// fed by the GUI log mirror, the status-bar progress front that workers
-// drive, and the temporary storage it hands to screens.
-// The modes, tool bars and actions join it with the window's own screens.
-class Revidovuz : public IVexaMainWindow
+// The one top-level window. It builds its form and, through its base, the
+// tool bars, the view modes and the common actions; on its first show it
+// opens the 3D View home mode and enables its buttons a second later. A
+// close asks first; a receiver of AboutToCloseSignal may suspend it and
+// accept it later (AcceptClosing), which closes without a second question.
+class Revidovuz : public MainWindow
 {
     Q_OBJECT
 public:
+    static constexpr int kHomeViewMode = 15;
+    static constexpr int kReadyDelayMs = 1000;
+
     Revidovuz(std::shared_ptr<TemporaryStorage> storage, QWidget* parent = nullptr);
     ~Revidovuz() override;
 
-    // The clean-up after the event loop, before the engines go: nobody is
-    // signed in any more, the log view leaves the GUI log mirror and the
-    // status-bar progress front is unbound.
+    // After the event loop: releases the sign-in actions, the self tests,
+    // the network auto-start and the developer shortcut, then the base.
     void Clear();
 
-    std::shared_ptr<TemporaryStorage> Storage() const { return m_storage; }
-    QTextEdit* LogView() const { return m_logView; }
-    QProgressBar* ProgressBar() const { return m_progressBar; }
-    QLabel* ProgressLabel() const { return m_progressLabel; }
+    RevidovuzClass* Ui() const { return ui; }
+    QSize FixedWindowSize() const { return mWindowSize; }
+    const QTimer& ReadyTimer() const { return mReadyTimer; }
+    QShortcut* DeveloperShortcut() const { return mDeveloperShortcut; }
+    AutoStartNetwork* NetworkAutoStart() const { return mAutoStartNetwork; }
+    AutoTests* SelfTests() const { return mAutoTests.get(); }
+    // Receivers of SignalShowFirstLaunchMessages (at most the one screen).
+    int FirstLaunchConnections() const { return receivers(SIGNAL(SignalShowFirstLaunchMessages())); }
+
+    // Sizes of the form; safe to repeat.
+    void InitUISize();
+    void InitIcons();
+    // The home-page logo height for the free height (never under 30).
+    static int LogoHeight(int freeHeight);
+    // The buttons InitIcons dresses, in table order.
+    static QStringList IconTableButtons();
+    // The icon resource of a button of the table; empty for other names.
+    static QString IconTableFile(const QString& button);
+
+    void ShowEvent(QShowEvent* event) override;
+
+signals:
+    void ResizeSignal();
+    void AboutToCloseSignal();
+    void SignalShowFirstLaunchMessages();
 
 public slots:
-    // Closes the window between its two trace lines.
+    void OpenShow3DViewMode();
+    void SwitchViewMode(int viewId);
+    void ResizeSlot();
+    void SetEnabledButtons(bool enabled);
+    void OnClickDoQuit();
     void OnMenuQuitTriggered();
+    void AcceptClosing();
+    void SuspendClosing();
+    void Ready();
+    void OnClick3dView();
+    void OnClick3dModel();
+    void OnClick3dLook();
+    void OpenMainWindow();
 
-    // The status-bar progress, driven from any thread through the main
-    // status bar; each works on the GUI thread.
-    void OnStatusBarSetRange(int minimum, int maximum);
-    void OnStatusBarSetValue(int value);
-    // Shows or hides the progress bar, its label and the status bar; the
-    // mode buttons are disabled while it shows.
-    void OnStatusBarSetVisible(bool visible);
-    // The text is a status key, translated here.
-    void OnStatusBarSetLabel(QString text);
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    std::shared_ptr<TemporaryStorage> m_storage;
-    QTextEdit* m_logView = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QLabel* m_progressLabel = nullptr;
-    // Declared after the widgets it registers.
-    std::unique_ptr<MainWindowLogWidgets> m_logWidgets;
-    std::shared_ptr<MainStatusBar> m_statusBar;
+    void Init();
+    void InitDeveloper();
+    void RegisterSignals();
+    void ConnectFirstLaunchMessages();
+
+    RevidovuzClass* ui;
+    QTimer mReadyTimer;
+    bool mFirstShow = true;
+    bool mStartReady = true;
+    QShortcut* mDeveloperShortcut = nullptr;
+    AutoStartNetwork* mAutoStartNetwork = nullptr;
+    std::unique_ptr<AutoTests> mAutoTests;
+    bool mAcceptClosing = false;
+    QSize mWindowSize{1920, 1080};
+    bool mFirstLaunchConnected = false;
 };

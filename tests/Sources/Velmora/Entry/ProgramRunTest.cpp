@@ -2,6 +2,7 @@
 // the user, and reads what it leaves behind.
 #include "Sources/Utils/CrashReporter/CrashReporter.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -14,6 +15,10 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 #include <QDir>
 #include <QWidget>
 #include <QFile>
@@ -22,6 +27,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 // These tests run the whole program with an X server, Mesa's worker
 // threads and the crash handler installed; LeakSanitizer's exit-time thread
@@ -122,8 +129,8 @@ const QStringList& ShutDownOrder()
     static const QStringList order{
         QStringLiteral("Termination requested (signal 15)"),
         QStringLiteral("Event loop ended"),
-        QStringLiteral("->> Revidovuz | Clear"),
-        QStringLiteral("<<- Revidovuz | Clear"),
+        QStringLiteral("->>  Revidovuz | Clear"),
+        QStringLiteral("<<-  Revidovuz | Clear"),
         Enter("Shutdown"),
         Leave("Shutdown"),
         QStringLiteral("->> ~Revidovuz"),
@@ -284,4 +291,52 @@ TEST(ProgramRun, LeavingTheDataFoldersDialogAfterTheTemporaryFolderFailedEndsWit
     // The cancel path writes no closing trace.
     EXPECT_FALSE(lines.contains(Leave("InitTemporatyStorage")));
     EXPECT_FALSE(lines.contains(QStringLiteral("Event loop ended")));
+}
+
+// The program as an operator sees it: on an X server, with a fresh home and
+// the first-launch welcome already seen, it opens the 3D View home mode and
+// gets ready; the screen is kept as a picture, then the program is asked to
+// shut down.
+TEST(ProgramRun, OpensThe3DViewHomeModeGetsReadyAndShutsDownUnderX)
+{
+    if (!UsePlatform("xcb"))
+        GTEST_SKIP() << "needs an X server (DISPLAY)";
+    QDir().mkpath(QFileInfo(FixedDataPaths::UserSettingsFile()).path());
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false));
+
+    const QString picture = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/home-3dview.png");
+    QDir().mkpath(QFileInfo(picture).path());
+    QFile::remove(picture);
+    bool grabbed = false;
+    UiDriver driver([&] {
+        // Polls the log until the window opened its home mode and got ready.
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            const QStringList lines = LogLines();
+            if (!lines.contains(QStringLiteral("Revidovuz | ShowEvent | SwitchViewMode e3DViewMode")) ||
+                !lines.contains(QStringLiteral("<<- Revidovuz | Ready")))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QApplication::processEvents();
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                grabbed = screen->grabWindow(0).save(picture);
+            std::raise(SIGTERM);
+        });
+        poll->start(100);
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(grabbed);
+    EXPECT_TRUE(QFileInfo::exists(picture));
+
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(InOrder(lines, {QStringLiteral("->> Revidovuz"), QStringLiteral("<<- Revidovuz"),
+                                QStringLiteral("Revidovuz | ShowEvent | SwitchViewMode e3DViewMode"),
+                                QStringLiteral("<<- Revidovuz | Ready")}));
+    EXPECT_TRUE(InOrder(lines, ShutDownOrder()));
+    // Termination closes the window through its exit question, which the
+    // driver answers; the question never outlives the loop.
+    EXPECT_TRUE(InOrder(lines, {QStringLiteral("Termination requested (signal 15)"),
+                                QStringLiteral("->> Revidovuz | closeEvent"), QStringLiteral("<<- Revidovuz | closeEvent"),
+                                QStringLiteral("Event loop ended")}));
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+// The process-wide filter-profile store's upload state. Profiles changed
+// while offline carry a pending-upload mark until they reach the cloud. The
+// cloud upload itself is installed by the account layer (SetUploader); with
+// none installed an upload cannot succeed and the mark stays.
+class ProfileManager
+{
+public:
+    using Uploader = std::function<bool()>;
+
+    static ProfileManager& Instance();
+
+    // True when nothing waits for upload.
+    bool ProfilesUploaded() const;
+    void MarkPendingUpload();
+    // Runs the installed uploader synchronously; on success clears the mark.
+    // False when nothing is installed or the upload failed.
+    bool UploadProfiles();
+    void SetUploader(Uploader uploader);
+
+private:
+    ProfileManager() = default;
+
+    mutable std::mutex m_mutex;
+    bool m_pending = false;
+    Uploader m_uploader;
+};

@@ -1,0 +1,73 @@
+#include "screens/mainwindow/window/Revidovuz.h"
+
+#include "GUI/ui/RevidovuzClass.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+TEST(RevidovuzLook, LogoHeightIsTwoFifthsOfTheFreeHeightButNeverUnderThirty)
+{
+    const std::pair<int, int> cases[] = {{75, 30}, {76, 30}, {80, 32}, {14, 30}, {0, 30}, {-40, 30}, {500, 200}};
+    for (const auto& [freeHeight, height] : cases)
+        EXPECT_EQ(Revidovuz::LogoHeight(freeHeight), height) << "free height " << freeHeight;
+}
+
+namespace {
+
+bool HasFilledShape(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains("fill=\"#");
+}
+
+} // namespace
+
+TEST(RevidovuzLook, EveryIconTableButtonHasADimmerDisabledPixmap)
+{
+    Revidovuz window(nullptr);
+    const QStringList names = Revidovuz::IconTableButtons();
+    EXPECT_EQ(names.size(), 69);
+    for (const QString& name : names) {
+        auto* button = window.findChild<QAbstractButton*>(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        const QIcon icon = button->icon();
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        const QSize size(32, 32);
+        const QImage normal = icon.pixmap(size, QIcon::Normal).toImage();
+        const QImage disabled = icon.pixmap(size, QIcon::Disabled).toImage();
+        ASSERT_FALSE(normal.isNull()) << name.toStdString();
+        ASSERT_FALSE(disabled.isNull()) << name.toStdString();
+        // The dimming spares outline-only shapes (fill "none"), so only
+        // pictures with a filled shape differ.
+        if (HasFilledShape(Revidovuz::IconTableFile(name)))
+            EXPECT_NE(normal.convertToFormat(QImage::Format_ARGB32), disabled.convertToFormat(QImage::Format_ARGB32))
+                << name.toStdString();
+    }
+    window.Clear();
+}
+
+TEST(RevidovuzLook, RepeatedSizingLeavesSheetsLogoAndIconAsTheyWere)
+{
+    Revidovuz window(nullptr);
+    window.InitUISize();
+    const QString sheet = window.Ui()->pushBtn3dView->styleSheet();
+    const QSize logo = window.Ui()->mainIcon->pixmap() ? window.Ui()->mainIcon->pixmap()->size() : QSize();
+    EXPECT_EQ(sheet.count(QStringLiteral("font-size")), 1) << sheet.toStdString();
+    for (int i = 0; i < 3; ++i)
+        window.InitUISize();
+    EXPECT_EQ(window.Ui()->pushBtn3dView->styleSheet(), sheet);
+    ASSERT_TRUE(window.Ui()->mainIcon->pixmap());
+    EXPECT_EQ(window.Ui()->mainIcon->pixmap()->size(), logo);
+    EXPECT_GE(logo.height(), 30);
+    EXPECT_FALSE(window.windowIcon().isNull());
+    window.Clear();
+}
