@@ -99,22 +99,4 @@ bool OrbImportedModelSession::SaveSession(IVexaSessionFile* file)
     return sku.isEmpty() || imported->WriteSku(sku.toStdString());
 }
 
-void ImportedModelHandler::CreateSession()
-{
-    LogHub::LogCString("Create ImportedModelHandler", false);
-    if (!m_session)
-        m_session = std::make_shared<OrbImportedModelSession>();
-}
-
-bool ImportedModelHandler::IsSessionSaved() const
-{
-    return m_session && m_session->IsSaved();
-}
-
-void ImportedModelHandler::SetAfterSaveCallback(std::function<void()> callback)
-{
-    std::lock_guard<std::mutex> lock(m_callbackMutex);
-    m_afterSave = std::move(callback);
-}
-
 } // namespace orbsession

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/session/kinds/CurrentSession.h"
-#include "viewmodes/host/ISessionHandler.h"
+#include "formats/session/handlers/TypedSessionHandler.h"
 
 #include <QImage>
 
@@ -47,23 +47,15 @@ private:
     QImage preview;
 };
 
+struct ImportedModelHandlerName
+{
+    static constexpr const char* value = "ImportedModelHandler";
+};
+
 // The session handler the mesh-result screens receive for an imported
 // model.
-class ImportedModelHandler : public ISessionHandler
+class ImportedModelHandler : public TypedSessionHandler<OrbImportedModelSession, ImportedModelHandlerName>
 {
-public:
-    // Logs "Create ImportedModelHandler" and makes the session when the
-    // handler has none yet.
-    void CreateSession();
-    std::shared_ptr<OrbImportedModelSession> GetSession() const { return m_session; }
-
-    bool IsSessionSaved() const override;
-    void SetAfterSaveCallback(std::function<void()> callback) override;
-
-private:
-    std::shared_ptr<OrbImportedModelSession> m_session;
-    std::mutex m_callbackMutex;
-    std::function<void()> m_afterSave;
 };
 
 } // namespace orbsession

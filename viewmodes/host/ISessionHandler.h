@@ -1,9 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
-// The handler of one open session, as a session screen sees it before it
-// lets the user leave. The session code implements it; any thread may call.
+class IVexaLockFile;
+class IVexaSessionFile;
+
+// The handler of one open session: screens, the session-kind strategies and
+// the session manager create, load, save and close the session through it.
+// The session code implements it.
 class ISessionHandler
 {
 public:
@@ -14,4 +19,15 @@ public:
     // Replaces the callable run once after the next successful save (on the
     // thread that saved); the handler then installs an empty one.
     virtual void SetAfterSaveCallback(std::function<void()> callback) = 0;
+
+    // Status 0 loaded, 1 loaded in part, 2 failed (also without a session).
+    virtual int LoadSession(IVexaSessionFile* file) { (void)file; return 2; }
+    virtual bool SaveSession(IVexaSessionFile* file) { (void)file; return false; }
+    // Create the session when there is none; an existing one is kept.
+    virtual void CreateSessionWithLock(std::shared_ptr<IVexaLockFile> lockFile) { (void)lockFile; }
+    virtual void CreateSession() {}
+    // Empties the handler so that it can take a new session.
+    virtual void CloseSession() {}
+    // Frees the session's media while the session object stays.
+    virtual void ReleaseSessionData() {}
 };
