@@ -129,7 +129,7 @@ void FuseBoth(benchmark::State& state)
         const cv::kinfu::Intr intr(k);
         cv::Ptr<cv::kinfu::Volume> volume = cv::kinfu::makeVolume(
             cv::kinfu::VolumeType::TSDF, float(kEdge / rx), ToCv(Pose4(Eigen::Matrix3d::Identity(), origin)), 0.25f,
-            truncation, 300, 2.0f, cv::Vec3i(rx, ry, rz));
+            truncation, 254, 2.0f, cv::Vec3i(rx, ry, rz)); // its weights are bytes
         cv::rgbd::ICPOdometry odometry(cv::Mat(k), 0.1f, 2.0f, 0.07f, 0.07f);
         std::vector<Eigen::Matrix4d> theirs{Pose4(path[0].rotation, path[0].position)};
         double integrateMs = 0, raycastMs = 0, icpMs = 0;
