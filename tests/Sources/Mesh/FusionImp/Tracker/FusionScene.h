@@ -1,0 +1,121 @@
+#pragma once
+
+// The fusion test scene: a table plane, a sphere resting on it and an
+// off-centre box (a sphere alone would hide the turn), the camera paths
+// around it, its exact signed distance, and the frames the simulated depth
+// camera renders on those paths.
+#include "Sources/Device/RealSense/Scene/SceneRenderer.h"
+
+#include <Eigen/Geometry>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace fusionscene {
+
+// World frame of the scene: x right, y down, z forward, metres; the
+// objects stand around the origin.
+constexpr double kTableY = 0.1;
+const Eigen::Vector3d kSphereCentre{0.0, 0.02, 0.0};
+constexpr double kSphereRadius = 0.08;
+const Eigen::Vector3d kBoxCentre{0.17, 0.0, 0.05};
+const Eigen::Vector3d kBoxHalf{0.04, 0.1, 0.035}; // taller than the sphere: never hidden
+
+inline simscene::Scene Scene()
+{
+    simscene::Scene scene;
+    simscene::Primitive table;
+    table.type = simscene::Primitive::Type::Plane;
+    table.center = {0, kTableY, 0};
+    table.normal = {0, -1, 0};
+    simscene::Primitive sphere;
+    sphere.type = simscene::Primitive::Type::Sphere;
+    sphere.center = kSphereCentre;
+    sphere.radius = kSphereRadius;
+    simscene::Primitive box;
+    box.type = simscene::Primitive::Type::Box;
+    box.center = kBoxCentre;
+    box.halfExtents = kBoxHalf;
+    scene.primitives = {table, sphere, box};
+    return scene;
+}
+
+// Signed distance to the union of the three (positive in the air).
+inline double SignedDistance(const Eigen::Vector3d& p)
+{
+    const double table = kTableY - p.y();
+    const double sphere = (p - kSphereCentre).norm() - kSphereRadius;
+    const Eigen::Vector3d q = (p - kBoxCentre).cwiseAbs() - kBoxHalf;
+    const double box = q.cwiseMax(0.0).norm() + std::min(q.maxCoeff(), 0.0);
+    return std::min({table, sphere, box});
+}
+
+inline simscene::Intrinsics Lens(int width)
+{
+    simscene::Intrinsics lens;
+    lens.width = width;
+    lens.height = width * 3 / 4;
+    lens.fx = lens.fy = width == 640 ? 525.0 : 262.5;
+    lens.ppx = (lens.width - 1) * 0.5;
+    lens.ppy = (lens.height - 1) * 0.5;
+    return lens;
+}
+
+// Looking at the origin from `radius` metres, turned `yawDeg` about the
+// vertical axis and tilted down by `tiltDeg`.
+inline simscene::Pose LookingAtCentre(double yawDeg, double radius, double tiltDeg = 25.0)
+{
+    simscene::Pose pose;
+    pose.rotation = (Eigen::AngleAxisd(yawDeg * M_PI / 180, Eigen::Vector3d::UnitY()) *
+                     Eigen::AngleAxisd(-tiltDeg * M_PI / 180, Eigen::Vector3d::UnitX()))
+                        .toRotationMatrix();
+    pose.position = -(pose.rotation * Eigen::Vector3d(0, 0, radius));
+    return pose;
+}
+
+// A full orbit at 0.7 m: `frames` poses `stepDeg` apart.
+inline std::vector<simscene::Pose> Orbit(int frames = 180, double stepDeg = 2.0)
+{
+    std::vector<simscene::Pose> poses;
+    for (int i = 0; i < frames; ++i)
+        poses.push_back(LookingAtCentre(i * stepDeg, 0.7));
+    return poses;
+}
+
+// A hand-held sweep: a slow arc with seeded shake of a few millimetres and
+// a fraction of a degree.
+inline std::vector<simscene::Pose> HandHeld(int frames = 60, std::uint32_t seed = 7)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> shake(0.0, 1.0);
+    std::vector<simscene::Pose> poses;
+    for (int i = 0; i < frames; ++i) {
+        simscene::Pose pose = LookingAtCentre(-20.0 + 0.8 * i, 0.65 + 0.05 * std::sin(i * 0.1), 25.0 + 5 * std::sin(i * 0.07));
+        const Eigen::Vector3d axis(shake(random), shake(random), shake(random));
+        pose.rotation = pose.rotation * Eigen::AngleAxisd(0.3 * M_PI / 180, axis.normalized()).toRotationMatrix();
+        pose.position += 0.002 * Eigen::Vector3d(shake(random), shake(random), shake(random));
+        poses.push_back(pose);
+    }
+    return poses;
+}
+
+inline std::vector<std::uint16_t> Depth(const simscene::Scene& scene, const simscene::Pose& pose, int width,
+                                        double noiseMm = 0.0, std::int64_t frame = 0)
+{
+    simscene::View view;
+    view.scene = &scene;
+    view.frame = frame;
+    view.pose = pose;
+    view.lens = Lens(width);
+    simscene::RenderOptions options;
+    options.minDepth = 0.1;
+    options.maxDepth = 3.0;
+    options.noiseSigmaMm = noiseMm;
+    options.seed = 11;
+    return simscene::RenderDepth(view, options);
+}
+
+} // namespace fusionscene
