@@ -6,6 +6,7 @@ class QOpenGLContext;
 
 namespace VexaRender {
 
+class IFramebuffersPool;
 class IScheduler;
 
 // The render widget as the renderer's parts see it.
@@ -29,6 +30,10 @@ public:
     // Null while no widget exists.
     virtual IRenderWidget* GetRenderWidget() = 0;
     virtual IScheduler* GetScheduler() = 0;
+    virtual IFramebuffersPool* GetFramebuffersPool() = 0;
+    // The render surface's framebuffer, which every temporary binding
+    // returns to; 0 (the default framebuffer) before the surface made one.
+    virtual unsigned int GetSurfaceFramebufferId() = 0;
     // Makes the context current on the manager's surface; false when it
     // cannot, and every GL operation is then skipped.
     virtual bool MakeCurrent() = 0;

@@ -35,6 +35,8 @@ public:
     QOpenGLContext* GetContext() override { return &context; }
     IRenderWidget* GetRenderWidget() override { return this; }
     IScheduler* GetScheduler() override { return scheduler; }
+    IFramebuffersPool* GetFramebuffersPool() override { return nullptr; }
+    unsigned int GetSurfaceFramebufferId() override { return 0; }
     bool MakeCurrent() override { return canMakeCurrent && context.makeCurrent(&surface); }
     void RequestUpdate() override { ++updateRequests; }
     QSize GetPixelSize() const override { return pixelSize; }
