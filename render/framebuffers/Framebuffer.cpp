@@ -1,0 +1,159 @@
+#include "render/framebuffers/Framebuffer.h"
+
+#include "render/framebuffers/FramebuffersPool.h"
+#include "render/framebuffers/TexelSize.h"
+#include "render/system/IRenderManager.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLTexture>
+
+namespace VexaRender {
+
+namespace {
+
+QOpenGLExtraFunctions* Functions(IRenderManager* manager)
+{
+    QOpenGLContext* context = manager->GetContext();
+    return context && context->isValid() ? context->extraFunctions() : nullptr;
+}
+
+} // namespace
+
+Framebuffer::Framebuffer(IRenderManager* manager)
+    : m_manager(manager)
+{
+}
+
+Framebuffer::~Framebuffer()
+{
+    if (m_id != 0 && m_manager->MakeCurrent()) {
+        if (QOpenGLExtraFunctions* gl = Functions(m_manager))
+            gl->glDeleteFramebuffers(1, &m_id);
+    }
+}
+
+void Framebuffer::RememberBinding()
+{
+    IFramebuffersPool* pool = m_manager->GetFramebuffersPool();
+    const std::shared_ptr<IFramebuffer> target = pool ? pool->GetTarget() : nullptr;
+    m_remembered = target ? target->GetFramebufferId() : m_manager->GetSurfaceFramebufferId();
+}
+
+void Framebuffer::RestoreBinding(bool toSurfaceFirst)
+{
+    QOpenGLExtraFunctions* gl = Functions(m_manager);
+    if (!gl)
+        return;
+    const unsigned int surface = m_manager->GetSurfaceFramebufferId();
+    if (toSurfaceFirst)
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, surface);
+    if (surface != m_remembered) {
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, m_remembered);
+        m_remembered = 0;
+    }
+}
+
+void Framebuffer::Attach(unsigned int attachment, const std::shared_ptr<QOpenGLTexture>& texture)
+{
+    RememberBinding();
+    QOpenGLExtraFunctions* gl = Functions(m_manager);
+    if (!gl)
+        return;
+    if (m_id == 0)
+        gl->glGenFramebuffers(1, &m_id);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_id);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture ? texture->textureId() : 0, 0);
+    RestoreBinding(true);
+}
+
+void Framebuffer::AttachColorTexture(int index, std::shared_ptr<QOpenGLTexture> texture)
+{
+    if (index < 0 || index > 3 || !m_manager->MakeCurrent())
+        return;
+    Attach(GL_COLOR_ATTACHMENT0 + static_cast<unsigned int>(index), texture);
+    m_color[static_cast<size_t>(index)] = std::move(texture);
+}
+
+void Framebuffer::AttachDepthTexture(std::shared_ptr<QOpenGLTexture> texture)
+{
+    if (!m_manager->MakeCurrent())
+        return;
+    Attach(GL_DEPTH_ATTACHMENT, texture);
+    m_depth = std::move(texture);
+}
+
+std::shared_ptr<QOpenGLTexture> Framebuffer::GetColorTexture(int index)
+{
+    return index < 0 || index > 3 ? nullptr : m_color[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<QOpenGLTexture> Framebuffer::GetDepthTexture()
+{
+    return m_depth;
+}
+
+bool Framebuffer::IsComplete()
+{
+    if (!m_manager->MakeCurrent() || m_id == 0)
+        return false;
+    bool any = static_cast<bool>(m_depth);
+    for (const auto& texture : m_color)
+        any = any || texture;
+    QOpenGLExtraFunctions* gl = Functions(m_manager);
+    if (!any || !gl)
+        return false;
+    RememberBinding();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_id);
+    const GLenum status = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    RestoreBinding(true);
+    return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void Framebuffer::Read(const std::shared_ptr<QOpenGLTexture>& texture, int readBuffer, int format, int type,
+                       std::vector<unsigned char>& bytes)
+{
+    QOpenGLExtraFunctions* gl = Functions(m_manager);
+    if (!gl)
+        return;
+    RememberBinding();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_id);
+    const int texel = texture->target() == QOpenGLTexture::Target2D ? TexelSize(texture->format()) : 0;
+    // A read whose pixels are wider than the texels would write past the
+    // vector.
+    const bool fits = texel != 0 && PixelTransferSize(format, type) == texel;
+    bytes.resize(fits ? static_cast<size_t>(texture->width()) * texture->height() * texel : 0);
+    if (readBuffer >= 0)
+        gl->glReadBuffer(static_cast<GLenum>(readBuffer));
+    if (!bytes.empty()) {
+        // Tightly packed rows, as the vector is sized.
+        GLint alignment = 4;
+        gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // Into the vector, not into a pack buffer left bound.
+        gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        gl->glReadPixels(0, 0, texture->width(), texture->height(), static_cast<GLenum>(format),
+                         static_cast<GLenum>(type), bytes.data());
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    }
+    if (readBuffer >= 0)
+        gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    RestoreBinding(false);
+}
+
+void Framebuffer::ReadColorPixels(int index, int format, int type, std::vector<unsigned char>& bytes)
+{
+    if (index < 0 || index > 3 || !m_color[static_cast<size_t>(index)] || !m_manager->MakeCurrent())
+        return;
+    Read(m_color[static_cast<size_t>(index)], static_cast<int>(GL_COLOR_ATTACHMENT0) + index, format, type, bytes);
+}
+
+void Framebuffer::ReadDepthPixels(int format, int type, std::vector<unsigned char>& bytes)
+{
+    if (!m_depth || !m_manager->MakeCurrent())
+        return;
+    Read(m_depth, -1, format, type, bytes);
+}
+
+} // namespace VexaRender

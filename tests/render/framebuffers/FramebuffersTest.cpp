@@ -1,0 +1,195 @@
+#include "render/framebuffers/FramebuffersPool.h"
+#include "render/framebuffers/TexelSize.h"
+#include "render/system/IRenderManager.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLTexture>
+
+#include <gtest/gtest.h>
+
+using namespace VexaRender;
+
+namespace {
+
+class TestManager : public IRenderManager, public IRenderWidget
+{
+public:
+    TestManager()
+    {
+        surface.create();
+        context.create();
+    }
+    QOpenGLContext* GetContext() override { return &context; }
+    IRenderWidget* GetRenderWidget() override { return this; }
+    IScheduler* GetScheduler() override { return nullptr; }
+    IFramebuffersPool* GetFramebuffersPool() override { return pool; }
+    unsigned int GetSurfaceFramebufferId() override { return 0; }
+    bool MakeCurrent() override { return context.makeCurrent(&surface); }
+    void RequestUpdate() override {}
+    QSize GetPixelSize() const override { return {300, 200}; }
+
+    QOffscreenSurface surface;
+    QOpenGLContext context;
+    IFramebuffersPool* pool = nullptr;
+};
+
+class Framebuffers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+        ASSERT_TRUE(manager.MakeCurrent());
+        pool = std::make_unique<FramebuffersPool>(&manager);
+        manager.pool = pool.get();
+        gl = manager.context.extraFunctions();
+    }
+    void TearDown() override
+    {
+        if (pool)
+            manager.MakeCurrent();
+        manager.pool = nullptr;
+        pool.reset();
+    }
+    std::shared_ptr<QOpenGLTexture> Texture(int w, int h, QOpenGLTexture::TextureFormat format = QOpenGLTexture::RGBA8_UNorm)
+    {
+        auto texture = std::make_shared<QOpenGLTexture>(QOpenGLTexture::Target2D);
+        texture->setFormat(format);
+        texture->setSize(w, h);
+        texture->allocateStorage();
+        return texture;
+    }
+    GLint Bound()
+    {
+        GLint name = -1;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &name);
+        return name;
+    }
+
+    TestManager manager;
+    std::unique_ptr<FramebuffersPool> pool;
+    QOpenGLExtraFunctions* gl = nullptr;
+};
+
+TEST_F(Framebuffers, AttachOutsideTheSlotsDoesNothing)
+{
+    auto fb = pool->CreateFramebuffer();
+    ASSERT_TRUE(fb);
+    for (int index : {4, -1}) {
+        fb->AttachColorTexture(index, Texture(4, 4));
+        EXPECT_EQ(fb->GetFramebufferId(), 0u) << index;
+        EXPECT_FALSE(fb->GetColorTexture(index));
+    }
+    EXPECT_FALSE(fb->IsComplete());
+}
+
+TEST_F(Framebuffers, OnlyAnEmptyTextureIsNotComplete)
+{
+    auto fb = pool->CreateFramebuffer();
+    fb->AttachColorTexture(0, nullptr);
+    EXPECT_NE(fb->GetFramebufferId(), 0u);
+    EXPECT_FALSE(fb->IsComplete());
+    fb->AttachColorTexture(0, Texture(8, 8));
+    EXPECT_TRUE(fb->IsComplete());
+    EXPECT_EQ(Bound(), 0); // the operation bound back the surface's framebuffer
+}
+
+TEST_F(Framebuffers, ReadsBackSizedByTheTexture)
+{
+    auto fb = pool->CreateFramebuffer();
+    fb->AttachColorTexture(0, Texture(640, 480));
+    ASSERT_TRUE(fb->IsComplete());
+    pool->SetTarget(fb);
+    gl->glClearColor(0, 1, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<unsigned char> bytes;
+    fb->ReadColorPixels(0, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+    ASSERT_EQ(bytes.size(), 1228800u);
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[1], 255);
+    EXPECT_EQ(bytes[1228800 - 1], 255);
+    EXPECT_EQ(Bound(), static_cast<GLint>(fb->GetFramebufferId())); // the target stays bound
+
+    // Pixels wider than the texels would overrun the vector: nothing read.
+    fb->ReadColorPixels(0, GL_RGBA, GL_FLOAT, bytes);
+    EXPECT_TRUE(bytes.empty());
+    // An empty slot leaves the vector as it was.
+    bytes.assign(3, 7);
+    fb->ReadColorPixels(2, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+    EXPECT_EQ(bytes.size(), 3u);
+}
+
+TEST_F(Framebuffers, OddRowsOfThreeByteTexelsArePackedTightly)
+{
+    auto fb = pool->CreateFramebuffer();
+    fb->AttachColorTexture(0, Texture(3, 3, QOpenGLTexture::RGB8_UNorm));
+    pool->SetTarget(fb);
+    gl->glClearColor(1, 0, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    // One guard byte past the end: a padded read would reach it.
+    std::vector<unsigned char> bytes;
+    fb->ReadColorPixels(0, GL_RGB, GL_UNSIGNED_BYTE, bytes);
+    ASSERT_EQ(bytes.size(), 27u);
+    EXPECT_EQ(bytes[24], 255);
+    EXPECT_EQ(bytes[26], 0);
+    GLint alignment = 0;
+    gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);
+}
+
+TEST_F(Framebuffers, TargetDrawsIntoItsFilledSlots)
+{
+    auto fb = pool->CreateFramebuffer();
+    fb->AttachColorTexture(1, Texture(64, 32));
+    fb->AttachColorTexture(3, Texture(16, 16));
+    pool->SetTarget(fb);
+    EXPECT_EQ(pool->GetTarget(), fb);
+    GLint draw0 = 0, draw1 = 0, draw2 = 0, viewport[4] = {};
+    gl->glGetIntegerv(GL_DRAW_BUFFER0, &draw0);
+    gl->glGetIntegerv(GL_DRAW_BUFFER1, &draw1);
+    gl->glGetIntegerv(GL_DRAW_BUFFER2, &draw2);
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(draw0, GL_COLOR_ATTACHMENT1);
+    EXPECT_EQ(draw1, GL_COLOR_ATTACHMENT3);
+    EXPECT_EQ(draw2, GL_NONE);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 64, 32}));
+
+    pool->ResetTarget();
+    EXPECT_FALSE(pool->GetTarget());
+    EXPECT_EQ(Bound(), 0);
+    gl->glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 300, 200}));
+}
+
+TEST_F(Framebuffers, ADestroyedTargetIsForgotten)
+{
+    auto target = pool->CreateFramebuffer();
+    target->AttachColorTexture(0, Texture(8, 8));
+    pool->SetTarget(target);
+    auto other = pool->CreateFramebuffer();
+    other->AttachColorTexture(0, Texture(8, 8));
+    EXPECT_EQ(Bound(), static_cast<GLint>(target->GetFramebufferId())); // back on the target
+    target.reset();
+    EXPECT_FALSE(pool->GetTarget());
+    other->AttachColorTexture(1, Texture(8, 8));
+    EXPECT_EQ(Bound(), 0); // back on the surface's framebuffer
+}
+
+TEST(TexelSize, ByInternalFormatAndTransfer)
+{
+    EXPECT_EQ(TexelSize(GL_RGBA8), 4);
+    EXPECT_EQ(TexelSize(GL_RGB8), 3);
+    EXPECT_EQ(TexelSize(GL_RGBA32F), 16);
+    EXPECT_EQ(TexelSize(GL_DEPTH_COMPONENT16), 2);
+    EXPECT_EQ(TexelSize(GL_SRGB8_ALPHA8), 0);
+    EXPECT_EQ(PixelTransferSize(GL_RGBA, GL_UNSIGNED_BYTE), 4);
+    EXPECT_EQ(PixelTransferSize(GL_DEPTH_COMPONENT, GL_FLOAT), 4);
+    EXPECT_EQ(PixelTransferSize(GL_RGB, GL_HALF_FLOAT), 6);
+    EXPECT_EQ(PixelTransferSize(GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8), 4);
+    EXPECT_EQ(PixelTransferSize(0x1234, GL_FLOAT), 0);
+}
+
+} // namespace
