@@ -187,7 +187,9 @@ bool OrbMeshOperations::CutByFloorPlane(int iterations, int neighbourCount, floa
     const Plane cut(displayNormal, onPlane);
     SplitByPlane(cut.Project(Float3{}), displayNormal, vmeshops::AnyEdge());
     mesh.CleanupAndDecimate(0);
-    DeleteOutside([&](const Float3& p) { return !(cut.Distance(p) > 0.0f); }, true);
+    // The split points lie on the plane only up to rounding; the same
+    // tolerance as the plane cut keeps them (and the border faces) whole.
+    DeleteOutside([&](const Float3& p) { return !(cut.Distance(p) > vmeshops::kSideEpsilon); }, true);
     mesh.CleanupAndDecimate(minComponentFaces);
     mesh.ClearTags();
 
