@@ -40,7 +40,11 @@ bool EncodeJpeg(const QImage& image, std::vector<uint8_t>& out)
 
 } // namespace
 
-OrbFusion::OrbFusion() { m_meshOps.SetCurrentMesh(&m_mesh); }
+OrbFusion::OrbFusion()
+    : m_meshOps(this)
+{
+    m_meshOps.SetMesh(&m_mesh);
+}
 
 OrbFusion::~OrbFusion() = default;
 

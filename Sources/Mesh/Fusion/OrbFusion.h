@@ -5,6 +5,7 @@
 #include "Sources/Mesh/MeshFiles/TexturedObjWriter.h"
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/OrbMesh/Plane.h"
 
 #include <cstdint>
 #include <deque>
@@ -124,6 +125,27 @@ public:
 
     static constexpr int32_t kColourShotKind = 1;
 
+    // The scan volume's extent in metres and the cylinder the volume cuts
+    // keep (squared height and radius), as the capture set them up.
+    struct ScanCylinder
+    {
+        bool enabled = false;
+        float heightSquared = 0.0f;
+        float radiusSquared = 0.0f;
+    };
+    const vmesh::Float3& GetVolumeSize() const { return m_volumeSize; }
+    void SetVolumeSize(const vmesh::Float3& size) { m_volumeSize = size; }
+    const ScanCylinder& GetScanCylinder() const { return m_scanCylinder; }
+    void SetScanCylinder(const ScanCylinder& cylinder) { m_scanCylinder = cylinder; }
+    // The floor the automatic floor cut found (mesh frame); mesh re-creation
+    // resets it to normal (0, 1, 0), offset 0.
+    Plane& FloorPlane() { return m_floorPlane; }
+    const Plane& FloorPlane() const { return m_floorPlane; }
+    // Whether the mesh can go to a 3D printer; the pedestal step clears it.
+    bool IsPrintable() const { return m_printable; }
+    void SetPrintable(bool printable) { m_printable = printable; }
+
+
 private:
     struct StoredShot
     {
@@ -144,4 +166,8 @@ private:
     std::deque<StoredShot> m_shots; // a deque keeps pixel addresses stable
     std::vector<int32_t> m_deviceKinds;
     int m_textureCount = 0;
+    vmesh::Float3 m_volumeSize;
+    ScanCylinder m_scanCylinder;
+    Plane m_floorPlane{vmesh::Float3{0.0f, 1.0f, 0.0f}, vmesh::Float3{}};
+    bool m_printable = true;
 };

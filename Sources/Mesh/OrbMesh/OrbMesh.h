@@ -143,6 +143,16 @@ public:
     // Gives the normal array exactly count entries (new ones (0, 0, 0)).
     void ResizeNormals(size_t count);
     void SetTexCoord(size_t index, float u, float v);
+    // Appends count faces (-1, -1, -1, tag -1) with clear deleted marks, to
+    // be filled with SetFace; the adjacency tables become invalid.
+    void AppendEmptyFaces(size_t count);
+    // Replaces a face's corners and tag; the adjacency tables and the box
+    // become invalid.
+    void SetFace(size_t index, const Face& face);
+    // Every face tag and every vertex record's extra (the marker) to -1.
+    void ClearTags();
+    // Every vertex record's extra (the marker) to -1.
+    void ClearVertexMarkers();
     // Deleted marks, with the flags they invalidate.
     void MarkFaceDeleted(size_t face);
     void MarkVertexDeleted(size_t vertex);
@@ -257,6 +267,16 @@ public:
     bool RemapTexCoordIndices(const std::vector<int32_t>& table);
     bool RemapVertexAttributes(const std::vector<int32_t>& positionTable, const std::vector<int32_t>& normalTable,
                                const std::vector<int32_t>& texCoordTable);
+
+    // Needs the current face-face table (logs an error and does nothing
+    // without it). For minFaces > 1 marks every face of a connected
+    // component with fewer than minFaces faces deleted and cleans the mesh;
+    // nothing happens for 0 or 1.
+    void RemoveSmallComponents(int minFaces);
+    // Cleanup, the face-face table, then, when minFaces is above 1 and below
+    // the face count, removal of the components smaller than minFaces, then
+    // vertex normals. Removes no face otherwise.
+    void CleanupAndDecimate(int minFaces);
 
     // Logs the first defect found (deleted, degenerate, unreferenced or
     // duplicated elements) for the user; true when there is none.

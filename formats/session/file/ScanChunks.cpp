@@ -390,28 +390,28 @@ bool ScannedMeshSessionFile::ReadBox(OrbMeshOperations& operations)
     if (!SeekChunk(kBox))
         return false;
     const bool inBuffer = IsChunkInSessionBuffer(kBox);
-    int32_t flag = 0, second = 0;
-    vmesh::Float3 first, last;
-    if (!ReadInt32(inBuffer, flag) || !ReadFloat(inBuffer, first.x) || !ReadFloat(inBuffer, first.y)
-        || !ReadFloat(inBuffer, first.z) || !ReadFloat(inBuffer, last.x) || !ReadFloat(inBuffer, last.y)
-        || !ReadFloat(inBuffer, last.z) || !ReadInt32(inBuffer, second))
+    int32_t valid = 0, printable = 0;
+    vmesh::Float3 size, centre;
+    if (!ReadInt32(inBuffer, valid) || !ReadFloat(inBuffer, size.x) || !ReadFloat(inBuffer, size.y)
+        || !ReadFloat(inBuffer, size.z) || !ReadFloat(inBuffer, centre.x) || !ReadFloat(inBuffer, centre.y)
+        || !ReadFloat(inBuffer, centre.z) || !ReadInt32(inBuffer, printable))
         return false;
-    if (flag != 0)
-        operations.SetBox(first, last);
-    operations.SetSecondFlag(second != 0);
+    if (valid != 0)
+        operations.SetBoundingBox(size, centre);
+    operations.SetPrintable(printable != 0);
     return true;
 }
 
 bool ScannedMeshSessionFile::WriteBox(const OrbMeshOperations& operations, bool inBuffer)
 {
-    const vmesh::Float3& a = operations.FirstCorner();
-    const vmesh::Float3& b = operations.SecondCorner();
+    const vmesh::Float3& size = operations.GetBoxSize();
+    const vmesh::Float3& centre = operations.GetBoxCentre();
     ChunkHeader header;
     int64_t at = 0;
-    return BeginChunk(inBuffer, header, kBox, at) && WriteInt32(inBuffer, operations.HasBox() ? 1 : 0)
-           && WriteFloat(inBuffer, a.x) && WriteFloat(inBuffer, a.y) && WriteFloat(inBuffer, a.z)
-           && WriteFloat(inBuffer, b.x) && WriteFloat(inBuffer, b.y) && WriteFloat(inBuffer, b.z)
-           && WriteInt32(inBuffer, operations.GetSecondFlag() ? 1 : 0) && EndChunk(inBuffer, header, at);
+    return BeginChunk(inBuffer, header, kBox, at) && WriteInt32(inBuffer, operations.HasBoundingBox() ? 1 : 0)
+           && WriteFloat(inBuffer, size.x) && WriteFloat(inBuffer, size.y) && WriteFloat(inBuffer, size.z)
+           && WriteFloat(inBuffer, centre.x) && WriteFloat(inBuffer, centre.y) && WriteFloat(inBuffer, centre.z)
+           && WriteInt32(inBuffer, operations.IsPrintable() ? 1 : 0) && EndChunk(inBuffer, header, at);
 }
 
 bool ScannedMeshSessionFile::ReadMeshChunk(int chunk, OrbMesh& mesh)
@@ -496,7 +496,7 @@ std::unique_ptr<OrbStoredFusion> ScannedMeshSessionFile::ReadStoredFusion()
         return nullptr;
     fused.UpdateTopology();
     *fusion->GetMesh() = std::move(fused);
-    fusion->GetMeshOps().SetCurrentMesh(fusion->GetMesh());
+    fusion->GetMeshOps().SetMesh(fusion->GetMesh());
 
     if (GetKind() == 1 && SeekChunk(kProcessedMesh)) {
         auto processed = std::make_unique<OrbMesh>();

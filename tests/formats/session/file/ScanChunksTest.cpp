@@ -80,8 +80,8 @@ std::unique_ptr<OrbFusion> ScannedFusion(bool withProcessedMesh)
         AddTriangle(*processed, 0, 3);
         fusion->SetProcessedMesh(std::move(processed));
     }
-    fusion->GetMeshOps().SetBox({-1, -2, -3}, {1, 2, 3});
-    fusion->GetMeshOps().SetSecondFlag(true);
+    fusion->GetMeshOps().SetBoundingBox({-1, -2, -3}, {1, 2, 3});
+    fusion->GetMeshOps().SetPrintable(true);
     fusion->FirstShots() = {RawShot(8, 4, 200), RawShot(4, 4, 90)};
     EXPECT_TRUE(fusion->AddShot(8, 4, std::vector<uint8_t>(8 * 4 * 4, 128)));
     EXPECT_TRUE(fusion->AddShot(4, 4, std::vector<uint8_t>(4 * 4 * 4, 30)));
@@ -222,12 +222,12 @@ TEST_F(ScanChunksTest, TurntableFusionRoundTripsThroughTheCompressedSession)
     EXPECT_FLOAT_EQ(read->GetSelectedCutData()->CylDirNZ, -1.0f);
 
     EXPECT_EQ(read->GetMesh()->Faces().size(), 2u);
-    EXPECT_EQ(read->GetMeshOps().GetCurrentMesh(), read->GetMesh());
+    EXPECT_EQ(read->GetMeshOps().GetMesh(), read->GetMesh());
     ASSERT_TRUE(read->HasMesh());
     EXPECT_EQ(read->GetProcessedMesh()->Faces()[0].tag, 3);
-    EXPECT_TRUE(read->GetMeshOps().HasBox());
-    EXPECT_FLOAT_EQ(read->GetMeshOps().SecondCorner().z, 3.0f);
-    EXPECT_TRUE(read->GetMeshOps().GetSecondFlag());
+    EXPECT_TRUE(read->GetMeshOps().HasBoundingBox());
+    EXPECT_FLOAT_EQ(read->GetMeshOps().GetBoxCentre().z, 3.0f);
+    EXPECT_TRUE(read->GetMeshOps().IsPrintable());
 
     ASSERT_EQ(read->FirstShots().size(), 2u);
     EXPECT_EQ(read->FirstShots()[1].Width(), 4);
@@ -291,7 +291,7 @@ TEST_F(ScanChunksTest, OlderMeshSplitsCornersAndCalibrationSelectsOnlyKnownSeria
     ASSERT_EQ(read->GetCalibration()->CutDataList().size(), 1u);
     EXPECT_EQ(read->GetCalibration()->CutDataList()[0].UseCutCylinder, 1);
     EXPECT_EQ(read->GetSelectedCutData(), nullptr);
-    EXPECT_FALSE(read->GetMeshOps().HasBox()); // no chunk 11
+    EXPECT_FALSE(read->GetMeshOps().HasBoundingBox()); // no chunk 11
     EXPECT_EQ(read->Header().faceTextureShot, 11);
     EXPECT_FLOAT_EQ(read->Header().initialHeight, 0.5f);
 }
@@ -401,7 +401,7 @@ TEST_F(ScanChunksTest, StandaloneChunksRoundTrip)
 {
     const QString path = PathOf("standalone.vxm");
     OrbMeshOperations box;
-    box.SetBox({1, 2, 3}, {4, 5, 6});
+    box.SetBoundingBox({1, 2, 3}, {4, 5, 6});
     OrbMesh mesh;
     AddTriangle(mesh, 2, 0);
     {
@@ -418,9 +418,9 @@ TEST_F(ScanChunksTest, StandaloneChunksRoundTrip)
     ASSERT_TRUE(file.Open(path, true));
     OrbMeshOperations readBox;
     ASSERT_TRUE(file.ReadBox(readBox));
-    EXPECT_TRUE(readBox.HasBox());
-    EXPECT_FLOAT_EQ(readBox.FirstCorner().y, 2.0f);
-    EXPECT_FALSE(readBox.GetSecondFlag());
+    EXPECT_TRUE(readBox.HasBoundingBox());
+    EXPECT_FLOAT_EQ(readBox.GetBoxSize().y, 2.0f);
+    EXPECT_FALSE(readBox.IsPrintable());
     OrbMesh readMesh;
     ASSERT_TRUE(file.ReadMeshChunk(kFusedMesh, readMesh));
     EXPECT_EQ(readMesh.Positions().size(), 3u);

@@ -1,0 +1,157 @@
+// Splitting faces where a plane crosses their edges, so later cuts can
+// follow the plane exactly.
+#include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
+
+#include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+using vmesh::Float2;
+using vmesh::Float3;
+
+namespace {
+
+bool EdgeLess(const OrbMesh::Edge& l, const OrbMesh::Edge& r)
+{
+    return std::tie(l.a.x, l.a.y, l.a.z, l.b.x, l.b.y, l.b.z) < std::tie(r.a.x, r.a.y, r.a.z, r.b.x, r.b.y, r.b.z);
+}
+
+bool SameEdge(const OrbMesh::Edge& l, const OrbMesh::Edge& r) { return !EdgeLess(l, r) && !EdgeLess(r, l); }
+
+} // namespace
+
+void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, const EdgeFilter& filter)
+{
+    if (!m_mesh)
+        return;
+    std::vector<OrbMesh::Edge> edges = m_mesh->CollectEdges();
+    std::sort(edges.begin(), edges.end(), EdgeLess);
+
+    std::vector<int32_t> splitTable(3 * m_mesh->Faces().size(), -1);
+    size_t first = 0;
+    while (first < edges.size()) {
+        size_t end = first + 1;
+        while (end < edges.size() && SameEdge(edges[first], edges[end]))
+            ++end;
+        const OrbMesh::Edge& edge = edges[first];
+        int32_t inserted = -1;
+        if (!filter || filter(edge)) {
+            const Float3 a = vmeshops::ToDisplay(edge.a);
+            const Float3 b = vmeshops::ToDisplay(edge.b);
+            const float sideA = vmesh::Dot(a - point, normal);
+            const float sideB = vmesh::Dot(b - point, normal);
+            // Strictly opposite sides: an end on the plane never splits.
+            if (sideA * sideB < 0.0f) {
+                const float t = vmesh::Dot(point - a, normal) / vmesh::Dot(b - a, normal);
+                inserted = static_cast<int32_t>(m_mesh->Positions().size());
+                m_mesh->AddPosition(vmeshops::ToDisplay(a + (b - a) * t));
+            }
+        }
+        if (inserted >= 0) {
+            for (size_t i = first; i < end; ++i)
+                splitTable[3 * static_cast<size_t>(edges[i].face) + static_cast<size_t>(edges[i].edge)] = inserted;
+        }
+        first = end;
+    }
+    std::vector<int32_t> positionMap(m_mesh->Positions().size(), -1);
+    SplitFaces(splitTable, positionMap);
+}
+
+void OrbMeshOperations::SplitFaces(const std::vector<int32_t>& splitTable, std::vector<int32_t>& positionMap)
+{
+    if (!m_mesh)
+        return;
+    OrbMesh& mesh = *m_mesh;
+    const size_t faceCount = std::min(mesh.Faces().size(), splitTable.size() / 3);
+    std::vector<OrbMesh::Face> made;
+
+    auto positionOf = [&](int32_t vertex) -> Float3 {
+        const int32_t p = mesh.Vertices()[vertex].position;
+        return p >= 0 && static_cast<size_t>(p) < mesh.Positions().size() ? mesh.Positions()[p] : Float3{};
+    };
+    auto texCoordOf = [&](int32_t index) -> Float2 {
+        return index >= 0 && static_cast<size_t>(index) < mesh.TexCoords().size() ? mesh.TexCoords()[index] : Float2{};
+    };
+
+    for (size_t f = 0; f < faceCount; ++f) {
+        if (mesh.IsFaceDeleted(f))
+            continue;
+        const int32_t* split = &splitTable[3 * f];
+        int k = 0;
+        int g = -1;
+        for (int c = 0; c < 3; ++c) {
+            if (split[c] >= 0) {
+                ++k;
+                if (g < 0)
+                    g = c;
+            }
+        }
+        if (k == 0)
+            continue;
+        const OrbMesh::Face face = mesh.Faces()[f];
+
+        // Texture coordinate of each split point.
+        std::array<int32_t, 3> splitTexCoord{-1, -1, -1};
+        for (int i = 0; i < 3; ++i) {
+            if (split[i] < 0 || mesh.TexCoords().empty())
+                continue;
+            const int32_t next = (i + 1) % 3;
+            const int32_t t0 = mesh.Vertices()[face.corner[i]].texCoord;
+            const int32_t t1 = mesh.Vertices()[face.corner[next]].texCoord;
+            if (face.tag == -1 || t0 == -1 || t1 == -1) {
+                splitTexCoord[i] = 0;
+                continue;
+            }
+            const Float3 a0 = positionOf(face.corner[i]);
+            const Float3 a1 = positionOf(face.corner[next]);
+            const float span = vmesh::Length(a1 - a0);
+            const float along = span > 0.0f ? vmesh::Length(mesh.Positions()[split[i]] - a0) / span : 0.0f;
+            const Float2 u0 = texCoordOf(t0);
+            const Float2 u1 = texCoordOf(t1);
+            splitTexCoord[i] = static_cast<int32_t>(mesh.TexCoords().size());
+            mesh.AddTexCoord(u0.u + (u1.u - u0.u) * along, u0.v + (u1.v - u0.v) * along);
+        }
+
+        // A fresh vertex record at the split point of edge i.
+        auto splitVertex = [&](int i) {
+            const int32_t vertex = static_cast<int32_t>(mesh.Vertices().size());
+            mesh.AddVertexRecord(split[i], -1, splitTexCoord[i], -1);
+            if (static_cast<size_t>(split[i]) < positionMap.size())
+                positionMap[static_cast<size_t>(split[i])] = vertex;
+            return vertex;
+        };
+
+        const int triangles = std::min(k + 1, 3);
+        for (int o = 0; o < triangles; ++o) {
+            const int c = (g + o) % 3;
+            const int c1 = (c + 1) % 3;
+            const int c2 = (c + 2) % 3;
+            OrbMesh::Face piece;
+            piece.tag = face.tag;
+            piece.corner[0] = face.corner[c];
+            piece.corner[1] = split[c] >= 0 ? splitVertex(c) : face.corner[c1];
+            if (split[c2] >= 0)
+                piece.corner[2] = splitVertex(c2);
+            else if (split[c] >= 0 && split[c1] >= 0)
+                piece.corner[2] = splitVertex(c1);
+            else
+                piece.corner[2] = face.corner[c2];
+            made.push_back(piece);
+        }
+        if (k == 3) {
+            OrbMesh::Face middle;
+            middle.tag = face.tag;
+            for (int i = 0; i < 3; ++i)
+                middle.corner[i] = splitVertex(i);
+            made.push_back(middle);
+        }
+        mesh.MarkFaceDeleted(f);
+    }
+
+    const size_t start = mesh.Faces().size();
+    mesh.AppendEmptyFaces(made.size());
+    for (size_t i = 0; i < made.size(); ++i)
+        mesh.SetFace(start + i, made[i]);
+}
