@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaType>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QWheelEvent>
@@ -15,6 +16,8 @@ AdvancedSlider::AdvancedSlider(QWidget* parent)
     , m_mainGroove(new Groove(Groove::WholeTrack, 0, 0, this))
 {
     m_mainGroove->setObjectName(QStringLiteral("main"));
+    // Handle indices travel through queued connections too.
+    qRegisterMetaType<size_t>("size_t");
 }
 
 size_t AdvancedSlider::AddHandle(const QString& objectName, int anchor)
