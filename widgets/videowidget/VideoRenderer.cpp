@@ -61,6 +61,7 @@ bool VideoRenderer::Init(int planeCount, int pixelFormat)
     m_programKind = ProgramKind(pixelFormat);
     m_initialized = true;
     m_transformationDirty = true;
+    ++m_buildCount;
     return true;
 }
 

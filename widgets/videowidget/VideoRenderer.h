@@ -43,6 +43,8 @@ public:
     // The x and y scales of the last transformation set.
     float ScaleX() const { return m_scaleX; }
     float ScaleY() const { return m_scaleY; }
+    // How many times the GL objects were built.
+    int BuildCount() const { return m_buildCount; }
 
 private:
     void UpdateTransformation(const vvideo::IVideoFrame& frame);
@@ -68,6 +70,7 @@ private:
     vvideo::SharedColorTable m_tableSource;
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
+    int m_buildCount = 0;
 };
 
 } // namespace vexawidgets

@@ -124,9 +124,19 @@ void VideoTexture::Update(const vvideo::IVideoFrame& frame)
         // A row shorter than the texture would make GL read past the plane.
         if (data == nullptr || lineSize < layout.width * layout.bytesPerTexel)
             continue;
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, lineSize / layout.bytesPerTexel);
         glBindTexture(GL_TEXTURE_2D, m_textures[i]);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layout.width, layout.height, layout.format, GL_UNSIGNED_BYTE, data);
+        if (lineSize % layout.bytesPerTexel == 0) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, lineSize / layout.bytesPerTexel);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layout.width, layout.height, layout.format, GL_UNSIGNED_BYTE,
+                            data);
+        } else {
+            // Decoders pad packed rows to their own alignment, which a row
+            // length in texels cannot express: one row at a time.
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            for (int row = 0; row < layout.height; ++row)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, layout.width, 1, layout.format, GL_UNSIGNED_BYTE,
+                                data + size_t(row) * size_t(lineSize));
+        }
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);

@@ -58,8 +58,8 @@ void VideoWidget::paintGL()
 
 void VideoWidget::OnNewFrameReady(vvideo::SharedVideoFrame frame)
 {
-    // The previous frame may own GL-side resources of its decoder: release
-    // it with the context current.
+    // The previous frame is released with the context current, in case its
+    // decoder keeps GL resources.
     makeCurrent();
     m_currentFrame = std::move(frame);
     doneCurrent();
