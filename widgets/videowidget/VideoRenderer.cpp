@@ -159,8 +159,12 @@ void VideoRenderer::BindLut()
 
 void VideoRenderer::UploadLut()
 {
-    if (m_initialized)
-        BindLut();
+    if (!m_initialized)
+        return;
+    // The sampler is a uniform of the program: it must be in use.
+    glUseProgram(m_shader->Program());
+    BindLut();
+    glUseProgram(0);
 }
 
 void VideoRenderer::Draw(const vvideo::SharedVideoFrame& frame)
