@@ -29,9 +29,9 @@ void VideoLUT::Create()
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_3D, m_texture);
     SetTableParameters(*this);
-    const std::vector<uint8_t> black(size_t(TableSide) * TableSide * TableSide * 3, 0);
-    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGB8, TableSide, TableSide, TableSide, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 black.data());
+    // Storage only: nothing is drawn without a table source, and the first
+    // draw uploads it, so a 48 MiB fill of black would never be seen.
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGB8, TableSide, TableSide, TableSide, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_3D, 0);
 }
 

@@ -13,7 +13,7 @@ class VideoLUT : public QOpenGLFunctions_3_3_Core
 public:
     VideoLUT();
 
-    // Creates the texture filled with black.
+    // Creates the texture's storage; Upload fills it.
     void Create();
     void Delete();
     // Copies 256 * 256 * 256 * 3 bytes.
