@@ -1,6 +1,5 @@
 #include "widgets/videowidget/VideoLUT.h"
 
-#include <vector>
 
 namespace vexawidgets {
 
