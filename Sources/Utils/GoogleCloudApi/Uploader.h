@@ -81,6 +81,7 @@ public:
     // Asks every running upload to stop and waits for their threads. A
     // running request or pause is not interrupted.
     void Cancel();
+    bool IsCancelled() const { return m_cancelled.load(); }
 
     // The Content-Type of a simple upload's content kind; empty for none.
     static QByteArray ContentTypeOf(int contentKind);
