@@ -50,11 +50,15 @@ void Pause(qint64 nominalMs)
     network::BackoffClock::Sleep(nominalMs);
 }
 
-// The value of the response header named exactly "Range" that splits at
-// "-" into two parts: the last byte it names; -1 without one.
-qint64 CommittedLastByte(const VexaNetworkReply& reply, bool* found)
+float Fraction(qint64 nextStartByte, qint64 total)
 {
-    *found = false;
+    return total > 0 ? static_cast<float>(nextStartByte - 1) / static_cast<float>(total) : 0.0f;
+}
+
+} // namespace
+
+bool Uploader::ReadCommittedRange(const VexaNetworkReply& reply, qint64* lastByte)
+{
     for (const VexaNetworkReply::Header& header : reply.GetHeaders()) {
         if (header.first != "Range")
             continue;
@@ -63,26 +67,20 @@ qint64 CommittedLastByte(const VexaNetworkReply& reply, bool* found)
             continue;
         bool ok = false;
         const qint64 last = parts[1].trimmed().toLongLong(&ok);
-        if (!ok || last < -1 || last == std::numeric_limits<qint64>::max())
+        // -1 would name no byte at all; the top value has no successor.
+        if (!ok || last < 0 || last == std::numeric_limits<qint64>::max())
             continue;
-        *found = true;
-        return last;
+        *lastByte = last;
+        return true;
     }
-    return -1;
+    return false;
 }
 
-QString UploadedName(const VexaNetworkReply& reply)
+QString Uploader::ReadUploadedName(const VexaNetworkReply& reply)
 {
     const QJsonDocument document = QJsonDocument::fromJson(*reply.GetBody());
     return document.isObject() ? document.object().value(QStringLiteral("name")).toString() : QString();
 }
-
-float Fraction(qint64 nextStartByte, qint64 total)
-{
-    return total > 0 ? static_cast<float>(nextStartByte - 1) / static_cast<float>(total) : 0.0f;
-}
-
-} // namespace
 
 Uploader::~Uploader()
 {
@@ -405,9 +403,8 @@ ChunkState Uploader::UploadChunk(UploadTask& task, qint64 start, qint64 size)
     LogHub::Log(QStringLiteral("UploadChunk | HttpCode = %1").arg(code), false);
 
     if (code == 308 && r.status.NetworkError() == 0) {
-        bool found = false;
-        const qint64 last = reply ? CommittedLastByte(*reply, &found) : -1;
-        if (found) {
+        qint64 last = -1;
+        if (reply && ReadCommittedRange(*reply, &last)) {
             r.nextStartByte = last + 1;
             r.state = kChunkIncomplete;
             LogHub::Log(QStringLiteral("UploadChunk | Success: next chunk from %1; filesize = %2")
@@ -421,7 +418,7 @@ ChunkState Uploader::UploadChunk(UploadTask& task, qint64 start, qint64 size)
         return GetUploadProgress(task);
     }
     if (IsStored(r.status)) {
-        LogHub::Log(QStringLiteral("UploadChunk | Finished : uploadedId = %1").arg(UploadedName(*reply)), false);
+        LogHub::Log(QStringLiteral("UploadChunk | Finished : uploadedId = %1").arg(ReadUploadedName(*reply)), false);
         r.state = kChunkComplete;
         r.nextStartByte = total;
         return r;
@@ -449,9 +446,8 @@ ChunkState Uploader::GetUploadProgress(UploadTask& task)
     if (code == 308 && r.status.NetworkError() == 0) {
         r.state = kChunkIncomplete;
         r.nextStartByte = 0;
-        bool found = false;
-        const qint64 last = reply ? CommittedLastByte(*reply, &found) : -1;
-        if (found) {
+        qint64 last = -1;
+        if (reply && ReadCommittedRange(*reply, &last)) {
             r.nextStartByte = last + 1;
             task.reply->SetProgress(Fraction(r.nextStartByte, total));
         }
@@ -460,7 +456,7 @@ ChunkState Uploader::GetUploadProgress(UploadTask& task)
     if (IsStored(r.status)) {
         r.state = kChunkComplete;
         r.nextStartByte = total;
-        LogHub::Log(QStringLiteral("getUploadedBytesCount | Finished : uploadedId = %1").arg(UploadedName(*reply)),
+        LogHub::Log(QStringLiteral("getUploadedBytesCount | Finished : uploadedId = %1").arg(ReadUploadedName(*reply)),
                     false);
         task.reply->Finish(r.status);
         return r;

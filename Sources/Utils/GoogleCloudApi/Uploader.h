@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Module/Cloud/Common/VexaNetworkReply.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 #include "Sources/Utils/GoogleCloudApi/UploadReply.h"
 
@@ -88,6 +89,12 @@ public:
     // The URI as logged and reported: without its query.
     static QString LoggableUri(const QString& uri);
     static QNetworkRequest MakeSimpleRequest(const UploadTask& task);
+    // The last byte named by the answer's header called exactly "Range"
+    // whose value splits at "-" into two parts ("bytes=0-99" gives 99);
+    // false when there is none that reads.
+    static bool ReadCommittedRange(const VexaNetworkReply& reply, qint64* lastByte);
+    // The "name" of a stored object's JSON answer; empty when it has none.
+    static QString ReadUploadedName(const VexaNetworkReply& reply);
 
 private:
     std::unique_ptr<UploadTask> MakeTask(int mode, const QString& uri, const QByteArray* data, int contentKind,
