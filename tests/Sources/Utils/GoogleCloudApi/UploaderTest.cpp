@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -245,6 +246,7 @@ TEST_F(UploaderTest, SimpleUploadRetriesServerErrorsFiveTimesAndReportsEachOne)
     ASSERT_TRUE(WaitUntil([&] { return m_peer.RequestsTo("POST", "/api/7/store/").size() >= 5; }));
     const auto events = m_peer.RequestsTo("POST", "/api/7/store/");
     ASSERT_EQ(events.size(), 5u);
+    std::vector<int> attempts; // events may travel side by side and arrive in any order
     for (size_t i = 0; i < events.size(); ++i) {
         const QJsonObject event = QJsonDocument::fromJson(events[i].body).object();
         const QJsonObject extra = event.value(QStringLiteral("extra")).toObject();
@@ -253,12 +255,14 @@ TEST_F(UploaderTest, SimpleUploadRetriesServerErrorsFiveTimesAndReportsEachOne)
                       : event.value(QStringLiteral("message")).toString(),
                   QStringLiteral("Simple upload: Server error"));
         EXPECT_EQ(event.value(QStringLiteral("level")).toString(), QStringLiteral("warning"));
-        EXPECT_EQ(extra.value(QStringLiteral("AttemptNumber")).toInt(), int(i) + 1);
+        attempts.push_back(extra.value(QStringLiteral("AttemptNumber")).toInt());
         EXPECT_EQ(extra.value(QStringLiteral("ErrorCode")).toInt(), 500);
         EXPECT_EQ(extra.value(QStringLiteral("BufferSize")).toInt(), 700);
         EXPECT_EQ(extra.value(QStringLiteral("UploadUri")).toString(), m_peer.Server().Url(QStringLiteral("/simple-500")));
         EXPECT_FALSE(events[i].body.contains("secret-token"));
     }
+    std::sort(attempts.begin(), attempts.end());
+    EXPECT_EQ(attempts, (std::vector<int>{1, 2, 3, 4, 5}));
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains(QStringLiteral("secret-token"))) << line.toStdString();
     Raven::Instance()->Initialize(QString());
