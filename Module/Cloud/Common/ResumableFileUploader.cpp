@@ -228,9 +228,10 @@ bool ResumableFileUploader::ShouldRetry(int stage)
 
     if (status == network::kTrackerAborted)
         return false;
-    // An answer with an HTTP code goes by its code; one without (a transport
-    // error, the watchdog) is worth another try.
-    if (!reply || httpCode == 0)
+    // An answer with an HTTP code goes by its code; a transport error or a
+    // request the watchdog cut off (even after its status line) is worth
+    // another try.
+    if (status == network::kTrackerTimedOut || !reply || httpCode == 0)
         return true;
     switch (httpCode) {
     case 200:
