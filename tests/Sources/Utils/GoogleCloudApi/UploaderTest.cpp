@@ -33,7 +33,7 @@ QByteArray Payload(int size)
 {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 167 + i / 251) & 0xFF);
+        bytes[i] = static_cast<char>((quint32(i) * 167u + quint32(i) / 251u) & 0xFFu);
     return bytes;
 }
 

@@ -33,7 +33,7 @@ QByteArray Payload(int size)
 {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+        bytes[i] = static_cast<char>((quint32(i) * 131u + quint32(i) / 7u) & 0xFFu);
     return bytes;
 }
 

@@ -28,7 +28,7 @@ QByteArray Payload(int size, int seed)
 {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * (31 + seed) + seed * 7 + i / 13) & 0xFF);
+        bytes[i] = static_cast<char>((quint32(i) * quint32(31 + seed) + quint32(seed) * 7u + quint32(i) / 13u) & 0xFFu);
     return bytes;
 }
 
