@@ -16,8 +16,21 @@ QByteArray ZlibBytes(const QByteArray& bytes)
 }
 
 CloudPeer::CloudPeer()
-    : m_previous(CloudEndpoints::Current())
+    : m_server([this](const Request& request) {
+        return StoragePeer::Serves(request) ? m_storage.Handle(request) : Response();
+    })
+    , m_previous(CloudEndpoints::Current())
 {
+}
+
+QString CloudPeer::OpenStorageSession(const QString& objectName, const std::vector<StoragePeer::Step>& faults)
+{
+    return m_server.Url(m_storage.OpenSession(objectName, faults));
+}
+
+QString CloudPeer::SimpleStorageUri(const QString& objectName) const
+{
+    return m_server.Url(StoragePeer::SimplePath(objectName));
 }
 
 CloudPeer::~CloudPeer()

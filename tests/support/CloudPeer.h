@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "tests/support/LoopbackWebServer.h"
+#include "tests/support/StoragePeer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,7 +65,16 @@ public:
     std::vector<Request> RequestsTo(const QByteArray& method, const QByteArray& pathPrefix) const;
     LoopbackWebServer& Server() { return m_server; }
 
+    // The storage's upload protocols on "/upload/..." (sessions it hands out
+    // with OpenStorageSession, objects it stores).
+    StoragePeer& Storage() { return m_storage; }
+    // The full URI of a new resumable session, query included.
+    QString OpenStorageSession(const QString& objectName, const std::vector<StoragePeer::Step>& faults = {});
+    // The full URI of a simple upload of the object, query included.
+    QString SimpleStorageUri(const QString& objectName) const;
+
 private:
+    StoragePeer m_storage; // before the server, which answers through it
     LoopbackWebServer m_server;
     CloudEndpoints m_previous;
     bool m_installed = false;
