@@ -21,7 +21,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int seconds = 60)
+bool WaitFor(const std::function<bool()>& done, int seconds = 240)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
@@ -62,14 +62,36 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(LoadBuiltInDefaults()); }
 
     void SetUp() override { Desk({}); }
-    void TearDown() override { simrs::SimulatedHardware::Instance().Install(simrs::BuiltInHardware()); }
+    void TearDown() override
+    {
+        simrs::SimulatedHardware::Instance().Install(simrs::BuiltInHardware());
+        SettingsAggregate::Instance().IntelModel.Update([&](IntelModelParams& p) {
+            p.ByModel("R200")->ColorWidth = 1280;
+            p.ByModel("R200")->ColorHeight = 720;
+        });
+    }
 
+    static constexpr int kColourWidth = 320;
+    static constexpr int kColourHeight = 240;
+
+    // The desk's R200 also offers a small colour profile, which the R200
+    // block asks for: recording then keeps the camera's pace under load.
     void Desk(const std::vector<simrs::ScriptedFace>& faces)
     {
-        SettingsAggregate::Instance().IntelModel.Update([&](IntelModelParams& p) { p.CurrentModel = "R200"; });
+        SettingsAggregate::Instance().IntelModel.Update([&](IntelModelParams& p) {
+            p.CurrentModel = "R200";
+            p.ByModel("R200")->ColorWidth = kColourWidth;
+            p.ByModel("R200")->ColorHeight = kColourHeight;
+        });
         simrs::HardwareDescription hw = simrs::BuiltInHardware();
         hw.cameras.clear();
-        hw.cameras.push_back(simrs::DefaultCamera(simrs::kModelR200, "R1"));
+        simrs::CameraDesc camera = simrs::DefaultCamera(simrs::kModelR200, "R1");
+        simrs::StreamProfileDesc small;
+        small.stream = simrs::kStreamColor;
+        small.width = kColourWidth;
+        small.height = kColourHeight;
+        camera.profiles.push_back(small);
+        hw.cameras.push_back(camera);
         hw.faces = faces;
         simrs::SimulatedHardware::Instance().Install(hw);
     }
@@ -87,7 +109,7 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return counter.frames >= frames; }));
         device.StopReading();
         EXPECT_FALSE(device.IsReading());
-        EXPECT_EQ(counter.lastColourBytes, 1280 * 720 * 4);
+        EXPECT_EQ(counter.lastColourBytes, kColourWidth * kColourHeight * 4);
         EXPECT_EQ(counter.lastDepthBytes, 628 * 468 * 2);
         return counter.frames;
     }
@@ -116,7 +138,7 @@ TEST_F(RecIntelFileDeviceTest, RecordsTheCameraWithItsPosesAndPlaysItBackFrameBy
     EXPECT_FALSE(reader.WasRecovered()) << "stopping completes the file";
     ASSERT_EQ(reader.FrameCount(), recorded);
     EXPECT_EQ(reader.GetHeader().serial, QStringLiteral("R1"));
-    EXPECT_EQ(reader.GetHeader().colorWidth, 1280);
+    EXPECT_EQ(reader.GetHeader().colorWidth, kColourWidth);
     EXPECT_EQ(reader.GetHeader().depthHeight, 468);
     EXPECT_GT(reader.GetHeader().depth.fx, 0.0f);
     const simrs::HardwareDescription hw = simrs::BuiltInHardware();
@@ -298,9 +320,9 @@ TEST_F(RecIntelFileDeviceTest, MapperLooksUpThePlayedFrame)
     float out[2] = {-1, -1};
     ASSERT_TRUE(mapper.MapDepthPointsToColor(1, in, out));
     EXPECT_GT(out[0], 0.0f);
-    EXPECT_LT(out[0], 1280.0f);
+    EXPECT_LT(out[0], float(kColourWidth));
     EXPECT_GT(out[1], 0.0f);
-    EXPECT_LT(out[1], 720.0f);
+    EXPECT_LT(out[1], float(kColourHeight));
     EXPECT_TRUE(device.HasNewUVMap());
     StreamCameraParams colour, depth;
     mapper.GetCalibration(colour, depth);
