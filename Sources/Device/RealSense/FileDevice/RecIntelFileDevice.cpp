@@ -463,31 +463,43 @@ void RecIntelFileDevice::SetRealtime(bool realtime)
 
 bool RecIntelFileDevice::StartReading()
 {
-    if (m_playing)
-        return true;
-    if (!m_reader || !m_reader->IsRunning()) {
-        if (m_reader && m_reader->IsFinished()) {
-            // The reader ended by itself: a played file reached its end and
-            // is played again from the start. A recording that ended is
-            // complete; recording again would overwrite it.
-            if (m_mode != PlaybackMode)
-                return false;
-            const std::wstring path = m_path;
-            CloseFile();
-            m_path = path;
-            m_mode = PlaybackMode;
-            if (!CreateSenseManager() || !OpenPlayback(false))
+    // The reader may end by itself at any moment; the state is set under
+    // the state mutex only while the reader is known to run.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bool running = false, finished = false;
+        {
+            std::lock_guard<std::mutex> lock(m_stateMutex);
+            if (m_playing)
+                return true;
+            running = m_reader && m_reader->IsRunning();
+            finished = m_reader && m_reader->IsFinished();
+        }
+        if (!running) {
+            if (finished) {
+                // The reader ended by itself: a played file reached its end
+                // and is played again from the start. A recording that
+                // ended is complete; recording again would overwrite it.
+                if (m_mode != PlaybackMode)
+                    return false;
+                const std::wstring path = m_path;
+                CloseFile();
+                m_path = path;
+                m_mode = PlaybackMode;
+                if (!CreateSenseManager() || !OpenPlayback(false))
+                    return false;
+            }
+            if (!m_reader || !m_reader->Begin())
                 return false;
         }
-        if (!m_reader)
-            return false;
-        if (!m_reader->Begin())
-            return false;
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        if (!m_reader->IsRunning())
+            continue;
+        m_reading = true;
+        m_playing = true;
+        m_reader->Wake();
+        return true;
     }
-    m_reading = true;
-    m_playing = true;
-    m_reader->Wake();
-    return true;
+    return false;
 }
 
 void RecIntelFileDevice::CloseSenseManager()
@@ -497,12 +509,14 @@ void RecIntelFileDevice::CloseSenseManager()
         m_senseManager->Close();
 }
 
-void RecIntelFileDevice::OnReaderEnded()
+void RecIntelFileDevice::OnReaderEnded(RecIntelFileFrameListener* reader)
 {
+    std::lock_guard<std::mutex> lock(m_stateMutex);
     if (m_playing && m_mode == RecordMode)
         CloseSenseManager();
     m_reading = false;
     m_playing = false;
+    reader->MarkEnded();
 }
 
 void RecIntelFileDevice::StopReading()

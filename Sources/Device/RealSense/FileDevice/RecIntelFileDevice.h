@@ -134,7 +134,7 @@ private:
     void UpdateFaceBox();
     void AnnounceFrame();
     // The reader thread left its loop by itself.
-    void OnReaderEnded();
+    void OnReaderEnded(RecIntelFileFrameListener* reader);
     void CloseSenseManager();
     PXCCaptureManager* CaptureManager() const;
 
@@ -144,6 +144,8 @@ private:
     std::vector<PXCPointF32> m_inverseUV;
     std::vector<uint8_t> m_mappedColour;
     RecDeviceInfo m_info{RecDeviceInfo::DeviceType::IntelFile};
+    // Guards the reading state against the reader ending by itself.
+    std::mutex m_stateMutex;
     std::atomic<bool> m_reading{false};
     std::atomic<bool> m_playing{false};
 

@@ -62,8 +62,8 @@ void RecIntelFileFrameListener::Run()
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
         }
-        m_device->OnReaderEnded();
-        m_finished = true;
+        m_device->OnReaderEnded(this);
+        return;
     }
     m_running = false;
 }

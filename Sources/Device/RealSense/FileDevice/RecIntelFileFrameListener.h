@@ -31,6 +31,14 @@ public:
     // The loop ended by itself (not by End).
     bool IsFinished() const { return m_finished; }
 
+    // Called by the device, under its state lock, when the loop ended by
+    // itself.
+    void MarkEnded()
+    {
+        m_finished = true;
+        m_running = false;
+    }
+
 protected:
     void Run() override;
 

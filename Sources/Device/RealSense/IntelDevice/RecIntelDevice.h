@@ -7,6 +7,7 @@
 #include "Sources/Device/RecFrame.h"
 #include "Sources/Utils/Threads/CriticalLock.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -130,9 +131,9 @@ private:
     RecFrame m_segmentedFrame;
     RecDeviceInfo m_info{RecDeviceInfo::DeviceType::Intel};
     IntelCameraSession* m_session = nullptr;
-    bool m_listening = false;
+    std::atomic<bool> m_listening{false};
     bool m_streamOn[SlotCount] = {true, true, false, false};
-    bool m_pointCloudOn = false;
+    std::atomic<bool> m_pointCloudOn{false};
     CriticalLock m_colourLock;
     CriticalLock m_depthLock;
     CriticalLock m_irLock;

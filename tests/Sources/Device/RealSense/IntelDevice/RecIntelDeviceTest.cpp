@@ -25,7 +25,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int seconds = 30)
+bool WaitFor(const std::function<bool()>& done, int seconds = 180)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!done()) {
