@@ -63,6 +63,10 @@
         <translation>ERROR</translation>
     </message>
     <message>
+        <source>Warning: librealsense had some problems with camera initialization. All distortion coefficients 2D-&gt;3D are 0</source>
+        <translation>Warning: librealsense had some problems with camera initialization. All distortion coefficients 2D-&gt;3D are 0</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>
     </message>

@@ -63,6 +63,10 @@
         <translation>ОШИБКА</translation>
     </message>
     <message>
+        <source>Warning: librealsense had some problems with camera initialization. All distortion coefficients 2D-&gt;3D are 0</source>
+        <translation>Предупреждение: librealsense не смогла полностью инициализировать камеру. Все коэффициенты дисторсии 2D-&gt;3D равны 0</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
     </message>

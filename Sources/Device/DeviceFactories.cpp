@@ -35,7 +35,7 @@ void SetManagerMaker(Vendor vendor, ManagerMaker maker)
 
 RecIntelFactory::RecIntelFactory()
 {
-    SetManager(MakeManager<IntelManager>(Vendor::Intel));
+    SetManager(MakeManager<NoIntelCamerasManager>(Vendor::Intel));
 }
 
 RecWebFactory::RecWebFactory()

@@ -26,6 +26,12 @@ bool RecFrame::SetData(const void* bytes, int length)
     return true;
 }
 
+std::uint8_t* RecFrame::PrepareInPlace(int length)
+{
+    m_data.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return m_data.data();
+}
+
 bool RecFrame::NotifyPictureTaken()
 {
     std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);

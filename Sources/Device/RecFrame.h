@@ -41,6 +41,11 @@ public:
     // then the picture is dropped and nobody is told. Returns whether it was
     // stored.
     bool SetData(const void* bytes, int length);
+    // A buffer of `length` bytes for a producer that writes its pictures in
+    // place: no lock is taken and no listener is told. Only for producers
+    // whose readers copy between pictures (a recorded stream's readers copy
+    // inside its combined-frame listeners or after a seek returned).
+    std::uint8_t* PrepareInPlace(int length);
     // The listeners' OnPictureTaken, unless the frame is busy.
     bool NotifyPictureTaken();
     // Replaces out with a copy of the picture's bytes (waits for a running

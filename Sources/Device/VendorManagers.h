@@ -4,9 +4,9 @@
 
 namespace devicecreator {
 
-// The Intel camera manager. Until the Intel SDK layer is joined here it
-// reports no cameras.
-class IntelManager : public IDeviceManager
+// The Intel factory's manager until the Intel camera layer is joined
+// (devicecreator::JoinIntelCameras): it reports no cameras.
+class NoIntelCamerasManager : public IDeviceManager
 {
 public:
     int Count() override { return 0; }

@@ -2,6 +2,7 @@
 // first opens.
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 
+#include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
 #include "Sources/Device/RealSense/IntelVersionChecks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -55,6 +56,7 @@ int VexaInitializer::InitForIntelDevices()
     ShowSplash();
     if (CheckRealSenseSdkVersion())
         CheckDcmVersions();
+    devicecreator::JoinIntelCameras();
 
     status = InitOpenCL();
     if (status != StartupStatus::Success) {

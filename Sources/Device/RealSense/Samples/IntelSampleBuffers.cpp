@@ -283,6 +283,24 @@ bool IntelSampleBuffers::Take(Kind kind, void* dst, unsigned* byteCount)
     return true;
 }
 
+bool IntelSampleBuffers::TakeInto(Kind kind, std::vector<uint8_t>& dst, unsigned* byteCount)
+{
+    std::lock_guard<std::mutex> lock(m_bufferMutex);
+    const int k = Index(kind);
+    if (!m_new[k] || m_buffers[k].empty())
+        return false;
+    const size_t bytes = size_t(m_last[k].width) * size_t(m_last[k].height) * size_t(BytesPerPixel(kind));
+    if (bytes > m_buffers[k].size())
+        return false;
+    if (dst.size() < bytes)
+        dst.resize(bytes);
+    std::memcpy(dst.data(), m_buffers[k].data(), bytes);
+    if (byteCount)
+        *byteCount = unsigned(bytes);
+    m_new[k] = false;
+    return true;
+}
+
 bool IntelSampleBuffers::TakeColor(void* dst, unsigned* byteCount) { return Take(Kind::Colour, dst, byteCount); }
 bool IntelSampleBuffers::TakeDepth(void* dst, unsigned* byteCount) { return Take(Kind::Depth, dst, byteCount); }
 bool IntelSampleBuffers::TakeIR(void* dst, unsigned* byteCount) { return Take(Kind::Infrared, dst, byteCount); }
@@ -394,6 +412,25 @@ void IntelSampleBuffers::RequestColorPointMapping(float x, float y)
     std::memcpy(&yBits, &y, 4);
     m_mappingPixel = (uint64_t(xBits) << 32) | yBits;
     m_mappingPending = true;
+}
+
+void IntelSampleBuffers::VisitLatest(const std::function<void(const LatestImages&)>& visit)
+{
+    // Projection before buffers, the order nothing else reverses.
+    std::lock_guard<std::mutex> projectionLock(m_projectionMutex);
+    std::lock_guard<std::mutex> bufferLock(m_bufferMutex);
+    LatestImages latest;
+    latest.sizes = m_sizes;
+    const std::vector<uint8_t>& colour = m_buffers[Index(Kind::Colour)];
+    const std::vector<uint8_t>& depth = m_buffers[Index(Kind::Depth)];
+    latest.colourRgb = colour.empty() ? nullptr : colour.data();
+    latest.depth = depth.empty() ? nullptr : depth.data();
+    latest.mappedColour = m_mapped.empty() ? nullptr : m_mapped.data();
+    latest.inverseUVMap = m_invUvMap.empty() ? nullptr : m_invUvMap.data();
+    latest.inverseUVCount = m_invUvMap.size();
+    latest.uvMap = m_uvMap.empty() ? nullptr : m_uvMap.data();
+    latest.uvCount = m_uvMap.size();
+    visit(latest);
 }
 
 void IntelSampleBuffers::FreeBuffers()

@@ -4,6 +4,7 @@
 #include "Sources/Device/RealSense/Simulated/PXCProjection.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -83,6 +84,9 @@ public:
     bool TakeDepth(void* dst, unsigned* byteCount);
     bool TakeIR(void* dst, unsigned* byteCount);
     bool TakeSegmentedColor(void* dst, unsigned* byteCount);
+    // As the copies above into a buffer that grows when the image is larger
+    // than it (after a size change), so a stale size never overruns it.
+    bool TakeInto(Kind kind, std::vector<uint8_t>& dst, unsigned* byteCount);
     // The mapped colour (B, G, R, A at depth size); empty before the first.
     std::vector<uint8_t> MappedColour() const;
 
@@ -97,11 +101,28 @@ public:
     // per colour pixel) stays valid until UnlockProjection; may be null.
     const PXCPointF32* LockProjection();
     void UnlockProjection();
+    // The projection in use; only between LockProjection and UnlockProjection.
+    PXCProjection* LockedProjection() const { return m_projection; }
     bool HasNewUVMap();
     std::vector<PXCPointF32> UVMap();
 
     void SetColorPointMappingTarget(IColorPointMappingTarget* target) { m_mappingTarget = target; }
     void RequestColorPointMapping(float x, float y);
+
+    // The latest images and maps as they stand, for building a combined
+    // frame; the pointers hold only during the call (both mutexes are held).
+    struct LatestImages
+    {
+        IntelStreamSizes sizes;
+        const uint8_t* colourRgb = nullptr;
+        const uint8_t* depth = nullptr;
+        const uint8_t* mappedColour = nullptr;
+        const PXCPointF32* inverseUVMap = nullptr;
+        size_t inverseUVCount = 0;
+        const PXCPointF32* uvMap = nullptr;
+        size_t uvCount = 0;
+    };
+    void VisitLatest(const std::function<void(const LatestImages&)>& visit);
 
     // Frees the image buffers and the maps (stream stop).
     void FreeBuffers();

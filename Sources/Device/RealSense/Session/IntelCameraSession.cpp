@@ -4,6 +4,7 @@
 #include "Sources/Device/RealSense/IntelDeviceParameter/ParameterRegistry.h"
 #include "Sources/Device/RealSense/Segmentation/IntelSegmentation.h"
 #include "Sources/Device/RealSense/Session/IntelRestarter.h"
+#include "Sources/Device/RealSense/Simulated/LibRealSense.h"
 #include "Sources/Device/RealSense/Simulated/PXCProjection.h"
 #include "Sources/Device/RealSense/Simulated/PXCSenseManager.h"
 #include "Sources/Device/RealSense/Simulated/PXCSession.h"
@@ -11,6 +12,7 @@
 #include "Sources/Device/RealSense/Streams/ModelParameterPush.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -389,6 +391,47 @@ bool IntelCameraSession::EnsureDevice()
     if (!m_device && m_chosen.implementation != -1)
         CreateDevice(m_chosen.implementation, m_chosen.deviceIndex);
     return m_device != nullptr;
+}
+
+bool IntelCameraSession::QueryDepthDistortion(float coefficients[5]) const
+{
+    for (int i = 0; i < 5; ++i)
+        coefficients[i] = 0.0f;
+    rs_error* error = nullptr;
+    rs_context* context = rs_create_context(5, &error);
+    if (error) {
+        LogHub::LogCString(rs_get_error_message(error), false);
+        rs_free_error(error);
+        return false;
+    }
+    bool read = false;
+    rs_device* device = rs_get_device_count(context, nullptr) > 0 ? rs_get_device(context, 0, nullptr) : nullptr;
+    if (device) {
+        rs_enable_stream_preset(device, RS_STREAM_DEPTH, RS_PRESET_BEST_QUALITY, nullptr);
+        rs_enable_stream_preset(device, RS_STREAM_COLOR, RS_PRESET_BEST_QUALITY, nullptr);
+        rs_start_device(device, &error);
+        rs_intrinsics intrinsics{};
+        if (!error)
+            rs_get_stream_intrinsics(device, RS_STREAM_DEPTH, &intrinsics, &error);
+        if (error) {
+            // The coefficients stay 0; the failure is a note, not a stop.
+            LogHub::LogCString(rs_get_error_message(error), false);
+            rs_free_error(error);
+            error = nullptr;
+        } else {
+            for (int i = 0; i < 5; ++i)
+                coefficients[i] = intrinsics.coeffs[i];
+            read = true;
+        }
+        rs_stop_device(device, nullptr);
+    } else if (Settings::General().Distortions != 0) {
+        LogHub::Log(TranslatorError::Tr(QStringLiteral("ERROR")) + QStringLiteral(": ") +
+                        TranslatorError::Tr(QStringLiteral("Warning: librealsense had some problems with camera "
+                                                           "initialization. All distortion coefficients 2D->3D are 0")),
+                    true);
+    }
+    rs_delete_context(context, nullptr);
+    return read;
 }
 
 int IntelCameraSession::GetModel() const

@@ -104,6 +104,12 @@ public:
     // none; true when one exists.
     bool EnsureDevice();
 
+    // The camera's option registry; null before Init.
+    inteldeviceparameter::ParameterRegistry* Registry() const { return m_registry.get(); }
+    // The depth stream's lens coefficients k1, k2, p1, p2, k3 through
+    // librealsense; false (and zeros) when it has none for this camera.
+    bool QueryDepthDistortion(float coefficients[5]) const;
+
     // The SDK model code of the capture device, 0 without one.
     int GetModel() const;
     // "F200", "R200", "SR300", else (and without a device) "Unknown".

@@ -182,6 +182,40 @@ pxcStatus PXCProjection::MapDepthToColor(int count, const PXCPoint3DF32* uvz, PX
     return m_pointStatus;
 }
 
+pxcStatus PXCProjection::ProjectCameraToColor(int count, const PXCPoint3DF32* camera, PXCPointF32* colour) const
+{
+    if (count < 0 || !camera || !colour)
+        return PXC_STATUS_HANDLE_INVALID;
+    for (int i = 0; i < count; ++i) {
+        const Eigen::Vector3d p(camera[i].x / 1000.0, camera[i].y / 1000.0, camera[i].z / 1000.0);
+        const Eigen::Vector3d c = m_colourFromDepth.rotation * p + m_colourFromDepth.translation;
+        Eigen::Vector2d pixel;
+        colour[i] = std::isfinite(p.z()) && c.z() > 0.0 && simscene::Project(m_colour, c, pixel)
+                        ? PXCPointF32{float(pixel.x()), float(pixel.y())}
+                        : PXCPointF32{-1.0f, -1.0f};
+    }
+    return m_pointStatus;
+}
+
+pxcStatus PXCProjection::ProjectColorToCamera(int count, const PXCPoint3DF32* colourUvz, PXCPoint3DF32* camera) const
+{
+    if (count < 0 || !colourUvz || !camera)
+        return PXC_STATUS_HANDLE_INVALID;
+    const float minusInf = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < count; ++i) {
+        if (!(colourUvz[i].z > 0.0f)) {
+            camera[i] = PXCPoint3DF32{minusInf, minusInf, minusInf};
+            continue;
+        }
+        // The colour ray at that depth, carried back into the depth camera.
+        const Eigen::Vector3d c = simscene::DeprojectPoint(m_colour, colourUvz[i].x, colourUvz[i].y,
+                                                           colourUvz[i].z / 1000.0);
+        const Eigen::Vector3d p = m_colourFromDepth.rotation.transpose() * (c - m_colourFromDepth.translation);
+        camera[i] = PXCPoint3DF32{float(p.x() * 1000.0), float(p.y() * 1000.0), float(p.z() * 1000.0)};
+    }
+    return m_pointStatus;
+}
+
 PXCImage* PXCProjection::CreateColorImageMappedToDepth(PXCImage* depth, PXCImage* colour) const
 {
     std::vector<uint16_t> mm;

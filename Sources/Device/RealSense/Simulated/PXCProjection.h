@@ -65,6 +65,12 @@ public:
     pxcStatus MapColorToDepth(PXCImage* depth, int count, const PXCPointF32* colour, PXCPointF32* depthPixels) const;
     pxcStatus ProjectDepthToCamera(int count, const PXCPoint3DF32* uvz, PXCPoint3DF32* camera) const;
     pxcStatus MapDepthToColor(int count, const PXCPoint3DF32* uvz, PXCPointF32* colour) const;
+    // Depth-camera points (millimetres) to colour pixels; (-1, -1) for a
+    // point on or behind the colour camera.
+    pxcStatus ProjectCameraToColor(int count, const PXCPoint3DF32* camera, PXCPointF32* colour) const;
+    // Colour pixels with their depth (millimetres) to depth-camera points;
+    // minus infinity without depth.
+    pxcStatus ProjectColorToCamera(int count, const PXCPoint3DF32* colourUvz, PXCPoint3DF32* camera) const;
     int ColourWidth() const { return m_colour.width; }
     int ColourHeight() const { return m_colour.height; }
 

@@ -1,10 +1,14 @@
 #include "Sources/Device/RealSense/Simulated/PXCSenseManager.h"
 
 #include "Sources/Device/RealSense/Scene/SceneRenderer.h"
+#include "Sources/Device/RealSense/Simulated/PXCProjection.h"
 #include "Sources/Device/RealSense/Simulated/HardwareDescription.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 
 #include <QString>
+
+#include <algorithm>
+#include <cstring>
 
 #include <map>
 #include <thread>
@@ -27,6 +31,119 @@ int PXCVideoModule::DataDesc::SlotOf(int streamType)
 PXCVideoModule::StreamDesc& PXCVideoModule::DataDesc::operator[](int streamType)
 {
     return streams[SlotOf(streamType)];
+}
+
+namespace {
+
+vxv::StreamCalibration CalibrationOf(const simscene::Intrinsics& lens, const simscene::Extrinsic* placement)
+{
+    vxv::StreamCalibration c;
+    c.fx = float(lens.fx), c.fy = float(lens.fy);
+    c.cx = float(lens.ppx), c.cy = float(lens.ppy);
+    // The lens keeps k1, k2, p1, p2, k3; the file k1, k2, k3, p1, p2.
+    c.distortion = {float(lens.coeffs[0]), float(lens.coeffs[1]), float(lens.coeffs[4]), float(lens.coeffs[2]),
+                    float(lens.coeffs[3])};
+    if (placement) {
+        for (int i = 0; i < 3; ++i) {
+            c.translation[size_t(i)] = float(placement->translation[i] * 1000.0);
+            for (int j = 0; j < 3; ++j)
+                c.rotation[size_t(3 * i + j)] = float(placement->rotation(i, j));
+        }
+    }
+    return c;
+}
+
+simscene::Intrinsics LensOf(const vxv::StreamCalibration& c, int width, int height)
+{
+    simscene::Intrinsics lens;
+    lens.width = width, lens.height = height;
+    lens.fx = c.fx, lens.fy = c.fy, lens.ppx = c.cx, lens.ppy = c.cy;
+    lens.coeffs = {c.distortion[0], c.distortion[1], c.distortion[3], c.distortion[4], c.distortion[2]};
+    const bool distorted = std::any_of(c.distortion.begin(), c.distortion.end(), [](float k) { return k != 0.0f; });
+    lens.model = distorted ? simscene::Distortion::BrownConrady : simscene::Distortion::None;
+    return lens;
+}
+
+QString FromWide(const wchar_t* path)
+{
+    return path ? QString::fromWCharArray(path) : QString();
+}
+
+} // namespace
+
+PXCCaptureManager::PXCCaptureManager() = default;
+PXCCaptureManager::~PXCCaptureManager() = default;
+PXCCaptureManager::PXCCaptureManager(PXCCaptureManager&&) noexcept = default;
+PXCCaptureManager& PXCCaptureManager::operator=(PXCCaptureManager&&) noexcept = default;
+
+pxcStatus PXCCaptureManager::SetFileName(const wchar_t* path, bool record)
+{
+    m_reader.reset();
+    m_writer.reset();
+    m_recordPath.clear();
+    m_position = 0;
+    m_frameIndex = -1;
+    m_frameStamp = 0;
+    const QString file = FromWide(path);
+    if (file.isEmpty())
+        return PXC_STATUS_NO_ERROR;
+    if (record) {
+        m_recordPath = file;
+        return PXC_STATUS_NO_ERROR;
+    }
+    auto reader = std::make_unique<vxv::Reader>();
+    QString error;
+    if (!reader->Open(file, error))
+        return PXC_STATUS_ITEM_UNAVAILABLE;
+    m_reader = std::move(reader);
+    return PXC_STATUS_NO_ERROR;
+}
+
+bool PXCCaptureManager::QueryFileHeader(vxv::Header& header) const
+{
+    if (!m_reader)
+        return false;
+    header = m_reader->GetHeader();
+    return true;
+}
+
+PXCProjection* PXCCaptureManager::CreateFileProjection() const
+{
+    if (!m_reader)
+        return nullptr;
+    const vxv::Header& h = m_reader->GetHeader();
+    simscene::Extrinsic placement;
+    for (int i = 0; i < 3; ++i) {
+        placement.translation[i] = h.color.translation[size_t(i)] / 1000.0;
+        for (int j = 0; j < 3; ++j)
+            placement.rotation(i, j) = h.color.rotation[size_t(3 * i + j)];
+    }
+    return new PXCProjection(LensOf(h.depth, h.depthWidth, h.depthHeight), LensOf(h.color, h.colorWidth, h.colorHeight),
+                             placement, PXC_STATUS_NO_ERROR);
+}
+
+pxcStatus PXCCaptureManager::SetFrameByIndex(int index)
+{
+    if (!m_reader || index < 0 || index >= m_reader->FrameCount())
+        return PXC_STATUS_PARAM_UNSUPPORTED;
+    m_position = index;
+    return PXC_STATUS_NO_ERROR;
+}
+
+pxcStatus PXCCaptureManager::SetFrameByTimeStamp(int64_t stamp)
+{
+    if (!m_reader)
+        return PXC_STATUS_PARAM_UNSUPPORTED;
+    const int index = m_reader->FindFrameAtOrAfter(stamp);
+    m_position = index < 0 ? m_reader->FrameCount() : index;
+    return PXC_STATUS_NO_ERROR;
+}
+
+int PXCCaptureManager::QueryNumberOfFrames() const
+{
+    if (m_reader)
+        return m_reader->FrameCount();
+    return m_writer ? m_writer->FrameCount() : 0;
 }
 
 void PXCCaptureManager::FilterByDeviceInfo(const PXCCapture::DeviceInfo* info)
@@ -226,8 +343,141 @@ void PXCSenseManager::FindFaces()
     }
 }
 
+pxcStatus PXCSenseManager::InitPlayback()
+{
+    if (m_playing)
+        return PXC_STATUS_NO_ERROR;
+    // The file must serve what was enabled: colour and depth only.
+    bool colour = false, depth = false;
+    for (const std::vector<EnabledStream>& call : m_enableCalls)
+        for (const EnabledStream& e : call) {
+            colour = colour || e.type == 1;
+            depth = depth || e.type == 2;
+            if (e.type != 1 && e.type != 2)
+                return PXC_STATUS_ITEM_UNAVAILABLE;
+        }
+    if (!colour && !depth)
+        return PXC_STATUS_ITEM_UNAVAILABLE;
+    m_playing = true;
+    m_scope = (colour ? 1 : 0) | (depth ? 2 : 0);
+    m_clockStart = std::chrono::steady_clock::now();
+    m_framesServed = 0;
+    return PXC_STATUS_NO_ERROR;
+}
+
+pxcStatus PXCSenseManager::StartRecording(const simrs::CameraDesc& camera)
+{
+    PXCCapture::DeviceInfo info;
+    m_device->QueryDeviceInfo(&info);
+    PXCCapture::StreamProfileSet chosen;
+    m_device->QueryStreamProfileSet(&chosen);
+    vxv::Header header;
+    header.model = info.model;
+    header.serial = camera.serial;
+    header.colorWidth = chosen.color.imageInfo.width;
+    header.colorHeight = chosen.color.imageInfo.height;
+    header.depthWidth = chosen.depth.imageInfo.width;
+    header.depthHeight = chosen.depth.imageInfo.height;
+    header.color = CalibrationOf(m_device->QueryStreamLens(PXCCapture::STREAM_TYPE_COLOR), &camera.colorFromDepth);
+    header.depth = CalibrationOf(m_device->QueryStreamLens(PXCCapture::STREAM_TYPE_DEPTH), nullptr);
+    auto writer = std::make_unique<vxv::Writer>();
+    QString error;
+    if (!writer->Open(m_captureManager.m_recordPath, header, error))
+        return PXC_STATUS_ITEM_UNAVAILABLE;
+    m_captureManager.m_writer = std::move(writer);
+    return PXC_STATUS_NO_ERROR;
+}
+
+namespace {
+
+// Packed rows of an image (its pitch dropped).
+bool PackedRows(PXCImage* image, int bytesPerPixel, void* out, size_t capacity)
+{
+    PXCImage::ImageData data;
+    if (!image || image->AcquireAccess(PXCImage::ACCESS_READ, &data) < PXC_STATUS_NO_ERROR)
+        return false;
+    const PXCImage::ImageInfo info = image->QueryInfo();
+    const size_t row = size_t(info.width) * size_t(bytesPerPixel);
+    const bool fits = row * size_t(info.height) == capacity && data.pitches[0] >= int(row);
+    if (fits)
+        for (int y = 0; y < info.height; ++y)
+            std::memcpy(static_cast<uint8_t*>(out) + row * size_t(y), data.planes[0] + size_t(y) * size_t(data.pitches[0]),
+                        row);
+    image->ReleaseAccess(&data);
+    return fits;
+}
+
+} // namespace
+
+void PXCSenseManager::RecordFrame()
+{
+    vxv::Writer* writer = m_captureManager.m_writer.get();
+    if (!writer || !m_sample.color || !m_sample.depth)
+        return;
+    PXCCapture::StreamProfileSet chosen;
+    m_device->QueryStreamProfileSet(&chosen);
+    vxv::Frame frame;
+    frame.stamp = m_sample.depth->QueryTimeStamp();
+    simscene::Pose pose;
+    if (m_device->QueryFramePose(m_device->QueryFrameNumber() - 1, pose)) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                frame.pose[size_t(3 * i + j)] = pose.rotation(i, j);
+            frame.pose[size_t(9 + i)] = pose.position[i];
+        }
+    }
+    frame.bgra.resize(int(chosen.color.imageInfo.width * chosen.color.imageInfo.height * 4));
+    frame.depth.resize(size_t(chosen.depth.imageInfo.width) * size_t(chosen.depth.imageInfo.height));
+    if (!PackedRows(m_sample.color, 4, frame.bgra.data(), size_t(frame.bgra.size())) ||
+        !PackedRows(m_sample.depth, 2, frame.depth.data(), frame.depth.size() * 2))
+        return;
+    QString error;
+    writer->Append(frame, error);
+}
+
+pxcStatus PXCSenseManager::PlaybackFrame()
+{
+    PXCCaptureManager& cm = m_captureManager;
+    vxv::Reader* reader = cm.m_reader.get();
+    if (cm.m_position >= reader->FrameCount())
+        return PXC_STATUS_ITEM_UNAVAILABLE;
+    if (cm.m_realtime && !cm.m_paused) {
+        std::this_thread::sleep_until(m_clockStart + std::chrono::microseconds(33333) * m_framesServed);
+        ++m_framesServed;
+    }
+    vxv::Frame frame;
+    QString error;
+    const int index = cm.m_position;
+    if (!reader->ReadFrame(index, frame, error))
+        return PXC_STATUS_DATA_UNAVAILABLE;
+    if (!cm.m_paused)
+        ++cm.m_position;
+    cm.m_frameIndex = index;
+    cm.m_frameStamp = frame.stamp;
+    cm.m_framePose = frame.pose;
+    const vxv::Header& h = reader->GetHeader();
+    if (m_scope & 1) {
+        PXCImage::ImageInfo info;
+        info.width = h.colorWidth, info.height = h.colorHeight, info.format = PXCImage::PIXEL_FORMAT_RGB32;
+        m_sample.color = new PXCImage(info, frame.stamp,
+                                      std::vector<uint8_t>(frame.bgra.constBegin(), frame.bgra.constEnd()));
+    }
+    if (m_scope & 2) {
+        PXCImage::ImageInfo info;
+        info.width = h.depthWidth, info.height = h.depthHeight, info.format = PXCImage::PIXEL_FORMAT_DEPTH;
+        std::vector<uint8_t> bytes(frame.depth.size() * 2);
+        std::memcpy(bytes.data(), frame.depth.data(), bytes.size());
+        m_sample.depth = new PXCImage(info, frame.stamp, std::move(bytes));
+    }
+    m_frameHeld = true;
+    FindFaces();
+    return PXC_STATUS_NO_ERROR;
+}
+
 pxcStatus PXCSenseManager::Init()
 {
+    if (m_captureManager.m_reader)
+        return InitPlayback();
     if (m_device)
         return PXC_STATUS_NO_ERROR;
     // The last request for each stream counts.
@@ -283,6 +533,10 @@ pxcStatus PXCSenseManager::Init()
             m_captureManager.m_device = device;
             m_clockStart = std::chrono::steady_clock::now();
             m_framesServed = 0;
+            if (!m_captureManager.m_recordPath.isEmpty() && StartRecording(cam) < PXC_STATUS_NO_ERROR) {
+                Close();
+                return PXC_STATUS_ITEM_UNAVAILABLE;
+            }
             return PXC_STATUS_NO_ERROR;
         }
         if (device)
@@ -294,10 +548,12 @@ pxcStatus PXCSenseManager::Init()
 
 pxcStatus PXCSenseManager::AcquireFrame(bool, int)
 {
-    if (!m_device)
-        return PXC_STATUS_HANDLE_INVALID;
     if (m_frameHeld)
         ReleaseFrame();
+    if (m_playing)
+        return PlaybackFrame();
+    if (!m_device)
+        return PXC_STATUS_HANDLE_INVALID;
     // Frames come at the camera's 30 per second.
     std::this_thread::sleep_until(m_clockStart + std::chrono::microseconds(33333) * m_framesServed);
     ++m_framesServed;
@@ -306,6 +562,7 @@ pxcStatus PXCSenseManager::AcquireFrame(bool, int)
     if (m_frameHeld) {
         Segment();
         FindFaces();
+        RecordFrame();
     }
     return status;
 }
@@ -330,7 +587,9 @@ void PXCSenseManager::Close()
         m_capture->Release();
     m_device = nullptr;
     m_capture = nullptr;
+    // Dropping the writer writes the file's index.
     m_captureManager = PXCCaptureManager();
+    m_playing = false;
     m_enableCalls.clear();
     m_scope = 0;
     m_segmentation.reset();

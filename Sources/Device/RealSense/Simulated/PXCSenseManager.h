@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Sources/Device/RealSense/Simulated/PXCCapture.h"
+#include "Sources/Device/RealSense/StreamFile/VxvReader.h"
+#include "Sources/Device/RealSense/StreamFile/VxvWriter.h"
+
+#include <QString>
 
 #include <chrono>
 #include <memory>
@@ -8,7 +12,9 @@
 
 namespace simrs {
 struct HardwareDescription;
+struct CameraDesc;
 }
+class PXCProjection;
 
 // What a module asks of a stream: its size range, frame-rate range and
 // options (2: strong synchronisation with the other streams).
@@ -111,14 +117,46 @@ private:
     std::vector<Face> m_faces;
 };
 
-// Narrows the sense manager's camera choice.
+// Narrows the sense manager's camera choice, and records or plays its
+// stream file (".vxv": header with model, serial, sizes and calibration,
+// then per frame its time stamp, ground-truth pose, colour and depth).
 class PXCCaptureManager
 {
 public:
+    PXCCaptureManager();
+    ~PXCCaptureManager();
+    PXCCaptureManager(PXCCaptureManager&&) noexcept;
+    PXCCaptureManager& operator=(PXCCaptureManager&&) noexcept;
+
     void FilterByDeviceInfo(const PXCCapture::DeviceInfo* info);
     void FilterByStreamProfiles(const PXCCapture::StreamProfileSet* set);
     // The device the sense manager opened at Init; null before.
     PXCCapture::Device* QueryDevice() const { return m_device; }
+
+    // record false: opens the file for playback at once (negative when it
+    // is not a readable stream file); record true: the file is written from
+    // Init on and completed by Close. An empty path ends both.
+    pxcStatus SetFileName(const wchar_t* path, bool record);
+    // Playback: the file's camera and calibration; false without a file.
+    bool QueryFileHeader(vxv::Header& header) const;
+    // Playback: the mapping between the file's images; null without a file.
+    PXCProjection* CreateFileProjection() const;
+
+    // Paused playback serves the frame at the position again and again;
+    // realtime playback keeps the recorded pace.
+    void SetPause(bool pause) { m_paused = pause; }
+    void SetRealtime(bool realtime) { m_realtime = realtime; }
+    // The next frame served is `index`; negative when out of range.
+    pxcStatus SetFrameByIndex(int index);
+    pxcStatus SetFrameByTimeStamp(int64_t stamp);
+    // The frame served last (-1 before the first) and its stamp.
+    int QueryFrameIndex() const { return m_frameIndex; }
+    int64_t QueryFrameTimeStamp() const { return m_frameStamp; }
+    int QueryNumberOfFrames() const;
+    bool IsPlayback() const { return m_reader != nullptr; }
+    bool IsRecording() const { return m_writer != nullptr; }
+    // The pose of the frame served last (playback).
+    const vxv::Pose& QueryFramePose() const { return m_framePose; }
 
 private:
     friend class PXCSenseManager;
@@ -127,6 +165,16 @@ private:
     bool m_hasProfiles = false;
     PXCCapture::StreamProfileSet m_profiles;
     PXCCapture::Device* m_device = nullptr;
+
+    QString m_recordPath;
+    std::unique_ptr<vxv::Reader> m_reader;
+    std::unique_ptr<vxv::Writer> m_writer;
+    bool m_paused = false;
+    bool m_realtime = true;
+    int m_position = 0;
+    int m_frameIndex = -1;
+    int64_t m_frameStamp = 0;
+    vxv::Pose m_framePose{};
 };
 
 // The SDK pipeline over one simulated camera: streams are enabled (one call
@@ -192,4 +240,10 @@ private:
     int64_t m_framesServed = 0;
 
     void Segment();
+    // The stream file's part of Init, AcquireFrame and Close.
+    pxcStatus InitPlayback();
+    pxcStatus PlaybackFrame();
+    pxcStatus StartRecording(const simrs::CameraDesc& camera);
+    void RecordFrame();
+    bool m_playing = false;
 };

@@ -1,6 +1,6 @@
 #include "Sources/Device/RealSense/IntelVersionChecks.h"
 #include "Sources/Device/RealSense/Session/IntelCameraSession.h"
-#include "Sources/Device/RealSense/Session/IntelManager.h"
+#include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/SettingsGroups/SettingsAggregate.h"

@@ -10,7 +10,8 @@ class IntelCameraSession;
 namespace devicecreator {
 
 // The Intel camera manager: holds the one camera session when the SDK and a
-// supported camera are there, none otherwise.
+// supported camera are there, none otherwise. Every GetDevice builds a new
+// device on that session.
 class IntelManager : public IDeviceManager
 {
 public:
@@ -18,8 +19,7 @@ public:
     ~IntelManager() override;
 
     int Count() override;
-    // The Intel camera device is built on the session by the device layer;
-    // until it is joined here no device object is made.
+    // A new RecIntelDevice on the session at index; empty out of range.
     std::shared_ptr<IRecDevice> GetDevice(int index) override;
 
     IntelCameraSession* Session(int index) const;
@@ -27,5 +27,9 @@ public:
 private:
     std::vector<std::unique_ptr<IntelCameraSession>> m_sessions;
 };
+
+// Has every Intel factory made from now on hold a real IntelManager (the
+// device layer alone knows no Intel cameras). Run once at start-up.
+void JoinIntelCameras();
 
 } // namespace devicecreator
