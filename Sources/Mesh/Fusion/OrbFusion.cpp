@@ -1,6 +1,7 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
+#include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 
 #include <QBuffer>
@@ -54,7 +55,19 @@ int32_t OrbFusion::GetDeviceKind(int index) const
                                                                        : -1;
 }
 
-void OrbFusion::SetVolume(std::unique_ptr<FusionVolume> volume) { m_volume = std::move(volume); }
+void OrbFusion::SetTracker(std::unique_ptr<FusionTracker> tracker)
+{
+    m_tracker = std::move(tracker);
+    if (m_tracker)
+        m_tracker->SetPreset(m_preset.get());
+}
+
+void OrbFusion::SetPreset(std::shared_ptr<const Preset> preset)
+{
+    m_preset = std::move(preset);
+    if (m_tracker)
+        m_tracker->SetPreset(m_preset.get());
+}
 
 void OrbFusion::SetCalibration(std::unique_ptr<MultiFusionCalibration> calibration)
 {

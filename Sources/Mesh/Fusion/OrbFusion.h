@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Sources/Mesh/Fusion/FusionShot.h"
-#include "Sources/Mesh/Fusion/FusionVolume.h"
 #include "Sources/Mesh/MeshFiles/TexturedObjWriter.h"
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class FusionTracker;
 class MultiFusionCalibration;
 struct CutData;
 class Preset;
@@ -37,7 +37,8 @@ struct FusionHeader
 // The fusion engine as the mesh exports and sessions see it for now: the
 // fused mesh and its mesh operations, the processed mesh, the colour shots
 // that texture it (face tag t uses decoded shot t + 1; shot 0 is the
-// untextured placeholder), the volume, the calibration and the preset.
+// untextured placeholder), the depth tracker (its volume, poses and
+// measures), the calibration and the preset.
 // Capture and texturing arrive with the depth-fusion engine, which grows
 // this class.
 class OrbFusion
@@ -75,8 +76,10 @@ public:
     OrbMesh* GetProcessedMesh() const { return m_processedMesh.get(); }
     void SetProcessedMesh(std::unique_ptr<OrbMesh> mesh) { m_processedMesh = std::move(mesh); }
 
-    FusionVolume* GetVolume() const { return m_volume.get(); }
-    void SetVolume(std::unique_ptr<FusionVolume> volume);
+    // The depth tracker; null until a capture or a stored session sets one.
+    // It stays bound to the fusion's preset (SetPreset rebinds it).
+    FusionTracker* GetTracker() const { return m_tracker.get(); }
+    void SetTracker(std::unique_ptr<FusionTracker> tracker);
     MultiFusionCalibration* GetCalibration() const { return m_calibration.get(); }
     void SetCalibration(std::unique_ptr<MultiFusionCalibration> calibration);
     // The selected cut-data entry of the calibration, by serial; empty: none.
@@ -84,7 +87,7 @@ public:
     const CutData* GetSelectedCutData() const;
 
     const std::shared_ptr<const Preset>& GetPreset() const { return m_preset; }
-    void SetPreset(std::shared_ptr<const Preset> preset) { m_preset = std::move(preset); }
+    void SetPreset(std::shared_ptr<const Preset> preset);
 
     // The shot lists: the first (as captured), the decoded and the
     // compressed (JPEG copies of the decoded shots).
@@ -157,10 +160,11 @@ private:
     OrbMesh m_mesh;
     OrbMeshOperations m_meshOps;
     std::unique_ptr<OrbMesh> m_processedMesh;
-    std::unique_ptr<FusionVolume> m_volume;
     std::unique_ptr<MultiFusionCalibration> m_calibration;
     std::string m_selectedCut;
     std::shared_ptr<const Preset> m_preset;
+    // After the preset: the tracker holds the preset's address and goes first.
+    std::unique_ptr<FusionTracker> m_tracker;
     std::vector<FusionShot> m_firstShots;
     std::vector<FusionShot> m_compressedShots;
     std::deque<StoredShot> m_shots; // a deque keeps pixel addresses stable

@@ -112,7 +112,9 @@ public:
     // Chunk-level readers and writers; each finds or frames its own chunk.
     bool ReadFusionHeader(OrbFusion& fusion);
     bool WriteFusionHeader(const OrbFusion& fusion, bool inBuffer);
-    // The volume's FusionVolume::Read result, or kWrongSize without chunk 3.
+    // The tracker's ReadState result (0 read, 1 the volume does not fit the
+    // graphics device, 2 malformed), or 2 without chunk 3. The fusion gets
+    // the tracker only on 0.
     int ReadVolume(OrbFusion& fusion);
     bool WriteVolume(const OrbFusion& fusion, bool inBuffer);
     std::unique_ptr<MultiFusionCalibration> ReadCalibration(std::string& selectedSerial);

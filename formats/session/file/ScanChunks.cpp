@@ -2,6 +2,7 @@
 #include "formats/session/file/OrbStoredFusion.h"
 
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
+#include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -111,21 +112,22 @@ bool ScannedMeshSessionFile::WriteFusionHeader(const OrbFusion& fusion, bool inB
 int ScannedMeshSessionFile::ReadVolume(OrbFusion& fusion)
 {
     if (!SeekChunk(kFusionVolume))
-        return FusionVolume::kWrongSize;
-    auto volume = std::make_unique<FusionVolume>(fusion.GetPreset());
-    const int result = volume->Read(GetDevice(IsChunkInSessionBuffer(kFusionVolume)));
-    if (result == FusionVolume::kRead)
-        fusion.SetVolume(std::move(volume));
+        return fusionstate::kBadStream;
+    auto tracker = std::make_unique<FusionTracker>();
+    tracker->SetPreset(fusion.GetPreset().get());
+    const int result = tracker->ReadState(GetDevice(IsChunkInSessionBuffer(kFusionVolume)));
+    if (result == fusionstate::kRead)
+        fusion.SetTracker(std::move(tracker));
     return result;
 }
 
 bool ScannedMeshSessionFile::WriteVolume(const OrbFusion& fusion, bool inBuffer)
 {
-    if (fusion.GetVolume() == nullptr)
+    if (fusion.GetTracker() == nullptr)
         return false;
     ChunkHeader header;
     int64_t at = 0;
-    return BeginChunk(inBuffer, header, kFusionVolume, at) && fusion.GetVolume()->Write(GetDevice(inBuffer))
+    return BeginChunk(inBuffer, header, kFusionVolume, at) && fusion.GetTracker()->WriteState(GetDevice(inBuffer))
            && EndChunk(inBuffer, header, at);
 }
 
@@ -478,9 +480,9 @@ std::unique_ptr<OrbStoredFusion> ScannedMeshSessionFile::ReadStoredFusion()
         return nullptr;
     LogHub::Progress(0.25f, kLoading);
     const int volume = ReadVolume(*fusion);
-    if (volume == FusionVolume::kTooLarge)
+    if (volume == fusionstate::kVolumeTooLarge)
         LogTranslatedError(QStringLiteral("#OrbSessionNotEnoughMemoryForAllocation"));
-    if (volume != FusionVolume::kRead)
+    if (volume != fusionstate::kRead)
         return nullptr;
     LogHub::Progress(0.5f, kLoading);
     std::string selected;

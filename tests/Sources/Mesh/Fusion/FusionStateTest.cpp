@@ -2,8 +2,6 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 
-#include <QBuffer>
-#include <QByteArray>
 
 #include <gtest/gtest.h>
 
@@ -90,41 +88,6 @@ TEST(FusionStateTest, ShotsCompressAndDecodeBack)
     fusion.CompressedShots()[0].SetData({0xFF, 0xD8, 0x00});
     EXPECT_FALSE(fusion.ReloadShotImages());
     EXPECT_EQ(fusion.GetShotCount(), 0) << "no half-rebuilt list that would shift texture indices";
-}
-
-TEST(FusionStateTest, VolumeReadsOnlyWhatItAnnounces)
-{
-    FusionVolume written(nullptr);
-    written.SetBytes({9, 8, 7});
-    QByteArray bytes;
-    {
-        QBuffer out(&bytes);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(written.Write(&out));
-    }
-    struct Case
-    {
-        const char* name;
-        QByteArray input;
-        int result;
-    };
-    const QByteArray huge = QByteArray::fromHex("0000000001000000"); // 2^32
-    const std::vector<Case> cases = {
-        {"written", bytes, FusionVolume::kRead},
-        {"cut short", bytes.left(10), FusionVolume::kWrongSize},
-        {"no count", bytes.left(5), FusionVolume::kWrongSize},
-        {"beyond memory", huge, FusionVolume::kTooLarge},
-    };
-    for (const Case& c : cases) {
-        QByteArray input = c.input;
-        QBuffer in(&input);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        FusionVolume read(nullptr);
-        read.SetBytes({1});
-        EXPECT_EQ(read.Read(&in), c.result) << c.name;
-        EXPECT_EQ(read.Bytes(), c.result == FusionVolume::kRead ? written.Bytes() : std::vector<uint8_t>{1})
-            << c.name;
-    }
 }
 
 TEST(FusionStateTest, CalibrationReplacesCutDataBySerialInPlace)

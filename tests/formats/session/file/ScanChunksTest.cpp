@@ -1,6 +1,7 @@
 #include "formats/session/file/MeshSessionFile.h"
 #include "formats/session/file/OrbStoredFusion.h"
 #include "tests/formats/session/file/SessionFixtures.h"
+#include "tests/Sources/Mesh/FusionImp/SmallTracker.h"
 
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -54,9 +56,7 @@ std::unique_ptr<OrbFusion> ScannedFusion(bool withProcessedMesh)
 {
     auto fusion = std::make_unique<OrbFusion>();
     fusion->Header() = {640, 480, 2560, 1228800, 320, 240, 640, 153600, 7, 1, 0, 1.25f};
-    auto volume = std::make_unique<FusionVolume>(nullptr);
-    volume->SetBytes({1, 2, 3, 4, 5});
-    fusion->SetVolume(std::move(volume));
+    fusion->SetTracker(smalltracker::MakeSmallTracker());
     auto calibration = std::make_unique<MultiFusionCalibration>();
     CalibrationPair pair{"BASE-1", "TARGET-2", {}};
     for (int i = 0; i < 16; ++i)
@@ -91,6 +91,17 @@ std::unique_ptr<OrbFusion> ScannedFusion(bool withProcessedMesh)
 class ScanChunksTest : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        ASSERT_TRUE(smalltracker::InitFusionLayer());
+        std::unique_ptr<FusionTracker> tracker = smalltracker::MakeSmallTracker();
+        ASSERT_TRUE(tracker);
+        s_trackerState = smalltracker::StateOf(*tracker);
+        ASSERT_FALSE(s_trackerState.isEmpty());
+    }
+    static void TearDownTestSuite() { smalltracker::ReleaseFusionLayer(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -139,7 +150,7 @@ protected:
         std::map<int, QByteArray> chunks;
         chunks[kPreset] = CountedText("Free") + CountedText("Head") + CountedText("F200");
         chunks[kFusionHeader] = header;
-        chunks[kFusionVolume] = Int64(2) + QByteArray("\x07\x08", 2);
+        chunks[kFusionVolume] = s_trackerState;
         // No pairs; cut data "A" twice (the second replaces the first), then
         // a selection naming a serial that is not there.
         QByteArray cut;
@@ -165,6 +176,17 @@ protected:
         return chunks;
     }
 
+    // The small tracker's stream with 4096³ voxels: more than any device
+    // allocates at once.
+    static QByteArray HugeVolumeState()
+    {
+        QByteArray state = s_trackerState;
+        const int voxelCountsAt = 68;
+        for (int i = 0; i < 3; ++i)
+            state.replace(voxelCountsAt + 4 * i, 4, Int32(4096));
+        return state;
+    }
+
     // The chunk `last` goes at the end of the file, so that its own bytes
     // are all a read can find.
     QString HandFile(const std::map<int, QByteArray>& chunks, int kind = 2, int last = -1)
@@ -178,11 +200,15 @@ protected:
         return WriteFile(bytes);
     }
 
+    // A small tracker's state stream, as chunk 3 holds it.
+    static QByteArray s_trackerState;
     QTemporaryDir m_dir;
     SettingsStore m_store;
     PresetCache m_cache{m_store};
     int m_count = 0;
 };
+
+QByteArray ScanChunksTest::s_trackerState;
 
 TEST_F(ScanChunksTest, TurntableFusionRoundTripsThroughTheCompressedSession)
 {
@@ -208,8 +234,13 @@ TEST_F(ScanChunksTest, TurntableFusionRoundTripsThroughTheCompressedSession)
     EXPECT_EQ(h.colorPixelType, 7);
     EXPECT_EQ(h.faceTextureShot, 0);
     EXPECT_FLOAT_EQ(h.initialHeight, 1.25f);
-    ASSERT_TRUE(read->GetVolume());
-    EXPECT_EQ(read->GetVolume()->Bytes(), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    // The tracker comes back whole: its stream is the saved one, byte for byte.
+    ASSERT_TRUE(read->GetTracker());
+    ASSERT_TRUE(saved->GetTracker());
+    const QByteArray savedState = smalltracker::StateOf(*saved->GetTracker());
+    ASSERT_FALSE(savedState.isEmpty());
+    EXPECT_TRUE(smalltracker::StateOf(*read->GetTracker()) == savedState);
+    EXPECT_EQ(read->GetTracker()->VoxelCounts(), (std::array<int, 3>{16, 16, 16}));
 
     ASSERT_TRUE(read->GetCalibration());
     ASSERT_EQ(read->GetCalibration()->Pairs().size(), 1u);
@@ -308,8 +339,9 @@ TEST_F(ScanChunksTest, DamagedOrMissingRequiredChunksBuildNoFusion)
         {"no header", kFusionHeader, {}},
         {"short header", kFusionHeader, Int32(1)},
         {"no volume", kFusionVolume, {}},
-        {"volume beyond memory", kFusionVolume, Int64(int64_t(1) << 40)},
-        {"volume cut short", kFusionVolume, Int64(100) + QByteArray(10, '\0')},
+        {"volume beyond the device", kFusionVolume, HugeVolumeState()},
+        {"volume cut short", kFusionVolume, s_trackerState.left(s_trackerState.size() / 2)},
+        {"volume in the older counted form", kFusionVolume, Int64(2) + QByteArray("\x07\x08", 2)},
         {"no calibration", kCalibration, {}},
         {"huge pair count", kCalibration, Int32(0x7FFFFFFF)},
         {"negative cut count", kCalibration, Int32(0) + Int32(-1)},
@@ -331,6 +363,34 @@ TEST_F(ScanChunksTest, DamagedOrMissingRequiredChunksBuildNoFusion)
             chunks[c.chunk] = c.bytes;
         ScannedMeshSessionFile file;
         EXPECT_FALSE(LoadFusion(HandFile(chunks, 2, c.chunk), file)) << c.name;
+    }
+}
+
+TEST_F(ScanChunksTest, VolumeChunkGivesTheTrackerResult)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes; // empty: no chunk 3
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"small tracker", s_trackerState, 0},
+        {"volume beyond the device", HugeVolumeState(), 1},
+        {"cut short", s_trackerState.left(s_trackerState.size() - 1), 2},
+        {"no chunk", {}, 2},
+    };
+    for (const Case& c : cases) {
+        std::map<int, QByteArray> chunks = HandChunks();
+        if (c.bytes.isEmpty())
+            chunks.erase(kFusionVolume);
+        else
+            chunks[kFusionVolume] = c.bytes;
+        ScannedMeshSessionFile file;
+        ASSERT_TRUE(file.Open(HandFile(chunks, 2, kFusionVolume), true)) << c.name;
+        OrbFusion fusion;
+        EXPECT_EQ(file.ReadVolume(fusion), c.result) << c.name;
+        EXPECT_EQ(fusion.GetTracker() != nullptr, c.result == 0) << c.name;
     }
 }
 

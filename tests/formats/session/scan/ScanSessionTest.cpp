@@ -8,6 +8,7 @@
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "tests/Sources/Mesh/FusionImp/SmallTracker.h"
 
 #include <QFile>
 #include <QString>
@@ -46,7 +47,7 @@ bool Logged(const std::string& text)
 std::shared_ptr<OrbFusion> Fusion(bool processed)
 {
     auto fusion = std::make_shared<OrbFusion>();
-    fusion->SetVolume(std::make_unique<FusionVolume>(nullptr));
+    fusion->SetTracker(smalltracker::MakeSmallTracker());
     fusion->SetCalibration(std::make_unique<MultiFusionCalibration>());
     OrbMesh& mesh = *fusion->GetMesh();
     for (int i = 0; i < 3; ++i) {
@@ -62,7 +63,12 @@ std::shared_ptr<OrbFusion> Fusion(bool processed)
 class ScanSessionTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(LoadBuiltInDefaults()); }
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        ASSERT_TRUE(smalltracker::InitFusionLayer());
+    }
+    static void TearDownTestSuite() { smalltracker::ReleaseFusionLayer(); }
 
     void SetUp() override
     {

@@ -110,12 +110,20 @@ class TrackerScene : public FusionLayer
 {
 };
 
-// Correspondences within 3 cm: the projective search needs no wider reach
-// at 2 degrees a frame.
+// Correspondences within 5 cm. The turn about the sphere's vertical axis is
+// held only by the box, and at the two coarse levels the box is narrower
+// than the 7 x 7 normal window, so its normals there mix with the table far
+// behind and fail the angle test: those levels move freely along that turn,
+// by a few centimetres at the box. The finest level must reach back across
+// that: with a 3 cm reach the box's matches drop out where the box passes
+// behind the sphere (about 55 degrees into the orbit) and the turn slips by
+// tens of degrees; 4 to 6 cm track the whole orbit from any start, and the
+// preset default of 10 cm admits enough false matches at the box's edges to
+// slip again further on.
 FusionPreset ScenePreset()
 {
     FusionPreset preset = DefaultPreset();
-    preset.DistThreshold = 0.03f;
+    preset.DistThreshold = 0.05f;
     return preset;
 }
 
@@ -129,29 +137,32 @@ void ExpectRecovered(const std::vector<simscene::Pose>& path, double noiseMm, co
     const PathError error = Compare(*fused.tracker, path);
     EXPECT_LE(error.translationRms, 0.005) << name;
     EXPECT_LE(error.rotationRmsDeg, 1.0) << name;
-    if (path.size() == 181) // the last frame closes the turn
+    if (path.size() == 181) { // the last frame closes the turn
         EXPECT_NEAR(std::fabs(fused.tracker->GetTotalRotation()), 2 * M_PI, M_PI / 180) << name;
+    }
 }
 
-TEST_F(TrackerScene, PathsAreRecovered)
+TEST_F(TrackerScene, HandHeldPathIsRecovered)
 {
-    ExpectRecovered(fusionscene::Orbit(181, 2.0), 1.0, "orbit with noise");
     ExpectRecovered(fusionscene::HandHeld(), 0.0, "hand-held");
     ExpectRecovered(fusionscene::HandHeld(), 1.0, "hand-held with noise");
 }
 
-// Known fault: on noise-free frames (whole millimetres) the orbit slips by
-// tens of degrees near frame 28 and recovers only partly; the same orbit
-// with 1 mm noise is tracked within a millimetre.
-TEST_F(TrackerScene, DISABLED_NoiseFreeOrbitIsRecovered)
+TEST_F(TrackerScene, NoisyOrbitIsRecovered)
+{
+    ExpectRecovered(fusionscene::Orbit(181, 2.0), 1.0, "orbit with noise");
+}
+
+TEST_F(TrackerScene, NoiseFreeOrbitIsRecovered)
 {
     ExpectRecovered(fusionscene::Orbit(181, 2.0), 0.0, "orbit");
 }
 
-TEST_F(TrackerScene, SurfaceLiesOnTheSceneAndViewsSeeIt)
+// Fuses the noise-free frames along `orbit`; the extracted surface lies on
+// the scene, covers what the camera saw, and views from true poses see it.
+void ExpectSurfaceOnTheSceneAndSeen(const std::vector<simscene::Pose>& orbit)
 {
     const FusionPreset preset = ScenePreset();
-    const std::vector<simscene::Pose> orbit = fusionscene::HandHeld();
     const Fused fused = FuseAlong(preset, orbit, 0.0);
     ASSERT_EQ(fused.lost, 0);
     FusionTracker& tracker = *fused.tracker;
@@ -217,4 +228,14 @@ TEST_F(TrackerScene, SurfaceLiesOnTheSceneAndViewsSeeIt)
     }
     ASSERT_GT(valid, 1000);
     EXPECT_GE(hit, valid * 98 / 100) << hit << " of " << valid;
+}
+
+TEST_F(TrackerScene, HandHeldSurfaceLiesOnTheSceneAndViewsSeeIt)
+{
+    ExpectSurfaceOnTheSceneAndSeen(fusionscene::HandHeld());
+}
+
+TEST_F(TrackerScene, OrbitSurfaceLiesOnTheSceneAndViewsSeeIt)
+{
+    ExpectSurfaceOnTheSceneAndSeen(fusionscene::Orbit(181, 2.0));
 }
