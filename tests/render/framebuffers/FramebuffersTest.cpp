@@ -1,6 +1,6 @@
 #include "render/framebuffers/FramebuffersPool.h"
 #include "render/framebuffers/TexelSize.h"
-#include "render/system/IRenderManager.h"
+#include "render/core/IRenderManager.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -28,6 +28,12 @@ public:
     unsigned int GetSurfaceFramebufferId() override { return 0; }
     bool MakeCurrent() override { return context.makeCurrent(&surface); }
     void RequestUpdate() override {}
+    IGeometryPool* GetGeometryPool() override { return nullptr; }
+    void StartRendering() override {}
+    void StopRendering() override {}
+    void SetUpdateMode(int) override {}
+    int GetUpdateMode() override { return 2; }
+    void SetUpdateInterval(int) override {}
     QSize GetPixelSize() const override { return {300, 200}; }
 
     QOffscreenSurface surface;

@@ -1,5 +1,5 @@
 #include "render/scheduler/SchedulerImp.h"
-#include "render/system/IRenderManager.h"
+#include "render/core/IRenderManager.h"
 
 #include <QImage>
 #include <QOffscreenSurface>
@@ -39,6 +39,12 @@ public:
     unsigned int GetSurfaceFramebufferId() override { return 0; }
     bool MakeCurrent() override { return canMakeCurrent && context.makeCurrent(&surface); }
     void RequestUpdate() override { ++updateRequests; }
+    IGeometryPool* GetGeometryPool() override { return nullptr; }
+    void StartRendering() override {}
+    void StopRendering() override {}
+    void SetUpdateMode(int) override {}
+    int GetUpdateMode() override { return 2; }
+    void SetUpdateInterval(int) override {}
     QSize GetPixelSize() const override { return pixelSize; }
 
     QOffscreenSurface surface;
