@@ -9,6 +9,7 @@ namespace VexaRender {
 class IFramebuffersPool;
 class IGeometryPool;
 class IScheduler;
+class IShadersPool;
 
 // Update modes of the render surface.
 enum RenderUpdateMode
@@ -43,6 +44,7 @@ public:
     // returns to; 0 (the default framebuffer) before the surface made one.
     virtual unsigned int GetSurfaceFramebufferId() = 0;
     virtual IGeometryPool* GetGeometryPool() = 0;
+    virtual IShadersPool* GetShadersPool() = 0;
     virtual IFramebuffersPool* GetFramebuffersPool() = 0;
     virtual IScheduler* GetScheduler() = 0;
     // Starts the render surface: it renders from the next request on.

@@ -5,6 +5,7 @@
 #include "render/framebuffers/FramebuffersPool.h"
 #include "render/geometrypool/GeometryPool.h"
 #include "render/scheduler/SchedulerImp.h"
+#include "render/shaderspool/ShadersPool.h"
 #include "render/surface/RenderSurface.h"
 
 #include <QOpenGLContext>
@@ -35,6 +36,7 @@ void RenderManager::Construct()
     m_geometryPool = std::make_unique<GeometryPool>(this);
     m_framebuffersPool = std::make_unique<FramebuffersPool>(this);
     m_logger = std::make_unique<Logger>(this);
+    m_shadersPool = std::make_unique<ShadersPool>(this, m_logger.get());
 
     // A context that cannot be made is kept: start-up's render check
     // reports it, and every GL operation is then skipped.
@@ -46,6 +48,7 @@ void RenderManager::Construct()
     MakeCurrent();
     m_logger->Start();
     m_geometryPool->LoadBuiltIns();
+    m_shadersPool->LoadBuiltIns();
     // Without a render widget yet the targets take the surface's own size.
     m_surface->Resize(m_surface->GetTargetSize());
 }
@@ -55,6 +58,7 @@ RenderManager::~RenderManager()
     // Every part frees its GL objects with the context current.
     MakeCurrent();
     m_scheduler.reset();
+    m_shadersPool.reset();
     m_geometryPool.reset();
     m_framebuffersPool.reset();
     m_logger.reset();
@@ -82,6 +86,11 @@ unsigned int RenderManager::GetSurfaceFramebufferId()
 IGeometryPool* RenderManager::GetGeometryPool()
 {
     return m_geometryPool.get();
+}
+
+IShadersPool* RenderManager::GetShadersPool()
+{
+    return m_shadersPool.get();
 }
 
 IFramebuffersPool* RenderManager::GetFramebuffersPool()

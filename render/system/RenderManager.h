@@ -14,6 +14,7 @@ namespace VexaRender {
 
 class FramebuffersPool;
 class GeometryPool;
+class ShadersPool;
 class RenderSurface;
 class SchedulerImp;
 
@@ -31,6 +32,7 @@ public:
     IRenderWidget* GetRenderWidget() override;
     unsigned int GetSurfaceFramebufferId() override;
     IGeometryPool* GetGeometryPool() override;
+    IShadersPool* GetShadersPool() override;
     IFramebuffersPool* GetFramebuffersPool() override;
     IScheduler* GetScheduler() override;
     void StartRendering() override;
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<QOpenGLContext> m_context;
     std::unique_ptr<SchedulerImp> m_scheduler;
     std::unique_ptr<GeometryPool> m_geometryPool;
+    std::unique_ptr<ShadersPool> m_shadersPool;
     std::unique_ptr<FramebuffersPool> m_framebuffersPool;
     std::unique_ptr<Logger> m_logger;
     std::unique_ptr<RenderSurface> m_surface;

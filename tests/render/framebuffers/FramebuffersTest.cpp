@@ -29,6 +29,7 @@ public:
     bool MakeCurrent() override { return context.makeCurrent(&surface); }
     void RequestUpdate() override {}
     IGeometryPool* GetGeometryPool() override { return nullptr; }
+    IShadersPool* GetShadersPool() override { return nullptr; }
     void StartRendering() override {}
     void StopRendering() override {}
     void SetUpdateMode(int) override {}

@@ -40,6 +40,7 @@ public:
     bool MakeCurrent() override { return canMakeCurrent && context.makeCurrent(&surface); }
     void RequestUpdate() override { ++updateRequests; }
     IGeometryPool* GetGeometryPool() override { return nullptr; }
+    IShadersPool* GetShadersPool() override { return nullptr; }
     void StartRendering() override {}
     void StopRendering() override {}
     void SetUpdateMode(int) override {}

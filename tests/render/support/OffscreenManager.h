@@ -39,6 +39,7 @@ public:
     VexaRender::IRenderWidget* GetRenderWidget() override { return nullptr; }
     unsigned int GetSurfaceFramebufferId() override { return 0; }
     VexaRender::IGeometryPool* GetGeometryPool() override { return nullptr; }
+    VexaRender::IShadersPool* GetShadersPool() override { return nullptr; }
     VexaRender::IFramebuffersPool* GetFramebuffersPool() override { return nullptr; }
     VexaRender::IScheduler* GetScheduler() override { return nullptr; }
     void StartRendering() override {}

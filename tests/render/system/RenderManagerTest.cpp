@@ -3,6 +3,7 @@
 #include "render/geometry/Geometry.h"
 #include "render/geometrypool/GeometryPool.h"
 #include "render/scheduler/IScheduler.h"
+#include "render/shaderspool/ShadersPool.h"
 #include "render/surface/RenderSurface.h"
 #include "render/system/RenderManager.h"
 
@@ -67,6 +68,8 @@ TEST_F(RenderManagerGl, ConstructionLoadsBuiltInsAndDefersTheSurfaceTargets)
     EXPECT_EQ(reg::CurrentSurface(), surface->GetSurface());
     for (int index = 0; index < BuiltInGeometryCount; ++index)
         EXPECT_TRUE(manager->GetGeometryPool()->GetBuiltInGeometry(index)) << index;
+    for (int index = 0; index < BuiltInProgramCount; ++index)
+        EXPECT_TRUE(manager->GetShadersPool()->GetBuiltInProgram(index)) << index;
     EXPECT_EQ(manager->GetRenderWidget(), nullptr);
 
     // The targets come with the first frame; until then temporary bindings
