@@ -10,6 +10,7 @@ class IFramebuffersPool;
 class IGeometryPool;
 class IScheduler;
 class IShadersPool;
+class ITexturePool;
 
 // Update modes of the render surface.
 enum RenderUpdateMode
@@ -45,6 +46,7 @@ public:
     virtual unsigned int GetSurfaceFramebufferId() = 0;
     virtual IGeometryPool* GetGeometryPool() = 0;
     virtual IShadersPool* GetShadersPool() = 0;
+    virtual ITexturePool* GetTexturePool() = 0;
     virtual IFramebuffersPool* GetFramebuffersPool() = 0;
     virtual IScheduler* GetScheduler() = 0;
     // Starts the render surface: it renders from the next request on.

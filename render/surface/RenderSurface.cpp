@@ -5,6 +5,7 @@
 #include "render/core/RenderRegistry.h"
 #include "render/framebuffers/FramebuffersPool.h"
 #include "render/scheduler/SchedulerImp.h"
+#include "render/texturepool/TexturePool.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -207,18 +208,19 @@ void RenderSurface::CreateTargets()
     if (!MakeCurrentForced())
         return;
     IFramebuffersPool* pool = m_manager->GetFramebuffersPool();
+    ITexturePool* textures = m_manager->GetTexturePool();
     std::shared_ptr<IFramebuffer> framebuffer = pool ? pool->CreateFramebuffer() : nullptr;
-    if (!framebuffer)
+    auto color = textures ? textures->CreateTexture(GL_TEXTURE_2D) : nullptr;
+    auto depth = textures ? textures->CreateTexture(GL_TEXTURE_2D) : nullptr;
+    if (!framebuffer || !color || !depth)
         return;
 
-    auto color = std::make_shared<QOpenGLTexture>(QOpenGLTexture::Target2D);
     color->setSize(m_targetSize.width(), m_targetSize.height());
     color->setFormat(QOpenGLTexture::RGBA8_UNorm);
     color->allocateStorage(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8);
     color->setWrapMode(QOpenGLTexture::ClampToEdge);
     color->setMinMagFilters(QOpenGLTexture::Nearest, QOpenGLTexture::Nearest);
 
-    auto depth = std::make_shared<QOpenGLTexture>(QOpenGLTexture::Target2D);
     depth->setSize(m_targetSize.width(), m_targetSize.height());
     depth->setFormat(QOpenGLTexture::D24);
     depth->allocateStorage(QOpenGLTexture::Depth, QOpenGLTexture::UInt32);

@@ -6,6 +6,7 @@
 #include "render/geometrypool/GeometryPool.h"
 #include "render/scheduler/SchedulerImp.h"
 #include "render/shaderspool/ShadersPool.h"
+#include "render/texturepool/TexturePool.h"
 #include "render/surface/RenderSurface.h"
 
 #include <QOpenGLContext>
@@ -34,6 +35,7 @@ void RenderManager::Construct()
     // Parts first: none touches OpenGL yet.
     m_scheduler = std::make_unique<SchedulerImp>(this);
     m_geometryPool = std::make_unique<GeometryPool>(this);
+    m_texturePool = std::make_unique<TexturePool>(this);
     m_framebuffersPool = std::make_unique<FramebuffersPool>(this);
     m_logger = std::make_unique<Logger>(this);
     m_shadersPool = std::make_unique<ShadersPool>(this, m_logger.get());
@@ -48,6 +50,7 @@ void RenderManager::Construct()
     MakeCurrent();
     m_logger->Start();
     m_geometryPool->LoadBuiltIns();
+    m_texturePool->LoadBuiltIns();
     m_shadersPool->LoadBuiltIns();
     // Without a render widget yet the targets take the surface's own size.
     m_surface->Resize(m_surface->GetTargetSize());
@@ -58,6 +61,7 @@ RenderManager::~RenderManager()
     // Every part frees its GL objects with the context current.
     MakeCurrent();
     m_scheduler.reset();
+    m_texturePool.reset();
     m_shadersPool.reset();
     m_geometryPool.reset();
     m_framebuffersPool.reset();
@@ -91,6 +95,11 @@ IGeometryPool* RenderManager::GetGeometryPool()
 IShadersPool* RenderManager::GetShadersPool()
 {
     return m_shadersPool.get();
+}
+
+ITexturePool* RenderManager::GetTexturePool()
+{
+    return m_texturePool.get();
 }
 
 IFramebuffersPool* RenderManager::GetFramebuffersPool()

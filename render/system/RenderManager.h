@@ -15,6 +15,7 @@ namespace VexaRender {
 class FramebuffersPool;
 class GeometryPool;
 class ShadersPool;
+class TexturePool;
 class RenderSurface;
 class SchedulerImp;
 
@@ -33,6 +34,7 @@ public:
     unsigned int GetSurfaceFramebufferId() override;
     IGeometryPool* GetGeometryPool() override;
     IShadersPool* GetShadersPool() override;
+    ITexturePool* GetTexturePool() override;
     IFramebuffersPool* GetFramebuffersPool() override;
     IScheduler* GetScheduler() override;
     void StartRendering() override;
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<SchedulerImp> m_scheduler;
     std::unique_ptr<GeometryPool> m_geometryPool;
     std::unique_ptr<ShadersPool> m_shadersPool;
+    std::unique_ptr<TexturePool> m_texturePool;
     std::unique_ptr<FramebuffersPool> m_framebuffersPool;
     std::unique_ptr<Logger> m_logger;
     std::unique_ptr<RenderSurface> m_surface;

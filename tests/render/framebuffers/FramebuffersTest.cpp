@@ -30,6 +30,7 @@ public:
     void RequestUpdate() override {}
     IGeometryPool* GetGeometryPool() override { return nullptr; }
     IShadersPool* GetShadersPool() override { return nullptr; }
+    ITexturePool* GetTexturePool() override { return nullptr; }
     void StartRendering() override {}
     void StopRendering() override {}
     void SetUpdateMode(int) override {}

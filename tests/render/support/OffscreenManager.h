@@ -40,6 +40,7 @@ public:
     unsigned int GetSurfaceFramebufferId() override { return 0; }
     VexaRender::IGeometryPool* GetGeometryPool() override { return nullptr; }
     VexaRender::IShadersPool* GetShadersPool() override { return nullptr; }
+    VexaRender::ITexturePool* GetTexturePool() override { return nullptr; }
     VexaRender::IFramebuffersPool* GetFramebuffersPool() override { return nullptr; }
     VexaRender::IScheduler* GetScheduler() override { return nullptr; }
     void StartRendering() override {}

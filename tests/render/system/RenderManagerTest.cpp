@@ -4,6 +4,7 @@
 #include "render/geometrypool/GeometryPool.h"
 #include "render/scheduler/IScheduler.h"
 #include "render/shaderspool/ShadersPool.h"
+#include "render/texturepool/TexturePool.h"
 #include "render/surface/RenderSurface.h"
 #include "render/system/RenderManager.h"
 
@@ -68,6 +69,8 @@ TEST_F(RenderManagerGl, ConstructionLoadsBuiltInsAndDefersTheSurfaceTargets)
     EXPECT_EQ(reg::CurrentSurface(), surface->GetSurface());
     for (int index = 0; index < BuiltInGeometryCount; ++index)
         EXPECT_TRUE(manager->GetGeometryPool()->GetBuiltInGeometry(index)) << index;
+    for (int index = 0; index < BuiltInTextureCount; ++index)
+        EXPECT_TRUE(manager->GetTexturePool()->GetBuiltInTexture(index)) << index;
     for (int index = 0; index < BuiltInProgramCount; ++index)
         EXPECT_TRUE(manager->GetShadersPool()->GetBuiltInProgram(index)) << index;
     EXPECT_EQ(manager->GetRenderWidget(), nullptr);
