@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSize>
+#include "render/core/IRenderWidget.h"
 
 class QOpenGLContext;
 
@@ -18,17 +18,6 @@ enum RenderUpdateMode
     Continuous = 0,
     Timer = 1,
     OnDemand = 2,
-};
-
-// The render widget as the renderer's parts see it.
-class IRenderWidget
-{
-public:
-    // The widget's size in device pixels (logical size × device pixel ratio).
-    virtual QSize GetPixelSize() const = 0;
-
-protected:
-    ~IRenderWidget() = default;
 };
 
 // The renderer's root as its parts reach it: the one context, the render

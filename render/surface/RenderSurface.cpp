@@ -173,6 +173,8 @@ void RenderSurface::Render()
         scheduler->RunFrame(m_lastTimeStep);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl->glFinish();
+    if (m_frameCallback)
+        m_frameCallback();
 }
 
 void RenderSurface::FinishFrame(bool render)

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class Logger;
@@ -68,6 +69,8 @@ public:
     float GetLastTimeStep() const { return m_lastTimeStep; }
 
     void Render();
+    // Called after every rendered frame (the render widget repaints).
+    void SetFrameCallback(std::function<void()> callback) { m_frameCallback = std::move(callback); }
     // The event type RequestUpdate posts (QEvent::UpdateRequest is served
     // too).
     static QEvent::Type FrameRequestEvent();
@@ -98,6 +101,7 @@ private:
     std::shared_ptr<QOpenGLTexture> m_colorTexture;
     std::shared_ptr<QOpenGLTexture> m_depthTexture;
     std::shared_ptr<TaskUserData> m_userData;
+    std::function<void()> m_frameCallback;
 };
 
 } // namespace VexaRender

@@ -7,6 +7,7 @@
 #include "render/scheduler/SchedulerImp.h"
 #include "render/shaderspool/ShadersPool.h"
 #include "render/texturepool/TexturePool.h"
+#include "render/widget/RenderWidget.h"
 #include "render/surface/RenderSurface.h"
 
 #include <QOpenGLContext>
@@ -52,8 +53,9 @@ void RenderManager::Construct()
     m_geometryPool->LoadBuiltIns();
     m_texturePool->LoadBuiltIns();
     m_shadersPool->LoadBuiltIns();
-    // Without a render widget yet the targets take the surface's own size.
-    m_surface->Resize(m_surface->GetTargetSize());
+    m_widget = new RenderWidget(this, m_surface.get());
+    m_surface->SetFrameCallback([widget = m_widget] { widget->Update(); });
+    m_surface->Resize(m_widget->GetPixelSize());
 }
 
 RenderManager::~RenderManager()
@@ -69,6 +71,9 @@ RenderManager::~RenderManager()
     m_surface.reset();
     RenderRegistry::MakeCurrent(nullptr, nullptr);
     m_context.reset();
+    // Out of any screen's layout first, so the screen does not delete it.
+    m_widget->setParent(nullptr);
+    delete m_widget;
 }
 
 QOpenGLContext* RenderManager::GetContext()
@@ -78,7 +83,7 @@ QOpenGLContext* RenderManager::GetContext()
 
 IRenderWidget* RenderManager::GetRenderWidget()
 {
-    return nullptr;
+    return m_widget;
 }
 
 unsigned int RenderManager::GetSurfaceFramebufferId()

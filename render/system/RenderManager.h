@@ -16,6 +16,7 @@ class FramebuffersPool;
 class GeometryPool;
 class ShadersPool;
 class TexturePool;
+class RenderWidget;
 class RenderSurface;
 class SchedulerImp;
 
@@ -48,6 +49,8 @@ public:
     // The driver's debug log of the context; never null.
     Logger* GetLogger() const { return m_logger.get(); }
     RenderSurface* GetRenderSurface() const { return m_surface.get(); }
+    // The concrete widget (GetRenderWidget gives its interface).
+    RenderWidget* GetWidget() const { return m_widget; }
     // The context's function table; null without a valid context.
     QOpenGLFunctions* Functions() const;
     // A GL string (GL_RENDERER, GL_VENDOR, GL_VERSION) read with the context
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<FramebuffersPool> m_framebuffersPool;
     std::unique_ptr<Logger> m_logger;
     std::unique_ptr<RenderSurface> m_surface;
+    // Screens re-parent it; the manager takes it back and deletes it last.
+    RenderWidget* m_widget = nullptr;
 };
 
 namespace RenderRegistry {

@@ -1,6 +1,7 @@
 #include "render/framebuffers/FramebuffersPool.h"
 #include "render/framebuffers/TexelSize.h"
 #include "render/core/IRenderManager.h"
+#include "tests/render/support/FixedSizeWidget.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -13,7 +14,7 @@ using namespace VexaRender;
 
 namespace {
 
-class TestManager : public IRenderManager, public IRenderWidget
+class TestManager : public IRenderManager
 {
 public:
     TestManager()
@@ -22,7 +23,7 @@ public:
         context.create();
     }
     QOpenGLContext* GetContext() override { return &context; }
-    IRenderWidget* GetRenderWidget() override { return this; }
+    IRenderWidget* GetRenderWidget() override { return &widget; }
     IScheduler* GetScheduler() override { return nullptr; }
     IFramebuffersPool* GetFramebuffersPool() override { return pool; }
     unsigned int GetSurfaceFramebufferId() override { return 0; }
@@ -36,7 +37,7 @@ public:
     void SetUpdateMode(int) override {}
     int GetUpdateMode() override { return 2; }
     void SetUpdateInterval(int) override {}
-    QSize GetPixelSize() const override { return {300, 200}; }
+    FixedSizeWidget widget{QSize(300, 200)};
 
     QOffscreenSurface surface;
     QOpenGLContext context;

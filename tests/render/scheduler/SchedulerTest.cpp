@@ -1,5 +1,6 @@
 #include "render/scheduler/SchedulerImp.h"
 #include "render/core/IRenderManager.h"
+#include "tests/render/support/FixedSizeWidget.h"
 
 #include <QImage>
 #include <QOffscreenSurface>
@@ -24,7 +25,7 @@ namespace {
 
 // A manager over a real context on an offscreen surface, with a widget of
 // a fixed device-pixel size; MakeCurrent can be made to fail.
-class TestManager : public IRenderManager, public IRenderWidget
+class TestManager : public IRenderManager
 {
 public:
     TestManager()
@@ -33,7 +34,7 @@ public:
         context.create();
     }
     QOpenGLContext* GetContext() override { return &context; }
-    IRenderWidget* GetRenderWidget() override { return this; }
+    IRenderWidget* GetRenderWidget() override { return &widget; }
     IScheduler* GetScheduler() override { return scheduler; }
     IFramebuffersPool* GetFramebuffersPool() override { return nullptr; }
     unsigned int GetSurfaceFramebufferId() override { return 0; }
@@ -47,7 +48,6 @@ public:
     void SetUpdateMode(int) override {}
     int GetUpdateMode() override { return 2; }
     void SetUpdateInterval(int) override {}
-    QSize GetPixelSize() const override { return pixelSize; }
 
     QOffscreenSurface surface;
     QOpenGLContext context;
@@ -55,6 +55,7 @@ public:
     bool canMakeCurrent = true;
     std::atomic<int> updateRequests{0};
     QSize pixelSize{48, 32};
+    FixedSizeWidget widget{pixelSize};
 };
 
 class Scheduler : public ::testing::Test

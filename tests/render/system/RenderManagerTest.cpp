@@ -73,7 +73,7 @@ TEST_F(RenderManagerGl, ConstructionLoadsBuiltInsAndDefersTheSurfaceTargets)
         EXPECT_TRUE(manager->GetTexturePool()->GetBuiltInTexture(index)) << index;
     for (int index = 0; index < BuiltInProgramCount; ++index)
         EXPECT_TRUE(manager->GetShadersPool()->GetBuiltInProgram(index)) << index;
-    EXPECT_EQ(manager->GetRenderWidget(), nullptr);
+    ASSERT_TRUE(manager->GetRenderWidget());
 
     // The targets come with the first frame; until then temporary bindings
     // return to the default framebuffer.
@@ -84,7 +84,9 @@ TEST_F(RenderManagerGl, ConstructionLoadsBuiltInsAndDefersTheSurfaceTargets)
     EXPECT_EQ(frames, 1);
     EXPECT_NE(manager->GetSurfaceFramebufferId(), 0u);
     ASSERT_TRUE(surface->GetColorTexture());
-    EXPECT_EQ(surface->GetColorTexture()->width(), 128);
+    // The surface takes the widget's size in device pixels.
+    EXPECT_EQ(surface->GetColorTexture()->width(), manager->GetRenderWidget()->GetPixelSize().width());
+    EXPECT_EQ(surface->GetTargetSize(), manager->GetRenderWidget()->GetPixelSize());
     EXPECT_TRUE(surface->GetFramebuffer()->IsComplete());
 }
 
@@ -106,9 +108,10 @@ TEST_F(RenderManagerGl, FrameClearsWhiteThenRunsTheDrawTasksIntoTheSurface)
     ASSERT_TRUE(manager->MakeCurrent());
     std::vector<unsigned char> bytes;
     surface->GetFramebuffer()->ReadColorPixels(0, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
-    ASSERT_EQ(bytes.size(), 128u * 128u * 4u);
-    const auto pixel = [&bytes](int x, int y) {
-        const size_t at = (static_cast<size_t>(y) * 128 + x) * 4;
+    const QSize size = surface->GetTargetSize();
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(size.width() * size.height() * 4));
+    const auto pixel = [&bytes, size](int x, int y) {
+        const size_t at = (static_cast<size_t>(y) * size.width() + x) * 4;
         return std::vector<int>{bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]};
     };
     EXPECT_EQ(pixel(2, 2), (std::vector<int>{255, 0, 0, 255}));
