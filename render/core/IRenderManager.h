@@ -11,6 +11,9 @@ class IGeometryPool;
 class IScheduler;
 class IShadersPool;
 class ITexturePool;
+class IRenderObjectsPool;
+class IScenesPool;
+class IMultiView;
 
 // Update modes of the render surface.
 enum RenderUpdateMode
@@ -36,7 +39,10 @@ public:
     virtual IGeometryPool* GetGeometryPool() = 0;
     virtual IShadersPool* GetShadersPool() = 0;
     virtual ITexturePool* GetTexturePool() = 0;
+    virtual IRenderObjectsPool* GetRenderObjectsPool() = 0;
+    virtual IScenesPool* GetScenesPool() = 0;
     virtual IFramebuffersPool* GetFramebuffersPool() = 0;
+    virtual IMultiView* GetMultiView() = 0;
     virtual IScheduler* GetScheduler() = 0;
     // Starts the render surface: it renders from the next request on.
     virtual void StartRendering() = 0;

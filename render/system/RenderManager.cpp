@@ -7,6 +7,8 @@
 #include "render/scheduler/SchedulerImp.h"
 #include "render/shaderspool/ShadersPool.h"
 #include "render/texturepool/TexturePool.h"
+#include "render/multiview/MultiView.h"
+#include "render/objects/RenderObjects.h"
 #include "render/widget/RenderWidget.h"
 #include "render/surface/RenderSurface.h"
 
@@ -37,7 +39,10 @@ void RenderManager::Construct()
     m_scheduler = std::make_unique<SchedulerImp>(this);
     m_geometryPool = std::make_unique<GeometryPool>(this);
     m_texturePool = std::make_unique<TexturePool>(this);
+    m_objectsPool = std::make_unique<RenderObjectsPool>(this);
+    m_scenesPool = std::make_unique<ScenesPool>(this);
     m_framebuffersPool = std::make_unique<FramebuffersPool>(this);
+    m_multiView = std::make_unique<MultiViewImp>(this);
     m_logger = std::make_unique<Logger>(this);
     m_shadersPool = std::make_unique<ShadersPool>(this, m_logger.get());
 
@@ -62,7 +67,10 @@ RenderManager::~RenderManager()
 {
     // Every part frees its GL objects with the context current.
     MakeCurrent();
+    m_multiView.reset();
     m_scheduler.reset();
+    m_scenesPool.reset();
+    m_objectsPool.reset();
     m_texturePool.reset();
     m_shadersPool.reset();
     m_geometryPool.reset();
@@ -105,6 +113,21 @@ IShadersPool* RenderManager::GetShadersPool()
 ITexturePool* RenderManager::GetTexturePool()
 {
     return m_texturePool.get();
+}
+
+IRenderObjectsPool* RenderManager::GetRenderObjectsPool()
+{
+    return m_objectsPool.get();
+}
+
+IScenesPool* RenderManager::GetScenesPool()
+{
+    return m_scenesPool.get();
+}
+
+IMultiView* RenderManager::GetMultiView()
+{
+    return m_multiView.get();
 }
 
 IFramebuffersPool* RenderManager::GetFramebuffersPool()

@@ -32,6 +32,9 @@ public:
     IGeometryPool* GetGeometryPool() override { return nullptr; }
     IShadersPool* GetShadersPool() override { return nullptr; }
     ITexturePool* GetTexturePool() override { return nullptr; }
+    IRenderObjectsPool* GetRenderObjectsPool() override { return nullptr; }
+    IScenesPool* GetScenesPool() override { return nullptr; }
+    IMultiView* GetMultiView() override { return nullptr; }
     void StartRendering() override {}
     void StopRendering() override {}
     void SetUpdateMode(int) override {}

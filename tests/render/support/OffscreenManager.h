@@ -41,6 +41,9 @@ public:
     VexaRender::IGeometryPool* GetGeometryPool() override { return nullptr; }
     VexaRender::IShadersPool* GetShadersPool() override { return nullptr; }
     VexaRender::ITexturePool* GetTexturePool() override { return nullptr; }
+    VexaRender::IRenderObjectsPool* GetRenderObjectsPool() override { return nullptr; }
+    VexaRender::IScenesPool* GetScenesPool() override { return nullptr; }
+    VexaRender::IMultiView* GetMultiView() override { return nullptr; }
     VexaRender::IFramebuffersPool* GetFramebuffersPool() override { return nullptr; }
     VexaRender::IScheduler* GetScheduler() override { return nullptr; }
     void StartRendering() override {}

@@ -74,6 +74,7 @@ TEST_F(RenderManagerGl, ConstructionLoadsBuiltInsAndDefersTheSurfaceTargets)
     for (int index = 0; index < BuiltInProgramCount; ++index)
         EXPECT_TRUE(manager->GetShadersPool()->GetBuiltInProgram(index)) << index;
     ASSERT_TRUE(manager->GetRenderWidget());
+    EXPECT_TRUE(manager->GetRenderObjectsPool() && manager->GetScenesPool() && manager->GetMultiView());
 
     // The targets come with the first frame; until then temporary bindings
     // return to the default framebuffer.
