@@ -63,7 +63,7 @@ RenderSurface::~RenderSurface()
 void RenderSurface::Start()
 {
     m_started = true;
-    m_clock.Restart();
+    m_clock->Restart();
     RequestUpdate();
 }
 
@@ -71,7 +71,7 @@ void RenderSurface::Stop()
 {
     m_started = false;
     m_updatePending = false;
-    m_clock.Stop();
+    m_clock->Stop();
 }
 
 void RenderSurface::RequestUpdate()
@@ -146,7 +146,7 @@ void RenderSurface::Render()
 {
     if (!m_started)
         return;
-    const float now = static_cast<float>(m_clock.ElapsedSeconds());
+    const float now = static_cast<float>(m_clock->ElapsedSeconds());
     // The first step after Start measures from the frame time kept from
     // before the restart, as it stands.
     m_lastTimeStep = now - m_previousFrameTime;

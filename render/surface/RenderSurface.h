@@ -67,6 +67,8 @@ public:
     std::shared_ptr<QOpenGLTexture> GetColorTexture() const { return m_colorTexture; }
     // The time step handed to the last frame's draw tasks, in seconds.
     float GetLastTimeStep() const { return m_lastTimeStep; }
+    // Replaces the frame clock (stopped) with one on the given clock.
+    void UseClock(std::shared_ptr<vutil::ITimer> clock) { m_clock = std::make_unique<PerfTimer>(std::move(clock)); }
 
     void Render();
     // Called after every rendered frame (the render widget repaints).
@@ -91,7 +93,7 @@ private:
     std::atomic<bool> m_started{false};
     std::atomic<bool> m_updatePending{false};
     std::atomic<int> m_updateMode{0};
-    PerfTimer m_clock;
+    std::unique_ptr<PerfTimer> m_clock = std::make_unique<PerfTimer>();
     float m_previousFrameTime = 0.0f;
     float m_lastTimeStep = 0.0f;
     QBasicTimer m_timer;

@@ -7,6 +7,7 @@
 #include "render/texturepool/TexturePool.h"
 #include "render/surface/RenderSurface.h"
 #include "render/system/RenderManager.h"
+#include "tests/support/ManualClock.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -150,6 +151,29 @@ TEST_F(RenderManagerGl, RequestsRenderByModeAndOnlyWhileStarted)
     manager->RequestUpdate();
     QCoreApplication::sendPostedEvents(surface, RenderSurface::FrameRequestEvent());
     EXPECT_EQ(frames, 5);
+}
+
+TEST_F(RenderManagerGl, TimeStepsFollowTheFrameClockAcrossARestart)
+{
+    ManualClock clock;
+    surface->UseClock(clock.MakeTimer());
+    manager->SetUpdateMode(OnDemand);
+    manager->StartRendering();
+    clock.Advance(250000);
+    DeliverQueuedRequests();
+    EXPECT_FLOAT_EQ(surface->GetLastTimeStep(), 0.25f);
+    clock.Advance(100000);
+    manager->RequestUpdate();
+    DeliverQueuedRequests();
+    EXPECT_FLOAT_EQ(surface->GetLastTimeStep(), 0.1f);
+
+    // After a restart the clock reads from 0 again, and the first step is
+    // that reading minus the frame time kept from before: here negative.
+    manager->StopRendering();
+    manager->StartRendering();
+    clock.Advance(50000);
+    DeliverQueuedRequests();
+    EXPECT_NEAR(surface->GetLastTimeStep(), 0.05f - 0.35f, 1e-6f);
 }
 
 TEST_F(RenderManagerGl, IntervalStartsATimerOnlyInTimerMode)
