@@ -8,7 +8,7 @@ find_package(PkgConfig REQUIRED)
 
 find_package(Qt5 5.15 REQUIRED COMPONENTS
   Core Gui Widgets Network Svg Xml SerialPort OpenGL Concurrent LinguistTools)
-find_package(Qt5 5.15 QUIET OPTIONAL_COMPONENTS WebEngineWidgets WebSockets Test)
+find_package(Qt5 5.15 QUIET OPTIONAL_COMPONENTS WebEngineWidgets WebSockets Test DBus)
 
 find_package(OpenCV 4 REQUIRED COMPONENTS
   core imgproc imgcodecs calib3d features2d photo video videoio highgui aruco)

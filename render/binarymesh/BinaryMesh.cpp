@@ -186,7 +186,7 @@ QByteArray BinaryMesh::Serialize() const
     return out;
 }
 
-std::shared_ptr<IGeometry> ReadBinaryMesh(RenderManager* manager, const QString& path)
+std::shared_ptr<IGeometry> ReadBinaryMesh(IRenderManager* manager, const QString& path)
 {
     QFile file(path);
     if (!manager || !file.open(QIODevice::ReadOnly))

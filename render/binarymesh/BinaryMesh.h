@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-class RenderManager;
 
 namespace VexaRender {
 
 class IGeometry;
+class IRenderManager;
 
 // A binary mesh file: a 64-byte little-endian header tagged "OrbiquantBIN",
 // then groups, positions, normals, texture coordinates and 32-bit indices,
@@ -47,6 +47,6 @@ struct BinaryMesh
 
 // Reads a file (a path or a Qt resource path) into an indexed geometry in
 // the render manager's context; empty on any failure or without positions.
-std::shared_ptr<IGeometry> ReadBinaryMesh(RenderManager* manager, const QString& path);
+std::shared_ptr<IGeometry> ReadBinaryMesh(IRenderManager* manager, const QString& path);
 
 } // namespace VexaRender

@@ -2,7 +2,7 @@
 
 #include "render/framebuffers/FramebuffersPool.h"
 #include "render/framebuffers/TexelSize.h"
-#include "render/system/IRenderManager.h"
+#include "render/core/IRenderManager.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>

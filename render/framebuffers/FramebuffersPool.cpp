@@ -1,6 +1,6 @@
 #include "render/framebuffers/FramebuffersPool.h"
 
-#include "render/system/IRenderManager.h"
+#include "render/core/IRenderManager.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>

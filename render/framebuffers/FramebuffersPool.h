@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/framebuffers/Framebuffer.h"
-#include "render/system/NamedObjectMap.h"
+#include "render/core/NamedObjectMap.h"
 
 namespace VexaRender {
 

@@ -1,6 +1,7 @@
 #include "render/geometry/Geometry.h"
 
-#include "render/system/RenderManager.h"
+#include "render/core/IRenderManager.h"
+#include "render/core/RenderRegistry.h"
 
 #include <QOpenGLBuffer>
 #include <QOpenGLContext>
@@ -68,7 +69,7 @@ int BoundSize(QOpenGLBuffer& buffer)
 
 } // namespace
 
-Geometry::Geometry(RenderManager* manager)
+Geometry::Geometry(IRenderManager* manager)
     : m_manager(manager)
 {
 }
@@ -77,7 +78,7 @@ Geometry::~Geometry()
 {
     // Without the context the GPU objects cannot be named; Qt's own guards
     // then drop them with the context.
-    if (m_manager && m_manager->EnsureCurrent())
+    if (EnsureCurrent(m_manager))
         ReleaseObjects();
 }
 
@@ -111,7 +112,7 @@ std::vector<Geometry::Attribute> Geometry::LayoutFor(int flags, int& stride)
 bool Geometry::Build(int flags, int vertexCount, const void* vertexData, int indexCount, int indexType,
                      const void* indexData)
 {
-    if (!m_manager || !m_manager->EnsureCurrent())
+    if (!EnsureCurrent(m_manager))
         return false;
     if (!vertexData || flags == 0 || vertexCount <= 0)
         return true;
@@ -157,9 +158,9 @@ void Geometry::BindAttributes(QOpenGLShaderProgram& program)
 
 void Geometry::Draw(int mode, const std::shared_ptr<QOpenGLShaderProgram>& program)
 {
-    if (!program || !m_manager || !m_vertexBuffer || !m_vao || !m_manager->EnsureCurrent())
+    if (!program || !m_vertexBuffer || !m_vao || !EnsureCurrent(m_manager))
         return;
-    QOpenGLContext* context = m_manager->Context();
+    QOpenGLContext* context = m_manager->GetContext();
     if (!context || !context->isValid() || !context->functions())
         return;
     QOpenGLFunctions* gl = context->functions();
@@ -195,14 +196,14 @@ void Geometry::Draw(int mode, const std::shared_ptr<QOpenGLShaderProgram>& progr
 
 int Geometry::VertexBufferBytes() const
 {
-    if (!m_vertexBuffer || !m_manager || !m_manager->EnsureCurrent())
+    if (!m_vertexBuffer || !EnsureCurrent(m_manager))
         return -1;
     return BoundSize(*m_vertexBuffer);
 }
 
 int Geometry::IndexBufferBytes() const
 {
-    if (!m_indexBuffer || !m_manager || !m_manager->EnsureCurrent())
+    if (!m_indexBuffer || !EnsureCurrent(m_manager))
         return -1;
     return BoundSize(*m_indexBuffer);
 }

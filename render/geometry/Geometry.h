@@ -8,9 +8,10 @@
 class QOpenGLBuffer;
 class QOpenGLShaderProgram;
 class QOpenGLVertexArrayObject;
-class RenderManager;
 
 namespace VexaRender {
+
+class IRenderManager;
 
 class IGeometry
 {
@@ -44,7 +45,7 @@ public:
         int offset = 0;
     };
 
-    explicit Geometry(RenderManager* manager);
+    explicit Geometry(IRenderManager* manager);
     ~Geometry() override;
     Geometry(const Geometry&) = delete;
     Geometry& operator=(const Geometry&) = delete;
@@ -73,7 +74,7 @@ private:
     void ReleaseObjects();
     void BindAttributes(QOpenGLShaderProgram& program);
 
-    RenderManager* m_manager;
+    IRenderManager* m_manager;
     std::unique_ptr<QOpenGLBuffer> m_vertexBuffer;
     std::unique_ptr<QOpenGLBuffer> m_indexBuffer;
     std::unique_ptr<QOpenGLVertexArrayObject> m_vao;

@@ -2,7 +2,7 @@
 
 #include "render/binarymesh/BinaryMesh.h"
 #include "render/geometry/Geometry.h"
-#include "render/system/RenderManager.h"
+#include "render/core/RenderRegistry.h"
 
 // Resources of a static library are registered by hand, outside any
 // namespace.
@@ -19,15 +19,14 @@ constexpr int GlUnsignedInt = 0x1405;
 
 } // namespace
 
-GeometryPool::GeometryPool(RenderManager* manager)
+GeometryPool::GeometryPool(IRenderManager* manager)
     : m_manager(manager)
 {
 }
 
 GeometryPool::~GeometryPool()
 {
-    if (m_manager)
-        m_manager->EnsureCurrent();
+    EnsureCurrent(m_manager);
     for (auto& geometry : m_builtIns)
         geometry.reset();
     m_named.Clear();

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "render/geometrypool/BuiltInGeometries.h"
-#include "render/system/NamedObjectMap.h"
+#include "render/core/NamedObjectMap.h"
 
 #include <array>
 #include <memory>
 
-class RenderManager;
-
 namespace VexaRender {
 
 class IGeometry;
+class IRenderManager;
 
 class IGeometryPool
 {
@@ -34,7 +33,7 @@ class GeometryPool : public IGeometryPool
 {
 public:
     // The manager is not owned and outlives the pool.
-    explicit GeometryPool(RenderManager* manager);
+    explicit GeometryPool(IRenderManager* manager);
     // Releases the geometries with the context current.
     ~GeometryPool() override;
     GeometryPool(const GeometryPool&) = delete;
@@ -54,7 +53,7 @@ public:
     std::shared_ptr<IGeometry> GetBuiltInGeometry(int index) override;
 
 private:
-    RenderManager* m_manager;
+    IRenderManager* m_manager;
     NamedObjectMap<IGeometry> m_named;
     std::array<std::shared_ptr<IGeometry>, BuiltInGeometryCount> m_builtIns;
 };

@@ -1,6 +1,6 @@
 #include "render/scheduler/SchedulerImp.h"
 
-#include "render/system/IRenderManager.h"
+#include "render/core/IRenderManager.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>

@@ -1,52 +1,104 @@
 #pragma once
 
+#include "render/core/IRenderManager.h"
+
 #include <QString>
 
 #include <memory>
 
 class Logger;
-class QOffscreenSurface;
 class QOpenGLContext;
 class QOpenGLFunctions;
-class QSurface;
 
-// The OpenGL context every view and the image-processing engine render
-// with, and the hidden surface it is made current on when no view is shown.
-// GUI thread only.
-class RenderManager
+namespace VexaRender {
+
+class FramebuffersPool;
+class GeometryPool;
+class ShadersPool;
+class TexturePool;
+class RenderObjectsPool;
+class ScenesPool;
+class MultiViewImp;
+class RenderWidget;
+class RenderSurface;
+class SchedulerImp;
+
+// The root of the renderer: the one OpenGL context of the 3D views, the
+// render surface it draws on, the task scheduler, the debug log and the
+// pools. Made and destroyed only by the render registry (CreateManager,
+// DestroyManagers). GUI thread only.
+class RenderManager final : public IRenderManager
 {
 public:
-    RenderManager();
-    ~RenderManager();
     RenderManager(const RenderManager&) = delete;
     RenderManager& operator=(const RenderManager&) = delete;
 
-    // Makes the surface and the context (sharing with Qt's global context),
-    // then starts the debug log, which the parts that load resources follow.
-    // False when either cannot be made.
-    bool Create();
-    // Makes the context current on the surface; false without a context.
-    bool MakeCurrent();
-    // Keeps the context where it is current already (a view's surface in the
-    // middle of a frame, with its framebuffer and viewport); otherwise as
-    // MakeCurrent. Parts that only need the context use this.
-    bool EnsureCurrent();
-    void DoneCurrent();
+    QOpenGLContext* GetContext() override;
+    IRenderWidget* GetRenderWidget() override;
+    unsigned int GetSurfaceFramebufferId() override;
+    IGeometryPool* GetGeometryPool() override;
+    IShadersPool* GetShadersPool() override;
+    ITexturePool* GetTexturePool() override;
+    IRenderObjectsPool* GetRenderObjectsPool() override;
+    IScenesPool* GetScenesPool() override;
+    IMultiView* GetMultiView() override;
+    IFramebuffersPool* GetFramebuffersPool() override;
+    IScheduler* GetScheduler() override;
+    void StartRendering() override;
+    void StopRendering() override;
+    bool MakeCurrent() override;
+    void SetUpdateMode(int mode) override;
+    int GetUpdateMode() override;
+    void SetUpdateInterval(int milliseconds) override;
+    void RequestUpdate() override;
 
-    // Null until Create succeeded.
-    QOpenGLContext* Context() const;
-    QSurface* Surface() const;
-    // The context's function table; null without a context.
-    QOpenGLFunctions* Functions() const;
     // The driver's debug log of the context; never null.
     Logger* GetLogger() const { return m_logger.get(); }
-
-    // A GL string (GL_RENDERER, GL_VENDOR, GL_VERSION) with the context made
+    RenderSurface* GetRenderSurface() const { return m_surface.get(); }
+    // The concrete widget (GetRenderWidget gives its interface).
+    RenderWidget* GetWidget() const { return m_widget; }
+    // The context's function table; null without a valid context.
+    QOpenGLFunctions* Functions() const;
+    // A GL string (GL_RENDERER, GL_VENDOR, GL_VERSION) read with the context
     // current; empty when it cannot be read.
     QString GlString(unsigned int name);
 
 private:
-    std::unique_ptr<QOffscreenSurface> m_surface;
+    friend struct ManagerFactory;
+    RenderManager();
+    ~RenderManager();
+    void Construct();
+
+    // Destroyed in the order the destructor spells out, not member order.
     std::unique_ptr<QOpenGLContext> m_context;
+    std::unique_ptr<SchedulerImp> m_scheduler;
+    std::unique_ptr<GeometryPool> m_geometryPool;
+    std::unique_ptr<ShadersPool> m_shadersPool;
+    std::unique_ptr<TexturePool> m_texturePool;
+    std::unique_ptr<RenderObjectsPool> m_objectsPool;
+    std::unique_ptr<ScenesPool> m_scenesPool;
+    std::unique_ptr<MultiViewImp> m_multiView;
+    std::unique_ptr<FramebuffersPool> m_framebuffersPool;
     std::unique_ptr<Logger> m_logger;
+    std::unique_ptr<RenderSurface> m_surface;
+    // Screens re-parent it; the manager takes it back and deletes it last.
+    RenderWidget* m_widget = nullptr;
 };
+
+namespace RenderRegistry {
+
+// Creates the empty manager list; true. The render system calls it once,
+// before CreateManager. A list already there is kept.
+bool CreateManagerList();
+// A new manager appended to the list (made first when missing); the list
+// owns it. Never null; a manager without a context answers MakeCurrent
+// with false.
+RenderManager* CreateManager();
+// Destroys every manager in list order and drops the list. Afterwards no
+// context is current and the current pair is empty.
+void DestroyManagers();
+// Managers in the list (0 without a list).
+int ManagerCount();
+
+} // namespace RenderRegistry
+} // namespace VexaRender

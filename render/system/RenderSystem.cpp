@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QStringList>
 #include <qopengl.h>
 
 RenderSystem& RenderSystem::Instance()
@@ -25,28 +26,42 @@ RenderSystem::~RenderSystem()
 void RenderSystem::Init()
 {
     Release();
-    auto manager = std::make_unique<RenderManager>();
-    // A manager whose context could not be made is kept: the start-up
-    // check tells "no context" apart from "no manager".
-    manager->Create();
-    m_manager = std::move(manager);
+    VexaRender::RenderRegistry::CreateManagerList();
+    m_manager = VexaRender::RenderRegistry::CreateManager();
+    m_manager->SetUpdateMode(VexaRender::OnDemand);
+    m_manager->StartRendering();
 }
 
 bool RenderSystem::Check()
 {
-    if (!m_manager || !m_manager->Context())
+    if (!m_manager || !m_manager->GetContext() || !m_manager->GetContext()->isValid())
         return false;
-    return !m_manager->GlString(GL_VERSION).isEmpty();
+    // The version string leads with "major.minor" (then the profile and the
+    // driver); the context's format does not always report the version the
+    // driver gave.
+    const QString version = m_manager->GlString(GL_VERSION);
+    const QStringList numbers = version.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('.'));
+    if (numbers.size() < 2)
+        return false;
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = numbers[0].toInt(&majorOk);
+    const int minor = numbers[1].toInt(&minorOk);
+    return majorOk && minorOk && qMakePair(major, minor) >= qMakePair(3, 3);
 }
 
 void RenderSystem::Release()
 {
-    m_manager.reset();
+    if (!m_manager)
+        return;
+    m_manager->StopRendering();
+    m_manager = nullptr;
+    VexaRender::RenderRegistry::DestroyManagers();
 }
 
-RenderManager* RenderSystem::Manager() const
+VexaRender::RenderManager* RenderSystem::Manager() const
 {
-    return m_manager.get();
+    return m_manager;
 }
 
 void RenderSystem::TakeMeshScreenshot(QImage& image, bool, const QColor&) const

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <memory>
-
 class QColor;
 class QImage;
-class RenderManager;
 
-// The process-wide render system: so far its render manager, which owns the
-// shared OpenGL context. Views and the scene's other parts join it with the
-// renderer. GUI thread only.
+namespace VexaRender {
+class RenderManager;
+}
+
+// The process-wide render system: the render manager, made through the
+// render registry, which owns the shared OpenGL context. Views and the
+// scene's other parts join it with the renderer. GUI thread only.
 class RenderSystem
 {
 public:
@@ -19,17 +20,17 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    // Creates the parts; a part that cannot be made stays absent, which
-    // Check reports. Initialising again first releases the old parts.
+    // Makes the manager list and one manager, sets on-demand updates and
+    // starts rendering. Initialising again first releases the old parts.
     void Init();
-    // Every part exists and the context answers: it becomes current and
-    // names its version.
+    // The manager exists, its context answers (it becomes current and
+    // names its version) and offers OpenGL 3.3 or later.
     bool Check();
-    // Releases the parts in reverse order of creation.
+    // Stops rendering and destroys the managers.
     void Release();
 
     // Null before Init and after Release.
-    RenderManager* Manager() const;
+    VexaRender::RenderManager* Manager() const;
 
     // A 512 x 512 picture of the mesh view while the render widget shows a
     // mesh; otherwise the image becomes null. No view renders meshes yet, so
@@ -37,5 +38,5 @@ public:
     void TakeMeshScreenshot(QImage& image, bool untextured, const QColor& background) const;
 
 private:
-    std::unique_ptr<RenderManager> m_manager;
+    VexaRender::RenderManager* m_manager = nullptr;
 };

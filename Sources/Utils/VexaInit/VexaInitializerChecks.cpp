@@ -16,6 +16,7 @@
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
+#include "render/surface/RenderSurface.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -44,8 +45,8 @@ int VexaInitializer::InitRender()
         LogHub::LogCString("RenderSystem Check Failed", false);
         return StartupStatus::RenderCheckFailed;
     }
-    RenderManager* manager = render.Manager();
-    if (!manager->Context()) {
+    VexaRender::RenderManager* manager = render.Manager();
+    if (!manager->GetContext()) {
         LogHub::LogCString("OpenGL Context is null", false);
         return StartupStatus::RenderCheckFailed;
     }
@@ -74,8 +75,9 @@ int VexaInitializer::InitImageProcLib()
         return StartupStatus::ImageProcessingCheckFailed;
     };
     VexaImgProc::ImgProcLib& engine = *VexaImgProc::GetImgProcLib();
-    RenderManager* manager = RenderSystem::Instance().Manager();
-    if (!VexaImgProc::InitEngine(engine, manager, manager ? manager->Surface() : nullptr))
+    VexaRender::RenderManager* manager = RenderSystem::Instance().Manager();
+    if (!VexaImgProc::InitEngine(engine, manager ? manager->GetContext() : nullptr,
+                                 manager && manager->GetRenderSurface() ? manager->GetRenderSurface()->GetSurface() : nullptr))
         return fail("LibImProc Init Failed");
     if (!VexaImgProc::IsEngineComplete(engine))
         return fail("LibImProc Check Failed");

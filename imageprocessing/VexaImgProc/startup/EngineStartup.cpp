@@ -2,10 +2,10 @@
 
 #include "Module/Filtering/Device/GpuProcessorFactory.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "render/system/RenderManager.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
+#include <QPointer>
 
 #include <optional>
 
@@ -36,7 +36,9 @@ const char* const kFragmentShader =
 
 struct EngineParts
 {
-    RenderManager* manager = nullptr;
+    // The context may go first at a failed start-up.
+    QPointer<QOpenGLContext> context;
+    QSurface* surface = nullptr;
     std::unique_ptr<QOpenGLShaderProgram> viewerShaders;
     std::optional<ViewerOptions> options;
 };
@@ -51,19 +53,20 @@ EngineParts& Parts()
 
 } // namespace
 
-bool InitEngine(ImgProcLib& /*engine*/, RenderManager* manager, QSurface* surface)
+bool InitEngine(ImgProcLib& /*engine*/, QOpenGLContext* context, QSurface* surface)
 {
     EngineParts& parts = Parts();
-    if (!manager || !manager->Context() || !surface)
+    if (!context || !surface)
         return false;
-    if (!manager->Context()->makeCurrent(surface))
+    if (!context->makeCurrent(surface))
         return false;
     auto shaders = std::make_unique<QOpenGLShaderProgram>();
     const bool built = shaders->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader)
         && shaders->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) && shaders->link();
     if (!built)
         return false;
-    parts.manager = manager;
+    parts.context = context;
+    parts.surface = surface;
     parts.viewerShaders = std::move(shaders);
     return true;
 }
@@ -106,10 +109,11 @@ void ShutdownEngine(ImgProcLib& engine)
     parts.options.reset();
     // Without its context the shader program cannot be deleted safely; it
     // then stays until the process ends.
-    if (parts.viewerShaders && parts.manager && parts.manager->MakeCurrent()) {
+    if (parts.viewerShaders && parts.context && parts.surface && parts.context->makeCurrent(parts.surface)) {
         parts.viewerShaders.reset();
-        parts.manager->DoneCurrent();
-        parts.manager = nullptr;
+        parts.context->doneCurrent();
+        parts.context = nullptr;
+        parts.surface = nullptr;
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class RenderManager;
+class QOpenGLContext;
 class QSurface;
 
 namespace VexaImgProc {
@@ -20,7 +20,7 @@ class ImgProcLib;
 // Builds the viewer's shaders with the render manager's context made
 // current on the surface. False when either is missing or a shader does not
 // build; the engine is then incomplete.
-bool InitEngine(ImgProcLib& engine, RenderManager* manager, QSurface* surface);
+bool InitEngine(ImgProcLib& engine, QOpenGLContext* context, QSurface* surface);
 // Every part InitEngine makes exists (the viewer's shaders). The options
 // and the processors are handed over after this check.
 bool IsEngineComplete(const ImgProcLib& engine);

@@ -1,6 +1,6 @@
 #include "render/binarymesh/BinaryMesh.h"
 #include "render/geometry/Geometry.h"
-#include "render/system/RenderManager.h"
+#include "tests/render/support/OffscreenManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -120,7 +120,7 @@ protected:
         return path;
     }
     QTemporaryDir dir;
-    RenderManager manager;
+    OffscreenManager manager;
 };
 
 TEST_F(BinaryMeshOnGpu, BuildsOneIndexedGeometry)

@@ -1,6 +1,7 @@
 #include "render/framebuffers/FramebuffersPool.h"
 #include "render/framebuffers/TexelSize.h"
-#include "render/system/IRenderManager.h"
+#include "render/core/IRenderManager.h"
+#include "tests/render/support/FixedSizeWidget.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -13,7 +14,7 @@ using namespace VexaRender;
 
 namespace {
 
-class TestManager : public IRenderManager, public IRenderWidget
+class TestManager : public IRenderManager
 {
 public:
     TestManager()
@@ -22,13 +23,24 @@ public:
         context.create();
     }
     QOpenGLContext* GetContext() override { return &context; }
-    IRenderWidget* GetRenderWidget() override { return this; }
+    IRenderWidget* GetRenderWidget() override { return &widget; }
     IScheduler* GetScheduler() override { return nullptr; }
     IFramebuffersPool* GetFramebuffersPool() override { return pool; }
     unsigned int GetSurfaceFramebufferId() override { return 0; }
     bool MakeCurrent() override { return context.makeCurrent(&surface); }
     void RequestUpdate() override {}
-    QSize GetPixelSize() const override { return {300, 200}; }
+    IGeometryPool* GetGeometryPool() override { return nullptr; }
+    IShadersPool* GetShadersPool() override { return nullptr; }
+    ITexturePool* GetTexturePool() override { return nullptr; }
+    IRenderObjectsPool* GetRenderObjectsPool() override { return nullptr; }
+    IScenesPool* GetScenesPool() override { return nullptr; }
+    IMultiView* GetMultiView() override { return nullptr; }
+    void StartRendering() override {}
+    void StopRendering() override {}
+    void SetUpdateMode(int) override {}
+    int GetUpdateMode() override { return 2; }
+    void SetUpdateInterval(int) override {}
+    FixedSizeWidget widget{QSize(300, 200)};
 
     QOffscreenSurface surface;
     QOpenGLContext context;

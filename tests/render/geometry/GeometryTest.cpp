@@ -1,5 +1,5 @@
 #include "render/geometry/Geometry.h"
-#include "render/system/RenderManager.h"
+#include "tests/render/support/OffscreenManager.h"
 
 #include <QImage>
 #include <QOpenGLContext>
@@ -129,7 +129,7 @@ protected:
     static QRgb UpperRight(const QImage& image) { return image.pixel(kSize * 2 / 3, kSize / 3); }
 
     static constexpr int kSize = 64;
-    RenderManager manager;
+    OffscreenManager manager;
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     std::shared_ptr<QOpenGLShaderProgram> programA;
     std::shared_ptr<QOpenGLShaderProgram> programB;
@@ -174,7 +174,7 @@ TEST(GeometryLayoutNames, NamesAndTypes)
 
 TEST(GeometryWithoutContext, BuildFailsAndDrawDoesNothing)
 {
-    RenderManager manager; // never created: no context to make current
+    OffscreenManager manager; // never created: no context to make current
     Geometry geometry(&manager);
     const float vertex[3] = {0, 0, 0};
     EXPECT_FALSE(geometry.Build(0x1, 1, vertex, 0, 0, nullptr));

@@ -2,7 +2,7 @@
 #include "render/geometrypool/BuiltInMeshes.h"
 #include "render/geometrypool/GeometryPool.h"
 #include "render/geometry/Geometry.h"
-#include "render/system/RenderManager.h"
+#include "tests/render/support/OffscreenManager.h"
 
 #include <QFile>
 #include <QImage>
@@ -186,7 +186,7 @@ protected:
             manager.MakeCurrent();
         pool.reset();
     }
-    RenderManager manager;
+    OffscreenManager manager;
     std::unique_ptr<GeometryPool> pool;
 };
 

@@ -1,5 +1,6 @@
 #include "render/scheduler/SchedulerImp.h"
-#include "render/system/IRenderManager.h"
+#include "render/core/IRenderManager.h"
+#include "tests/render/support/FixedSizeWidget.h"
 
 #include <QImage>
 #include <QOffscreenSurface>
@@ -24,7 +25,7 @@ namespace {
 
 // A manager over a real context on an offscreen surface, with a widget of
 // a fixed device-pixel size; MakeCurrent can be made to fail.
-class TestManager : public IRenderManager, public IRenderWidget
+class TestManager : public IRenderManager
 {
 public:
     TestManager()
@@ -33,13 +34,23 @@ public:
         context.create();
     }
     QOpenGLContext* GetContext() override { return &context; }
-    IRenderWidget* GetRenderWidget() override { return this; }
+    IRenderWidget* GetRenderWidget() override { return &widget; }
     IScheduler* GetScheduler() override { return scheduler; }
     IFramebuffersPool* GetFramebuffersPool() override { return nullptr; }
     unsigned int GetSurfaceFramebufferId() override { return 0; }
     bool MakeCurrent() override { return canMakeCurrent && context.makeCurrent(&surface); }
     void RequestUpdate() override { ++updateRequests; }
-    QSize GetPixelSize() const override { return pixelSize; }
+    IGeometryPool* GetGeometryPool() override { return nullptr; }
+    IShadersPool* GetShadersPool() override { return nullptr; }
+    ITexturePool* GetTexturePool() override { return nullptr; }
+    IRenderObjectsPool* GetRenderObjectsPool() override { return nullptr; }
+    IScenesPool* GetScenesPool() override { return nullptr; }
+    IMultiView* GetMultiView() override { return nullptr; }
+    void StartRendering() override {}
+    void StopRendering() override {}
+    void SetUpdateMode(int) override {}
+    int GetUpdateMode() override { return 2; }
+    void SetUpdateInterval(int) override {}
 
     QOffscreenSurface surface;
     QOpenGLContext context;
@@ -47,6 +58,7 @@ public:
     bool canMakeCurrent = true;
     std::atomic<int> updateRequests{0};
     QSize pixelSize{48, 32};
+    FixedSizeWidget widget{pixelSize};
 };
 
 class Scheduler : public ::testing::Test

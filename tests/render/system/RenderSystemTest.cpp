@@ -1,3 +1,4 @@
+#include "render/core/RenderRegistry.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
 
@@ -6,12 +7,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-} // namespace
+namespace reg = VexaRender::RenderRegistry;
 
 // The offscreen platform reaches OpenGL only through an X server.
-TEST(RenderSystem, InitChecksAndReleasesTheSharedContext)
+TEST(RenderSystem, InitMakesOneStartedOnDemandManagerAndReleaseDestroysIt)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
@@ -19,20 +18,19 @@ TEST(RenderSystem, InitChecksAndReleasesTheSharedContext)
     EXPECT_FALSE(render.Check()) << "nothing before Init";
     render.Init();
     ASSERT_TRUE(render.Manager());
-    ASSERT_TRUE(render.Check());
+    EXPECT_EQ(reg::ManagerCount(), 1);
+    ASSERT_TRUE(render.Check()) << render.Manager()->GlString(GL_VERSION).toStdString();
+    EXPECT_EQ(render.Manager()->GetUpdateMode(), VexaRender::OnDemand);
     EXPECT_TRUE(render.Manager()->Functions());
-    EXPECT_FALSE(render.Manager()->GlString(GL_VERSION).isEmpty());
     EXPECT_FALSE(render.Manager()->GlString(GL_RENDERER).isEmpty());
+
+    render.Init(); // again: the old manager goes first
+    EXPECT_EQ(reg::ManagerCount(), 1);
+
     render.Release();
     EXPECT_FALSE(render.Manager());
     EXPECT_FALSE(render.Check());
-}
-
-TEST(RenderManager, WithoutAContextNothingAnswers)
-{
-    RenderManager manager;
-    EXPECT_FALSE(manager.Context());
-    EXPECT_FALSE(manager.Functions());
-    EXPECT_FALSE(manager.MakeCurrent());
-    EXPECT_TRUE(manager.GlString(GL_VERSION).isEmpty());
+    EXPECT_EQ(reg::ManagerCount(), 0);
+    EXPECT_EQ(reg::CurrentContext(), nullptr);
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 }

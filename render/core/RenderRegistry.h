@@ -17,4 +17,13 @@ QOpenGLContext* CurrentContext();
 QSurface* CurrentSurface();
 
 } // namespace RenderRegistry
+
+class IRenderManager;
+
+// Keeps the manager's context where it is current already (a frame in
+// progress keeps its framebuffer and viewport); otherwise the manager's
+// MakeCurrent. False for a null manager or when the context cannot be made
+// current. Parts that only need the context, not a particular surface,
+// use this.
+bool EnsureCurrent(IRenderManager* manager);
 } // namespace VexaRender

@@ -9,7 +9,10 @@
 class QDebug;
 class QOpenGLDebugLogger;
 class QOpenGLDebugMessage;
-class RenderManager;
+
+namespace VexaRender {
+class IRenderManager;
+}
 
 // What the OpenGL driver reports about the render manager's context, and the
 // renderer's own GL errors, written to "vexarenderlog.txt" in the current
@@ -21,7 +24,7 @@ class Logger : public QObject
 
 public:
     // The manager must outlive the logger.
-    explicit Logger(RenderManager* manager);
+    explicit Logger(VexaRender::IRenderManager* manager);
     ~Logger() override;
 
     // On a debug context: (re)opens the log file, truncating it, and logs the
@@ -44,7 +47,7 @@ private:
     void WriteEntry(const char* heading, const QString& text);
 
     QFile m_file;
-    RenderManager* m_manager;
+    VexaRender::IRenderManager* m_manager;
     std::unique_ptr<QOpenGLDebugLogger> m_debugLogger;
     std::unique_ptr<QDebug> m_stream;
 };

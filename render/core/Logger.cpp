@@ -1,6 +1,7 @@
-#include "render/system/Logger.h"
+#include "render/core/Logger.h"
 
-#include "render/system/RenderManager.h"
+#include "render/core/IRenderManager.h"
+#include "render/core/RenderRegistry.h"
 
 #include <QDebug>
 #include <QOpenGLContext>
@@ -14,15 +15,14 @@ const char kNoteHeading[] = "VexaRender Note";
 
 } // namespace
 
-Logger::Logger(RenderManager* manager)
+Logger::Logger(VexaRender::IRenderManager* manager)
     : m_manager(manager)
 {
 }
 
 Logger::~Logger()
 {
-    if (m_manager)
-        m_manager->EnsureCurrent();
+    VexaRender::EnsureCurrent(m_manager);
     Stop();
 }
 
@@ -41,9 +41,9 @@ void Logger::Stop()
 
 void Logger::Start()
 {
-    if (!m_manager || !m_manager->EnsureCurrent())
+    if (!VexaRender::EnsureCurrent(m_manager))
         return;
-    QOpenGLContext* context = m_manager->Context();
+    QOpenGLContext* context = m_manager->GetContext();
     if (!context || !context->format().testOption(QSurfaceFormat::DebugContext))
         return;
 

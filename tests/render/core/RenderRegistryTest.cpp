@@ -1,4 +1,4 @@
-#include "render/system/RenderRegistry.h"
+#include "render/core/RenderRegistry.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

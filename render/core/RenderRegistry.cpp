@@ -1,4 +1,6 @@
-#include "render/system/RenderRegistry.h"
+#include "render/core/RenderRegistry.h"
+
+#include "render/core/IRenderManager.h"
 
 #include <QOpenGLContext>
 #include <QPointer>
@@ -47,4 +49,14 @@ QSurface* CurrentSurface()
 }
 
 } // namespace RenderRegistry
+
+bool EnsureCurrent(IRenderManager* manager)
+{
+    if (!manager)
+        return false;
+    QOpenGLContext* context = manager->GetContext();
+    if (context && QOpenGLContext::currentContext() == context)
+        return true;
+    return manager->MakeCurrent();
+}
 } // namespace VexaRender

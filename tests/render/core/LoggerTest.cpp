@@ -1,5 +1,5 @@
-#include "render/system/Logger.h"
-#include "render/system/RenderManager.h"
+#include "render/core/Logger.h"
+#include "tests/render/support/OffscreenManager.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -75,9 +75,11 @@ TEST_F(RenderLogger, WithoutADebugContextNoFileIsMadeOrTruncated)
 {
     UseDebugContext(false);
     {
-        RenderManager manager;
+        OffscreenManager manager;
         ASSERT_TRUE(manager.Create());
-        EXPECT_FALSE(manager.GetLogger()->DebugLogger());
+        Logger managerLogger(&manager);
+        managerLogger.Start();
+        EXPECT_FALSE(managerLogger.DebugLogger());
         EXPECT_FALSE(QFile::exists(LogPath()));
     }
 
@@ -87,10 +89,12 @@ TEST_F(RenderLogger, WithoutADebugContextNoFileIsMadeOrTruncated)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(previous);
     }
-    RenderManager manager;
+    OffscreenManager manager;
     ASSERT_TRUE(manager.Create());
-    manager.GetLogger()->Start();
-    manager.GetLogger()->LogError(QStringLiteral("Invalid framebuffer"));
+    Logger managerLogger(&manager);
+    managerLogger.Start();
+    managerLogger.Start();
+    managerLogger.LogError(QStringLiteral("Invalid framebuffer"));
     EXPECT_EQ(ReadAll(LogPath()), previous);
     EXPECT_TRUE(m_debugLines.contains(QStringLiteral("VexaRender ERROR!")));
     EXPECT_TRUE(m_debugLines.contains(QStringLiteral("\"Invalid framebuffer\"")));
@@ -99,10 +103,12 @@ TEST_F(RenderLogger, WithoutADebugContextNoFileIsMadeOrTruncated)
 TEST_F(RenderLogger, DebugContextLogsDriverMessagesAndOwnErrors)
 {
     UseDebugContext(true);
-    RenderManager manager;
+    OffscreenManager manager;
     ASSERT_TRUE(manager.Create());
+    Logger managerLogger(&manager);
+    managerLogger.Start();
     ASSERT_TRUE(manager.Context()->format().testOption(QSurfaceFormat::DebugContext));
-    Logger* logger = manager.GetLogger();
+    Logger* logger = &managerLogger;
     ASSERT_TRUE(logger->DebugLogger());
     ASSERT_TRUE(logger->DebugLogger()->isLogging());
 

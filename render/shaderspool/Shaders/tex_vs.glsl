@@ -1,0 +1,13 @@
+#version 330 core
+layout(location = 0) in vec4 position;
+layout(location = 1) in vec2 texCoord;
+uniform mat4 local;
+uniform mat4 world;
+uniform mat4 view;
+uniform mat4 proj;
+out vec2 vTexCoord;
+void main()
+{
+    vTexCoord = texCoord;
+    gl_Position = proj * view * world * local * position;
+}
