@@ -96,10 +96,11 @@ bool RunBoxIntersectionTest(int cutoff, std::vector<IntersectionBox> boxes, cons
     LogHub::LogCString("Fast intersection started", false);
     IntersectionPairs fast;
     {
-        std::vector<IntersectionBox> copy = boxes;
+        IntersectionBox* ordered = BoxesIntersector::SetAsideUnorderedBoxes(boxes.data(), boxes.data() + boxes.size());
+        std::vector<IntersectionBox> copy(boxes.data(), ordered);
         BoxesIntersector::Random random(std::random_device{}());
-        BoxesIntersector::SegmentTree(cutoff, boxes.data(), boxes.data() + boxes.size(), copy.data(),
-                                      copy.data() + copy.size(), -FLT_MAX, FLT_MAX, 2, 0, random, fast);
+        BoxesIntersector::SegmentTree(cutoff, boxes.data(), ordered, copy.data(), copy.data() + copy.size(), -FLT_MAX,
+                                      FLT_MAX, 2, 0, random, fast);
     }
     LogHub::LogCString("Fast intersection finished", false);
     LogHub::LogCString("Slow intersection started", false);

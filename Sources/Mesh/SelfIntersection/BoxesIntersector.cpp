@@ -39,8 +39,19 @@ BoxesIntersector::Random ClockSeededRandom()
 
 } // namespace
 
+IntersectionBox* BoxesIntersector::SetAsideUnorderedBoxes(IntersectionBox* begin, IntersectionBox* end)
+{
+    return std::partition(begin, end, [](const IntersectionBox& box) {
+        for (int d = 0; d < 3; ++d)
+            if (std::isnan(box.lo[d]) || std::isnan(box.hi[d]))
+                return false;
+        return true;
+    });
+}
+
 void BoxesIntersector::IntersectAll(int cutoff, IntersectionBox* begin, IntersectionBox* end, IntersectionPairs& pairs)
 {
+    end = SetAsideUnorderedBoxes(begin, end);
     std::vector<IntersectionBox> copy(begin, end);
     Random random = ClockSeededRandom();
     SegmentTree(cutoff, begin, end, copy.data(), copy.data() + copy.size(), -FLT_MAX, FLT_MAX, 2, 0, random, pairs);
@@ -49,6 +60,8 @@ void BoxesIntersector::IntersectAll(int cutoff, IntersectionBox* begin, Intersec
 void BoxesIntersector::IntersectSets(int cutoff, IntersectionBox* aBegin, IntersectionBox* aEnd,
                                      IntersectionBox* bBegin, IntersectionBox* bEnd, IntersectionPairs& pairs)
 {
+    aEnd = SetAsideUnorderedBoxes(aBegin, aEnd);
+    bEnd = SetAsideUnorderedBoxes(bBegin, bEnd);
     Random random = ClockSeededRandom();
     SegmentTree(cutoff, aBegin, aEnd, bBegin, bEnd, -FLT_MAX, FLT_MAX, 2, 0, random, pairs);
     SegmentTree(cutoff, bBegin, bEnd, aBegin, aEnd, -FLT_MAX, FLT_MAX, 2, 1, random, pairs);

@@ -53,6 +53,10 @@ public:
                                                           Random& random);
     static const IntersectionBox& ApproximateMedian(const IntersectionBox* begin, const IntersectionBox* end, int d,
                                                     int level, Random& random);
+    // Moves boxes with a NaN coordinate behind the others and returns where
+    // they start. Such a box overlaps nothing, and it has no place in the box
+    // order the sorts need.
+    static IntersectionBox* SetAsideUnorderedBoxes(IntersectionBox* begin, IntersectionBox* end);
     // Median levels for a set of n boxes: 1 up to 411, 2 from 412, ...
     static int SplitLevels(int64_t count);
 

@@ -168,6 +168,12 @@ TEST(BoxesIntersectorTest, RandomBoxesMatchCgalAndTheQuadraticScan)
 
     std::vector<IntersectionBox> small(boxes.begin(), boxes.begin() + 3000);
     EXPECT_EQ(Fast(small), Slow(small));
+    // Boxes with a NaN coordinate overlap nothing and must not upset the
+    // sorts of the others.
+    const float nan = std::nanf("");
+    for (int32_t i = 0; i < 300; ++i)
+        small[static_cast<size_t>(i * 10)].lo[i % 3] = nan;
+    EXPECT_EQ(Fast(small), Slow(small));
     std::vector<IntersectionBox> tiny(boxes.begin(), boxes.begin() + 4);
     EXPECT_EQ(Fast(tiny), Slow(tiny)) << "below the cutoff the two-way scan does it all";
 }
