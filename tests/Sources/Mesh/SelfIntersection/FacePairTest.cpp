@@ -155,8 +155,9 @@ TEST_P(CgalPairsTest, PairsEqualCgalsApartFromNearDegenerateOnes)
     std::cout << GetParam().name << ": " << cgal.size() << " pairs by CGAL, " << ours.size() << " ours, "
               << allowed.size() << " near-degenerate differences\n";
     EXPECT_LE(allowed.size(), std::max<size_t>(2, cgal.size() / 100));
-    if (GetParam().kind != 0 || GetParam().member != "fold.off")
+    if (GetParam().kind != 0 || GetParam().member != "fold.off") {
         EXPECT_FALSE(cgal.empty()) << "the input is meant to intersect itself";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, CgalPairsTest,

@@ -306,8 +306,9 @@ TEST_P(CgalJudgedRemovalTest, OutputJudgedByCgal)
     if (removed) {
         ASSERT_TRUE(manifold);
         EXPECT_EQ(pairsAfter, 0u);
-        if (input.closed)
+        if (input.closed) {
             EXPECT_EQ(cycles, 0u) << "a closed input stays closed";
+        }
     }
     if (pairsBefore > 0)
         EXPECT_LT(kept, soup.faces.size()) << "something was cut";
