@@ -16,6 +16,11 @@ struct FusionShot
     static constexpr int kHeightAt = 8;
     static constexpr int kDataLengthAt = 224;
     static constexpr int kCompressedAt = 228;
+    static constexpr int kKindAt = 232;
+
+    // What a shot shows: a camera frame or one of the synthetic shots that
+    // untextured faces, the pedestal and the watermark draw from.
+    enum Kind : int32_t { kBlackShot = 0, kCameraShot = 1, kGreyShot = 2, kLogoShot = 4 };
 
     std::array<uint8_t, kFieldBytes> fields{};
     std::vector<uint8_t> data;
@@ -25,9 +30,11 @@ struct FusionShot
     // The length field; equals data.size() for every shot built by SetData.
     int32_t DataLength() const { return Int32At(kDataLengthAt); }
     bool IsCompressed() const { return fields[kCompressedAt] != 0; }
+    int32_t GetKind() const { return Int32At(kKindAt); }
 
     void SetSize(int32_t width, int32_t height);
     void SetCompressed(bool compressed) { fields[kCompressedAt] = compressed ? 1 : 0; }
+    void SetKind(int32_t kind) { SetInt32At(kKindAt, kind); }
     // Replaces the data and its length field.
     void SetData(std::vector<uint8_t> bytes);
 

@@ -10,7 +10,18 @@
 #include <algorithm>
 #include <cstring>
 
+// Outside any namespace, as the resource's registration function is.
+static void RegisterFusionResources()
+{
+    // The watermark sits in a static library, whose resource object file the
+    // linker drops unless something refers to it.
+    Q_INIT_RESOURCE(fusion_logo);
+}
+
 namespace {
+
+constexpr int kSyntheticShotSide = 64;
+constexpr uint8_t kGreyShotByte = 180;
 
 constexpr int64_t kMaxShotSide = int64_t(1) << 20;
 
@@ -39,7 +50,20 @@ bool EncodeJpeg(const QImage& image, std::vector<uint8_t>& out)
     return true;
 }
 
+// The image's pixels as a shot's bytes: B, G, R, A, rows without padding.
+std::vector<uint8_t> ImageAsShotPixels(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888).rgbSwapped();
+    const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(image.height()));
+    for (int row = 0; row < image.height(); ++row)
+        std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(row), image.constScanLine(row), rowBytes);
+    return pixels;
+}
+
 } // namespace
+
+const char* const OrbFusion::kLogoImagePath = ":/Revidovuz/icons/logo2.png";
 
 OrbFusion::OrbFusion()
     : m_meshOps(this)
@@ -101,9 +125,13 @@ int64_t OrbFusion::GetShotByteCount(int index) const
     return shot != nullptr ? static_cast<int64_t>(shot->data.size()) : 0;
 }
 
-int32_t OrbFusion::GetShotKind(int index) const { return GetShot(index) != nullptr ? kColourShotKind : 0; }
+int32_t OrbFusion::GetShotKind(int index) const
+{
+    const FusionShot* shot = GetShotRecord(index);
+    return shot != nullptr ? shot->GetKind() : 0;
+}
 
-bool OrbFusion::AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixels)
+bool OrbFusion::AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixels, int32_t kind)
 {
     if (width <= 0 || height <= 0 || width > kMaxShotSide || height > kMaxShotSide
         || static_cast<uint64_t>(pixels.size()) != static_cast<uint64_t>(width * height * 4))
@@ -112,6 +140,7 @@ bool OrbFusion::AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixe
     StoredShot& shot = m_shots.back();
     shot.record.SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
     shot.record.SetData(std::move(pixels));
+    shot.record.SetKind(kind);
     shot.image.pixels = shot.record.data.data();
     shot.image.width = width;
     shot.image.height = height;
@@ -119,6 +148,32 @@ bool OrbFusion::AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixe
 }
 
 void OrbFusion::ClearShots() { m_shots.clear(); }
+
+void OrbFusion::AddBlackShot()
+{
+    AddShot(kSyntheticShotSide, kSyntheticShotSide,
+            std::vector<uint8_t>(static_cast<size_t>(kSyntheticShotSide) * kSyntheticShotSide * 4, 0),
+            FusionShot::kBlackShot);
+}
+
+void OrbFusion::AddGreyShot()
+{
+    AddShot(kSyntheticShotSide, kSyntheticShotSide,
+            std::vector<uint8_t>(static_cast<size_t>(kSyntheticShotSide) * kSyntheticShotSide * 4, kGreyShotByte),
+            FusionShot::kGreyShot);
+}
+
+bool OrbFusion::GetLogoImageSize(int& width, int& height)
+{
+    RegisterFusionResources();
+    width = height = 0;
+    const QImage logo(QString::fromLatin1(kLogoImagePath));
+    if (logo.isNull() || !AddShot(logo.width(), logo.height(), ImageAsShotPixels(logo), FusionShot::kLogoShot))
+        return false;
+    width = logo.width();
+    height = logo.height();
+    return true;
+}
 
 void OrbFusion::ClampVertexBudget(int& budget) const
 {
@@ -165,6 +220,11 @@ bool OrbFusion::ComputeShotColors()
     compressed.reserve(m_shots.size());
     for (const StoredShot& decoded : m_shots) {
         FusionShot shot = decoded.record;
+        if (shot.GetKind() != FusionShot::kCameraShot) {
+            shot.SetCompressed(false); // the record already holds its own copy of the pixels
+            compressed.push_back(std::move(shot));
+            continue;
+        }
         std::vector<uint8_t> jpeg;
         if (!EncodeJpeg(ShotAsImage(decoded.record), jpeg))
             return false;
@@ -182,6 +242,13 @@ bool OrbFusion::ReloadShotImages()
         return true;
     m_shots.clear();
     for (const FusionShot& shot : m_compressedShots) {
+        if (!shot.IsCompressed()) {
+            if (!AddShot(shot.Width(), shot.Height(), shot.data, shot.GetKind())) {
+                m_shots.clear();
+                return false;
+            }
+            continue;
+        }
         QImage image;
         if (shot.data.empty()
             || !image.loadFromData(shot.data.data(), static_cast<int>(std::min<size_t>(shot.data.size(), INT32_MAX)),
@@ -189,12 +256,9 @@ bool OrbFusion::ReloadShotImages()
             m_shots.clear();
             return false;
         }
-        image = image.convertToFormat(QImage::Format_RGB32);
-        std::vector<uint8_t> pixels(static_cast<size_t>(image.width()) * image.height() * 4);
-        for (int row = 0; row < image.height(); ++row)
-            std::memcpy(pixels.data() + static_cast<size_t>(row) * image.width() * 4, image.constScanLine(row),
-                        static_cast<size_t>(image.width()) * 4);
-        if (!AddShot(image.width(), image.height(), std::move(pixels))) {
+        // Only camera shots are stored as JPEG (files from before shot kinds
+        // were kept have no kind in the record).
+        if (!AddShot(image.width(), image.height(), ImageAsShotPixels(image), FusionShot::kCameraShot)) {
             m_shots.clear();
             return false;
         }

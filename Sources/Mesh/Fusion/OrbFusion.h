@@ -104,12 +104,22 @@ public:
     const FusionShot* GetShotRecord(int index) const;
     // Bytes of the shot's pixel buffer (width x height x 4); 0 outside.
     int64_t GetShotByteCount(int index) const;
-    // Kind of a decoded colour shot; 0 outside the list.
+    // Kind of a decoded shot (FusionShot::Kind); 0 outside the list.
     int32_t GetShotKind(int index) const;
     // Appends a decoded shot: width x height pixels of B, G, R, A. False
     // (nothing added) when the sizes do not match the bytes.
-    bool AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixels);
+    bool AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixels,
+                 int32_t kind = FusionShot::kCameraShot);
     void ClearShots();
+    // Synthetic 64 x 64 shots: black (every byte 0) for untextured faces and
+    // grey (every byte 180) for the pedestal.
+    void AddBlackShot();
+    void AddGreyShot();
+    // Appends the built-in watermark image (":/Revidovuz/icons/logo2.png") as
+    // a logo shot and gives its size. False (nothing added, 0 x 0) when the
+    // image cannot be loaded.
+    bool GetLogoImageSize(int& width, int& height);
+    static const char* const kLogoImagePath;
 
     // 0 becomes the default budget; any other value is rounded down to a
     // multiple of the preset's step (when not 0) and clamped to its range.
@@ -119,14 +129,16 @@ public:
     void UpdateTextureCount();
     int GetTextureCount() const { return m_textureCount; }
     // JPEG-compresses (quality 100) every first-list shot that is not yet
-    // compressed, and rebuilds the compressed list from the decoded list.
-    // False when a shot's data does not form an image.
+    // compressed, and rebuilds the compressed list from the decoded list:
+    // camera shots as JPEG, synthetic shots as their own pixels (a logo keeps
+    // its alpha). False when a shot's data does not form an image.
     bool ComputeShotColors();
-    // Rebuilds the decoded list from the compressed list when it has shots.
-    // False (decoded list empty) when one does not decode.
+    // Rebuilds the decoded list from the compressed list when it has shots,
+    // keeping each shot's kind. False (decoded list empty) when one does not
+    // decode.
     bool ReloadShotImages();
 
-    static constexpr int32_t kColourShotKind = 1;
+    static constexpr int32_t kColourShotKind = FusionShot::kCameraShot;
 
     // The scan volume's extent in metres and the cylinder the volume cuts
     // keep (squared height and radius), as the capture set them up.
