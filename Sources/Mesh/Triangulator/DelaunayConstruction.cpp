@@ -349,6 +349,14 @@ bool DelaunayTriangulator::Run()
         if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
             return false;
     }
+    // Random input makes about 5.3 triangles and 4.7 edges per vertex, flips
+    // included; a vertex ends with about 6 triangles and 9 map entries.
+    m_triangles.reserve(static_cast<size_t>(n) * 11 / 2);
+    m_edges.reserve(static_cast<size_t>(n) * 5);
+    for (Vertex& vertex : m_vertices) {
+        vertex.fan.reserve(8);
+        vertex.edges.Reserve(12);
+    }
     std::vector<int> xList(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         xList[static_cast<size_t>(i)] = i;

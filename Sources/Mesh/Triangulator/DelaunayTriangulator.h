@@ -35,6 +35,7 @@ public:
         int Find(int neighbour) const;
         void Insert(int neighbour, int edge);
         void Clear() { m_entries.clear(); }
+        void Reserve(size_t count) { m_entries.reserve(count); }
         size_t Size() const { return m_entries.size(); }
         std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
         std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
