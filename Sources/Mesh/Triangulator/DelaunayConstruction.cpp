@@ -1,0 +1,370 @@
+// Divide-and-conquer Delaunay construction: cuts alternating between y and x,
+// groups of three and four triangulated directly, halves merged by stitching
+// the facing sides of their hulls and flipping near the seam. No point
+// location and no super-triangle: only sorted index lists and hull chains.
+#include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace triangulator {
+
+namespace {
+
+using IndexList = std::vector<int>;
+
+class Construction
+{
+public:
+    explicit Construction(DelaunayTriangulator& store) : m_store(store), m_rank(store.VertexCount(), 0) {}
+
+    bool Triangulate(const IndexList& xList, const IndexList& yList, int axis, IndexList* lower, IndexList* upper);
+
+private:
+    IndexList HullChain(const IndexList& xList, bool forward) const;
+    static IndexList JoinHull(const IndexList& lower, const IndexList& upper);
+    IndexList MergeChains(const IndexList& a, const IndexList& b, bool descending) const;
+    void TriangulateThree(const IndexList& xList, IndexList* lower, IndexList* upper);
+    void TriangulateFour(const IndexList& xList, IndexList* lower, IndexList* upper);
+    bool MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
+                     const IndexList& bUpper, IndexList* lower, IndexList* upper);
+    static bool FindFacingChains(const IndexList& pHull, const IndexList& qHull, const IndexList& hull,
+                                 IndexList& pFacing, IndexList& qFacing);
+    bool StitchChains(const IndexList& x, const IndexList& y);
+    bool QueueEdge(std::vector<int>& queue, int a, int b) const;
+
+    DelaunayTriangulator& m_store;
+    std::vector<int> m_rank; // position of each vertex in the current cut list
+};
+
+IndexList Construction::HullChain(const IndexList& xList, bool forward) const
+{
+    IndexList chain;
+    if (xList.size() < 3) {
+        chain = xList;
+        if (!forward)
+            std::reverse(chain.begin(), chain.end());
+        return chain;
+    }
+    chain.reserve(xList.size());
+    const size_t n = xList.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int next = forward ? xList[i] : xList[n - 1 - i];
+        const DelaunayTriangulator::Vertex& vn = m_store.GetVertex(next);
+        while (chain.size() >= 2) {
+            const int top = chain[chain.size() - 1];
+            const int below = chain[chain.size() - 2];
+            if (m_store.IsLeftTurn(next, below, top))
+                break;
+            const DelaunayTriangulator::Vertex& vt = m_store.GetVertex(top);
+            const DelaunayTriangulator::Vertex& vs = m_store.GetVertex(below);
+            // A collinear point between its neighbours stays on the chain.
+            if (!m_store.IsLeftTurn(next, top, below) && (vn.x - vt.x) * (vt.x - vs.x) >= 0.0f
+                && (vt.y - vs.y) * (vn.y - vt.y) >= 0.0f)
+                break;
+            chain.pop_back();
+        }
+        chain.push_back(next);
+    }
+    return chain;
+}
+
+IndexList Construction::JoinHull(const IndexList& lower, const IndexList& upper)
+{
+    IndexList hull = lower;
+    if (upper.size() > 2)
+        hull.insert(hull.end(), upper.begin() + 1, upper.end() - 1);
+    return hull;
+}
+
+IndexList Construction::MergeChains(const IndexList& a, const IndexList& b, bool descending) const
+{
+    IndexList merged;
+    merged.reserve(a.size() + b.size());
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool aSmaller = m_store.LessXY(a[i], b[j]);
+        if (descending ? !aSmaller : aSmaller)
+            merged.push_back(a[i++]);
+        else
+            merged.push_back(b[j++]);
+    }
+    merged.insert(merged.end(), a.begin() + static_cast<std::ptrdiff_t>(i), a.end());
+    merged.insert(merged.end(), b.begin() + static_cast<std::ptrdiff_t>(j), b.end());
+    return merged;
+}
+
+void Construction::TriangulateThree(const IndexList& xList, IndexList* lower, IndexList* upper)
+{
+    IndexList low = HullChain(xList, true);
+    IndexList up = HullChain(xList, false);
+    const IndexList hull = JoinHull(low, up);
+    if (hull.size() == 3)
+        m_store.AddTriangle(hull[0], hull[1], hull[2]);
+    if (lower)
+        *lower = std::move(low);
+    if (upper)
+        *upper = std::move(up);
+}
+
+void Construction::TriangulateFour(const IndexList& xList, IndexList* lower, IndexList* upper)
+{
+    IndexList low = HullChain(xList, true);
+    IndexList up = HullChain(xList, false);
+    const IndexList h = JoinHull(low, up);
+    if (h.size() == 3) {
+        int inner = -1;
+        for (int v : xList) {
+            if (std::find(h.begin(), h.end(), v) == h.end()) {
+                inner = v;
+                break;
+            }
+        }
+        if (inner >= 0) {
+            for (int i = 0; i < 3; ++i)
+                m_store.AddTriangle(h[i], h[(i + 1) % 3], inner);
+        }
+    } else if (h.size() == 4) {
+        bool done = false;
+        for (int i = 1; i <= 4 && !done; ++i) {
+            const int prev = h[(i + 3) % 4], mid = h[i % 4], next = h[(i + 1) % 4], opposite = h[(i + 2) % 4];
+            if (m_store.IsCollinear(prev, mid, next)) {
+                // Both triangles use the diagonal from the middle collinear point.
+                m_store.AddTriangle(mid, next, opposite);
+                m_store.AddTriangle(opposite, prev, mid);
+                done = true;
+            }
+        }
+        if (!done) {
+            const Point2 p0 = m_store.GetVertexPosition(h[0]);
+            const Point2 p1 = m_store.GetVertexPosition(h[1]);
+            const Point2 p2 = m_store.GetVertexPosition(h[2]);
+            const Point2 p3 = m_store.GetVertexPosition(h[3]);
+            auto cross = [](float ux, float uy, float vx, float vy) { return ux * vy - uy * vx; };
+            auto dot = [](float ux, float uy, float vx, float vy) { return ux * vx + uy * vy; };
+            // sin of the sum of the angles at P0 and P2, scaled by positive lengths.
+            const float sum =
+                dot(p3.x - p2.x, p3.y - p2.y, p1.x - p2.x, p1.y - p2.y) * cross(p1.x - p0.x, p1.y - p0.y, p3.x - p0.x, p3.y - p0.y)
+                + dot(p3.x - p0.x, p3.y - p0.y, p1.x - p0.x, p1.y - p0.y) * cross(p3.x - p2.x, p3.y - p2.y, p1.x - p2.x, p1.y - p2.y);
+            if (sum >= 0.0f) {
+                m_store.AddTriangle(h[0], h[1], h[3]);
+                m_store.AddTriangle(h[1], h[2], h[3]);
+            } else {
+                m_store.AddTriangle(h[0], h[1], h[2]);
+                m_store.AddTriangle(h[0], h[2], h[3]);
+            }
+        }
+    }
+    if (lower)
+        *lower = std::move(low);
+    if (upper)
+        *upper = std::move(up);
+}
+
+bool Construction::Triangulate(const IndexList& xList, const IndexList& yList, int axis, IndexList* lower,
+                               IndexList* upper)
+{
+    const size_t m = xList.size();
+    if (m <= 2) {
+        if (lower && upper) {
+            *lower = HullChain(xList, true);
+            *upper = HullChain(xList, false);
+        }
+        return true;
+    }
+    if (m == 3) {
+        TriangulateThree(xList, lower, upper);
+        return true;
+    }
+    if (m == 4) {
+        TriangulateFour(xList, lower, upper);
+        return true;
+    }
+    const size_t k = m == 8 ? 4 : (m >= 12 ? m / 2 : 3);
+
+    // Split the cut list at k and the other list into the same halves, in order.
+    const IndexList& cutList = axis == 0 ? yList : xList;
+    const IndexList& otherList = axis == 0 ? xList : yList;
+    for (size_t i = 0; i < m; ++i)
+        m_rank[static_cast<size_t>(cutList[i])] = static_cast<int>(i);
+    IndexList cutFirst(cutList.begin(), cutList.begin() + static_cast<std::ptrdiff_t>(k));
+    IndexList cutSecond(cutList.begin() + static_cast<std::ptrdiff_t>(k), cutList.end());
+    IndexList otherFirst, otherSecond;
+    otherFirst.reserve(k);
+    otherSecond.reserve(m - k);
+    for (int v : otherList)
+        (m_rank[static_cast<size_t>(v)] < static_cast<int>(k) ? otherFirst : otherSecond).push_back(v);
+
+    const IndexList& xFirst = axis == 0 ? otherFirst : cutFirst;
+    const IndexList& yFirst = axis == 0 ? cutFirst : otherFirst;
+    const IndexList& xSecond = axis == 0 ? otherSecond : cutSecond;
+    const IndexList& ySecond = axis == 0 ? cutSecond : otherSecond;
+
+    IndexList aLower, aUpper, bLower, bUpper;
+    if (!Triangulate(xFirst, yFirst, 1 - axis, &aLower, &aUpper))
+        return false;
+    if (!Triangulate(xSecond, ySecond, 1 - axis, &bLower, &bUpper))
+        return false;
+    return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
+}
+
+bool Construction::MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
+                               const IndexList& bUpper, IndexList* lower, IndexList* upper)
+{
+    if (aLower.empty() || bLower.empty())
+        return false;
+    IndexList unionLower = HullChain(MergeChains(aLower, bLower, false), true);
+    IndexList upperMerged = MergeChains(aUpper, bUpper, true);
+    std::reverse(upperMerged.begin(), upperMerged.end());
+    IndexList unionUpper = HullChain(upperMerged, false);
+
+    const IndexList hull = JoinHull(unionLower, unionUpper);
+    const bool aIsP = aLower.front() == unionLower.front();
+    const IndexList aHull = JoinHull(aLower, aUpper);
+    const IndexList bHull = JoinHull(bLower, bUpper);
+    if (lower && upper) {
+        *lower = std::move(unionLower);
+        *upper = std::move(unionUpper);
+    }
+
+    IndexList pFacing, qFacing;
+    if (!FindFacingChains(aIsP ? aHull : bHull, aIsP ? bHull : aHull, hull, pFacing, qFacing))
+        return false;
+    // X runs clockwise around A, Y counter-clockwise around B, both from the
+    // bridge where the union's hull passes from B to A.
+    IndexList x = aIsP ? pFacing : qFacing;
+    IndexList y = aIsP ? qFacing : pFacing;
+    std::reverse(x.begin(), x.end());
+    return StitchChains(x, y);
+}
+
+bool Construction::FindFacingChains(const IndexList& pHull, const IndexList& qHull, const IndexList& hull,
+                                    IndexList& pFacing, IndexList& qFacing)
+{
+    const size_t pSize = pHull.size(), qSize = qHull.size(), cSize = hull.size();
+    if (pSize == 0 || qSize == 0)
+        return false;
+    size_t b = 0;
+    while (b < pSize && b < cSize && hull[b] == pHull[b])
+        ++b;
+    if (b >= cSize || b == 0)
+        return false;
+    const auto cIt = std::find(qHull.begin(), qHull.end(), hull[b]);
+    if (cIt == qHull.end())
+        return false;
+    const size_t c = static_cast<size_t>(cIt - qHull.begin());
+    size_t k = b, j = c;
+    while (k < cSize && hull[k] == qHull[j]) {
+        ++k;
+        j = (j + 1) % qSize;
+    }
+    const size_t f = (j + qSize - 1) % qSize;
+    const int e = k < cSize ? hull[k] : hull[0];
+    const auto hIt = std::find(pHull.begin(), pHull.end(), e);
+    if (hIt == pHull.end())
+        return false;
+    const size_t h = static_cast<size_t>(hIt - pHull.begin());
+
+    // Cyclic runs from..to inclusive; equal ends go once around.
+    auto run = [](const IndexList& cycle, size_t from, size_t to, IndexList& out) {
+        out.clear();
+        size_t i = from;
+        out.push_back(cycle[i]);
+        do {
+            i = (i + 1) % cycle.size();
+            out.push_back(cycle[i]);
+        } while (i != to);
+    };
+    run(pHull, b - 1, h, pFacing);
+    run(qHull, f, c, qFacing);
+    return true;
+}
+
+bool Construction::QueueEdge(std::vector<int>& queue, int a, int b) const
+{
+    const int e = m_store.GetEdge(a, b);
+    if (e < 0)
+        return false;
+    queue.push_back(e);
+    return true;
+}
+
+bool Construction::StitchChains(const IndexList& x, const IndexList& y)
+{
+    if (x.empty() || y.empty())
+        return false;
+    int d = x[0], h = y[0];
+    size_t i = 1, j = 1;
+    std::vector<int> queue;
+    while (i < x.size() && j < y.size()) {
+        const int xi = x[i], yj = y[j];
+        const bool xValid = m_store.IsLeftTurn(d, xi, h) && !m_store.ContainsPoint(d, xi, h, yj);
+        const bool yValid = m_store.IsLeftTurn(yj, h, d) && !m_store.ContainsPoint(yj, h, d, xi);
+        if (!xValid && !yValid)
+            return true; // the rest of the gap stays open
+        const bool takeX = xValid && (!yValid || m_store.MaxCosine(d, xi, h) < m_store.MaxCosine(yj, h, d));
+        if (takeX) {
+            if (!m_store.AddTriangle(d, xi, h))
+                return false;
+            QueueEdge(queue, d, xi);
+            QueueEdge(queue, xi, h);
+            d = xi;
+            ++i;
+        } else {
+            if (!m_store.AddTriangle(yj, h, d))
+                return false;
+            QueueEdge(queue, yj, h);
+            QueueEdge(queue, d, yj);
+            h = yj;
+            ++j;
+        }
+    }
+    for (; i < x.size(); ++i) {
+        if (!m_store.AddTriangle(d, x[i], h))
+            return false;
+        QueueEdge(queue, d, x[i]);
+        QueueEdge(queue, x[i], h);
+        d = x[i];
+    }
+    for (; j < y.size(); ++j) {
+        if (!m_store.AddTriangle(y[j], h, d))
+            return false;
+        QueueEdge(queue, y[j], h);
+        QueueEdge(queue, h, d);
+        h = y[j];
+    }
+    return m_store.FlipEdges(queue);
+}
+
+} // namespace
+
+bool DelaunayTriangulator::Run()
+{
+    Reset();
+    const int n = VertexCount();
+    if (n < 3)
+        return true;
+    // Orders on NaN are no orders: sorting them is undefined.
+    for (const Vertex& vertex : m_vertices) {
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
+            return false;
+    }
+    // Random input makes about 5.3 triangles and 4.7 edges per vertex, flips
+    // included; a vertex ends with about 6 triangles and 9 map entries.
+    m_triangles.reserve(static_cast<size_t>(n) * 11 / 2);
+    m_edges.reserve(static_cast<size_t>(n) * 5);
+    for (Vertex& vertex : m_vertices) {
+        vertex.fan.reserve(8);
+        vertex.edges.Reserve(12);
+    }
+    std::vector<int> xList(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        xList[static_cast<size_t>(i)] = i;
+    std::vector<int> yList = xList;
+    std::sort(xList.begin(), xList.end(), [this](int a, int b) { return LessXY(a, b); });
+    std::sort(yList.begin(), yList.end(), [this](int a, int b) { return LessYX(a, b); });
+    Construction construction(*this);
+    return construction.Triangulate(xList, yList, 0, nullptr, nullptr);
+}
+
+} // namespace triangulator

@@ -1,0 +1,398 @@
+#include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace triangulator {
+
+int DelaunayTriangulator::EdgeMap::Find(int neighbour) const
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), neighbour,
+                               [](const Entry& entry, int key) { return entry.first < key; });
+    return it != m_entries.end() && it->first == neighbour ? it->second : -1;
+}
+
+void DelaunayTriangulator::EdgeMap::Insert(int neighbour, int edge)
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), neighbour,
+                               [](const Entry& entry, int key) { return entry.first < key; });
+    if (it != m_entries.end() && it->first == neighbour)
+        it->second = edge;
+    else
+        m_entries.insert(it, Entry(neighbour, edge));
+}
+
+DelaunayTriangulator::DelaunayTriangulator(std::vector<Vertex> vertices)
+    : m_vertices(std::move(vertices)), m_inputVertexCount(static_cast<int>(m_vertices.size()))
+{
+}
+
+DelaunayTriangulator::DelaunayTriangulator(std::vector<Point2>&& points)
+{
+    m_vertices.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        m_vertices[i].x = points[i].x;
+        m_vertices[i].y = points[i].y;
+    }
+    m_inputVertexCount = static_cast<int>(m_vertices.size());
+    points.clear();
+    points.shrink_to_fit();
+}
+
+void DelaunayTriangulator::ReserveVertices(int n)
+{
+    if (n > 0)
+        m_vertices.resize(m_vertices.size() + static_cast<size_t>(n));
+}
+
+bool DelaunayTriangulator::AddVertex(const Point2& position, int tag)
+{
+    if (m_inputVertexCount >= VertexCount())
+        return false;
+    Vertex& vertex = m_vertices[m_inputVertexCount++];
+    vertex.x = position.x;
+    vertex.y = position.y;
+    vertex.tag = tag;
+    return true;
+}
+
+int DelaunayTriangulator::AppendVertex(float x, float y)
+{
+    Vertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    m_vertices.push_back(std::move(vertex));
+    return VertexCount() - 1;
+}
+
+int DelaunayTriangulator::GetTriangleEdge(int t, int k) const
+{
+    const Triangle& triangle = m_triangles[t];
+    return GetEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
+}
+
+int DelaunayTriangulator::GetEdge(int a, int b) const
+{
+    if (!IsValidVertex(a))
+        return -1;
+    return m_vertices[a].edges.Find(b);
+}
+
+std::pair<int, int> DelaunayTriangulator::AcrossEdge(int t, int k) const
+{
+    const int e = GetTriangleEdge(t, k);
+    if (e < 0)
+        return {-1, -1};
+    const Edge& edge = m_edges[e];
+    if (edge.firstTriangle == t && edge.firstSide == k) {
+        if (edge.secondTriangle < 0)
+            return {-1, -1};
+        return {edge.secondTriangle, edge.secondSide};
+    }
+    if (edge.secondTriangle == t && edge.secondSide == k)
+        return {edge.firstTriangle, edge.firstSide};
+    return {-1, -1};
+}
+
+bool DelaunayTriangulator::IsDeadEdge(int e) const
+{
+    return m_edges[e].firstTriangle == -1 || m_edges[e].firstSide == -1;
+}
+
+void DelaunayTriangulator::InvertMarks()
+{
+    for (Triangle& triangle : m_triangles)
+        triangle.marked = static_cast<uint8_t>(1 - triangle.marked);
+}
+
+void DelaunayTriangulator::Reset()
+{
+    m_triangles.clear();
+    m_edges.clear();
+    m_vertices.resize(static_cast<size_t>(m_inputVertexCount));
+    for (Vertex& vertex : m_vertices) {
+        vertex.edges.Clear();
+        vertex.fan.clear();
+    }
+}
+
+int DelaunayTriangulator::FindOrAddEdge(int a, int b)
+{
+    const int found = m_vertices[a].edges.Find(b);
+    if (found >= 0)
+        return found;
+    Edge edge;
+    edge.start = a;
+    edge.end = b;
+    m_edges.push_back(edge);
+    const int e = EdgeCount() - 1;
+    m_vertices[a].edges.Insert(b, e);
+    m_vertices[b].edges.Insert(a, e);
+    return e;
+}
+
+bool DelaunayTriangulator::AddTriangle(int a, int b, int c)
+{
+    Triangle triangle;
+    triangle.v[0] = a;
+    triangle.v[1] = b;
+    triangle.v[2] = c;
+    m_triangles.push_back(triangle);
+    const int t = TriangleCount() - 1;
+    for (int k = 0; k < 3; ++k) {
+        const int e = FindOrAddEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
+        Edge& edge = m_edges[e];
+        if (edge.firstTriangle == -1) {
+            edge.firstTriangle = t;
+            edge.firstSide = k;
+        } else if (edge.secondTriangle == -1) {
+            edge.secondTriangle = t;
+            edge.secondSide = k;
+        } else {
+            return false;
+        }
+    }
+    m_vertices[a].fan.push_back({t, 0});
+    m_vertices[b].fan.push_back({t, 1});
+    m_vertices[c].fan.push_back({t, 2});
+    return true;
+}
+
+void DelaunayTriangulator::UnlinkTriangle(int e, int t)
+{
+    Edge& edge = m_edges[e];
+    if (edge.firstTriangle == t) {
+        edge.firstTriangle = edge.secondTriangle;
+        edge.firstSide = edge.secondSide;
+        edge.secondTriangle = -1;
+        edge.secondSide = -1;
+    } else if (edge.secondTriangle == t) {
+        edge.secondTriangle = -1;
+        edge.secondSide = -1;
+    }
+}
+
+void DelaunayTriangulator::RemoveTriangle(int t)
+{
+    Triangle& triangle = m_triangles[t];
+    if (triangle.deleted)
+        return;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<TriangleCorner>& fan = m_vertices[triangle.v[k]].fan;
+        for (size_t i = 0; i < fan.size(); ++i) {
+            if (fan[i].triangle == t) {
+                fan[i] = fan.back();
+                fan.pop_back();
+                break;
+            }
+        }
+        const int e = GetTriangleEdge(t, k);
+        if (e >= 0)
+            UnlinkTriangle(e, t);
+    }
+    triangle.deleted = 1;
+}
+
+bool DelaunayTriangulator::SplitEdge(int e, int v)
+{
+    if (v == m_edges[e].start || v == m_edges[e].end)
+        return false;
+    for (int round = 0; round < 2; ++round) {
+        const int t = m_edges[e].firstTriangle;
+        const int s = m_edges[e].firstSide;
+        if (t < 0)
+            break;
+        const Triangle old = m_triangles[t];
+        RemoveTriangle(t);
+        if (!AddTriangle(old.v[s], v, old.v[(s + 2) % 3]) || !AddTriangle(v, old.v[(s + 1) % 3], old.v[(s + 2) % 3]))
+            return false;
+    }
+    return true;
+}
+
+bool DelaunayTriangulator::QuadOf(int e, Quad& quad) const
+{
+    const Edge& edge = m_edges[e];
+    if (edge.firstTriangle < 0 || edge.secondTriangle < 0)
+        return false;
+    quad.t0 = edge.firstTriangle;
+    quad.s0 = edge.firstSide;
+    quad.t1 = edge.secondTriangle;
+    quad.s1 = edge.secondSide;
+    const Triangle& t0 = m_triangles[quad.t0];
+    const Triangle& t1 = m_triangles[quad.t1];
+    quad.p = t0.v[quad.s0];
+    quad.q = t0.v[(quad.s0 + 1) % 3];
+    quad.a0 = t0.v[(quad.s0 + 2) % 3];
+    quad.a1 = t1.v[(quad.s1 + 2) % 3];
+    return true;
+}
+
+bool DelaunayTriangulator::ShouldFlip(int e) const
+{
+    Quad quad;
+    if (!QuadOf(e, quad))
+        return false;
+    // A reflex corner at P or Q: the flip would fold the quadrilateral.
+    if (SinAt(quad.a0, quad.p, quad.a1) < 0.0f || SinAt(quad.a1, quad.q, quad.a0) < 0.0f)
+        return false;
+    // sin(alpha1 + alpha0) < 0: the opposite angles exceed 180 degrees.
+    const float sum = CosAt(quad.p, quad.a1, quad.q) * SinAt(quad.q, quad.a0, quad.p)
+                      + SinAt(quad.p, quad.a1, quad.q) * CosAt(quad.q, quad.a0, quad.p);
+    return sum < 0.0f;
+}
+
+bool DelaunayTriangulator::FlipEdges(std::vector<int>& queue)
+{
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int e = queue[head];
+        if (e < 0 || e >= EdgeCount() || !ShouldFlip(e))
+            continue;
+        Quad quad;
+        QuadOf(e, quad);
+        RemoveTriangle(quad.t0);
+        RemoveTriangle(quad.t1);
+        if (!AddTriangle(quad.a0, quad.p, quad.a1) || !AddTriangle(quad.a1, quad.q, quad.a0)) {
+            queue.clear();
+            return false;
+        }
+        queue.push_back(GetEdge(quad.a0, quad.p));
+        queue.push_back(GetEdge(quad.p, quad.a1));
+        queue.push_back(GetEdge(quad.a1, quad.q));
+        queue.push_back(GetEdge(quad.q, quad.a0));
+        // Keep the queue from holding the processed prefix of a long cascade.
+        if (head > 4096 && head * 2 > queue.size()) {
+            queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head + 1));
+            head = static_cast<size_t>(-1);
+        }
+    }
+    queue.clear();
+    return true;
+}
+
+// ---- predicates ----------------------------------------------------------
+
+namespace {
+
+inline float Orient(const DelaunayTriangulator::Vertex& i, const DelaunayTriangulator::Vertex& j,
+                    const DelaunayTriangulator::Vertex& k)
+{
+    return (j.x - i.x) * (k.y - i.y) - (j.y - i.y) * (k.x - i.x);
+}
+
+} // namespace
+
+bool DelaunayTriangulator::IsLeftTurn(int i, int j, int k) const
+{
+    const Vertex& a = m_vertices[i];
+    const Vertex& b = m_vertices[j];
+    const Vertex& c = m_vertices[k];
+    return Orient(a, b, c) > 0.0f && Orient(b, c, a) > 0.0f && Orient(c, a, b) > 0.0f;
+}
+
+bool DelaunayTriangulator::IsCollinear(int i, int j, int k) const
+{
+    const Vertex& a = m_vertices[i];
+    const Vertex& b = m_vertices[j];
+    const Vertex& c = m_vertices[k];
+    return Orient(a, b, c) == 0.0f || Orient(b, c, a) == 0.0f || Orient(c, a, b) == 0.0f;
+}
+
+bool DelaunayTriangulator::IsOnSegment(int i, int j, int k) const
+{
+    const Vertex& a = m_vertices[i];
+    const Vertex& b = m_vertices[j];
+    const Vertex& c = m_vertices[k];
+    return IsCollinear(i, j, k) && (b.x - c.x) * (a.x - c.x) <= 0.0f && (b.y - c.y) * (a.y - c.y) <= 0.0f;
+}
+
+bool DelaunayTriangulator::IsBetween(int ia, int im, int ib) const
+{
+    const Vertex& a = m_vertices[ia];
+    const Vertex& m = m_vertices[im];
+    const Vertex& b = m_vertices[ib];
+    if (m.x > a.x)
+        return m.x <= b.x;
+    if (m.x < a.x)
+        return m.x >= b.x;
+    if (m.y > a.y)
+        return m.y <= b.y;
+    if (m.y < a.y)
+        return m.y >= b.y;
+    return true;
+}
+
+bool DelaunayTriangulator::SegmentsCross(int a, int b, int c, int d) const
+{
+    const Vertex& va = m_vertices[a];
+    const Vertex& vb = m_vertices[b];
+    const Vertex& vc = m_vertices[c];
+    const Vertex& vd = m_vertices[d];
+    if (Orient(va, vb, vc) * Orient(va, vb, vd) > 0.0f)
+        return false;
+    if (Orient(vc, vd, va) * Orient(vc, vd, vb) > 0.0f)
+        return false;
+    return true;
+}
+
+bool DelaunayTriangulator::ContainsPoint(int a, int b, int c, int p) const
+{
+    const int v[3] = {a, b, c};
+    const Vertex& vp = m_vertices[p];
+    for (int k = 0; k < 3; ++k) {
+        const Vertex& v0 = m_vertices[v[k]];
+        const Vertex& v1 = m_vertices[v[(k + 1) % 3]];
+        if (IsCollinear(v[(k + 1) % 3], v[k], p) && (vp.x - v0.x) * (vp.x - v1.x) >= 0.0f
+            && (vp.y - v0.y) * (vp.y - v1.y) >= 0.0f)
+            return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (IsLeftTurn(v[(k + 1) % 3], v[k], p))
+            return false;
+    }
+    return true;
+}
+
+float DelaunayTriangulator::CosAt(int i, int j, int k) const
+{
+    const Vertex& a = m_vertices[i];
+    const Vertex& b = m_vertices[j];
+    const Vertex& c = m_vertices[k];
+    const float ux = a.x - b.x, uy = a.y - b.y;
+    const float vx = c.x - b.x, vy = c.y - b.y;
+    const float lu = std::sqrt(ux * ux + uy * uy);
+    const float lv = std::sqrt(vx * vx + vy * vy);
+    return (ux / lu) * (vx / lv) + (uy / lu) * (vy / lv);
+}
+
+float DelaunayTriangulator::SinAt(int i, int j, int k) const
+{
+    const Vertex& a = m_vertices[i];
+    const Vertex& b = m_vertices[j];
+    const Vertex& c = m_vertices[k];
+    const float ux = a.x - b.x, uy = a.y - b.y;
+    const float vx = c.x - b.x, vy = c.y - b.y;
+    const float lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
+    return (uy * vx - vy * ux) / lengths;
+}
+
+float DelaunayTriangulator::MaxCosine(int i, int j, int k) const
+{
+    return std::max({-1.0f, CosAt(j, i, k), CosAt(i, j, k), CosAt(i, k, j)});
+}
+
+bool DelaunayTriangulator::LessXY(int a, int b) const
+{
+    const Vertex& va = m_vertices[a];
+    const Vertex& vb = m_vertices[b];
+    return va.x < vb.x || (va.x == vb.x && va.y < vb.y);
+}
+
+bool DelaunayTriangulator::LessYX(int a, int b) const
+{
+    const Vertex& va = m_vertices[a];
+    const Vertex& vb = m_vertices[b];
+    return va.y < vb.y || (va.y == vb.y && va.x < vb.x);
+}
+
+} // namespace triangulator

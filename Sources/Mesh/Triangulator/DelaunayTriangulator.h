@@ -1,0 +1,199 @@
+#pragma once
+
+#include "Sources/Utils/Geometry/Polygon2D.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace triangulator {
+
+using Point2 = vgeometry::Point2F;
+
+// A planar triangulation of 2D float points with a caller tag on each vertex.
+// Triangles are stored counter-clockwise (y up); removed triangles keep their
+// slot (deleted = 1) and edges are never deleted, so indices stay valid until
+// Reset. Every index is a 32-bit int, -1 meaning "none". Operations that meet
+// an inconsistent store return false and the caller discards the result.
+// Predicates are exact float sign tests without tolerance.
+class DelaunayTriangulator
+{
+public:
+    struct TriangleCorner
+    {
+        int triangle = -1;
+        int corner = 0;
+    };
+
+    // Neighbour vertex -> edge index, iterated in increasing neighbour order.
+    class EdgeMap
+    {
+    public:
+        using Entry = std::pair<int, int>;
+        int Find(int neighbour) const;
+        void Insert(int neighbour, int edge);
+        void Clear() { m_entries.clear(); }
+        void Reserve(size_t count) { m_entries.reserve(count); }
+        size_t Size() const { return m_entries.size(); }
+        std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
+        std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+
+    private:
+        std::vector<Entry> m_entries;
+    };
+
+    struct Vertex
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        int tag = -1; // the caller's, never interpreted here
+        EdgeMap edges;
+        std::vector<TriangleCorner> fan; // unordered, one entry per live triangle
+    };
+
+    // Local edge k of a triangle is (v[k], v[(k+1) mod 3]).
+    struct Edge
+    {
+        int start = -1;
+        int end = -1;
+        int firstTriangle = -1;
+        int firstSide = -1;
+        int secondTriangle = -1;
+        int secondSide = -1;
+    };
+
+    struct Triangle
+    {
+        uint8_t deleted = 0;
+        uint8_t marked = 0; // region mark of the boundary loops
+        int v[3] = {-1, -1, -1};
+    };
+
+    using Polygon = std::vector<int>;
+    using Loop = std::vector<int>;
+
+    DelaunayTriangulator() = default;
+    // The records are copied unchanged; callers pass empty maps and fans.
+    explicit DelaunayTriangulator(std::vector<Vertex> vertices);
+    // The "v X Y Z" lines of a text file (OBJ), projected to (X, Y) for
+    // projection 0, (X, Z) for 1, (Y, Z) for 2; another projection reads
+    // nothing. A file that cannot be opened leaves no vertex. Non-finite
+    // coordinates skip their vertex.
+    DelaunayTriangulator(const QString& path, int projection);
+    // One vertex with tag -1 per point; the list is consumed.
+    explicit DelaunayTriangulator(std::vector<Point2>&& points);
+    virtual ~DelaunayTriangulator() = default;
+
+    DelaunayTriangulator(const DelaunayTriangulator&) = default;
+    DelaunayTriangulator& operator=(const DelaunayTriangulator&) = default;
+
+    // Appends n default vertices that AddVertex then fills in order.
+    void ReserveVertices(int n);
+    // Fills vertex InputVertexCount(); false once every vertex is filled.
+    bool AddVertex(const Point2& position, int tag);
+
+    int VertexCount() const { return static_cast<int>(m_vertices.size()); }
+    int InputVertexCount() const { return m_inputVertexCount; }
+    Point2 GetVertexPosition(int i) const { return {m_vertices[i].x, m_vertices[i].y}; }
+    int GetVertexTag(int i) const { return m_vertices[i].tag; }
+    void SetVertexTag(int i, int tag) { m_vertices[i].tag = tag; }
+    const Vertex& GetVertex(int i) const { return m_vertices[i]; }
+
+    // Deleted records included.
+    int TriangleCount() const { return static_cast<int>(m_triangles.size()); }
+    const Triangle& GetTriangle(int t) const { return m_triangles[t]; }
+    int GetTriangleVertex(int t, int k) const { return m_triangles[t].v[k]; }
+    int GetTriangleVertexTag(int t, int k) const { return m_vertices[m_triangles[t].v[k]].tag; }
+    Point2 GetTriangleVertexPosition(int t, int k) const { return GetVertexPosition(m_triangles[t].v[k]); }
+    bool IsTriangleDeleted(int t) const { return m_triangles[t].deleted != 0; }
+
+    int EdgeCount() const { return static_cast<int>(m_edges.size()); }
+    const Edge& GetEdgeRecord(int e) const { return m_edges[e]; }
+    // The edge of local edge k of t; -1 when it is missing (an inconsistent store).
+    int GetTriangleEdge(int t, int k) const;
+    // The edge a-b, or -1.
+    int GetEdge(int a, int b) const;
+    // The other triangle across local edge k of t and that edge's local index
+    // there; (-1, -1) across a boundary.
+    std::pair<int, int> AcrossEdge(int t, int k) const;
+    bool IsDeadEdge(int e) const;
+    // Flips every mark, deleted triangles included.
+    void InvertMarks();
+
+    // Back to the constructed state: no triangles or edges, crossing vertices dropped.
+    virtual void Reset();
+    // Makes every polygon side a chain of edges and marks the triangles
+    // inside counter-clockwise loops 1, inside clockwise loops 0. `loops`
+    // receives the closed vertex paths only on success.
+    virtual bool InsertConstraintLoops(const std::vector<Polygon>& polygons, std::vector<Loop>& loops);
+    virtual int FindOrAddEdge(int a, int b);
+    // True when the edge's two opposite angles add up to more than 180 degrees
+    // and its quadrilateral is convex.
+    virtual bool ShouldFlip(int e) const;
+
+    // Appends a counter-clockwise triangle and links its edges and fans.
+    // False when one of its edges already has two triangles; the half-linked
+    // record then stays (the store is inconsistent).
+    bool AddTriangle(int a, int b, int c);
+    void RemoveTriangle(int t);
+    // Splits the one or two triangles on e through vertex v; e becomes dead.
+    bool SplitEdge(int e, int v);
+    // Flips queued edges until the queue is empty; false when an add fails.
+    bool FlipEdges(std::vector<int>& queue);
+
+    // The Delaunay triangulation of all vertices (divide and conquer). False
+    // for coincident or non-finite input that the merge cannot handle; the
+    // store is then partly built and must not be used.
+    bool Run();
+
+    // Predicates on vertex indices.
+    bool IsLeftTurn(int i, int j, int k) const;
+    bool IsCollinear(int i, int j, int k) const;
+    bool IsOnSegment(int i, int j, int k) const;
+    bool IsBetween(int a, int m, int b) const;
+    bool SegmentsCross(int a, int b, int c, int d) const;
+    bool ContainsPoint(int a, int b, int c, int p) const;
+    bool ContainsPoint(const Triangle& triangle, int p) const { return ContainsPoint(triangle.v[0], triangle.v[1], triangle.v[2], p); }
+    float CosAt(int i, int j, int k) const;
+    float SinAt(int i, int j, int k) const;
+    float MaxCosine(int i, int j, int k) const;
+    bool LessXY(int a, int b) const;
+    bool LessYX(int a, int b) const;
+
+    // Applies the plain flip test (constrained edges not exempt) to every
+    // edge; on the first failure dumps the two triangles into the
+    // "TempMeshes" folder as "criterion_not_satisfied.obj" and returns false.
+    bool CheckDelaunay() const;
+    // Vertices, then the live unmarked triangles (1-based), with "#" count lines.
+    bool SaveObj(const QString& path, int projection) const;
+    bool SaveVertices(const QString& path, int projection) const;
+
+protected:
+    // Boundary loops: conforming insertion and region marks.
+    bool InsertPolylineConforming(const Polygon& polygon, Loop& loop);
+    bool InsertSegmentConforming(int a, int b, std::vector<int>& path);
+    int CrossingVertex(int c, int t, int e1, int e2);
+    std::vector<bool> MarkLoopEdges(const std::vector<Loop>& loops) const;
+    // barrier: one bit per edge that the fill never crosses; null for none.
+    bool MarkRegion(const Loop& loop, int flag, const std::vector<bool>* barrier);
+    bool IsValidVertex(int v) const { return v >= 0 && v < VertexCount(); }
+    int AppendVertex(float x, float y);
+
+    std::vector<Vertex> m_vertices;
+    std::vector<Triangle> m_triangles;
+    std::vector<Edge> m_edges;
+    int m_inputVertexCount = 0;
+
+private:
+    // Corners of the two triangles of a flippable edge.
+    struct Quad
+    {
+        int t0, s0, t1, s1, p, q, a0, a1;
+    };
+    bool QuadOf(int e, Quad& quad) const;
+    void UnlinkTriangle(int e, int t);
+};
+
+} // namespace triangulator

@@ -1,0 +1,190 @@
+// The divide-and-conquer construction on 10^5 and 10^6 random points next to
+// CGAL's Delaunay_triangulation_2, and boundary-loop insertion (an outline
+// with a hole) next to CGAL's constrained Delaunay triangulation.
+#include "Sources/Mesh/Triangulator/ConstrainedDelaunayTriangulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+using triangulator::ConstrainedDelaunayTriangulator;
+using triangulator::DelaunayTriangulator;
+using triangulator::Point2;
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+
+std::vector<Point2> RandomPoints(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
+    std::set<std::pair<float, float>> seen;
+    std::vector<Point2> points;
+    points.reserve(count);
+    while (points.size() < count) {
+        const Point2 p{coordinate(random), coordinate(random)};
+        if (seen.insert({p.x, p.y}).second)
+            points.push_back(p);
+    }
+    return points;
+}
+
+const std::vector<Point2>& Points(size_t count)
+{
+    static std::vector<Point2> small = RandomPoints(100000, 5);
+    static std::vector<Point2> large = RandomPoints(1000000, 6);
+    return count == small.size() ? small : large;
+}
+
+std::vector<DelaunayTriangulator::Vertex> Records(const std::vector<Point2>& points)
+{
+    std::vector<DelaunayTriangulator::Vertex> vertices(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        vertices[i].x = points[i].x;
+        vertices[i].y = points[i].y;
+        vertices[i].tag = static_cast<int>(i);
+    }
+    return vertices;
+}
+
+void BM_Run(benchmark::State& state)
+{
+    const std::vector<Point2>& points = Points(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        DelaunayTriangulator store(Records(points));
+        if (!store.Run())
+            state.SkipWithError("Run failed");
+        benchmark::DoNotOptimize(store.TriangleCount());
+    }
+}
+
+void BM_CgalDelaunay(benchmark::State& state)
+{
+    const std::vector<Point2>& points = Points(static_cast<size_t>(state.range(0)));
+    std::vector<Kernel::Point_2> cgalPoints;
+    for (const Point2& p : points)
+        cgalPoints.emplace_back(p.x, p.y);
+    for (auto _ : state) {
+        CGAL::Delaunay_triangulation_2<Kernel> delaunay(cgalPoints.begin(), cgalPoints.end());
+        benchmark::DoNotOptimize(delaunay.number_of_faces());
+    }
+}
+
+// 10^5 random points, an outline of 400 points and a hole of 200 inside it.
+struct OutlineScene
+{
+    std::vector<Point2> points;
+    std::vector<DelaunayTriangulator::Polygon> polygons;
+    OutlineScene()
+    {
+        points = Points(100000);
+        auto ring = [this](int count, float radius, bool clockwise) {
+            DelaunayTriangulator::Polygon polygon;
+            for (int i = 0; i < count; ++i) {
+                const float angle = (clockwise ? -1.0f : 1.0f) * 6.2831853f * float(i) / float(count);
+                const float r = radius * (1.0f + 0.15f * std::sin(7.0f * angle));
+                polygon.push_back(static_cast<int>(points.size()));
+                points.push_back({r * std::cos(angle), r * std::sin(angle)});
+            }
+            polygons.push_back(polygon);
+        };
+        ring(400, 800.0f, false);
+        ring(200, 300.0f, true);
+    }
+};
+
+const OutlineScene& Scene()
+{
+    static OutlineScene scene;
+    return scene;
+}
+
+void BM_InsertLoops(benchmark::State& state)
+{
+    const OutlineScene& scene = Scene();
+    ConstrainedDelaunayTriangulator triangulated(Records(scene.points));
+    triangulated.Run();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ConstrainedDelaunayTriangulator store = triangulated;
+        state.ResumeTiming();
+        std::vector<DelaunayTriangulator::Loop> loops;
+        if (!store.InsertConstraintLoops(scene.polygons, loops))
+            state.SkipWithError("loop insertion failed");
+        benchmark::DoNotOptimize(loops.data());
+    }
+}
+
+void BM_ConstrainedWhole(benchmark::State& state)
+{
+    const OutlineScene& scene = Scene();
+    for (auto _ : state) {
+        ConstrainedDelaunayTriangulator store(Records(scene.points));
+        std::vector<DelaunayTriangulator::Loop> loops;
+        if (!store.Run() || !store.InsertConstraintLoops(scene.polygons, loops))
+            state.SkipWithError("constrained triangulation failed");
+        benchmark::DoNotOptimize(loops.data());
+    }
+}
+
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
+
+void InsertCgalConstraints(Cdt& cdt, const OutlineScene& scene, const std::vector<Cdt::Vertex_handle>& handles)
+{
+    for (const auto& polygon : scene.polygons) {
+        for (size_t i = 0; i < polygon.size(); ++i)
+            cdt.insert_constraint(handles[static_cast<size_t>(polygon[i])],
+                                  handles[static_cast<size_t>(polygon[(i + 1) % polygon.size()])]);
+    }
+}
+
+std::vector<Cdt::Vertex_handle> InsertCgalPoints(Cdt& cdt, const OutlineScene& scene)
+{
+    std::vector<Cdt::Vertex_handle> handles;
+    handles.reserve(scene.points.size());
+    Cdt::Face_handle hint;
+    for (const Point2& p : scene.points) {
+        handles.push_back(cdt.insert(Kernel::Point_2(p.x, p.y), hint));
+        hint = handles.back()->face();
+    }
+    return handles;
+}
+
+void BM_CgalInsertConstraints(benchmark::State& state)
+{
+    const OutlineScene& scene = Scene();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Cdt cdt;
+        const std::vector<Cdt::Vertex_handle> handles = InsertCgalPoints(cdt, scene);
+        state.ResumeTiming();
+        InsertCgalConstraints(cdt, scene, handles);
+        benchmark::DoNotOptimize(cdt.number_of_faces());
+    }
+}
+
+void BM_CgalConstrainedWhole(benchmark::State& state)
+{
+    const OutlineScene& scene = Scene();
+    for (auto _ : state) {
+        Cdt cdt;
+        InsertCgalConstraints(cdt, scene, InsertCgalPoints(cdt, scene));
+        benchmark::DoNotOptimize(cdt.number_of_faces());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Run)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalDelaunay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertLoops)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalInsertConstraints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstrainedWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalConstrainedWhole)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,135 @@
+#include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+
+#include "tests/Sources/Mesh/CgalDemoData.h"
+#include "tests/Sources/Mesh/Triangulator/TriangulationChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using triangulator::DelaunayTriangulator;
+using triangulator::Point2;
+using namespace trianglecheck;
+
+namespace {
+
+struct RunCase
+{
+    const char* name;
+    std::vector<Point2> points;
+    int triangles; // -1: as many as CGAL makes
+    EdgeSet mustHave; // edges by input index
+};
+
+void PrintTo(const RunCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<Point2> Grid(int columns, int rows, float jitter)
+{
+    std::vector<Point2> points;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            points.push_back({c + jitter * ((r * 7 + c * 3) % 5), r + jitter * ((r * 3 + c * 11) % 7)});
+    }
+    return points;
+}
+
+} // namespace
+
+class RunCaseTest : public ::testing::TestWithParam<RunCase>
+{
+};
+
+TEST_P(RunCaseTest, BuildsTheExpectedTriangles)
+{
+    const RunCase& c = GetParam();
+    std::vector<Point2> points = c.points;
+    DelaunayTriangulator store(std::move(points));
+    ASSERT_TRUE(store.Run());
+    if (c.triangles >= 0)
+        EXPECT_EQ(LiveTriangleCount(store), c.triangles);
+    const EdgeSet edges = LiveEdges(store);
+    for (const auto& edge : c.mustHave)
+        EXPECT_TRUE(edges.count(edge)) << edge.first << "-" << edge.second;
+    if (c.triangles != 0) {
+        EXPECT_TRUE(TilesHull(store));
+        EXPECT_TRUE(store.CheckDelaunay());
+        EXPECT_EQ(edges, CgalDelaunayEdges(store));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunCaseTest,
+    ::testing::Values(
+        RunCase{"none", {}, 0, {}}, RunCase{"one", {{1, 1}}, 0, {}}, RunCase{"two", {{0, 0}, {1, 1}}, 0, {}},
+        RunCase{"three_collinear", {{0, 0}, {1, 1}, {2, 2}}, 0, {}},
+        RunCase{"three_clockwise", {{0, 0}, {0, 1}, {1, 0}}, 1, {{0, 1}, {1, 2}, {0, 2}}},
+        RunCase{"unit_square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2, {{1, 3}}},
+        RunCase{"inner_point", {{0, 0}, {4, 0}, {0, 4}, {1, 1}}, 3, {{0, 3}, {1, 3}, {2, 3}}},
+        RunCase{"three_collinear_on_hull", {{0, 0}, {1, 0}, {2, 0}, {1, 3}}, 2, {{1, 3}}},
+        RunCase{"five_is_three_and_two", {{0, 0}, {3, 0.2f}, {1.5f, 1}, {0.2f, 3}, {3.1f, 3.3f}}, 4, {}},
+        RunCase{"eight_is_four_and_four", Grid(4, 2, 0.05f), -1, {}},
+        RunCase{"twelve_is_six_and_six", Grid(4, 3, 0.07f), -1, {}},
+        RunCase{"forty_grid", Grid(8, 5, 0.09f), -1, {}}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST(DelaunayRunTest, TwiceOnOneInstanceGivesTheSameTriangles)
+{
+    DelaunayTriangulator store(RandomPoints(500, 3));
+    ASSERT_TRUE(store.Run());
+    std::set<std::vector<int>> first;
+    auto live = [&store]() {
+        std::set<std::vector<int>> triangles;
+        for (int t = 0; t < store.TriangleCount(); ++t) {
+            if (!store.IsTriangleDeleted(t))
+                triangles.insert({store.GetTriangleVertex(t, 0), store.GetTriangleVertex(t, 1), store.GetTriangleVertex(t, 2)});
+        }
+        return triangles;
+    };
+    first = live();
+    ASSERT_TRUE(store.Run());
+    EXPECT_EQ(live(), first);
+}
+
+TEST(DelaunayRunTest, CoincidentOrNonFinitePointsFailWithoutCrashing)
+{
+    std::vector<Point2> twice = RandomPoints(200, 5);
+    twice.insert(twice.end(), twice.begin(), twice.begin() + 50);
+    DelaunayTriangulator duplicates(std::move(twice));
+    duplicates.Run(); // either result; it must return
+    DelaunayTriangulator nan(std::vector<Point2>{{0, 0}, {1, 0}, {0, std::nanf("")}, {2, 2}});
+    EXPECT_FALSE(nan.Run());
+}
+
+TEST(DelaunayRunTest, TenThousandRandomPointsMatchCgal)
+{
+    for (unsigned seed : {11u, 12u}) {
+        DelaunayTriangulator store(RandomPoints(10000, seed));
+        ASSERT_TRUE(store.Run());
+        EXPECT_TRUE(store.CheckDelaunay());
+        EXPECT_TRUE(TilesHull(store));
+        EXPECT_EQ(LiveEdges(store), CgalDelaunayEdges(store));
+    }
+}
+
+TEST(DelaunayRunTest, ElephantXzProjectionMatchesCgal)
+{
+    const std::string path = cgaldemo::Unpack("data/meshes/elephant.off");
+    ASSERT_FALSE(path.empty()) << "libcgal-demo's elephant.off is missing";
+    std::vector<float> xyz;
+    ASSERT_TRUE(cgaldemo::ReadOffVertices(path, xyz));
+    std::set<std::pair<float, float>> seen;
+    std::vector<Point2> points;
+    for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
+        if (seen.insert({xyz[i], xyz[i + 2]}).second)
+            points.push_back({xyz[i], xyz[i + 2]});
+    }
+    ASSERT_GT(points.size(), 2000u);
+    DelaunayTriangulator store(std::move(points));
+    ASSERT_TRUE(store.Run());
+    EXPECT_TRUE(store.CheckDelaunay());
+    EXPECT_TRUE(TilesHull(store));
+    EXPECT_EQ(LiveEdges(store), CgalDelaunayEdges(store));
+}
