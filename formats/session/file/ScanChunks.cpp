@@ -372,7 +372,7 @@ bool ScannedMeshSessionFile::ReadDecodedShots(OrbFusion& fusion)
         return false;
     fusion.ClearShots();
     for (FusionShot& shot : shots)
-        if (!fusion.AddShot(shot.Width(), shot.Height(), std::move(shot.data))) {
+        if (!fusion.AddShot(shot.Width(), shot.Height(), std::move(shot.data), shot.GetKind())) {
             fusion.ClearShots();
             return false;
         }

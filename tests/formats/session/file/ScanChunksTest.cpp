@@ -457,6 +457,27 @@ TEST_F(ScanChunksTest, ShotRecordsAreFixedLayoutsWithoutAddresses)
     EXPECT_EQ(fusion.GetShotByteCount(0), 8);
 }
 
+TEST_F(ScanChunksTest, DecodedShotsKeepTheirKinds)
+{
+    std::vector<FusionShot> shots{RawShot(2, 1, 9), RawShot(2, 1, 180), RawShot(2, 1, 7)};
+    shots[1].SetKind(FusionShot::kGreyShot);
+    shots[2].SetKind(FusionShot::kLogoShot);
+    ScannedMeshSessionFile writer;
+    const QString path = PathOf("kinds.vxm");
+    ASSERT_TRUE(writer.Create(path, 2));
+    ASSERT_TRUE(writer.WriteShots(kDecodedShots, shots, false));
+    ASSERT_TRUE(writer.Close());
+
+    ScannedMeshSessionFile reader;
+    ASSERT_TRUE(reader.Open(path, true));
+    OrbFusion fusion;
+    ASSERT_TRUE(reader.ReadDecodedShots(fusion));
+    ASSERT_EQ(fusion.GetShotCount(), 3);
+    EXPECT_EQ(fusion.GetShotKind(0), shots[0].GetKind());
+    EXPECT_EQ(fusion.GetShotKind(1), FusionShot::kGreyShot);
+    EXPECT_EQ(fusion.GetShotKind(2), FusionShot::kLogoShot);
+}
+
 TEST_F(ScanChunksTest, StandaloneChunksRoundTrip)
 {
     const QString path = PathOf("standalone.vxm");
