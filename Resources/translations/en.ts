@@ -884,4 +884,15 @@
         <translation>Progress</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't load Obj File: %s</source>
+        <translation>Can't load Obj File: %s</translation>
+    </message>
+    <message>
+        <source>Loading Obj File Has Failed. Invalid Obj File %s</source>
+        <translation>Loading Obj File Has Failed. Invalid Obj File %s</translation>
+    </message>
+</context>
 </TS>

@@ -1581,4 +1581,15 @@ setup and software.</source>
         <translation>Ход выполнения</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't load Obj File: %s</source>
+        <translation>Не удалось загрузить файл OBJ: %s</translation>
+    </message>
+    <message>
+        <source>Loading Obj File Has Failed. Invalid Obj File %s</source>
+        <translation>Загрузка файла OBJ не удалась. Недопустимый файл OBJ %s</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,8 @@
 #include "Sources/Mesh/Remeshing/RangeExpression.h"
 #include "Sources/Mesh/Remeshing/RemeshingInnerMesh.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,22 @@ public:
         int end = 0;
     };
     using FacePredicate = std::function<bool(int)>;
+    using Progress = std::function<void(float)>;
+
+    // Replaces the mesh with the vertices and triangles of an OBJ file; false,
+    // with an empty mesh and an error line for the user, when the file cannot
+    // be opened or holds a face that is not a triangle of existing vertices.
+    bool LoadObj(const QString& path);
+
+    // Deletes the faces and vertices that keep the mesh from being an oriented
+    // 2-manifold; never moves or adds anything. Expects no topology tables and
+    // leaves none. Progress fractions (0..1) come on the caller's thread.
+    void Clean(const Progress& progress);
+    // Faces on an edge with three or more faces or two of the same direction.
+    void RemoveNonManifoldEdgeFaces(const Progress& progress);
+    // Vertices with more than one fan, and their faces; needs the face edges,
+    // edge faces and edges of the current faces.
+    void RemoveNonManifoldVertices(const Progress& progress);
 
     void ClearTopology() override;
     bool IsBoundaryEdge(int edge) const override;

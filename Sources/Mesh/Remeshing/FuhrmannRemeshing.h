@@ -1,0 +1,101 @@
+#pragma once
+// The remeshing engine: rebuilds a triangle mesh with a prescribed number of
+// vertices spread over the surface by a curvature-driven density. This part
+// holds loading the input (from an OrbMesh or an OBJ file), the optional
+// clean-up, the sizing field (density, boundary chains, budget split), the
+// placing of samples, and handing the working mesh back as an OrbMesh.
+#include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
+#include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class OrbMesh;
+
+namespace fuhrmann_remeshing_property {
+
+struct RemeshingSettings {
+    float maxDensity = 1000.0f;
+    float minDensity = 0.0f;
+    int densitySmoothingIterations = 5;
+    int relaxationIterations = 5;
+    std::uint64_t maxRelaxationThreads = 4;
+    bool relaxOnInputSurface = true;
+    std::uint64_t patchPoolCapacity = 50;
+    float maxCurvature = 1000.0f;
+    bool removeSelfIntersections = true;
+    // The holder is shared so that a caller can swap the target in place.
+    std::shared_ptr<std::function<void(const QString&)>> log =
+        std::make_shared<std::function<void(const QString&)>>([](const QString&) {});
+};
+
+// Half-open range of working-vertex indices.
+struct SampleRange {
+    int begin = 0;
+    int end = 0;
+};
+
+// The first sub-step of a run: how the vertex budget splits between samples
+// inside faces and on the boundary. ok is false when the sums are not finite
+// numbers (a broken input); the counts are then 0.
+struct BudgetSplit {
+    bool ok = false;
+    int interiorCount = 0;
+    int featureCount = 0;
+    double weightedArea = 0.0;
+    double weightedLength = 0.0;
+};
+
+class FuhrmannRemeshing {
+public:
+    explicit FuhrmannRemeshing(const RemeshingSettings& settings = RemeshingSettings());
+
+    // ---- Input and result ----
+    // Copies the positions and live faces of the mesh into the empty input.
+    void SetInputMesh(const OrbMesh& mesh);
+    bool LoadObj(const QString& path);
+    // Replaces the mesh's content with the live part of the working mesh.
+    void ExtractResult(OrbMesh* mesh) const;
+
+    // ---- Cleaning (step 1) ----
+    void Clean();
+
+    // ---- Sizing field ----
+    void CollectFeatureChains();
+    void ComputeDensity();
+    void SmoothDensity();
+    float FaceWeight(int face) const;
+    BudgetSplit SplitBudget(int vertexBudget) const;
+
+    // ---- Sample distribution ----
+    bool DistributeInteriorSamples(int count, double weightedArea);
+    void SampleFace(int face, int count);
+    bool DistributeFeatureSamples(int count, double weightedLength);
+    void SampleFeatureEdge(int index, int count, double carry, double spacing);
+
+    RemeshingSettings settings;
+    RemeshingInputMesh inputMesh;
+    RemeshingWorkingMesh workingMesh;
+    std::vector<int> featureEdges;
+    std::vector<int> featureStartEnds;
+    int interiorSampleCount = 0;
+    int featureSampleCount = 0;
+    std::vector<SampleRange> faceSampleRanges;
+    std::vector<SampleRange> featureSampleRanges;
+    int state = 3;
+    std::atomic<bool> cancelled{false};
+    std::atomic<float> overallProgress{0.0f};
+    std::atomic<float> stepProgress{0.0f};
+    std::atomic<int> currentStep{0};
+
+private:
+    float EdgeLength(int edge) const;
+    double FeatureEdgeWeight(int entry) const;
+};
+
+} // namespace fuhrmann_remeshing_property
