@@ -880,4 +880,47 @@
         <translation>Progress</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>#BinUploading</source>
+        <translation>Uploading the model...</translation>
+    </message>
+    <message>
+        <source>#PreviewUploading</source>
+        <translation>Uploading the preview...</translation>
+    </message>
+    <message>
+        <source>#TextureUploading</source>
+        <translation>Uploading textures...</translation>
+    </message>
+    <message>
+        <source>#BackgroundUploading</source>
+        <translation>Uploading the background...</translation>
+    </message>
+    <message>
+        <source>#UploadingCanceled</source>
+        <translation>Uploading was cancelled.</translation>
+    </message>
+    <message>
+        <source>#UploadingFinished</source>
+        <translation>Uploading finished.</translation>
+    </message>
+    <message>
+        <source>#UploadingFailed</source>
+        <translation>Uploading failed.</translation>
+    </message>
+    <message>
+        <source>#PostProcessingStatus</source>
+        <translation>Processing the model in the cloud...</translation>
+    </message>
+    <message>
+        <source>#CantUploadPreview</source>
+        <translation>The preview could not be processed in time. Try again later.</translation>
+    </message>
+    <message>
+        <source>#CantUploadBackground</source>
+        <translation>The background could not be processed in time. Try again later.</translation>
+    </message>
+</context>
 </TS>

@@ -1577,4 +1577,47 @@ setup and software.</source>
         <translation>Ход выполнения</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>#BinUploading</source>
+        <translation>Загрузка модели...</translation>
+    </message>
+    <message>
+        <source>#PreviewUploading</source>
+        <translation>Загрузка превью...</translation>
+    </message>
+    <message>
+        <source>#TextureUploading</source>
+        <translation>Загрузка текстур...</translation>
+    </message>
+    <message>
+        <source>#BackgroundUploading</source>
+        <translation>Загрузка фона...</translation>
+    </message>
+    <message>
+        <source>#UploadingCanceled</source>
+        <translation>Загрузка отменена.</translation>
+    </message>
+    <message>
+        <source>#UploadingFinished</source>
+        <translation>Загрузка завершена.</translation>
+    </message>
+    <message>
+        <source>#UploadingFailed</source>
+        <translation>Ошибка загрузки.</translation>
+    </message>
+    <message>
+        <source>#PostProcessingStatus</source>
+        <translation>Обработка модели в облаке...</translation>
+    </message>
+    <message>
+        <source>#CantUploadPreview</source>
+        <translation>Превью не успело обработаться. Повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>#CantUploadBackground</source>
+        <translation>Фон не успел обработаться. Повторите попытку позже.</translation>
+    </message>
+</context>
 </TS>

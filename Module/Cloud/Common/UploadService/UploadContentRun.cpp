@@ -111,6 +111,6 @@ UploadService::FileStatus UploadService::UploadModelContent(std::unique_ptr<Uplo
         return Canceled;
     if (transferred)
         return WaitForPostProcessing(kPostProcessingAttempts,
-                                     TranslatorStatus::Tr(QStringLiteral("#PendingStatusString")));
+                                     TranslatorMessage::Tr(QStringLiteral("#PendingStatusString")));
     return Failed;
 }
