@@ -52,21 +52,30 @@ bool UploadService::InitUpload(UploadContentList* list, const QByteArray& docume
         HandleErrorReply(reply, status);
         return false;
     }
-    const QJsonObject data =
-        QJsonDocument::fromJson(cloud::UncompressReply(reply)).object().value(QStringLiteral("data")).toObject();
-    const QString id = data.value(QStringLiteral("id")).toString();
+    QString id;
+    QStringList links;
+    ReadUploadReply(reply, id, links);
     SetModelId(id);
-    const QJsonArray links = data.value(QStringLiteral("links")).toArray();
     const bool sameCount = links.size() == static_cast<int>(list->size());
     if (sameCount) {
         for (size_t i = 0; i < list->size(); ++i)
-            (*list)[i].second.uri = links.at(static_cast<int>(i)).toString();
+            (*list)[i].second.uri = links.at(static_cast<int>(i));
     }
     if (!sameCount || id.isEmpty()) {
         RecordLocalError(QStringLiteral("Can't retrieve uploding URIs"), 299);
         return false;
     }
     return true;
+}
+
+void UploadService::ReadUploadReply(const QByteArray& body, QString& id, QStringList& links)
+{
+    const QJsonObject data =
+        QJsonDocument::fromJson(cloud::UncompressReply(body)).object().value(QStringLiteral("data")).toObject();
+    id = data.value(QStringLiteral("id")).toString();
+    links.clear();
+    for (const QJsonValue& link : data.value(QStringLiteral("links")).toArray())
+        links << link.toString();
 }
 
 bool UploadService::uploadContent(UploadContentList& list)

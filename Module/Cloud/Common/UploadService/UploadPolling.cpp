@@ -118,8 +118,13 @@ QString UploadService::FindExportUrl(const QString& modelId, int format)
         HandleErrorReply(reply, status);
         return QString();
     }
+    return PickExportUrl(reply, format);
+}
+
+QString UploadService::PickExportUrl(const QByteArray& downloadReply, int format)
+{
     const QString wanted = uploaddocs::ExportFormatText(format) + QStringLiteral(".zip");
-    const QJsonArray urls = Attributes(reply).value(QStringLiteral("urls")).toArray();
+    const QJsonArray urls = Attributes(downloadReply).value(QStringLiteral("urls")).toArray();
     for (const QJsonValue& value : urls) {
         const QString url = value.toString();
         const QString fileName = QUrl(url).fileName(QUrl::FullyDecoded);

@@ -101,6 +101,9 @@ public:
     static QString ParseFailureText(const QByteArray& body);
     static const char* FileStatusLogText(FileStatus status);
     QString FindExportUrl(const QString& modelId, int format);
+    // Readers of the cloud's replies (any body, compressed or not).
+    static QString PickExportUrl(const QByteArray& downloadReply, int format);
+    static void ReadUploadReply(const QByteArray& body, QString& id, QStringList& links);
 
     // --- shared steps
     void ResetState();

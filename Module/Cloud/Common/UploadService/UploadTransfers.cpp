@@ -36,10 +36,6 @@ QByteArray EncodePreview(const QImage& image, const char* failureLine)
     return bytes;
 }
 
-QJsonObject ReplyData(const QByteArray& body)
-{
-    return QJsonDocument::fromJson(cloud::UncompressReply(body)).object().value(QStringLiteral("data")).toObject();
-}
 
 } // namespace
 
@@ -183,12 +179,12 @@ bool UploadService::InitSingleUpload(const std::shared_ptr<QByteArray>& document
         HandleErrorReply(reply, status);
         return false;
     }
-    const QJsonObject data = ReplyData(reply);
-    const QString id = data.value(QStringLiteral("id")).toString();
+    QString id;
+    QStringList links;
+    ReadUploadReply(reply, id, links);
     SetModelId(id);
-    const QJsonArray links = data.value(QStringLiteral("links")).toArray();
     if (links.size() == 1)
-        uri = links.at(0).toString();
+        uri = links.at(0);
     if (links.size() != 1 || uri.isEmpty() || id.isEmpty()) {
         uri.clear();
         RecordLocalError(QStringLiteral("Can't retrieve uploding URIs"), 299);
