@@ -31,6 +31,7 @@ PACKAGES=(
   libimage-exiftool-perl ffmpeg
   admesh
   libpcl-dev libnanoflann-dev libcgal-dev
+  jq
 )
 PACKAGES+=("$@")
 

@@ -110,6 +110,110 @@
         <source>Not enough memory for the surface reconstruction</source>
         <translation>Not enough memory for the surface reconstruction</translation>
     </message>
+    <message>
+        <source>Couldn't read version</source>
+        <translation>Couldn't read version</translation>
+    </message>
+    <message>
+        <source>Wrong file version: %d</source>
+        <translation>Wrong file version: %d</translation>
+    </message>
+    <message>
+        <source>Can't read %d frame in %s device</source>
+        <translation>Can't read %d frame in %s device</translation>
+    </message>
+    <message>
+        <source>Write stream is open</source>
+        <translation>Write stream is open</translation>
+    </message>
+    <message>
+        <source>Read stream is open</source>
+        <translation>Read stream is open</translation>
+    </message>
+    <message>
+        <source>File name is empty</source>
+        <translation>File name is empty</translation>
+    </message>
+    <message>
+        <source>Can't seek to %d in file %s</source>
+        <translation>Can't seek to %d in file %s</translation>
+    </message>
+    <message>
+        <source>The frames of file %s do not start after its header</source>
+        <translation>The frames of file %s do not start after its header</translation>
+    </message>
+    <message>
+        <source>The file %s was not finished: it has no index</source>
+        <translation>The file %s was not finished: it has no index</translation>
+    </message>
+    <message>
+        <source>The index of file %s lies outside the file</source>
+        <translation>The index of file %s lies outside the file</translation>
+    </message>
+    <message>
+        <source>No additional file name specified</source>
+        <translation>No additional file name specified</translation>
+    </message>
+    <message>
+        <source>No device data loaded to additional file</source>
+        <translation>No device data loaded to additional file</translation>
+    </message>
+    <message>
+        <source>Additional file not found while reading</source>
+        <translation>Additional file not found while reading</translation>
+    </message>
+    <message>
+        <source>Additional file not found while writing</source>
+        <translation>Additional file not found while writing</translation>
+    </message>
+    <message>
+        <source>Range start position is out of additional file data range</source>
+        <translation>Range start position is out of additional file data range</translation>
+    </message>
+    <message>
+        <source>Range end position is out of additional file data range</source>
+        <translation>Range end position is out of additional file data range</translation>
+    </message>
+    <message>
+        <source>No deviceId = %d in additional file info</source>
+        <translation>No deviceId = %d in additional file info</translation>
+    </message>
+    <message>
+        <source>No frameId = %d in additional file info</source>
+        <translation>No frameId = %d in additional file info</translation>
+    </message>
+    <message>
+        <source>You're trying to write frame out of device frame range</source>
+        <translation>You're trying to write frame out of device frame range</translation>
+    </message>
+    <message>
+        <source>You're trying to get frame out of device frame range</source>
+        <translation>You're trying to get frame out of device frame range</translation>
+    </message>
+    <message>
+        <source>You're trying to move stream cursor out of range</source>
+        <translation>You're trying to move stream cursor out of range</translation>
+    </message>
+    <message>
+        <source>Error in ReadNextFrame</source>
+        <translation>Error in ReadNextFrame</translation>
+    </message>
+    <message>
+        <source>Video object has no file name</source>
+        <translation>Video object has no file name</translation>
+    </message>
+    <message>
+        <source>Can not rename file while postprocessing</source>
+        <translation>Can not rename file while postprocessing</translation>
+    </message>
+    <message>
+        <source>Can't load Obj File: %s</source>
+        <translation>Can't load Obj File: %s</translation>
+    </message>
+    <message>
+        <source>Loading Obj File Has Failed. Invalid Obj File %s</source>
+        <translation>Loading Obj File Has Failed. Invalid Obj File %s</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -513,6 +617,18 @@
         <source>#OrbSensorRestartQuery</source>
         <translation>The depth sensor stopped responding. Keep trying to restart it?</translation>
     </message>
+    <message>
+        <source>#LevelsUserInputInvalid</source>
+        <translation>Enter a value from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>#DoYouReallyWantToExit?</source>
+        <translation>Do you really want to exit?</translation>
+    </message>
+    <message>
+        <source>#FirstLaunchWelcome</source>
+        <translation>Welcome to Revidovuz Studio! Open a 3D View, import videos or photos, or start a new recording from the tool bar on the left.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -535,6 +651,46 @@
     <message>
         <source>#OrbSessionSavingProgress</source>
         <translation>Saving the session</translation>
+    </message>
+    <message>
+        <source>#BinUploading</source>
+        <translation>Uploading the model...</translation>
+    </message>
+    <message>
+        <source>#PreviewUploading</source>
+        <translation>Uploading the preview...</translation>
+    </message>
+    <message>
+        <source>#TextureUploading</source>
+        <translation>Uploading textures...</translation>
+    </message>
+    <message>
+        <source>#BackgroundUploading</source>
+        <translation>Uploading the background...</translation>
+    </message>
+    <message>
+        <source>#UploadingCanceled</source>
+        <translation>Uploading was cancelled.</translation>
+    </message>
+    <message>
+        <source>#UploadingFinished</source>
+        <translation>Uploading finished.</translation>
+    </message>
+    <message>
+        <source>#UploadingFailed</source>
+        <translation>Uploading failed.</translation>
+    </message>
+    <message>
+        <source>#PostProcessingStatus</source>
+        <translation>Processing the model in the cloud...</translation>
+    </message>
+    <message>
+        <source>#CantUploadPreview</source>
+        <translation>The preview could not be processed in time. Try again later.</translation>
+    </message>
+    <message>
+        <source>#CantUploadBackground</source>
+        <translation>The background could not be processed in time. Try again later.</translation>
     </message>
 </context>
 <context>
@@ -750,123 +906,6 @@
     </message>
 </context>
 <context>
-    <name>TranslatorMessage</name>
-    <message>
-        <source>#LevelsUserInputInvalid</source>
-        <translation>Enter a value from %1 to %2.</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorError</name>
-    <message>
-        <source>Couldn't read version</source>
-        <translation>Couldn't read version</translation>
-    </message>
-    <message>
-        <source>Wrong file version: %d</source>
-        <translation>Wrong file version: %d</translation>
-    </message>
-    <message>
-        <source>Can't read %d frame in %s device</source>
-        <translation>Can't read %d frame in %s device</translation>
-    </message>
-    <message>
-        <source>Write stream is open</source>
-        <translation>Write stream is open</translation>
-    </message>
-    <message>
-        <source>Read stream is open</source>
-        <translation>Read stream is open</translation>
-    </message>
-    <message>
-        <source>File name is empty</source>
-        <translation>File name is empty</translation>
-    </message>
-    <message>
-        <source>Can't seek to %d in file %s</source>
-        <translation>Can't seek to %d in file %s</translation>
-    </message>
-    <message>
-        <source>The frames of file %s do not start after its header</source>
-        <translation>The frames of file %s do not start after its header</translation>
-    </message>
-    <message>
-        <source>The file %s was not finished: it has no index</source>
-        <translation>The file %s was not finished: it has no index</translation>
-    </message>
-    <message>
-        <source>The index of file %s lies outside the file</source>
-        <translation>The index of file %s lies outside the file</translation>
-    </message>
-    <message>
-        <source>No additional file name specified</source>
-        <translation>No additional file name specified</translation>
-    </message>
-    <message>
-        <source>No device data loaded to additional file</source>
-        <translation>No device data loaded to additional file</translation>
-    </message>
-    <message>
-        <source>Additional file not found while reading</source>
-        <translation>Additional file not found while reading</translation>
-    </message>
-    <message>
-        <source>Additional file not found while writing</source>
-        <translation>Additional file not found while writing</translation>
-    </message>
-    <message>
-        <source>Range start position is out of additional file data range</source>
-        <translation>Range start position is out of additional file data range</translation>
-    </message>
-    <message>
-        <source>Range end position is out of additional file data range</source>
-        <translation>Range end position is out of additional file data range</translation>
-    </message>
-    <message>
-        <source>No deviceId = %d in additional file info</source>
-        <translation>No deviceId = %d in additional file info</translation>
-    </message>
-    <message>
-        <source>No frameId = %d in additional file info</source>
-        <translation>No frameId = %d in additional file info</translation>
-    </message>
-    <message>
-        <source>You're trying to write frame out of device frame range</source>
-        <translation>You're trying to write frame out of device frame range</translation>
-    </message>
-    <message>
-        <source>You're trying to get frame out of device frame range</source>
-        <translation>You're trying to get frame out of device frame range</translation>
-    </message>
-    <message>
-        <source>You're trying to move stream cursor out of range</source>
-        <translation>You're trying to move stream cursor out of range</translation>
-    </message>
-    <message>
-        <source>Error in ReadNextFrame</source>
-        <translation>Error in ReadNextFrame</translation>
-    </message>
-    <message>
-        <source>Video object has no file name</source>
-        <translation>Video object has no file name</translation>
-    </message>
-    <message>
-        <source>Can not rename file while postprocessing</source>
-        <translation>Can not rename file while postprocessing</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorMessage</name>
-    <message>
-        <source>#DoYouReallyWantToExit?</source>
-        <translation>Do you really want to exit?</translation>
-    </message>
-    <message>
-        <source>#FirstLaunchWelcome</source>
-        <translation>Welcome to Revidovuz Studio! Open a 3D View, import videos or photos, or start a new recording from the tool bar on the left.</translation>
-    </message>
-</context>
-<context>
     <name>profileswidget</name>
     <message>
         <source>New...</source>
@@ -882,17 +921,6 @@
     <message>
         <source>Progress</source>
         <translation>Progress</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorError</name>
-    <message>
-        <source>Can't load Obj File: %s</source>
-        <translation>Can't load Obj File: %s</translation>
-    </message>
-    <message>
-        <source>Loading Obj File Has Failed. Invalid Obj File %s</source>
-        <translation>Loading Obj File Has Failed. Invalid Obj File %s</translation>
     </message>
 </context>
 </TS>

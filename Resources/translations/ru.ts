@@ -122,6 +122,110 @@
         <source>Not enough memory for the surface reconstruction</source>
         <translation>Недостаточно памяти для реконструкции поверхности</translation>
     </message>
+    <message>
+        <source>Couldn't read version</source>
+        <translation>Не удалось прочитать версию</translation>
+    </message>
+    <message>
+        <source>Wrong file version: %d</source>
+        <translation>Неверная версия файла: %d</translation>
+    </message>
+    <message>
+        <source>Can't read %d frame in %s device</source>
+        <translation>Не удалось прочитать кадр %d устройства %s</translation>
+    </message>
+    <message>
+        <source>Write stream is open</source>
+        <translation>Файл открыт для записи</translation>
+    </message>
+    <message>
+        <source>Read stream is open</source>
+        <translation>Файл открыт для чтения</translation>
+    </message>
+    <message>
+        <source>File name is empty</source>
+        <translation>Пустое имя файла</translation>
+    </message>
+    <message>
+        <source>Can't seek to %d in file %s</source>
+        <translation>Не удалось перейти к позиции %d в файле %s</translation>
+    </message>
+    <message>
+        <source>The frames of file %s do not start after its header</source>
+        <translation>Кадры файла %s не начинаются сразу после заголовка</translation>
+    </message>
+    <message>
+        <source>The file %s was not finished: it has no index</source>
+        <translation>Запись файла %s не была завершена: в нём нет индекса</translation>
+    </message>
+    <message>
+        <source>The index of file %s lies outside the file</source>
+        <translation>Индекс файла %s указывает за пределы файла</translation>
+    </message>
+    <message>
+        <source>No additional file name specified</source>
+        <translation>Не указано имя дополнительного файла</translation>
+    </message>
+    <message>
+        <source>No device data loaded to additional file</source>
+        <translation>В дополнительный файл не загружены данные устройств</translation>
+    </message>
+    <message>
+        <source>Additional file not found while reading</source>
+        <translation>Дополнительный файл не найден при чтении</translation>
+    </message>
+    <message>
+        <source>Additional file not found while writing</source>
+        <translation>Дополнительный файл не найден при записи</translation>
+    </message>
+    <message>
+        <source>Range start position is out of additional file data range</source>
+        <translation>Начало диапазона вне данных дополнительного файла</translation>
+    </message>
+    <message>
+        <source>Range end position is out of additional file data range</source>
+        <translation>Конец диапазона вне данных дополнительного файла</translation>
+    </message>
+    <message>
+        <source>No deviceId = %d in additional file info</source>
+        <translation>В дополнительном файле нет устройства %d</translation>
+    </message>
+    <message>
+        <source>No frameId = %d in additional file info</source>
+        <translation>В дополнительном файле нет кадра %d</translation>
+    </message>
+    <message>
+        <source>You're trying to write frame out of device frame range</source>
+        <translation>Попытка записать кадр вне диапазона кадров устройства</translation>
+    </message>
+    <message>
+        <source>You're trying to get frame out of device frame range</source>
+        <translation>Попытка прочитать кадр вне диапазона кадров устройства</translation>
+    </message>
+    <message>
+        <source>You're trying to move stream cursor out of range</source>
+        <translation>Попытка переместить курсор потока за пределы диапазона</translation>
+    </message>
+    <message>
+        <source>Error in ReadNextFrame</source>
+        <translation>Ошибка чтения следующего кадра</translation>
+    </message>
+    <message>
+        <source>Video object has no file name</source>
+        <translation>У видеозаписи нет имени файла</translation>
+    </message>
+    <message>
+        <source>Can not rename file while postprocessing</source>
+        <translation>Не удалось переименовать файл при постобработке</translation>
+    </message>
+    <message>
+        <source>Can't load Obj File: %s</source>
+        <translation>Не удалось загрузить файл OBJ: %s</translation>
+    </message>
+    <message>
+        <source>Loading Obj File Has Failed. Invalid Obj File %s</source>
+        <translation>Загрузка файла OBJ не удалась. Недопустимый файл OBJ %s</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -653,6 +757,18 @@
         <source>#OrbSensorRestartQuery</source>
         <translation>Датчик глубины перестал отвечать. Продолжать попытки перезапуска?</translation>
     </message>
+    <message>
+        <source>#LevelsUserInputInvalid</source>
+        <translation>Введите значение от %1 до %2.</translation>
+    </message>
+    <message>
+        <source>#DoYouReallyWantToExit?</source>
+        <translation>Вы действительно хотите выйти?</translation>
+    </message>
+    <message>
+        <source>#FirstLaunchWelcome</source>
+        <translation>Добро пожаловать в Revidovuz Studio! Откройте 3D View, импортируйте видео или фото или начните новую запись с панели инструментов слева.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -675,6 +791,46 @@
     <message>
         <source>#OrbSessionSavingProgress</source>
         <translation>Сохранение сеанса</translation>
+    </message>
+    <message>
+        <source>#BinUploading</source>
+        <translation>Загрузка модели...</translation>
+    </message>
+    <message>
+        <source>#PreviewUploading</source>
+        <translation>Загрузка превью...</translation>
+    </message>
+    <message>
+        <source>#TextureUploading</source>
+        <translation>Загрузка текстур...</translation>
+    </message>
+    <message>
+        <source>#BackgroundUploading</source>
+        <translation>Загрузка фона...</translation>
+    </message>
+    <message>
+        <source>#UploadingCanceled</source>
+        <translation>Загрузка отменена.</translation>
+    </message>
+    <message>
+        <source>#UploadingFinished</source>
+        <translation>Загрузка завершена.</translation>
+    </message>
+    <message>
+        <source>#UploadingFailed</source>
+        <translation>Ошибка загрузки.</translation>
+    </message>
+    <message>
+        <source>#PostProcessingStatus</source>
+        <translation>Обработка модели в облаке...</translation>
+    </message>
+    <message>
+        <source>#CantUploadPreview</source>
+        <translation>Превью не успело обработаться. Повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>#CantUploadBackground</source>
+        <translation>Фон не успел обработаться. Повторите попытку позже.</translation>
     </message>
 </context>
 <context>
@@ -1416,13 +1572,6 @@ setup and software.</source>
     </message>
 </context>
 <context>
-    <name>TranslatorMessage</name>
-    <message>
-        <source>#LevelsUserInputInvalid</source>
-        <translation>Введите значение от %1 до %2.</translation>
-    </message>
-</context>
-<context>
     <name>LevelsWidgetClass</name>
     <message>
         <source>RGB</source>
@@ -1454,116 +1603,6 @@ setup and software.</source>
     </message>
 </context>
 <context>
-    <name>TranslatorError</name>
-    <message>
-        <source>Couldn't read version</source>
-        <translation>Не удалось прочитать версию</translation>
-    </message>
-    <message>
-        <source>Wrong file version: %d</source>
-        <translation>Неверная версия файла: %d</translation>
-    </message>
-    <message>
-        <source>Can't read %d frame in %s device</source>
-        <translation>Не удалось прочитать кадр %d устройства %s</translation>
-    </message>
-    <message>
-        <source>Write stream is open</source>
-        <translation>Файл открыт для записи</translation>
-    </message>
-    <message>
-        <source>Read stream is open</source>
-        <translation>Файл открыт для чтения</translation>
-    </message>
-    <message>
-        <source>File name is empty</source>
-        <translation>Пустое имя файла</translation>
-    </message>
-    <message>
-        <source>Can't seek to %d in file %s</source>
-        <translation>Не удалось перейти к позиции %d в файле %s</translation>
-    </message>
-    <message>
-        <source>The frames of file %s do not start after its header</source>
-        <translation>Кадры файла %s не начинаются сразу после заголовка</translation>
-    </message>
-    <message>
-        <source>The file %s was not finished: it has no index</source>
-        <translation>Запись файла %s не была завершена: в нём нет индекса</translation>
-    </message>
-    <message>
-        <source>The index of file %s lies outside the file</source>
-        <translation>Индекс файла %s указывает за пределы файла</translation>
-    </message>
-    <message>
-        <source>No additional file name specified</source>
-        <translation>Не указано имя дополнительного файла</translation>
-    </message>
-    <message>
-        <source>No device data loaded to additional file</source>
-        <translation>В дополнительный файл не загружены данные устройств</translation>
-    </message>
-    <message>
-        <source>Additional file not found while reading</source>
-        <translation>Дополнительный файл не найден при чтении</translation>
-    </message>
-    <message>
-        <source>Additional file not found while writing</source>
-        <translation>Дополнительный файл не найден при записи</translation>
-    </message>
-    <message>
-        <source>Range start position is out of additional file data range</source>
-        <translation>Начало диапазона вне данных дополнительного файла</translation>
-    </message>
-    <message>
-        <source>Range end position is out of additional file data range</source>
-        <translation>Конец диапазона вне данных дополнительного файла</translation>
-    </message>
-    <message>
-        <source>No deviceId = %d in additional file info</source>
-        <translation>В дополнительном файле нет устройства %d</translation>
-    </message>
-    <message>
-        <source>No frameId = %d in additional file info</source>
-        <translation>В дополнительном файле нет кадра %d</translation>
-    </message>
-    <message>
-        <source>You're trying to write frame out of device frame range</source>
-        <translation>Попытка записать кадр вне диапазона кадров устройства</translation>
-    </message>
-    <message>
-        <source>You're trying to get frame out of device frame range</source>
-        <translation>Попытка прочитать кадр вне диапазона кадров устройства</translation>
-    </message>
-    <message>
-        <source>You're trying to move stream cursor out of range</source>
-        <translation>Попытка переместить курсор потока за пределы диапазона</translation>
-    </message>
-    <message>
-        <source>Error in ReadNextFrame</source>
-        <translation>Ошибка чтения следующего кадра</translation>
-    </message>
-    <message>
-        <source>Video object has no file name</source>
-        <translation>У видеозаписи нет имени файла</translation>
-    </message>
-    <message>
-        <source>Can not rename file while postprocessing</source>
-        <translation>Не удалось переименовать файл при постобработке</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorMessage</name>
-    <message>
-        <source>#DoYouReallyWantToExit?</source>
-        <translation>Вы действительно хотите выйти?</translation>
-    </message>
-    <message>
-        <source>#FirstLaunchWelcome</source>
-        <translation>Добро пожаловать в Revidovuz Studio! Откройте 3D View, импортируйте видео или фото или начните новую запись с панели инструментов слева.</translation>
-    </message>
-</context>
-<context>
     <name>profileswidget</name>
     <message>
         <source>New...</source>
@@ -1579,17 +1618,6 @@ setup and software.</source>
     <message>
         <source>Progress</source>
         <translation>Ход выполнения</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorError</name>
-    <message>
-        <source>Can't load Obj File: %s</source>
-        <translation>Не удалось загрузить файл OBJ: %s</translation>
-    </message>
-    <message>
-        <source>Loading Obj File Has Failed. Invalid Obj File %s</source>
-        <translation>Загрузка файла OBJ не удалась. Недопустимый файл OBJ %s</translation>
     </message>
 </context>
 </TS>

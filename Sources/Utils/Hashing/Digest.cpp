@@ -1,3 +1,4 @@
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include "Sources/Utils/Hashing/Digest.h"
 
 #include <QByteArray>
@@ -5,7 +6,9 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
 #include <cryptopp/hmac.h>
+#include <cryptopp/md5.h>
 #include <cryptopp/sha.h>
+#include <cryptopp/sha3.h>
 
 #include <exception>
 
@@ -24,6 +27,36 @@ std::string Sha256Hex(const std::string& data, std::string& failure)
         result.clear();
     }
     return result;
+}
+
+namespace {
+
+template <typename Hash>
+std::string LowerHexDigest(const std::string& data, std::string& failure)
+{
+    std::string result;
+    try {
+        Hash hash;
+        CryptoPP::StringSource source(
+            data, true,
+            new CryptoPP::HashFilter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(result), false)));
+    } catch (const std::exception& e) {
+        failure = e.what();
+        result.clear();
+    }
+    return result;
+}
+
+} // namespace
+
+std::string Sha3_256Hex(const std::string& data, std::string& failure)
+{
+    return LowerHexDigest<CryptoPP::SHA3_256>(data, failure);
+}
+
+std::string Md5Hex(const std::string& data, std::string& failure)
+{
+    return LowerHexDigest<CryptoPP::Weak::MD5>(data, failure);
 }
 
 QString Sha256HexText(const QString& text, QString& failure)

@@ -1,0 +1,125 @@
+// Content-list uploads: the list, its announcement and the transfers.
+#include "Module/Cloud/Common/UploadService/UploadService.h"
+
+#include "Module/Cloud/Common/OrbApiRequests.h"
+#include "Module/Cloud/Common/ReplyInflater.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+std::unique_ptr<UploadContentList> UploadService::MakeContentList(const ExportedMeshBuffers* buffers,
+                                                                  const QByteArray* preview)
+{
+    auto list = std::make_unique<UploadContentList>();
+    if (buffers && !buffers->binData.isEmpty()) {
+        UploadContent::ContentData bin;
+        bin.data = &buffers->binData;
+        bin.decompressedLength = buffers->binSize;
+        bin.sourceSha = &buffers->meshHash;
+        list->emplace_back(UploadContent::Bin, bin);
+    }
+    if (preview && !preview->isEmpty()) {
+        UploadContent::ContentData item;
+        item.data = preview;
+        list->emplace_back(UploadContent::Preview, item);
+    }
+    if (buffers) {
+        for (int i = 0; i < buffers->textureNames.size(); ++i) {
+            UploadContent::ContentData texture;
+            // A missing JPEG stays a null item: its record then fails the document.
+            texture.data = i < buffers->textureData.size() ? &buffers->textureData.at(i) : nullptr;
+            list->emplace_back(UploadContent::Texture, texture);
+        }
+    }
+    return list;
+}
+
+bool UploadService::InitUpload(UploadContentList* list, const QByteArray& document)
+{
+    if (!list || document.isEmpty())
+        return false;
+    SetStatusText(QStringLiteral("Initialization..."));
+    QByteArray reply;
+    const VexaNetworkStatus status = SendRequest(
+        [&](const QString& token, const QString& tokenType, QByteArray& body) {
+            return orbqApi::CreateFile(document, token, tokenType, body);
+        },
+        reply);
+    if (!status.IsOk()) {
+        HandleErrorReply(reply, status);
+        return false;
+    }
+    QString id;
+    QStringList links;
+    ReadUploadReply(reply, id, links);
+    SetModelId(id);
+    const bool sameCount = links.size() == static_cast<int>(list->size());
+    if (sameCount) {
+        for (size_t i = 0; i < list->size(); ++i)
+            (*list)[i].second.uri = links.at(static_cast<int>(i));
+    }
+    if (!sameCount || id.isEmpty()) {
+        RecordLocalError(QStringLiteral("Can't retrieve uploding URIs"), 299);
+        return false;
+    }
+    return true;
+}
+
+void UploadService::ReadUploadReply(const QByteArray& body, QString& id, QStringList& links)
+{
+    const QJsonObject data =
+        QJsonDocument::fromJson(cloud::UncompressReply(body)).object().value(QStringLiteral("data")).toObject();
+    id = data.value(QStringLiteral("id")).toString();
+    links.clear();
+    for (const QJsonValue& link : data.value(QStringLiteral("links")).toArray())
+        links << link.toString();
+}
+
+bool UploadService::uploadContent(UploadContentList& list)
+{
+    bool result = true;
+    for (const UploadContentItem& item : list) {
+        if (m_cancelled) {
+            LogHub::LogCString("UploadService: uploadContent canceled ", false);
+            break;
+        }
+        const VexaNetworkStatus status = RetryUnlessCancelled([this, &item] { return TransferContent(item); }, 1);
+        if (status.IsOk())
+            continue;
+        result = false;
+        HandleErrorReply(QByteArray(), status); // under the state lock inside
+        if (m_cancelled)
+            LogHub::LogCString("UploadService: uploadContent canceled ", false);
+        else
+            LogHub::Log(QStringLiteral("UploadService: uploadContent failed\n") + GetLastError().GetUserMessage(),
+                        false);
+        break;
+    }
+    const char* key = m_cancelled ? "#UploadingCanceled" : (result ? "#UploadingFinished" : "#UploadingFailed");
+    SetStatusText(TranslatorStatus::Tr(QString::fromLatin1(key)));
+    Report(1.0f, Uploading);
+    return result;
+}
+
+UploadService::FileStatus UploadService::UploadModelContent(std::unique_ptr<UploadContentList> list,
+                                                            const CloudModelParams& params)
+{
+    ResetState();
+    ProbeConnection();
+    bool transferred = false;
+    if (list) {
+        const QByteArray document = MakeModelUploadDocument(*list, params);
+        if (!document.isEmpty() && InitUpload(list.get(), document))
+            transferred = uploadContent(*list);
+    }
+    list.reset();
+    if (m_cancelled)
+        return Canceled;
+    if (transferred)
+        return WaitForPostProcessing(kPostProcessingAttempts,
+                                     TranslatorMessage::Tr(QStringLiteral("#PendingStatusString")));
+    return Failed;
+}
