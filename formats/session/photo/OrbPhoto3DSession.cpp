@@ -6,6 +6,7 @@
 #include "Sources/Utils/vstreams/MemoryStreams.h"
 #include "formats/session/photo/PhotoVideo.h"
 #include "formats/vxm/IVXMContainerMaker.h"
+#include "formats/vxmutils/Parameters.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimagecodecs/CodecFactory.h"
@@ -68,6 +69,17 @@ bool LoadCacheFrom(int type, vimage::IImageArray& images, const std::vector<int>
             return false;
     }
     return caches.SetDisplayOrder(type, order);
+}
+
+// Any image container besides the thumbnail and the mask sets means a
+// photo set; a video session with masks holds none.
+bool HoldsPhotos(vexaformat::IVXMContainer& container)
+{
+    for (const std::string& name : container.GetImageContainerNames()) {
+        if (name != "thumbnail" && name != "usermask" && name != "sourcemask")
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -335,7 +347,7 @@ int OrbPhoto3DSession::LoadFromContainer(const std::shared_ptr<vexaformat::IVXMC
         Reset();
         return kSessionLoadedInPart;
     }
-    if (!container->GetImageContainerNames().empty()) {
+    if (HoldsPhotos(*container)) {
         if (!ApplyContainerSettings(container) || !LoadImages(*container, progress)) {
             Reset();
             return kSessionLoadFailed;
@@ -519,6 +531,8 @@ bool OrbPhoto3DSession::SaveSession(const std::string& path, const Progress& pro
     } else {
         // A video-based session: keep the container's own settings.
         content.parameters = m_container->GetParameters();
+        if (content.parameters.empty())
+            content.parameters = vexaformat::LoadBaseParameters();
         const std::string canvas = m_container->GetCanvas();
         content.canvas = canvas.empty() ? std::string("[]") : canvas;
     }
