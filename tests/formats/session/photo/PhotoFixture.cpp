@@ -58,6 +58,11 @@ void PhotoFixture::WriteLookUpTable(const QString& name, uint64_t length)
 
 void PhotoFixture::TearDown()
 {
+    ClearEngine();
+}
+
+void PhotoFixture::ClearEngine()
+{
     VexaImgProc::GetImgProcLib()->Reset();
     VexaImgProc::GetImgProcLib()->ClearState();
 }

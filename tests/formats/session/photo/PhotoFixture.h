@@ -22,6 +22,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Empties the engine's caches and editing state.
+    static void ClearEngine();
     // Empties the engine and fills it with `count` distinct frames.
     static void FillEngine(int count);
     // A short real video made by ffmpeg; `lut` becomes its "lut" tag. The
