@@ -5,6 +5,7 @@
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "tests/formats/session/photo/PhotoFixture.h"
+#include "tests/formats/vxm/VXMTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,20 @@ using namespace orbsession;
 using phototest::PhotoFixture;
 
 namespace {
+
+// What 7z, an outside reader, finds in a written container.
+void ExpectWellFormed(const std::string& path, const std::string& folder, const std::string& sku)
+{
+    QDir().mkpath(QString::fromStdString(folder));
+    const auto metadata = vxmtest::ExtractMetadataWith7z(path, folder);
+    ASSERT_TRUE(metadata.is_object()) << path;
+    EXPECT_EQ(metadata["info"]["type"], "3DView");
+    EXPECT_EQ(metadata["info"]["sku"], sku);
+    for (const char* name : {"thumbnail", "preview", "compressed", "usermask", "sourcemask"})
+        EXPECT_TRUE(metadata["imagecontainers"].contains(name)) << name;
+    EXPECT_EQ(metadata["videos"].size(), 1u);
+    EXPECT_TRUE(metadata.contains("armodelattributes"));
+}
 
 class PhotoSession : public PhotoFixture
 {
@@ -90,6 +105,7 @@ TEST_F(PhotoSession, SaveAsLoadAndSaveKeepEverythingTheSessionHolds)
     ASSERT_TRUE(session->SaveAsSession(path, {}));
     EXPECT_TRUE(session->HasImages());
     ASSERT_TRUE(session->GetContainer());
+    ExpectWellFormed(path, Path("check1"), "SKU-7");
 
     auto loaded = NewSession();
     ASSERT_EQ(loaded->LoadSession(path, {}), kSessionLoaded);
@@ -124,6 +140,7 @@ TEST_F(PhotoSession, SaveAsLoadAndSaveKeepEverythingTheSessionHolds)
     // Saving in place again (masks now read from the container itself).
     loaded->sku = QStringLiteral("SKU-8");
     ASSERT_TRUE(loaded->SaveSession(path, {}));
+    ExpectWellFormed(path, Path("check2"), "SKU-8");
     auto again = NewSession();
     ASSERT_EQ(again->LoadSession(path, {}), kSessionLoaded);
     EXPECT_EQ(again->sku, QStringLiteral("SKU-8"));
