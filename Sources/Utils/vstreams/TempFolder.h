@@ -81,11 +81,4 @@ private:
 // when anything already exists at the path or the directory cannot be made.
 std::shared_ptr<ITempFolder> MakeTempFolder(const std::string& path);
 
-// A new scratch file of the folder ("<n>.<extension>") holding a copy of
-// the whole source stream, positioned at 0; the source is left at its end.
-// Empty when the source is empty or cannot be opened or read, or the copy
-// fails.
-std::shared_ptr<IFileStream> CopyToTempFile(const ITempFolder& folder, const std::shared_ptr<IStream>& source,
-                                            const std::string& extension);
-
 } // namespace vstreams

@@ -4,6 +4,7 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/vstreams/MemoryStreams.h"
+#include "Sources/Utils/vstreams/TempFileCopy.h"
 #include "formats/session/photo/PhotoVideo.h"
 #include "formats/vxm/IVXMContainerMaker.h"
 #include "formats/vxmutils/Parameters.h"

@@ -1,5 +1,6 @@
 #include "formats/session/photo/PhotoVideo.h"
 
+#include "Sources/Utils/vstreams/TempFileCopy.h"
 #include "formats/vxmlegacy/VideoCodecName.h"
 #include "imageprocessing/vimage/CvImage.h"
 
