@@ -72,6 +72,12 @@ bool MemoryImageCacheImp::GetImageByOriginalIndex(int index, cv::Mat& out)
     return ReadFrame(index, out);
 }
 
+std::vector<int> MemoryImageCacheImp::DisplayOrder()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_displayOrder;
+}
+
 int MemoryImageCacheImp::Count()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -19,6 +19,7 @@ public:
     // Capture indices in display order; false (nothing changed) when one is
     // not a frame record.
     bool SetDisplayOrder(const std::vector<int>& order);
+    std::vector<int> DisplayOrder();
     // Closes the device: reads fail from now on.
     void Close();
 

@@ -3,7 +3,7 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "viewmodes/dialogs/IModeDialog.h"
-#include "viewmodes/host/Photo3DSessionHandler.h"
+#include "formats/session/photo/Photo3DSessionHandler.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "widgets/dialogs/VexaDialog.h"
@@ -53,7 +53,7 @@ void ImportPhotosRouter::Decide(std::shared_ptr<ISessionHandler> session, PhotoI
     m_importView->hide();
     m_importView->SetEnabledAsync(true);
     if (auto photoSession = std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(session))
-        photoSession->SetCropState(2);
+        photoSession->SetCropAspectRatioFlag(2);
     OpenViewModeWithSession(kCropViewMode, std::make_shared<TransmittedSessionContainer>(std::move(session)));
 }
 

@@ -1,6 +1,7 @@
 #include "Module/Filtering/Profiles/ProfileManager.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
 ProfileManager& ProfileManager::Instance()
 {
@@ -41,4 +42,26 @@ bool ProfileManager::UploadProfiles()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_pending = false;
     return true;
+}
+
+void ProfileManager::ApplyDefaultProfile(bool quiet)
+{
+    auto& settings = VexaImgProc::GetImgProcLib()->GetColorSettings();
+    settings.Reset();
+    settings.SaveState();
+    if (quiet)
+        return;
+    std::function<void()> listener;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        listener = m_defaultProfileListener;
+    }
+    if (listener)
+        listener();
+}
+
+void ProfileManager::SetDefaultProfileListener(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_defaultProfileListener = std::move(listener);
 }

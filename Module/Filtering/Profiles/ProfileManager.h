@@ -22,10 +22,17 @@ public:
     bool UploadProfiles();
     void SetUploader(Uploader uploader);
 
+    // Loads the default profile into the engine's colour settings (neutral
+    // settings until stored profiles join this store) and, unless quiet,
+    // tells the listener that the default profile was loaded.
+    void ApplyDefaultProfile(bool quiet);
+    void SetDefaultProfileListener(std::function<void()> listener);
+
 private:
     ProfileManager() = default;
 
     mutable std::mutex m_mutex;
     bool m_pending = false;
     Uploader m_uploader;
+    std::function<void()> m_defaultProfileListener;
 };

@@ -36,6 +36,7 @@
 #include "screens/mainwindow/splash/VexaSlogan.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
+#include "screens/sessionscreens/SessionScreensImpl.h"
 #include "screens/share/WebCookies.h"
 #include "screens/webview/WebViewFonts.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -210,6 +211,8 @@ void VexaInitializer::CreateServices()
     });
     // Copy progress and the mesh code's translated errors reach the log hub.
     InstallLibraryHooks();
+    // The session strategies ask the choosers and the data-folder checks.
+    InstallSessionScreens();
 }
 
 int VexaInitializer::CheckDataFolders()

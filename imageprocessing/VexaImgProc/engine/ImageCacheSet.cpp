@@ -111,4 +111,31 @@ bool ImageCacheSet::AddImage(const std::shared_ptr<vimage::IImage>& image)
     return AddFrame(vimage::opencv::ToMat(image.get()));
 }
 
+bool ImageCacheSet::AddFrameTo(int type, const cv::Mat& frame)
+{
+    cv::Mat bgr;
+    if (type < PreviewImages || type > UncompressedImages || !ToBgr(frame, bgr))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_caches[type])
+        return false;
+    return m_caches[type]->AddFrame(bgr, type == CompressedImages);
+}
+
+std::vector<int> ImageCacheSet::DisplayOrder(int type) const
+{
+    if (type < PreviewImages || type > UncompressedImages)
+        return {};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_caches[type] ? m_caches[type]->DisplayOrder() : std::vector<int>();
+}
+
+bool ImageCacheSet::SetDisplayOrder(int type, const std::vector<int>& order)
+{
+    if (type < PreviewImages || type > UncompressedImages)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_caches[type] && m_caches[type]->SetDisplayOrder(order);
+}
+
 } // namespace VexaImgProc

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace VexaImgProc {
 
@@ -52,6 +53,16 @@ public:
     bool AddFrame(const cv::Mat& frame);
     // AddFrame of the image's matrix; false for a null image.
     bool AddImage(const std::shared_ptr<vimage::IImage>& image);
+
+    // Appends a frame to one cache only (stored compressed in the compressed
+    // cache); false as for AddFrame.
+    bool AddFrameTo(int type, const cv::Mat& frame);
+    // The cache's display order as capture indices; empty for a cache that
+    // is not open.
+    std::vector<int> DisplayOrder(int type) const;
+    // Replaces the display order; false (nothing changed) for an unknown
+    // cache or an index that is not a frame record.
+    bool SetDisplayOrder(int type, const std::vector<int>& order);
 
 private:
     mutable std::mutex m_mutex;

@@ -1,5 +1,7 @@
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
+#include <nlohmann/json.hpp>
+
 namespace VexaImgProc {
 
 ImgProcLib::ImgProcLib()
@@ -23,6 +25,65 @@ void ImgProcLib::Reset()
 int ImgProcLib::ResetCount() const
 {
     return m_resets.load();
+}
+
+void ImgProcLib::ClearState()
+{
+    m_fullfilled = false;
+    m_colorSettings.Reset();
+    m_transform.ResetState();
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_parameters = "{}";
+        m_strokes = "[]";
+        m_adjustmentColor = {{0, 0, 0, 255}};
+    }
+    emit m_legacyBinder.SignalUpdateCurvesFromLib();
+    emit m_legacyBinder.SignalUpdateLevelsFromLib();
+}
+
+bool ImgProcLib::ApplyParameters(const std::string& parameters, const std::string& canvas)
+{
+    nlohmann::json parsedParameters = nlohmann::json::object();
+    nlohmann::json strokes = nlohmann::json::array();
+    if (!parameters.empty()) {
+        parsedParameters = nlohmann::json::parse(parameters, nullptr, false);
+        if (!parsedParameters.is_object())
+            return false;
+    }
+    if (!canvas.empty()) {
+        strokes = nlohmann::json::parse(canvas, nullptr, false);
+        if (!strokes.is_array())
+            return false;
+    }
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_parameters = parsedParameters.dump();
+    m_strokes = strokes.dump();
+    return true;
+}
+
+std::string ImgProcLib::GetProcessingParametersText() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_parameters;
+}
+
+std::string ImgProcLib::GetBrushStrokesJson() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_strokes;
+}
+
+void ImgProcLib::SetAdjustmentColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    m_adjustmentColor = {{red, green, blue, alpha}};
+}
+
+std::array<uint8_t, 4> ImgProcLib::GetAdjustmentColor() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_adjustmentColor;
 }
 
 std::shared_ptr<ImgProcLib> GetImgProcLib()

@@ -5,7 +5,11 @@
 #include "imageprocessing/VexaImgProc/engine/ImageTransform.h"
 #include "imageprocessing/VexaImgProc/engine/LegacyBinder.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
 #include <memory>
 
 namespace VexaImgProc {
@@ -33,12 +37,38 @@ public:
     // How many times Reset ran; lets callers see a reset without a viewer.
     int ResetCount() const;
 
+    // The photo set is complete in the caches (loaded or captured whole).
+    bool IsFullfilled() const { return m_fullfilled.load(); }
+    void SetFullfilled(bool fullfilled) { m_fullfilled = fullfilled; }
+    // Back to a neutral editing state: not fullfilled, transform and colour
+    // settings reset, no stored parameters, strokes or adjustment colour. The caches are left to the caller.
+    void ClearState();
+
+    // Takes a session's stored processing parameters (a JSON object whose
+    // "filter" and "transform" the editors read; an empty text stands for
+    // none) and its canvas (the brush strokes as a JSON array; empty for
+    // none). False, with nothing changed, when either does not parse.
+    bool ApplyParameters(const std::string& parameters, const std::string& canvas);
+    // The current processing parameters as compact JSON ("{}" when none).
+    std::string GetProcessingParametersText() const;
+    // The brush strokes as compact JSON ("[]" when none).
+    std::string GetBrushStrokesJson() const;
+
+    // The fill colour the adjustments use, as red, green, blue, alpha.
+    void SetAdjustmentColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+    std::array<uint8_t, 4> GetAdjustmentColor() const;
+
 private:
     ImageCacheSet m_caches;
     ImageTransform m_transform;
     ColorSettings m_colorSettings;
     LegacyBinder m_legacyBinder;
     std::atomic<int> m_resets{0};
+    std::atomic<bool> m_fullfilled{false};
+    mutable std::mutex m_stateMutex;
+    std::string m_parameters = "{}";
+    std::string m_strokes = "[]";
+    std::array<uint8_t, 4> m_adjustmentColor{{0, 0, 0, 255}};
 };
 
 // The process-wide engine, made on first use and destroyed at exit.

@@ -1,8 +1,16 @@
 #include "screens/batch/productiontracking/ProductionInspector.h"
 
+#include "formats/session/photo/ProductionTracking.h"
+
 ProductionInspector* ProductionInspector::Instance()
 {
-    static ProductionInspector* inspector = new ProductionInspector;
+    static ProductionInspector* inspector = [] {
+        auto* made = new ProductionInspector;
+        orbsession::tracking::Install({[made](const QString& path) { made->OnImportVideo(path); },
+                                       [made](const QString& path) { made->OnSaveTo(path); },
+                                       [made] { made->OnFinish(); }, [made] { return made->CurrentSku(); }});
+        return made;
+    }();
     return inspector;
 }
 
@@ -11,19 +19,24 @@ void ProductionInspector::StartRecording(const QString& session)
     Record("StartRecording", session);
 }
 
-void ProductionInspector::ImportVideo(const QString& path)
+void ProductionInspector::OnImportVideo(const QString& path)
 {
     Record("ImportVideo", path);
 }
 
-void ProductionInspector::SaveTo(const QString& path)
+void ProductionInspector::OnSaveTo(const QString& path)
 {
     Record("SaveTo", path);
 }
 
-void ProductionInspector::Finish(const QString& session)
+void ProductionInspector::OnFinish()
 {
-    Record("Finish", session);
+    Record("Finish", QString());
+}
+
+QString ProductionInspector::CurrentSku() const
+{
+    return QString();
 }
 
 QStringList ProductionInspector::Events() const

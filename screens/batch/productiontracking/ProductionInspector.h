@@ -16,13 +16,16 @@ class ProductionInspector : public QObject
     Q_OBJECT
 public:
     // Made on the first call, on the calling thread (start-up: the GUI
-    // thread); never destroyed.
+    // thread); never destroyed. Installs itself as the sessions' tracking.
     static ProductionInspector* Instance();
 
     void StartRecording(const QString& session);
-    void ImportVideo(const QString& path);
-    void SaveTo(const QString& path);
-    void Finish(const QString& session);
+    void OnImportVideo(const QString& path);
+    void OnSaveTo(const QString& path);
+    void OnFinish();
+    // The tracked event's SKU while production tracking is on; tracking is
+    // not built yet, so always empty.
+    QString CurrentSku() const;
 
     // "<ISO time> <event>: <detail>" lines, oldest first. Any thread.
     QStringList Events() const;

@@ -6,7 +6,11 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
+#include "Sources/Utils/SystemUtils/FileUtils.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/GuiThreadCall.h"
+#include "widgets/messagebox/VexaMessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -57,6 +61,63 @@ bool VexaDataFolders::IsUsableFolder(const QString& folder)
 bool VexaDataFolders::CheckFolders()
 {
     return IsUsableFolder(DataPaths::VXMDir()) && IsUsableFolder(DataPaths::CacheDir());
+}
+
+void VexaDataFolders::ShowCantAccessPath(const QString& folder)
+{
+    RunOnGuiThread([&] {
+        VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#CantAccessPath")).arg(folder));
+        ExecMessageBox(&box);
+    });
+}
+
+bool VexaDataFolders::EnsureFolder(QWidget* parent, const std::function<QString()>& folder)
+{
+    // The folder is asked afresh each round: the dialog may move it.
+    for (;;) {
+        const QString path = folder();
+        if (FileUtils::EnsureDir(path))
+            return true;
+        ShowCantAccessPath(path);
+        bool accepted = false;
+        if (!RunOnGuiThread([&] {
+                VexaDataFolders dialog(parent, nullptr, false);
+                accepted = dialog.exec() == QDialog::Accepted;
+            }))
+            return false;
+        if (!accepted)
+            return false;
+    }
+}
+
+bool VexaDataFolders::EnsureScansFolder(QWidget* parent)
+{
+    return EnsureFolder(parent, [] { return DataPaths::Scans(); });
+}
+
+bool VexaDataFolders::EnsureHeadScansFolder(QWidget* parent)
+{
+    return EnsureFolder(parent, [] { return DataPaths::HeadScans(); });
+}
+
+bool VexaDataFolders::EnsureFullBodyFolder(QWidget* parent)
+{
+    return EnsureFolder(parent, [] { return DataPaths::FullBody(); });
+}
+
+bool VexaDataFolders::EnsureTurntableScansFolder(QWidget* parent)
+{
+    return EnsureFolder(parent, [] { return DataPaths::TurntableScans(); });
+}
+
+bool VexaDataFolders::EnsureImportedModelsFolder(QWidget* parent)
+{
+    return EnsureFolder(parent, [] { return DataPaths::ImportedModels(); });
+}
+
+bool VexaDataFolders::EnsureView3DFolder(QWidget* parent)
+{
+    return EnsureFolder(parent, [] { return DataPaths::View3D(); });
 }
 
 void VexaDataFolders::Browse(QLineEdit* edit)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -23,6 +24,19 @@ public:
     // A folder that exists or can be made and can be written to.
     static bool IsUsableFolder(const QString& folder);
 
+    // Each makes its session folder of the VXM folder. While that fails it
+    // shows "#CantAccessPath" with the folder and this dialog; false when
+    // the operator cancels, another try after the dialog was accepted. Any
+    // thread: the boxes run on the GUI thread.
+    static bool EnsureScansFolder(QWidget* parent);
+    static bool EnsureHeadScansFolder(QWidget* parent);
+    static bool EnsureFullBodyFolder(QWidget* parent);
+    static bool EnsureTurntableScansFolder(QWidget* parent);
+    static bool EnsureImportedModelsFolder(QWidget* parent);
+    static bool EnsureView3DFolder(QWidget* parent);
+    // "#CantAccessPath" with the folder, on the GUI thread; any thread.
+    static void ShowCantAccessPath(const QString& folder);
+
     QLineEdit* VxmFolderEdit() const { return m_vxmFolder; }
     QLineEdit* CacheFolderEdit() const { return m_cacheFolder; }
 
@@ -30,6 +44,7 @@ public slots:
     void accept() override;
 
 private:
+    static bool EnsureFolder(QWidget* parent, const std::function<QString()>& folder);
     void Browse(QLineEdit* edit);
 
     std::shared_ptr<TemporaryStorage> m_storage;

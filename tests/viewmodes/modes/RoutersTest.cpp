@@ -4,7 +4,7 @@
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
 #include "viewmodes/core/ModeHistory.h"
-#include "viewmodes/host/Photo3DSessionHandler.h"
+#include "formats/session/photo/Photo3DSessionHandler.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/routers/ModeRouters.h"
@@ -85,12 +85,13 @@ TEST_F(Routers, FailuresShowWhyAndStayOnTheImportScreen)
 TEST_F(Routers, ImportEndingOnAWorkerOpensTheCropScreenWithTheSession)
 {
     auto session = std::make_shared<orbsession::Photo3DSessionHandler>();
+    session->CreateSession();
     QThread* worker = QThread::create([&] { router->NextMode(session, PhotoImportSucceeded); });
     worker->start();
     ASSERT_TRUE(WaitFor([] { return GetCurrentViewModeId() == 13; }));
     worker->wait();
     delete worker;
-    EXPECT_EQ(session->GetCropState(), 2);
+    EXPECT_EQ(session->GetCropAspectRatioFlag(), 2);
     EXPECT_EQ(ModeAs<CropViewMode>(13)->GetScreen()->GetSession(), session);
     EXPECT_TRUE(ModeAs<CropViewMode>(13)->IsOpenedWithSession());
     EXPECT_TRUE(importView->isEnabled());

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "formats/vxm/VXMTypes.h"
+#include "imageprocessing/vimage/IImage.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+// What a photo session asks of a stored video: opened from a scratch copy
+// in the session's temporary folder. Each call rewinds the video stream to
+// position 0 before it returns.
+namespace orbsession::video {
+
+// The decoder's name of the video codec; empty when the video does not open.
+std::string CodecName(const std::shared_ptr<vstreams::IStream>& video, const vstreams::ITempFolder& folder);
+
+// The length in seconds of the frames first..last at the video's frame
+// rate (the whole video when the range is unknown); negative when it
+// cannot be measured.
+double MeasureVideoLength(const std::shared_ptr<vstreams::IStream>& video, const vexaformat::VideoFrameInfo& info,
+                          const vstreams::ITempFolder& folder);
+
+// Frame 0 through the video's colour look-up table (named by the video's
+// "lut" tag, read from `lutFolder` as "<name>.lut": a uint64 length, then
+// 256 x 256 x 256 x 3 bytes indexed by red, green, blue), fitted into
+// 512 x 512. Empty for a missing or malformed table, a table name that is
+// not a plain file name, or a video that does not decode.
+std::shared_ptr<vimage::IImage> Thumbnail(const std::shared_ptr<vstreams::IStream>& video,
+                                          const vstreams::ITempFolder& folder, const QString& lutFolder);
+
+constexpr uint64_t kLookUpTableSize = 256ull * 256ull * 256ull * 3ull;
+
+} // namespace orbsession::video

@@ -1,0 +1,75 @@
+#include "screens/sessionscreens/SessionScreensImpl.h"
+
+#include "screens/choosescan/VexaChooseScanMode.h"
+#include "screens/chooseturntable/VexaChooseTurntableMode.h"
+#include "screens/settings/datafolders/VexaDataFolders.h"
+#include "viewmodes/modes/ModePrototype.h"
+#include "widgets/messagebox/GuiThreadCall.h"
+
+using sessionstrategy::SessionFolder;
+
+namespace {
+constexpr int kChooseScanComponent = 7;
+constexpr int kChooseTurntableComponent = 8;
+} // namespace
+
+bool SessionScreensImpl::GetScanKind(int& kind)
+{
+    bool found = false;
+    RunOnGuiThread([&] {
+        if (auto* chooser = GetModeScreen<VexaChooseScanMode>(kChooseScanComponent)) {
+            kind = chooser->GetChosenScanType();
+            found = true;
+        }
+    });
+    return found;
+}
+
+bool SessionScreensImpl::SetScanKind(int kind)
+{
+    bool found = false;
+    RunOnGuiThread([&] {
+        if (auto* chooser = GetModeScreen<VexaChooseScanMode>(kChooseScanComponent)) {
+            chooser->SetChosenScanType(kind);
+            found = true;
+        }
+    });
+    return found;
+}
+
+void SessionScreensImpl::SetTurntableChoice(const QString& choice)
+{
+    RunOnGuiThread([&] {
+        if (auto* chooser = GetModeScreen<VexaChooseTurntableMode>(kChooseTurntableComponent))
+            chooser->SetTurntableType(choice);
+    });
+}
+
+bool SessionScreensImpl::EnsureFolder(SessionFolder folder)
+{
+    switch (folder) {
+    case SessionFolder::Scans:
+        return VexaDataFolders::EnsureScansFolder(nullptr);
+    case SessionFolder::HeadScans:
+        return VexaDataFolders::EnsureHeadScansFolder(nullptr);
+    case SessionFolder::FullBody:
+        return VexaDataFolders::EnsureFullBodyFolder(nullptr);
+    case SessionFolder::TurntableScans:
+        return VexaDataFolders::EnsureTurntableScansFolder(nullptr);
+    case SessionFolder::ImportedModels:
+        return VexaDataFolders::EnsureImportedModelsFolder(nullptr);
+    case SessionFolder::View3D:
+        return VexaDataFolders::EnsureView3DFolder(nullptr);
+    }
+    return false;
+}
+
+void SessionScreensImpl::ShowCantAccessPath(const QString& folder)
+{
+    VexaDataFolders::ShowCantAccessPath(folder);
+}
+
+void InstallSessionScreens()
+{
+    sessionstrategy::InstallSessionScreens(std::make_shared<SessionScreensImpl>());
+}
