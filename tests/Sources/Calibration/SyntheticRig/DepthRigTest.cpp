@@ -1,0 +1,122 @@
+// The depth side of the rig: depth photographs agree with the geometry the
+// rig placed, through the extrinsic, and the injected error is what it says.
+
+#include "tests/support/calibration/DepthRig.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/calib3d.hpp>
+
+#include <cmath>
+
+using namespace calibrig;
+
+namespace {
+
+Eigen::Vector3d DepthPointInColor(const DepthTruth& truth, int x, int y, uint16_t millimetres)
+{
+    const Eigen::Vector3d p = simscene::DeprojectPoint(truth.lens, x, y, millimetres / 1000.0);
+    return truth.DepthPose().ToWorld(p);
+}
+
+} // namespace
+
+TEST(DepthRig, BoardDepthLiesOnTheBoardPlaneThroughTheExtrinsic)
+{
+    const BoardTexture board = ChessboardTexture();
+    const DepthTruth truth;
+    for (const Pose& pose : PoseTable(board, 3)) {
+        const std::vector<uint16_t> depth = RenderDepth(truth, BoardScene(board, pose));
+        cv::Matx33d R;
+        cv::Rodrigues(pose.rvec, R);
+        const cv::Vec3d n = R * cv::Vec3d(0, 0, 1);
+        const double d = n.dot(pose.tvec);
+        int valid = 0;
+        double worst = 0.0;
+        for (int y = 0; y < truth.lens.height; y += 7) {
+            for (int x = 0; x < truth.lens.width; x += 7) {
+                const uint16_t z = depth[size_t(y) * size_t(truth.lens.width) + size_t(x)];
+                if (z == 0)
+                    continue;
+                ++valid;
+                const Eigen::Vector3d p = DepthPointInColor(truth, x, y, z);
+                worst = std::max(worst, std::fabs(n[0] * p.x() + n[1] * p.y() + n[2] * p.z() - d));
+            }
+        }
+        EXPECT_GT(valid, 200);
+        EXPECT_LT(worst, 0.0015); // millimetre steps of Z16
+    }
+}
+
+TEST(DepthRig, InjectedQuadraticErrorGrowsWithTheRadius)
+{
+    const BoardTexture board = ChessboardTexture();
+    const Pose pose = PoseTable(board, 1).front();
+    DepthTruth exact;
+    DepthTruth bent;
+    bent.quadratic = 0.05;
+    const simscene::Scene scene = BoardScene(board, pose);
+    const std::vector<uint16_t> a = RenderDepth(exact, scene);
+    const std::vector<uint16_t> b = RenderDepth(bent, scene);
+    int checked = 0;
+    for (int y = 100; y < 400; y += 50) {
+        for (int x = 150; x < 500; x += 50) {
+            const size_t i = size_t(y) * 640 + size_t(x);
+            if (a[i] == 0)
+                continue;
+            const double dx = (x - exact.lens.ppx) / exact.lens.fx;
+            const double dy = (y - exact.lens.ppy) / exact.lens.fx;
+            EXPECT_NEAR(b[i], a[i] * (1.0 + 0.05 * (dx * dx + dy * dy)), 0.51);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
+TEST(DepthRig, FourSpheresSitWhereTheRigPutThem)
+{
+    const CameraTruth camera;
+    const DepthTruth truth;
+    const std::vector<ColoredSphere> spheres = FourSpheres();
+    const simscene::Scene scene = SphereScene(spheres);
+    const std::vector<uint8_t> color = RenderColor(camera, scene);
+    const std::vector<uint16_t> depth = RenderDepth(truth, scene);
+    for (const ColoredSphere& s : spheres) {
+        // Colour: the centroid of the sphere's pixels is near its projection.
+        const int want[3] = {int(s.color.z() * 255), int(s.color.y() * 255), int(s.color.x() * 255)}; // BGR
+        double sx = 0, sy = 0;
+        int count = 0;
+        for (int y = 0; y < camera.size.height; ++y) {
+            for (int x = 0; x < camera.size.width; ++x) {
+                const uint8_t* px = &color[(size_t(y) * size_t(camera.size.width) + size_t(x)) * 4];
+                if (std::abs(px[0] - want[0]) < 40 && std::abs(px[1] - want[1]) < 40 && std::abs(px[2] - want[2]) < 40
+                    && (px[0] + px[1] + px[2]) > 0) {
+                    sx += x;
+                    sy += y;
+                    ++count;
+                }
+            }
+        }
+        ASSERT_GT(count, 1000);
+        std::vector<cv::Point2f> projected;
+        cv::projectPoints(std::vector<cv::Point3f>{cv::Point3f(float(s.center.x()), float(s.center.y()),
+                                                               float(s.center.z()))},
+                          cv::Vec3d(0, 0, 0), cv::Vec3d(0, 0, 0), camera.K, camera.D, projected);
+        EXPECT_NEAR(sx / count, projected[0].x, 3.0);
+        EXPECT_NEAR(sy / count, projected[0].y, 3.0);
+
+        // Depth: the nearest point of the sphere, seen through the extrinsic.
+        const Eigen::Vector3d inDepth = truth.DepthPose().ToCamera(s.center);
+        Eigen::Vector2d pixel;
+        ASSERT_TRUE(simscene::Project(truth.lens, inDepth, pixel));
+        uint16_t nearest = 65535;
+        for (int dy = -8; dy <= 8; ++dy) {
+            for (int dx = -8; dx <= 8; ++dx) {
+                const int x = int(std::lround(pixel.x())) + dx, y = int(std::lround(pixel.y())) + dy;
+                const uint16_t z = depth[size_t(y) * 640 + size_t(x)];
+                if (z != 0 && z < nearest)
+                    nearest = z;
+            }
+        }
+        EXPECT_NEAR(nearest / 1000.0, inDepth.z() - s.radius, 0.002);
+    }
+}
