@@ -3,10 +3,15 @@
 
 #include "tests/support/calibration/DepthRig.h"
 
+#include "Sources/Device/RealSense/Simulated/PXCImage.h"
+#include "Sources/Device/RealSense/Simulated/PXCProjection.h"
+
 #include <gtest/gtest.h>
 #include <opencv2/calib3d.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 using namespace calibrig;
 
@@ -119,4 +124,50 @@ TEST(DepthRig, FourSpheresSitWhereTheRigPutThem)
         }
         EXPECT_NEAR(nearest / 1000.0, inDepth.z() - s.radius, 0.002);
     }
+}
+
+TEST(DepthRig, StandInMapsAgreeWithTheRigTruth)
+{
+    // The stand-in camera's depth-to-colour map, built from the rig's lenses
+    // and extrinsic, lands where OpenCV projects the same depth points.
+    const CameraTruth camera;
+    const DepthTruth truth;
+    const BoardTexture board = ChessboardTexture();
+    const Pose pose = PoseTable(board, 2).back();
+    std::vector<uint16_t> depth = RenderDepth(truth, BoardScene(board, pose));
+    std::vector<uint8_t> bytes(depth.size() * 2);
+    std::memcpy(bytes.data(), depth.data(), bytes.size());
+    PXCImage::ImageInfo info;
+    info.width = truth.lens.width;
+    info.height = truth.lens.height;
+    info.format = PXCImage::PIXEL_FORMAT_DEPTH;
+    PXCImage* image = new PXCImage(info, 0, std::move(bytes));
+    PXCProjection* projection = new PXCProjection(truth.lens, ColorLens(camera), truth.toColor, 0);
+    std::vector<PXCPointF32> uv(depth.size());
+    ASSERT_EQ(projection->QueryUVMap(image, uv.data()), 0);
+
+    std::vector<cv::Point3f> points;
+    std::vector<size_t> where;
+    for (int y = 0; y < truth.lens.height; y += 11) {
+        for (int x = 0; x < truth.lens.width; x += 11) {
+            const size_t i = size_t(y) * size_t(truth.lens.width) + size_t(x);
+            if (depth[i] == 0)
+                continue;
+            const Eigen::Vector3d p = DepthPointInColor(truth, x, y, depth[i]);
+            points.emplace_back(float(p.x()), float(p.y()), float(p.z()));
+            where.push_back(i);
+        }
+    }
+    ASSERT_GT(points.size(), 100u);
+    std::vector<cv::Point2f> expected;
+    cv::projectPoints(points, cv::Vec3d(0, 0, 0), cv::Vec3d(0, 0, 0), camera.K, camera.D, expected);
+    double worst = 0.0;
+    for (size_t k = 0; k < where.size(); ++k) {
+        const PXCPointF32& m = uv[where[k]];
+        worst = std::max(worst, std::hypot(double(m.x) * camera.size.width - expected[k].x,
+                                           double(m.y) * camera.size.height - expected[k].y));
+    }
+    EXPECT_LT(worst, 0.01);
+    projection->Release();
+    image->Release();
 }
