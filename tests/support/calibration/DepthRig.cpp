@@ -1,6 +1,9 @@
 #include "tests/support/calibration/DepthRig.h"
 
+#include "Sources/Device/RealSense/StreamFile/VxvWriter.h"
+
 #include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <Eigen/Geometry>
 
@@ -123,6 +126,66 @@ std::vector<uint8_t> RenderColor(const CameraTruth& camera, const simscene::Scen
     view.scene = &scene;
     view.lens = ColorLens(camera);
     return simscene::RenderColor(view, options);
+}
+
+namespace {
+
+vxv::StreamCalibration FileCalibration(const simscene::Intrinsics& lens, const simscene::Extrinsic* placement)
+{
+    vxv::StreamCalibration c;
+    c.fx = float(lens.fx);
+    c.fy = float(lens.fy);
+    c.cx = float(lens.ppx);
+    c.cy = float(lens.ppy);
+    // The lens keeps k1, k2, p1, p2, k3; the file k1, k2, k3, p1, p2.
+    c.distortion = {float(lens.coeffs[0]), float(lens.coeffs[1]), float(lens.coeffs[4]), float(lens.coeffs[2]),
+                    float(lens.coeffs[3])};
+    if (placement) {
+        for (int i = 0; i < 3; ++i) {
+            c.translation[size_t(i)] = float(placement->translation[i] * 1000.0);
+            for (int j = 0; j < 3; ++j)
+                c.rotation[size_t(3 * i + j)] = float(placement->rotation(i, j));
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+bool WriteBoardRecording(const QString& path, const CameraTruth& camera, const DepthTruth& truth,
+                         const BoardTexture& board, const std::vector<Pose>& poses, QString& error)
+{
+    vxv::Header header;
+    header.model = 0;
+    header.serial = QStringLiteral("RIG-0001");
+    header.colorWidth = camera.size.width;
+    header.colorHeight = camera.size.height;
+    header.depthWidth = truth.lens.width;
+    header.depthHeight = truth.lens.height;
+    header.color = FileCalibration(ColorLens(camera), &truth.toColor);
+    header.depth = FileCalibration(truth.lens, nullptr);
+    vxv::Writer writer;
+    if (!writer.Open(path, header, error))
+        return false;
+    const RayField rays = MakeRayField(camera);
+    for (size_t n = 0; n < poses.size(); ++n) {
+        RenderOptions options;
+        options.seed = 300 + n;
+        const cv::Mat grey = Render(camera, rays, board, poses[n], options);
+        cv::Mat bgra;
+        cv::cvtColor(grey, bgra, cv::COLOR_GRAY2BGRA);
+        vxv::Frame frame;
+        frame.stamp = int64_t(n) * 333333;
+        frame.bgra = QByteArray(reinterpret_cast<const char*>(bgra.data), int(bgra.total() * bgra.elemSize()));
+        frame.depth = RenderDepth(truth, BoardScene(board, poses[n]));
+        if (!writer.Append(frame, error))
+            return false;
+    }
+    if (!writer.Close()) {
+        error = QStringLiteral("could not write the index");
+        return false;
+    }
+    return true;
 }
 
 } // namespace calibrig

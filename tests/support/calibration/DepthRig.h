@@ -10,6 +10,7 @@
 #include "tests/support/calibration/CalibrationRig.h"
 
 #include <Eigen/Core>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -55,5 +56,12 @@ std::vector<uint16_t> RenderDepth(const DepthTruth& truth, const simscene::Scene
 // BGRA in the colour camera.
 std::vector<uint8_t> RenderColor(const CameraTruth& camera, const simscene::Scene& scene,
                                  const simscene::RenderOptions& options = simscene::RenderOptions());
+
+// A ".vxv" recording of the board at the poses as the stand-in camera would
+// write it: the header carries both lenses and the colour camera's
+// placement (the extrinsic), each frame the rig's grey photograph as BGRA
+// and the depth render; frame n is stamped n * 333,333 (30 fps in 100 ns).
+bool WriteBoardRecording(const QString& path, const CameraTruth& camera, const DepthTruth& truth,
+                         const BoardTexture& board, const std::vector<Pose>& poses, QString& error);
 
 } // namespace calibrig

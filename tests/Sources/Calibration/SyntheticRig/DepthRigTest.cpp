@@ -5,6 +5,9 @@
 
 #include "Sources/Device/RealSense/Simulated/PXCImage.h"
 #include "Sources/Device/RealSense/Simulated/PXCProjection.h"
+#include "Sources/Device/RealSense/StreamFile/VxvReader.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <opencv2/calib3d.hpp>
@@ -170,4 +173,30 @@ TEST(DepthRig, StandInMapsAgreeWithTheRigTruth)
     EXPECT_LT(worst, 0.01);
     projection->Release();
     image->Release();
+}
+
+TEST(DepthRig, BoardRecordingReadsBackWithItsLensesAndFrames)
+{
+    const CameraTruth camera;
+    const DepthTruth truth;
+    const BoardTexture board = ChessboardTexture();
+    const std::vector<Pose> poses = PoseTable(board, 2);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("rig.vxv"));
+    QString error;
+    ASSERT_TRUE(WriteBoardRecording(path, camera, truth, board, poses, error)) << error.toStdString();
+
+    vxv::Reader reader;
+    ASSERT_TRUE(reader.Open(path, error)) << error.toStdString();
+    ASSERT_EQ(reader.FrameCount(), 2);
+    const vxv::Header& header = reader.GetHeader();
+    EXPECT_EQ(header.colorWidth, 1280);
+    EXPECT_FLOAT_EQ(header.color.fx, float(camera.K(0, 0)));
+    EXPECT_FLOAT_EQ(header.color.distortion[2], float(camera.D[4])); // k3 third in the file
+    EXPECT_NEAR(header.color.translation[0], 25.0f, 1e-3f);
+    vxv::Frame frame;
+    ASSERT_TRUE(reader.ReadFrame(1, frame, error)) << error.toStdString();
+    EXPECT_EQ(frame.depth, RenderDepth(truth, BoardScene(board, poses[1])));
+    EXPECT_EQ(frame.stamp, 333333);
 }
