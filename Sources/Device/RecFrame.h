@@ -28,6 +28,8 @@ public:
         virtual void OnNewData(RecFrame* frame) = 0;
         // The camera owning the frame has taken a picture.
         virtual void OnPictureTaken() {}
+        // The stream feeding the frame has stopped; nothing by default.
+        virtual void OnStreamStopped() {}
     };
 
     RecFrame() = default;

@@ -140,6 +140,26 @@ public:
         m_initialStep = kDefaultStep;
     }
 
+    // Replaces the contents by a copy of other in storage of exactly its
+    // count, with both steps back to the default: what the calibration
+    // records use, so a copy never inherits a list's widened growth. An
+    // empty source leaves this vector empty and without storage.
+    void AssignExact(const BiVector& other)
+    {
+        if (this == &other)
+            return;
+        ReleaseStorage();
+        m_growStep = kDefaultStep;
+        m_initialStep = kDefaultStep;
+        if (other.m_count > 0 && Allocate(other.m_count, other.m_items, other.m_count))
+            m_count = other.m_count;
+    }
+
+    // Destroys every allocated element (the whole capacity) and frees the
+    // storage, keeping the growth steps. Count and capacity drop to 0 with
+    // the storage, so the vector stays usable afterwards.
+    void FreeBuffers() { ReleaseStorage(); }
+
     int32_t Count() const { return m_count; }
     int32_t Capacity() const { return m_capacity; }
     int32_t GrowStep() const { return m_growStep; }

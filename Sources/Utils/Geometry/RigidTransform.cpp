@@ -1,5 +1,7 @@
 #include "Sources/Utils/Geometry/RigidTransform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 RigidTransform& RigidTransform::Invert()
@@ -24,4 +26,71 @@ void RigidTransform::Invert(float* matrix)
     matrix[12] = inverted[0];
     matrix[13] = inverted[1];
     matrix[14] = inverted[2];
+}
+
+namespace {
+
+// R(r, c) of either storage order.
+struct RotationView
+{
+    const float* m;
+    bool rowMajor;
+    double operator()(int r, int c) const { return rowMajor ? m[4 * r + c] : m[4 * c + r]; }
+};
+
+void AxisAngleOf(const RotationView& R, float axis[3], double& angle)
+{
+    const double trace = R(0, 0) + R(1, 1) + R(2, 2);
+    // Rounding can push the cosine just past 1 (or -1): acos would give NaN.
+    const double cosine = std::clamp((trace - 1.0) / 2.0, -1.0, 1.0);
+    angle = std::acos(cosine);
+    if (angle == 0.0) {
+        axis[0] = 0.0f;
+        axis[1] = 0.0f;
+        axis[2] = 1.0f;
+        return;
+    }
+    if (angle > 2.5) {
+        // Near a half turn sin(angle) vanishes and the antisymmetric part
+        // carries no axis (with float elements acos is off by ~1e-4 there, so
+        // a narrow window around pi is not enough). The symmetric part
+        // (R + R^T) / 2 = cos I + (1 - cos) a a^T gives the axis up to sign;
+        // its largest diagonal term is the best-conditioned component.
+        const double oneMinusCos = 1.0 - cosine;
+        double aaT[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                aaT[r][c] = ((R(r, c) + R(c, r)) / 2.0 - (r == c ? cosine : 0.0)) / oneMinusCos;
+        const int k = aaT[0][0] >= aaT[1][1] && aaT[0][0] >= aaT[2][2] ? 0 : (aaT[1][1] >= aaT[2][2] ? 1 : 2);
+        const double ak = std::sqrt(std::max(0.0, aaT[k][k]));
+        double a[3];
+        for (int i = 0; i < 3; ++i)
+            a[i] = i == k ? ak : aaT[i][k] / ak;
+        // The sign follows the antisymmetric part where it says anything.
+        const double skew[3] = {R(2, 1) - R(1, 2), R(0, 2) - R(2, 0), R(1, 0) - R(0, 1)};
+        if (a[0] * skew[0] + a[1] * skew[1] + a[2] * skew[2] < 0.0) {
+            for (double& v : a)
+                v = -v;
+        }
+        const double length = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        for (int i = 0; i < 3; ++i)
+            axis[i] = static_cast<float>(a[i] / length);
+        return;
+    }
+    const double twoSin = 2.0 * std::sin(angle);
+    axis[0] = static_cast<float>((R(2, 1) - R(1, 2)) / twoSin);
+    axis[1] = static_cast<float>((R(0, 2) - R(2, 0)) / twoSin);
+    axis[2] = static_cast<float>((R(1, 0) - R(0, 1)) / twoSin);
+}
+
+} // namespace
+
+void RigidTransform::ToAxisAngle(float axis[3], double& angle) const
+{
+    AxisAngleOf(RotationView{m, false}, axis, angle);
+}
+
+void RigidTransform::ToAxisAngleRowMajor(const float* matrix, float axis[3], double& angle)
+{
+    AxisAngleOf(RotationView{matrix, true}, axis, angle);
 }

@@ -14,4 +14,13 @@ struct RigidTransform
 
     // The same on 16 floats in the layout above.
     static void Invert(float* matrix);
+
+    // The rotation's unit axis and its angle in radians (0..pi). The identity
+    // gives the angle 0 and the axis (0, 0, 1). Near pi the axis is taken from
+    // the symmetric part, where the antisymmetric part vanishes.
+    void ToAxisAngle(float axis[3], double& angle) const;
+
+    // The same for 16 floats stored row by row (element (r, c) at m[4r + c]),
+    // the layout of the calibration matrices.
+    static void ToAxisAngleRowMajor(const float* matrix, float axis[3], double& angle);
 };
