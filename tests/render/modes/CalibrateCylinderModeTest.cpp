@@ -1,6 +1,8 @@
 #include "render/core/RenderRegistry.h"
 #include "render/modes/CalibrateCylinderHandler.h"
+#include "render/modes/AreaSelectorHandler.h"
 #include "render/modes/CalibrateCylinderMode.h"
+#include "render/modes/SelectAreaMode.h"
 #include "render/multiview/MultiView.h"
 #include "render/objects/RenderObjects.h"
 #include "render/system/RenderManager.h"
@@ -196,6 +198,45 @@ TEST_F(CylinderMode, BindWithoutViewOrDeviceLeavesThingsAlone)
     mode->Bind(std::weak_ptr<IRecDevice>());
     EXPECT_TRUE(mode->GetCylinderObject());
     EXPECT_EQ(mode->FirstView()->GetScene()->GetProj(), QMatrix4x4()) << "camera unchanged without device";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CylinderMode, AreaSelectionClampsToTheViewAndScalesToTheTarget)
+{
+    SelectAreaMode area(manager);
+    ASSERT_TRUE(area.Init());
+    area.Bind(device);
+    auto panel = std::dynamic_pointer_cast<MultiViewPanel>(area.GetPanel());
+    auto view = std::dynamic_pointer_cast<View>(area.FirstView());
+    ASSERT_TRUE(panel && view);
+    ViewRect rect;
+    rect.width = 320;
+    rect.height = 240;
+    view->SetRect(rect);
+    area.SetTargetResolution(640, 480);
+    int told = 0;
+    area.Subscribe([&told] { ++told; });
+
+    auto handler = std::make_shared<AreaSelectorHandler>(&area);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 20), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    handler->OnMousePress(&press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5000, 5000), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    handler->OnMouseMove(&move);
+    EXPECT_EQ(area.GetSelection(), QRect(QPoint(20, 40), QPoint(638, 478))) << "the view's last pixel, scaled";
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    handler->OnMouseRelease(&release);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(handler->IsActive());
+    handler->OnMouseMove(&move); // not active: nothing changes
+    EXPECT_EQ(area.GetSelection(), QRect(QPoint(20, 40), QPoint(638, 478)));
+
+    rect.width = 0;
+    view->SetRect(rect);
+    area.UpdateSelection(3, 3);
+    EXPECT_TRUE(area.GetSelection().isNull()) << "a view without size resets the selection";
 }
 
 } // namespace
