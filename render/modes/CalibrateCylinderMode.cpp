@@ -1,0 +1,224 @@
+#include "render/modes/CalibrateCylinderMode.h"
+
+#include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
+#include "Sources/Device/IRecDevice.h"
+#include "Sources/Device/RecFrame.h"
+#include "render/core/IRenderManager.h"
+#include "render/geometrypool/GeometryPool.h"
+#include "render/modes/CalibrateCylinderHandler.h"
+#include "render/multiview/MultiView.h"
+#include "render/objects/RenderObjects.h"
+#include "render/shaderspool/ShadersPool.h"
+
+#include <QOpenGLContext>
+
+namespace VexaRender {
+
+namespace {
+
+// Colour intrinsic codes of the device layer.
+constexpr int ColorFx = 46, ColorFy = 47, ColorCx = 48, ColorCy = 49;
+
+void SetDiffuse(IRenderPart* part, const QVector4D& colour)
+{
+    float* diffuse = part->GetMaterial().diffuse;
+    diffuse[0] = colour.x();
+    diffuse[1] = colour.y();
+    diffuse[2] = colour.z();
+    diffuse[3] = colour.w();
+}
+
+bool SceneHolds(const IScene& scene, const std::shared_ptr<IRenderObject>& object)
+{
+    for (size_t index = 0; index < scene.ObjectCount(); ++index)
+        if (scene.GetObject(index) == object)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool ReadColorCamera(IRecDevice& device, ColorCameraModel& model)
+{
+    float values[4] = {0, 0, 0, 0};
+    const int codes[4] = {ColorFx, ColorFy, ColorCx, ColorCy};
+    for (int index = 0; index < 4; ++index)
+        device.GetIntrinsic(codes[index], &values[index]);
+    model.fx = values[0];
+    model.fy = values[1];
+    model.cx = values[2];
+    model.cy = values[3];
+    RecFrame* colour = device.GetColorFrame();
+    int width = 0, height = 0;
+    if (!colour || !colour->Info().GetIntAttribute("RESOLUTION_X", &width)
+        || !colour->Info().GetIntAttribute("RESOLUTION_Y", &height) || width <= 0 || height <= 0)
+        return false;
+    model.width = width;
+    model.height = height;
+    // The colour stream's pose relative to the depth stream, column-major.
+    float transform[16];
+    RecCoordinateMapper(&device).GetColorStreamTransform(transform);
+    model.depthToColor = QMatrix4x4(transform).transposed();
+    return true;
+}
+
+CalibrateCylinderMode::CalibrateCylinderMode(IRenderManager* manager)
+    : SensorViewMode(manager)
+{
+}
+
+CalibrateCylinderMode::~CalibrateCylinderMode()
+{
+    m_observers.Clear();
+    if (auto view = FirstView())
+        view->SetEventHandler({});
+    m_cylinder.reset();
+    m_handler.reset();
+}
+
+void CalibrateCylinderMode::Bind(std::weak_ptr<IRecDevice> device)
+{
+    SensorViewMode::Bind(std::move(device));
+    auto view = FirstView();
+    if (!view)
+        return;
+    m_handler = std::make_shared<CalibrateCylinderHandler>(this);
+    view->SetEventHandler(m_handler);
+    BuildCylinder();
+    SetupCamera();
+}
+
+void CalibrateCylinderMode::BuildCylinder()
+{
+    IRenderManager* manager = Manager();
+    if (!manager)
+        return;
+    if (!m_cylinder) {
+        IRenderObjectsPool* objects = manager->GetRenderObjectsPool();
+        IGeometryPool* geometries = manager->GetGeometryPool();
+        IShadersPool* shaders = manager->GetShadersPool();
+        m_cylinder = objects ? objects->CreateObject() : nullptr;
+        if (!m_cylinder || !geometries || !shaders)
+            return;
+        IRenderPart* body = m_cylinder->AddPart();
+        body->SetGeometry(geometries->GetBuiltInGeometry(Cylinder));
+        body->SetShader(shaders->GetBuiltInProgram(ColoredProgram));
+        SetDiffuse(body, m_bodyColor);
+        body->GetRenderState().blendEnabled = 1;
+        body->GetRenderState().depthTestEnabled = 1;
+        body->GetRenderState().frontFace = GL_CCW;
+        const int lineGeometries[2] = {Circle, UnitLine};
+        for (int geometry : lineGeometries) {
+            IRenderPart* line = m_cylinder->AddPart();
+            line->SetGeometry(geometries->GetBuiltInGeometry(geometry));
+            line->SetShader(shaders->GetBuiltInProgram(ColoredProgram));
+            line->SetPrimitive(GL_LINES);
+            SetDiffuse(line, m_outlineColor);
+            line->GetRenderState().depthTestEnabled = 0;
+            line->GetRenderState().lineWidth = 3;
+        }
+        m_cylinder->SetStateSharing(false);
+    }
+    // Each bind gives a new view: join its scene, once.
+    if (auto view = FirstView()) {
+        auto scene = view->GetScene();
+        if (scene && !SceneHolds(*scene, m_cylinder))
+            scene->AddObject(m_cylinder);
+    }
+    UpdateCylinderTransform();
+}
+
+void CalibrateCylinderMode::SetAxis(const QVector3D& axis)
+{
+    m_axis = axis;
+    UpdateCylinderTransform();
+}
+
+void CalibrateCylinderMode::SetCentre(const QVector3D& centre)
+{
+    m_centre = centre;
+    UpdateCylinderTransform();
+}
+
+void CalibrateCylinderMode::SetRadius(float radius)
+{
+    m_radius = radius;
+    UpdateCylinderTransform();
+}
+
+void CalibrateCylinderMode::SetHeight(float height)
+{
+    m_height = height;
+    UpdateCylinderTransform();
+}
+
+void CalibrateCylinderMode::SetCylinderVisible(bool visible)
+{
+    if (m_cylinder)
+        m_cylinder->SetVisible(visible);
+    if (Manager())
+        Manager()->RequestUpdate();
+}
+
+void CalibrateCylinderMode::Basis(const QVector3D& axis, QVector3D& u, QVector3D& v)
+{
+    u = QVector3D::crossProduct(QVector3D::crossProduct(axis, QVector3D(1, 0, 0)), axis);
+    v = QVector3D::crossProduct(u, axis);
+}
+
+void CalibrateCylinderMode::UpdateCylinderTransform()
+{
+    if (!m_cylinder)
+        return;
+    QVector3D u, v;
+    Basis(m_axis, u, v);
+    QMatrix4x4 world;
+    world.setColumn(0, QVector4D(u, 0));
+    world.setColumn(1, QVector4D(m_axis, 0));
+    world.setColumn(2, QVector4D(v, 0));
+    world.setColumn(3, QVector4D(m_centre, 1));
+    m_cylinder->SetWorld(world);
+    QMatrix4x4 local;
+    local.scale(m_radius, m_height, m_radius);
+    for (size_t index = 0; index < m_cylinder->PartCount(); ++index)
+        m_cylinder->GetPart(index)->SetLocal(local);
+    if (Manager())
+        Manager()->RequestUpdate();
+}
+
+QMatrix4x4 CalibrateCylinderMode::Projection(const ColorCameraModel& camera)
+{
+    QMatrix4x4 projection;
+    projection.fill(0);
+    const float w = float(camera.width);
+    const float h = float(camera.height);
+    projection(0, 0) = 2 * camera.fx / w;
+    projection(1, 1) = 2 * camera.fy / h;
+    projection(0, 2) = 2 * camera.cx / w - 1;
+    projection(1, 2) = 2 * (h - camera.cy) / h - 1;
+    // (n + f) / (f - n) and -2nf / (f - n) for n = 0.001, f = 10.
+    projection(2, 2) = 1.0002f;
+    projection(3, 2) = 1.0f;
+    projection(2, 3) = -0.0020002f;
+    return projection;
+}
+
+void CalibrateCylinderMode::SetupCamera()
+{
+    auto device = GetDevice();
+    if (!device)
+        return;
+    ColorCameraModel camera;
+    if (!ReadColorCamera(*device, camera))
+        return;
+    m_viewMatrix = camera.depthToColor.inverted();
+    m_projection = Projection(camera);
+    if (auto view = FirstView()) {
+        if (auto scene = view->GetScene()) {
+            scene->SetView(m_viewMatrix);
+            scene->SetProj(m_projection);
+        }
+    }
+}
+
+} // namespace VexaRender
