@@ -21,9 +21,21 @@ void AppendRow(std::vector<TexelPoint>& texels, int y, int xa, int xb)
         texels.push_back(TexelPoint{x, y});
 }
 
+// The single-precision solve gives weights of texels on an edge or a corner
+// off by a few units in the last place; without this margin the closed
+// filter would drop edge texels and the open one keep them.
+constexpr float kWeightMargin = 1e-5f;
+
 bool PassesClosed(float a, float b)
 {
-    return a >= 0.0f && a <= 1.0f && b >= 0.0f && b <= 1.0f && a + b <= 1.0f;
+    const float lo = -kWeightMargin, hi = 1.0f + kWeightMargin;
+    return a >= lo && a <= hi && b >= lo && b <= hi && a + b <= hi;
+}
+
+bool PassesOpen(float a, float b)
+{
+    const float lo = kWeightMargin, hi = 1.0f - kWeightMargin;
+    return a > lo && a < hi && b > lo && b < hi && a + b < hi;
 }
 
 } // namespace
@@ -63,8 +75,7 @@ void TexelTriangle::KeepOpen()
     kept.reserve(texels.size());
     for (const TexelPoint& t : texels) {
         const auto w = Barycentric(t);
-        const float a = w.first, b = w.second;
-        if (a > 0.0f && a < 1.0f && b > 0.0f && b < 1.0f && a + b < 1.0f)
+        if (PassesOpen(w.first, w.second))
             kept.push_back(t);
     }
     texels.swap(kept);
@@ -137,8 +148,12 @@ void TransferTexels(TexelTriangle source, TexelTriangle destination)
     const auto& d = destination.corners;
     for (const TexelPoint& texel : destination.texels) {
         const auto w = destination.Barycentric(texel);
-        const float a = w.first, b = w.second, c = 1.0f - a - b;
-        if (!(a >= 0.0f && a <= 1.0f && b >= 0.0f && b <= 1.0f && c >= 0.0f))
+        // Weights within the margin are pinned to the triangle, so that a
+        // texel on an edge reads a texel on the source's edge.
+        const float a = std::min(std::max(w.first, 0.0f), 1.0f);
+        const float b = std::min(std::max(w.second, 0.0f), 1.0f - a);
+        const float c = 1.0f - a - b;
+        if (!PassesClosed(w.first, w.second))
             continue;
         const int sx = int(a * (s[0].x + 0.5f) + b * (s[1].x + 0.5f) + c * (s[2].x + 0.5f));
         const int sy = int(a * (s[0].y + 0.5f) + b * (s[1].y + 0.5f) + c * (s[2].y + 0.5f));
