@@ -110,6 +110,14 @@
         <source>Not enough memory for the surface reconstruction</source>
         <translation>Not enough memory for the surface reconstruction</translation>
     </message>
+    <message>
+        <source>Error. Isolated face detected.</source>
+        <translation>Error. Isolated face detected.</translation>
+    </message>
+    <message>
+        <source>Error. Cannot circumvent border from non-border face.</source>
+        <translation>Error. Cannot circumvent border from non-border face.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

@@ -122,6 +122,14 @@
         <source>Not enough memory for the surface reconstruction</source>
         <translation>Недостаточно памяти для реконструкции поверхности</translation>
     </message>
+    <message>
+        <source>Error. Isolated face detected.</source>
+        <translation>Ошибка. Обнаружена изолированная грань.</translation>
+    </message>
+    <message>
+        <source>Error. Cannot circumvent border from non-border face.</source>
+        <translation>Ошибка. Невозможно обойти границу с неграничной грани.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
