@@ -97,7 +97,10 @@ void BlackFacesInpainter::SolidBorderSelector::TakeFace()
 {
     const int face = m_position->FaceIndex();
     m_faceSets->back().insert(face);
-    m_faceMarks->at(static_cast<size_t>(face)) = true;
+    // Marks are sized to the walked mesh's faces; a face beyond them is not
+    // marked rather than written past the list.
+    if (InRange(face, m_faceMarks->size()))
+        (*m_faceMarks)[static_cast<size_t>(face)] = true;
 }
 
 BlackFacesInpainter::FaceSet BlackFacesInpainter::ComponentFaces(const BlackFaceComponent& component, int level)
