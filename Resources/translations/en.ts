@@ -214,6 +214,14 @@
         <source>Loading Obj File Has Failed. Invalid Obj File %s</source>
         <translation>Loading Obj File Has Failed. Invalid Obj File %s</translation>
     </message>
+    <message>
+        <source>Error. Isolated face detected.</source>
+        <translation>Error. Isolated face detected.</translation>
+    </message>
+    <message>
+        <source>Error. Cannot circumvent border from non-border face.</source>
+        <translation>Error. Cannot circumvent border from non-border face.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

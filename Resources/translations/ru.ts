@@ -226,6 +226,14 @@
         <source>Loading Obj File Has Failed. Invalid Obj File %s</source>
         <translation>Загрузка файла OBJ не удалась. Недопустимый файл OBJ %s</translation>
     </message>
+    <message>
+        <source>Error. Isolated face detected.</source>
+        <translation>Ошибка. Обнаружена изолированная грань.</translation>
+    </message>
+    <message>
+        <source>Error. Cannot circumvent border from non-border face.</source>
+        <translation>Ошибка. Невозможно обойти границу с неграничной грани.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

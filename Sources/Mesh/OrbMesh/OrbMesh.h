@@ -149,6 +149,9 @@ public:
     // Replaces a face's corners and tag; the adjacency tables and the box
     // become invalid.
     void SetFace(size_t index, const Face& face);
+    // Replaces only a face's texture tag; the tag plays no part in the
+    // adjacency tables or the box, so they stay current.
+    void SetFaceTag(size_t index, int32_t tag) { m_faces[index].tag = tag; }
     // Every face tag and every vertex record's extra (the marker) to -1.
     void ClearTags();
     // Every vertex record's extra (the marker) to -1.

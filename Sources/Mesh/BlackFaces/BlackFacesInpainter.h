@@ -1,0 +1,170 @@
+#pragma once
+
+#include "Sources/Mesh/BlackFaces/BlackFaceComponent.h"
+#include "Sources/Mesh/BlackFaces/FaceGraphs.h"
+#include "Sources/Mesh/BlackFaces/FacePos.h"
+#include "Sources/Mesh/OrbMesh/OrbMesh.h"
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class OrbFusion;
+class RoundMeshPatch;
+
+// Re-textures the black faces of a fusion mesh (faces without usable
+// colour): each connected region, with the ring of coloured faces around
+// it, is lifted into a separate patch mesh, made a disc and flattened into a
+// chart on a new texture page. This object holds what the chart passes
+// share: the components, copies of the fusion's textures, the pages and the
+// shelf packing of charts onto the last page.
+class BlackFacesInpainter
+{
+public:
+    using FaceGraph = vblack::FaceGraph;
+    using ConstructionGraph = vblack::ConstructionGraph;
+    using FillingGraph = vblack::FillingGraph;
+    using PatchBuilder = vblack::PatchBuilder;
+    using FaceSet = std::set<int>;
+
+    // Page shots: a page published by an earlier pass.
+    static constexpr int32_t kPageShotKind = 3;
+    static constexpr int kShelfGap = 10;
+
+    struct ChartPoint
+    {
+        float u = 0.0f;
+        float v = 0.0f;
+    };
+    struct PixelPoint
+    {
+        int x = 0;
+        int y = 0;
+    };
+
+    // Records, at each border edge, the patch face through which the walk
+    // first met the edge's start position; a position met twice is a pinch,
+    // stored as the host position of the same corner.
+    class LoopFinder : public vblack::BorderCircumventionVisitor
+    {
+    public:
+        LoopFinder(const OrbMesh& source, const vblack::FacePos* position, size_t patchPositions,
+                   const std::vector<int>* faceMap, std::set<int>* pinchPositions)
+            : m_source(&source), m_position(position), m_firstFace(patchPositions, -1), m_faceMap(faceMap),
+              m_pinchPositions(pinchPositions)
+        {
+        }
+        void OnBorderEdge() override;
+
+    private:
+        const OrbMesh* m_source;
+        const vblack::FacePos* m_position;
+        std::vector<int> m_firstFace;
+        const std::vector<int>* m_faceMap;
+        std::set<int>* m_pinchPositions;
+    };
+
+    // Collects the faces along one border loop into the last face set,
+    // counts its border edges into the last counter and marks the faces.
+    class SolidBorderSelector : public vblack::BorderCircumventionVisitor
+    {
+    public:
+        SolidBorderSelector(const vblack::FacePos* position, std::vector<FaceSet>* faceSets,
+                            std::vector<uint64_t>* edgeCounts, std::vector<bool>* faceMarks)
+            : m_position(position), m_faceSets(faceSets), m_edgeCounts(edgeCounts), m_faceMarks(faceMarks)
+        {
+        }
+        void OnBorderEdge() override { ++m_edgeCounts->back(); }
+        void OnFace() override { TakeFace(); }
+        void OnFaceEntered() override { TakeFace(); }
+
+    private:
+        void TakeFace();
+
+        const vblack::FacePos* m_position;
+        std::vector<FaceSet>* m_faceSets;
+        std::vector<uint64_t>* m_edgeCounts;
+        std::vector<bool>* m_faceMarks;
+    };
+
+    // Stores the fusion and brings its mesh's topology up to date.
+    explicit BlackFacesInpainter(OrbFusion* fusion);
+
+    // ---- Black faces, components, textures and pages ----
+    // Black faces (no texture, a corner without texture coordinate, or a
+    // corner with u < 0 or v < 0); each gets texture index -1.
+    FaceSet CollectBlackFaces();
+    void FindComponents();
+    // Copies shots 1 .. N-1 as opaque 4-channel textures and opens the first
+    // page at the size of the last camera shot or published page. Without
+    // such a shot (or with fewer than two shots) no page is opened and the
+    // placement operations refuse.
+    void LoadTextures();
+    // A zero page of the last page's size; the shelves start over.
+    bool AddTexturePage();
+    // Length of a face edge in texels of the face's own texture (0 for a
+    // face whose texture index names no image).
+    float EdgeTexelLength(const OrbMesh& mesh, int face, int cornerA, int cornerB) const;
+    // Shelf packing of a chart in texel units onto the last page: moves the
+    // points to their place and gives the chart's size. False (nothing
+    // moved) when no page is open or the chart is empty.
+    bool PlaceChart(std::vector<ChartPoint>& chart, ChartPoint& size);
+    // The same packing for the disc parametrization of a patch, scaled to
+    // texels: one texel point per patch vertex. False when no page is open
+    // or the patch is not parametrized.
+    bool PlaceDiscChart(const RoundMeshPatch& patch, float scale, std::vector<PixelPoint>& points);
+    // Texture image t, or page t - (number of textures); nullptr otherwise.
+    const cv::Mat* TextureImage(int index) const;
+
+    const std::vector<BlackFaceComponent>& Components() const { return m_components; }
+    std::vector<BlackFaceComponent>& Components() { return m_components; }
+    const std::vector<cv::Mat>& Textures() const { return m_textures; }
+    const std::vector<cv::Mat>& Pages() const { return m_pages; }
+    std::vector<cv::Mat>& Pages() { return m_pages; }
+    int NextShelfTop() const { return m_nextShelfTop; }
+    int ShelfTop() const { return m_shelfTop; }
+    int ShelfCursor() const { return m_shelfCursor; }
+
+    // ---- Patches and border loops ----
+    static FaceSet ComponentFaces(const BlackFaceComponent& component, int level);
+    // The component's faces plus every host face sharing a position with
+    // them, merged, with topology.
+    OrbMesh BuildPatch(const FaceSet& faces, FaceSet& patchFaces, std::vector<int>& faceMap);
+    // Copies faces (and the ring around them) into patch without merging;
+    // builds only the face-face table.
+    void GrowPatch(const FaceSet& faces, OrbMesh& patch, FaceSet& patchFaces, std::vector<int>& faceMap);
+    // One face set and border-edge count per border loop. False when a walk
+    // did not close (inconsistent topology): the caller gives the patch up.
+    static bool FindBorderLoops(OrbMesh& patch, std::vector<FaceSet>& loops, std::vector<uint64_t>& edgeCounts);
+    static int BorderCorner(const OrbMesh& patch, int face);
+    int PrepareOuterBorder(OrbMesh& patch, FaceSet& patchFaces, std::vector<int>& faceMap);
+    bool FillInnerHoles(OrbMesh& patch, const std::vector<FaceSet>& loops, size_t outer, FaceSet& patchFaces,
+                        std::vector<int>& faceMap);
+    // Host positions at which the border loop through face passes twice.
+    // False when the walk did not close.
+    bool FindPinchPositions(OrbMesh& patch, int face, const std::vector<int>& faceMap, std::set<int>& pinches);
+    bool ResolvePinchVertices(int face, OrbMesh& patch, FaceSet& patchFaces, std::vector<int>& faceMap);
+    // True when nothing was left to resolve (or the loop could not be
+    // walked; check the patch before using it).
+    bool ResolvePinchStep(OrbMesh& patch, FaceSet& borderFaces, FaceSet& patchFaces, std::vector<int>& faceMap);
+    static FaceSet BorderFaces(const OrbMesh& patch);
+    // Border loops as patch position sequences, longest first. False when a
+    // loop did not close.
+    static bool BorderLoopsAsPositions(OrbMesh& patch, const FaceSet& borderFaces,
+                                       std::vector<std::vector<int64_t>>& loops);
+
+private:
+    void CopyRingAround(const std::set<int>& hostPositions, OrbMesh& patch, FaceSet& patchFaces,
+                        std::vector<int>& faceMap);
+    void PlaceOnShelf(int w, int h, int& offsetX, int& offsetY);
+
+    OrbFusion* m_fusion;
+    std::vector<BlackFaceComponent> m_components;
+    std::vector<cv::Mat> m_textures;
+    std::vector<cv::Mat> m_pages;
+    int32_t m_nextShelfTop = 0;
+    int32_t m_shelfTop = 0;
+    int32_t m_shelfCursor = 0;
+};
