@@ -1,6 +1,7 @@
 #include "recorder/Engine/RecRecorder.h"
 
 #include "Sources/Device/IRecDevice.h"
+#include "recorder/Engine/ListenedFrames.h"
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
@@ -244,7 +245,7 @@ void RecRecorder::OnNewFrame(RecFrame* frame)
         mLock.Unlock();
         return;
     }
-    mVideo.AddFrameFromDevice(*device, ElapsedMs());
+    listenedframes::AddFrame(mVideo, *device, frame, ElapsedMs());
     mVideoFile->AppendDeviceFrame(*device);
     mFramesRecorded += 1.0f;
     {

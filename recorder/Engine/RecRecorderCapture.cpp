@@ -2,6 +2,7 @@
 #include "recorder/Engine/RecRecorder.h"
 
 #include "Sources/Device/IRecDevice.h"
+#include "recorder/Engine/ListenedFrames.h"
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -40,11 +41,11 @@ public:
             return;
         if (m_owner.mLock.TryLock()) {
             if (current == 0)
-                m_owner.mVideo.AddFrameFromDevice(*device, m_owner.ElapsedMs());
+                listenedframes::AddFrame(m_owner.mVideo, *device, frame, m_owner.ElapsedMs());
             else if (current == 1)
-                m_owner.mVideo.UpdateLastColorFromDevice(*device);
+                listenedframes::UpdateLastColor(m_owner.mVideo, *device, frame);
             else
-                m_owner.mVideo.UpdateLastDepthFromDevice(*device);
+                listenedframes::UpdateLastDepth(m_owner.mVideo, *device, frame);
             m_owner.mLock.Unlock();
         }
         // A request meeting a busy recorder is used up without a frame.
@@ -211,7 +212,7 @@ void RecRecorder::AddEmptyFrameForAllDevices()
 void RecRecorder::AddFrameFromFrame(RecFrame* frame)
 {
     if (frame->Owner() && mLock.TryLock()) {
-        mVideo.AddFrameFromDevice(*frame->Owner(), ElapsedMs());
+        listenedframes::AddFrame(mVideo, *frame->Owner(), frame, ElapsedMs());
         mLock.Unlock();
     }
 }
@@ -219,7 +220,7 @@ void RecRecorder::AddFrameFromFrame(RecFrame* frame)
 void RecRecorder::UpdateColorFromFrame(RecFrame* frame)
 {
     if (frame->Owner() && mLock.TryLock()) {
-        mVideo.UpdateLastColorFromDevice(*frame->Owner());
+        listenedframes::UpdateLastColor(mVideo, *frame->Owner(), frame);
         mLock.Unlock();
     }
 }
@@ -227,7 +228,7 @@ void RecRecorder::UpdateColorFromFrame(RecFrame* frame)
 void RecRecorder::UpdateDepthFromFrame(RecFrame* frame)
 {
     if (frame->Owner() && mLock.TryLock()) {
-        mVideo.UpdateLastDepthFromDevice(*frame->Owner());
+        listenedframes::UpdateLastDepth(mVideo, *frame->Owner(), frame);
         mLock.Unlock();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
+#include "recorder/Engine/ListenedFrames.h"
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -223,11 +224,11 @@ void RecMakeShot::OnShotFrame(RecFrame* frame)
             return;
         }
         if (video.GetDeviceFramesCount(*device) < settings.depthShotsPerGroup)
-            video.AddFrameFromDevice(*device, time);
+            listenedframes::AddFrame(video, *device, frame, time);
         limit = settings.depthShotsPerGroup;
     } else {
         if (video.GetDeviceFramesCount(*device) < settings.colorShotsPerDevice)
-            video.AddFrameFromDevice(*device, time);
+            listenedframes::AddFrame(video, *device, frame, time);
         limit = settings.colorShotsPerDevice;
     }
     if (video.GetDeviceFramesCount(*device) >= limit)
@@ -356,7 +357,7 @@ void RecMakeSelfie::OnShotFrame(RecFrame* frame)
     const std::int32_t time = static_cast<std::int32_t>(mStopwatch.elapsed());
     if (!IsDepth(device)) {
         if (video.GetDeviceFramesCount(*device) < mRecorder.GetShotSettings().colorShotsPerDevice)
-            video.AddFrameFromDevice(*device, time);
+            listenedframes::AddFrame(video, *device, frame, time);
     } else if (device->IsListening()) {
         if (device->GetDeviceInfo()->Kind() == 9 && video.GetDeviceFramesCount(*device) == 0) {
             CopySegmentationData(*video.mSegmentationData, device);
@@ -371,7 +372,7 @@ void RecMakeSelfie::OnShotFrame(RecFrame* frame)
             ApplySegmentationToDepth(device, mUvMap.data());
         }
         if (video.GetDeviceFramesCount(*device) == 0)
-            video.AddFrameFromDevice(*device, time);
+            listenedframes::AddFrame(video, *device, frame, time);
     }
     mRecorder.Lock().Unlock();
 }
