@@ -193,17 +193,22 @@ void RecRecorder::StartCapturing()
     mPaused = false;
 }
 
+int RecRecorder::PauseSecondsShown(float pauseSeconds, float framesRecorded, std::int64_t elapsedMs)
+{
+    const double remaining =
+        (static_cast<double>(pauseSeconds) * framesRecorded * 1000.0 - static_cast<double>(elapsedMs)) / 1000.0;
+    if (elapsedMs == 0 || remaining <= 0)
+        return 0;
+    return static_cast<int>(std::trunc(remaining + 1));
+}
+
 bool RecRecorder::CheckRecordingProgress()
 {
     if (mCaptureSettings.framesPerDevice <= 0)
         return false;
-    const qint64 elapsedMs = mStopwatch.elapsed();
-    const double remaining =
-        (static_cast<double>(mCaptureSettings.pauseSeconds) * mFramesRecorded * 1000.0 - elapsedMs) / 1000.0;
-    if (elapsedMs != 0 && remaining > 0) {
-        const QByteArray text =
-            QString::asprintf("Recording... Pause = %d seconds", static_cast<int>(std::trunc(remaining + 1)))
-                .toUtf8();
+    const int pause = PauseSecondsShown(mCaptureSettings.pauseSeconds, mFramesRecorded, mStopwatch.elapsed());
+    if (pause > 0) {
+        const QByteArray text = QString::asprintf("Recording... Pause = %d seconds", pause).toUtf8();
         LogHub::Progress(mProgress, text.constData());
         return false;
     }

@@ -110,6 +110,8 @@ public:
     // Recorded bytes above this stop a recording.
     static constexpr std::uint64_t MemoryLimit = 4278190079ull;
     static bool ExceedsMemoryLimit(std::uint64_t totalBytes) { return totalBytes > MemoryLimit; }
+    // The seconds the pause message shows, or 0 when no pause is running.
+    static int PauseSecondsShown(float pauseSeconds, float framesRecorded, std::int64_t elapsedMs);
 
 private:
     class NewDataListener;
