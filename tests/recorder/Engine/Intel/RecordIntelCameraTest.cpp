@@ -1,0 +1,129 @@
+#include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
+#include "Sources/Device/RealSense/IntelDevice/RecIntelDevice.h"
+#include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/FileStream/RecVideoFile.h"
+#include "Sources/Utils/SettingsGroups/SettingsAggregate.h"
+#include "recorder/Engine/RecRecorder.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class WorkingFolder
+{
+public:
+    WorkingFolder()
+    {
+        char old[4096];
+        if (getcwd(old, sizeof old))
+            m_old = old;
+        EXPECT_EQ(chdir(m_dir.Path().c_str()), 0);
+    }
+    ~WorkingFolder()
+    {
+        if (!m_old.empty())
+            EXPECT_EQ(chdir(m_old.c_str()), 0);
+    }
+
+private:
+    velmoratest::TempDir m_dir;
+    std::string m_old;
+};
+
+int NonZeroSamples(const RecFrameData& depth)
+{
+    int n = 0;
+    for (std::size_t i = 0; i + 1 < depth.bytes.size(); i += 2)
+        n += (depth.bytes[i] | depth.bytes[i + 1]) != 0;
+    return n;
+}
+
+TEST(RecordIntelCamera, StandInR200RecordsReplaysSavesAndLoads)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    SettingsAggregate::Instance().IntelModel.Update([](IntelModelParams& p) { p.CurrentModel = "R200"; });
+    simrs::HardwareDescription hw = simrs::BuiltInHardware();
+    hw.cameras.clear();
+    hw.cameras.push_back(simrs::DefaultCamera(simrs::kModelR200, "R1"));
+    simrs::SimulatedHardware::Instance().Install(hw);
+    WorkingFolder folder;
+
+    devicecreator::IntelManager manager;
+    ASSERT_EQ(manager.Count(), 1);
+    std::shared_ptr<IRecDevice> device = manager.GetDevice(0);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(dynamic_cast<RecIntelDevice*>(device.get()));
+    ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(device));
+
+    RecRecorder recorder;
+    RecRecorder::CaptureVideoSettings settings;
+    settings.devices = {device.get()};
+    settings.framesPerDevice = 30;
+    recorder.RecordVideo(settings, 0, false);
+    ASSERT_EQ(recorder.Video().GetDeviceFramesCount(*device), 30);
+
+    const QStringList shots = QDir(QStringLiteral("VideoShots")).entryList({QStringLiteral("*.3dvideo")});
+    ASSERT_EQ(shots.size(), 1);
+    const QByteArray path = (QStringLiteral("VideoShots/") + shots.first()).toUtf8();
+
+    RecRecorder replay;
+    RecVideo& video = replay.Video();
+    ASSERT_TRUE(replay.VideoFile().OpenVideoShot(nullptr, path.constData()));
+    ASSERT_EQ(video.GetTimelineCount(), 1);
+    ASSERT_TRUE(replay.VideoFile().ReadDeviceFrame("R1", 29));
+    const RecTimeline& timeline = video.GetTimeline(0);
+    ASSERT_GE(timeline.FrameSetCount(), 1);
+    const RecFrameSet* last = timeline.GetFrameSet(timeline.FrameSetCount() - 1);
+    EXPECT_EQ(GetResolutionX(last->depth.info), 628);
+    EXPECT_EQ(GetResolutionY(last->depth.info), 468);
+    EXPECT_GT(NonZeroSamples(last->depth), 628 * 468 / 2);
+    EXPECT_FALSE(replay.VideoFile().ReadDeviceFrame("R1", 30));
+    replay.VideoFile().EndVideoShotReading();
+
+    // All frames into memory, saved as shots and loaded back.
+    RecRecorder whole;
+    ASSERT_TRUE(whole.VideoFile().OpenVideoShot(nullptr, path.constData()));
+    // Reading a frame replaces the one in memory: collect them one by one.
+    std::vector<RecFrameSet> frames(30);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(whole.VideoFile().ReadFrame(i)) << i;
+        const RecTimeline& read = whole.Video().GetTimeline(0);
+        ASSERT_GE(read.FrameSetCount(), 1);
+        read.GetFrameSet(read.FrameSetCount() - 1)->CopyTo(frames[static_cast<std::size_t>(i)]);
+    }
+    whole.VideoFile().EndVideoShotReading();
+    RecTimeline& timeline0 = whole.Video().GetTimeline(0);
+    timeline0.ClearFrameSets();
+    timeline0.mTimes.clear();
+    for (int i = 0; i < 30; ++i)
+        timeline0.AddCopy(frames[static_cast<std::size_t>(i)], i * 33);
+    timeline0.mFramesCount = 30;
+    ASSERT_EQ(whole.Video().GetTimeline(0).FrameSetCount(), 30);
+    ASSERT_TRUE(whole.SaveShots(nullptr));
+    const QStringList saved = QDir(QStringLiteral("Shots")).entryList({QStringLiteral("*.rbv")});
+    ASSERT_EQ(saved.size(), 1);
+    RecRecorder loaded;
+    ASSERT_TRUE(loaded.LoadVideo((QStringLiteral("Shots/") + saved.first()).toUtf8().constData(), nullptr));
+    ASSERT_EQ(loaded.Video().GetTimeline(0).FrameSetCount(), 30);
+    for (int i = 0; i < 30; ++i) {
+        const RecFrameSet* a = whole.Video().GetFrameSet(0, i);
+        const RecFrameSet* b = loaded.Video().GetFrameSet(0, i);
+        EXPECT_EQ(a->depth.bytes, b->depth.bytes) << i;
+        EXPECT_EQ(a->color.bytes, b->color.bytes) << i;
+    }
+    ASSERT_EQ(loaded.Devices().size(), 1u);
+    EXPECT_TRUE(loaded.Video().MakeComposition(false));
+    loaded.Video().ExportCompositionToPng("composition");
+    EXPECT_FALSE(QDir().entryList({QStringLiteral("composition*.png")}).isEmpty());
+
+    RecDeviceManager::DestroyInstance();
+}
+
+} // namespace
