@@ -1,5 +1,8 @@
 #include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
 #include "Sources/Device/RealSense/IntelDevice/RecIntelDevice.h"
+#include "Sources/Device/RealSense/Scene/CameraPath.h"
+#include "Sources/Device/RealSense/Scene/Scene.h"
+#include "Sources/Device/RealSense/Simulated/HardwareDescription.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -11,6 +14,8 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -52,6 +57,14 @@ TEST(RecordIntelCamera, StandInR200RecordsReplaysSavesAndLoads)
     simrs::HardwareDescription hw = simrs::BuiltInHardware();
     hw.cameras.clear();
     hw.cameras.push_back(simrs::DefaultCamera(simrs::kModelR200, "R1"));
+    // A still camera before a still scene, so any frame can be checked
+    // against the scene.
+    hw.path = simscene::CameraPath::Fixed(hw.path.PoseAt(0.0));
+    for (simscene::Primitive& primitive : hw.scene.primitives)
+        primitive.spin = 0.0;
+    const simscene::Pose pose = hw.path.PoseAt(0.0);
+    const simscene::Intrinsics lens = hw.cameras.front().depthLens.At(628, 468);
+    const simscene::Scene scene = hw.scene;
     simrs::SimulatedHardware::Instance().Install(hw);
     WorkingFolder folder;
 
@@ -84,6 +97,28 @@ TEST(RecordIntelCamera, StandInR200RecordsReplaysSavesAndLoads)
     EXPECT_EQ(GetResolutionX(last->depth.info), 628);
     EXPECT_EQ(GetResolutionY(last->depth.info), 468);
     EXPECT_GT(NonZeroSamples(last->depth), 628 * 468 / 2);
+    // Every measured sample unprojects onto the scene.
+    int checked = 0, off = 0;
+    double worst = 0.0;
+    for (int v = 10; v < 468; v += 23) {
+        for (int u = 10; u < 628; u += 29) {
+            const std::size_t at = (static_cast<std::size_t>(v) * 628 + static_cast<std::size_t>(u)) * 2;
+            const int z = last->depth.bytes[at] | (last->depth.bytes[at + 1] << 8);
+            if (z == 0)
+                continue;
+            const Eigen::Vector3d ray((u - lens.ppx) / lens.fx, (v - lens.ppy) / lens.fy, 1.0);
+            const Eigen::Vector3d measured = pose.ToWorld(ray * (z / 1000.0));
+            simscene::Hit hit;
+            if (!scene.Cast(pose.position, (pose.rotation * ray).normalized(), 0.0, hit))
+                continue;
+            const double error = (hit.point - measured).norm();
+            worst = std::max(worst, error);
+            ++checked;
+            off += error > 0.001;
+        }
+    }
+    EXPECT_GT(checked, 200);
+    EXPECT_EQ(off, 0) << "worst " << worst * 1000.0 << " mm";
     EXPECT_FALSE(replay.VideoFile().ReadDeviceFrame("R1", 30));
     replay.VideoFile().EndVideoShotReading();
 
