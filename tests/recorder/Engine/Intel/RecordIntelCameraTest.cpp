@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <unistd.h>
 
@@ -158,6 +160,58 @@ TEST(RecordIntelCamera, StandInR200RecordsReplaysSavesAndLoads)
     loaded.Video().ExportCompositionToPng("composition");
     EXPECT_FALSE(QDir().entryList({QStringLiteral("composition*.png")}).isEmpty());
 
+    RecDeviceManager::DestroyInstance();
+}
+
+TEST(RecordIntelCamera, SelfieMasksDepthBySegmentation)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    SettingsAggregate::Instance().IntelModel.Update([](IntelModelParams& p) { p.CurrentModel = "SR300"; });
+    simrs::HardwareDescription hw = simrs::BuiltInHardware();
+    hw.cameras.clear();
+    hw.cameras.push_back(simrs::DefaultCamera(simrs::kModelSR300, "S1"));
+    hw.path = simscene::CameraPath::Fixed(hw.path.PoseAt(0.0));
+    for (simscene::Primitive& primitive : hw.scene.primitives)
+        primitive.spin = 0.0;
+    simrs::SimulatedHardware::Instance().Install(hw);
+    WorkingFolder folder;
+
+    devicecreator::IntelManager manager;
+    ASSERT_EQ(manager.Count(), 1);
+    std::shared_ptr<IRecDevice> device = manager.GetDevice(0);
+    ASSERT_TRUE(device);
+    auto* intel = dynamic_cast<RecIntelDevice*>(device.get());
+    ASSERT_TRUE(intel);
+    ASSERT_TRUE(device->Open(true, true, 0));
+    device->EnableModes(2);
+    ASSERT_TRUE(device->IsModeEnabled(2));
+    std::vector<std::uint8_t> segmentation;
+    for (int i = 0; i < 3000 && segmentation.empty(); ++i) {
+        intel->GetSegmentedColorFrame()->CopyData(segmentation);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(segmentation.empty());
+    ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(device));
+    device->StartListen();
+
+    RecRecorder recorder;
+    ASSERT_TRUE(recorder.MakeSelfie(RecRecorder::ShotSettings(), nullptr));
+    ASSERT_EQ(recorder.Video().GetDeviceFramesCount(*device), 1);
+    const RecFrameData& depth = recorder.Video().GetFrameSet(0, 0)->depth;
+    int wall = 0, near = 0;
+    for (std::size_t i = 0; i + 1 < depth.bytes.size(); i += 2) {
+        const int z = depth.bytes[i] | (depth.bytes[i + 1] << 8);
+        wall += z > 1300;
+        near += z > 0 && z < 1100;
+    }
+    // The wall is background; only a seam along the sphere's outline, where
+    // the colour camera's view differs from the depth camera's, may remain.
+    const int samples = static_cast<int>(depth.bytes.size() / 2);
+    EXPECT_LT(wall, samples / 200) << "the wall is background (" << wall << " of " << samples << ")";
+    EXPECT_LT(wall, near / 10);
+    EXPECT_GT(near, 100) << "the sphere is kept";
+    device->EndListen();
+    device->DisableModes(2);
     RecDeviceManager::DestroyInstance();
 }
 
