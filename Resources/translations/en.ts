@@ -931,4 +931,39 @@
         <translation>Progress</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Rejected, please define one or more sensors</source>
+        <translation>Rejected, please define one or more sensors</translation>
+    </message>
+    <message>
+        <source>Capture still progress</source>
+        <translation>Capture still progress</translation>
+    </message>
+    <message>
+        <source>No devices in video!</source>
+        <translation>No devices in video!</translation>
+    </message>
+    <message>
+        <source>Invalid listeners count</source>
+        <translation>Invalid listeners count</translation>
+    </message>
+    <message>
+        <source>Corrupted video. Frames count must be equal for all timelines</source>
+        <translation>Corrupted video. Frames count must be equal for all timelines</translation>
+    </message>
+    <message>
+        <source>Time out!</source>
+        <translation>Time out!</translation>
+    </message>
+    <message>
+        <source>Couldn't load file: %s</source>
+        <translation>Couldn't load file: %s</translation>
+    </message>
+    <message>
+        <source>Groups are empty</source>
+        <translation>Groups are empty</translation>
+    </message>
+</context>
 </TS>

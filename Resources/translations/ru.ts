@@ -1628,4 +1628,39 @@ setup and software.</source>
         <translation>Ход выполнения</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Rejected, please define one or more sensors</source>
+        <translation>Отклонено: укажите один или несколько сенсоров</translation>
+    </message>
+    <message>
+        <source>Capture still progress</source>
+        <translation>Захват ещё идёт</translation>
+    </message>
+    <message>
+        <source>No devices in video!</source>
+        <translation>В видео нет устройств!</translation>
+    </message>
+    <message>
+        <source>Invalid listeners count</source>
+        <translation>Неверное число слушателей</translation>
+    </message>
+    <message>
+        <source>Corrupted video. Frames count must be equal for all timelines</source>
+        <translation>Видео повреждено. Число кадров должно быть одинаковым на всех линиях времени</translation>
+    </message>
+    <message>
+        <source>Time out!</source>
+        <translation>Время ожидания истекло!</translation>
+    </message>
+    <message>
+        <source>Couldn't load file: %s</source>
+        <translation>Не удалось загрузить файл: %s</translation>
+    </message>
+    <message>
+        <source>Groups are empty</source>
+        <translation>Группы пусты</translation>
+    </message>
+</context>
 </TS>
