@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +72,8 @@ public:
     CalibrationPair* FindPairByBase(const std::string& serial);
 
     // Null when the file had no full-body record.
-    const FullBodyData* GetFullBodyData() const { return m_fullBody.get(); }
-    void SetFullBodyData(const FullBodyData& data) { m_fullBody = std::make_unique<FullBodyData>(data); }
+    const FullBodyData* GetFullBodyData() const { return m_fullBody ? &*m_fullBody : nullptr; }
+    void SetFullBodyData(const FullBodyData& data) { m_fullBody = data; }
 
     // An entry whose serial is already present replaces that entry's record
     // in its place.
@@ -86,6 +86,6 @@ private:
     bool Write(const QString& path, bool full) const;
 
     std::vector<CalibrationPair> m_pairs;
-    std::unique_ptr<FullBodyData> m_fullBody;
+    std::optional<FullBodyData> m_fullBody;
     std::vector<CutData> m_cuts;
 };

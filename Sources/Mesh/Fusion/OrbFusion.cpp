@@ -1,5 +1,7 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 
+#include "Sources/Mesh/Fusion/OrbFusionWorker.h"
+
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
@@ -47,7 +49,13 @@ OrbFusion::OrbFusion()
     m_meshOps.SetMesh(&m_mesh);
 }
 
-OrbFusion::~OrbFusion() = default;
+OrbFusion::~OrbFusion()
+{
+    StopMeshThread();
+    StopTexturingThread();
+    std::lock_guard<std::recursive_mutex> hold(m_listenersLock);
+    m_listeners.clear();
+}
 
 int32_t OrbFusion::GetDeviceKind(int index) const
 {
