@@ -16,6 +16,10 @@ struct FusionShot
     static constexpr int kHeightAt = 8;
     static constexpr int kDataLengthAt = 224;
     static constexpr int kCompressedAt = 228;
+    static constexpr int kKindAt = 232;
+
+    // Kinds: 0 black placeholder, 1 camera shot, 2 grey placeholder, 4 logo.
+    enum Kind : int32_t { kBlack = 0, kCamera = 1, kGrey = 2, kLogo = 4 };
 
     std::array<uint8_t, kFieldBytes> fields{};
     std::vector<uint8_t> data;
@@ -25,6 +29,8 @@ struct FusionShot
     // The length field; equals data.size() for every shot built by SetData.
     int32_t DataLength() const { return Int32At(kDataLengthAt); }
     bool IsCompressed() const { return fields[kCompressedAt] != 0; }
+    int32_t Kind() const { return Int32At(kKindAt); }
+    void SetKind(int32_t kind) { SetInt32At(kKindAt, kind); }
 
     void SetSize(int32_t width, int32_t height);
     void SetCompressed(bool compressed) { fields[kCompressedAt] = compressed ? 1 : 0; }
@@ -32,5 +38,8 @@ struct FusionShot
     void SetData(std::vector<uint8_t> bytes);
 
     int32_t Int32At(int at) const;
+    // The record with the defaults of a fresh shot: no source camera (-1),
+    // zero camera models, identity pose, no data.
+    static FusionShot Default();
     void SetInt32At(int at, int32_t value);
 };

@@ -8,6 +8,7 @@
 #include "Sources/Mesh/OrbMesh/Plane.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -256,8 +257,42 @@ public:
     bool PlaceVolumeBox(const std::array<float, 3>& min, const std::array<float, 3>& max);
     bool PlaceVolumeOnCylinder();
 
+    // ---- Colour shots (formats: see FusionShotPixels.h) ----
+    // Appends a captured shot built on the template: JPEG bytes are kept
+    // compressed, other formats are decoded. False (nothing added) when the
+    // bytes do not make the template's image.
+    bool AddShot(const uint8_t* bytes, size_t length, int format, FusionShot shot);
+    // Decodes and appends to the decoded list.
+    bool DecodeShotImage(const uint8_t* bytes, size_t length, int format, FusionShot shot);
+    // Appends every captured shot, decoded, to the decoded list.
+    bool DecodeCapturedShots();
+    // 64 x 64 placeholders: black (kind 0), grey 180 (kind 2).
+    void AddBlackShot();
+    void AddGreyShot();
+    // Before a session is saved: captured shots compressed in place, the
+    // stored list rebuilt from the decoded one (camera shots as JPEG, the
+    // others raw).
+    bool PrepareStoredShots();
+    // The pedestal's shots (from the mark on), raw, after a stored list.
+    void AppendStoredShotsAfterMark();
+    // The captured shots as folder/00000.bmp, 00001.bmp, ...
+    bool SaveShotImages(const QString& folder) const;
+    // Replaces the captured shots' pixels from the folder's files in name
+    // order; false, nothing changed, on a count or size mismatch or an
+    // unreadable file.
+    bool LoadShotImages(const QString& folder);
+    void RemoveLastCapturedShot();
+    // Drops stored and decoded shots from the mark on (mark 0: nothing).
+    void TrimShotsToMark();
+    // After a restore: 0 without a mesh, else the larger of (highest face
+    // label + 2) and (captured count + 1).
+    void UpdateShotMark();
+    int64_t GetShotMark() const { return m_shotMark; }
+    void SetShotMark(int64_t mark) { m_shotMark = mark; }
+
 
 private:
+    void AppendDecoded(FusionShot shot);
     bool ApplyLayout(const volumeplacement::Layout& layout);
     void StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run);
     struct StoredShot
@@ -285,6 +320,8 @@ private:
     Plane m_floorPlane{vmesh::Float3{0.0f, 1.0f, 0.0f}, vmesh::Float3{}};
     bool m_printable = true;
 
+    int64_t m_shotMark = 0;
+    std::mutex m_shotsLock;
     mutable std::recursive_mutex m_listenersLock;
     std::vector<IOrbFusionListener*> m_listeners;
     mutable std::recursive_mutex m_fusionLock;
