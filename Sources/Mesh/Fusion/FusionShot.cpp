@@ -33,7 +33,6 @@ FusionShot FusionShot::Default()
 {
     FusionShot shot;
     shot.SetInt32At(0, -1);
-    constexpr int kPoseAt = 236;
     const float one = 1.0f;
     int32_t bits = 0;
     static_assert(sizeof bits == sizeof one, "float is 32-bit");
@@ -42,3 +41,24 @@ FusionShot FusionShot::Default()
         shot.SetInt32At(kPoseAt + 4 * (i * 5), bits);
     return shot;
 }
+
+CameraParams FusionShot::CameraAt(int at) const
+{
+    CameraParams camera;
+    std::memcpy(&camera, &fields[static_cast<size_t>(at)], sizeof camera); // little-endian host
+    return camera;
+}
+
+void FusionShot::SetCameraAt(int at, const CameraParams& camera)
+{
+    std::memcpy(&fields[static_cast<size_t>(at)], &camera, sizeof camera);
+}
+
+std::array<float, 16> FusionShot::Pose() const
+{
+    std::array<float, 16> pose;
+    std::memcpy(pose.data(), &fields[kPoseAt], sizeof pose);
+    return pose;
+}
+
+void FusionShot::SetPose(const std::array<float, 16>& pose) { std::memcpy(&fields[kPoseAt], pose.data(), sizeof pose); }

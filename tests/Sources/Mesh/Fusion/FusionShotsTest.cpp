@@ -40,9 +40,27 @@ TEST(FusionShots, DefaultRecord)
     EXPECT_EQ(shot.Int32At(0), -1);
     EXPECT_EQ(shot.Width(), 0);
     EXPECT_TRUE(shot.data.empty());
-    float diagonal = 0;
-    std::memcpy(&diagonal, &shot.fields[236 + 4 * 15], 4);
-    EXPECT_EQ(diagonal, 1.0f);
+    EXPECT_EQ(shot.Pose(), (std::array<float, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(shot.ColourCamera().width, 0);
+    EXPECT_EQ(shot.DepthCamera().height, 0);
+
+    // The camera models sit where session files keep them.
+    FusionShot placed = shot;
+    CameraParams colour;
+    colour.width = 1920;
+    colour.height = 1080;
+    colour.fx = 1400.5f;
+    colour.pose[12] = 0.25f;
+    placed.SetColourCamera(colour);
+    EXPECT_EQ(placed.Width(), 1920);
+    EXPECT_EQ(placed.Height(), 1080);
+    EXPECT_EQ(placed.ColourCamera().fx, 1400.5f);
+    EXPECT_EQ(placed.ColourCamera().pose[12], 0.25f);
+    CameraParams depth;
+    depth.width = 640;
+    placed.SetDepthCamera(depth);
+    EXPECT_EQ(placed.Int32At(FusionShot::kDepthCameraAt), 640);
+    EXPECT_EQ(placed.Width(), 1920);
 }
 
 TEST(FusionShots, FormatsDecodeToTheInternalOrder)
