@@ -59,9 +59,9 @@ struct FusionShot
     // The record with the defaults of a fresh shot: no source camera (-1),
     // zero camera models, identity pose, no data.
     static FusionShot Default();
+    void SetInt32At(int at, int32_t value);
 
 private:
     CameraParams CameraAt(int at) const;
     void SetCameraAt(int at, const CameraParams& camera);
-    void SetInt32At(int at, int32_t value);
 };
