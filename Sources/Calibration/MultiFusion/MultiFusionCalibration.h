@@ -2,15 +2,28 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+class QString;
 
 // How one device's points map into another device's frame.
 struct CalibrationPair
 {
     std::string BaseDeviceSerial;
     std::string TargetDeviceSerial;
-    std::array<float, 16> Transform{}; // 4 x 4, row by row
+    // 4 x 4, column by column (translation in elements 12..14); identity
+    // unless the file says otherwise.
+    std::array<float, 16> Transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// The three cameras of a full-body rig, by serial.
+struct FullBodyData
+{
+    std::string LowCameraSerial;
+    std::string MiddleCameraSerial;
+    std::string HighCameraSerial;
 };
 
 // The cylinder that cuts one device's points, keyed by the device serial.
@@ -27,24 +40,52 @@ struct CutData
     int32_t UseAsVolumeBase = 0;
 };
 
-// The calibration of a multi-device scan: the device pairs in table order
-// and the cut data in insertion order.
+// The calibration of a multi-device scan, as "multifusioncalib.xml" keeps
+// it: the device pairs in file order, the optional full-body record and the
+// cut data in insertion order.
 class MultiFusionCalibration
 {
 public:
+    static constexpr const char* kFileName = "multifusioncalib.xml";
+
     void Clear();
+
+    // Clears, then reads the file (the data folder's "multifusioncalib.xml"
+    // by default). A missing or malformed file leaves the store empty and
+    // answers false.
+    bool Load();
+    bool Load(const QString& path);
+    // Pairs only (Save) or pairs, full-body data and cut data (SaveFullBody),
+    // written through a temporary file so a failed write keeps the old one.
+    bool Save() const;
+    bool Save(const QString& path) const;
+    bool SaveFullBody() const;
+    bool SaveFullBody(const QString& path) const;
+    static QString DefaultPath();
 
     void AddPair(const CalibrationPair& pair) { m_pairs.push_back(pair); }
     const std::vector<CalibrationPair>& Pairs() const { return m_pairs; }
+    // First pair whose target (base) serial equals the serial; two empty
+    // serials match. Null when none.
+    const CalibrationPair* FindPairByTarget(const std::string& serial) const;
+    const CalibrationPair* FindPairByBase(const std::string& serial) const;
+    CalibrationPair* FindPairByBase(const std::string& serial);
+
+    // Null when the file had no full-body record.
+    const FullBodyData* GetFullBodyData() const { return m_fullBody ? &*m_fullBody : nullptr; }
+    void SetFullBodyData(const FullBodyData& data) { m_fullBody = data; }
 
     // An entry whose serial is already present replaces that entry's record
     // in its place.
     void AddCutData(const CutData& cut);
     const std::vector<CutData>& CutDataList() const { return m_cuts; }
-    // Null when no entry has the serial.
+    // Null for an empty serial or when no entry has the serial.
     const CutData* FindBySerial(const std::string& serial) const;
 
 private:
+    bool Write(const QString& path, bool full) const;
+
     std::vector<CalibrationPair> m_pairs;
+    std::optional<FullBodyData> m_fullBody;
     std::vector<CutData> m_cuts;
 };

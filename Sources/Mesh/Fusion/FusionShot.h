@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sources/Device/CoordinateMapping/StreamCameraParams.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -8,6 +10,10 @@
 // little-endian record followed by its data. The record's fields before byte
 // 304 are kept as they were read; bytes 304..311 held a memory address in
 // older writers and are always written as zeros.
+// A camera stream's model as a shot records it: the device layer's record.
+using CameraParams = StreamCameraParams;
+static_assert(sizeof(CameraParams) == 27 * 4, "27 four-byte fields");
+
 struct FusionShot
 {
     static constexpr int kRecordSize = 312;
@@ -17,6 +23,9 @@ struct FusionShot
     static constexpr int kDataLengthAt = 224;
     static constexpr int kCompressedAt = 228;
     static constexpr int kKindAt = 232;
+    static constexpr int kColourCameraAt = 4;
+    static constexpr int kDepthCameraAt = 112;
+    static constexpr int kPoseAt = 236;
 
     // What a shot shows: a camera frame or one of the synthetic shots that
     // untextured faces, the pedestal and the watermark draw from.
@@ -31,6 +40,15 @@ struct FusionShot
     int32_t DataLength() const { return Int32At(kDataLengthAt); }
     bool IsCompressed() const { return fields[kCompressedAt] != 0; }
     int32_t GetKind() const { return Int32At(kKindAt); }
+    // The models of the camera that took the shot (its width and height
+    // are the image size) and of its device's depth stream.
+    CameraParams ColourCamera() const { return CameraAt(kColourCameraAt); }
+    CameraParams DepthCamera() const { return CameraAt(kDepthCameraAt); }
+    void SetColourCamera(const CameraParams& camera) { SetCameraAt(kColourCameraAt, camera); }
+    void SetDepthCamera(const CameraParams& camera) { SetCameraAt(kDepthCameraAt, camera); }
+    // World to camera, column by column.
+    std::array<float, 16> Pose() const;
+    void SetPose(const std::array<float, 16>& pose);
 
     void SetSize(int32_t width, int32_t height);
     void SetCompressed(bool compressed) { fields[kCompressedAt] = compressed ? 1 : 0; }
@@ -39,5 +57,12 @@ struct FusionShot
     void SetData(std::vector<uint8_t> bytes);
 
     int32_t Int32At(int at) const;
+    // The record with the defaults of a fresh shot: no source camera (-1),
+    // zero camera models, identity pose, no data.
+    static FusionShot Default();
     void SetInt32At(int at, int32_t value);
+
+private:
+    CameraParams CameraAt(int at) const;
+    void SetCameraAt(int at, const CameraParams& camera);
 };

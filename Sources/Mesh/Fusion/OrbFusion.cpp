@@ -1,5 +1,7 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 
+#include "Sources/Mesh/Fusion/OrbFusionWorker.h"
+
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
@@ -20,8 +22,6 @@ static void RegisterFusionResources()
 
 namespace {
 
-constexpr int kSyntheticShotSide = 64;
-constexpr uint8_t kGreyShotByte = 180;
 
 constexpr int64_t kMaxShotSide = int64_t(1) << 20;
 
@@ -71,7 +71,13 @@ OrbFusion::OrbFusion()
     m_meshOps.SetMesh(&m_mesh);
 }
 
-OrbFusion::~OrbFusion() = default;
+OrbFusion::~OrbFusion()
+{
+    StopMeshThread();
+    StopTexturingThread();
+    std::lock_guard<std::recursive_mutex> hold(m_listenersLock);
+    m_listeners.clear();
+}
 
 int32_t OrbFusion::GetDeviceKind(int index) const
 {
@@ -148,20 +154,6 @@ bool OrbFusion::AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixe
 }
 
 void OrbFusion::ClearShots() { m_shots.clear(); }
-
-void OrbFusion::AddBlackShot()
-{
-    AddShot(kSyntheticShotSide, kSyntheticShotSide,
-            std::vector<uint8_t>(static_cast<size_t>(kSyntheticShotSide) * kSyntheticShotSide * 4, 0),
-            FusionShot::kBlackShot);
-}
-
-void OrbFusion::AddGreyShot()
-{
-    AddShot(kSyntheticShotSide, kSyntheticShotSide,
-            std::vector<uint8_t>(static_cast<size_t>(kSyntheticShotSide) * kSyntheticShotSide * 4, kGreyShotByte),
-            FusionShot::kGreyShot);
-}
 
 bool OrbFusion::GetLogoImageSize(int& width, int& height)
 {

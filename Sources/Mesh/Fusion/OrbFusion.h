@@ -1,18 +1,27 @@
 #pragma once
 
 #include "Sources/Mesh/Fusion/FusionShot.h"
+#include "Sources/Mesh/Fusion/VolumePlacement.h"
 #include "Sources/Mesh/MeshFiles/TexturedObjWriter.h"
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "Sources/Mesh/OrbMesh/Plane.h"
 
+#include <QByteArray>
+#include <QString>
+
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class FusionTracker;
+class OrbFusionWorker;
+struct TextureTune;
 class MultiFusionCalibration;
 struct CutData;
 class Preset;
@@ -32,6 +41,32 @@ struct FusionHeader
     int32_t externalColorCamera = 0; // non-zero: a second, colour camera worked with the depth device
     int32_t faceTextureShot = -1;    // index into the first shot list, -1 none
     float initialHeight = 0.0f;
+};
+
+// What a fusion tells its listeners. 3 is never sent.
+enum FusionEvent : int
+{
+    RotationDirectionOk = 0,
+    TrackingLost = 1,
+    TrackingAcquired = 2,
+    ProcessingDone = 4,
+    MeshFailed = 5,
+    MeshCreated = 6,
+    TexturingFailed = 7,
+    TexturingDone = 8,
+    WrongRotationDirection = 9,
+    FullTurnDone = 10,
+    ShotLimitReached = 11,
+};
+
+// Hears a fusion's events, on whichever thread raises them (mesh and
+// texturing events arrive on worker threads): a listener that touches
+// widgets posts to the GUI thread and never waits for it.
+class IOrbFusionListener
+{
+public:
+    virtual ~IOrbFusionListener() = default;
+    virtual void OnFusionEvent(int code) = 0;
 };
 
 // The fusion engine as the mesh exports and sessions see it for now: the
@@ -160,8 +195,115 @@ public:
     bool IsPrintable() const { return m_printable; }
     void SetPrintable(bool printable) { m_printable = printable; }
 
+    // ---- Session lifecycle ----
+    // False for a null preset (nothing changes). Otherwise binds the preset,
+    // takes its initial height, reloads the calibration store from its file,
+    // forgets the cut-data entry and clears the shot lists.
+    bool Init(std::shared_ptr<const Preset> preset);
+    bool Init(std::shared_ptr<const Preset> preset, const QString& calibrationPath);
+    // Sessions fill the frame format and build the volume; the base knows
+    // no source.
+    virtual bool PrepareFrames() { return false; }
+    virtual bool CreateVolume() { return false; }
+    virtual void Start() {}
+    virtual void Stop() {}
+    // Drops the raw mesh; sessions reset their tracker and shots on top.
+    virtual void Reset(bool clearVolume);
+    virtual void MakeShot() {}
+
+    // ---- Listeners ----
+    // Once each, in registration order; removal moves the last listener
+    // into the freed slot. A removal waits for an event being raised on
+    // another thread; a listener may remove itself from its own event.
+    void AddListener(IOrbFusionListener* listener);
+    void RemoveListener(IOrbFusionListener* listener);
+    void NotifyListeners(int code);
+    std::vector<IOrbFusionListener*> Listeners() const;
+
+    // ---- Mesh and texturing workers ----
+    // The mesh is built from the volume by the mesh pipeline; until it is
+    // wired in, building answers false, so callers hear 5 and 7.
+    bool CreateMesh() { return false; }
+    bool RecreateMesh() { return false; }
+    bool Texture(bool worker, std::shared_ptr<TextureTune> tune);
+    // async: the worker flag is set, the previous mesh worker is waited
+    // for, a new one starts and the call answers true at once; the result
+    // arrives as event 6 or 5. Otherwise the result, with the event.
+    bool CreateMeshAsync(bool async);
+    bool RecreateMeshAsync(bool async);
+    void CreateMeshAndNotify();
+    void RecreateMeshAndNotify();
+    bool StartTexturing(bool async, std::shared_ptr<TextureTune> tune);
+    void TextureAndNotify(std::shared_ptr<TextureTune> tune);
+    void StopMeshThread();
+    void StopTexturingThread();
+    bool IsWorker() const { return m_worker; }
+    bool GetTexturingOption() const { return m_header.externalColorCamera != 0; }
+    void SetTexturingOption(bool external) { m_header.externalColorCamera = external ? 1 : 0; }
+
+    // ---- Tracker pass-throughs (defaults without a tracker) ----
+    std::array<float, 16> GetCurrentPose() const;
+    int GetDepthWidth() const { return m_header.depthWidth; }
+    int GetDepthHeight() const { return m_header.depthHeight; }
+    bool RenderView(uint8_t* image, const std::array<float, 16>& pose, bool colour);
+    bool GetViewImage(uint8_t* image, bool colour);
+    bool HasColorVolume() const;
+    // Lower-case hex SHA-256 of the downloaded volume; empty without a
+    // tracker or volume.
+    QByteArray GetVolumeDigest() const;
+    // A new[] copy of the digest (null when empty); its length.
+    int GetVolumeDigestBytes(char** out) const;
+    void SetInitialHeight(float height) { m_header.initialHeight = height; }
+    // Guards the tracker against rendering, frame processing and replacement.
+    std::recursive_mutex& FusionLock() const { return m_fusionLock; }
+
+    // ---- Volume placement ----
+    // The preset's voxels per side, lowered to fit one device allocation.
+    int GetMaxVoxelsPerSide() const;
+    // The device allocation limit; the OpenCL layer's unless replaced.
+    void SetMaxMemAllocSource(std::function<uint64_t()> source) { m_maxAllocSource = std::move(source); }
+    // A new tracker for the device: on its calibrated cylinder (with its
+    // cut when asked) or in the preset's box. True.
+    bool CreateTracker(const std::string& serial);
+    // Both false only when the tracker refuses the volume (or no preset).
+    bool PlaceVolumeBox(const std::array<float, 3>& min, const std::array<float, 3>& max);
+    bool PlaceVolumeOnCylinder();
+
+    // ---- Colour shots (formats: see FusionShotPixels.h) ----
+    // Appends a captured shot built on the template: JPEG bytes are kept
+    // compressed, other formats are decoded. False (nothing added) when the
+    // bytes do not make the template's image.
+    bool AddShot(const uint8_t* bytes, size_t length, int format, FusionShot shot);
+    // Decodes and appends to the decoded list.
+    bool DecodeShotImage(const uint8_t* bytes, size_t length, int format, FusionShot shot);
+    // Appends every captured shot, decoded, to the decoded list.
+    bool DecodeCapturedShots();
+    // Before a session is saved: captured shots compressed in place, the
+    // stored list rebuilt from the decoded one (camera shots as JPEG, the
+    // others raw).
+    bool PrepareStoredShots();
+    // The pedestal's shots (from the mark on), raw, after a stored list.
+    void AppendStoredShotsAfterMark();
+    // The captured shots as folder/00000.bmp, 00001.bmp, ...
+    bool SaveShotImages(const QString& folder) const;
+    // Replaces the captured shots' pixels from the folder's files in name
+    // order; false, nothing changed, on a count or size mismatch or an
+    // unreadable file.
+    bool LoadShotImages(const QString& folder);
+    void RemoveLastCapturedShot();
+    // Drops stored and decoded shots from the mark on (mark 0: nothing).
+    void TrimShotsToMark();
+    // After a restore: 0 without a mesh, else the larger of (highest face
+    // label + 2) and (captured count + 1).
+    void UpdateShotMark();
+    int64_t GetShotMark() const { return m_shotMark; }
+    void SetShotMark(int64_t mark) { m_shotMark = mark; }
+
 
 private:
+    void AppendDecoded(FusionShot shot);
+    bool ApplyLayout(const volumeplacement::Layout& layout);
+    void StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run);
     struct StoredShot
     {
         FusionShot record;
@@ -186,4 +328,14 @@ private:
     ScanCylinder m_scanCylinder;
     Plane m_floorPlane{vmesh::Float3{0.0f, 1.0f, 0.0f}, vmesh::Float3{}};
     bool m_printable = true;
+
+    int64_t m_shotMark = 0;
+    std::mutex m_shotsLock;
+    mutable std::recursive_mutex m_listenersLock;
+    std::vector<IOrbFusionListener*> m_listeners;
+    mutable std::recursive_mutex m_fusionLock;
+    bool m_worker = false;
+    std::function<uint64_t()> m_maxAllocSource;
+    std::unique_ptr<OrbFusionWorker> m_meshThread;
+    std::unique_ptr<OrbFusionWorker> m_texturingThread;
 };

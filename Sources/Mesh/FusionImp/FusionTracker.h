@@ -41,6 +41,7 @@ public:
     void SetTruncationDistance(float distance) { truncationDistance_ = distance; }
     void SetInitialPose(const Mat4& pose);
     void SetCutEnabled(bool enabled) { cutEnabled_ = enabled ? 1 : 0; }
+    bool IsCutEnabled() const { return cutEnabled_ != 0; }
     bool SetCutCylinder(const std::array<float, 3>& base, const std::array<float, 3>& axis,
                         const std::array<float, 3>& shiftDir, float shift, float lengthSq, float radiusSq,
                         bool withoutPlane);

@@ -53,6 +53,15 @@ public:
     virtual bool IsNetShotInProgress() const = 0;
     virtual bool IsShotInProgress() const = 0;
 
+    // Remote fusion on the capture nodes (server only; a client sends
+    // nothing): live view back on, then initialise, run, stop and return
+    // the node's fusion.
+    virtual void StartLiveView(const std::string& serial) = 0;
+    virtual void InitRemoteClientFusion(const std::string& serial) = 0;
+    virtual void RunRemoteClientFusion(const std::string& serial) = 0;
+    virtual void StopRemoteClientFusion(const std::string& serial) = 0;
+    virtual void RetrieveVolumeAndShotData(const std::string& serial) = 0;
+
     virtual std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) = 0;
     virtual void SendCustomBuffer(const std::string& name, const std::string& serial) = 0;
     virtual void FileWritten(const QString& path) = 0;

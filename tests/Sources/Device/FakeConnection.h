@@ -79,6 +79,11 @@ public:
     bool IsLiveViewStopped() const override { return false; }
     bool IsNetShotInProgress() const override { return false; }
     bool IsShotInProgress() const override { return false; }
+    void StartLiveView(const std::string& s) override { Record("StartLiveView", s); }
+    void InitRemoteClientFusion(const std::string& s) override { Record("InitRemoteClientFusion", s); }
+    void RunRemoteClientFusion(const std::string& s) override { Record("RunRemoteClientFusion", s); }
+    void StopRemoteClientFusion(const std::string& s) override { Record("StopRemoteClientFusion", s); }
+    void RetrieveVolumeAndShotData(const std::string& s) override { Record("RetrieveVolumeAndShotData", s); }
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& s) override { return m_custom[s]; }
     void SendCustomBuffer(const std::string& name, const std::string& s) override { Record("CustomBuffer:" + name, s); }
     void FileWritten(const QString& path) override
