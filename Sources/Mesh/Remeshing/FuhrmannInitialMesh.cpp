@@ -373,15 +373,19 @@ Float3 FuhrmannRemeshing::PolygonNormal(const std::vector<int>& ring) const
             a[r][k] = c[r][k] - (r == k ? la : 0.0);
             b[r][k] = c[r][k] - (r == k ? lb : 0.0);
         }
+    // Every column of the product points along the wanted eigenvector, but
+    // those that are zero in exact arithmetic come out as rounding noise, so
+    // the longest column is taken rather than the first non-zero one.
+    Float3 best{0.0, 0.0, 0.0};
     for (int col = 0; col < 3; ++col) {
         Float3 v{0.0, 0.0, 0.0};
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 3; ++k)
                 v[static_cast<std::size_t>(r)] += a[r][k] * b[k][col];
-        if (!IsZero(v))
-            return v;
+        if (Dot(v, v) > Dot(best, best))
+            best = v;
     }
-    return {0.0, 0.0, 0.0};
+    return std::isfinite(Dot(best, best)) ? best : Float3{0.0, 0.0, 0.0};
 }
 
 } // namespace fuhrmann_remeshing_property
