@@ -44,8 +44,8 @@ bool FuhrmannRemeshing::Prepare()
     stepProgress = 0.5f;
     ComputeDensity();
     stepProgress = 0.75f;
-    // Faces only: vertices keep their numbers. The tables follow the new order.
-    if (!ReorderForLocality(inputMesh, true, false) || !inputMesh.BuildTopology(true)) {
+    // Faces only: vertices keep their numbers; the tables are rebuilt for the new order.
+    if (!ReorderForLocality(inputMesh, true, false)) {
         state = NonManifoldMesh;
         return false;
     }
