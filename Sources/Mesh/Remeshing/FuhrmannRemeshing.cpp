@@ -74,12 +74,11 @@ void FuhrmannRemeshing::ExtractResult(OrbMesh* mesh) const
 
 void FuhrmannRemeshing::Clean()
 {
-    stepProgress = 0.0f;
-    currentStep = 1;
+    EnterStep(1, 0.0f);
     inputMesh.Clean([this](float fraction) { stepProgress = fraction; });
     stepProgress = 1.0f;
-    if (state == 3)
-        state = 1;
+    int unprepared = 3;
+    state.compare_exchange_strong(unprepared, 1);
 }
 
 } // namespace fuhrmann_remeshing_property

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,8 @@
 class OrbMesh;
 
 namespace fuhrmann_remeshing_property {
+
+class FuhrmannManager;
 
 struct RemeshingSettings {
     float maxDensity = 1000.0f;
@@ -35,6 +38,8 @@ struct RemeshingSettings {
 };
 
 // Half-open range of working-vertex indices.
+using Float3 = std::array<double, 3>;
+
 struct SampleRange {
     int begin = 0;
     int end = 0;
@@ -62,8 +67,27 @@ public:
     // Replaces the mesh's content with the live part of the working mesh.
     void ExtractResult(OrbMesh* mesh) const;
 
-    // ---- Cleaning (step 1) ----
+    bool SaveObj(const QString& path) const { return workingMesh.SaveObj(path); }
+
+    // ---- The three phases ----
     void Clean();
+    bool Prepare();
+    bool Run(int vertexBudget);
+
+    // ---- Initial working mesh ----
+    bool BuildInitialMesh();
+    void TriangulateFaces();
+    void InsertFeatureSamples();
+    void FlipToDelaunay();
+    bool ShouldFlip(int edge) const;
+    void RemoveInputVertices(float from, float to);
+    // Appends the triangles of the ring's hole to faces; the mesh is not changed.
+    bool FillHole(const std::vector<int>& ring, std::vector<std::array<int, 3>>& faces, Float3 normal) const;
+    double DiagonalScore(const std::vector<int>& ring, Float3 normal, int i, int j) const;
+    Float3 PolygonNormal(const std::vector<int>& ring) const;
+
+    // ---- Self-intersections (step 4) ----
+    bool RemoveSelfIntersections();
 
     // ---- Sizing field ----
     void CollectFeatureChains();
@@ -87,13 +111,22 @@ public:
     int featureSampleCount = 0;
     std::vector<SampleRange> faceSampleRanges;
     std::vector<SampleRange> featureSampleRanges;
-    int state = 3;
+    std::vector<int> inputEdgeToWorkingEdge;
+    // Written by the manager's cancel from another thread, like cancelled.
+    std::atomic<int> state{3};
     std::atomic<bool> cancelled{false};
     std::atomic<float> overallProgress{0.0f};
     std::atomic<float> stepProgress{0.0f};
     std::atomic<int> currentStep{0};
+    FuhrmannManager* manager = nullptr;
 
 private:
+    // Stores the step's progress values and tells the manager's observers.
+    void EnterStep(int step, float overall, float stepFraction);
+    void EnterStep(int step, float stepFraction);
+    void Notify();
+    int InputVertexOffset() const { return interiorSampleCount + featureSampleCount; }
+
     float EdgeLength(int edge) const;
     double FeatureEdgeWeight(int entry) const;
 };

@@ -1,0 +1,391 @@
+// The first working mesh of a run: the samples of every input face
+// triangulated with its corners, boundary samples threaded into the boundary
+// edges, Delaunay flips across face borders, and the input-vertex copies
+// removed by filling their holes.
+#include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
+
+#include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+
+namespace fuhrmann_remeshing_property {
+namespace {
+
+Float3 Sub(const Float3& a, const Float3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const Float3& a, const Float3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Float3 Cross(const Float3& a, const Float3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Norm(const Float3& a) { return std::sqrt(Dot(a, a)); }
+Float3 Scale(const Float3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+bool IsZero(const Float3& a) { return a[0] == 0.0 && a[1] == 0.0 && a[2] == 0.0; }
+
+// Eigenvalues of a symmetric 3x3 matrix by the trigonometric closed form.
+std::array<double, 3> SymmetricEigenvalues(const double c[3][3])
+{
+    const double p1 = c[0][1] * c[0][1] + c[0][2] * c[0][2] + c[1][2] * c[1][2];
+    if (p1 == 0.0)
+        return {c[0][0], c[1][1], c[2][2]};
+    const double q = (c[0][0] + c[1][1] + c[2][2]) / 3.0;
+    const double p2 = (c[0][0] - q) * (c[0][0] - q) + (c[1][1] - q) * (c[1][1] - q) + (c[2][2] - q) * (c[2][2] - q)
+        + 2.0 * p1;
+    const double p = std::sqrt(p2 / 6.0);
+    double b[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            b[r][k] = (c[r][k] - (r == k ? q : 0.0)) / p;
+    const double det = b[0][0] * (b[1][1] * b[2][2] - b[1][2] * b[2][1]) - b[0][1] * (b[1][0] * b[2][2] - b[1][2] * b[2][0])
+        + b[0][2] * (b[1][0] * b[2][1] - b[1][1] * b[2][0]);
+    const double r = std::max(-1.0, std::min(1.0, det / 2.0));
+    const double phi = std::acos(r) / 3.0;
+    const double e1 = q + 2.0 * p * std::cos(phi);
+    const double e3 = q + 2.0 * p * std::cos(phi + 2.0 * M_PI / 3.0);
+    return {e1, 3.0 * q - e1 - e3, e3};
+}
+
+} // namespace
+
+bool FuhrmannRemeshing::BuildInitialMesh()
+{
+    const int offset = InputVertexOffset();
+    for (std::size_t i = 0; i < inputMesh.Vertices.size(); ++i) {
+        if (cancelled)
+            return true;
+        const auto& in = inputMesh.Vertices[i];
+        const int w = workingMesh.AddVertex(in.x, in.y, in.z);
+        auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
+        v.density = in.density;
+        const int vertex = static_cast<int>(i);
+        if (inputMesh.VertexFaceCount(vertex) > 0) {
+            v.position.face = inputMesh.VertexFace(vertex, 0);
+            v.position.weights[inputMesh.VertexFaceCorner(vertex, 0)] = 1.0f;
+        }
+    }
+    stepProgress = 0.15f;
+    TriangulateFaces();
+    stepProgress = 0.17f;
+    // Every later step walks the links, so a mesh they cannot describe fails here.
+    if (!workingMesh.BuildTopology())
+        return false;
+    stepProgress = 0.25f;
+    inputEdgeToWorkingEdge.assign(inputMesh.Edges.size(), -1);
+    for (std::size_t e = 0; e < inputMesh.Edges.size(); ++e) {
+        if (cancelled)
+            break;
+        const int a = offset + inputMesh.Edges[e].first;
+        const int b = offset + inputMesh.Edges[e].second;
+        const auto& map = workingMesh.VertexLinksTable[static_cast<std::size_t>(a)].neighbours;
+        const auto it = map.find(b);
+        if (it == map.end())
+            return false;
+        inputEdgeToWorkingEdge[e] = it->second.edge;
+        if (inputMesh.IsBoundaryEdge(static_cast<int>(e))) {
+            workingMesh.Vertices[static_cast<std::size_t>(a)].feature = true;
+            workingMesh.Vertices[static_cast<std::size_t>(b)].feature = true;
+        }
+    }
+    if (!cancelled)
+        InsertFeatureSamples();
+    if (!cancelled)
+        FlipToDelaunay();
+    stepProgress = 0.3f;
+    RemoveInputVertices(0.3f, 1.0f);
+    return true;
+}
+
+void FuhrmannRemeshing::TriangulateFaces()
+{
+    const int offset = InputVertexOffset();
+    auto position = [this](int w) {
+        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
+        return Float3{v.x, v.y, v.z};
+    };
+    for (std::size_t f = 0; f < inputMesh.Faces.size(); ++f) {
+        if (cancelled)
+            return;
+        const int* c = inputMesh.Faces[f].vertex;
+        const int corner[3] = {offset + c[0], offset + c[1], offset + c[2]};
+        const SampleRange range = f < faceSampleRanges.size() ? faceSampleRanges[f] : SampleRange{};
+        if (range.end <= range.begin) {
+            workingMesh.AddFace(corner[0], corner[1], corner[2], false);
+            continue;
+        }
+        const Float3 p0 = position(corner[0]);
+        const Float3 e1 = Sub(position(corner[1]), p0);
+        const Float3 e2 = Sub(position(corner[2]), p0);
+        const Float3 x = Scale(e1, 1.0 / Norm(e1));
+        Float3 y = Cross(Cross(x, e2), x);
+        y = Scale(y, 1.0 / Norm(y));
+        triangulator::DelaunayTriangulator triangulator;
+        triangulator.ReserveVertices(3 + range.end - range.begin);
+        auto add = [&](int w) {
+            const Float3 d = Sub(position(w), p0);
+            return triangulator.AddVertex(triangulator::Point2{static_cast<float>(Dot(x, d)), static_cast<float>(Dot(y, d))}, w);
+        };
+        bool ok = add(corner[0]) && add(corner[1]) && add(corner[2]);
+        for (int s = range.begin; ok && s < range.end; ++s)
+            ok = add(s);
+        ok = ok && triangulator.Run();
+        if (!ok) {
+            for (int s = range.begin; s < range.end; ++s)
+                workingMesh.Vertices[static_cast<std::size_t>(s)].deleted = true;
+            workingMesh.AddFace(corner[0], corner[1], corner[2], false);
+            continue;
+        }
+        for (int t = 0; t < triangulator.TriangleCount(); ++t) {
+            if (triangulator.IsTriangleDeleted(t))
+                continue;
+            workingMesh.AddFace(triangulator.GetTriangleVertexTag(t, 0), triangulator.GetTriangleVertexTag(t, 1),
+                                triangulator.GetTriangleVertexTag(t, 2), false);
+        }
+    }
+}
+
+void FuhrmannRemeshing::InsertFeatureSamples()
+{
+    const int offset = InputVertexOffset();
+    for (std::size_t i = 0; i < featureEdges.size() && i < featureSampleRanges.size(); ++i) {
+        if (cancelled)
+            return;
+        const SampleRange range = featureSampleRanges[i];
+        if (range.end <= range.begin)
+            continue;
+        const int inputEdge = featureEdges[i];
+        const int w = inputEdgeToWorkingEdge[static_cast<std::size_t>(inputEdge)];
+        int s = featureStartEnds[i];
+        if (workingMesh.Edges[static_cast<std::size_t>(w)].vertex0 != offset + inputMesh.Edges[static_cast<std::size_t>(inputEdge)].first)
+            s = 1 - s;
+        std::vector<int> vertices;
+        for (int v = range.begin; v < range.end; ++v)
+            vertices.push_back(v);
+        workingMesh.SplitEdgeWithVertices(w, s, vertices);
+    }
+}
+
+void FuhrmannRemeshing::FlipToDelaunay()
+{
+    std::deque<int> queue;
+    std::vector<bool> queued(workingMesh.Edges.size(), false);
+    for (int e : inputEdgeToWorkingEdge) {
+        if (e < 0 || queued[static_cast<std::size_t>(e)])
+            continue;
+        queue.push_back(e);
+        queued[static_cast<std::size_t>(e)] = true;
+    }
+    while (!queue.empty() && !cancelled) {
+        const int e = queue.front();
+        if (ShouldFlip(e)) {
+            const int flipped = workingMesh.FlipEdge(e);
+            queued.resize(workingMesh.Edges.size(), false);
+            if (flipped >= 0)
+                for (int q : workingMesh.QuadEdges(flipped))
+                    if (q >= 0 && !queued[static_cast<std::size_t>(q)]) {
+                        queued[static_cast<std::size_t>(q)] = true;
+                        queue.push_back(q);
+                    }
+        }
+        queue.pop_front();
+        queued[static_cast<std::size_t>(e)] = false;
+    }
+}
+
+bool FuhrmannRemeshing::ShouldFlip(int e) const
+{
+    if (workingMesh.Edges[static_cast<std::size_t>(e)].deleted)
+        return false;
+    const auto& links = workingMesh.EdgeLinksTable[static_cast<std::size_t>(e)];
+    double cosine[2];
+    int apex[2];
+    for (int s = 0; s < 2; ++s) {
+        const int f = links.face[s];
+        if (f < 0 || workingMesh.Faces[static_cast<std::size_t>(f)].deleted)
+            return false;
+        const auto& face = workingMesh.Faces[static_cast<std::size_t>(f)];
+        const int c = links.corner[s];
+        apex[s] = face.Corner((c + 2) % 3);
+        const auto& pa = workingMesh.Vertices[static_cast<std::size_t>(apex[s])];
+        const auto& p0 = workingMesh.Vertices[static_cast<std::size_t>(face.Corner(c))];
+        const auto& p1 = workingMesh.Vertices[static_cast<std::size_t>(face.Corner((c + 1) % 3))];
+        const Float3 u{double(p0.x) - pa.x, double(p0.y) - pa.y, double(p0.z) - pa.z};
+        const Float3 v{double(p1.x) - pa.x, double(p1.y) - pa.y, double(p1.z) - pa.z};
+        const double length = Norm(u) * Norm(v);
+        // A collapsed apex angle says nothing about the Delaunay property.
+        if (!(length > 0.0))
+            return false;
+        cosine[s] = std::max(-1.0, std::min(1.0, Dot(u, v) / length));
+    }
+    if (workingMesh.VertexLinksTable[static_cast<std::size_t>(apex[0])].neighbours.count(apex[1]))
+        return false;
+    const double sine0 = std::sqrt(1.0 - cosine[0] * cosine[0]);
+    const double sine1 = std::sqrt(1.0 - cosine[1] * cosine[1]);
+    return sine0 * cosine[1] + cosine[0] * sine1 < 0.0;
+}
+
+void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
+{
+    const int offset = InputVertexOffset();
+    const int count = static_cast<int>(inputMesh.Vertices.size());
+    if (count == 0)
+        return;
+    const float step = (to - from) / static_cast<float>(count);
+    for (int i = 0; i < count && !cancelled; ++i) {
+        const int g = offset + i;
+        if (static_cast<std::size_t>(g) < workingMesh.Vertices.size() && !workingMesh.Vertices[static_cast<std::size_t>(g)].deleted) {
+            const std::vector<int> ring = workingMesh.OneRing(g);
+            if (!ring.empty()) {
+                const std::vector<int> fan = workingMesh.VertexLinksTable[static_cast<std::size_t>(g)].faces;
+                for (int f : fan)
+                    workingMesh.Faces[static_cast<std::size_t>(f)].deleted = true;
+                std::vector<std::array<int, 3>> newFaces;
+                const bool filled = FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0});
+                for (int f : fan)
+                    workingMesh.Faces[static_cast<std::size_t>(f)].deleted = false;
+                if (filled) {
+                    workingMesh.RemoveVertex(g, true);
+                    for (const auto& t : newFaces)
+                        workingMesh.AddFace(t[0], t[1], t[2], true);
+                }
+            }
+        }
+        stepProgress = std::min(to, stepProgress.load() + step);
+    }
+}
+
+bool FuhrmannRemeshing::FillHole(const std::vector<int>& ring, std::vector<std::array<int, 3>>& faces, Float3 normal) const
+{
+    const std::size_t size = ring.size();
+    if (size < 3)
+        return true;
+    if (size == 3) {
+        const int r0 = ring[0], r1 = ring[1], r2 = ring[2];
+        if (workingMesh.IsHalfEdgeTaken(r0, r1) || workingMesh.IsHalfEdgeTaken(r1, r2) || workingMesh.IsHalfEdgeTaken(r2, r0))
+            return false;
+        if (workingMesh.HasLiveEdge(r0, r1)) {
+            const int e = workingMesh.VertexLinksTable[static_cast<std::size_t>(r0)].neighbours.at(r1).edge;
+            const auto& links = workingMesh.EdgeLinksTable[static_cast<std::size_t>(e)];
+            for (int s = 0; s < 2; ++s) {
+                const int f = links.face[s];
+                if (f < 0 || workingMesh.Faces[static_cast<std::size_t>(f)].deleted)
+                    continue;
+                const auto& face = workingMesh.Faces[static_cast<std::size_t>(f)];
+                if (face.Corner((links.corner[s] + 2) % 3) == r2)
+                    return false;
+            }
+        }
+        faces.push_back({r0, r1, r2});
+        return true;
+    }
+    const Float3 n = IsZero(normal) ? PolygonNormal(ring) : normal;
+    if (IsZero(n))
+        return false;
+    double best = -std::numeric_limits<double>::infinity();
+    int bestI = -1, bestJ = -1;
+    for (std::size_t i = 0; i + 2 < size; ++i)
+        for (std::size_t j = i + 2; j < size; ++j) {
+            if (i == 0 && j == size - 1)
+                continue;
+            const double score = DiagonalScore(ring, n, static_cast<int>(i), static_cast<int>(j));
+            if (score > best) {
+                best = score;
+                bestI = static_cast<int>(i);
+                bestJ = static_cast<int>(j);
+            }
+        }
+    if (bestI < 0 || best < 0.0)
+        return false;
+    std::vector<int> first(ring.begin() + bestI, ring.begin() + bestJ + 1);
+    std::vector<int> second(ring.begin() + bestJ, ring.end());
+    second.insert(second.end(), ring.begin(), ring.begin() + bestI + 1);
+    if (!FillHole(first, faces, n))
+        return false;
+    return FillHole(second, faces, n);
+}
+
+double FuhrmannRemeshing::DiagonalScore(const std::vector<int>& ring, Float3 n, int i, int j) const
+{
+    if (workingMesh.HasLiveEdge(ring[static_cast<std::size_t>(i)], ring[static_cast<std::size_t>(j)]))
+        return -1.0;
+    auto position = [this](int w) {
+        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
+        return Float3{v.x, v.y, v.z};
+    };
+    const Float3 origin = position(ring[static_cast<std::size_t>(i)]);
+    const Float3 d = Sub(position(ring[static_cast<std::size_t>(j)]), origin);
+    const double length = Norm(d);
+    Float3 m = Cross(d, n);
+    const double mLength = Norm(m);
+    if (!(length > 0.0) || !(mLength > 0.0))
+        return -1.0;
+    m = Scale(m, 1.0 / mLength);
+    const int size = static_cast<int>(ring.size());
+    double smallest = std::numeric_limits<double>::infinity();
+    bool firstSide = false;
+    bool haveFirst = false;
+    bool afterJ = false;
+    for (int k = (i + 1) % size; k != i; k = (k + 1) % size) {
+        if (k == j) {
+            afterJ = true;
+            continue;
+        }
+        const double distance = Dot(Sub(position(ring[static_cast<std::size_t>(k)]), origin), m);
+        const bool negative = distance < 0.0;
+        if (!haveFirst) {
+            firstSide = negative;
+            haveFirst = true;
+        }
+        if ((afterJ ? !firstSide : firstSide) != negative)
+            return -1.0;
+        smallest = std::min(smallest, std::fabs(distance));
+    }
+    return smallest / length;
+}
+
+Float3 FuhrmannRemeshing::PolygonNormal(const std::vector<int>& ring) const
+{
+    Float3 centroid{0.0, 0.0, 0.0};
+    for (int w : ring) {
+        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
+        centroid = {centroid[0] + v.x, centroid[1] + v.y, centroid[2] + v.z};
+    }
+    centroid = Scale(centroid, 1.0 / static_cast<double>(ring.size()));
+    double c[3][3] = {};
+    for (int w : ring) {
+        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
+        const Float3 d = Sub(Float3{v.x, v.y, v.z}, centroid);
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                c[r][k] += d[static_cast<std::size_t>(r)] * d[static_cast<std::size_t>(k)];
+    }
+    const std::array<double, 3> lambda = SymmetricEigenvalues(c);
+    int smallest = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::fabs(lambda[static_cast<std::size_t>(k)]) < std::fabs(lambda[static_cast<std::size_t>(smallest)]))
+            smallest = k;
+    const double la = lambda[static_cast<std::size_t>((smallest + 1) % 3)];
+    const double lb = lambda[static_cast<std::size_t>((smallest + 2) % 3)];
+    double a[3][3], b[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) {
+            a[r][k] = c[r][k] - (r == k ? la : 0.0);
+            b[r][k] = c[r][k] - (r == k ? lb : 0.0);
+        }
+    // Every column of the product points along the wanted eigenvector, but
+    // those that are zero in exact arithmetic come out as rounding noise, so
+    // the longest column is taken rather than the first non-zero one.
+    Float3 best{0.0, 0.0, 0.0};
+    for (int col = 0; col < 3; ++col) {
+        Float3 v{0.0, 0.0, 0.0};
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                v[static_cast<std::size_t>(r)] += a[r][k] * b[k][col];
+        if (Dot(v, v) > Dot(best, best))
+            best = v;
+    }
+    return std::isfinite(Dot(best, best)) ? best : Float3{0.0, 0.0, 0.0};
+}
+
+} // namespace fuhrmann_remeshing_property

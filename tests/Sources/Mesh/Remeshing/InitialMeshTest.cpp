@@ -1,0 +1,197 @@
+// The pieces of the first working mesh: copied faces, hole filling by the
+// better diagonal, refused holes, and the Delaunay flip test.
+#include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
+#include "tests/Sources/Mesh/Remeshing/EngineSupport.h"
+#include "tests/Sources/Mesh/Remeshing/WorkingMeshSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace fuhrmann_remeshing_property;
+using namespace remeshing_test;
+
+namespace {
+
+// An engine whose working mesh is the soup itself, linked, with no samples:
+// working vertex i is the copy of input vertex i.
+std::unique_ptr<FuhrmannRemeshing> EngineWithWorkingMesh(const TriangleSoup& soup)
+{
+    auto engine = std::make_unique<FuhrmannRemeshing>();
+    engine->inputMesh = ToInputMesh(soup);
+    engine->workingMesh = ToWorkingMesh(soup);
+    EXPECT_TRUE(engine->workingMesh.BuildTopology());
+    return engine;
+}
+
+// A planar ring 0..3 around a centre vertex 4, as fan faces.
+TriangleSoup QuadFan(std::array<std::array<float, 2>, 4> corners, std::array<float, 2> centre)
+{
+    TriangleSoup soup;
+    for (const auto& c : corners)
+        soup.vertices.push_back({c[0], c[1], 0.0f});
+    soup.vertices.push_back({centre[0], centre[1], 0.0f});
+    soup.faces = {{4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 0}};
+    return soup;
+}
+
+double Distance2D(std::array<float, 2> p, std::array<float, 2> a, std::array<float, 2> b)
+{
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    return std::fabs(dx * (p[1] - a[1]) - dy * (p[0] - a[0])) / std::hypot(dx, dy);
+}
+
+bool HasDiagonal(const std::vector<std::array<int, 3>>& faces, int a, int b)
+{
+    int both = 0;
+    for (const auto& f : faces)
+        both += (std::count(f.begin(), f.end(), a) && std::count(f.begin(), f.end(), b)) ? 1 : 0;
+    return both == 2;
+}
+
+} // namespace
+
+TEST(InitialMesh, FaceWithoutSamplesIsCopied)
+{
+    auto engine = EngineOver(FlatSquare(2.0f));
+    for (const auto& v : engine->inputMesh.Vertices)
+        engine->workingMesh.AddVertex(v.x, v.y, v.z);
+    engine->faceSampleRanges.assign(engine->inputMesh.Faces.size(), SampleRange{});
+    engine->TriangulateFaces();
+    ASSERT_EQ(engine->workingMesh.Faces.size(), engine->inputMesh.Faces.size());
+    for (std::size_t f = 0; f < engine->inputMesh.Faces.size(); ++f)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(engine->workingMesh.Faces[f].Corner(k), engine->inputMesh.Faces[f].vertex[k]);
+}
+
+TEST(InitialMesh, ClosedInputThreadsNoBoundarySamples)
+{
+    RemeshingSettings settings;
+    settings.relaxationIterations = 0;
+    settings.removeSelfIntersections = false;
+    FuhrmannRemeshing engine(settings);
+    engine.inputMesh = ToInputMesh(Icosphere(2));
+    ASSERT_TRUE(engine.Prepare());
+    ASSERT_TRUE(engine.Run(300));
+    EXPECT_TRUE(engine.featureEdges.empty());
+    EXPECT_EQ(engine.featureSampleCount, 0);
+    EXPECT_EQ(engine.interiorSampleCount, 300);
+    for (const auto& v : engine.workingMesh.Vertices)
+        EXPECT_FALSE(v.feature);
+}
+
+TEST(InitialMesh, QuadHoleSplitsAlongTheBetterDiagonal)
+{
+    struct Case {
+        const char* name;
+        std::array<std::array<float, 2>, 4> corners;
+        std::array<float, 2> centre;
+    };
+    const Case cases[] = {
+        {"convex, long left side", {{{0, 0}, {3, 0}, {3, 1}, {0, 3}}}, {1.5f, 1.0f}},
+        {"convex, kite", {{{0, 0}, {4, -1}, {5, 2}, {1, 3}}}, {2.5f, 1.0f}},
+        {"concave at 2", {{{0, 0}, {4, 0}, {1, 1}, {0, 4}}}, {0.5f, 0.5f}},
+        {"concave at 1", {{{0, 0}, {1, 1}, {4, 0}, {0, 4}}}, {0.5f, 0.6f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = EngineWithWorkingMesh(QuadFan(c.corners, c.centre));
+        const std::vector<int> ring = engine->workingMesh.OneRing(4);
+        ASSERT_EQ(ring.size(), 4u);
+        // Each diagonal's score computed independently: closer ring vertex over length,
+        // or -1 when the other two lie on the same side.
+        auto score = [&](int i, int j) {
+            const auto a = c.corners[ring[i]], b = c.corners[ring[j]];
+            const auto p = c.corners[ring[(i + 1) % 4]], q = c.corners[ring[(j + 1) % 4]];
+            auto side = [&](std::array<float, 2> x) {
+                return (b[0] - a[0]) * (x[1] - a[1]) - (b[1] - a[1]) * (x[0] - a[0]);
+            };
+            if ((side(p) < 0) == (side(q) < 0))
+                return -1.0;
+            return std::min(Distance2D(p, a, b), Distance2D(q, a, b)) / std::hypot(b[0] - a[0], b[1] - a[1]);
+        };
+        const double s02 = score(0, 2), s13 = score(1, 3);
+        ASSERT_NE(s02, s13);
+        for (auto& f : engine->workingMesh.Faces)
+            f.deleted = true;
+        std::vector<std::array<int, 3>> faces;
+        ASSERT_TRUE(engine->FillHole(ring, faces, Float3{0, 0, 0}));
+        ASSERT_EQ(faces.size(), 2u);
+        if (s02 > s13)
+            EXPECT_TRUE(HasDiagonal(faces, ring[0], ring[2]));
+        else
+            EXPECT_TRUE(HasDiagonal(faces, ring[1], ring[3]));
+        EXPECT_NEAR(engine->DiagonalScore(ring, Float3{0, 0, 1}, 0, 2), s02, 1e-6);
+        EXPECT_NEAR(engine->DiagonalScore(ring, Float3{0, 0, 1}, 1, 3), s13, 1e-6);
+    }
+}
+
+TEST(InitialMesh, TriangleHoleWhoseTriangleExistsIsRefused)
+{
+    // A tetrahedron: removing any corner leaves a hole whose triangle is the
+    // opposite face, turned over.
+    TriangleSoup tetra;
+    tetra.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    tetra.faces = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+    auto engine = EngineWithWorkingMesh(tetra);
+    engine->stepProgress = 0.3f;
+    engine->RemoveInputVertices(0.3f, 1.0f);
+    for (const auto& v : engine->workingMesh.Vertices)
+        EXPECT_FALSE(v.deleted);
+    int live = 0;
+    for (const auto& f : engine->workingMesh.Faces)
+        live += f.deleted ? 0 : 1;
+    EXPECT_EQ(live, 4);
+    EXPECT_FLOAT_EQ(engine->stepProgress, 1.0f);
+}
+
+TEST(InitialMesh, VertexHoleIsFilledAndLinksStayValid)
+{
+    auto engine = EngineWithWorkingMesh(QuadFan({{{0, 0}, {3, 0}, {3, 1}, {0, 3}}}, {1.5f, 1.0f}));
+    // Only the centre is an input-vertex copy: four samples come first.
+    engine->interiorSampleCount = 4;
+    engine->inputMesh.Vertices.resize(1);
+    engine->RemoveInputVertices(0.3f, 1.0f);
+    EXPECT_TRUE(engine->workingMesh.Vertices[4].deleted);
+    engine->workingMesh.Compact();
+    ASSERT_TRUE(engine->workingMesh.BuildTopology());
+    ExpectLinkedInvariants(engine->workingMesh);
+    EXPECT_EQ(engine->workingMesh.Faces.size(), 2u);
+}
+
+TEST(InitialMesh, FlipExactlyWhenOppositeAnglesExceedPi)
+{
+    // Edge (0, 1) from (-1, 0) to (1, 0); apexes at heights up and -down.
+    // The angle at an apex of height h is 2 atan(1 / h); their sum exceeds pi
+    // exactly when up * down < 1.
+    struct Case {
+        float up, down;
+        bool flip;
+    };
+    const Case cases[] = {{1.0f, 0.9f, true}, {1.0f, 1.1f, false}, {0.5f, 1.9f, true}, {0.5f, 2.1f, false},
+                          {3.0f, 3.0f, false}, {0.2f, 0.2f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.up) + " " + std::to_string(c.down));
+        TriangleSoup soup;
+        soup.vertices = {{-1, 0, 0}, {1, 0, 0}, {0, c.up, 0}, {0, -c.down, 0}};
+        soup.faces = {{0, 1, 2}, {1, 0, 3}};
+        auto engine = EngineWithWorkingMesh(soup);
+        const int e = engine->workingMesh.EdgeBetween(0, 1);
+        ASSERT_GE(e, 0);
+        EXPECT_EQ(engine->ShouldFlip(e), c.flip);
+        // Its border edges have one side only and never flip.
+        for (int b : {engine->workingMesh.EdgeBetween(1, 2), engine->workingMesh.EdgeBetween(0, 3)})
+            EXPECT_FALSE(engine->ShouldFlip(b));
+    }
+}
+
+TEST(InitialMesh, NoFlipOntoAnExistingEdge)
+{
+    // A tetrahedron's edges all join apexes that are already neighbours.
+    TriangleSoup tetra;
+    tetra.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2f, 0.2f, 0.01f}};
+    tetra.faces = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+    auto engine = EngineWithWorkingMesh(tetra);
+    for (std::size_t e = 0; e < engine->workingMesh.Edges.size(); ++e)
+        EXPECT_FALSE(engine->ShouldFlip(static_cast<int>(e)));
+}
