@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <memory>
 #include <system_error>
+#include <future>
 #include <thread>
 #include <tuple>
 #include <type_traits>
@@ -161,7 +162,15 @@ std::error_code RunTaskUnion(std::thread& slot, std::shared_ptr<TaskUnion<R>> ta
                 return std::make_error_code(std::errc::resource_deadlock_would_occur);
             slot.join();
         }
-        slot = std::thread(&RunUnionBody<R>, std::move(taskUnion));
+        // The task starts only once the slot holds its thread, so a request
+        // made from inside the task sees its own thread in the slot.
+        std::promise<void> placed;
+        std::shared_future<void> gate = placed.get_future().share();
+        slot = std::thread([gate, taskUnion = std::move(taskUnion)]() mutable {
+            gate.wait();
+            RunUnionBody<R>(std::move(taskUnion));
+        });
+        placed.set_value();
     } catch (const std::system_error& error) {
         return error.code();
     }
