@@ -1,4 +1,5 @@
 #include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
+#include "Sources/Device/ComplexFrameListeners.h"
 
 #include "Sources/Device/ComplexFrame.h"
 #include "Sources/Device/RealSense/FileDevice/RecIntelFileFrameListener.h"
@@ -642,24 +643,14 @@ void RecIntelFileDevice::GetIntrinsic(int code, float* out)
 
 void RecIntelFileDevice::AddComplexFrameListener(IComplexFrameListener* listener, bool append)
 {
-    if (!listener)
-        return;
     std::lock_guard<std::mutex> lock(m_listenersMutex);
-    m_listeners.push_back(listener);
-    if (!append)
-        std::swap(m_listeners.front(), m_listeners.back());
+    complexframes::AddListener(m_listeners, listener, append);
 }
 
 void RecIntelFileDevice::RemoveComplexFrameListener(IComplexFrameListener* listener)
 {
     std::lock_guard<std::mutex> lock(m_listenersMutex);
-    for (size_t i = m_listeners.size(); i-- > 0;) {
-        if (m_listeners[i] == listener) {
-            m_listeners[i] = m_listeners.back();
-            m_listeners.pop_back();
-            return;
-        }
-    }
+    complexframes::RemoveListener(m_listeners, listener);
 }
 
 void RecIntelFileDevice::ClearComplexFrameListeners()

@@ -1,4 +1,5 @@
 #include "Sources/Device/RealSense/IntelDevice/RecIntelDevice.h"
+#include "Sources/Device/ComplexFrameListeners.h"
 
 #include "Sources/Device/ComplexFrame.h"
 #include "Sources/Device/DevicesConfig.h"
@@ -400,24 +401,14 @@ bool RecIntelDevice::IsModeEnabled(int bits)
 
 void RecIntelDevice::AddComplexFrameListener(IComplexFrameListener* listener, bool append)
 {
-    if (!listener)
-        return;
     std::lock_guard<std::mutex> lock(m_complexMutex);
-    m_complexListeners.push_back(listener);
-    if (!append)
-        std::swap(m_complexListeners.front(), m_complexListeners.back());
+    complexframes::AddListener(m_complexListeners, listener, append);
 }
 
 void RecIntelDevice::RemoveComplexFrameListener(IComplexFrameListener* listener)
 {
     std::lock_guard<std::mutex> lock(m_complexMutex);
-    for (size_t i = m_complexListeners.size(); i-- > 0;) {
-        if (m_complexListeners[i] == listener) {
-            m_complexListeners[i] = m_complexListeners.back();
-            m_complexListeners.pop_back();
-            return;
-        }
-    }
+    complexframes::RemoveListener(m_complexListeners, listener);
 }
 
 void RecIntelDevice::ClearComplexFrameListeners()
