@@ -150,7 +150,12 @@ bool IntelCameraSession::StartPipeline()
     StartSensorThread();
     PushModelParameters(*m_registry, m_device, true,
                         (m_modes & FaceTracking) ? ParameterPushRule::HeadScan : ParameterPushRule::Ordinary);
-    m_streaming = true;
+    {
+        // Changed under the wake lock, so the sensor thread cannot miss it
+        // between testing its condition and starting to wait.
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_streaming = true;
+    }
     m_wake.notify_all();
     return true;
 }
@@ -227,7 +232,10 @@ bool IntelCameraSession::ProcessFrame()
 
 void IntelCameraSession::SetRestartPending(bool on)
 {
-    m_restartPending = on;
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_restartPending = on;
+    }
     m_wake.notify_all();
 }
 
