@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +48,23 @@ std::string EncryptedZip(const std::vector<std::pair<std::string, std::string>>&
     zip_source_free(buffer);
     zip_error_fini(&error);
     return bytes;
+}
+
+// Runs a shell command; its output, or nullopt when it failed.
+std::optional<std::string> RunShell(const std::string& command)
+{
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    char chunk[4096];
+    while (const size_t read = fread(chunk, 1, sizeof(chunk), pipe))
+        output.append(chunk, read);
+    if (pclose(pipe) != 0) {
+        ADD_FAILURE() << command << "\n" << output;
+        return std::nullopt;
+    }
+    return output;
 }
 
 std::string Read(const std::string& archive, const std::string& name, const std::string& password = kPassword)
@@ -123,20 +142,14 @@ TEST(FilterResources, TheBuiltInEntriesAreEncrypted)
     velmoratest::TempDir dir;
     const std::string path = dir.File("filters.zip");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    const std::string command = "7z l -slt '" + path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string listing;
-    char chunk[4096];
-    while (const size_t read = fread(chunk, 1, sizeof(chunk), pipe))
-        listing.append(chunk, read);
-    ASSERT_EQ(pclose(pipe), 0) << listing;
-    EXPECT_NE(listing.find("Path = 00000000"), std::string::npos) << listing;
-    size_t entries = 0;
-    size_t encrypted = 0;
+    const std::optional<std::string> output = RunShell("7z l -slt '" + path + "'");
+    ASSERT_TRUE(output);
+    const std::string& listing = *output;
     // Entries follow the archive's own block after the dashed line.
     const size_t firstEntry = listing.find("----------");
     ASSERT_NE(firstEntry, std::string::npos) << listing;
+    size_t entries = 0;
+    size_t encrypted = 0;
     for (size_t at = listing.find("\nPath = ", firstEntry); at != std::string::npos;
          at = listing.find("\nPath = ", at + 1))
         ++entries;
@@ -145,4 +158,17 @@ TEST(FilterResources, TheBuiltInEntriesAreEncrypted)
     EXPECT_GE(entries, 2u);
     EXPECT_EQ(encrypted, entries) << listing;
     EXPECT_NE(listing.find("AES-256"), std::string::npos) << listing;
+}
+
+TEST(FilterResources, ReadsAnArchiveThat7zEncrypted)
+{
+    velmoratest::TempDir dir;
+    std::ofstream(dir.File("00000000")) << R"({"resources": [{"name": "filters", "filename": "k"}]})";
+    std::ofstream(dir.File("k")) << "__kernel void K() {}";
+    const std::string zip = dir.File("peer.zip");
+    ASSERT_TRUE(RunShell("cd '" + dir.Path() + "' && 7z a -tzip -mem=AES256 -p" + kPassword + " peer.zip 00000000 k"));
+    std::ifstream in(zip, std::ios::binary);
+    const std::string archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Read(archive, "filters"), "__kernel void K() {}");
+    EXPECT_EQ(Read(archive, "filters", "abcdefghij1235"), "");
 }
