@@ -9,6 +9,7 @@
 #include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Device/RecFrame.h"
+#include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
 #include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -16,11 +17,14 @@
 #include "recorder/PointConversion.h"
 #include "recorder/RecPointCloud.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <opencv2/calib3d.hpp>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -156,4 +160,93 @@ TEST_F(DeviceRig, SimulatedIntelCameraGivesBackTheRigTruth)
     device->Close();
     device->GetDepthFrame()->RemoveListener(&depthFrames);
     device->GetColorFrame()->RemoveListener(&colourFrames);
+}
+
+TEST_F(DeviceRig, RecordedStreamDevicePlaysTheRigRecordingBack)
+{
+    // The rig's ".vxv" recording, played by the recorded-stream device: its
+    // frames are the rig's renders, its calibration records are the rig's
+    // lenses and extrinsic, and its colour-to-depth map sends a colour pixel
+    // of the board to the depth pixel that sees the same board point.
+    const CameraTruth camera;
+    const DepthTruth truth;
+    const BoardTexture board = ChessboardTexture();
+    const std::vector<Pose> poses = PoseTable(board, 3);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("board.vxv"));
+    QString error;
+    ASSERT_TRUE(WriteBoardRecording(path, camera, truth, board, poses, error)) << error.toStdString();
+
+    RecIntelFileDevice device;
+    ASSERT_TRUE(device.OpenFile(path.toStdWString().c_str(), 2, false));
+    device.SetRealtime(false);
+    device.SetPause(true);
+    ASSERT_EQ(device.GetFrameCount(), 3);
+
+    RecCoordinateMapper mapper(&device, false);
+    StreamCameraParams colour, depth;
+    mapper.GetCalibration(colour, depth);
+    EXPECT_EQ(colour.width, camera.size.width);
+    EXPECT_EQ(depth.width, truth.lens.width);
+    EXPECT_NEAR(colour.fx, camera.K(0, 0), 1e-3);
+    EXPECT_NEAR(colour.cx, camera.K(0, 2), 1e-3);
+    EXPECT_NEAR(colour.cy, camera.K(1, 2), 1e-3);
+    const float coefficients[5] = {colour.k1, colour.k2, colour.p1, colour.p2, colour.k3};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(coefficients[i], camera.D[i], 1e-6) << i;
+    EXPECT_NEAR(depth.fy, truth.lens.fy, 1e-3);
+    EXPECT_NEAR(depth.cx, truth.lens.ppx, 1e-3);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            EXPECT_NEAR(colour.pose[column * 4 + row], truth.toColor.rotation(row, column), 1e-6);
+        EXPECT_NEAR(colour.pose[12 + row], truth.toColor.translation[row] * 1000.0, 1e-3);
+    }
+
+    const std::vector<cv::Point3f> corners = InnerCorners(board);
+    double sumDx = 0.0, sumDy = 0.0;
+    int mapped = 0;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(device.SeekToFrame(n));
+        EXPECT_EQ(device.GetFrameIndex(), n);
+        EXPECT_EQ(device.GetFrameTimeStamp(), int64_t(n) * 333333);
+        const std::vector<uint16_t> rendered = RenderDepth(truth, BoardScene(board, poses[size_t(n)]));
+        const std::vector<uint8_t>& played = device.GetDepthFrame()->Data();
+        ASSERT_EQ(played.size(), rendered.size() * 2);
+        EXPECT_EQ(std::memcmp(played.data(), rendered.data(), played.size()), 0) << "frame " << n;
+
+        const float* map = device.GetInverseUVMap();
+        ASSERT_NE(map, nullptr);
+        const std::vector<cv::Point2f> colourPixels = TruthProjection(camera, poses[size_t(n)], corners);
+        double worst = 0.0;
+        int inside = 0;
+        for (size_t k = 0; k < corners.size(); ++k) {
+            // Corners are in the colour camera's frame; the depth camera
+            // sees them through the extrinsic.
+            const Eigen::Vector3d inColour = BoardPointInCamera(poses[size_t(n)], corners[k]);
+            const Eigen::Vector3d inDepth = truth.DepthPose().ToCamera(inColour);
+            Eigen::Vector2d expected;
+            ASSERT_TRUE(simscene::Project(truth.lens, inDepth, expected));
+            // The colour camera sees more than the depth camera.
+            if (expected.x() < 1 || expected.y() < 1 || expected.x() > truth.lens.width - 2
+                || expected.y() > truth.lens.height - 2)
+                continue;
+            ++inside;
+            const long cx = std::lround(colourPixels[k].x), cy = std::lround(colourPixels[k].y);
+            const float* uv = map + 2 * (size_t(cy) * size_t(camera.size.width) + size_t(cx));
+            ASSERT_GE(uv[0], 0.0f) << "corner " << k << " of frame " << n;
+            const double dx = uv[0] * truth.lens.width - expected.x(), dy = uv[1] * truth.lens.height - expected.y();
+            worst = std::max(worst, std::hypot(dx, dy));
+            sumDx += dx;
+            sumDy += dy;
+            ++mapped;
+        }
+        // The map holds whole depth pixels, read at the nearest colour pixel.
+        EXPECT_GT(inside, 12) << "frame " << n;
+        EXPECT_LT(worst, 1.0) << "frame " << n;
+    }
+    // Without bias: the rounding errors average out.
+    EXPECT_LT(std::fabs(sumDx / mapped), 0.12);
+    EXPECT_LT(std::fabs(sumDy / mapped), 0.12);
+    device.CloseFile();
 }
