@@ -67,6 +67,7 @@ int NameVXMPresenter::AskOverwrite()
 bool NameVXMPresenter::TryAccept(const QString& name)
 {
     m_sameFile = false;
+    m_createdNewFile = false;
     QString error;
     QString newPath;
     if (!m_interactor || !m_interactor->IsValidName(name))
@@ -88,7 +89,8 @@ bool NameVXMPresenter::TryAccept(const QString& name)
             }
             error = m_interactor->RenameFile(m_currentPath, newPath);
         } else {
-            if (QFileInfo(newPath).isFile()) {
+            const bool existed = QFileInfo::exists(newPath);
+            if (existed && QFileInfo(newPath).isFile()) {
                 m_sameFile = naming::IsSameFilePath(newPath, m_currentPath);
                 const int answer = AskOverwrite();
                 if (answer == MessageBoxCancel) {
@@ -99,6 +101,7 @@ bool NameVXMPresenter::TryAccept(const QString& name)
                     return false;
             }
             error = m_interactor->CheckTarget(newPath, m_currentPath);
+            m_createdNewFile = error.isEmpty() && !existed && QFileInfo::exists(newPath);
         }
     }
     if (!error.isEmpty()) {

@@ -39,6 +39,9 @@ public:
     // was cancelled.
     QString GetPath() const { return m_currentPath; }
     bool IsSameFile() const { return m_sameFile; }
+    // The accepted save as created the chosen file (empty) for the save;
+    // false when the user chose to overwrite a file that was there.
+    bool CreatedNewFile() const { return m_createdNewFile; }
     QString GetFolder() const { return m_folder; }
     NameVXMView* View() const { return m_view.get(); }
     // Only the name rule is checked on acceptance; nothing on disk is
@@ -60,6 +63,7 @@ private:
     bool m_renameMode = false;
     bool m_sameFile = false;
     bool m_nameOnly = false;
+    bool m_createdNewFile = false;
 };
 
 // Mode 0 renames, mode 1 saves as; any other mode gives none. The mesh
