@@ -966,4 +966,119 @@
         <translation>Groups are empty</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#VexaBrowserWrongName</source>
+        <translation>The name must not be empty or contain any of the characters &lt; &gt; : &quot; / | ? *</translation>
+    </message>
+    <message>
+        <source>#OverwriteFileQuestion</source>
+        <translation>A file with this name already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>#WritePermissionDenied</source>
+        <translation>Cannot write to %1.</translation>
+    </message>
+    <message>
+        <source>#WriteDirectoryDoesNotExist</source>
+        <translation>The folder of %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>#RenamingFailed</source>
+        <translation>Cannot rename the file to &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>#WrongProfileName</source>
+        <translation>The preset name must have 1 to 32 characters.</translation>
+    </message>
+    <message>
+        <source>#ModelLink</source>
+        <translation>The model: %1</translation>
+    </message>
+    <message>
+        <source>#OverrideModelQuestion</source>
+        <translation>Your account already has a model with the SKU %1.&lt;br&gt;%2&lt;br&gt;Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Enter model SKU</source>
+        <translation>Enter model SKU</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadErrorInvalidFormat</source>
+        <translation>The session file cannot be opened: its format is unknown or it is damaged.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadErrorNotEnoughSpace</source>
+        <translation>There is not enough free space in the cache folder (10 GB are needed) to open the session.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSaveError</source>
+        <translation>The session could not be saved.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionInvalidData</source>
+        <translation>The session holds invalid data and was not saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>Rename SKU</source>
+        <translation>Rename SKU</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>NameVXMView</name>
+    <message>
+        <source>Rename 3D View</source>
+        <translation>Rename 3D View</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaEditSKU</name>
+    <message>
+        <source>Edit SKU</source>
+        <translation>Edit SKU</translation>
+    </message>
+    <message>
+        <source>edit_SKU_description</source>
+        <translation>Up to 50 Latin letters, digits, spaces, dots, hyphens and underscores. A bar-code scanner can type it.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetNameView</name>
+    <message>
+        <source>Preset name</source>
+        <translation>Preset name</translation>
+    </message>
+</context>
 </TS>

@@ -1663,4 +1663,119 @@ setup and software.</source>
         <translation>Группы пусты</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#VexaBrowserWrongName</source>
+        <translation>Имя не должно быть пустым или содержать символы &lt; &gt; : &quot; / | ? *</translation>
+    </message>
+    <message>
+        <source>#OverwriteFileQuestion</source>
+        <translation>Файл с таким именем уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <source>#WritePermissionDenied</source>
+        <translation>Нет доступа на запись в %1.</translation>
+    </message>
+    <message>
+        <source>#WriteDirectoryDoesNotExist</source>
+        <translation>Папка для %1 не существует.</translation>
+    </message>
+    <message>
+        <source>#RenamingFailed</source>
+        <translation>Не удалось переименовать файл в «%1».</translation>
+    </message>
+    <message>
+        <source>#WrongProfileName</source>
+        <translation>Имя пресета должно содержать от 1 до 32 символов.</translation>
+    </message>
+    <message>
+        <source>#ModelLink</source>
+        <translation>Модель: %1</translation>
+    </message>
+    <message>
+        <source>#OverrideModelQuestion</source>
+        <translation>В вашем аккаунте уже есть модель с артикулом %1.&lt;br&gt;%2&lt;br&gt;Перезаписать её?</translation>
+    </message>
+    <message>
+        <source>Enter model SKU</source>
+        <translation>Введите артикул модели</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadErrorInvalidFormat</source>
+        <translation>Не удалось открыть файл сессии: неизвестный формат или файл повреждён.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadErrorNotEnoughSpace</source>
+        <translation>Недостаточно свободного места в папке кэша (нужно 10 ГБ), чтобы открыть сессию.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSaveError</source>
+        <translation>Не удалось сохранить сессию.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionInvalidData</source>
+        <translation>Сессия содержит неверные данные и не была сохранена.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Перезаписать</translation>
+    </message>
+    <message>
+        <source>Rename SKU</source>
+        <translation>Изменить артикул</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>NameVXMView</name>
+    <message>
+        <source>Rename 3D View</source>
+        <translation>Переименовать 3D View</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaEditSKU</name>
+    <message>
+        <source>Edit SKU</source>
+        <translation>Артикул</translation>
+    </message>
+    <message>
+        <source>edit_SKU_description</source>
+        <translation>До 50 латинских букв, цифр, пробелов, точек, дефисов и подчёркиваний. Его можно ввести сканером штрихкода.</translation>
+    </message>
+</context>
+<context>
+    <name>PresetNameView</name>
+    <message>
+        <source>Preset name</source>
+        <translation>Имя пресета</translation>
+    </message>
+</context>
 </TS>
