@@ -40,7 +40,8 @@ void TextureAtlas::MarkUsedCells(TextureAtlasLayout& layout)
     for (size_t i = 0; i < count; ++i) {
         const AtlasFace& face = faces[i];
         const int32_t label = face.textureIndex;
-        if (label >= 0 && static_cast<size_t>(label) < layout.sourceTextures.size()) {
+        // Label 0 is "no texture": those faces are dropped, not packed.
+        if (label > 0 && static_cast<size_t>(label) < layout.sourceTextures.size()) {
             const cv::Mat& image = layout.sourceTextures[static_cast<size_t>(label)].image;
             std::array<std::array<int32_t, 2>, 3> corners;
             int collected = 0;
