@@ -15,6 +15,9 @@ AtlasBin::AtlasBin(AtlasChart& chart, bool centred, int32_t size_)
     if (centred) {
         chart.binRow = -(rowExt / 2);
         chart.binCol = -(colExt / 2);
+        // Shelves start to the right of the chart: from column 0 the first
+        // small chart would land on top of it.
+        cursor = colExt;
     } else {
         chart.binRow = 0;
         chart.binCol = 0;

@@ -38,15 +38,22 @@ TEST(TextureAtlas, UsedTexelsArePackedIntoPages)
     const OrbMesh::Face& textured = target.Faces()[2];
     EXPECT_GT(target.Vertices()[static_cast<size_t>(textured.corner[0])].texCoord, 0);
 
-    // Nothing textured, or no textures at all.
+    // No textures at all: the mesh is copied as it is.
     OrbTexturedMesh plain;
     AddSquare(plain, 0, -1, -1);
     const OrbTexturedMeshAsTexturedMesh plainAdapter(plain);
     EXPECT_FALSE(plainAdapter.IsValid());
     EXPECT_TRUE(plainAdapter.BuildAtlasMesh(target, atlases, 150, false, {}));
     EXPECT_TRUE(atlases.empty());
+    // Nothing textured: the faces take the default texture's grey.
     plain.textures.push_back(MeshTexture::Default());
-    EXPECT_FALSE(OrbTexturedMeshAsTexturedMesh(plain).BuildAtlasMesh(target, atlases, 150, false, {}));
+    ASSERT_TRUE(OrbTexturedMeshAsTexturedMesh(plain).BuildAtlasMesh(target, atlases, 150, false, {}));
+    ASSERT_EQ(atlases.size(), 1u);
+    EXPECT_EQ(atlases[0].Pixels()[0], MeshTexture::kDefaultByte);
+    // Nor any face: nothing to take.
+    OrbTexturedMesh faceless;
+    faceless.textures.push_back(MeshTexture::Default());
+    EXPECT_FALSE(OrbTexturedMeshAsTexturedMesh(faceless).BuildAtlasMesh(target, atlases, 150, false, {}));
 }
 
 TEST(TextureAtlas, FusionAdapterAnswersForItsShots)

@@ -151,12 +151,12 @@ TEST(TexturedMeshJsonBin, TexturedPackageNamesAndGroups)
 
 TEST(TexturedMeshJsonBin, FailuresGiveNoPackage)
 {
-    // Textures but every face untextured: the atlas has nothing to take.
-    OrbTexturedMesh untagged;
-    untagged.textures.push_back(MeshTexture::Default());
-    untagged.textures.push_back(SolidTexture(4, 4, 1, 2, 3));
-    AddSquare(untagged, 0, -1, -1);
-    EXPECT_FALSE(Export(untagged, false));
+    // Textures but no face: the atlas has nothing to take.
+    OrbTexturedMesh faceless;
+    faceless.textures.push_back(MeshTexture::Default());
+    faceless.textures.push_back(SolidTexture(4, 4, 1, 2, 3));
+    faceless.AddTexCoord(0.5f, 0.5f);
+    EXPECT_FALSE(Export(faceless, false));
 
     const OrbTexturedMesh mesh = TexturedChair();
     const OrbTexturedMeshAsTexturedMesh adapter(mesh);
