@@ -966,4 +966,35 @@
         <translation>Groups are empty</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Error. Invalid result filename.</source>
+        <translation>Error. Invalid result filename.</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create new MTL file.</source>
+        <translation>Error. Failed to create new MTL file.</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create new OBJ file.</source>
+        <translation>Error. Failed to create new OBJ file.</translation>
+    </message>
+    <message>
+        <source>Failed to create new WRL file.</source>
+        <translation>Failed to create new WRL file.</translation>
+    </message>
+    <message>
+        <source>Exactly one atlas required for export to WRL format.</source>
+        <translation>Exactly one atlas required for export to WRL format.</translation>
+    </message>
+    <message>
+        <source>Exactly one atlas required for export to WRL format. Saving in OBJ format.</source>
+        <translation>Exactly one atlas required for export to WRL format. Saving in OBJ format.</translation>
+    </message>
+    <message>
+        <source>No pixels from shots are used. Export failed.</source>
+        <translation>No pixels from shots are used. Export failed.</translation>
+    </message>
+</context>
 </TS>

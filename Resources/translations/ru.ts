@@ -1663,4 +1663,35 @@ setup and software.</source>
         <translation>Группы пусты</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Error. Invalid result filename.</source>
+        <translation>Ошибка. Недопустимое имя файла результата.</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create new MTL file.</source>
+        <translation>Ошибка. Не удалось создать новый файл MTL.</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create new OBJ file.</source>
+        <translation>Ошибка. Не удалось создать новый файл OBJ.</translation>
+    </message>
+    <message>
+        <source>Failed to create new WRL file.</source>
+        <translation>Не удалось создать новый файл WRL.</translation>
+    </message>
+    <message>
+        <source>Exactly one atlas required for export to WRL format.</source>
+        <translation>Для экспорта в формат WRL нужен ровно один атлас.</translation>
+    </message>
+    <message>
+        <source>Exactly one atlas required for export to WRL format. Saving in OBJ format.</source>
+        <translation>Для экспорта в формат WRL нужен ровно один атлас. Сохранение в формате OBJ.</translation>
+    </message>
+    <message>
+        <source>No pixels from shots are used. Export failed.</source>
+        <translation>Ни один пиксель снимков не используется. Экспорт не выполнен.</translation>
+    </message>
+</context>
 </TS>
