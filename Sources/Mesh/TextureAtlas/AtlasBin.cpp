@@ -69,7 +69,9 @@ bool AtlasBin::PlaceLargeChart(AtlasChart& chart)
     for (const AtlasCell& cell : chart.cells)
         centred.AddCell({cell.first - chart.rowMin - rs / 2, cell.second - chart.colMin - cs / 2});
 
-    const AtlasCellSet candidates = TouchingOffsets(CollisionOffsets(occupied.cells, centred.cells));
+    // Candidates touch a collision offset without being one; walked in
+    // (row, column) order over the collisions' box grown by one.
+    const OffsetMask collisions = CollisionOffsetsMask(occupied.cells, centred.cells);
     const auto sideAt = [&](const AtlasCell& t) {
         int64_t rows = int64_t(centred.rowEnd) + t.first - (int64_t(centred.rowMin) + t.first);
         int64_t cols = int64_t(centred.colEnd) + t.second - (int64_t(centred.colMin) + t.second);
@@ -84,12 +86,19 @@ bool AtlasBin::PlaceLargeChart(AtlasChart& chart)
     AtlasCell best{0, 0};
     int64_t bestSide = sideAt(best);
     bool first = true;
-    for (const AtlasCell& t : candidates) {
-        const int64_t side = sideAt(t);
-        if (first || side < bestSide) {
-            best = t;
-            bestSide = side;
-            first = false;
+    for (int64_t r = collisions.rowBase - 1; r <= collisions.rowBase + collisions.rows; ++r) {
+        for (int64_t c = collisions.colBase - 1; c <= collisions.colBase + collisions.cols; ++c) {
+            if (collisions.Has(r, c)
+                || !(collisions.Has(r - 1, c) || collisions.Has(r + 1, c) || collisions.Has(r, c - 1)
+                     || collisions.Has(r, c + 1)))
+                continue;
+            const AtlasCell t{static_cast<int32_t>(r), static_cast<int32_t>(c)};
+            const int64_t side = sideAt(t);
+            if (first || side < bestSide) {
+                best = t;
+                bestSide = side;
+                first = false;
+            }
         }
     }
     if (bestSide >= size)

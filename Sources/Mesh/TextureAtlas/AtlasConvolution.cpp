@@ -87,10 +87,40 @@ OccupancyGrid ConvolveGrids(const OccupancyGrid& f, const OccupancyGrid& g)
     }
 }
 
-AtlasCellSet MinkowskiSum(const AtlasCellSet& p, const AtlasCellSet& q)
+AtlasCellSet OffsetMask::ToSet() const
+{
+    AtlasCellSet result;
+    for (int64_t i = 0; i < rows; ++i)
+        for (int64_t j = 0; j < cols; ++j)
+            if (hit[static_cast<size_t>(i * cols + j)] != 0)
+                result.insert(result.end(), {static_cast<int32_t>(rowBase + i), static_cast<int32_t>(colBase + j)});
+    return result;
+}
+
+namespace {
+
+OffsetMask MaskOfSet(const AtlasCellSet& cells)
+{
+    OffsetMask mask;
+    if (cells.empty())
+        return mask;
+    const Bounds b = BoundsOf(cells);
+    mask.rowBase = b.rowMin;
+    mask.colBase = b.colMin;
+    mask.rows = int64_t(b.rowEnd) - b.rowMin;
+    mask.cols = int64_t(b.colEnd) - b.colMin;
+    mask.hit.assign(static_cast<size_t>(mask.rows * mask.cols), 0);
+    for (const AtlasCell& cell : cells)
+        mask.hit[static_cast<size_t>((cell.first - mask.rowBase) * mask.cols + (cell.second - mask.colBase))] = 1;
+    return mask;
+}
+
+} // namespace
+
+OffsetMask MinkowskiSumMask(const AtlasCellSet& p, const AtlasCellSet& q)
 {
     if (p.empty() || q.empty())
-        return {};
+        return OffsetMask();
     const Bounds bp = BoundsOf(p);
     const Bounds bq = BoundsOf(q);
     const int64_t o = std::min({int64_t(bq.rowMin), int64_t(bp.rowMin), int64_t(bp.rowMin) + bq.rowMin});
@@ -101,7 +131,7 @@ AtlasCellSet MinkowskiSum(const AtlasCellSet& p, const AtlasCellSet& q)
     // to a size the transform likes changes nothing but the speed.
     constexpr int64_t kMaxSide = 1 << 14;
     if (h > kMaxSide || w > kMaxSide)
-        return PairwiseSum(p, q);
+        return MaskOfSet(PairwiseSum(p, q));
     const int32_t rows = cv::getOptimalDFTSize(static_cast<int>(h));
     const int32_t cols = cv::getOptimalDFTSize(static_cast<int>(w));
     OccupancyGrid first(rows, cols);
@@ -112,23 +142,48 @@ AtlasCellSet MinkowskiSum(const AtlasCellSet& p, const AtlasCellSet& q)
         second.At(static_cast<int32_t>(cell.first - o), static_cast<int32_t>(cell.second - s)) = 1.0f;
     const OccupancyGrid v = ConvolveGrids(first, second);
     if (v.Empty())
-        return PairwiseSum(p, q);
+        return MaskOfSet(PairwiseSum(p, q));
     // A hit is at least R x C; rounding leaves far less than half of it
     // where no pair lands.
     const float threshold = 0.5f * float(rows) * float(cols);
-    AtlasCellSet sum;
-    const int32_t firstRow = static_cast<int32_t>(int64_t(bp.rowMin) + bq.rowMin - 2 * o);
-    const int32_t firstCol = static_cast<int32_t>(int64_t(bp.colMin) + bq.colMin - 2 * s);
-    for (int32_t i = firstRow; i < rows; ++i)
-        for (int32_t j = firstCol; j < cols; ++j)
-            if (v.At(i, j) > threshold)
-                sum.insert(sum.end(), {static_cast<int32_t>(i + 2 * o), static_cast<int32_t>(j + 2 * s)});
-    return sum;
+    const int64_t firstRow = int64_t(bp.rowMin) + bq.rowMin - 2 * o;
+    const int64_t firstCol = int64_t(bp.colMin) + bq.colMin - 2 * s;
+    OffsetMask mask;
+    mask.rowBase = firstRow + 2 * o;
+    mask.colBase = firstCol + 2 * s;
+    mask.rows = h - firstRow;
+    mask.cols = w - firstCol;
+    mask.hit.assign(static_cast<size_t>(mask.rows * mask.cols), 0);
+    for (int64_t i = 0; i < mask.rows; ++i) {
+        const float* row = &v.values[static_cast<size_t>((firstRow + i) * cols + firstCol)];
+        uint8_t* out = &mask.hit[static_cast<size_t>(i * mask.cols)];
+        for (int64_t j = 0; j < mask.cols; ++j)
+            out[j] = row[j] > threshold ? 1 : 0;
+    }
+    return mask;
+}
+
+OffsetMask CollisionOffsetsMask(const AtlasCellSet& a, const AtlasCellSet& b)
+{
+    // {a - b} = -((-a) + b): the sum's bitmap turned half a turn.
+    const OffsetMask sum = MinkowskiSumMask(Negated(a), b);
+    OffsetMask mask;
+    mask.rows = sum.rows;
+    mask.cols = sum.cols;
+    mask.rowBase = -(sum.rowBase + sum.rows - 1);
+    mask.colBase = -(sum.colBase + sum.cols - 1);
+    mask.hit.assign(sum.hit.rbegin(), sum.hit.rend());
+    return mask;
+}
+
+AtlasCellSet MinkowskiSum(const AtlasCellSet& p, const AtlasCellSet& q)
+{
+    return MinkowskiSumMask(p, q).ToSet();
 }
 
 AtlasCellSet CollisionOffsets(const AtlasCellSet& a, const AtlasCellSet& b)
 {
-    return Negated(MinkowskiSum(Negated(a), b));
+    return CollisionOffsetsMask(a, b).ToSet();
 }
 
 AtlasCellSet TouchingOffsets(const AtlasCellSet& s)

@@ -29,6 +29,31 @@ struct OccupancyGrid
 // process-wide lock.
 OccupancyGrid ConvolveGrids(const OccupancyGrid& f, const OccupancyGrid& g);
 
+// A set of offsets as a bitmap over its bounding box: offset (rowBase + i,
+// colBase + j) is a member when hit[i * cols + j] is set.
+struct OffsetMask
+{
+    int64_t rowBase = 0;
+    int64_t colBase = 0;
+    int64_t rows = 0;
+    int64_t cols = 0;
+    std::vector<uint8_t> hit;
+
+    bool Has(int64_t row, int64_t col) const
+    {
+        const int64_t i = row - rowBase;
+        const int64_t j = col - colBase;
+        return i >= 0 && j >= 0 && i < rows && j < cols && hit[static_cast<size_t>(i * cols + j)] != 0;
+    }
+    AtlasCellSet ToSet() const;
+};
+
+// The sums and the collision offsets below as bitmaps, for callers that
+// walk them whole (a set of a million offsets costs more than the
+// transform).
+OffsetMask MinkowskiSumMask(const AtlasCellSet& p, const AtlasCellSet& q);
+OffsetMask CollisionOffsetsMask(const AtlasCellSet& a, const AtlasCellSet& b);
+
 // {a + b} over cells a of P and b of Q.
 AtlasCellSet MinkowskiSum(const AtlasCellSet& p, const AtlasCellSet& q);
 // Offsets t with some b + t in A: {a - b}.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 using namespace atlastest;
@@ -137,4 +138,41 @@ TEST(AtlasConvolution, NeverPlacedInAHoleItDoesNotTouch)
     for (int r = row; r < row + 3; ++r)
         for (int c = col; c < col + 3; ++c)
             EXPECT_EQ(ring.cells.count({r, c}), 0u);
+}
+
+TEST(AtlasConvolution, PlacementMatchesTheOffsetSets)
+{
+    // The placement walks a bitmap; the offset sets, walked in their own
+    // order, must pick the same position.
+    std::mt19937 random(204);
+    for (int round = 0; round < 6; ++round) {
+        AtlasChart first;
+        for (const AtlasCell& cell : RandomCells(random, 0, 0, 30 + 7 * round, 25, 300))
+            first.AddCell(cell);
+        AtlasBin bin(first, true, 407);
+        AtlasChart second;
+        for (const AtlasCell& cell : RandomCells(random, 5, 9, 12, 15 + round, 120))
+            second.AddCell(cell);
+        AtlasChart centred;
+        const int32_t rs = second.RowExtent(), cs = second.ColExtent();
+        for (const AtlasCell& cell : second.cells)
+            centred.AddCell({cell.first - second.rowMin - rs / 2, cell.second - second.colMin - cs / 2});
+        const AtlasChart placed = bin.occupied;
+        AtlasCell best{0, 0};
+        int32_t bestSide = INT32_MAX;
+        for (const AtlasCell& t : TouchingOffsets(CollisionOffsets(placed.cells, centred.cells))) {
+            const int32_t rows = std::max(placed.rowEnd, centred.rowEnd + t.first)
+                                 - std::min(placed.rowMin, centred.rowMin + t.first);
+            const int32_t cols = std::max(placed.colEnd, centred.colEnd + t.second)
+                                 - std::min(placed.colMin, centred.colMin + t.second);
+            if (std::max(rows, cols) < bestSide) {
+                bestSide = std::max(rows, cols);
+                best = t;
+            }
+        }
+        ASSERT_TRUE(bin.PlaceLargeChart(second)) << round;
+        EXPECT_EQ(second.binRow, best.first - rs / 2) << round;
+        EXPECT_EQ(second.binCol, best.second - cs / 2) << round;
+        EXPECT_EQ(bin.occupied.CellCount(), first.CellCount() + second.CellCount()) << round;
+    }
 }
