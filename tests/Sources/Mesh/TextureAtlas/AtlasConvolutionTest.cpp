@@ -70,7 +70,7 @@ TEST(AtlasConvolution, CollisionsEqualEveryPairOnRandomSets)
     {
         int32_t rows, cols, count;
     };
-    // The last grid is 818 x 818 cells (two 409-cell spans).
+    // The last grids span two 409-cell charts: 818 cells a side and more.
     const Case cases[] = {{1, 1, 1}, {2, 9, 5}, {17, 3, 20}, {60, 45, 400}, {409, 409, 600}};
     for (const Case& c : cases) {
         const AtlasCellSet a = RandomCells(random, -c.rows / 2, -7, c.rows, c.cols, c.count);
