@@ -190,6 +190,9 @@ void Video::RunLoad()
         NotifyComplete(2);
         return;
     }
+    // The owner gets its stream back at the start; the reader's I/O puts it
+    // back where it needs it before every read.
+    m_stream->Seek(0);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reader = std::move(reader);
