@@ -4,7 +4,8 @@
 #include "Sources/Utils/vstreams/QtStreams.h"
 
 #include <QByteArray>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace fixtures {
 
@@ -72,8 +75,12 @@ std::string Recipe(const std::string& name, const std::string& out)
         return q + "-f lavfi -i testsrc2=size=64x48:rate=2000 -frames:v 20 -c:v mpeg4 -g 1 " + Quote(out);
     if (name == "audio_only.m4a")
         return q + "-f lavfi -i sine=frequency=440:duration=1 -c:a aac " + Quote(out);
-    if (name == "entry.zip")
-        return "cd " + Quote(Folder()) + " && cp h264.mp4 entry.mp4 && zip -q -0 " + Quote(out) + " entry.mp4";
+    if (name == "entry.zip") {
+        const std::string scratch = out + ".d";
+        return "mkdir -p " + Quote(scratch) + " && cp " + Quote(Path("h264.mp4")) + " " + Quote(scratch + "/entry.mp4")
+            + " && cd " + Quote(scratch) + " && zip -q -0 " + Quote(out) + " entry.mp4 && cd .. && rm -r "
+            + Quote(scratch);
+    }
     return {};
 }
 
@@ -81,8 +88,14 @@ std::string Recipe(const std::string& name, const std::string& out)
 
 std::string Folder()
 {
-    static QTemporaryDir dir;
-    return dir.path().toStdString();
+    // Shared by the test processes of one build tree, so each video is
+    // written once; every writer renames its finished file into place.
+    static const std::string folder = [] {
+        const std::string path = VIDEO_FIXTURE_DIR;
+        QDir().mkpath(QString::fromStdString(path));
+        return path;
+    }();
+    return folder;
 }
 
 std::string Run(const std::string& command)
@@ -111,9 +124,16 @@ std::string Path(const std::string& name)
     if (found != made.end())
         return found->second;
     const std::string out = Folder() + "/" + name;
-    const std::string recipe = Recipe(name, out);
-    EXPECT_FALSE(recipe.empty()) << name;
-    Run(recipe);
+    if (!QFileInfo::exists(QString::fromStdString(out))) {
+        // Written under a name of this process, then moved into place whole.
+        const size_t dot = name.rfind('.');
+        const std::string scratch = Folder() + "/" + name.substr(0, dot) + ".part" + std::to_string(getpid())
+            + name.substr(dot);
+        const std::string recipe = Recipe(name, scratch);
+        EXPECT_FALSE(recipe.empty()) << name;
+        Run(recipe);
+        EXPECT_EQ(std::rename(scratch.c_str(), out.c_str()), 0) << name;
+    }
     made[name] = out;
     return out;
 }
