@@ -37,13 +37,16 @@ vvideo::SharedVideo LoadVideo(const std::shared_ptr<vstreams::IStream>& stream)
     return video;
 }
 
+// The "lut" tag of the container, else of the video stream; tag names match
+// in any case (Matroska stores them upper-case).
 std::string LutName(const vvideo::IVideoInfo& info)
 {
     const auto tags = info.GetMetadata();
-    auto found = tags.find("format_lut");
-    if (found == tags.end())
-        found = tags.find("video_lut");
-    return found == tags.end() ? std::string() : found->second;
+    for (const char* key : {"format_lut", "video_lut"})
+        for (const auto& [name, value] : tags)
+            if (QString::fromStdString(name).compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+                return value;
+    return {};
 }
 
 // A table name is a file name: no separator, no parent step, not empty.
