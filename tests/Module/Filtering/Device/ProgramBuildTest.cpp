@@ -192,7 +192,9 @@ TEST_F(BuiltFilters, EveryProgramHasItsOwnContextAndQueueOnTheKeptDevice)
         pixels[i] = static_cast<unsigned char>(i * 7);
     const cl::Context context = first.queue.getInfo<CL_QUEUE_CONTEXT>();
     cl::Buffer input(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, pixels.size(), pixels.data());
-    std::vector<unsigned char> lut(768, 0);
+    std::vector<unsigned char> lut(768); // the identity table
+    for (size_t i = 0; i < lut.size(); ++i)
+        lut[i] = static_cast<unsigned char>(i % 256);
     cl::Buffer parameters(context, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, lut.size(), lut.data());
     cl::Buffer output(context, CL_MEM_READ_WRITE, pixels.size());
     cl::Kernel kernel(first.program, "ApplyLut");
