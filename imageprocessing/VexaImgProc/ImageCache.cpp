@@ -99,7 +99,8 @@ bool Stored(const cv::Mat& frame, int maxSide, cv::Mat& stored)
         const double factor = static_cast<double>(maxSide) / longer;
         cv::resize(frame, stored, cv::Size(), factor, factor, cv::INTER_AREA);
     } else {
-        stored = frame.clone();
+        // Written out row by row at once; no copy is needed.
+        stored = frame;
     }
     return true;
 }
