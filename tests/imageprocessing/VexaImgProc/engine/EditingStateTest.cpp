@@ -219,3 +219,22 @@ TEST(EditingState, OlderStreamsThatDoNotImport)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditingState, StoredSessionParametersReachTheEditors)
+{
+    VexaImgProc::ImgProcLib engine;
+    engine.GetColorSettings().SetBrightness(0.9f);
+    std::string filter = engine.GetColorSettings().ToFilterJson(false, false, false);
+    filter.insert(1, "\"background\":[255,255,255],");
+    engine.GetColorSettings().SetBrightness(0.0f);
+    const std::string parameters = "{\"filter\":" + filter + ",\"transform\":" + kTransform + "}";
+    ASSERT_TRUE(engine.ApplyParameters(parameters, ""));
+    EXPECT_FLOAT_EQ(engine.GetColorSettings().GetBrightness(), 0.9f);
+    EXPECT_EQ(engine.GetTransform().Current().rotation, 90);
+    // Parameters without both blocks are only kept.
+    EXPECT_TRUE(engine.ApplyParameters(R"({"filter":{}})", "[]"));
+}
+
+} // namespace
