@@ -33,6 +33,7 @@ PACKAGES=(
   libpcl-dev libnanoflann-dev libcgal-dev
   jq
   libfftw3-dev view3dscene
+  libjpeg-turbo-progs
 )
 PACKAGES+=("$@")
 

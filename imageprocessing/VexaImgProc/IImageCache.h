@@ -2,24 +2,27 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include <cstdint>
+
 namespace VexaImgProc {
 
-// One frame cache of the image-processing engine: frame records in capture
-// order, a display order over them, and a device that holds each frame as
-// JPEG or as raw three-channel rows. Every operation holds the cache's own
-// lock, so concurrent readers are serialised here.
+// Read access to one frame cache of the image-processing engine: frame
+// records in capture order and a display order over them. Frames come back
+// as three-channel 8-bit B, G, R. Reads may run from several threads at once.
 class IImageCache
 {
 public:
     virtual ~IImageCache() = default;
-    // The frame the display order names at the index, as three-channel
-    // B, G, R; false when the device is closed or the index is not below the
-    // display order's length.
+    // The frame the display order names at the index; false (out unchanged)
+    // when the cache is closed or the index is not below the order's length.
     virtual bool GetImage(int displayIndex, cv::Mat& out) = 0;
     // The frame by its capture index; the same bounds.
     virtual bool GetImageByOriginalIndex(int index, cv::Mat& out) = 0;
+    // The first and last frame in capture order; false when there is none.
+    virtual bool GetFirst(cv::Mat& out) = 0;
+    virtual bool GetLast(cv::Mat& out) = 0;
     // The number of frame records.
-    virtual int Count() = 0;
+    virtual int64_t Count() = 0;
 };
 
 } // namespace VexaImgProc

@@ -11,7 +11,7 @@ namespace {
 
 size_t CountOf(VexaImgProc::IImageCache* cache)
 {
-    const int count = cache ? cache->Count() : 0;
+    const int64_t count = cache ? cache->Count() : 0;
     return count > 0 ? static_cast<size_t>(count) : 0;
 }
 

@@ -1,79 +1,165 @@
 #pragma once
 
-#include "imageprocessing/VexaImgProc/IImageCache.h"
+#include "imageprocessing/VexaImgProc/ImageCache.h"
 #include "imageprocessing/VexaImgProc/engine/FilterProfileStore.h"
 #include "imageprocessing/vimage/IImage.h"
 
+#include <QByteArray>
+#include <QSize>
 #include <QString>
 
+#include <map>
+#include <string>
 #include <memory>
-#include <mutex>
 #include <vector>
 
-namespace VexaImgProc {
+class QIODevice;
+class QTemporaryDir;
 
-class MemoryImageCacheImp;
+namespace VexaImgProc {
 
 // The engine's three frame caches, indexed by this value.
 enum CacheType : int
 {
-    PreviewImages = 0,      // raw, longer side at most PreviewSizeLimit
-    CompressedImages = 1,   // JPEG, full size
-    UncompressedImages = 2, // raw, full size
+    PreviewImages = 0,      // in memory, raw, longer side at most 1024
+    CompressedImages = 1,   // "c.cch" in the cache folder, JPEG, full size
+    UncompressedImages = 2, // "u.cch" in the cache folder, raw, full size
+};
+
+// One typed value of the set's property map. Kinds: 0 and 2 two int32,
+// 1 and 3 a 64-bit value, 4 two floats, 5 a double, 6 bytes, 7 a text.
+struct CacheProperty
+{
+    int32_t kind = 6;
+    int32_t first = 0;
+    int32_t second = 0;
+    int64_t value64 = 0;
+    float floats[2] = {0.f, 0.f};
+    double real = 0.0;
+    QByteArray bytes;
+    QString text;
 };
 
 // The frame caches of one photo series. Each frame is given once and stored
-// three ways. All three caches are held in memory here; the cache folder is
-// kept and created for the file-backed caches.
+// three ways. The set also keeps the compressed cache's JPEG options, a
+// property map ("Frames": first and last frame of the series), the frame list
+// of the video loop detection and the filter profile store.
 //
-// Reopening, closing and adding must not overlap reads from other threads;
-// the set hands out its caches under its own lock.
+// The set takes no lock: adding, reopening, closing and order changes must
+// not overlap frame reads from other threads (the reads lock each cache).
 class ImageCacheSet
 {
 public:
     static constexpr int PreviewSizeLimit = 1024;
 
-    // The engine is handed to the filter profile store; without one the
-    // store keeps its document but has no editing state to read or set.
+    // The engine is handed to the caches (progress) and the profile store.
     explicit ImageCacheSet(ImgProcLib* engine = nullptr);
     ~ImageCacheSet();
     ImageCacheSet(const ImageCacheSet&) = delete;
     ImageCacheSet& operator=(const ImageCacheSet&) = delete;
 
-    // Null until the caches were opened, and for any other value.
+    // Null for a value that names no cache. The caches exist from the start
+    // and stay closed until ReopenCaches.
     std::shared_ptr<IImageCache> GetCache(int type) const;
+    std::shared_ptr<ImageCache> GetFrameCache(int type) const;
+    // The display order of the preview cache.
+    const std::vector<int32_t>& GetFramesOrder() const;
+
     // Stores the folder and creates it with its parents; a failure is not
-    // reported.
+    // reported. Until a folder is set the files go to a private temporary one.
     void SetCacheFolder(const QString& folder);
-    QString CacheFolder() const;
-    // Starts an empty series in all three caches; true when all are open.
+    QString CacheFolder() const { return m_folder; }
+    // Starts an empty series: preview buffer fresh, both files truncated.
     bool ReopenCaches();
-    // Closes the three caches: reads fail until the next reopen.
     void CloseAll();
     // Appends a frame of 8-bit pixels with 1, 3 or 4 channels (stored as
-    // B, G, R) to the three caches in type order; false for an empty or
-    // other matrix, closed caches or a failing cache (no rollback).
+    // B, G, R) to the three caches in type order; false for any other matrix
+    // or at the first failing cache (no rollback).
     bool AddFrame(const cv::Mat& frame);
-    // AddFrame of the image's matrix; false for a null image.
     bool AddImage(const std::shared_ptr<vimage::IImage>& image);
+    void SetJpegOptions(int quality, bool progressive, bool optimize);
+    int JpegQuality() const { return m_jpegQuality; }
 
-    // Appends a frame to one cache only (stored compressed in the compressed
-    // cache); false as for AddFrame.
+    void SetStartFrame(int k);
+    void ReverseFrames();
+    // False, changing nothing, unless every cache holds as many frames as the
+    // list has entries.
+    bool SetFramesOrder(const std::vector<int32_t>& order);
+
+    bool ImportFrames(int type, const IFrameSource* source, const std::vector<int32_t>& order);
+    bool CopyCacheTo(int type, QIODevice* target);
+    // The first uncompressed frame's size; invalid when there is none.
+    QSize GetFrameSize() const;
+    // 1, 2 or 3 for the first frame's longer (cropped) side against the
+    // thresholds; 1 when there is no frame.
+    int GradeFirstFrame(int type, int t1, int t2, int t3, int t4) const;
+
+    // Appends a frame to one cache only (JPEG in the compressed cache, raw
+    // and unscaled in the others); false as for AddFrame.
     bool AddFrameTo(int type, const cv::Mat& frame);
-    // The cache's display order as capture indices; empty for a cache that
-    // is not open.
+    // The cache's display order; empty for an unknown cache.
     std::vector<int> DisplayOrder(int type) const;
-    // The user's filter profiles (GUI thread only).
-    FilterProfileStore& ProfileStore() { return m_profileStore; }
-    // Replaces the display order; false (nothing changed) for an unknown
-    // cache or an index that is not a frame record.
+    // Replaces one cache's display order; false (nothing changed) for an
+    // unknown cache or an index that is not a frame record.
     bool SetDisplayOrder(int type, const std::vector<int>& order);
 
+    // The property map.
+    void SetProperty(const QString& key, int kind, int32_t first, int32_t second); // kinds 0, 2
+    void SetProperty64(const QString& key, int kind, int64_t value);                // kinds 1, 3
+    void SetPropertyFloats(const QString& key, float first, float second);         // kind 4
+    void SetPropertyDouble(const QString& key, double value);                      // kind 5
+    void SetPropertyBytes(const QString& key, const QByteArray& value);            // kind 6
+    void SetPropertyText(const QString& key, const QString& value);                // kind 7
+    // Creates a default entry (kind 6, empty) when the key is missing.
+    CacheProperty& Property(const QString& key);
+    const std::map<QString, CacheProperty>& Properties() const { return m_properties; }
+    void ClearProperties() { m_properties.clear(); }
+    bool WriteProperties(QIODevice* device) const;
+    // Entries read before a damaged one stay in the map.
+    bool ReadProperties(QIODevice* device);
+
+    const std::vector<int32_t>& FrameList() const { return m_frameList; }
+    void SetFrameList(const std::vector<int32_t>& frames) { m_frameList = frames; }
+
+    FilterProfileStore& ProfileStore() { return m_profileStore; }
+
+    static bool EncodeFrame(const cv::Mat& frame, const QByteArray& format, int quality, bool progressive,
+                            bool optimize, QByteArray& out);
+    static bool IsReadableDevice(QIODevice* device);
+    static bool IsWritableDevice(QIODevice* device);
+
+    // Editing-state loading (EditingState.cpp).
+    // The processing parameters and brush strokes of a session; false when
+    // either does not read (strokes already loaded stay loaded).
+    bool LoadProcessingState(const std::string& parametersJson, const std::string& strokesJson);
+    // Tells the editors that the engine's settings changed.
+    void NotifySettingsLoaded();
+    // Mask painter, colour settings and transform, one after the other.
+    bool ReadState(QIODevice* device);
+    bool WriteState(QIODevice* device) const;
+    // The frame list: int64 count, then the int32 items (little-endian).
+    bool WriteFrameList(QIODevice* device) const;
+    bool ReadFrameList(QIODevice* device);
+    bool WriteShift(QIODevice* device) const;
+    bool ReadShift(QIODevice* device);
+    // Replaces the series with an older photo stream's frames and settings.
+    // Optional sections are absent at a negative position.
+    bool ImportLegacyPhotoStream(QIODevice* device, int64_t mainPosition, int64_t strokesPosition,
+                                 int64_t extraPosition, int64_t levelsPosition);
+
 private:
-    mutable std::mutex m_mutex;
-    std::shared_ptr<MemoryImageCacheImp> m_caches[3];
-    QString m_folder;
+    QString CacheFilePath(const char* name);
+
+    ImgProcLib* m_engine;
+    std::shared_ptr<ImageCache> m_caches[3];
+    std::vector<int32_t> m_frameList;
+    int m_jpegQuality = 100;
+    bool m_jpegProgressive = false;
+    bool m_jpegOptimize = false;
+    std::map<QString, CacheProperty> m_properties;
     FilterProfileStore m_profileStore;
+    QString m_folder;
+    std::unique_ptr<QTemporaryDir> m_fallbackFolder;
 };
 
 } // namespace VexaImgProc

@@ -61,6 +61,10 @@ bool ImgProcLib::ApplyParameters(const std::string& parameters, const std::strin
         m_parameters = parsedParameters.dump();
     }
     m_maskPainter.Load(std::move(strokes));
+    // A complete editing state goes on into the colour settings and the
+    // transform.
+    if (parsedParameters.contains("filter") && parsedParameters.contains("transform"))
+        return m_caches.LoadProcessingState(parameters, canvas.empty() ? "[]" : canvas);
     return true;
 }
 

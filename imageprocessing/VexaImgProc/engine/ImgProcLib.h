@@ -51,7 +51,9 @@ public:
     // "filter" and "transform" the editors read; an empty text stands for
     // none) and its canvas (the brush strokes as a JSON array; empty for
     // none), which the mask painter loads as its saved strokes. False, with
-    // nothing changed, when either does not read.
+    // nothing changed, when either does not read. Parameters holding both
+    // "filter" and "transform" are then loaded into the colour settings and
+    // the transform (LoadProcessingState); false when those do not read.
     bool ApplyParameters(const std::string& parameters, const std::string& canvas);
     // The current processing parameters as compact JSON ("{}" when none).
     std::string GetProcessingParametersText() const;

@@ -1,5 +1,5 @@
 #include "imageprocessing/vimagebindings/ImageCacheAdapter.h"
-#include "imageprocessing/VexaImgProc/MemoryImageCache.h"
+#include "imageprocessing/VexaImgProc/ImageCache.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@ using revidovuz::bindings::ImageCacheAdapterOriginalIndices;
 namespace {
 
 // Ten raw frames whose pixels carry their capture index.
-void Fill(VexaImgProc::MemoryImageCacheImp& cache, int count)
+void Fill(VexaImgProc::ImageCache& cache, int count)
 {
+    ASSERT_TRUE(cache.OpenInMemory());
     for (int i = 0; i < count; ++i)
-        ASSERT_TRUE(cache.AddFrame(cv::Mat(2, 3, CV_8UC3, cv::Scalar::all(i)), false));
+        ASSERT_TRUE(cache.AppendRaw(cv::Mat(2, 3, CV_8UC3, cv::Scalar::all(i)), -1));
 }
 
 int FrameOf(const std::shared_ptr<vimage::IImage>& image)
@@ -30,9 +31,9 @@ int FrameOf(const std::shared_ptr<vimage::IImage>& image)
 
 TEST(ImageCacheAdapterTest, DisplayOrderAndCaptureOrder)
 {
-    VexaImgProc::MemoryImageCacheImp cache;
+    VexaImgProc::ImageCache cache;
     Fill(cache, 4);
-    ASSERT_TRUE(cache.SetDisplayOrder({3, 2, 1, 0}));
+    cache.SetOrder({3, 2, 1, 0});
     ImageCacheAdapter display(&cache, false);
     ImageCacheAdapter original(&cache, true);
     EXPECT_EQ(display.Count(), 4u);
@@ -54,7 +55,7 @@ TEST(ImageCacheAdapterTest, DisplayOrderAndCaptureOrder)
 
 TEST(ImageCacheAdapterTest, ReversedOriginalIndices)
 {
-    VexaImgProc::MemoryImageCacheImp cache;
+    VexaImgProc::ImageCache cache;
     Fill(cache, 10);
     ImageCacheAdapterOriginalIndices adapter(&cache);
     EXPECT_EQ(adapter.Count(), 10u);
@@ -68,7 +69,7 @@ TEST(ImageCacheAdapterTest, ReversedOriginalIndices)
 
 TEST(ImageCacheAdapterTest, ClosedCacheGivesNothing)
 {
-    VexaImgProc::MemoryImageCacheImp cache;
+    VexaImgProc::ImageCache cache;
     Fill(cache, 2);
     ImageCacheAdapter adapter(&cache, false);
     cache.Close();
