@@ -4,6 +4,10 @@
 #include "Sources/Utils/Indexers/Indexers.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 
 namespace {
@@ -120,4 +124,66 @@ std::shared_ptr<vimage::IImageArray> MakeImageCacheAdapterOriginalIndices(
     if (!cache || cache->Count() <= 0)
         return nullptr;
     return std::make_shared<CacheByCaptureIndex>(engine);
+}
+
+namespace {
+
+std::string Compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+QJsonObject ParseObject(const std::string& text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+} // namespace
+
+std::string BuildResizeStageJson(double scale)
+{
+    return Compact(QJsonObject{{QStringLiteral("enabled"), true}, {QStringLiteral("scale"), scale}});
+}
+
+std::string BuildBackgroundJson(const QColor& color)
+{
+    return Compact(QJsonObject{{QStringLiteral("background"),
+                                QJsonObject{{QStringLiteral("r"), color.red()},
+                                            {QStringLiteral("g"), color.green()},
+                                            {QStringLiteral("b"), color.blue()}}}});
+}
+
+std::string BuildARTransformStageJson(double x, double y, double width, double height)
+{
+    return Compact(QJsonObject{{QStringLiteral("crop"), QJsonArray{x, y, width, height}}});
+}
+
+std::string BuildTransformStageJson(VexaImgProc::ImgProcLib& engine)
+{
+    const QRectF crop = engine.GetTransform().GetCropRect();
+    return BuildARTransformStageJson(crop.x(), crop.y(), crop.width(), crop.height());
+}
+
+std::string ReadProfileEnabled(VexaImgProc::ImgProcLib& engine)
+{
+    const std::string strokes = engine.GetBrushStrokesJson();
+    return Compact(QJsonObject{{QStringLiteral("enabled"), !strokes.empty() && strokes != "[]"}});
+}
+
+std::string BuildProcessingProfileJson(const std::string& resize, const std::string& filter, const std::string& paint,
+                                       const std::string& transform, const std::string& output)
+{
+    return Compact(QJsonObject{{QStringLiteral("resize"), ParseObject(resize)},
+                               {QStringLiteral("filter"), ParseObject(filter)},
+                               {QStringLiteral("paint"), ParseObject(paint)},
+                               {QStringLiteral("transform"), ParseObject(transform)},
+                               {QStringLiteral("output"), ParseObject(output)}});
+}
+
+std::string ReadProfileMaskedBackground(const std::string& profile, const std::array<uint8_t, 4>& color)
+{
+    QJsonObject object = ParseObject(profile);
+    object.insert(QStringLiteral("maskedbackground"),
+                  QJsonObject{{QStringLiteral("color"), QJsonArray{color[0], color[1], color[2], color[3]}}});
+    return Compact(object);
 }

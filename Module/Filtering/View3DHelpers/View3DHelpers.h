@@ -7,7 +7,10 @@
 #include <QColor>
 #include <QRect>
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 // The long-side bounds, in pixels, of the three web colour levels.
 struct WebLevelBounds
@@ -47,3 +50,20 @@ vutil::IndexerPtr MakeFrameOrderIndexer(VexaImgProc::ImgProcLib& engine);
 // The processed frames addressed by capture index; empty without frames.
 std::shared_ptr<vimage::IImageArray> MakeImageCacheAdapterOriginalIndices(
     const std::shared_ptr<VexaImgProc::ImgProcLib>& engine);
+
+// Stages of a processing profile, each as compact JSON text.
+std::string BuildResizeStageJson(double scale);
+// The "background" filter stage with the colour's red, green and blue.
+std::string BuildBackgroundJson(const QColor& color);
+// The engine's crop as the transform stage.
+std::string BuildTransformStageJson(VexaImgProc::ImgProcLib& engine);
+// The same stage with a relative crop in place of the engine's.
+std::string BuildARTransformStageJson(double x, double y, double width, double height);
+// The brush-stroke stage: enabled when the engine has strokes.
+std::string ReadProfileEnabled(VexaImgProc::ImgProcLib& engine);
+// {"resize", "filter", "paint", "transform", "output"}; an empty text
+// stands for an empty stage.
+std::string BuildProcessingProfileJson(const std::string& resize, const std::string& filter, const std::string& paint,
+                                       const std::string& transform, const std::string& output);
+// The profile with a "maskedbackground" stage for the colour added.
+std::string ReadProfileMaskedBackground(const std::string& profile, const std::array<uint8_t, 4>& color);

@@ -2,20 +2,14 @@
 
 #include "Module/Cloud/Common/Model3DView/Packing.h"
 #include "Module/Cloud/Common/Model3DView/Polling.h"
+#include "Module/Cloud/Common/Model3DView/Preparing.h"
 
 #include <vector>
 
 namespace cloud {
 namespace model3dview {
 
-// The long-side bounds of the web colour levels (pixels).
-struct LevelBounds
-{
-    int baseMax = 1024;
-    int sdMin = 1200;
-    int sdMax = 2048;
-    int hdMin = 2268;
-};
+using LevelBounds = LevelBoundsSettings;
 
 // The steps of a 3D View upload up to its request body. Each step reads
 // its input record and returns its result record; nothing here touches the
@@ -36,6 +30,12 @@ public:
     // The one scale of the AR levels: B / b when 0 < B < b (b the boundary's
     // longer side), else 1.0.
     static double ComputeARLevelScale(int boundaryWidth, int boundaryHeight, int baseMax);
+
+    PreparingResult Prepare(const PreparingInput& input);
+    // Web levels from the engine's crop, capped by the input's level limit.
+    std::vector<double> ComputeWebLevelScales(const PreparingInput& input);
+    // Fills the preview of the result; false when none was made.
+    bool MakePreview(const PreparingInput& input, PreparingResult& result);
 
     PackingResult Pack(const PackingInput& input);
     std::shared_ptr<vpack::IPacker> BuildPacker(const PackingInput& input,

@@ -20,6 +20,15 @@ enum PackingCode : int
     PackingFailed = 2,
 };
 
+// The long-side bounds of the web colour levels (pixels).
+struct LevelBoundsSettings
+{
+    int baseMax = 1024;
+    int sdMin = 1200;
+    int sdMax = 2048;
+    int hdMin = 2268;
+};
+
 // One data bank of the preparing step with the file it becomes.
 struct PreparedData
 {
