@@ -53,7 +53,7 @@ bool ResumableUploader::Start(const UploadRequest& request)
     double totalSize = 0.0;
     std::vector<double> sizes;
     for (const FileEntry& file : m_request.files) {
-        const double size = file.provider ? double(file.provider->GetSize()) : 0.0;
+        const double size = file.provider ? double(file.provider->GetContentLength()) : 0.0;
         sizes.push_back(size);
         totalSize += size;
     }

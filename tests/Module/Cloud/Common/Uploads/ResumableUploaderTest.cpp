@@ -75,7 +75,7 @@ public:
         m_changed.wait(lock, [this] { return m_open; });
         return m_data;
     }
-    int GetSize() override { return m_data.size(); }
+    int GetContentLength() override { return m_data.size(); }
     void WaitEntered()
     {
         std::unique_lock<std::mutex> lock(m_mutex);

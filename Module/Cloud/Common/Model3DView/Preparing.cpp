@@ -1,0 +1,186 @@
+#include "Module/Cloud/Common/Model3DView/Generator.h"
+
+#include "imageprocessing/vexaprocess/ComplexActionArray.h"
+#include "imageprocessing/vimage/ImageArrayWrappers.h"
+#include "imageprocessing/vimagecodecs/CvCodecs.h"
+#include "imageprocessing/vimagecodecs/LibJpegEncoder.h"
+#include "imageprocessing/vimagecombine/MaskedBackgroundAction.h"
+#include "Module/Cloud/Common/PreviewGenerator/PreviewGenerator.h"
+#include "Module/Filtering/View3DHelpers/View3DHelpers.h"
+#include "Sources/Utils/vpack/preparers/DataPreparers.h"
+
+namespace cloud {
+namespace model3dview {
+
+namespace {
+
+enum class Kind
+{
+    WebColor,
+    ARColor,
+    ARMasks,
+};
+
+uint32_t Argb(const std::array<uint8_t, 4>& c)
+{
+    return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | uint32_t(c[2]);
+}
+
+std::shared_ptr<vimage::IImageArray> PrepareLevelOf(Kind kind, const PreparerInput& input, uint64_t level)
+{
+    if (level >= input.levelScales.size() || !input.engine || !input.sourceImages)
+        return nullptr;
+    VexaImgProc::ImgProcLib& engine = *input.engine;
+    const bool colour = kind != Kind::ARMasks;
+    const std::string resize = BuildResizeStageJson(input.levelScales[size_t(level)]);
+    const std::string filter = BuildBackgroundJson(colour ? GetEngineBackgroundColor(engine) : QColor(0, 0, 0));
+    const std::string paint = colour ? ReadProfileEnabled(engine) : std::string();
+    const std::string transform =
+        kind == Kind::WebColor ? BuildTransformStageJson(engine)
+                               : BuildARTransformStageJson(input.arCropOrigin[0], input.arCropOrigin[1],
+                                                           input.arCropSize[0], input.arCropSize[1]);
+    vexaprocess::ProcessingRecipe recipe{BuildProcessingProfileJson(resize, filter, paint, transform, std::string()),
+                                         nullptr};
+    if (colour && input.maskSet && input.maskSet->Count() > 0) {
+        recipe.profile = ReadProfileMaskedBackground(recipe.profile, input.backgroundColor);
+        recipe.maskedBackground = vimage::CreateMaskedBackgroundAction(Argb(input.backgroundColor), 1);
+        auto masks = vimage::CreateIndexedImageArray(input.maskSet, input.frameOrder);
+        return vexaprocess::CreateComplexActionArrayFromProfile(input.sourceImages, masks, input.frameOrder,
+                                                                std::move(recipe));
+    }
+    auto source = input.sourceImages;
+    if (kind == Kind::ARMasks)
+        source = vimage::CreateIndexedImageArray(source, input.frameOrder);
+    return vexaprocess::CreateComplexActionArray(source, input.frameOrder, std::move(recipe));
+}
+
+} // namespace
+
+std::shared_ptr<vimage::IImageArray> WebColorDataPreparer::PrepareLevel(const PreparerInput& input, uint64_t level)
+{
+    return PrepareLevelOf(Kind::WebColor, input, level);
+}
+
+std::shared_ptr<vimage::IImageArray> ARColorDataPreparer::PrepareLevel(const PreparerInput& input, uint64_t level)
+{
+    return PrepareLevelOf(Kind::ARColor, input, level);
+}
+
+std::shared_ptr<vimage::IImageArray> ARMaskDataPreparer::PrepareLevel(const PreparerInput& input, uint64_t level)
+{
+    return PrepareLevelOf(Kind::ARMasks, input, level);
+}
+
+std::shared_ptr<vpack::ICompressedDataBank> DataPreparerBase::Prepare(const std::shared_ptr<DataPreparerBase>& preparer,
+                                                                      const PreparerInput& input)
+{
+    if (!preparer || !input.tempFolder || !input.engine || !input.encoder || !input.sourceImages || !input.frameOrder
+        || input.levelScales.empty())
+        return nullptr;
+    std::vector<vpack::ImageArrayItem> items;
+    for (uint64_t level = 0; level < input.levelScales.size(); ++level) {
+        auto images = preparer->PrepareLevel(input, level);
+        auto stream = input.tempFolder->CreateTempFile(std::string(), false);
+        if (!images || !stream)
+            return nullptr;
+        items.push_back({input.encoder->Extension(), std::move(images), input.encoder, std::move(stream)});
+    }
+    auto dataPreparer = vpack::CreatePreparerForImageArrays(std::move(items));
+    if (!dataPreparer)
+        return nullptr;
+    return dataPreparer->Prepare(input.progress ? input.progress : [](double) {});
+}
+
+std::vector<double> Generator::ComputeWebLevelScales(const PreparingInput& input)
+{
+    const int longSide = input.engine ? GetCropLongSide(*input.engine) : 0;
+    return ComputeWebLevelScales(longSide, input.levelLimit, input.levelBounds);
+}
+
+bool Generator::MakePreview(const PreparingInput& input, PreparingResult& result)
+{
+    PreviewRequest request;
+    request.engine = input.engine;
+    request.maskSet = input.useMasks ? input.maskSet : nullptr;
+    request.backgroundColor = input.backgroundColor;
+    request.maxLongSide = input.previewSize;
+    request.quality = input.previewJpeg.quality;
+    request.optimize = input.previewJpeg.optimize;
+    request.progressive = input.previewJpeg.progressive;
+    const PreviewImage preview = PreviewGenerator().Generate(request);
+    if (preview.jpeg.isEmpty() || preview.width <= 0 || preview.height <= 0)
+        return false;
+    result.previewProvider = std::make_shared<PreviewFileProvider>(preview.jpeg);
+    result.previewWidth = preview.width;
+    result.previewHeight = preview.height;
+    return true;
+}
+
+PreparingResult Generator::Prepare(const PreparingInput& input)
+{
+    PreparingResult result;
+    if (!input.tempFolder || !input.engine || !input.sourceImages || !input.frameOrder) {
+        result.code = PreparingInvalidInputs;
+        return result;
+    }
+    const bool withAR = input.arMaskImages != nullptr;
+    auto uploadJpeg = [&input] {
+        return vimage::libjpeg::CreateJpegEncoder(input.uploadJpeg.quality, input.uploadJpeg.optimize,
+                                                  input.uploadJpeg.progressive);
+    };
+    auto makeTask = [&](std::shared_ptr<DataPreparerBase> preparer, UploadFileDescription description,
+                        std::shared_ptr<vimage::IImageEncoder> encoder, std::shared_ptr<vimage::IImageArray> source,
+                        double start, double span, bool colour) {
+        PreparerTask task;
+        task.preparer = std::move(preparer);
+        task.description = std::move(description);
+        task.input.tempFolder = input.tempFolder;
+        task.input.engine = input.engine;
+        task.input.encoder = std::move(encoder);
+        task.input.sourceImages = std::move(source);
+        task.input.frameOrder = input.frameOrder;
+        if (input.progress)
+            task.input.progress = [progress = input.progress, start, span](double f) { progress(start + span * f); };
+        if (colour && input.useMasks) {
+            task.input.maskSet = input.maskSet;
+            task.input.backgroundColor = input.backgroundColor;
+        }
+        return task;
+    };
+
+    std::vector<PreparerTask> tasks;
+    tasks.push_back(makeTask(std::make_shared<WebColorDataPreparer>(), UploadFileDescription::Pack(), uploadJpeg(),
+                             input.sourceImages, 0.0, withAR ? 0.7 : 1.0, true));
+    tasks.back().input.levelScales = ComputeWebLevelScales(input);
+    if (withAR) {
+        const auto& b = input.arBoundary;
+        const double arScale = ComputeARLevelScale(b[2], b[3], input.levelBounds.baseMax);
+        const double w = input.imageWidth;
+        const double h = input.imageHeight;
+        const std::array<double, 2> origin{{w > 1 ? b[0] / (w - 1) : 0.0, h > 1 ? b[1] / (h - 1) : 0.0}};
+        const std::array<double, 2> size{{w > 0 ? b[2] / w : 1.0, h > 0 ? b[3] / h : 1.0}};
+        tasks.push_back(makeTask(std::make_shared<ARColorDataPreparer>(), UploadFileDescription::ARColor(),
+                                 uploadJpeg(), input.sourceImages, 0.7, 0.15, true));
+        tasks.push_back(makeTask(std::make_shared<ARMaskDataPreparer>(), UploadFileDescription::ARMasks(),
+                                 vimage::opencv::CreatePngEncoder(1), input.arMaskImages, 0.85, 0.15, false));
+        for (size_t i = 1; i < tasks.size(); ++i) {
+            tasks[i].input.levelScales = {arScale};
+            tasks[i].input.arCropOrigin = origin;
+            tasks[i].input.arCropSize = size;
+        }
+    }
+
+    for (const PreparerTask& task : tasks) {
+        auto bank = task.preparer ? DataPreparerBase::Prepare(task.preparer, task.input) : nullptr;
+        if (!bank) {
+            result.code = PreparingFailed;
+            return result;
+        }
+        result.preparedData.push_back({std::move(bank), task.description});
+    }
+    result.code = MakePreview(input, result) ? PreparingOk : PreviewGeneratorFailed;
+    return result;
+}
+
+} // namespace model3dview
+} // namespace cloud

@@ -1,0 +1,189 @@
+#include "Module/Filtering/View3DHelpers/View3DHelpers.h"
+
+#include "imageprocessing/vimage/CvImage.h"
+#include "Sources/Utils/Indexers/Indexers.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<VexaImgProc::IImageCache> ProcessedCache(VexaImgProc::ImgProcLib& engine)
+{
+    return engine.Caches().GetCache(VexaImgProc::UncompressedImages);
+}
+
+// Reads the cache on every request, so frames are decoded only when asked for.
+class CacheByCaptureIndex : public vimage::IImageArray
+{
+public:
+    explicit CacheByCaptureIndex(std::shared_ptr<VexaImgProc::ImgProcLib> engine) : m_engine(std::move(engine)) {}
+
+    size_t Count() override
+    {
+        const auto cache = ProcessedCache(*m_engine);
+        return cache ? size_t(std::max(0, cache->Count())) : 0;
+    }
+
+    std::shared_ptr<vimage::IImage> GetImage(size_t index) override
+    {
+        const auto cache = ProcessedCache(*m_engine);
+        cv::Mat frame;
+        if (!cache || index >= size_t(std::max(0, cache->Count())) || !cache->GetImageByOriginalIndex(int(index), frame)
+            || frame.empty())
+            return nullptr;
+        return std::make_shared<vimage::opencv::CvImage>(frame);
+    }
+
+private:
+    std::shared_ptr<VexaImgProc::ImgProcLib> m_engine;
+};
+
+} // namespace
+
+WebLevelBounds ReadWebLevelBounds()
+{
+    const Image3DViewParams& view = Settings::Image3DView();
+    WebLevelBounds bounds;
+    bounds.baseMax = view.AdvancedBaseQualityMax;
+    bounds.sdMin = view.AdvancedSDQualityMin;
+    bounds.sdMax = view.AdvancedSDQualityMax;
+    bounds.hdMin = view.AdvancedHDQualityMin;
+    return bounds;
+}
+
+QColor GetEngineBackgroundColor(VexaImgProc::ImgProcLib& engine)
+{
+    return engine.GetColorSettings().GetBackgroundColor();
+}
+
+QSize GetFirstFrameSize(VexaImgProc::ImgProcLib& engine)
+{
+    const auto cache = ProcessedCache(engine);
+    cv::Mat frame;
+    if (!cache || cache->Count() <= 0 || !cache->GetImageByOriginalIndex(0, frame) || frame.empty())
+        return {};
+    return QSize(frame.cols, frame.rows);
+}
+
+QRect GetCropRectPixels(VexaImgProc::ImgProcLib& engine)
+{
+    const QSize size = GetFirstFrameSize(engine);
+    if (size.isEmpty())
+        return QRect(0, 0, 0, 0);
+    const QRectF crop = engine.GetTransform().GetCropRect();
+    return QRect(int(crop.x() * (size.width() - 1)), int(crop.y() * (size.height() - 1)),
+                 int(crop.width() * size.width()), int(crop.height() * size.height()));
+}
+
+int GetCropLongSide(VexaImgProc::ImgProcLib& engine)
+{
+    const QRect crop = GetCropRectPixels(engine);
+    return std::max(crop.width(), crop.height());
+}
+
+int LevelLimitForLongSide(int longSide, const WebLevelBounds& bounds)
+{
+    return (longSide >= bounds.sdMin ? 1 : 0) + (longSide >= bounds.hdMin ? 1 : 0);
+}
+
+int GetLevelLimit(VexaImgProc::ImgProcLib& engine, const WebLevelBounds& bounds)
+{
+    return LevelLimitForLongSide(GetCropLongSide(engine), bounds);
+}
+
+double ComputeLevelScale(int longSide, int lo, int hi)
+{
+    if (lo < 0 || hi < lo || (longSide >= lo && longSide <= hi) || longSide <= 0)
+        return 1.0;
+    return double(hi) / double(longSide);
+}
+
+vutil::IndexerPtr MakeFrameOrderIndexer(VexaImgProc::ImgProcLib& engine)
+{
+    const std::vector<int> order = engine.Caches().DisplayOrder(VexaImgProc::UncompressedImages);
+    if (order.empty())
+        return nullptr;
+    std::vector<size_t> table;
+    table.reserve(order.size());
+    for (int index : order)
+        table.push_back(size_t(std::max(0, index)));
+    return vutil::MakeVectorIndexer(table);
+}
+
+std::shared_ptr<vimage::IImageArray> MakeImageCacheAdapterOriginalIndices(
+    const std::shared_ptr<VexaImgProc::ImgProcLib>& engine)
+{
+    if (!engine)
+        return nullptr;
+    const auto cache = ProcessedCache(*engine);
+    if (!cache || cache->Count() <= 0)
+        return nullptr;
+    return std::make_shared<CacheByCaptureIndex>(engine);
+}
+
+namespace {
+
+std::string Compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+QJsonObject ParseObject(const std::string& text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+} // namespace
+
+std::string BuildResizeStageJson(double scale)
+{
+    return Compact(QJsonObject{{QStringLiteral("enabled"), true}, {QStringLiteral("scale"), scale}});
+}
+
+std::string BuildBackgroundJson(const QColor& color)
+{
+    return Compact(QJsonObject{{QStringLiteral("background"),
+                                QJsonObject{{QStringLiteral("r"), color.red()},
+                                            {QStringLiteral("g"), color.green()},
+                                            {QStringLiteral("b"), color.blue()}}}});
+}
+
+std::string BuildARTransformStageJson(double x, double y, double width, double height)
+{
+    return Compact(QJsonObject{{QStringLiteral("crop"), QJsonArray{x, y, width, height}}});
+}
+
+std::string BuildTransformStageJson(VexaImgProc::ImgProcLib& engine)
+{
+    const QRectF crop = engine.GetTransform().GetCropRect();
+    return BuildARTransformStageJson(crop.x(), crop.y(), crop.width(), crop.height());
+}
+
+std::string ReadProfileEnabled(VexaImgProc::ImgProcLib& engine)
+{
+    const std::string strokes = engine.GetBrushStrokesJson();
+    return Compact(QJsonObject{{QStringLiteral("enabled"), !strokes.empty() && strokes != "[]"}});
+}
+
+std::string BuildProcessingProfileJson(const std::string& resize, const std::string& filter, const std::string& paint,
+                                       const std::string& transform, const std::string& output)
+{
+    return Compact(QJsonObject{{QStringLiteral("resize"), ParseObject(resize)},
+                               {QStringLiteral("filter"), ParseObject(filter)},
+                               {QStringLiteral("paint"), ParseObject(paint)},
+                               {QStringLiteral("transform"), ParseObject(transform)},
+                               {QStringLiteral("output"), ParseObject(output)}});
+}
+
+std::string ReadProfileMaskedBackground(const std::string& profile, const std::array<uint8_t, 4>& color)
+{
+    QJsonObject object = ParseObject(profile);
+    object.insert(QStringLiteral("maskedbackground"),
+                  QJsonObject{{QStringLiteral("color"), QJsonArray{color[0], color[1], color[2], color[3]}}});
+    return Compact(object);
+}
