@@ -155,6 +155,33 @@ public:
     static bool BorderLoopsAsPositions(OrbMesh& patch, const FaceSet& borderFaces,
                                        std::vector<std::vector<int64_t>>& loops);
 
+    // ---- Conformal charts ----
+    struct Triplet
+    {
+        int32_t row = 0;
+        int32_t column = 0;
+        float value = 0.0f;
+    };
+    // Conformal map of a merged patch (topology current) onto the plane in
+    // texel units: pins on the first (longest) loop go to (0, 0) and
+    // (D, 0), D the border's texel diameter. Empty when the pins or D are
+    // not usable, a weight is not finite or the factorization fails.
+    std::vector<ChartPoint> ParametrizeConformal(OrbMesh& patch, const std::vector<std::vector<int64_t>>& loops) const;
+    // Cotangent weights for u (rows 0..n-1) and v (rows n..2n-1).
+    static std::vector<Triplet> BuildCotangentLaplacian(OrbMesh& patch);
+    // Third corner position of each face, faces given as from an edge
+    // (i, j).
+    static std::vector<int32_t> OppositeCorners(const OrbMesh& patch, const std::vector<uint64_t>& faces, int32_t i,
+                                                int32_t j);
+    static void AddBoundaryTerms(const OrbMesh& patch, const std::vector<std::vector<int64_t>>& loops,
+                                 std::vector<Triplet>& triplets);
+    // Pin a is the loop's first position, pin b the first one farthest from
+    // it (-1 when every position coincides with a). Returns the diameter in
+    // texels of a circle as long as the border (black edges counted at the
+    // mean coloured length); NaN when no edge is coloured.
+    float ChoosePins(const OrbMesh& patch, const std::vector<int64_t>& loop, int32_t& pinA, int32_t& pinB) const;
+    static std::vector<Triplet> ApplyPins(const std::vector<Triplet>& triplets, int32_t pinA, int32_t pinB, int32_t n);
+
 private:
     void CopyRingAround(const std::set<int>& hostPositions, OrbMesh& patch, FaceSet& patchFaces,
                         std::vector<int>& faceMap);
