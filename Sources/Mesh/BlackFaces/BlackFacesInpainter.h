@@ -4,6 +4,7 @@
 #include "Sources/Mesh/BlackFaces/FaceGraphs.h"
 #include "Sources/Mesh/BlackFaces/FacePos.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/SelfIntersection/SelfIntersectionRemover.h"
 
 #include <opencv2/core.hpp>
 
@@ -181,6 +182,28 @@ public:
     // mean coloured length); NaN when no edge is coloured.
     float ChoosePins(const OrbMesh& patch, const std::vector<int64_t>& loop, int32_t& pinA, int32_t& pinB) const;
     static std::vector<Triplet> ApplyPins(const std::vector<Triplet>& triplets, int32_t pinA, int32_t pinB, int32_t n);
+
+    // ---- Chart passes ----
+    // Every component, largest first: patch, conformal chart, page place,
+    // overlap removal, texel copy and re-texturing; then the pages are
+    // filled and the host mesh cleaned. A component without a usable chart
+    // is logged and stays black for the next pass.
+    void InpaintByConformalCharts();
+    // The chosen pass (only the conformal one is built here: false does
+    // the finishing steps alone), then every page is published as a shot.
+    void Run(bool conformal);
+    void RemoveOverlappingFaces(OrbMesh& patch, const std::vector<ChartPoint>& chart) const;
+    // Chart points as a flat mesh of the patch faces, ready for the pair
+    // search.
+    static SelfIntersectionRemover BuildChartIntersectionMesh(const OrbMesh& patch,
+                                                              const std::vector<ChartPoint>& chart);
+    // Copies the texels of the patch's coloured faces to their chart places
+    // on the last page and gives its interior black faces that page.
+    void TransferChart(const OrbMesh& patch, const std::vector<ChartPoint>& chart, const std::vector<int>& faceMap);
+    // Push-pull fill of every page, host cleanup and topology.
+    void FinishPass();
+    // Each page to the fusion as a kind-3 shot of 4-byte pixels.
+    void PublishPages();
 
 private:
     void CopyRingAround(const std::set<int>& hostPositions, OrbMesh& patch, FaceSet& patchFaces,
