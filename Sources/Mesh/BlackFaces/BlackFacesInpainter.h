@@ -4,6 +4,7 @@
 #include "Sources/Mesh/BlackFaces/FaceGraphs.h"
 #include "Sources/Mesh/BlackFaces/FacePos.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/SelfIntersection/SelfIntersectionRemover.h"
 
 #include <opencv2/core.hpp>
 
@@ -154,6 +155,55 @@ public:
     // loop did not close.
     static bool BorderLoopsAsPositions(OrbMesh& patch, const FaceSet& borderFaces,
                                        std::vector<std::vector<int64_t>>& loops);
+
+    // ---- Conformal charts ----
+    struct Triplet
+    {
+        int32_t row = 0;
+        int32_t column = 0;
+        float value = 0.0f;
+    };
+    // Conformal map of a merged patch (topology current) onto the plane in
+    // texel units: pins on the first (longest) loop go to (0, 0) and
+    // (D, 0), D the border's texel diameter. Empty when the pins or D are
+    // not usable, a weight is not finite or the factorization fails.
+    std::vector<ChartPoint> ParametrizeConformal(OrbMesh& patch, const std::vector<std::vector<int64_t>>& loops) const;
+    // Cotangent weights for u (rows 0..n-1) and v (rows n..2n-1).
+    static std::vector<Triplet> BuildCotangentLaplacian(OrbMesh& patch);
+    // Third corner position of each face, faces given as from an edge
+    // (i, j).
+    static std::vector<int32_t> OppositeCorners(const OrbMesh& patch, const std::vector<uint64_t>& faces, int32_t i,
+                                                int32_t j);
+    static void AddBoundaryTerms(const OrbMesh& patch, const std::vector<std::vector<int64_t>>& loops,
+                                 std::vector<Triplet>& triplets);
+    // Pin a is the loop's first position, pin b the first one farthest from
+    // it (-1 when every position coincides with a). Returns the diameter in
+    // texels of a circle as long as the border (black edges counted at the
+    // mean coloured length); NaN when no edge is coloured.
+    float ChoosePins(const OrbMesh& patch, const std::vector<int64_t>& loop, int32_t& pinA, int32_t& pinB) const;
+    static std::vector<Triplet> ApplyPins(const std::vector<Triplet>& triplets, int32_t pinA, int32_t pinB, int32_t n);
+
+    // ---- Chart passes ----
+    // Every component, largest first: patch, conformal chart, page place,
+    // overlap removal, texel copy and re-texturing; then the pages are
+    // filled and the host mesh cleaned. A component without a usable chart
+    // is logged and stays black for the next pass.
+    void InpaintByConformalCharts();
+    // The chosen pass (only the conformal one is built here: false does
+    // the finishing steps alone), then every page is published as a shot.
+    void Run(bool conformal);
+    void RemoveOverlappingFaces(OrbMesh& patch, const std::vector<ChartPoint>& chart) const;
+    // Chart points as a flat mesh of the patch faces, ready for the pair
+    // search.
+    static SelfIntersectionRemover BuildChartIntersectionMesh(const OrbMesh& patch,
+                                                              const std::vector<ChartPoint>& chart);
+    // Copies the texels of the patch's coloured faces to their chart places
+    // on the last page and gives its interior black faces that page.
+    void TransferChart(const OrbMesh& patch, const std::vector<ChartPoint>& chart, const std::vector<int>& faceMap);
+    // Push-pull fill of every page, host cleanup and topology.
+    void FinishPass();
+    // Each page to the fusion as a kind-3 shot of 4-byte pixels.
+    void PublishPages();
 
 private:
     void CopyRingAround(const std::set<int>& hostPositions, OrbMesh& patch, FaceSet& patchFaces,
