@@ -32,6 +32,7 @@ PACKAGES=(
   admesh
   libpcl-dev libnanoflann-dev libcgal-dev
   jq
+  libxml2-utils
 )
 PACKAGES+=("$@")
 
