@@ -222,6 +222,10 @@
         <source>Error. Cannot circumvent border from non-border face.</source>
         <translation>Error. Cannot circumvent border from non-border face.</translation>
     </message>
+    <message>
+        <source>Couldn't find device %s, please select another pair</source>
+        <translation>Couldn't find device %s, please select another pair</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

@@ -234,6 +234,10 @@
         <source>Error. Cannot circumvent border from non-border face.</source>
         <translation>Ошибка. Невозможно обойти границу с неграничной грани.</translation>
     </message>
+    <message>
+        <source>Couldn't find device %s, please select another pair</source>
+        <translation>Не удалось найти устройство %s, выберите другую пару</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
