@@ -43,6 +43,20 @@ public:
         std::uint32_t key = 0;
     };
 
+    BiHashMap() = default;
+    BiHashMap(BiHashMap&&) noexcept = default;
+    BiHashMap& operator=(BiHashMap&&) noexcept = default;
+    // Copies hold copies of the records, in the same order.
+    BiHashMap(const BiHashMap& other) { CopyFrom(other); }
+    BiHashMap& operator=(const BiHashMap& other)
+    {
+        if (this != &other) {
+            Clear();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+
     std::int32_t Count() const { return static_cast<std::int32_t>(m_entries.size()); }
     bool IsEmpty() const { return m_entries.empty(); }
 
@@ -114,6 +128,12 @@ public:
     const Entry& SortedAt(std::int32_t i) const { return *m_sorted[static_cast<std::size_t>(i)]; }
 
 private:
+    void CopyFrom(const BiHashMap& other)
+    {
+        for (const auto& entry : other.m_entries)
+            Insert(entry->name, entry->value ? std::make_unique<T>(*entry->value) : nullptr);
+    }
+
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::vector<Entry*> m_sorted;
     std::vector<std::uint32_t> m_sortedKeys;
