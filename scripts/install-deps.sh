@@ -34,6 +34,7 @@ PACKAGES=(
   jq
   libfftw3-dev view3dscene
   libjpeg-turbo-progs
+  libxml2-utils
 )
 PACKAGES+=("$@")
 

@@ -298,6 +298,10 @@
         <source>No pixels from shots are used. Export failed.</source>
         <translation>No pixels from shots are used. Export failed.</translation>
     </message>
+    <message>
+        <source>Couldn't find device %s, please select another pair</source>
+        <translation>Couldn't find device %s, please select another pair</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

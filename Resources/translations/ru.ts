@@ -310,6 +310,10 @@
         <source>No pixels from shots are used. Export failed.</source>
         <translation>Ни один пиксель снимков не используется. Экспорт не выполнен.</translation>
     </message>
+    <message>
+        <source>Couldn't find device %s, please select another pair</source>
+        <translation>Не удалось найти устройство %s, выберите другую пару</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sources/Utils/BiHashMap/BiHashMap.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -42,7 +44,8 @@ struct CutData
 
 // The calibration of a multi-device scan, as "multifusioncalib.xml" keeps
 // it: the device pairs in file order, the optional full-body record and the
-// cut data in insertion order.
+// cut data, one record per serial key, in insertion order. Each user owns
+// its own store; there is no process-wide one.
 class MultiFusionCalibration
 {
 public:
@@ -50,13 +53,15 @@ public:
 
     void Clear();
 
-    // Clears, then reads the file (the data folder's "multifusioncalib.xml"
-    // by default). A missing or malformed file leaves the store empty and
-    // answers false.
+    // Empties the pairs and the cut data, then reads the file (the data
+    // folder's "multifusioncalib.xml" by default). The full-body record is
+    // replaced only when the file has one. A missing or malformed file
+    // answers false; a file without the root element answers true.
     bool Load();
     bool Load(const QString& path);
-    // Pairs only (Save) or pairs, full-body data and cut data (SaveFullBody),
-    // written through a temporary file so a failed write keeps the old one.
+    // Pairs and cut data (Save), with the full-body record first
+    // (SaveFullBody), written through a temporary file so a failed write
+    // keeps the old one and answers false.
     bool Save() const;
     bool Save(const QString& path) const;
     bool SaveFullBody() const;
@@ -75,11 +80,20 @@ public:
     const FullBodyData* GetFullBodyData() const { return m_fullBody ? &*m_fullBody : nullptr; }
     void SetFullBodyData(const FullBodyData& data) { m_fullBody = data; }
 
-    // An entry whose serial is already present replaces that entry's record
-    // in its place.
+    // Puts the record under its serial's key: an entry of an equal key takes
+    // it in its place. Serials of 256 bytes or more are refused (logged).
     void AddCutData(const CutData& cut);
-    const std::vector<CutData>& CutDataList() const { return m_cuts; }
-    // Null for an empty serial or when no entry has the serial.
+    // Creates or updates the record of the serial (the last of equal serial
+    // in insertion order). False only for a refused serial.
+    bool SetCutData(const std::string& serial, bool useCutCylinder, bool notUseCylinderCutPlane,
+                    const std::array<float, 3>& position, const std::array<float, 3>& direction,
+                    const std::array<float, 3>& unitDirection, float lengthSq, float radiusSq,
+                    bool useAsVolumeBase);
+    // Copies of the records in insertion order.
+    std::vector<CutData> CutDataList() const;
+    int CutDataCount() const { return m_cuts.Count(); }
+    const CutData* CutDataAt(int index) const { return m_cuts.ValueAt(index); }
+    // By the serial's key only. Null for an empty serial or an unknown key.
     const CutData* FindBySerial(const std::string& serial) const;
 
 private:
@@ -87,5 +101,5 @@ private:
 
     std::vector<CalibrationPair> m_pairs;
     std::optional<FullBodyData> m_fullBody;
-    std::vector<CutData> m_cuts;
+    BiHashMap<CutData> m_cuts;
 };

@@ -1,11 +1,10 @@
-// "multifusioncalib.xml":
-//   <MultiFusionCalibration>
-//     <CalibrationPair BaseDeviceSerial=".." TargetDeviceSerial="..">
-//       <Transform>16 floats, column by column</Transform>
-//     </CalibrationPair> ...
-//     <FullBodyData LowCameraSerial=".." MiddleCameraSerial=".." HighCameraSerial=".."/>
-//     <CutData Serial=".." UseCutCylinder=".." ... UseAsVolumeBase=".."/> ...
-//   </MultiFusionCalibration>
+// "multifusioncalib.xml": every value is the "value" attribute of a leaf.
+//   <MultiFusionCalib>
+//     <FullBodyData> LowCameraSerial MiddleCameraSerial HighCameraSerial   (SaveFullBody only)
+//     <CalibrationData> BaseDeviceSerial TargetDeviceSerial <Transform> m0..m15 ("%.17g")
+//     <CutData> Serial UseCutCylinder NotUseCylinderCutPlane CylPos{X,Y,Z}
+//               CylDir{X,Y,Z} CylDirN{X,Y,Z} LengthSq RadiusSq ("%.8g") UseAsVolumeBase
+// Each group is read from its first element while the siblings keep its name.
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
@@ -17,12 +16,14 @@
 
 #include <tinyxml2.h>
 
-#include <cmath>
-#include <sstream>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-constexpr const char* kRoot = "MultiFusionCalibration";
+constexpr const char* kRoot = "MultiFusionCalib";
 
 struct FloatField
 {
@@ -35,34 +36,46 @@ constexpr FloatField kCutFloats[] = {
     {"CylDirNX", &CutData::CylDirNX}, {"CylDirNY", &CutData::CylDirNY}, {"CylDirNZ", &CutData::CylDirNZ},
     {"LengthSq", &CutData::LengthSq}, {"RadiusSq", &CutData::RadiusSq},
 };
-struct IntField
-{
-    const char* name;
-    int32_t CutData::*member;
-};
-constexpr IntField kCutInts[] = {
-    {"UseCutCylinder", &CutData::UseCutCylinder},
-    {"NotUseCylinderCutPlane", &CutData::NotUseCylinderCutPlane},
-    {"UseAsVolumeBase", &CutData::UseAsVolumeBase},
-};
 
-std::string Attribute(const tinyxml2::XMLElement* element, const char* name)
+// Numbers are written and read in the C form whatever the process locale.
+std::string FormatC(const char* format, double value)
 {
-    const char* value = element->Attribute(name);
-    return value != nullptr ? value : std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    if (const char* point = std::localeconv()->decimal_point; point && point[0] != '.' && point[0] != '\0')
+        for (char* c = text; *c; ++c)
+            if (*c == point[0])
+                *c = '.';
+    return text;
 }
 
-bool ReadTransform(const tinyxml2::XMLElement* element, std::array<float, 16>& transform)
+double ParseDouble(const char* text)
 {
-    if (element == nullptr || element->GetText() == nullptr)
-        return true; // identity
-    std::istringstream in(element->GetText());
-    in.imbue(std::locale::classic());
-    for (float& value : transform)
-        if (!(in >> value) || !std::isfinite(value))
-            return false;
-    std::string rest;
-    return !(in >> rest);
+    if (!text)
+        return 0.0;
+    // "%lf" as tinyxml2 reads it; a malformed value counts as 0.
+    double value = 0.0;
+    return tinyxml2::XMLUtil::ToDouble(text, &value) ? value : 0.0;
+}
+
+int ParseInt(const char* text)
+{
+    int value = 0;
+    return text && tinyxml2::XMLUtil::ToInt(text, &value) ? value : 0;
+}
+
+std::string ValueOf(const tinyxml2::XMLElement* parent, const char* name, const std::string& fallback)
+{
+    const tinyxml2::XMLElement* child = parent->FirstChildElement(name);
+    if (!child)
+        return fallback;
+    const char* value = child->Attribute("value");
+    return value ? value : std::string();
+}
+
+void AddValue(tinyxml2::XMLElement* parent, const char* name, const std::string& value)
+{
+    parent->InsertNewChildElement(name)->SetAttribute("value", value.c_str());
 }
 
 } // namespace
@@ -73,52 +86,66 @@ bool MultiFusionCalibration::Load() { return Load(DefaultPath()); }
 
 bool MultiFusionCalibration::Load(const QString& path)
 {
-    Clear();
+    m_pairs.clear();
+    m_cuts.Clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    tinyxml2::XMLDocument document;
+    if (document.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) != tinyxml2::XML_SUCCESS) {
         LogHub::LogCString("No multi fusion calibration data available", false);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    tinyxml2::XMLDocument document;
-    if (document.Parse(bytes.constData(), static_cast<size_t>(bytes.size())) != tinyxml2::XML_SUCCESS)
-        return false;
     const tinyxml2::XMLElement* root = document.FirstChildElement(kRoot);
-    if (root == nullptr)
-        return false;
-    MultiFusionCalibration loaded;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement("CalibrationPair"); e != nullptr;
-         e = e->NextSiblingElement("CalibrationPair")) {
-        CalibrationPair pair;
-        pair.BaseDeviceSerial = Attribute(e, "BaseDeviceSerial");
-        pair.TargetDeviceSerial = Attribute(e, "TargetDeviceSerial");
-        if (!ReadTransform(e->FirstChildElement("Transform"), pair.Transform))
-            return false;
-        loaded.m_pairs.push_back(pair);
-    }
+    if (!root)
+        return true;
+
     if (const tinyxml2::XMLElement* e = root->FirstChildElement("FullBodyData")) {
         FullBodyData body;
-        body.LowCameraSerial = Attribute(e, "LowCameraSerial");
-        body.MiddleCameraSerial = Attribute(e, "MiddleCameraSerial");
-        body.HighCameraSerial = Attribute(e, "HighCameraSerial");
-        loaded.SetFullBodyData(body);
-    }
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement("CutData"); e != nullptr;
-         e = e->NextSiblingElement("CutData")) {
-        CutData cut;
-        cut.Serial = Attribute(e, "Serial");
-        for (const IntField& field : kCutInts)
-            e->QueryIntAttribute(field.name, &(cut.*field.member));
-        for (const FloatField& field : kCutFloats) {
-            e->QueryFloatAttribute(field.name, &(cut.*field.member));
-            if (!std::isfinite(cut.*field.member))
-                return false;
+        for (; e && std::strcmp(e->Name(), "FullBodyData") == 0; e = e->NextSiblingElement()) {
+            body.LowCameraSerial = ValueOf(e, "LowCameraSerial", body.LowCameraSerial);
+            body.MiddleCameraSerial = ValueOf(e, "MiddleCameraSerial", body.MiddleCameraSerial);
+            body.HighCameraSerial = ValueOf(e, "HighCameraSerial", body.HighCameraSerial);
         }
-        loaded.AddCutData(cut);
+        m_fullBody = body;
     }
-    m_pairs = std::move(loaded.m_pairs);
-    m_fullBody = std::move(loaded.m_fullBody);
-    m_cuts = std::move(loaded.m_cuts);
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement("CalibrationData");
+         e && std::strcmp(e->Name(), "CalibrationData") == 0; e = e->NextSiblingElement()) {
+        CalibrationPair pair;
+        pair.BaseDeviceSerial = ValueOf(e, "BaseDeviceSerial", std::string());
+        pair.TargetDeviceSerial = ValueOf(e, "TargetDeviceSerial", std::string());
+        if (const tinyxml2::XMLElement* transform = e->FirstChildElement("Transform"))
+            for (const tinyxml2::XMLElement* m = transform->FirstChildElement(); m; m = m->NextSiblingElement()) {
+                const char* name = m->Name();
+                if (name[0] != 'm')
+                    continue;
+                char* end = nullptr;
+                const long index = std::strtol(name + 1, &end, 10);
+                if (end == name + 1 || *end != '\0' || index < 0 || index > 15
+                    || std::to_string(index) != std::string(name + 1))
+                    continue;
+                pair.Transform[static_cast<size_t>(index)] = static_cast<float>(ParseDouble(m->Attribute("value")));
+            }
+        m_pairs.push_back(pair);
+    }
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement("CutData");
+         e && std::strcmp(e->Name(), "CutData") == 0; e = e->NextSiblingElement()) {
+        CutData cut;
+        cut.Serial = ValueOf(e, "Serial", std::string());
+        auto intOf = [e](const char* name) {
+            const tinyxml2::XMLElement* child = e->FirstChildElement(name);
+            return child ? ParseInt(child->Attribute("value")) : 0;
+        };
+        cut.UseCutCylinder = intOf("UseCutCylinder");
+        cut.NotUseCylinderCutPlane = intOf("NotUseCylinderCutPlane");
+        cut.UseAsVolumeBase = intOf("UseAsVolumeBase");
+        for (const FloatField& field : kCutFloats) {
+            const tinyxml2::XMLElement* child = e->FirstChildElement(field.name);
+            cut.*field.member = child ? static_cast<float>(ParseDouble(child->Attribute("value"))) : 0.0f;
+        }
+        AddCutData(cut);
+    }
     return true;
 }
 
@@ -130,35 +157,33 @@ bool MultiFusionCalibration::SaveFullBody(const QString& path) const { return Wr
 bool MultiFusionCalibration::Write(const QString& path, bool full) const
 {
     tinyxml2::XMLDocument document;
-    document.InsertEndChild(document.NewDeclaration());
     tinyxml2::XMLElement* root = document.NewElement(kRoot);
     document.InsertEndChild(root);
-    for (const CalibrationPair& pair : m_pairs) {
-        tinyxml2::XMLElement* e = root->InsertNewChildElement("CalibrationPair");
-        e->SetAttribute("BaseDeviceSerial", pair.BaseDeviceSerial.c_str());
-        e->SetAttribute("TargetDeviceSerial", pair.TargetDeviceSerial.c_str());
-        std::ostringstream text;
-        text.imbue(std::locale::classic());
-        text.precision(9);
-        for (size_t i = 0; i < pair.Transform.size(); ++i)
-            text << (i ? " " : "") << pair.Transform[i];
-        e->InsertNewChildElement("Transform")->SetText(text.str().c_str());
+    if (full && m_fullBody) {
+        tinyxml2::XMLElement* e = root->InsertNewChildElement("FullBodyData");
+        AddValue(e, "LowCameraSerial", m_fullBody->LowCameraSerial);
+        AddValue(e, "MiddleCameraSerial", m_fullBody->MiddleCameraSerial);
+        AddValue(e, "HighCameraSerial", m_fullBody->HighCameraSerial);
     }
-    if (full) {
-        if (m_fullBody) {
-            tinyxml2::XMLElement* e = root->InsertNewChildElement("FullBodyData");
-            e->SetAttribute("LowCameraSerial", m_fullBody->LowCameraSerial.c_str());
-            e->SetAttribute("MiddleCameraSerial", m_fullBody->MiddleCameraSerial.c_str());
-            e->SetAttribute("HighCameraSerial", m_fullBody->HighCameraSerial.c_str());
-        }
-        for (const CutData& cut : m_cuts) {
-            tinyxml2::XMLElement* e = root->InsertNewChildElement("CutData");
-            e->SetAttribute("Serial", cut.Serial.c_str());
-            for (const IntField& field : kCutInts)
-                e->SetAttribute(field.name, cut.*field.member);
-            for (const FloatField& field : kCutFloats)
-                e->SetAttribute(field.name, cut.*field.member);
-        }
+    for (const CalibrationPair& pair : m_pairs) {
+        tinyxml2::XMLElement* e = root->InsertNewChildElement("CalibrationData");
+        AddValue(e, "BaseDeviceSerial", pair.BaseDeviceSerial);
+        AddValue(e, "TargetDeviceSerial", pair.TargetDeviceSerial);
+        tinyxml2::XMLElement* transform = e->InsertNewChildElement("Transform");
+        for (size_t k = 0; k < pair.Transform.size(); ++k)
+            AddValue(transform, ("m" + std::to_string(k)).c_str(), FormatC("%.17g", pair.Transform[k]));
+    }
+    for (int i = 0; i < m_cuts.Count(); ++i) {
+        const CutData* cut = m_cuts.ValueAt(i);
+        if (!cut)
+            continue;
+        tinyxml2::XMLElement* e = root->InsertNewChildElement("CutData");
+        AddValue(e, "Serial", cut->Serial);
+        AddValue(e, "UseCutCylinder", std::to_string(cut->UseCutCylinder));
+        AddValue(e, "NotUseCylinderCutPlane", std::to_string(cut->NotUseCylinderCutPlane));
+        for (const FloatField& field : kCutFloats)
+            AddValue(e, field.name, FormatC("%.8g", cut->*field.member));
+        AddValue(e, "UseAsVolumeBase", std::to_string(cut->UseAsVolumeBase));
     }
     tinyxml2::XMLPrinter printer;
     document.Print(&printer);
@@ -170,5 +195,8 @@ bool MultiFusionCalibration::Write(const QString& path, bool full) const
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    LogHub::LogCString("Calibration saved", false);
+    return true;
 }

@@ -1,7 +1,7 @@
 // OBJ reading for the remeshing input: vertices and triangles only.
 #include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
 
-#include "Sources/Calibration/ErrorLog/LogErrorWithArg.h"
+#include "Sources/Utils/LogHub/LogErrorWithArg.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 
 #include <cctype>
@@ -176,9 +176,9 @@ bool ReadWholeFile(const QString& path, std::string& text)
     return ok;
 }
 
-BiString PathArgument(const QString& path)
+QByteArray PathArgument(const QString& path)
 {
-    return BiString(path.toUtf8().constData());
+    return path.toUtf8();
 }
 
 } // namespace
@@ -191,7 +191,7 @@ bool RemeshingInputMesh::LoadObj(const QString& path)
 
     std::string text;
     if (!ReadWholeFile(path, text)) {
-        LogErrorWithArg(QStringLiteral("Can't load Obj File: %s"), PathArgument(path));
+        LogErrorWithArg(QStringLiteral("Can't load Obj File: %s"), PathArgument(path).constData());
         return false;
     }
 
@@ -230,7 +230,7 @@ bool RemeshingInputMesh::LoadObj(const QString& path)
             Faces.push_back(remeshing_input_mesh_property::MakeFace(corners[0], corners[1], corners[2]));
     }
     if (!valid) {
-        LogErrorWithArg(QStringLiteral("Loading Obj File Has Failed. Invalid Obj File %s"), PathArgument(path));
+        LogErrorWithArg(QStringLiteral("Loading Obj File Has Failed. Invalid Obj File %s"), PathArgument(path).constData());
         ClearTopology();
         Vertices.clear();
         Faces.clear();

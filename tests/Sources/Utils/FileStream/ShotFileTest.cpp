@@ -91,7 +91,7 @@ TEST_F(ShotFile, RoundTripAgreesWithIndependentReader)
     EXPECT_EQ(readBack.mEntries[1].device.Identifier(), "a1");
     EXPECT_EQ(readBack.mEntries[1].device.TransformType(), 2);
     EXPECT_EQ(readBack.mEntries[1].transform[15], 7.5f);
-    EXPECT_EQ(readBack.mEntries[1].correction[5], 6.0f);
+    EXPECT_EQ(readBack.mEntries[1].correction.ShiftZ, 6.0f);
 }
 
 TEST_F(ShotFile, EmptyRecordingHasTheSmallestLayoutAndLoads)
