@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -46,10 +47,18 @@ QString UrlWithoutQuery(const QString& url)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid()) {
-        const int cut = url.indexOf(QRegExp(QStringLiteral("[?#]")));
+        const int cut = url.indexOf(QRegularExpression(QStringLiteral("[?#]")));
         return cut < 0 ? url : url.left(cut);
     }
     return parsed.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+QString WithoutUrlQueries(const QString& text)
+{
+    static const QRegularExpression url(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^\\s?#]*)[?#][^\\s\"']*"));
+    QString cleaned = text;
+    cleaned.replace(url, QStringLiteral("\\1"));
+    return cleaned;
 }
 
 QString MaskedAuthorization(const QString& value)
@@ -88,9 +97,9 @@ QString ReplyDump(const HttpResponse& response)
     QString dump = QStringLiteral("HTTP ") + QString::number(response.statusCode) + QLatin1Char('\n');
     dump += HeaderLines(response.headers);
     if (response.text && !response.text->isEmpty())
-        dump += QLatin1Char('\n') + Reindented(response.text->toUtf8());
+        dump += QLatin1Char('\n') + WithoutUrlQueries(Reindented(response.text->toUtf8()));
     if (response.networkError != 0 && !response.errorString.isEmpty())
-        dump += QStringLiteral("\nNetworkError: ") + response.errorString;
+        dump += QStringLiteral("\nNetworkError: ") + WithoutUrlQueries(response.errorString);
     dump += QLatin1Char('\n') + kRule + QLatin1Char('\n');
     return dump;
 }

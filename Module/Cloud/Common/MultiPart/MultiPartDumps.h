@@ -14,6 +14,9 @@ QString ReplyDump(const HttpResponse& response);
 
 // The URL without query or fragment, for dumps and failure texts.
 QString UrlWithoutQuery(const QString& url);
+// Every URL inside a text (a network error names the URL it failed on) cut
+// before its query.
+QString WithoutUrlQueries(const QString& text);
 // "Bearer abc" → "Bearer ***"; a value without a scheme → "***".
 QString MaskedAuthorization(const QString& value);
 

@@ -66,3 +66,22 @@ TEST(MultiPartDumps, MaskingKeepsOnlyTheScheme)
 }
 
 } // namespace
+
+namespace {
+
+using namespace multipart::internal;
+
+TEST(MultiPartDumps, SignedUrlsInsideReplyTextsAndErrorsLoseTheirQuery)
+{
+    HttpResponse response;
+    response.statusCode = 201;
+    response.text = QStringLiteral(R"({"signedUrl":"https://s3.test/b/k?X-Amz-Signature=abc","n":1})");
+    response.networkError = 299;
+    response.errorString = QStringLiteral("Error transferring https://s3.test/b/k?X-Amz-Signature=abc - server replied: x");
+    const QString dump = ReplyDump(response);
+    EXPECT_FALSE(dump.contains(QStringLiteral("Signature"))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("\"signedUrl\": \"https://s3.test/b/k\"\n")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("transferring https://s3.test/b/k - server replied")));
+}
+
+} // namespace
