@@ -1104,4 +1104,35 @@
         <translation>Preset name</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Invalid source file: %s</source>
+        <translation>Invalid source file: %s</translation>
+    </message>
+    <message>
+        <source>Could not load OBJ file: %s</source>
+        <translation>Could not load OBJ file: %s</translation>
+    </message>
+    <message>
+        <source>Invalid OBJ file: %s</source>
+        <translation>Invalid OBJ file: %s</translation>
+    </message>
+    <message>
+        <source>Could not load MTL file: %s</source>
+        <translation>Could not load MTL file: %s</translation>
+    </message>
+    <message>
+        <source>Invalid MTL file: %s</source>
+        <translation>Invalid MTL file: %s</translation>
+    </message>
+    <message>
+        <source>Error. Invalid input file extension (expected .obj)</source>
+        <translation>Error. Invalid input file extension (expected .obj)</translation>
+    </message>
+    <message>
+        <source>Error. Invalid input file extension (expected .mtl)</source>
+        <translation>Error. Invalid input file extension (expected .mtl)</translation>
+    </message>
+</context>
 </TS>

@@ -1801,4 +1801,35 @@ setup and software.</source>
         <translation>Имя пресета</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Invalid source file: %s</source>
+        <translation>Недопустимый исходный файл: %s</translation>
+    </message>
+    <message>
+        <source>Could not load OBJ file: %s</source>
+        <translation>Не удалось загрузить OBJ-файл: %s</translation>
+    </message>
+    <message>
+        <source>Invalid OBJ file: %s</source>
+        <translation>Некорректный OBJ-файл: %s</translation>
+    </message>
+    <message>
+        <source>Could not load MTL file: %s</source>
+        <translation>Не удалось загрузить MTL-файл: %s</translation>
+    </message>
+    <message>
+        <source>Invalid MTL file: %s</source>
+        <translation>Некорректный MTL-файл: %s</translation>
+    </message>
+    <message>
+        <source>Error. Invalid input file extension (expected .obj)</source>
+        <translation>Ошибка. Недопустимое расширение входного файла (ожидается .obj)</translation>
+    </message>
+    <message>
+        <source>Error. Invalid input file extension (expected .mtl)</source>
+        <translation>Ошибка. Недопустимое расширение входного файла (ожидается .mtl)</translation>
+    </message>
+</context>
 </TS>

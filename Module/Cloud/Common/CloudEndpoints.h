@@ -15,6 +15,8 @@ struct CloudEndpoints
     QString regionalApi;
     QString regionalStagingApi;
     QString probeSite;
+    // The host of the multi-part upload API; it does not follow the edition.
+    QString multipartHost;
 
     // The values this build was configured with.
     static CloudEndpoints BuiltIn();

@@ -1,0 +1,102 @@
+#include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace multipart {
+namespace internal {
+
+QString MethodName(HttpMethod method)
+{
+    switch (method) {
+    case HttpMethod::Get: return QStringLiteral("GET");
+    case HttpMethod::Put: return QStringLiteral("PUT");
+    case HttpMethod::Post: return QStringLiteral("POST");
+    }
+    return QString();
+}
+
+bool HttpResponse::Succeeded() const
+{
+    return networkError == 0 && (statusCode == 200 || statusCode == 201);
+}
+
+QString HttpResponse::Header(const QString& name) const
+{
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return QString();
+}
+
+bool IsJsonContentType(const QString& contentType)
+{
+    const QString lower = contentType.toLower();
+    return lower.contains(QLatin1String("application/json"))
+        || lower.contains(QLatin1String("application/vnd.api+json"))
+        || lower.contains(QLatin1String("text/json"));
+}
+
+HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter)
+{
+    HttpResponse response;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.statusCode = status.isValid() ? status.toInt() : 0;
+    response.networkError = static_cast<int>(reply.error());
+    if (response.networkError != 0)
+        response.errorString = reply.errorString();
+    QString contentType;
+    for (const QNetworkReply::RawHeaderPair& pair : reply.rawHeaderPairs()) {
+        const QString name = QString::fromUtf8(pair.first);
+        const QString value = QString::fromUtf8(pair.second);
+        response.headers.insert(name, value);
+        if (name.compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0)
+            contentType = value;
+    }
+    QByteArray bytes = reply.readAll();
+    if (filter)
+        bytes = filter(bytes);
+    if (!bytes.isEmpty()) {
+        response.body = bytes;
+        response.isJson = IsJsonContentType(contentType);
+        if (response.isJson)
+            response.text = QString::fromUtf8(bytes);
+    }
+    return response;
+}
+
+QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
+                           ReplyHandler onReply, ReplyFilter filter)
+{
+    const QUrl url(request.url, QUrl::TolerantMode);
+    if (!url.isValid())
+        return nullptr;
+    QNetworkRequest networkRequest(url);
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+        networkRequest.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    if (request.jsonFlag && !request.headers.contains(QStringLiteral("Content-Type")))
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+
+    QNetworkReply* reply = nullptr;
+    switch (request.method) {
+    case HttpMethod::Get: reply = manager.get(networkRequest); break;
+    case HttpMethod::Put: reply = manager.put(networkRequest, request.body); break;
+    case HttpMethod::Post: reply = manager.post(networkRequest, request.body); break;
+    }
+    if (!reply)
+        return nullptr;
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, onReply = std::move(onReply), filter = std::move(filter)]() {
+                         HttpResponse response = ResponseOf(*reply, filter);
+                         if (onReply)
+                             onReply(std::move(response));
+                         reply->deleteLater();
+                     });
+    return reply;
+}
+
+} // namespace internal
+} // namespace multipart

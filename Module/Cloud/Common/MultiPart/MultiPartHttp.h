@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace multipart {
+namespace internal {
+
+enum class HttpMethod { Get, Put, Post };
+
+QString MethodName(HttpMethod method);
+
+struct HttpRequest
+{
+    HttpMethod method = HttpMethod::Get;
+    QString url;
+    QHash<QString, QString> headers;
+    QByteArray body;
+    // Adds "Content-Type: application/json" unless headers names one.
+    bool jsonFlag = false;
+};
+
+struct HttpResponse
+{
+    int statusCode = 0;               // 0 when the reply has none
+    QHash<QString, QString> headers;  // as the server spelt them; a repeated name keeps the later value
+    std::optional<QString> text;      // non-empty JSON bodies only
+    std::optional<QByteArray> body;   // any non-empty body
+    bool isJson = false;
+    int networkError = 0;             // QNetworkReply::NetworkError
+    QString errorString;              // empty when networkError is 0
+
+    // 200 or 201 without a network error; every other 2xx fails too.
+    bool Succeeded() const;
+    // A header's value found whatever the case of its name; empty when missing.
+    QString Header(const QString& name) const;
+};
+
+// Bytes of a finished reply may pass a filter (for example an inflater).
+using ReplyFilter = std::function<QByteArray(const QByteArray&)>;
+using ReplyHandler = std::function<void(HttpResponse)>;
+
+// True when the Content-Type (any case, any parameters) names a JSON type.
+bool IsJsonContentType(const QString& contentType);
+
+// Starts the request on manager (the caller's thread owns it) and returns the
+// reply, already wired to call onReply once it finishes; the reply deletes
+// itself afterwards. Returns nullptr for a URL that does not parse.
+QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
+                           ReplyHandler onReply, ReplyFilter filter = ReplyFilter());
+
+// The record of a finished reply.
+HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter = ReplyFilter());
+
+} // namespace internal
+} // namespace multipart

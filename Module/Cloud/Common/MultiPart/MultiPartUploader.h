@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Module/Cloud/Common/MultiPart/IDataProvider.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace multipart {
+
+namespace internal {
+class MultiPartUploaderPrivate;
+}
+
+struct UploadConfig
+{
+    QVector<std::shared_ptr<IDataProvider>> dataProviders; // in the order the body lists them
+    QString jsonBody;                                      // the initial POST's JSON:API document
+    QString authToken;
+    QString authScheme;                                    // empty sends "JWT"
+    QString userAgent = QStringLiteral("OBQT_APP_iOS/2.0");
+    int maxConcurrentChunks = 4;
+    int maxConcurrentCompletes = 4;
+    bool verboseLogging = false;                           // dumps (tokens and signatures masked)
+};
+
+struct UploadResult
+{
+    bool success = false;
+    bool cancelled = false;   // never together with success
+    QString uploadId;         // only on success
+    QString errorMessage;     // empty on success and on cancellation
+};
+
+// Sends files to the cloud file store in server-chosen parts through signed
+// URLs: one initial POST, the part PUTs (at most maxConcurrentChunks at once),
+// then one complete POST per file once every part of every file is stored.
+// Failed requests are sent again after 1, 2, 4 ... 32 s plus jitter (7 sends
+// at most; a 404 never). Every request gives up after 60 s without progress,
+// and a cancellation acts within 100 ms even while all requests stall.
+class MultiPartUploader
+{
+public:
+    using LogCallback = std::function<void(const QString&)>;
+    using ReplyFilter = std::function<QByteArray(const QByteArray&)>;
+    using ProgressCallback = std::function<void(int done, int total, double fraction)>;
+    using RetryCallback = std::function<void()>;
+
+    MultiPartUploader();
+    ~MultiPartUploader();
+    MultiPartUploader(const MultiPartUploader&) = delete;
+    MultiPartUploader& operator=(const MultiPartUploader&) = delete;
+
+    // Set before Upload; the callbacks run on the upload thread.
+    void SetLogCallback(LogCallback callback);
+    void SetReplyFilter(ReplyFilter filter);
+    void SetProgressCallback(ProgressCallback callback);
+    void SetRetryCallback(RetryCallback callback);
+
+    // Blocks until the upload has ended. A second Upload while one runs is
+    // refused with an error.
+    UploadResult Upload(const UploadConfig& config);
+    // Any thread; does nothing when no upload runs.
+    void Cancel();
+
+    // The unit of the retry delays (1000 ms); tests shorten it.
+    void SetRetryDelayUnit(int milliseconds);
+
+private:
+    LogCallback m_log;
+    ReplyFilter m_replyFilter;
+    ProgressCallback m_progress;
+    RetryCallback m_retry;
+    int m_retryDelayUnitMs = 1000;
+    std::mutex m_mutex;
+    internal::MultiPartUploaderPrivate* m_running = nullptr;
+};
+
+} // namespace multipart

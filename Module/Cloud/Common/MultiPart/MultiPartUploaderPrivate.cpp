@@ -1,0 +1,399 @@
+#include "Module/Cloud/Common/MultiPart/MultiPartUploaderPrivate.h"
+
+#include "Module/Cloud/Common/MultiPart/MultiPartDumps.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QRandomGenerator64>
+#include <QThread>
+
+#include <algorithm>
+
+namespace multipart {
+namespace internal {
+
+namespace {
+
+constexpr int kMaxRetries = 6;           // so a request is sent at most 7 times
+constexpr int kTransferTimeoutMs = 60000; // without progress
+constexpr int kIdlePollMs = 100;
+
+qint64 Now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool Retryable(const HttpResponse& reply)
+{
+    return reply.statusCode != 404;
+}
+
+} // namespace
+
+MultiPartUploaderPrivate::MultiPartUploaderPrivate()
+    : m_accessManager(new QNetworkAccessManager(this))
+    , m_cancelWatch(new QTimer(this))
+{
+    m_accessManager->setTransferTimeout(kTransferTimeoutMs);
+    m_cancelWatch->setInterval(kIdlePollMs);
+    connect(m_cancelWatch, &QTimer::timeout, this, [this]() {
+        if (cancelRequested.load())
+            EndCancelled();
+    });
+}
+
+QString MultiPartUploaderPrivate::CheckConfig(const UploadConfig& config)
+{
+    if (config.dataProviders.isEmpty())
+        return QStringLiteral("At least one data provider must be specified");
+    if (config.authToken.trimmed().isEmpty())
+        return QStringLiteral("Authorization token is required");
+    if (config.maxConcurrentChunks <= 0)
+        return QStringLiteral("maxConcurrentChunks must be greater than zero");
+    if (config.maxConcurrentCompletes <= 0)
+        return QStringLiteral("maxConcurrentCompletes must be greater than zero");
+    if (config.jsonBody.trimmed().isEmpty())
+        return QStringLiteral("JSON body is required");
+    return QString();
+}
+
+void MultiPartUploaderPrivate::StartUpload()
+{
+    if (!m_started) {
+        m_started = true;
+        m_cancelWatch->start();
+    }
+    if (cancelRequested.load())
+        return EndCancelled();
+    if (m_finished)
+        return;
+    Log(QStringLiteral("Prepared %1 file(s) for upload").arg(config.dataProviders.size()));
+    Log(QStringLiteral("Sending initial upload request"));
+    const HttpRequest request = InitialRequest(config.jsonBody, Headers());
+    if (config.verboseLogging)
+        Log(RequestDump(request));
+    Send(request, [this](HttpResponse reply) { OnInitialReply(reply); });
+}
+
+void MultiPartUploaderPrivate::OnInitialReply(const HttpResponse& reply)
+{
+    if (cancelRequested.load())
+        return EndCancelled();
+    if (m_finished)
+        return;
+    if (config.verboseLogging)
+        Log(ReplyDump(reply));
+    if (!CheckInitialReply(reply))
+        return;
+    if (!reply.text || reply.text->isEmpty())
+        return Fail(QStringLiteral("Initial POST failed: empty response body"));
+    QString parseError;
+    if (!ParseInitialReply(*reply.text, m_resourceId, m_instructions, parseError))
+        return Fail(parseError);
+    const int fileCount = config.dataProviders.size();
+    if (m_instructions.size() != fileCount) {
+        return Fail(QStringLiteral("Response file count mismatch: response has %1 file(s), expected %2")
+                        .arg(m_instructions.size())
+                        .arg(fileCount));
+    }
+    m_files.clear();
+    m_unitsTotal = fileCount;
+    for (int i = 0; i < fileCount; ++i) {
+        FileState file;
+        file.fileIndex = i;
+        file.partCount = m_instructions[i].parts.size();
+        for (int p = 0; p < file.partCount; ++p) {
+            ChunkState chunk;
+            chunk.partIndex = p;
+            file.chunks.append(chunk);
+        }
+        m_unitsTotal += file.partCount;
+        m_files.append(file);
+    }
+    for (int i = 0; i < fileCount; ++i) {
+        if (m_files[i].partCount < 1)
+            return Fail(QStringLiteral("Server returned no multipart instructions for file: %1").arg(i));
+        Log(QStringLiteral("File %1/%2: %3 part(s)").arg(i + 1).arg(fileCount).arg(m_files[i].partCount));
+    }
+    PumpChunks();
+}
+
+bool MultiPartUploaderPrivate::CheckInitialReply(const HttpResponse& reply)
+{
+    if (cancelRequested.load()) {
+        EndCancelled();
+        return false;
+    }
+    if (reply.Succeeded())
+        return true;
+    if (Retryable(reply) && m_initialAttempts < kMaxRetries) {
+        QTimer::singleShot(RetryDelay(m_initialAttempts), this, &MultiPartUploaderPrivate::StartUpload);
+        ++m_initialAttempts;
+        Retried();
+        Log(QStringLiteral("Trying request to initial upload. Current Attempt: %1").arg(m_initialAttempts));
+        return false;
+    }
+    Fail(FailureText(QStringLiteral("Fail at initial post request\n"), reply, Retryable(reply)));
+    return false;
+}
+
+void MultiPartUploaderPrivate::PumpChunks()
+{
+    if (cancelRequested.load())
+        return EndCancelled();
+    if (m_finished)
+        return;
+    const qint64 now = Now();
+    bool startedAny = true;
+    bool startedInLastPass = false;
+    while (startedAny) {
+        startedAny = false;
+        if (m_chunksInFlight >= config.maxConcurrentChunks)
+            return; // the next reply pumps again
+        for (int i = 0; i < m_files.size() && m_chunksInFlight < config.maxConcurrentChunks; ++i) {
+            FileState& file = m_files[i];
+            auto chunk = std::find_if(file.chunks.begin(), file.chunks.end(), [now](const ChunkState& c) {
+                return !c.inFlight && !c.done && c.nextAttempt < now;
+            });
+            if (chunk == file.chunks.end())
+                continue;
+            const PartInstruction& part = m_instructions[i].parts[chunk->partIndex];
+            const QByteArray data = config.dataProviders[i]->GetData();
+            if (part.startByte < 0 || part.endByte <= part.startByte || part.endByte > data.size())
+                return Fail(QStringLiteral("Server returned invalid byte range for file: %1").arg(i));
+            const QByteArray bytes = data.mid(part.startByte, part.endByte - part.startByte);
+            const HttpRequest request = PartRequest(part.signedUrl, bytes);
+            ++m_chunksInFlight;
+            if (config.verboseLogging)
+                Log(PutDump(request.url, bytes));
+            chunk->inFlight = true;
+            const int partIndex = chunk->partIndex;
+            const int partNumber = part.partNumber;
+            Send(request, [this, partIndex, i, partNumber](HttpResponse reply) {
+                OnChunkReply(partIndex, i, partNumber, reply);
+            });
+            startedAny = true;
+        }
+        startedInLastPass = startedAny;
+    }
+    if (!startedInLastPass)
+        QTimer::singleShot(kIdlePollMs, this, &MultiPartUploaderPrivate::PumpChunks);
+}
+
+void MultiPartUploaderPrivate::OnChunkReply(int partIndex, int fileIndex, int partNumber, const HttpResponse& reply)
+{
+    if (cancelRequested.load())
+        return EndCancelled();
+    if (m_finished)
+        return;
+    if (config.verboseLogging)
+        Log(ReplyDump(reply));
+    if (fileIndex < 0 || fileIndex >= m_files.size())
+        return Fail(QStringLiteral("Internal error: invalid file index while processing chunk response"));
+    --m_chunksInFlight;
+    FileState& file = m_files[fileIndex];
+    ChunkState& chunk = file.chunks[partIndex];
+    if (reply.Succeeded()) {
+        const QString etag = EtagOf(reply);
+        if (etag.isEmpty()) {
+            return Fail(QStringLiteral("PUT chunk succeeded for part %1 but response header Etag is missing")
+                            .arg(partNumber));
+        }
+        chunk.inFlight = false;
+        chunk.done = true;
+        file.etags.append(PartETag{etag, partNumber});
+        ++m_unitsDone;
+        ReportProgress();
+    } else {
+        if (Retryable(reply))
+            Log(QStringLiteral("Trying PUT chunk. Current Attempt: %1").arg(chunk.attempts + 1));
+        if (Retryable(reply) && chunk.attempts < kMaxRetries) {
+            chunk.inFlight = false;
+            chunk.done = false;
+            chunk.nextAttempt = Now() + RetryDelay(chunk.attempts);
+            ++chunk.attempts;
+            Retried();
+        } else {
+            return Fail(FailureText(QStringLiteral("Fail at chunk PUT upload\n"), reply, Retryable(reply)));
+        }
+    }
+    if (m_unitsDone < m_unitsTotal - m_files.size())
+        PumpChunks();
+    else
+        PumpCompletes();
+}
+
+void MultiPartUploaderPrivate::PumpCompletes()
+{
+    if (cancelRequested.load())
+        return EndCancelled();
+    if (m_finished)
+        return;
+    const qint64 now = Now();
+    while (m_completesInFlight < config.maxConcurrentCompletes) {
+        auto file = std::find_if(m_files.begin(), m_files.end(), [now](const FileState& f) {
+            return !f.completeInFlight && !f.completed && f.nextCompleteAttempt < now;
+        });
+        if (file == m_files.end()) {
+            QTimer::singleShot(kIdlePollMs, this, &MultiPartUploaderPrivate::PumpCompletes);
+            return;
+        }
+        QMap<int, QString> etags;
+        for (const PartETag& etag : file->etags)
+            etags.insert(etag.partNumber, etag.etag);
+        const HttpRequest request = CompleteRequest(m_instructions[file->fileIndex], etags, Headers());
+        if (config.verboseLogging)
+            Log(RequestDump(request));
+        ++m_completesInFlight;
+        file->completeInFlight = true;
+        const int fileIndex = file->fileIndex;
+        Send(request, [this, fileIndex](HttpResponse reply) { OnCompleteReply(fileIndex, reply); });
+    }
+}
+
+void MultiPartUploaderPrivate::OnCompleteReply(int fileIndex, const HttpResponse& reply)
+{
+    if (cancelRequested.load())
+        return EndCancelled();
+    if (m_finished)
+        return;
+    if (config.verboseLogging)
+        Log(ReplyDump(reply));
+    --m_completesInFlight;
+    FileState& file = m_files[fileIndex];
+    if (!reply.Succeeded()) {
+        if (Retryable(reply))
+            Log(QStringLiteral("Trying multipart complete request. Current Attempt: %1").arg(file.completeAttempts + 1));
+        if (Retryable(reply) && file.completeAttempts < kMaxRetries) {
+            file.completeInFlight = false;
+            file.completed = false;
+            file.nextCompleteAttempt = Now() + RetryDelay(file.completeAttempts);
+            ++file.completeAttempts;
+            Retried();
+        } else {
+            return Fail(FailureText(QStringLiteral("Fail at multipart complete request\n"), reply, Retryable(reply)));
+        }
+    } else {
+        Log(QStringLiteral("Completed file %1/%2").arg(fileIndex + 1).arg(m_files.size()));
+        ++m_filesCompleted;
+        ++m_unitsDone;
+        file.completeInFlight = false;
+        file.completed = true;
+        ReportProgress();
+    }
+    if (m_filesCompleted < m_files.size())
+        PumpCompletes();
+    else
+        Succeed();
+}
+
+void MultiPartUploaderPrivate::Send(const HttpRequest& request, std::function<void(HttpResponse)> onReply)
+{
+    // A reply that arrives after the worker is gone is never looked at.
+    QPointer<MultiPartUploaderPrivate> self(this);
+    auto guarded = [self, onReply = std::move(onReply)](HttpResponse reply) {
+        if (self)
+            onReply(std::move(reply));
+    };
+    if (!SendRequest(*m_accessManager, request, guarded, replyFilter)) {
+        HttpResponse invalid;
+        invalid.networkError = 301; // QNetworkReply::ProtocolUnknownError
+        invalid.errorString = QStringLiteral("Invalid URL: %1").arg(UrlWithoutQuery(request.url));
+        QTimer::singleShot(0, this, [guarded, invalid]() { guarded(invalid); });
+    }
+}
+
+void MultiPartUploaderPrivate::EndCancelled()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    result.success = false;
+    result.cancelled = true;
+    result.uploadId.clear();
+    result.errorMessage.clear();
+    Finish();
+}
+
+void MultiPartUploaderPrivate::Fail(const QString& text)
+{
+    if (m_finished)
+        return;
+    if (cancelRequested.load())
+        return EndCancelled();
+    m_finished = true;
+    result.success = false;
+    result.errorMessage = text;
+    Finish();
+}
+
+void MultiPartUploaderPrivate::Succeed()
+{
+    if (m_finished)
+        return;
+    if (cancelRequested.load())
+        return EndCancelled();
+    m_finished = true;
+    result.success = true;
+    result.uploadId = m_resourceId;
+    result.errorMessage.clear();
+    Finish();
+}
+
+void MultiPartUploaderPrivate::Finish()
+{
+    // Requests still in flight are abandoned: deleting the worker aborts
+    // them, and the guard in Send keeps their replies unread.
+    m_cancelWatch->stop();
+    if (ownerThread)
+        moveToThread(ownerThread);
+    emit UploadFinished();
+}
+
+void MultiPartUploaderPrivate::Log(const QString& line)
+{
+    if (log)
+        log(line);
+}
+
+void MultiPartUploaderPrivate::ReportProgress()
+{
+    if (progress)
+        progress(m_unitsDone, m_unitsTotal, m_unitsTotal < 1 ? 0.0 : double(m_unitsDone) / m_unitsTotal);
+}
+
+void MultiPartUploaderPrivate::Retried()
+{
+    if (retry)
+        retry();
+}
+
+qint64 MultiPartUploaderPrivate::RetryDelay(int attempts) const
+{
+    const qint64 exponential = std::min<qint64>((qint64(1) << std::min(attempts, 16)) * retryDelayUnitMs,
+                                                qint64(64) * retryDelayUnitMs);
+    const quint32 x = static_cast<quint32>(QRandomGenerator64::global()->generate());
+    const qint64 jitter = static_cast<qint64>((quint64(x) * quint64(retryDelayUnitMs)) >> 32);
+    return exponential + jitter;
+}
+
+QString MultiPartUploaderPrivate::FailureText(const QString& head, const HttpResponse& reply,
+                                              bool attemptsExpired) const
+{
+    QString text = head;
+    text += QStringLiteral("HTTP Status Code: %1\n").arg(reply.statusCode);
+    text += QStringLiteral("Qt Network Reply Error Code: %1\n").arg(reply.networkError);
+    text += QStringLiteral("Qt Network Reply Error Message: %1\n").arg(WithoutUrlQueries(reply.errorString));
+    if (attemptsExpired)
+        text += QStringLiteral("Number of attempts expired\n");
+    return text;
+}
+
+QHash<QString, QString> MultiPartUploaderPrivate::Headers() const
+{
+    return StandardHeaders(config.authScheme, config.authToken, config.userAgent);
+}
+
+} // namespace internal
+} // namespace multipart

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Module/Cloud/Common/MultiPart/MultiPartExchanges.h"
+#include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+
+class QNetworkAccessManager;
+class QThread;
+
+namespace multipart {
+namespace internal {
+
+struct ChunkState
+{
+    int partIndex = 0;
+    qint64 nextAttempt = 0;
+    int attempts = 0;
+    bool inFlight = false;
+    bool done = false;
+};
+
+struct PartETag
+{
+    QString etag;
+    int partNumber = 0;
+};
+
+struct FileState
+{
+    int partCount = 0;
+    QVector<ChunkState> chunks;
+    QVector<PartETag> etags;
+    int fileIndex = 0;
+    qint64 nextCompleteAttempt = 0;
+    int completeAttempts = 0;
+    bool completeInFlight = false;
+    bool completed = false;
+};
+
+// One upload's worker; it lives on the upload thread from StartUpload until
+// it finishes, then moves back to the thread that called Upload.
+class MultiPartUploaderPrivate : public QObject
+{
+    Q_OBJECT
+public:
+    MultiPartUploaderPrivate();
+
+    UploadConfig config;
+    UploadResult result;
+    MultiPartUploader::LogCallback log;
+    MultiPartUploader::ReplyFilter replyFilter;
+    MultiPartUploader::ProgressCallback progress;
+    MultiPartUploader::RetryCallback retry;
+    int retryDelayUnitMs = 1000;
+    QThread* ownerThread = nullptr;
+    std::atomic<bool> cancelRequested{false};
+
+    // The first failing check's text, empty when the config is usable.
+    static QString CheckConfig(const UploadConfig& config);
+
+signals:
+    void UploadFinished();
+
+public slots:
+    void StartUpload();
+
+private:
+    void OnInitialReply(const HttpResponse& reply);
+    bool CheckInitialReply(const HttpResponse& reply);
+    void PumpChunks();
+    void OnChunkReply(int partIndex, int fileIndex, int partNumber, const HttpResponse& reply);
+    void PumpCompletes();
+    void OnCompleteReply(int fileIndex, const HttpResponse& reply);
+
+    void Send(const HttpRequest& request, std::function<void(HttpResponse)> onReply);
+    void EndCancelled();
+    void Fail(const QString& text);
+    void Succeed();
+    void Finish();
+    void Log(const QString& line);
+    void ReportProgress();
+    void Retried();
+    qint64 RetryDelay(int attempts) const;
+    QString FailureText(const QString& head, const HttpResponse& reply, bool attemptsExpired) const;
+    QHash<QString, QString> Headers() const;
+
+    QNetworkAccessManager* m_accessManager = nullptr;
+    QTimer* m_cancelWatch = nullptr;
+    QString m_resourceId;
+    QVector<FileInstructions> m_instructions;
+    QVector<FileState> m_files;
+    int m_initialAttempts = 0;
+    int m_chunksInFlight = 0;
+    int m_completesInFlight = 0;
+    int m_filesCompleted = 0;
+    int m_unitsDone = 0;
+    int m_unitsTotal = 0;
+    bool m_finished = false;
+    bool m_started = false;
+};
+
+} // namespace internal
+} // namespace multipart
