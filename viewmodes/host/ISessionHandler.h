@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -30,4 +32,7 @@ public:
     virtual void CloseSession() {}
     // Frees the session's media while the session object stays.
     virtual void ReleaseSessionData() {}
+    // The file of the current session; empty without one or before its
+    // first save.
+    virtual QString GetSessionPath() const { return {}; }
 };

@@ -21,7 +21,7 @@ class SessionHandlerImpl : public ISessionHandler
 public:
     ~SessionHandlerImpl() override;
 
-    QString GetSessionPath() const;
+    QString GetSessionPath() const override;
     QString GetSessionSku() const;
     void SetSessionPath(const QString& path);
     void SetSessionSku(const QString& sku);

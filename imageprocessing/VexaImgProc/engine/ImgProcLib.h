@@ -64,7 +64,12 @@ public:
     void SetAdjustmentColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
     std::array<uint8_t, 4> GetAdjustmentColor() const;
 
+    // The image the preview shows (0 until a viewer sets it).
+    int GetPreviewImageIndex() const { return m_previewIndex.load(); }
+    void SetPreviewImageIndex(int index) { m_previewIndex = index; }
+
 private:
+    std::atomic<int> m_previewIndex{0};
     ImageCacheSet m_caches;
     ImageTransform m_transform;
     ColorSettings m_colorSettings;

@@ -3,6 +3,7 @@
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "screens/mainwindow/actions/SessionActions.h"
 #include "screens/developer/VexaDeveloper.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
@@ -30,8 +31,15 @@ CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::sha
     : m_form(form)
     , m_mainWindow(mainWindow)
     , m_startupObject(std::move(startupObject))
+    , m_sessionActions(std::make_unique<SessionActions>(mainWindow, m_startupObject))
 {
     if (m_form) {
+        if (m_form->btnSave)
+            connect(m_form->btnSave, &QAbstractButton::clicked, m_sessionActions.get(),
+                    &SessionActions::OnClickSaveScanInAnotherThread);
+        if (m_form->btnSaveAs)
+            connect(m_form->btnSaveAs, &QAbstractButton::clicked, m_sessionActions.get(),
+                    &SessionActions::OnClickSaveAsScanInAnotherThread);
         if (m_form->btnExit && mainWindow)
             connect(m_form->btnExit, SIGNAL(clicked()), mainWindow, SLOT(OnClickDoQuit()));
         if (m_form->btnBack)
@@ -49,12 +57,27 @@ CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::sha
 
 CommonActions::~CommonActions()
 {
+    m_sessionActions->ReleaseSessionManager();
     // The manager must not keep a console that is going.
     if (m_developer) {
         SetDeveloperConsoleForModes(nullptr);
         delete m_developer.data();
     }
     m_startupObject.reset();
+}
+
+void CommonActions::ConnectModeScreen(QObject* screen)
+{
+    if (!screen)
+        return;
+    // By name: every screen's dialog base declares these signals.
+    connect(screen, SIGNAL(SignalSaveInAnotherThread()), m_sessionActions.get(),
+            SLOT(OnClickSaveScanInAnotherThread()));
+    // Direct: the save runs in the emitting call, before the screen goes on.
+    connect(screen, SIGNAL(SignalSaveBeforeExit()), m_sessionActions.get(), SLOT(OnSaveBeforeExit()),
+            Qt::DirectConnection);
+    if (m_mainWindow)
+        connect(screen, SIGNAL(SignalAcceptClosing()), m_mainWindow, SLOT(AcceptClosing()), Qt::QueuedConnection);
 }
 
 void CommonActions::OpenMainWindow()

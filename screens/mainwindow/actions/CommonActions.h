@@ -6,6 +6,7 @@
 #include <memory>
 
 class RevidovuzClass;
+class SessionActions;
 class TemporaryStorage;
 #include "screens/developer/VexaDeveloper.h"
 
@@ -23,6 +24,11 @@ public:
     ~CommonActions() override;
 
     VexaDeveloper* DeveloperConsole() const { return m_developer; }
+    SessionActions* GetSessionActions() const { return m_sessionActions.get(); }
+    // Connects a mode screen's save requests (SignalSaveInAnotherThread,
+    // SignalSaveBeforeExit) to the session actions and its
+    // SignalAcceptClosing to the main window, queued.
+    void ConnectModeScreen(QObject* screen);
 
 public slots:
     // Back to the start mode.
@@ -34,6 +40,8 @@ private:
     RevidovuzClass* m_form;
     QPointer<QObject> m_mainWindow;
     std::shared_ptr<TemporaryStorage> m_startupObject;
+    // Released first on destruction: its manager waits for its worker.
+    std::unique_ptr<SessionActions> m_sessionActions;
     // Its parent is the main window; deleted here first, unless the window
     // went before.
     QPointer<VexaDeveloper> m_developer;
