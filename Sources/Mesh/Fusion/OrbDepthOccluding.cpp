@@ -43,7 +43,13 @@ void OrbDepthOccluding::AllocateTarget(int width, int height)
 
 void OrbDepthOccluding::SetInput(const vmesh::Float3* corners, int triangleCount)
 {
-    m_input.assign(corners, corners + std::max(0, triangleCount) * 3);
+    m_input.clear();
+    auto inImage = [](const vmesh::Float3& p) { return p.x >= -1.0f && p.x <= 1.0f && p.y >= -1.0f && p.y <= 1.0f; };
+    for (int t = 0; t < triangleCount; ++t) {
+        const vmesh::Float3* triangle = corners + 3 * t;
+        if (inImage(triangle[0]) || inImage(triangle[1]) || inImage(triangle[2]))
+            m_input.insert(m_input.end(), triangle, triangle + 3);
+    }
 }
 
 void OrbDepthOccluding::Render()

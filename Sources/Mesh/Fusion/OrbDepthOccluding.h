@@ -38,6 +38,7 @@ public:
     // than the stored depth by more than 0.001, or visible. The pixel is
     // column (width - 1)(x + 1)/2 and row (height - 1)(y + 1)/2, rounded.
     void ProjectToBuffer(const vmesh::Float3* points, int count, uint8_t* flags) const;
+    void Classify(const vmesh::Float3* points, int count, uint8_t* flags) const { ProjectToBuffer(points, count, flags); }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -56,7 +57,9 @@ class OrbDepthOccluding : public OrbTexturingBaseTask, public DepthOccluding
 {
 public:
     void AllocateTarget(int width, int height) override;
-    // Three corners per triangle; the task keeps its own copy.
+    // Three corners per triangle; the task keeps its own copy of those with
+    // at least one corner inside the image ([-1, 1] on x and y): a triangle
+    // whose corners all lie outside is not drawn, even when it crosses it.
     void SetInput(const vmesh::Float3* corners, int triangleCount);
     void Render() override;
     void Release() override;
