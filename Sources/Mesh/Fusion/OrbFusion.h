@@ -20,6 +20,8 @@
 #include <vector>
 
 class FusionTracker;
+struct FusionModel;
+struct TexturedMeshJsonBin;
 class OrbFusionWorker;
 struct TextureTune;
 class MultiFusionCalibration;
@@ -278,6 +280,31 @@ public:
                                           int shot, std::vector<float>& out) const;
     // Whether device 0 of a live session has a distorting depth lens.
     virtual bool HasDepthDistortion() const { return false; }
+
+    // ---- Saving and export ----
+    // Defined in Sources/Mesh/Fusion/Saving (library Mesh_Fusion_Saving),
+    // which callers link. Files hold millimetres; the mesh is in metres
+    // again whenever a call returns. Suffixes compare case-sensitively.
+    //
+    // "obj" / "wrl": textured over an atlas of the decoded shots when there
+    // is more than one, else an untextured "<base>.obj"; flip turns y and z
+    // over. "stl": binary STL with the axes (-x, -z, -y).
+    bool SaveModel(const QString& path, int textureSize, bool atlasMode, bool flip);
+    // OBJ (y and z turned over) with, on request, one "_NNN.jpg" per
+    // material that draws from a decoded shot, NNN as the MTL numbers it.
+    bool SaveMesh(const QString& path, bool withShots);
+    // In-memory models (owned by the caller); null on a bad name, with at
+    // most one decoded shot, or when no shot pixel is used.
+    std::unique_ptr<FusionModel> BuildObjModel(const QString& path, int textureSize, bool atlasMode);
+    std::unique_ptr<FusionModel> BuildWrlModel(const QString& path, int textureSize, bool atlasMode);
+    std::unique_ptr<FusionModel> CombineAtlas(const OrbMesh& mesh, bool atlasMode, int atlasSize);
+    std::unique_ptr<TexturedMeshJsonBin> ExportTexturedMesh(const QString& name, bool compress, int atlasSize,
+                                                            bool atlasMode);
+    // The export's document, binary chunk and textures beside path; false
+    // at the first file that cannot be written (earlier ones stay).
+    bool SaveJsonBin(const QString& path, bool compress, int atlasSize, bool atlasMode);
+    void ScaleMeshToMillimetres();
+    void ScaleMeshToMetres();
 
     // ---- Mesh and texturing workers ----
     bool Texture(bool worker, std::shared_ptr<TextureTune> tune);

@@ -1,0 +1,224 @@
+// Saving a fusion's mesh: textured OBJ and VRML over an atlas of the decoded
+// shots, untextured OBJ, binary STL, OBJ with its shots, and the JSON
+// document with its binary chunk. Files hold millimetres; the mesh is back
+// in metres whenever an operation returns.
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/Fusion/Saving/FusionModel.h"
+
+#include "Sources/Mesh/MeshFiles/ObjWriter.h"
+#include "Sources/Mesh/MeshFiles/StlWriter.h"
+#include "Sources/Mesh/MeshFiles/TexturedObjWriter.h"
+#include "Sources/Mesh/TextureAtlas/TextureAtlas.h"
+#include "Sources/Mesh/TexturedMeshExport/TexturedMeshJsonBin.h"
+#include "Sources/Utils/IntelParameters/FusionPreset.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/LogHub/LogTranslatedError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+using vmesh::Float3;
+
+namespace {
+
+// Scales the fused mesh to millimetres for the life of the object.
+class MillimetreScope
+{
+public:
+    explicit MillimetreScope(OrbFusion& fusion) : m_fusion(fusion) { m_fusion.ScaleMeshToMillimetres(); }
+    ~MillimetreScope() { m_fusion.ScaleMeshToMetres(); }
+    MillimetreScope(const MillimetreScope&) = delete;
+    MillimetreScope& operator=(const MillimetreScope&) = delete;
+
+private:
+    OrbFusion& m_fusion;
+};
+
+void ScaleMesh(OrbMesh& mesh, float factor)
+{
+    for (size_t i = 0; i < mesh.Positions().size(); ++i)
+        mesh.SetPosition(i, mesh.Positions()[i] * factor);
+}
+
+int SuperPixelSize(const OrbFusion& fusion) { return fusion.GetPreset() ? fusion.GetPreset()->SuperPixelSize : 0; }
+
+// Index of the first space of the file name, -1 without one.
+int FirstSpaceInFileName(const QString& path) { return QFileInfo(path).fileName().indexOf(QLatin1Char(' ')); }
+
+} // namespace
+
+void OrbFusion::ScaleMeshToMillimetres() { ScaleMesh(m_mesh, 1000.0f); }
+void OrbFusion::ScaleMeshToMetres() { ScaleMesh(m_mesh, 0.001f); }
+
+std::unique_ptr<FusionModel> OrbFusion::CombineAtlas(const OrbMesh& mesh, bool atlasMode, int atlasSize)
+{
+    // The atlas builder fits every chart at the given size itself, so a
+    // combine never runs out of space; the one way it fails is when no
+    // face draws from a shot.
+    TextureAtlas atlas(mesh, FusionShotTextures(*this));
+    auto model = std::make_unique<FusionModel>();
+    model->mesh = mesh;
+    if (!atlas.Build(model->mesh, model->atlases, atlasSize, !atlasMode, SuperPixelSize(*this))) {
+        LogTranslatedError(QStringLiteral("No pixels from shots are used. Export failed."));
+        return nullptr;
+    }
+    return model;
+}
+
+std::unique_ptr<FusionModel> OrbFusion::BuildObjModel(const QString& path, int textureSize, bool atlasMode)
+{
+    if (path.isEmpty()) {
+        LogTranslatedError(QStringLiteral("Couldn't create obj file."));
+        return nullptr;
+    }
+    if (QFileInfo(path).suffix() != QLatin1String("obj")) {
+        LogTranslatedError(QStringLiteral("Couldn't create obj file. Incorrect file name"));
+        return nullptr;
+    }
+    const int space = FirstSpaceInFileName(path);
+    if (space >= 0) {
+        LogHub::Log(QStringLiteral("Found _: %1").arg(space), false);
+        LogTranslatedError(
+            QStringLiteral("Couldn't create obj file. Please make sure the resulting filename doesn't contain spaces."));
+        return nullptr;
+    }
+    const int atlasSize = ClampAtlasSize(textureSize);
+    MillimetreScope millimetres(*this);
+    if (GetShotCount() <= 1)
+        return nullptr;
+    std::unique_ptr<FusionModel> model = CombineAtlas(m_mesh, atlasMode, atlasSize);
+    if (model) {
+        model->format = FusionModel::kObj;
+        model->fileName = QFileInfo(path).fileName();
+    }
+    return model;
+}
+
+std::unique_ptr<FusionModel> OrbFusion::BuildWrlModel(const QString& path, int textureSize, bool atlasMode)
+{
+    if (path.isEmpty()) {
+        LogTranslatedError(QStringLiteral("Couldn't create wrl file."));
+        return nullptr;
+    }
+    const int space = FirstSpaceInFileName(path);
+    if (space >= 0) {
+        LogHub::Log(QStringLiteral("Found _: %1").arg(space), false);
+        LogTranslatedError(
+            QStringLiteral("Couldn't create wrl file. Please make sure the resulting filename doesn't contain spaces."));
+        return nullptr;
+    }
+    if (QFileInfo(path).suffix() != QLatin1String("wrl")) {
+        LogTranslatedError(QStringLiteral("Couldn't create wrl file. Incorrect file name"));
+        return nullptr;
+    }
+    const int atlasSize = ClampAtlasSize(textureSize);
+    MillimetreScope millimetres(*this);
+    if (GetShotCount() <= 1) {
+        LogTranslatedError(QStringLiteral("Couldn't create wrl file."));
+        return nullptr;
+    }
+    std::unique_ptr<FusionModel> model = CombineAtlas(m_mesh, atlasMode, atlasSize);
+    if (model) {
+        model->format = FusionModel::kWrl;
+        model->fileName = QFileInfo(path).fileName();
+    }
+    return model;
+}
+
+bool OrbFusion::SaveModel(const QString& path, int textureSize, bool atlasMode, bool flip)
+{
+    if (FirstSpaceInFileName(path) >= 0) {
+        LogTranslatedError(
+            QStringLiteral("Couldn't save model. Please make sure the resulting filename doesn't contain spaces."));
+        return false;
+    }
+    const int atlasSize = ClampAtlasSize(textureSize);
+    MillimetreScope millimetres(*this);
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (suffix == QLatin1String("obj") || suffix == QLatin1String("wrl")) {
+        OrbMesh copy(m_mesh);
+        if (flip)
+            copy.FlipYZ();
+        if (GetShotCount() > 1) {
+            std::unique_ptr<FusionModel> model = CombineAtlas(copy, atlasMode, atlasSize);
+            if (!model)
+                return false;
+            model->format = suffix == QLatin1String("obj") ? FusionModel::kObj : FusionModel::kWrl;
+            model->fileName = info.fileName();
+            return model->Save(path);
+        }
+        // Without camera shots: an untextured OBJ, also for a VRML name.
+        const QString objPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".obj"));
+        // The copy already holds the flip; the writer turns nothing over.
+        return vmesh::SaveObj(copy, objPath, false, false);
+    }
+    if (suffix == QLatin1String("stl")) {
+        OrbMesh copy(m_mesh);
+        for (size_t i = 0; i < copy.Positions().size(); ++i) {
+            const Float3 p = copy.Positions()[i];
+            copy.SetPosition(i, Float3{-p.x, -p.z, -p.y});
+        }
+        for (size_t i = 0; i < copy.Normals().size(); ++i) {
+            const Float3 n = copy.Normals()[i];
+            copy.SetNormal(i, Float3{-n.x, -n.z, -n.y});
+        }
+        return vmesh::SaveStlBinary(copy, path);
+    }
+    LogTranslatedError(QStringLiteral("Current format is not supported."));
+    return false;
+}
+
+bool OrbFusion::SaveMesh(const QString& path, bool withShots)
+{
+    const int decoded = GetShotCount();
+    // Material n of the MTL draws from the image "_n.jpg": the writer names
+    // its materials by the tags of live faces in ascending order, so the
+    // images follow the same list.
+    std::vector<vmesh::ObjMaterial> materials;
+    const auto tagHasImage = [decoded](int32_t tag) { return tag >= -1 && tag < decoded - 1; };
+    if (!vmesh::SaveObjMaterials(m_mesh, path, true, true, tagHasImage, &materials))
+        return false;
+    if (!withShots)
+        return true;
+    for (size_t n = 0; n < materials.size(); ++n) {
+        const int32_t tag = materials[n].tag;
+        if (!tagHasImage(tag))
+            continue;
+        const FusionShot* shot = GetShotRecord(tag + 1);
+        if (!shot || shot->Width() <= 0 || shot->Height() <= 0)
+            continue;
+        const vmesh::ShotImage image{shot->data.data(), shot->Width(), shot->Height()};
+        if (!vmesh::SaveJpegImage(image, vmesh::MaterialImagePath(path, static_cast<int>(n))))
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TexturedMeshJsonBin> OrbFusion::ExportTexturedMesh(const QString& name, bool compress, int atlasSize,
+                                                                   bool atlasMode)
+{
+    const QByteArray digest = GetVolumeDigest();
+    return ExportFusionTexturedMesh(*this, name, compress, atlasSize, atlasMode, &digest, 70, true, {});
+}
+
+bool OrbFusion::SaveJsonBin(const QString& path, bool compress, int atlasSize, bool atlasMode)
+{
+    std::unique_ptr<TexturedMeshJsonBin> record = ExportTexturedMesh(path, compress, atlasSize, atlasMode);
+    if (!record)
+        return false;
+    const QDir folder = QFileInfo(path).dir();
+    auto write = [&folder](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+            && file.flush();
+    };
+    if (!write(record->jsonName, record->jsonData) || !write(record->binName, record->binData))
+        return false;
+    for (int i = 0; i < record->textureNames.size() && i < record->textureData.size(); ++i)
+        if (!write(record->textureNames[i], record->textureData[i]))
+            return false;
+    return true;
+}
