@@ -278,6 +278,15 @@ public:
     // The same, first removing the depth camera's lens distortion.
     void ProjectFaceCornersWithDistortion(const std::array<float, 16>& pose, const std::array<float, 16>& stream,
                                           int shot, std::vector<float>& out) const;
+    // The same over another mesh (the texture mapper's).
+    std::vector<std::vector<bool>> ComputeOcclusionVisibility(const OrbMesh& mesh);
+    std::vector<std::vector<bool>> ComputeFrustumVisibility(const OrbMesh& mesh,
+                                                            std::vector<std::vector<vmesh::Float3>>& cameraPositions);
+    void ProjectFaceCorners(const OrbMesh& mesh, const std::array<float, 16>& pose, const std::array<float, 16>& stream,
+                            int shot, std::vector<float>& out) const;
+    void ProjectFaceCornersWithDistortion(const OrbMesh& mesh, const std::array<float, 16>& pose,
+                                          const std::array<float, 16>& stream, int shot,
+                                          std::vector<float>& out) const;
     // Whether device 0 of a live session has a distorting depth lens.
     virtual bool HasDepthDistortion() const { return false; }
 

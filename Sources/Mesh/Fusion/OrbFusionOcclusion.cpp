@@ -80,7 +80,12 @@ void OrbFusion::GetShotTransforms(int shot, std::array<float, 16>& pose, std::ar
 void OrbFusion::ProjectFaceCorners(const std::array<float, 16>& pose, const std::array<float, 16>& stream, int shot,
                                    std::vector<float>& out) const
 {
-    const OrbMesh& raw = *m_rawMesh;
+    ProjectFaceCorners(*m_rawMesh, pose, stream, shot, out);
+}
+
+void OrbFusion::ProjectFaceCorners(const OrbMesh& raw, const std::array<float, 16>& pose,
+                                   const std::array<float, 16>& stream, int shot, std::vector<float>& out) const
+{
     std::vector<float> corners;
     corners.reserve(raw.Faces().size() * 9);
     for (const OrbMesh::Face& face : raw.Faces())
@@ -95,7 +100,13 @@ void OrbFusion::ProjectFaceCornersWithDistortion(const std::array<float, 16>& po
                                                  const std::array<float, 16>& stream, int shot,
                                                  std::vector<float>& out) const
 {
-    const OrbMesh& raw = *m_rawMesh;
+    ProjectFaceCornersWithDistortion(*m_rawMesh, pose, stream, shot, out);
+}
+
+void OrbFusion::ProjectFaceCornersWithDistortion(const OrbMesh& raw, const std::array<float, 16>& pose,
+                                                 const std::array<float, 16>& stream, int shot,
+                                                 std::vector<float>& out) const
+{
     const StreamCameraParams depth = m_firstShots[static_cast<size_t>(shot)].DepthCamera();
     std::vector<float> corners;
     corners.reserve(raw.Faces().size() * 9);
@@ -116,16 +127,22 @@ void OrbFusion::ProjectFaceCornersWithDistortion(const std::array<float, 16>& po
 
 std::vector<std::vector<bool>> OrbFusion::ComputeOcclusionVisibility()
 {
-    const size_t positions = m_rawMesh->Positions().size();
+    return m_rawMesh ? ComputeOcclusionVisibility(*m_rawMesh) : std::vector<std::vector<bool>>{};
+}
+
+std::vector<std::vector<bool>> OrbFusion::ComputeOcclusionVisibility(const OrbMesh& raw)
+{
+    const size_t positions = raw.Positions().size();
     const size_t shots = m_firstShots.size();
     std::vector<std::vector<bool>> hidden(shots, std::vector<bool>(positions, false));
+    if (shots == 0)
+        return hidden;
     // The distortion-removing projection serves the lenses that distort;
     // for the others it equals the plain one.
     const bool distortion = GetKind() == kLive && HasDepthDistortion();
     OrbDepthOccluding task;
     const StreamCameraParams first = m_firstShots.front().ColourCamera();
     task.AllocateTarget(first.width, first.height);
-    const OrbMesh& raw = *m_rawMesh;
     const int faces = static_cast<int>(raw.Faces().size());
     std::vector<float> projected;
     std::vector<uint8_t> codes;
@@ -133,9 +150,9 @@ std::vector<std::vector<bool>> OrbFusion::ComputeOcclusionVisibility()
         std::array<float, 16> pose{}, stream{};
         GetShotTransforms(static_cast<int>(i), pose, stream);
         if (distortion)
-            ProjectFaceCornersWithDistortion(pose, stream, static_cast<int>(i), projected);
+            ProjectFaceCornersWithDistortion(raw, pose, stream, static_cast<int>(i), projected);
         else
-            ProjectFaceCorners(pose, stream, static_cast<int>(i), projected);
+            ProjectFaceCorners(raw, pose, stream, static_cast<int>(i), projected);
         const Float3* points = reinterpret_cast<const Float3*>(projected.data());
         task.SetInput(points, faces);
         task.Render();
@@ -182,7 +199,17 @@ bool ProjectToShot(const OrbFusion& fusion, Float3& point, int width, int height
 
 std::vector<std::vector<bool>> OrbFusion::ComputeFrustumVisibility(std::vector<std::vector<Float3>>& cameraPositions)
 {
-    const std::vector<Float3>& positions = m_rawMesh->Positions();
+    if (!m_rawMesh) {
+        cameraPositions.clear();
+        return {};
+    }
+    return ComputeFrustumVisibility(*m_rawMesh, cameraPositions);
+}
+
+std::vector<std::vector<bool>> OrbFusion::ComputeFrustumVisibility(const OrbMesh& mesh,
+                                                                   std::vector<std::vector<Float3>>& cameraPositions)
+{
+    const std::vector<Float3>& positions = mesh.Positions();
     const size_t shots = m_firstShots.size();
     std::vector<std::vector<bool>> inside(shots, std::vector<bool>(positions.size(), false));
     cameraPositions.assign(shots, std::vector<Float3>(positions.size()));

@@ -2,6 +2,7 @@
 
 #include "Sources/Mesh/Fusion/HeadTopCap.h"
 #include "Sources/Mesh/Fusion/OrbFusionMeshSteps.h"
+#include "Sources/Mesh/Fusion/TextureMapper.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,53 @@ TEST(HeadScan, CapIsBuiltFromTheMeshBeforeOccludedFaceRemoval)
     for (size_t i = after.Positions().size(); i < head.Positions().size(); ++i)
         largestX = std::max(largestX, head.Positions()[i].x);
     EXPECT_GT(largestX, 0.03f);
+}
+
+} // namespace
+
+namespace {
+
+struct EventLog : IOrbFusionListener
+{
+    void OnFusionEvent(int code) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
+
+// Texturing gives each face the first shot that sees it and decodes every
+// captured shot after the black placeholder.
+TEST_F(TwoShotScene, TexturingTagsFacesWithTheFirstShotThatSeesThem)
+{
+    const StreamCameraParams camera = Camera(64, 48, 50.0f);
+    fusion.FirstShots().push_back(Shot(camera, Translation(0, 0, 0)));
+    for (FusionShot& shot : fusion.FirstShots())
+        shot.SetData(std::vector<uint8_t>(64 * 48 * 4, 90));
+    ASSERT_TRUE(fusion.CreateMesh());
+    ASSERT_EQ(fusion.GetMesh()->Faces().size(), 2u); // A and C
+    EventLog events;
+    fusion.AddListener(&events);
+    ASSERT_TRUE(fusion.StartTexturing(false, std::make_shared<TextureTune>()));
+    EXPECT_EQ(events.codes, std::vector<int>{TexturingDone});
+    EXPECT_EQ(fusion.GetShotCount(), 4); // black + 3 captured
+    EXPECT_EQ(fusion.GetShotKind(0), FusionShot::kBlackShot);
+    const OrbMesh& mesh = *fusion.GetMesh();
+    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+        const int32_t expected = Centroid(mesh, f).x < 1.0f ? 0 : 1;
+        EXPECT_EQ(mesh.Faces()[f].tag, expected) << f;
+        for (int c = 0; c < 3; ++c) {
+            const int32_t t = mesh.Vertices()[static_cast<size_t>(mesh.Faces()[f].corner[c])].texCoord;
+            ASSERT_GE(t, 0);
+            const vmesh::Float2 uv = mesh.TexCoords()[static_cast<size_t>(t)];
+            EXPECT_TRUE(uv.u >= 0.0f && uv.u <= 1.0f && uv.v >= 0.0f && uv.v <= 1.0f);
+        }
+    }
+
+    // Without captured shots: false, event 7, only the black shot decoded.
+    fusion.FirstShots().clear();
+    events.codes.clear();
+    EXPECT_FALSE(fusion.StartTexturing(false, std::make_shared<TextureTune>()));
+    EXPECT_EQ(events.codes, std::vector<int>{TexturingFailed});
+    EXPECT_EQ(fusion.GetShotCount(), 1);
+    fusion.RemoveListener(&events);
 }
 
 } // namespace
