@@ -140,7 +140,8 @@ std::vector<std::vector<bool>> OrbFusion::ComputeOcclusionVisibility(const OrbMe
     // The distortion-removing projection serves the lenses that distort;
     // for the others it equals the plain one.
     const bool distortion = GetKind() == kLive && HasDepthDistortion();
-    OrbDepthOccluding task;
+    // A worker's task hands its GL jobs to the render thread.
+    OrbDepthOccluding task(m_worker);
     const StreamCameraParams first = m_firstShots.front().ColourCamera();
     task.AllocateTarget(first.width, first.height);
     const int faces = static_cast<int>(raw.Faces().size());

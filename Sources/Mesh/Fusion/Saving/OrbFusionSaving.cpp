@@ -23,17 +23,32 @@ using vmesh::Float3;
 
 namespace {
 
-// Scales the fused mesh to millimetres for the life of the object.
+// Scales the fused mesh to millimetres for the life of the object, then
+// puts the exact metre positions back: dividing again would leave rounding
+// errors in the mesh after every save.
 class MillimetreScope
 {
 public:
-    explicit MillimetreScope(OrbFusion& fusion) : m_fusion(fusion) { m_fusion.ScaleMeshToMillimetres(); }
-    ~MillimetreScope() { m_fusion.ScaleMeshToMetres(); }
+    explicit MillimetreScope(OrbFusion& fusion) : m_fusion(fusion), m_metres(fusion.GetMesh()->Positions())
+    {
+        m_fusion.ScaleMeshToMillimetres();
+    }
+    ~MillimetreScope()
+    {
+        OrbMesh& mesh = *m_fusion.GetMesh();
+        if (mesh.Positions().size() != m_metres.size()) {
+            m_fusion.ScaleMeshToMetres();
+            return;
+        }
+        for (size_t i = 0; i < m_metres.size(); ++i)
+            mesh.SetPosition(i, m_metres[i]);
+    }
     MillimetreScope(const MillimetreScope&) = delete;
     MillimetreScope& operator=(const MillimetreScope&) = delete;
 
 private:
     OrbFusion& m_fusion;
+    const std::vector<Float3> m_metres;
 };
 
 void ScaleMesh(OrbMesh& mesh, float factor)

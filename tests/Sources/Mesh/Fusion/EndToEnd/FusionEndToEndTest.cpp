@@ -45,7 +45,7 @@ QString Admesh(const QString& path)
 
 double ReportValue(const QString& report, const QString& label)
 {
-    const QRegularExpression pattern(QRegularExpression::escape(label) + "\\s*:\\s*([-+0-9.eE]+)");
+    const QRegularExpression pattern(QRegularExpression::escape(label) + "\\s*[:=]\\s*([-+0-9.eE]+)");
     const QRegularExpressionMatch match = pattern.match(report);
     return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
 }

@@ -96,11 +96,9 @@ struct SavingTest : ::testing::Test
     {
         const auto& now = fusion.GetMesh()->Positions();
         ASSERT_EQ(now.size(), original.Positions().size());
-        for (size_t i = 0; i < now.size(); ++i) {
-            EXPECT_NEAR(now[i].x, original.Positions()[i].x, 1e-6f);
-            EXPECT_NEAR(now[i].y, original.Positions()[i].y, 1e-6f);
-            EXPECT_NEAR(now[i].z, original.Positions()[i].z, 1e-6f);
-        }
+        // Exactly: scaling back by division would leave rounding errors.
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i], original.Positions()[i]) << i;
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
 
