@@ -124,6 +124,11 @@ void OrbDepthOccluding::BuildScene(VexaRender::IRenderManager* manager)
     part->GetRenderState().cullingEnabled = 0;
     float minimum = m_rangeMin, maximum = m_rangeMax;
     WidenRange(minimum, maximum);
+    // The nearest and farthest surfaces would land exactly on the clip
+    // planes (and the farthest on the cleared depth), where they are cut
+    // away; a margin keeps them inside.
+    minimum -= kOcclusionTolerance;
+    maximum += kOcclusionTolerance;
     QMatrix4x4 projection; // identity; z from the depth range onto the clip range
     projection(2, 2) = 2.0f / (maximum - minimum);
     projection(2, 3) = (-minimum - maximum) / (maximum - minimum);

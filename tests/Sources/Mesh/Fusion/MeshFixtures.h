@@ -55,6 +55,12 @@ private:
 class SoupFusion : public OrbFusion
 {
 public:
+    // The workers call this object's overrides: they end before it goes.
+    ~SoupFusion() override
+    {
+        StopMeshThread();
+        StopTexturingThread();
+    }
     bool ExtractTrianglePoints(std::vector<Point4>& points) override
     {
         points = soup;
