@@ -222,6 +222,42 @@
         <source>Error. Cannot circumvent border from non-border face.</source>
         <translation>Error. Cannot circumvent border from non-border face.</translation>
     </message>
+    <message>
+        <source>No pixels from shots are used. Export failed.</source>
+        <translation>No pixels from shots are used. Export failed.</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file.</source>
+        <translation>Couldn't create obj file.</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file. Incorrect file name</source>
+        <translation>Couldn't create obj file. Incorrect file name</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Couldn't create obj file. Please make sure the resulting filename doesn't contain spaces.</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file.</source>
+        <translation>Couldn't create wrl file.</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file. Incorrect file name</source>
+        <translation>Couldn't create wrl file. Incorrect file name</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Couldn't create wrl file. Please make sure the resulting filename doesn't contain spaces.</translation>
+    </message>
+    <message>
+        <source>Couldn't save model. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Couldn't save model. Please make sure the resulting filename doesn't contain spaces.</translation>
+    </message>
+    <message>
+        <source>Current format is not supported.</source>
+        <translation>Current format is not supported.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

@@ -234,6 +234,42 @@
         <source>Error. Cannot circumvent border from non-border face.</source>
         <translation>Ошибка. Невозможно обойти границу с неграничной грани.</translation>
     </message>
+    <message>
+        <source>No pixels from shots are used. Export failed.</source>
+        <translation>Не использованы пиксели снимков. Экспорт не выполнен.</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file.</source>
+        <translation>Не удалось создать файл obj.</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file. Incorrect file name</source>
+        <translation>Не удалось создать файл obj. Неверное имя файла</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Не удалось создать файл obj. Убедитесь, что имя файла не содержит пробелов.</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file.</source>
+        <translation>Не удалось создать файл wrl.</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file. Incorrect file name</source>
+        <translation>Не удалось создать файл wrl. Неверное имя файла</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Не удалось создать файл wrl. Убедитесь, что имя файла не содержит пробелов.</translation>
+    </message>
+    <message>
+        <source>Couldn't save model. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Не удалось сохранить модель. Убедитесь, что имя файла не содержит пробелов.</translation>
+    </message>
+    <message>
+        <source>Current format is not supported.</source>
+        <translation>Этот формат не поддерживается.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
