@@ -97,6 +97,8 @@ bool OrbFusion::GenerateRawMesh()
         m_rawMesh.reset();
         return false;
     }
+    if (!m_preset)
+        return true; // the raw mesh as built; the corrections follow the preset
     const bool head = IsHeadScan();
     std::unique_ptr<OrbMesh> capSource;
     if (head)
@@ -162,6 +164,8 @@ bool OrbFusion::BuildRawMesh()
 
 bool OrbFusion::FinishMesh()
 {
+    if (!m_preset)
+        return false;
     const int minComponent = m_preset->SmallConnectedComponentSize;
     if (m_preset->PoissonAutoApply != 0) {
         if (!ApplyPoisson()) {
@@ -206,6 +210,8 @@ bool OrbFusion::FinishMesh()
 
 bool OrbFusion::ApplyPoisson()
 {
+    if (!m_preset)
+        return false;
     // The fused mesh is still an unchanged copy of the raw mesh, whose
     // normal i belongs to position i.
     const OrbMesh& source = m_rawMesh ? *m_rawMesh : m_mesh;
@@ -253,6 +259,8 @@ bool OrbFusion::ApplyPoisson()
 void OrbFusion::Remesh()
 {
     using namespace fuhrmann_remeshing_property;
+    if (!m_preset)
+        return;
     const int budget = m_preset->RemeshingVertexBudget;
     if (budget == 0)
         return;
