@@ -32,6 +32,7 @@ PACKAGES=(
   admesh
   libpcl-dev libnanoflann-dev libcgal-dev
   jq
+  libfftw3-dev view3dscene
 )
 PACKAGES+=("$@")
 

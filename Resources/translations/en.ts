@@ -51,6 +51,22 @@
         <source>yes</source>
         <translation>yes</translation>
     </message>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>Rename SKU</source>
+        <translation>Rename SKU</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorError</name>
@@ -257,6 +273,62 @@
     <message>
         <source>Current format is not supported.</source>
         <translation>Current format is not supported.</translation>
+    </message>
+    <message>
+        <source>Rejected, please define one or more sensors</source>
+        <translation>Rejected, please define one or more sensors</translation>
+    </message>
+    <message>
+        <source>Capture still progress</source>
+        <translation>Capture still progress</translation>
+    </message>
+    <message>
+        <source>No devices in video!</source>
+        <translation>No devices in video!</translation>
+    </message>
+    <message>
+        <source>Invalid listeners count</source>
+        <translation>Invalid listeners count</translation>
+    </message>
+    <message>
+        <source>Corrupted video. Frames count must be equal for all timelines</source>
+        <translation>Corrupted video. Frames count must be equal for all timelines</translation>
+    </message>
+    <message>
+        <source>Time out!</source>
+        <translation>Time out!</translation>
+    </message>
+    <message>
+        <source>Couldn't load file: %s</source>
+        <translation>Couldn't load file: %s</translation>
+    </message>
+    <message>
+        <source>Groups are empty</source>
+        <translation>Groups are empty</translation>
+    </message>
+    <message>
+        <source>Error. Invalid result filename.</source>
+        <translation>Error. Invalid result filename.</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create new MTL file.</source>
+        <translation>Error. Failed to create new MTL file.</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create new OBJ file.</source>
+        <translation>Error. Failed to create new OBJ file.</translation>
+    </message>
+    <message>
+        <source>Failed to create new WRL file.</source>
+        <translation>Failed to create new WRL file.</translation>
+    </message>
+    <message>
+        <source>Exactly one atlas required for export to WRL format.</source>
+        <translation>Exactly one atlas required for export to WRL format.</translation>
+    </message>
+    <message>
+        <source>Exactly one atlas required for export to WRL format. Saving in OBJ format.</source>
+        <translation>Exactly one atlas required for export to WRL format. Saving in OBJ format.</translation>
     </message>
 </context>
 <context>
@@ -673,6 +745,58 @@
         <source>#FirstLaunchWelcome</source>
         <translation>Welcome to Revidovuz Studio! Open a 3D View, import videos or photos, or start a new recording from the tool bar on the left.</translation>
     </message>
+    <message>
+        <source>#VexaBrowserWrongName</source>
+        <translation>The name must not be empty or contain any of the characters &lt; &gt; : " / | ? *</translation>
+    </message>
+    <message>
+        <source>#OverwriteFileQuestion</source>
+        <translation>A file with this name already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>#WritePermissionDenied</source>
+        <translation>Cannot write to %1.</translation>
+    </message>
+    <message>
+        <source>#WriteDirectoryDoesNotExist</source>
+        <translation>The folder of %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>#RenamingFailed</source>
+        <translation>Cannot rename the file to "%1".</translation>
+    </message>
+    <message>
+        <source>#WrongProfileName</source>
+        <translation>The preset name must have 1 to 32 characters.</translation>
+    </message>
+    <message>
+        <source>#ModelLink</source>
+        <translation>The model: %1</translation>
+    </message>
+    <message>
+        <source>#OverrideModelQuestion</source>
+        <translation>Your account already has a model with the SKU %1.&lt;br&gt;%2&lt;br&gt;Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Enter model SKU</source>
+        <translation>Enter model SKU</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadErrorInvalidFormat</source>
+        <translation>The session file cannot be opened: its format is unknown or it is damaged.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadErrorNotEnoughSpace</source>
+        <translation>There is not enough free space in the cache folder (10 GB are needed) to open the session.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSaveError</source>
+        <translation>The session could not be saved.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionInvalidData</source>
+        <translation>The session holds invalid data and was not saved.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -968,38 +1092,44 @@
     </message>
 </context>
 <context>
-    <name>TranslatorError</name>
+    <name>NameVXMView</name>
     <message>
-        <source>Rejected, please define one or more sensors</source>
-        <translation>Rejected, please define one or more sensors</translation>
+        <source>Rename 3D View</source>
+        <translation>Rename 3D View</translation>
     </message>
     <message>
-        <source>Capture still progress</source>
-        <translation>Capture still progress</translation>
+        <source>Save as</source>
+        <translation>Save as</translation>
     </message>
     <message>
-        <source>No devices in video!</source>
-        <translation>No devices in video!</translation>
+        <source>Rename</source>
+        <translation>Rename</translation>
     </message>
     <message>
-        <source>Invalid listeners count</source>
-        <translation>Invalid listeners count</translation>
+        <source>Save</source>
+        <translation>Save</translation>
     </message>
     <message>
-        <source>Corrupted video. Frames count must be equal for all timelines</source>
-        <translation>Corrupted video. Frames count must be equal for all timelines</translation>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaEditSKU</name>
+    <message>
+        <source>Edit SKU</source>
+        <translation>Edit SKU</translation>
     </message>
     <message>
-        <source>Time out!</source>
-        <translation>Time out!</translation>
+        <source>edit_SKU_description</source>
+        <translation>Up to 50 Latin letters, digits, spaces, dots, hyphens and underscores. A bar-code scanner can type it.</translation>
     </message>
+</context>
+<context>
+    <name>PresetNameView</name>
     <message>
-        <source>Couldn't load file: %s</source>
-        <translation>Couldn't load file: %s</translation>
-    </message>
-    <message>
-        <source>Groups are empty</source>
-        <translation>Groups are empty</translation>
+        <source>Preset name</source>
+        <translation>Preset name</translation>
     </message>
 </context>
 </TS>

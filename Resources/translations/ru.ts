@@ -51,6 +51,22 @@
         <source>yes</source>
         <translation>Да</translation>
     </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Перезаписать</translation>
+    </message>
+    <message>
+        <source>Rename SKU</source>
+        <translation>Изменить артикул</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorError</name>
@@ -269,6 +285,62 @@
     <message>
         <source>Current format is not supported.</source>
         <translation>Этот формат не поддерживается.</translation>
+    </message>
+    <message>
+        <source>Rejected, please define one or more sensors</source>
+        <translation>Отклонено: укажите один или несколько сенсоров</translation>
+    </message>
+    <message>
+        <source>Capture still progress</source>
+        <translation>Захват ещё идёт</translation>
+    </message>
+    <message>
+        <source>No devices in video!</source>
+        <translation>В видео нет устройств!</translation>
+    </message>
+    <message>
+        <source>Invalid listeners count</source>
+        <translation>Неверное число слушателей</translation>
+    </message>
+    <message>
+        <source>Corrupted video. Frames count must be equal for all timelines</source>
+        <translation>Видео повреждено. Число кадров должно быть одинаковым на всех линиях времени</translation>
+    </message>
+    <message>
+        <source>Time out!</source>
+        <translation>Время ожидания истекло!</translation>
+    </message>
+    <message>
+        <source>Couldn't load file: %s</source>
+        <translation>Не удалось загрузить файл: %s</translation>
+    </message>
+    <message>
+        <source>Groups are empty</source>
+        <translation>Группы пусты</translation>
+    </message>
+    <message>
+        <source>Error. Invalid result filename.</source>
+        <translation>Ошибка. Недопустимое имя файла результата.</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create new MTL file.</source>
+        <translation>Ошибка. Не удалось создать новый файл MTL.</translation>
+    </message>
+    <message>
+        <source>Error. Failed to create new OBJ file.</source>
+        <translation>Ошибка. Не удалось создать новый файл OBJ.</translation>
+    </message>
+    <message>
+        <source>Failed to create new WRL file.</source>
+        <translation>Не удалось создать новый файл WRL.</translation>
+    </message>
+    <message>
+        <source>Exactly one atlas required for export to WRL format.</source>
+        <translation>Для экспорта в формат WRL нужен ровно один атлас.</translation>
+    </message>
+    <message>
+        <source>Exactly one atlas required for export to WRL format. Saving in OBJ format.</source>
+        <translation>Для экспорта в формат WRL нужен ровно один атлас. Сохранение в формате OBJ.</translation>
     </message>
 </context>
 <context>
@@ -812,6 +884,58 @@
     <message>
         <source>#FirstLaunchWelcome</source>
         <translation>Добро пожаловать в Revidovuz Studio! Откройте 3D View, импортируйте видео или фото или начните новую запись с панели инструментов слева.</translation>
+    </message>
+    <message>
+        <source>#VexaBrowserWrongName</source>
+        <translation>Имя не должно быть пустым или содержать символы &lt; &gt; : " / | ? *</translation>
+    </message>
+    <message>
+        <source>#OverwriteFileQuestion</source>
+        <translation>Файл с таким именем уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <source>#WritePermissionDenied</source>
+        <translation>Нет доступа на запись в %1.</translation>
+    </message>
+    <message>
+        <source>#WriteDirectoryDoesNotExist</source>
+        <translation>Папка для %1 не существует.</translation>
+    </message>
+    <message>
+        <source>#RenamingFailed</source>
+        <translation>Не удалось переименовать файл в «%1».</translation>
+    </message>
+    <message>
+        <source>#WrongProfileName</source>
+        <translation>Имя пресета должно содержать от 1 до 32 символов.</translation>
+    </message>
+    <message>
+        <source>#ModelLink</source>
+        <translation>Модель: %1</translation>
+    </message>
+    <message>
+        <source>#OverrideModelQuestion</source>
+        <translation>В вашем аккаунте уже есть модель с артикулом %1.&lt;br&gt;%2&lt;br&gt;Перезаписать её?</translation>
+    </message>
+    <message>
+        <source>Enter model SKU</source>
+        <translation>Введите артикул модели</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadErrorInvalidFormat</source>
+        <translation>Не удалось открыть файл сессии: неизвестный формат или файл повреждён.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionLoadErrorNotEnoughSpace</source>
+        <translation>Недостаточно свободного места в папке кэша (нужно 10 ГБ), чтобы открыть сессию.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionSaveError</source>
+        <translation>Не удалось сохранить сессию.</translation>
+    </message>
+    <message>
+        <source>#OrbSessionInvalidData</source>
+        <translation>Сессия содержит неверные данные и не была сохранена.</translation>
     </message>
 </context>
 <context>
@@ -1665,38 +1789,44 @@ setup and software.</source>
     </message>
 </context>
 <context>
-    <name>TranslatorError</name>
+    <name>NameVXMView</name>
     <message>
-        <source>Rejected, please define one or more sensors</source>
-        <translation>Отклонено: укажите один или несколько сенсоров</translation>
+        <source>Rename 3D View</source>
+        <translation>Переименовать 3D View</translation>
     </message>
     <message>
-        <source>Capture still progress</source>
-        <translation>Захват ещё идёт</translation>
+        <source>Save as</source>
+        <translation>Сохранить как</translation>
     </message>
     <message>
-        <source>No devices in video!</source>
-        <translation>В видео нет устройств!</translation>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
     </message>
     <message>
-        <source>Invalid listeners count</source>
-        <translation>Неверное число слушателей</translation>
+        <source>Save</source>
+        <translation>Сохранить</translation>
     </message>
     <message>
-        <source>Corrupted video. Frames count must be equal for all timelines</source>
-        <translation>Видео повреждено. Число кадров должно быть одинаковым на всех линиях времени</translation>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaEditSKU</name>
+    <message>
+        <source>Edit SKU</source>
+        <translation>Артикул</translation>
     </message>
     <message>
-        <source>Time out!</source>
-        <translation>Время ожидания истекло!</translation>
+        <source>edit_SKU_description</source>
+        <translation>До 50 латинских букв, цифр, пробелов, точек, дефисов и подчёркиваний. Его можно ввести сканером штрихкода.</translation>
     </message>
+</context>
+<context>
+    <name>PresetNameView</name>
     <message>
-        <source>Couldn't load file: %s</source>
-        <translation>Не удалось загрузить файл: %s</translation>
-    </message>
-    <message>
-        <source>Groups are empty</source>
-        <translation>Группы пусты</translation>
+        <source>Preset name</source>
+        <translation>Имя пресета</translation>
     </message>
 </context>
 </TS>

@@ -51,7 +51,7 @@ bool ReadNewTransform(QIODevice* device, LegacyPhotoParameters& parameters)
 bool ReadNewLayout(PhotoSessionFile& file, LegacyPhotoParameters& parameters)
 {
     QIODevice* device = file.SeekChunkDevice(kNewParametersChunk);
-    if (!device || !device->isOpen() || !VexaImgProc::ReadLegacyBrushStrokes(device, parameters.strokes))
+    if (!device || !device->isOpen() || !VexaImgProc::ReadBrushStrokes(device, parameters.strokes))
         return false;
     char colour[kColourBytes];
     if (device->read(colour, kColourBytes) != kColourBytes)
@@ -60,8 +60,8 @@ bool ReadNewLayout(PhotoSessionFile& file, LegacyPhotoParameters& parameters)
         std::memcpy(&parameters.colour[i], colour + i * 4, 4); // raw little-endian floats
     if (device->bytesAvailable() < kSkippedBytes || !device->seek(device->pos() + kSkippedBytes))
         return false;
-    if (!VexaImgProc::ReadLegacyCurve(device, parameters.curve)
-        || !VexaImgProc::ReadLegacyLevels(device, parameters.levels) || !ReadNewTransform(device, parameters))
+    if (!VexaImgProc::ReadCurvePoints(device, parameters.curve)
+        || !VexaImgProc::ReadLevelsChannels(device, parameters.levels) || !ReadNewTransform(device, parameters))
         return false;
     if (QIODevice* shift = file.SeekChunkDevice(kShiftChunk)) {
         char bytes[16];
@@ -87,7 +87,7 @@ bool ReadFromEmbeddedArray(PhotoSessionFile& file, int chunk, Read read)
 
 // Old strokes are measured in a square of side max(crop width, height)
 // centred on the crop; this turns them into fractions of the W x H photo.
-void ConvertOldStrokes(const QRect& crop, int width, int height, std::vector<VexaImgProc::LegacyBrushStroke>& strokes)
+void ConvertOldStrokes(const QRect& crop, int width, int height, VexaImgProc::BrushStrokes& strokes)
 {
     const float side = static_cast<float>(std::max(crop.width(), crop.height()));
     const float longer = static_cast<float>(std::max(width, height));
@@ -104,8 +104,8 @@ void ConvertOldStrokes(const QRect& crop, int width, int height, std::vector<Vex
     const float oy = static_cast<float>(centre.y() - half) / static_cast<float>(height);
     for (auto& stroke : strokes) {
         for (auto& point : stroke.points) {
-            point.x = static_cast<double>(sx) * point.x + static_cast<double>(ox);
-            point.y = static_cast<double>(sy) * point.y + static_cast<double>(oy);
+            point.setX(static_cast<double>(sx) * point.x() + static_cast<double>(ox));
+            point.setY(static_cast<double>(sy) * point.y() + static_cast<double>(oy));
         }
         stroke.brushRadius *= k;
     }
@@ -161,13 +161,13 @@ bool ReadOldLayout(PhotoSessionFile& file, LegacyPhotoParameters& parameters)
     }
     if (file.HasChunk(kOldLevelsChunk)
         && !ReadFromEmbeddedArray(file, kOldLevelsChunk, [&](QIODevice* buffer) {
-               return VexaImgProc::ReadLegacyLevels(buffer, parameters.levels);
+               return VexaImgProc::ReadLevelsChannels(buffer, parameters.levels);
            }))
         return false;
     if (file.HasChunk(kOldStrokesChunk)) {
-        std::vector<VexaImgProc::LegacyBrushStroke> strokes;
+        VexaImgProc::BrushStrokes strokes;
         if (!ReadFromEmbeddedArray(file, kOldStrokesChunk, [&](QIODevice* buffer) {
-                return VexaImgProc::ReadLegacyBrushStrokes(buffer, strokes);
+                return VexaImgProc::ReadBrushStrokes(buffer, strokes);
             }))
             return false;
         if (scalable)
@@ -213,7 +213,7 @@ bool ReadOldParameterHeader(QIODevice* device, OldParameterHeader& header)
     if (stream.status() != QDataStream::Ok)
         return false;
     std::vector<vfilter::CurvePoint> curve;
-    if (!VexaImgProc::ReadLegacyCurve(device, curve))
+    if (!VexaImgProc::ReadCurvePoints(device, curve))
         return false;
     qint64 count = -1;
     stream >> count;
@@ -266,7 +266,7 @@ std::string BuildFilterJson(const LegacyPhotoParameters& parameters)
                    {"blackPoint", ColourArrayF(c[8], c[9], c[10])},
                    {"background", ColourArray255(c[11], c[12], c[13])},
                    {"levels", std::move(levels)},
-                   {"curves", Json::parse(VexaImgProc::CurveToJson(parameters.curve), nullptr, false)}};
+                   {"curves", Json::parse(VexaImgProc::CurvePointsToJson(parameters.curve), nullptr, false)}};
     return Dump(filter);
 }
 
@@ -302,7 +302,7 @@ std::vector<uint8_t> BuildParameterDocument(const LegacyPhotoParameters& paramet
 
 std::vector<uint8_t> BuildCanvas(const LegacyPhotoParameters& parameters)
 {
-    const Json strokes = Json::parse(VexaImgProc::BrushStrokesToJson(parameters.strokes), nullptr, false);
+    const Json strokes = Json::parse(parameters.strokes.ToJson(), nullptr, false);
     if (strokes.is_discarded())
         return {};
     return Json::to_cbor(strokes);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imageprocessing/VexaImgProc/legacy/LegacyAdjustments.h"
+#include "imageprocessing/VexaImgProc/legacy/LegacyParameterConversion.h"
 
 #include <QColor>
 #include <QRect>
@@ -33,8 +33,8 @@ struct LegacyPhotoParameters
     // 5..7 white point, 8..10 black point, 11..13 background, 14 temperature, 15 tint.
     std::array<float, 16> colour{};
     std::vector<vfilter::CurvePoint> curve;
-    VexaImgProc::LegacyLevels levels;
-    std::vector<VexaImgProc::LegacyBrushStroke> strokes;
+    VexaImgProc::LevelsRecord levels;
+    VexaImgProc::BrushStrokes strokes;
 };
 
 // The old layout's chunk-21 header up to and including the image count.

@@ -4,10 +4,12 @@
 
 namespace vvideo {
 
-PlaneVideoFrame::PlaneVideoFrame(int width, int height, int pixelFormat)
+PlaneVideoFrame::PlaneVideoFrame(int width, int height, int formatKind, int64_t timeUs, int64_t index)
     : m_width(width)
     , m_height(height)
-    , m_pixelFormat(pixelFormat)
+    , m_formatKind(formatKind)
+    , m_timeUs(timeUs)
+    , m_index(index)
 {
 }
 
@@ -16,7 +18,7 @@ void PlaneVideoFrame::AddPlane(std::vector<uint8_t> bytes, int lineSize)
     m_planes.push_back({std::move(bytes), lineSize});
 }
 
-int PlaneVideoFrame::PlaneCount() const
+int PlaneVideoFrame::GetPlaneCount() const
 {
     int count = 0;
     for (const Plane& plane : m_planes)
@@ -25,18 +27,23 @@ int PlaneVideoFrame::PlaneCount() const
     return count;
 }
 
-const uint8_t* PlaneVideoFrame::PlaneData(int plane) const
+const uint8_t* PlaneVideoFrame::GetPlaneData(int plane) const
 {
     if (plane < 0 || plane >= int(m_planes.size()))
         return nullptr;
     return m_planes[size_t(plane)].bytes.data();
 }
 
-int PlaneVideoFrame::LineSize(int plane) const
+int PlaneVideoFrame::GetLineSize(int plane) const
 {
     if (plane < 0 || plane >= int(m_planes.size()))
         return 0;
     return m_planes[size_t(plane)].lineSize;
+}
+
+int64_t PlaneVideoFrame::GetDataSize() const
+{
+    return int64_t(m_height) * GetLineSize(0) + int64_t((m_height + 1) / 2) * (GetLineSize(1) + GetLineSize(2));
 }
 
 } // namespace vvideo

@@ -17,7 +17,7 @@ VideoFragment::VideoFragment(SharedVideo video_, int index_, SharedColorTable co
 {
     if (endFrame == -1 && video) {
         if (const SharedVideoInfo info = video->GetInfo())
-            endFrame = info->FrameCount() - 1;
+            endFrame = info->GetFrameCount() - 1;
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+#include <memory>
+
+class ISessionHandler;
 class QEvent;
 
 // A mode: the object through which the view-mode manager drives one screen
@@ -54,4 +57,7 @@ public:
     virtual void OnSessionOpened() = 0;
     // Shows the mode's page of the main window's page stack.
     virtual void ShowOwnPage() = 0;
+    // The session the mode's screen holds; none for a screen without
+    // sessions or before the screen exists.
+    virtual std::shared_ptr<ISessionHandler> ScreenSession() const { return nullptr; }
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "viewmodes/dialogs/IModeDialog.h"
+#include "viewmodes/dialogs/IModeSession.h"
+#include "viewmodes/dialogs/IModeSessionPresenter.h"
 #include "viewmodes/dialogs/ModeDialogPresenter.h"
 #include "viewmodes/modes/ImplVexaMode.h"
 #include "viewmodes/host/IMainWindowForm.h"
@@ -145,6 +147,15 @@ public:
 
     // The screen, not owned; null before Create.
     Dialog* GetScreen() const { return m_screen.get(); }
+
+    std::shared_ptr<ISessionHandler> ScreenSession() const override
+    {
+        if constexpr (std::is_base_of_v<IModeSession, Dialog> || std::is_base_of_v<IModeSessionPresenter, Dialog>) {
+            if (m_screen)
+                return m_screen->GetSession();
+        }
+        return nullptr;
+    }
 
     // The widget placed in the page.
     QWidget* ScreenWidget() const

@@ -61,6 +61,7 @@ constexpr TypeInfo kTypes[] = {
     {OldPassword, 6, 50, "#PasswordOldFormatError", {}, 0},
     {TagCount, 1, 20, nullptr, {}, 0},
     {FullName, 1, 50, "#FullNameFormatError", {1, 50}, 2},
+    {FileName, 1, 75, nullptr, {}, 0},
 };
 
 const TypeInfo* InfoOf(FieldMask type)

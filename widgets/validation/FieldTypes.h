@@ -43,6 +43,8 @@ enum FieldType : FieldMask
     OldPassword = 0x80000000,
     TagCount = 0x100000000,
     FullName = 0x200000000,
+    // A file name typed by the user (no rule of its own here).
+    FileName = 0x400000000,
 };
 
 } // namespace fieldvalidation

@@ -18,7 +18,7 @@ namespace {
 
 bool IsPacked(int pixelFormat)
 {
-    return pixelFormat == vvideo::VideoPixelFormatBgr24 || pixelFormat == vvideo::VideoPixelFormatArgb32;
+    return pixelFormat == vvideo::FrameFormatKind::Rgb24 || pixelFormat == vvideo::FrameFormatKind::Argb;
 }
 
 int ProgramKind(int pixelFormat)
@@ -94,7 +94,7 @@ void VideoRenderer::SetVideoInfo(vvideo::SharedVideoInfo info)
 {
     m_videoInfo = std::move(info);
     if (m_videoInfo)
-        m_orientation = ((m_videoInfo->Orientation() % 4) + 4) % 4;
+        m_orientation = ((m_videoInfo->GetRotation() % 4) + 4) % 4;
     m_transformationDirty = true;
 }
 
@@ -123,8 +123,8 @@ void VideoRenderer::UpdateTransformation(const vvideo::IVideoFrame& frame)
     // change size then, so it is worked out every time.
     if (!m_transformationDirty && m_videoInfo)
         return;
-    const float videoWidth = float(m_videoInfo ? m_videoInfo->Width() : frame.Width());
-    const float videoHeight = float(m_videoInfo ? m_videoInfo->Height() : frame.Height());
+    const float videoWidth = float(m_videoInfo ? m_videoInfo->GetWidth() : frame.GetWidth());
+    const float videoHeight = float(m_videoInfo ? m_videoInfo->GetHeight() : frame.GetHeight());
     m_scaleX = 1.0f;
     m_scaleY = 1.0f;
     if (videoWidth > 0 && videoHeight > 0 && m_viewportWidth > 0 && m_viewportHeight > 0) {
@@ -171,9 +171,9 @@ void VideoRenderer::Draw(const vvideo::SharedVideoFrame& frame)
 {
     if (!frame || !m_tableSource || !m_functionsReady)
         return;
-    const int planeCount = frame->PlaneCount();
-    const int pixelFormat = frame->PixelFormat();
-    if (PlaneTextureLayouts(frame->Width(), frame->Height(), planeCount, pixelFormat).empty())
+    const int planeCount = frame->GetPlaneCount();
+    const int pixelFormat = frame->GetFormatKind();
+    if (PlaneTextureLayouts(frame->GetWidth(), frame->GetHeight(), planeCount, pixelFormat).empty())
         return;
     if (!Reinit(planeCount, pixelFormat))
         return;

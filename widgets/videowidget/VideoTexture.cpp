@@ -30,25 +30,25 @@ std::vector<PlaneTextureLayout> PlaneTextureLayouts(int w, int h, int planeCount
         return {};
     const int halfW = (w + 1) / 2;
     const int halfH = (h + 1) / 2;
-    if (planeCount == 1 && pixelFormat == vvideo::VideoPixelFormatBgr24)
+    if (planeCount == 1 && pixelFormat == vvideo::FrameFormatKind::Rgb24)
         return {Layout(w, h, GL_RGB)};
-    if (planeCount == 1 && pixelFormat == vvideo::VideoPixelFormatArgb32)
+    if (planeCount == 1 && pixelFormat == vvideo::FrameFormatKind::Argb)
         return {Layout(w, h, GL_RGBA)};
     if (planeCount == 2)
         return {Layout(w, h, GL_RED), Layout(halfW, halfH, GL_RG)};
     if (planeCount == 3) {
         switch (pixelFormat) {
-        case vvideo::VideoPixelFormatYuv420:
+        case vvideo::FrameFormatKind::Yuv420:
             return {Layout(w, h, GL_RED), Layout(halfW, halfH, GL_RED), Layout(halfW, halfH, GL_RED)};
-        case vvideo::VideoPixelFormatYuv422:
+        case vvideo::FrameFormatKind::Yuv422:
             return {Layout(w, h, GL_RED), Layout(halfW, h, GL_RED), Layout(halfW, h, GL_RED)};
-        case vvideo::VideoPixelFormatYuv444:
+        case vvideo::FrameFormatKind::Yuv444:
             return {Layout(w, h, GL_RED), Layout(w, h, GL_RED), Layout(w, h, GL_RED)};
         default:
             return {};
         }
     }
-    if (planeCount == 4 && pixelFormat == vvideo::VideoPixelFormatYuva420)
+    if (planeCount == 4 && pixelFormat == vvideo::FrameFormatKind::Yuva420)
         return {Layout(w, h, GL_RED), Layout(halfW, halfH, GL_RED), Layout(halfW, halfH, GL_RED),
                 Layout(w, h, GL_RED)};
     return {};
@@ -99,10 +99,10 @@ void VideoTexture::Allocate(const std::vector<PlaneTextureLayout>& layouts)
 
 void VideoTexture::Update(const vvideo::IVideoFrame& frame)
 {
-    const int width = frame.Width();
-    const int height = frame.Height();
-    const int planeCount = frame.PlaneCount();
-    const int pixelFormat = frame.PixelFormat();
+    const int width = frame.GetWidth();
+    const int height = frame.GetHeight();
+    const int planeCount = frame.GetPlaneCount();
+    const int pixelFormat = frame.GetFormatKind();
     const std::vector<PlaneTextureLayout> layouts = PlaneTextureLayouts(width, height, planeCount, pixelFormat);
     if (width != m_width || height != m_height || planeCount != m_planeCount || pixelFormat != m_pixelFormat) {
         Allocate(layouts);
@@ -119,8 +119,8 @@ void VideoTexture::Update(const vvideo::IVideoFrame& frame)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t i = 0; i < layouts.size(); ++i) {
         const PlaneTextureLayout& layout = layouts[i];
-        const uint8_t* data = frame.PlaneData(int(i));
-        const int lineSize = frame.LineSize(int(i));
+        const uint8_t* data = frame.GetPlaneData(int(i));
+        const int lineSize = frame.GetLineSize(int(i));
         // A row shorter than the texture would make GL read past the plane.
         if (data == nullptr || lineSize < layout.width * layout.bytesPerTexel)
             continue;

@@ -1,5 +1,6 @@
 #include "Module/Filtering/Device/GpuProcessorFactory.h"
 
+#include "Module/Filtering/Device/GpuCheck.h"
 #include "Module/Filtering/Device/OpenCLQueue.h"
 
 namespace vexafilter {
@@ -13,23 +14,24 @@ GpuProcessorFactory::~GpuProcessorFactory() = default;
 
 std::shared_ptr<GpuProcessorFactory> GpuProcessorFactory::Create(QString& description)
 {
-    const std::optional<OpenCLDeviceInfo> device = SelectedOpenCLDevice();
-    if (!device) {
+    BinaryBuildResult build;
+    if (!CopySelectedBuild(build) || !build.device()) {
         description = QStringLiteral("No OpenCL device was selected for image processing");
         return nullptr;
     }
-    auto id = static_cast<cl_device_id>(device->device);
+    cl_device_id id = build.device();
+    const OpenCLDeviceInfo device = DescribeOpenCLDevice(id);
     cl_int error = CL_SUCCESS;
     cl_context context = clCreateContext(nullptr, 1, &id, nullptr, nullptr, &error);
     if (error != CL_SUCCESS || !context) {
-        description = QStringLiteral("OpenCL context cannot be made on %1 (error %2)").arg(device->name).arg(error);
+        description = QStringLiteral("OpenCL context cannot be made on %1 (error %2)").arg(device.name).arg(error);
         return nullptr;
     }
     auto shared = std::make_shared<OpenCLContext>();
-    shared->device = *device;
+    shared->device = device;
     shared->context = context;
     description = QStringLiteral("Image processing on OpenCL device: %1 (%2, %3, driver %4)")
-                      .arg(device->name, device->vendor, device->platformName, device->driverVersion);
+                      .arg(device.name, device.vendor, device.platformName, device.driverVersion);
     return std::shared_ptr<GpuProcessorFactory>(new GpuProcessorFactory(shared));
 }
 

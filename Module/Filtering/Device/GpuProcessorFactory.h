@@ -12,7 +12,7 @@ namespace vexafilter {
 class OpenCLQueue;
 struct OpenCLContext;
 
-// Makes the processors on the device SelectOpenCLDeviceByVendor kept.
+// Makes the processors on the device of the build the start-up GPU check kept.
 class GpuProcessorFactory
 {
 public:

@@ -50,6 +50,9 @@ public:
     bool IsIntegrationPaused() const { return integrationPaused_.load() != 0; }
     bool HasColorVolume() const { return colorEnabled_ != 0; }
     std::array<float, 3> GetVolumeSize() const { return volumeSize_; }
+    // The size of the images GetViewImage and RenderView write (4 bytes a pixel).
+    int ImageWidth() const { return width_; }
+    int ImageHeight() const { return height_; }
     float GetTotalRotation() const { return static_cast<float>(totalRotation_); }
     Mat4 GetCurrentPose() const;
     void Reset(bool clearVolume);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Sources/Mesh/Import/MeshTexture.h"
+#include "Sources/Mesh/TextureAtlas/AtlasExportBuffers.h"
 #include "Sources/Mesh/TextureAtlas/AtlasRecords.h"
+#include "Sources/Mesh/TextureAtlas/TextureAtlasLayout.h"
 #include "Sources/Mesh/TextureAtlas/TexturedMesh.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,19 +34,42 @@ public:
 
     // Replaces the mesh copy: every face takes its vertex records' indices
     // and texture index = tag + 1.
-    void CopyMesh(const OrbMesh& mesh);
+    void LoadMesh(const OrbMesh& mesh);
 
-    void SetProgress(Progress progress) { progress_ = std::move(progress); }
+    void SetProgressCallback(Progress progress) { progress_ = std::move(progress); }
+    void DoubleDownscale() { textureScale *= 2; }
 
-    // Present form of the combine step: each texture that a live face uses
-    // (tag t, texture t + 1) becomes one atlas, scaled down to at most
-    // atlasSize a side when larger. target is the mesh copy to rewrite:
-    // tags become atlas numbers; faces without a texture, and those that
-    // took the appended texture-0 record, keep -1; coordinates keep their
-    // values. resize: scale textures that do not fit without asking.
-    // cellSize is the chart grid of the packing combine step. False when
-    // no texture pixel is used.
-    bool Build(OrbMesh& target, std::vector<MeshTexture>& atlases, int atlasSize, bool resize, int cellSize);
+    // One combining run on the faces as they are now: a layout with
+    // status Complete, whose pages hold every used chart and whose faces
+    // now carry page indices and atlas coordinates, or NoPixels / NoSpace
+    // with the faces untouched. Never empty.
+    std::unique_ptr<TextureAtlasLayout> Combine(int32_t pageSize, bool multiplePages, int32_t cellSize);
+    // Combines, halving downscalable textures until the charts fit, then
+    // replaces pages by the atlas pages and rewrites mesh (whose faces are
+    // the ones loaded, in order). False, with both untouched, when no texel
+    // is used or no retry helps.
+    bool BuildForMesh(OrbMesh& mesh, std::vector<TextureBitmap>& pages, int32_t pageSize, bool multiplePages,
+                      int32_t cellSize);
+    // Writes the combined coordinates and page indices into mesh.
+    void ApplyToMesh(OrbMesh& mesh) const;
+
+    // Steps of Combine.
+    void MarkUsedCells(TextureAtlasLayout& layout);
+    void MapFaceToAtlas(size_t face, const AtlasChart& chart, int32_t pageSize, int32_t width, int32_t height,
+                        int32_t cellSize);
+    void MergeTexCoords();
+
+    // ---- Exports (after a complete Combine) ----
+    bool CreateObjBuffers(TextureAtlasLayout* layout, ObjExportBuffers* buffers, const QString& resultPath);
+    void CreateFiles(TextureAtlasLayout* layout, const QString& resultPath);
+    bool WriteMtlBuffer(const TextureAtlasLayout& layout, QByteArray& mtl, const QString& mtlPath) const;
+    bool WriteObjBuffer(const TextureAtlasLayout& layout, QByteArray& obj, const QString& mtlLib,
+                        const QString& objPath);
+    bool WriteMtlFile(const QString& mtlPath, const TextureAtlasLayout& layout) const;
+    bool WriteObjFile(const QString& mtlLib, const QString& objPath, const TextureAtlasLayout& layout);
+    bool CreateWrlBuffers(TextureAtlasLayout* layout, WrlExportBuffers* buffers, const QString& resultPath);
+    bool WriteWrlBuffer(const TextureAtlasLayout& layout, QByteArray& wrl) const;
+    void WriteWrlFile(const QString& wrlPath, TextureAtlasLayout* layout);
 
     std::vector<std::array<float, 3>> positions;
     std::vector<std::array<float, 3>> normals;
@@ -55,9 +81,10 @@ public:
 
 private:
     Progress progress_;
-    // The texture appended for untextured faces, or -1.
-    int32_t untexturedIndex_ = -1;
 };
+
+// (int)(x + 0.5f): halves round up for positive x, toward zero below.
+inline int RoundToInt(float x) { return static_cast<int>(x + 0.5f); }
 
 // The fusion's decoded shots as texture records, in shot order.
 std::vector<TextureBitmap> FusionShotTextures(const OrbFusion& fusion);

@@ -69,6 +69,11 @@ class AtlasBin
 public:
     AtlasBin(AtlasChart& chart, bool centred, int32_t size);
     bool PlaceOnShelf(AtlasChart& chart);
+    // A chart of many cells: among the offsets where it touches the placed
+    // cells without overlapping them, the first (row, then column) that
+    // keeps the bin's bounding square smallest. False, with nothing
+    // changed, when that square would reach the bin's size.
+    bool PlaceLargeChart(AtlasChart& chart);
 
     AtlasChart occupied;
     int32_t size = 0;

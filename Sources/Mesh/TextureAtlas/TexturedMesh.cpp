@@ -20,6 +20,13 @@ bool TexturedMesh::BuildAtlasMesh(OrbMesh& target, std::vector<MeshTexture>& atl
         return true;
     TextureAtlas atlas(*this);
     if (progress)
-        atlas.SetProgress(progress);
-    return atlas.Build(target, atlases, atlasSize, !atlasOption, kPackageCellSize);
+        atlas.SetProgressCallback(progress);
+    std::vector<TextureBitmap> pages;
+    if (!atlas.BuildForMesh(target, pages, atlasSize, !atlasOption, kPackageCellSize))
+        return false;
+    for (const TextureBitmap& page : pages) {
+        std::vector<uint8_t> pixels(page.pixels, page.pixels + page.byteCount);
+        atlases.push_back(MeshTexture::FromPixels(page.width, page.height, page.kind, std::move(pixels)));
+    }
+    return true;
 }

@@ -31,9 +31,10 @@ public:
     virtual int32_t GetTextureKind(int i) const = 0;
 
     // Copies the mesh into target; when there are textures, packs the used
-    // ones into atlases of at most atlasSize pixels a side, rewriting the
-    // target's texture coordinates and tags (tag = atlas number) and filling
-    // atlases. False when the atlas builder fails.
+    // texels into square atlas pages of atlasSize pixels (one page only when
+    // atlasOption is set), rewriting the target's texture coordinates and
+    // tags (tag = page) and filling atlases. False when the atlas builder
+    // fails.
     bool BuildAtlasMesh(OrbMesh& target, std::vector<MeshTexture>& atlases, int atlasSize, bool atlasOption,
                         const Progress& progress) const;
 };

@@ -27,7 +27,13 @@ const OrbMesh& OrbTexturedMeshAsTexturedMesh::GetMesh() const { return m_mesh; }
 
 int64_t OrbTexturedMeshAsTexturedMesh::GetTextureParam(int i) const
 {
-    return i >= 0 && i < GetTextureCount() ? m_mesh.Texture(i).ByteCount() : 0;
+    if (i < 0 || i >= GetTextureCount())
+        return 0;
+    // The default texture shares one static buffer and owns no bytes.
+    const MeshTexture& texture = m_mesh.Texture(i);
+    if (texture.ByteCount() == 0 && texture.HasPixels())
+        return texture.width * texture.height * 4;
+    return texture.ByteCount();
 }
 
 int32_t OrbTexturedMeshAsTexturedMesh::GetTextureKind(int i) const

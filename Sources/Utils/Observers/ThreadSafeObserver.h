@@ -56,6 +56,22 @@ public:
         Base::CallEach(std::move(live), method, value);
     }
 
+    // As Notify, for calls that are more than one method with one argument:
+    // call(observer) on every observer alive when the call began.
+    template <class Call>
+    void ForEachLive(Call&& call)
+    {
+        typename Base::LiveObservers live;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            live = Base::TakeLive(m_observers);
+        }
+        for (std::shared_ptr<T>& observer : live) {
+            call(*observer);
+            observer.reset();
+        }
+    }
+
 private:
     std::mutex m_mutex;
     typename Base::List m_observers;

@@ -53,7 +53,8 @@
     FIELD(int, MinStaticModelFramesCount)    \
     FIELD(int, MaxStaticModelFramesCount)    \
     FIELD(int, MinMotionModelFramesCount)    \
-    FIELD(int, MaxMotionModelFramesCount)
+    FIELD(int, MaxMotionModelFramesCount)    \
+    FIELD(QString, FilterArchivePassword)
 class GeneralParams : public SettingsFieldGroup
 {
     VELMORA_SETTINGS_RECORD(VELMORA_GENERAL_FIELDS, "VexaSettings/General")

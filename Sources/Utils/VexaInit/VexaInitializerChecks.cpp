@@ -3,7 +3,7 @@
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 
 #include "Module/Filtering/Device/GpuProcessorFactory.h"
-#include "Module/Filtering/Device/OpenCLDevice.h"
+#include "Module/Filtering/Device/GpuCheck.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/Connectivity/NetworkCheck.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
@@ -29,10 +29,6 @@ int VexaInitializer::GPUCheck()
 {
     StartupTrace trace("GPUCheck");
     const bool found = SelectOpenCLDeviceByVendor(Settings::General().PreferredAdapter);
-    if (found) {
-        if (const auto device = vexafilter::SelectedOpenCLDevice())
-            LogHub::Log(QStringLiteral("OpenCL device: %1 (%2)").arg(device->name, device->platformName), false);
-    }
     return found ? StartupStatus::Success : StartupStatus::GpuCheckFailed;
 }
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-// What a photo session asks of a stored video: opened from a scratch copy
-// in the session's temporary folder. Each call rewinds the video stream to
-// position 0 before it returns.
+// What a photo session asks of a stored video, read straight from its
+// stream by the video engine (the folder is no longer needed for a scratch
+// copy). Each call rewinds the video stream to position 0 before it returns.
 namespace orbsession::video {
 
 // The decoder's name of the video codec; empty when the video does not open.

@@ -47,7 +47,11 @@ cv::Mat ScaledForPreview(const cv::Mat& bgr)
 
 } // namespace
 
-ImageCacheSet::ImageCacheSet() = default;
+ImageCacheSet::ImageCacheSet(ImgProcLib* engine)
+    : m_profileStore(engine)
+{
+}
+
 ImageCacheSet::~ImageCacheSet() = default;
 
 std::shared_ptr<IImageCache> ImageCacheSet::GetCache(int type) const

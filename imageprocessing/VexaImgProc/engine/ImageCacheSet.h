@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imageprocessing/VexaImgProc/IImageCache.h"
+#include "imageprocessing/VexaImgProc/engine/FilterProfileStore.h"
 #include "imageprocessing/vimage/IImage.h"
 
 #include <QString>
@@ -32,7 +33,9 @@ class ImageCacheSet
 public:
     static constexpr int PreviewSizeLimit = 1024;
 
-    ImageCacheSet();
+    // The engine is handed to the filter profile store; without one the
+    // store keeps its document but has no editing state to read or set.
+    explicit ImageCacheSet(ImgProcLib* engine = nullptr);
     ~ImageCacheSet();
     ImageCacheSet(const ImageCacheSet&) = delete;
     ImageCacheSet& operator=(const ImageCacheSet&) = delete;
@@ -60,6 +63,8 @@ public:
     // The cache's display order as capture indices; empty for a cache that
     // is not open.
     std::vector<int> DisplayOrder(int type) const;
+    // The user's filter profiles (GUI thread only).
+    FilterProfileStore& ProfileStore() { return m_profileStore; }
     // Replaces the display order; false (nothing changed) for an unknown
     // cache or an index that is not a frame record.
     bool SetDisplayOrder(int type, const std::vector<int>& order);
@@ -68,6 +73,7 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<MemoryImageCacheImp> m_caches[3];
     QString m_folder;
+    FilterProfileStore m_profileStore;
 };
 
 } // namespace VexaImgProc

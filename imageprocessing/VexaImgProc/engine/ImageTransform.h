@@ -77,6 +77,9 @@ public:
     float GetShiftScale() const { return m_shiftScale; }
     int GetMargin() const { return m_margin; }
     bool HasValidSizes() const;
+    // The edited photo's size in pixels (0 before SetImageSize).
+    int ImageWidth() const { return m_imageWidth; }
+    int ImageHeight() const { return m_imageHeight; }
     // ProcessingTypes transform bits (0x1000 crop .. 0x40000 shift).
     bool HasChangesSinceSave(unsigned flags) const;
 

@@ -5,8 +5,10 @@
 namespace VexaImgProc {
 
 ImgProcLib::ImgProcLib()
-    : m_transform(this)
+    : m_caches(this)
+    , m_transform(this)
     , m_colorSettings(this)
+    , m_maskPainter(this)
 {
 }
 
@@ -35,9 +37,10 @@ void ImgProcLib::ClearState()
     {
         std::lock_guard<std::mutex> lock(m_stateMutex);
         m_parameters = "{}";
-        m_strokes = "[]";
         m_adjustmentColor = {{0, 0, 0, 255}};
     }
+    m_maskPainter.Clear();
+    m_maskPainter.SaveState();
     emit m_legacyBinder.SignalUpdateCurvesFromLib();
     emit m_legacyBinder.SignalUpdateLevelsFromLib();
 }
@@ -45,20 +48,19 @@ void ImgProcLib::ClearState()
 bool ImgProcLib::ApplyParameters(const std::string& parameters, const std::string& canvas)
 {
     nlohmann::json parsedParameters = nlohmann::json::object();
-    nlohmann::json strokes = nlohmann::json::array();
+    BrushStrokes strokes;
     if (!parameters.empty()) {
         parsedParameters = nlohmann::json::parse(parameters, nullptr, false);
         if (!parsedParameters.is_object())
             return false;
     }
-    if (!canvas.empty()) {
-        strokes = nlohmann::json::parse(canvas, nullptr, false);
-        if (!strokes.is_array())
-            return false;
+    if (!canvas.empty() && !ParseBrushStrokes(canvas, strokes))
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_parameters = parsedParameters.dump();
     }
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    m_parameters = parsedParameters.dump();
-    m_strokes = strokes.dump();
+    m_maskPainter.Load(std::move(strokes));
     return true;
 }
 
@@ -70,8 +72,7 @@ std::string ImgProcLib::GetProcessingParametersText() const
 
 std::string ImgProcLib::GetBrushStrokesJson() const
 {
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    return m_strokes;
+    return m_maskPainter.ToJson();
 }
 
 void ImgProcLib::SetAdjustmentColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)

@@ -4,6 +4,7 @@
 #include "imageprocessing/VexaImgProc/engine/ImageCacheSet.h"
 #include "imageprocessing/VexaImgProc/engine/ImageTransform.h"
 #include "imageprocessing/VexaImgProc/engine/LegacyBinder.h"
+#include "imageprocessing/VexaImgProc/engine/MaskPainter.h"
 
 #include <array>
 #include <atomic>
@@ -29,6 +30,8 @@ public:
     ImageTransform& GetTransform() { return m_transform; }
     ColorSettings& GetColorSettings() { return m_colorSettings; }
     const ColorSettings& GetColorSettings() const { return m_colorSettings; }
+    MaskPainter& GetMaskPainter() { return m_maskPainter; }
+    const MaskPainter& GetMaskPainter() const { return m_maskPainter; }
     // Lives on the thread that first made the engine (the GUI thread).
     LegacyBinder& GetLegacyBinder() { return m_legacyBinder; }
     // Clears the loaded state, resets and saves the colour settings, resets
@@ -47,7 +50,8 @@ public:
     // Takes a session's stored processing parameters (a JSON object whose
     // "filter" and "transform" the editors read; an empty text stands for
     // none) and its canvas (the brush strokes as a JSON array; empty for
-    // none). False, with nothing changed, when either does not parse.
+    // none), which the mask painter loads as its saved strokes. False, with
+    // nothing changed, when either does not read.
     bool ApplyParameters(const std::string& parameters, const std::string& canvas);
     // The current processing parameters as compact JSON ("{}" when none).
     std::string GetProcessingParametersText() const;
@@ -62,12 +66,12 @@ private:
     ImageCacheSet m_caches;
     ImageTransform m_transform;
     ColorSettings m_colorSettings;
+    MaskPainter m_maskPainter;
     LegacyBinder m_legacyBinder;
     std::atomic<int> m_resets{0};
     std::atomic<bool> m_fullfilled{false};
     mutable std::mutex m_stateMutex;
     std::string m_parameters = "{}";
-    std::string m_strokes = "[]";
     std::array<uint8_t, 4> m_adjustmentColor{{0, 0, 0, 255}};
 };
 

@@ -83,9 +83,11 @@ bool HasProcessors(const ImgProcLib& engine)
     return settings.GetImageProcessor() && settings.GetColorProcessor();
 }
 
-void ConfigureViewer(ImgProcLib& /*engine*/, const ViewerOptions& options)
+void ConfigureViewer(ImgProcLib& engine, const ViewerOptions& options)
 {
     Parts().options = options;
+    if (!options.profileFile.isEmpty())
+        engine.Caches().ProfileStore().SetFilePath(options.profileFile);
 }
 
 ViewerOptions CurrentViewerOptions()

@@ -26,6 +26,8 @@ bool InitEngine(ImgProcLib& engine, QOpenGLContext* context, QSurface* surface);
 bool IsEngineComplete(const ImgProcLib& engine);
 // Both processors were handed over.
 bool HasProcessors(const ImgProcLib& engine);
+// Stores the viewer's options and hands the profile file to the engine's
+// filter profile store (loaded, or created when missing).
 void ConfigureViewer(ImgProcLib& engine, const ViewerOptions& options);
 // The options ConfigureViewer stored; defaults before.
 ViewerOptions CurrentViewerOptions();

@@ -151,7 +151,8 @@ TEST_F(ConverterTest, NewerLayoutCarriesEverythingTheSessionHolds)
 
     ASSERT_EQ(c.canvas.size(), 1u);
     EXPECT_EQ(c.canvas[0]["color"], Json::array({255, 0, 0, 128}));
-    EXPECT_EQ(c.canvas[0]["points"][1], Json::array({0.3, 0.4}));
+    // Stroke coordinates are read through single precision.
+    EXPECT_EQ(c.canvas[0]["points"][1], Json::array({double(0.3f), double(0.4f)}));
 
     ASSERT_EQ(c.container->GetVideoCount(), 1u);
     auto stream = c.container->GetVideo(0);

@@ -53,6 +53,11 @@ std::vector<cv::Point3f> InnerCorners(const BoardTexture& board)
 
 std::vector<Pose> PoseTable(const BoardTexture& board, int count)
 {
+    return PoseTable(board, count, CameraTruth());
+}
+
+std::vector<Pose> PoseTable(const BoardTexture& board, int count, const CameraTruth& camera)
+{
     // Board centres spread over the frame (in units of the visible half
     // extent at that distance) with tilts about x and y up to 25 degrees.
     struct Entry
@@ -67,7 +72,6 @@ std::vector<Pose> PoseTable(const BoardTexture& board, int count)
         {0.50, 0.0, 0.49, -6, -20, 7},      {0.2, 0.2, 0.62, 22, 10, 0},
     };
     const double deg = CV_PI / 180.0;
-    const CameraTruth camera;
     std::vector<Pose> poses;
     for (int i = 0; i < count; ++i) {
         const Entry& e = kEntries[i % (sizeof(kEntries) / sizeof(kEntries[0]))];
@@ -93,6 +97,16 @@ RayField MakeRayField(const CameraTruth& camera, int supersample)
     RayField field;
     field.supersample = supersample;
     field.size = cv::Size(camera.size.width * supersample, camera.size.height * supersample);
+    if (cv::norm(camera.D) == 0.0) {
+        // A pinhole: the rays follow from K alone.
+        field.rays.reserve(size_t(field.size.area()));
+        for (int y = 0; y < field.size.height; ++y)
+            for (int x = 0; x < field.size.width; ++x)
+                field.rays.emplace_back(
+                    float(((x + 0.5) / supersample - 0.5 - camera.K(0, 2)) / camera.K(0, 0)),
+                    float(((y + 0.5) / supersample - 0.5 - camera.K(1, 2)) / camera.K(1, 1)));
+        return field;
+    }
     std::vector<cv::Point2f> pixels;
     pixels.reserve(size_t(field.size.area()));
     for (int y = 0; y < field.size.height; ++y)

@@ -65,6 +65,8 @@ struct Pose
 // Poses that tilt the board up to +-25 degrees and move it over the whole
 // frame, for a board of the given size seen by the truth camera.
 std::vector<Pose> PoseTable(const BoardTexture& board, int count);
+// The same spread over another camera's view.
+std::vector<Pose> PoseTable(const BoardTexture& board, int count, const CameraTruth& camera);
 
 struct RenderOptions
 {

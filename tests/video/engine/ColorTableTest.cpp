@@ -45,15 +45,15 @@ TEST(ColorTable, Bt601MapsKnownColours)
 
 TEST(PlaneVideoFrame, CountsOnlyPlanesWithALineSize)
 {
-    vvideo::PlaneVideoFrame frame(4, 2, vvideo::VideoPixelFormatNv12);
+    vvideo::PlaneVideoFrame frame(4, 2, vvideo::FrameFormatKind::Nv12);
     frame.AddPlane(std::vector<uint8_t>(8, 1), 4);
     frame.AddPlane(std::vector<uint8_t>(4, 2), 4);
     frame.AddPlane({}, 0);
-    EXPECT_EQ(frame.PlaneCount(), 2);
-    EXPECT_EQ(frame.PlaneData(1)[0], 2);
-    EXPECT_EQ(frame.LineSize(2), 0);
-    EXPECT_EQ(frame.PlaneData(7), nullptr);
-    EXPECT_EQ(frame.LineSize(-1), 0);
+    EXPECT_EQ(frame.GetPlaneCount(), 2);
+    EXPECT_EQ(frame.GetPlaneData(1)[0], 2);
+    EXPECT_EQ(frame.GetLineSize(2), 0);
+    EXPECT_EQ(frame.GetPlaneData(7), nullptr);
+    EXPECT_EQ(frame.GetLineSize(-1), 0);
 }
 
 } // namespace

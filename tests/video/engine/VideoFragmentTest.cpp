@@ -1,5 +1,4 @@
-#include "video/engine/IVideo.h"
-#include "video/engine/IVideoInfo.h"
+#include "tests/video/engine/FixedVideo.h"
 #include "video/engine/VideoFragment.h"
 
 #include <gtest/gtest.h>
@@ -8,29 +7,14 @@
 
 namespace {
 
-struct Info : vvideo::IVideoInfo
-{
-    int Width() const override { return 640; }
-    int Height() const override { return 480; }
-    int Orientation() const override { return 0; }
-    int64_t FrameCount() const override { return 300; }
-};
-
-struct Video : vvideo::IVideo
-{
-    vvideo::SharedVideoInfo info;
-    vvideo::SharedVideoInfo GetInfo() const override { return info; }
-};
-
 TEST(VideoFragment, AnEndOfMinusOneBecomesTheLastFrame)
 {
-    auto video = std::make_shared<Video>();
-    video->info = std::make_shared<Info>();
+    auto video = std::make_shared<FixedVideo>(MakeFixedInfo(640, 480, 0, 300));
     EXPECT_EQ(vvideo::VideoFragment(video, 0, nullptr, 10, -1).endFrame, 299);
     EXPECT_EQ(vvideo::VideoFragment(video, 0, nullptr, 10, 120).endFrame, 120);
 
     // Unknown until the video has its info.
-    auto loading = std::make_shared<Video>();
+    auto loading = std::make_shared<FixedVideo>();
     EXPECT_EQ(vvideo::VideoFragment(loading, 0, nullptr, 0, -1).endFrame, -1);
     EXPECT_EQ(vvideo::VideoFragment(nullptr, 0, nullptr, 0, -1).endFrame, -1);
 }

@@ -51,8 +51,11 @@ public:
     void SetAreaVisible(bool visible) override;
     void OnSessionOpened() override;
     void ShowOwnPage() override;
+    std::shared_ptr<ISessionHandler> ScreenSession() const override { return session; }
 
     int componentId;
+    // What the screen behind the mode holds.
+    std::shared_ptr<ISessionHandler> session;
     bool canSwitch = true;
     // When set, answers the leave question instead of canSwitch (a screen
     // or presenter behind the mode).

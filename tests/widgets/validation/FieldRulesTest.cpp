@@ -196,7 +196,8 @@ TEST(FieldLimits, ByType)
     EXPECT_EQ(GetFieldLengthLimits(LoginOrUsername), std::make_pair(3, 30));
     EXPECT_EQ(GetFieldLengthLimits(EmailFormat), std::make_pair(-1, -1));
     EXPECT_EQ(GetFieldLengthLimits(BirthDate), std::make_pair(-1, -1));
-    EXPECT_EQ(GetFieldLengthLimits(FieldMask(0x400000000)), std::make_pair(-1, -1));
+    EXPECT_EQ(GetFieldLengthLimits(FileName), std::make_pair(1, 75));
+    EXPECT_EQ(GetFieldLengthLimits(FieldMask(0x800000000)), std::make_pair(-1, -1));
 }
 
 TEST(FieldCheckOrder, UploadTitleFirstThenByValue)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "video/engine/ColorTable.h"
-#include "video/engine/IVideoInfo.h"
+#include "tests/video/engine/FixedVideo.h"
 #include "video/engine/PlaneVideoFrame.h"
 
 #include <cstdint>
@@ -42,22 +42,8 @@ inline std::vector<uint8_t> Plane(int width, int height, int bytesPerPixel, int 
     return bytes;
 }
 
-class FixedVideoInfo : public vvideo::IVideoInfo
+// A square-pixel description of the given size and rotation.
+inline std::shared_ptr<vvideo::VideoInfoImp> FixedVideoInfo(int width, int height, int rotation)
 {
-public:
-    FixedVideoInfo(int width, int height, int orientation)
-        : m_width(width)
-        , m_height(height)
-        , m_orientation(orientation)
-    {
-    }
-    int Width() const override { return m_width; }
-    int Height() const override { return m_height; }
-    int Orientation() const override { return m_orientation; }
-    int64_t FrameCount() const override { return 100; }
-
-private:
-    int m_width;
-    int m_height;
-    int m_orientation;
-};
+    return MakeFixedInfo(width, height, rotation, 100);
+}

@@ -147,7 +147,7 @@ protected:
 TEST_F(VideoWidgetFixture, PlanarAndTwoPlaneFramesGoThroughTheTable)
 {
     Show();
-    widget->SetVideoInfo(std::make_shared<FixedVideoInfo>(Side, Side, 0));
+    widget->SetVideoInfo(FixedVideoInfo(Side, Side, 0));
     widget->SetLutSource(PassThroughTable());
     for (int format : {1, 3, 5, 6}) {
         SCOPED_TRACE(format);
@@ -159,7 +159,7 @@ TEST_F(VideoWidgetFixture, PlanarAndTwoPlaneFramesGoThroughTheTable)
 TEST_F(VideoWidgetFixture, Switching420To422KeepsTheProgramAndReallocatesChroma)
 {
     Show();
-    widget->SetVideoInfo(std::make_shared<FixedVideoInfo>(Side, Side, 0));
+    widget->SetVideoInfo(FixedVideoInfo(Side, Side, 0));
     widget->SetLutSource(PassThroughTable());
     widget->OnNewFrameReady(YuvFrame(1));
     ExpectYuvQuadrants(Grab());
@@ -172,7 +172,7 @@ TEST_F(VideoWidgetFixture, Switching420To422KeepsTheProgramAndReallocatesChroma)
 TEST_F(VideoWidgetFixture, PackedFramesNeedNoTableButATableSource)
 {
     Show();
-    widget->SetVideoInfo(std::make_shared<FixedVideoInfo>(Side, Side, 0));
+    widget->SetVideoInfo(FixedVideoInfo(Side, Side, 0));
     widget->SetLutSource(PassThroughTable());
 
     widget->OnNewFrameReady(BgrFrame());
@@ -192,7 +192,7 @@ TEST_F(VideoWidgetFixture, PackedFramesNeedNoTableButATableSource)
 TEST_F(VideoWidgetFixture, AFrameWithoutTableIsKeptUntilATableArrives)
 {
     Show();
-    widget->SetVideoInfo(std::make_shared<FixedVideoInfo>(Side, Side, 0));
+    widget->SetVideoInfo(FixedVideoInfo(Side, Side, 0));
     widget->OnNewFrameReady(YuvFrame(1));
     QImage image = Grab();
     EXPECT_TRUE(PixelIs(image, 50, 50, Qt::white, 0));
@@ -218,7 +218,7 @@ TEST_F(VideoWidgetFixture, FitsTheVideoAspectWithWhiteBands)
 {
     Show(1000, 1000);
     widget->SetLutSource(PassThroughTable());
-    widget->SetVideoInfo(std::make_shared<FixedVideoInfo>(1920, 1080, 0));
+    widget->SetVideoInfo(FixedVideoInfo(1920, 1080, 0));
     widget->OnNewFrameReady(YuvFrame(3));
     QImage image = Grab();
     EXPECT_FLOAT_EQ(widget->Renderer().ScaleY(), 0.5625f);
@@ -252,7 +252,7 @@ TEST_F(VideoWidgetFixture, OrientationsTurnTheFrameByQuarterTurns)
 {
     Show();
     widget->SetLutSource(PassThroughTable());
-    widget->SetVideoInfo(std::make_shared<FixedVideoInfo>(Side, Side, 0));
+    widget->SetVideoInfo(FixedVideoInfo(Side, Side, 0));
     widget->OnNewFrameReady(QuadrantFrame());
     // Screen quadrants top-left, top-right, bottom-left, bottom-right hold
     // these image quadrants (10 top-left, 60 top-right, 110 bottom-left,
@@ -285,12 +285,8 @@ TEST_F(VideoWidgetFixture, ASwitchedVideoBringsItsInfoAndTableAndRebuilds)
     Grab();
     const int builds = widget->Renderer().BuildCount();
 
-    struct Video : vvideo::IVideo
-    {
-        vvideo::SharedVideoInfo GetInfo() const override { return std::make_shared<FixedVideoInfo>(Side, Side, 2); }
-    };
     widget->OnVideoSwitched(
-        std::make_shared<vvideo::VideoFragment>(std::make_shared<Video>(), 1, PassThroughTable(), 0, -1));
+        std::make_shared<vvideo::VideoFragment>(std::make_shared<FixedVideo>(FixedVideoInfo(Side, Side, 2)), 1, PassThroughTable(), 0, -1));
     EXPECT_EQ(widget->GetOrientation(), 2);
     widget->OnNewFrameReady(YuvFrame(1));
     const QImage image = Grab();

@@ -148,7 +148,10 @@ bool RecIntelDevice::OpenImpl(bool, bool, int colorResolution)
 {
     std::lock_guard<std::mutex> lock(m_operationMutex);
     m_colourResolution = colorResolution;
-    return m_session && m_session->StartStreaming();
+    if (!m_session || !m_session->StartStreaming())
+        return false;
+    UpdateDepthFieldOfView();
+    return true;
 }
 
 void RecIntelDevice::CloseImpl()
@@ -350,6 +353,20 @@ void RecIntelDevice::FormatColourFrame()
     m_segmentedFrame.SetFormat(this, segmented);
 }
 
+// The depth stream's focal lengths are known once its pipeline runs; before
+// that the session reports 0 and the fields of view would read as half a turn.
+void RecIntelDevice::UpdateDepthFieldOfView()
+{
+    float fx = 0.0f, fy = 0.0f;
+    m_session->GetDepthIntrinsics(&fx, &fy, nullptr, nullptr);
+    if (!(fx > 0.0f && fy > 0.0f))
+        return;
+    RecFrameInfo depth;
+    depth.Assign(m_depthFrame.Info());
+    depth.SetFovFromFocalLength(fx, fy);
+    m_depthFrame.SetFormat(this, depth);
+}
+
 template <typename Change>
 void RecIntelDevice::RestartAround(Change change)
 {
@@ -365,8 +382,10 @@ void RecIntelDevice::RestartAround(Change change)
             m_resume[slot] = true;
         }
     }
-    if (change())
+    if (change()) {
         FormatColourFrame();
+        UpdateDepthFieldOfView();
+    }
     for (int slot : kOrder)
         if (m_resume[slot])
             StartSlot(slot);

@@ -112,6 +112,7 @@ private:
 
     void OnIntelFrame(IntelCameraSession* session) override;
     void FormatColourFrame();
+    void UpdateDepthFieldOfView();
     int CurrentModeBits() const;
     static int SlotOf(int streamType);
     std::unique_ptr<IntelListener> MakeListener(int slot);

@@ -104,19 +104,51 @@ pxcStatus PXCProjection::QueryInvUVMap(PXCImage* depth, PXCPointF32* invUvmap) c
         return PXC_STATUS_HANDLE_INVALID;
     const size_t colourPixels = size_t(m_colour.width) * size_t(m_colour.height);
     std::fill(invUvmap, invUvmap + colourPixels, PXCPointF32{-1.0f, -1.0f});
-    // Each depth pixel covers the colour pixels its square lands on; nearer
-    // surfaces win where squares overlap.
+    // Each depth pixel covers the colour pixels (centres at whole
+    // coordinates) inside the box of its square's four corners; nearer
+    // surfaces win where squares overlap. A corner takes the mean depth of
+    // the pixels around it that lie on the same surface, so neighbouring
+    // squares share their corners and tile a surface without seams.
     std::vector<uint16_t> owner(colourPixels, 0);
+    auto sample = [&](int x, int y) -> double {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0 : double(mm[size_t(y) * size_t(w) + size_t(x)]);
+    };
+    auto cornerDepth = [&](int x, int y, int sx, int sy) {
+        const double own = sample(x, y);
+        double sum = 0.0;
+        int count = 0;
+        for (const double z : {own, sample(x + sx, y), sample(x, y + sy), sample(x + sx, y + sy)})
+            if (z > 0.0 && std::fabs(z - own) <= 0.02 * own) {
+                sum += z;
+                ++count;
+            }
+        return sum / count;
+    };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint16_t z = mm[size_t(y) * size_t(w) + size_t(x)];
-            Eigen::Vector2d a, b;
-            if (!DepthToColour(x - 0.5, y - 0.5, z, a) || !DepthToColour(x + 0.5, y + 0.5, z, b))
+            if (z == 0)
                 continue;
-            const long x0 = std::max(0L, long(std::ceil(std::min(a.x(), b.x()) - 0.5)));
-            const long x1 = std::min(long(m_colour.width) - 1, long(std::floor(std::max(a.x(), b.x()) - 0.5)));
-            const long y0 = std::max(0L, long(std::ceil(std::min(a.y(), b.y()) - 0.5)));
-            const long y1 = std::min(long(m_colour.height) - 1, long(std::floor(std::max(a.y(), b.y()) - 0.5)));
+            double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+            bool projected = true;
+            for (const int sy : {-1, 1})
+                for (const int sx : {-1, 1}) {
+                    Eigen::Vector2d c;
+                    if (!DepthToColour(x + 0.5 * sx, y + 0.5 * sy, cornerDepth(x, y, sx, sy), c)) {
+                        projected = false;
+                        continue;
+                    }
+                    minX = std::min(minX, c.x());
+                    maxX = std::max(maxX, c.x());
+                    minY = std::min(minY, c.y());
+                    maxY = std::max(maxY, c.y());
+                }
+            if (!projected || !(maxX >= 0.0 && maxY >= 0.0 && minX < m_colour.width && minY < m_colour.height))
+                continue;
+            const long x0 = std::max(0L, long(std::ceil(minX)));
+            const long x1 = std::min(long(m_colour.width) - 1, long(std::floor(maxX)));
+            const long y0 = std::max(0L, long(std::ceil(minY)));
+            const long y1 = std::min(long(m_colour.height) - 1, long(std::floor(maxY)));
             for (long cy = y0; cy <= y1; ++cy) {
                 for (long cx = x0; cx <= x1; ++cx) {
                     const size_t i = size_t(cy) * size_t(m_colour.width) + size_t(cx);

@@ -1,7 +1,9 @@
 // Sharpening a 24-megapixel photo on the OpenCL device against OpenCV's
 // filter2D with the same 3x3 kernel; the Ratio case reports device time
 // over filter2D time.
+#include "Module/Filtering/Device/GpuCheck.h"
 #include "Module/Filtering/Device/GpuProcessorFactory.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
@@ -31,7 +33,7 @@ cv::Mat SharpenKernel()
 
 std::unique_ptr<vexafilter::ImageProcessorImp> DeviceProcessor()
 {
-    if (!vexafilter::SelectOpenCLDeviceByVendor(vexafilter::AnyVendor))
+    if (!LoadBuiltInDefaults() || !vexafilter::SelectOpenCLDeviceByVendor(vexafilter::AnyVendor))
         return nullptr;
     QString description;
     auto factory = vexafilter::GpuProcessorFactory::Create(description);

@@ -1,5 +1,7 @@
+#include "Module/Filtering/Device/GpuCheck.h"
 #include "Module/Filtering/Device/GpuProcessorFactory.h"
 #include "Module/Filtering/Device/SharpenReference.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
@@ -20,7 +22,8 @@ class GpuProcessorsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (ListOpenCLDevices().empty())
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        if (EnumerateGpuDevices(0).empty())
             GTEST_SKIP() << "no OpenCL device";
         ASSERT_TRUE(SelectOpenCLDeviceByVendor(AnyVendor));
         QString description;

@@ -123,11 +123,9 @@ TEST_F(AtlasPages, CentredBinsCountFromTheirMinima)
     EXPECT_EQ(large.binCol, -30);
     EXPECT_EQ(bin.occupied.rowMin, -50);
     EXPECT_EQ(bin.occupied.colEnd, 30);
-    EXPECT_EQ(bin.cursor, 0);
+    EXPECT_EQ(bin.cursor, 60);
     EXPECT_EQ(bin.shelfBottom, 1);
-    // The first shelf begins at the box's top, to the right of its width
-    // once the cursor stands there.
-    bin.cursor = bin.occupied.ColExtent();
+    // The first shelf begins at the box's top, to the right of its width.
     AtlasChart small = Rect(0, 0, 4, 5);
     ASSERT_TRUE(bin.PlaceOnShelf(small));
     EXPECT_EQ(small.binRow, -50);

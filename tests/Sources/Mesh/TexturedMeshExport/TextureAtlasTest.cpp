@@ -7,13 +7,13 @@
 
 using namespace packagetest;
 
-TEST(TextureAtlas, EachUsedTextureBecomesOneAtlas)
+TEST(TextureAtlas, UsedTexelsArePackedIntoPages)
 {
     OrbTexturedMesh mesh;
     mesh.textures.push_back(MeshTexture::Default());
     mesh.textures.push_back(SolidTexture(2, 2, 1, 1, 1)); // unused
-    mesh.textures.push_back(SolidTexture(300, 100, 10, 20, 30));
-    AddSquare(mesh, 0, 1, -1);
+    mesh.textures.push_back(SolidTexture(100, 50, 10, 20, 30));
+    AddSquare(mesh, 0, 1, 1);
     AddSquare(mesh, 3, 1, 7); // tag 7 names no texture
     mesh.MarkFaceDeleted(0);
     const OrbTexturedMeshAsTexturedMesh adapter(mesh);
@@ -24,23 +24,36 @@ TEST(TextureAtlas, EachUsedTextureBecomesOneAtlas)
     ASSERT_TRUE(adapter.BuildAtlasMesh(target, atlases, 150, false, {}));
     ASSERT_EQ(atlases.size(), 1u);
     EXPECT_EQ(atlases[0].width, 150);
-    EXPECT_EQ(atlases[0].height, 50);
+    EXPECT_EQ(atlases[0].height, 150);
     EXPECT_EQ(atlases[0].Pixels()[2], 30); // red byte of B, G, R, A
-    const int32_t tags[] = {0, -1, 0, -1};
-    for (int f = 0; f < 4; ++f)
-        EXPECT_EQ(target.Faces()[f].tag, tags[f]) << f;
+    // Pages are tags; a face without a texture keeps page 0 and the
+    // coordinate (-1, -1), always the first.
+    ASSERT_EQ(target.Faces().size(), 4u);
+    for (const OrbMesh::Face& face : target.Faces())
+        EXPECT_EQ(face.tag, 0);
     EXPECT_TRUE(target.IsFaceDeleted(0));
-    EXPECT_EQ(target.TexCoords().size(), mesh.TexCoords().size());
+    EXPECT_EQ(target.TexCoords()[0].u, -1.0f);
+    const OrbMesh::Face& untextured = target.Faces()[3];
+    EXPECT_EQ(target.Vertices()[static_cast<size_t>(untextured.corner[0])].texCoord, 0);
+    const OrbMesh::Face& textured = target.Faces()[2];
+    EXPECT_GT(target.Vertices()[static_cast<size_t>(textured.corner[0])].texCoord, 0);
 
-    // Nothing textured, or no textures at all.
+    // No textures at all: the mesh is copied as it is.
     OrbTexturedMesh plain;
     AddSquare(plain, 0, -1, -1);
     const OrbTexturedMeshAsTexturedMesh plainAdapter(plain);
     EXPECT_FALSE(plainAdapter.IsValid());
     EXPECT_TRUE(plainAdapter.BuildAtlasMesh(target, atlases, 150, false, {}));
     EXPECT_TRUE(atlases.empty());
+    // Nothing textured: the faces take the default texture's grey.
     plain.textures.push_back(MeshTexture::Default());
-    EXPECT_FALSE(OrbTexturedMeshAsTexturedMesh(plain).BuildAtlasMesh(target, atlases, 150, false, {}));
+    ASSERT_TRUE(OrbTexturedMeshAsTexturedMesh(plain).BuildAtlasMesh(target, atlases, 150, false, {}));
+    ASSERT_EQ(atlases.size(), 1u);
+    EXPECT_EQ(atlases[0].Pixels()[0], MeshTexture::kDefaultByte);
+    // Nor any face: nothing to take.
+    OrbTexturedMesh faceless;
+    faceless.textures.push_back(MeshTexture::Default());
+    EXPECT_FALSE(OrbTexturedMeshAsTexturedMesh(faceless).BuildAtlasMesh(target, atlases, 150, false, {}));
 }
 
 TEST(TextureAtlas, FusionAdapterAnswersForItsShots)

@@ -103,35 +103,40 @@ TEST(TexturedMeshJsonBin, TexturedPackageNamesAndGroups)
     velmoratest::TempDir dir;
     const OrbTexturedMesh mesh = TexturedChair();
     const QByteArray hash("0123abcd");
-    const auto package = Export(mesh, true, false, 4, &hash);
+    const auto package = Export(mesh, true, false, 64, &hash);
     ASSERT_TRUE(package);
     EXPECT_EQ(package->binName, "chair.bin.gz");
     EXPECT_EQ(package->jsonName, "chair.json");
-    EXPECT_EQ(package->textureNames, (QList<QString>{"chair_tex_0.jpg", "chair_tex_1.jpg"}));
+    EXPECT_EQ(package->textureNames, (QList<QString>{"chair_tex_0.jpg"}));
     EXPECT_EQ(package->meshHash, hash);
-    // Faces of tag -1 are left out: two triangles in two groups.
-    EXPECT_EQ(package->binSize, 64 + 8 * 2 + 32 * 4 + 12 * 2);
 
     // The chunk unpacks with gzip and equals the uncompressed export.
     const QString gzPath = QString::fromStdString(dir.File("chair.bin.gz"));
     ASSERT_TRUE(WriteBytes(gzPath, package->binData));
     const QByteArray unpacked = RunTool("gzip", {"-dc", gzPath});
-    const auto plain = Export(mesh, false, false, 4);
+    const auto plain = Export(mesh, false, false, 64);
     ASSERT_TRUE(plain);
     EXPECT_EQ(unpacked, plain->binData);
-    ExpectHeader(unpacked, 4, 2, 2);
-    EXPECT_EQ(U32(unpacked, kHeader + 8), 1u); // group 1 starts at triangle 1
-    EXPECT_EQ(U32(unpacked, kHeader + 12), 1u);
+    // Every triangle on the one page, the untextured ones in the default
+    // texture's colour.
+    ASSERT_GE(unpacked.size(), kHeader);
+    EXPECT_EQ(U32(unpacked, 12 + 4 * 7), 4u);
+    EXPECT_EQ(U32(unpacked, 12 + 4 * 12), 1u);
 
-    // The atlases are JPEGs of the textures, the first scaled to 4 x 4.
-    const QImage red = QImage::fromData(package->textureData[0], "JPG");
-    ASSERT_FALSE(red.isNull());
-    EXPECT_EQ(red.size(), QSize(4, 4));
-    EXPECT_GT(qRed(red.pixel(1, 1)), 200);
-    EXPECT_LT(qBlue(red.pixel(1, 1)), 60);
-    const QImage blue = QImage::fromData(package->textureData[1], "JPG");
-    ASSERT_FALSE(blue.isNull());
-    EXPECT_GT(qBlue(blue.pixel(2, 2)), 200);
+    // One page holding the red and blue textures' texels.
+    const QImage page = QImage::fromData(package->textureData[0], "JPG");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(64, 64));
+    bool red = false;
+    bool blue = false;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const QRgb p = page.pixel(x, y);
+            red = red || (qRed(p) > 200 && qBlue(p) < 60);
+            blue = blue || (qBlue(p) > 200 && qRed(p) < 60);
+        }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
 
     // Python's json module reads the document; keys come in Qt's order.
     const QString jsonPath = QString::fromStdString(dir.File("chair.json"));
@@ -139,19 +144,19 @@ TEST(TexturedMeshJsonBin, TexturedPackageNamesAndGroups)
     const QByteArray parsed =
         RunTool("python3", {"-c", "import json,sys; print(json.dumps(json.load(open(sys.argv[1]))))", jsonPath});
     EXPECT_EQ(parsed.trimmed(),
-              QByteArray("{\"file\": \"chair.bin.gz\", \"materials\": [{\"texture\": \"chair_tex_0.jpg\"}, "
-                         "{\"texture\": \"chair_tex_1.jpg\"}], \"name\": \"chair\", \"size\": ") +
+              QByteArray("{\"file\": \"chair.bin.gz\", \"materials\": [{\"texture\": \"chair_tex_0.jpg\"}], "
+                         "\"name\": \"chair\", \"size\": ") +
                   QByteArray::number(qint64(package->binSize)) + "}");
 }
 
 TEST(TexturedMeshJsonBin, FailuresGiveNoPackage)
 {
-    // Textures but every face untextured: the atlas has nothing to take.
-    OrbTexturedMesh untagged;
-    untagged.textures.push_back(MeshTexture::Default());
-    untagged.textures.push_back(SolidTexture(4, 4, 1, 2, 3));
-    AddSquare(untagged, 0, -1, -1);
-    EXPECT_FALSE(Export(untagged, false));
+    // Textures but no face: the atlas has nothing to take.
+    OrbTexturedMesh faceless;
+    faceless.textures.push_back(MeshTexture::Default());
+    faceless.textures.push_back(SolidTexture(4, 4, 1, 2, 3));
+    faceless.AddTexCoord(0.5f, 0.5f);
+    EXPECT_FALSE(Export(faceless, false));
 
     const OrbTexturedMesh mesh = TexturedChair();
     const OrbTexturedMeshAsTexturedMesh adapter(mesh);
@@ -182,7 +187,11 @@ TEST(TexturedMeshJsonBin, FusionShotsAreTheTextures)
                                                   [&seen](float f) { seen.push_back(f); });
     ASSERT_TRUE(package);
     EXPECT_EQ(package->textureNames, QList<QString>{"scan_tex_0.jpg"});
-    EXPECT_EQ(QImage::fromData(package->textureData[0], "JPG").size(), QSize(16, 8));
-    EXPECT_FALSE(seen.empty());
+    const QImage page = QImage::fromData(package->textureData[0], "JPG");
+    EXPECT_EQ(page.size(), QSize(2048, 2048));
+    EXPECT_GT(qGreen(page.pixel(1024, 1024)), 240); // the chart's colour fills the page
+    // Progress comes at most once a second: a small job may report none.
+    for (const float f : seen)
+        EXPECT_TRUE(f >= 0.0f && f <= 1.0f);
     EXPECT_TRUE(package->meshHash.isEmpty());
 }

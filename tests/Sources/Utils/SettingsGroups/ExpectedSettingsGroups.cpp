@@ -46,6 +46,7 @@ const ExpectedGroupKey kExpectedGroupKeys[] = {
     {"VexaSettings/General", "MaxStaticModelFramesCount", "int", "240"},
     {"VexaSettings/General", "MinMotionModelFramesCount", "int", "240"},
     {"VexaSettings/General", "MaxMotionModelFramesCount", "int", "240"},
+    {"VexaSettings/General", "FilterArchivePassword", "string", "Vx7qL2mRt9KpZw"},
     {"VexaSettings/Sizes", "SmallTextPx", "int", "11"},
     {"VexaSettings/Sizes", "NormalTextPx", "int", "13"},
     {"VexaSettings/Sizes", "LargeTextPx", "int", "17"},

@@ -1,0 +1,108 @@
+#include "screens/sku/SkuQuestions.h"
+
+#include "screens/sku/VexaEditSKU.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/MessageBoxCodes.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
+#include "widgets/messagebox/VexaMessageBoxYesNo.h"
+#include "widgets/validation/FieldRules.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// A record without an account id or a token stands for no user: that is
+// what a failed token look-up leaves.
+bool HasUser(const SharedUserInfo& user)
+{
+    return user && !(user->id.isEmpty() && user->jwt.isEmpty());
+}
+
+} // namespace
+
+bool ValidateSku(const QString& sku, bool silent)
+{
+    if (sku.isEmpty())
+        return true;
+    const auto limits = fieldvalidation::GetFieldLengthLimits(fieldvalidation::Sku);
+    const QRegularExpression rule(
+        QStringLiteral("^[a-zA-Z0-9._\\-\\s]{%1,%2}$").arg(limits.first).arg(limits.second));
+    if (rule.match(sku).hasMatch())
+        return true;
+    if (!silent) {
+        VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#SKUWrongFormat")).arg(limits.second));
+        ExecMessageBox(&box);
+    }
+    return false;
+}
+
+QString AskSku(const QString& current, bool skipMode)
+{
+    for (;;) {
+        VexaEditSKU dialog(nullptr, skipMode);
+        dialog.SetSku(current);
+        if (dialog.exec() != QDialog::Accepted)
+            return current;
+        const QString entered = dialog.GetSku().trimmed();
+        if (ValidateSku(entered, false))
+            return entered;
+    }
+}
+
+QString BuildOverrideQuestion(const QString& modelId, const QString& sku, const SharedUserInfo& user)
+{
+    // The address of the configured web site with the account's alias and
+    // the model; the parts that come from the cloud are escaped here.
+    QString link;
+    if (user) {
+        UserInfo safe = *user;
+        safe.alias = LinkMarkup::Escape(GetAliasOrFirst(*user));
+        link = safe.MakeModelLink(LinkMarkup::Escape(modelId));
+    }
+    const QString linkText = TranslatorMessage::Tr(QStringLiteral("#ModelLink")).arg(link);
+    return TranslatorMessage::Tr(QStringLiteral("#OverrideModelQuestion")).arg(LinkMarkup::Escape(sku), linkText);
+}
+
+bool AskOverrideModel(const QString& modelId, const QString& sku, const SharedUserInfo& user)
+{
+    if (!HasUser(user))
+        return false;
+    VexaMessageBoxYesNo box(QString(), BuildOverrideQuestion(modelId, sku, user));
+    return ExecMessageBox(&box) == 1;
+}
+
+int AskSkuConflict(const QString& modelId, QString& sku, const SharedUserInfo& user)
+{
+    if (!HasUser(user))
+        return sku::ConflictNoAnswer;
+    VexaMessageBoxCustomButtons box(QString(), BuildOverrideQuestion(modelId, sku, user), QStringLiteral("Overwrite"),
+                                    QStringLiteral("Rename SKU"), QStringLiteral("Skip"));
+    switch (ExecMessageBoxButton(&box)) {
+    case MessageBoxFirstButton:
+        return sku::ConflictOverwrite;
+    case MessageBoxThirdButton:
+        return sku::ConflictSkip;
+    case MessageBoxSecondButton:
+        sku = AskSku(sku, false);
+        return sku::ConflictRenamed;
+    default:
+        return sku::ConflictNoAnswer;
+    }
+}
+
+SharedUserInfo UserForClientToken(const QString& token)
+{
+    SharedUserInfo current = RegService::Instance().GetCurrentUser();
+    if (current && current->jwt == token)
+        return current;
+    auto user = std::make_shared<UserInfo>();
+    user->jwt = token;
+    user->tokenType = QStringLiteral("Bearer");
+    if (RegService::Instance().FetchUser(user))
+        return user;
+    return std::make_shared<UserInfo>();
+}

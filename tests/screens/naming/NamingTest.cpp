@@ -1,0 +1,235 @@
+#include "screens/naming/NameVXMPresenter.h"
+#include "screens/naming/PresetNameView.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using screentest::BoxAnswer;
+using screentest::DialogScript;
+using screentest::ScriptedBoxes;
+
+namespace {
+
+QString Msg(const char* key)
+{
+    return TranslatorMessage::Tr(QString::fromLatin1(key));
+}
+
+class Naming : public ::testing::Test
+{
+protected:
+    QString Folder() const { return QString::fromStdString(m_dir.Path()); }
+    QString FilePath(const QString& name) const { return Folder() + QLatin1Char('/') + name; }
+    QString Write(const QString& name, const QByteArray& content)
+    {
+        QFile file(FilePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    velmoratest::TempDir m_dir;
+};
+
+TEST(NameRule, ForbiddenCharactersAndEmptyNames)
+{
+    struct Case
+    {
+        const char* name;
+        bool valid;
+    };
+    for (const Case& row : {Case{"a\\b", true}, Case{"chair 01", true}, Case{"..", true}, Case{"a/b", false},
+                            Case{"a:b", false}, Case{"", false}, Case{"a<b", false}, Case{"a>b", false},
+                            Case{"a\"b", false}, Case{"a|b", false}, Case{"a?b", false}, Case{"a*b", false}}) {
+        EXPECT_EQ(NameVXMInteractor().IsValidName(QString::fromLatin1(row.name)), row.valid) << row.name;
+        EXPECT_EQ(NameMeshInteractor().IsValidName(QString::fromLatin1(row.name)), row.valid) << row.name;
+    }
+}
+
+TEST_F(Naming, PresenterStartsFromAFileOrAFolder)
+{
+    const QString file = Write(QStringLiteral("Chair.Big.vxm"), "x");
+    auto fromFile = CreateNamePresenter(false, 1, file);
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->GetName(), QStringLiteral("chair.big"));
+    EXPECT_EQ(fromFile->GetPath(), file);
+    EXPECT_EQ(fromFile->GetFolder(), Folder() + QLatin1Char('/'));
+
+    auto fromFolder = CreateNamePresenter(true, 0, Folder());
+    ASSERT_TRUE(fromFolder);
+    EXPECT_TRUE(fromFolder->GetName().isEmpty());
+    EXPECT_EQ(fromFolder->GetFolder(), Folder() + QLatin1Char('/'));
+
+    EXPECT_FALSE(CreateNamePresenter(false, 2, file));
+    EXPECT_FALSE(CreateNamePresenter(false, -1, file));
+}
+
+TEST_F(Naming, RenameModes)
+{
+    auto boxes = ScriptedBoxes::Install();
+    const QString own = Write(QStringLiteral("own.vxm"), "own");
+    const QString other = Write(QStringLiteral("other.vxm"), "other");
+
+    // The file's own name: nothing is touched.
+    auto same = CreateNamePresenter(false, 0, own);
+    EXPECT_TRUE(same->TryAccept(QStringLiteral("own")));
+    EXPECT_TRUE(same->IsSameFile());
+    EXPECT_EQ(Read(own), QByteArray("own"));
+
+    // Onto another file: refused without an overwrite question.
+    auto onto = CreateNamePresenter(false, 0, own);
+    EXPECT_FALSE(onto->TryAccept(QStringLiteral("other")));
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_EQ(boxes->Texts()[0], Msg("#RenamingFailed").arg(QStringLiteral("other")));
+    EXPECT_EQ(Read(own), QByteArray("own"));
+    EXPECT_EQ(Read(other), QByteArray("other"));
+
+    // A bad name is refused before anything else.
+    EXPECT_FALSE(onto->TryAccept(QStringLiteral("a:b")));
+    EXPECT_EQ(boxes->Texts().back(), Msg("#VexaBrowserWrongName"));
+
+    // A new name moves the one file; a back-slash is an ordinary character.
+    auto fresh = CreateNamePresenter(false, 0, own);
+    EXPECT_TRUE(fresh->TryAccept(QStringLiteral("new\\name")));
+    EXPECT_FALSE(fresh->IsSameFile());
+    EXPECT_EQ(fresh->GetPath(), FilePath(QStringLiteral("new\\name.vxm")));
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_EQ(Read(fresh->GetPath()), QByteArray("own"));
+}
+
+TEST_F(Naming, SaveAsOntoAnExistingFileAsksFirst)
+{
+    const QString current = Write(QStringLiteral("current.vxm"), "current");
+    struct Case
+    {
+        BoxAnswer answer;
+        bool accepted;
+        bool pathEmpty;
+    };
+    for (const Case& row : {Case{BoxAnswer::First, true, false}, Case{BoxAnswer::Second, false, false},
+                            Case{BoxAnswer::Third, true, true}}) {
+        const QString target = Write(QStringLiteral("target.vxm"), "target");
+        auto boxes = ScriptedBoxes::Install({row.answer});
+        auto presenter = CreateNamePresenter(false, 1, current);
+        EXPECT_EQ(presenter->TryAccept(QStringLiteral("target")), row.accepted);
+        ASSERT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_EQ(boxes->Texts()[0], Msg("#OverwriteFileQuestion"));
+        EXPECT_FALSE(presenter->IsSameFile());
+        if (row.accepted)
+            EXPECT_EQ(presenter->GetPath(), row.pathEmpty ? QString() : target);
+        // The question alone never changes the file.
+        EXPECT_EQ(Read(target), QByteArray("target"));
+    }
+
+    // The session's own file counts as the same file.
+    auto boxes = ScriptedBoxes::Install({BoxAnswer::First});
+    auto own = CreateNamePresenter(false, 1, current);
+    EXPECT_TRUE(own->TryAccept(QStringLiteral("current")));
+    EXPECT_TRUE(own->IsSameFile());
+    EXPECT_EQ(own->GetPath(), current);
+}
+
+TEST_F(Naming, SaveAsChecksTheTargetOnDisk)
+{
+    auto boxes = ScriptedBoxes::Install();
+    auto presenter = CreateNamePresenter(true, 1, Folder());
+    // A new name leaves an empty file that the save writes over.
+    EXPECT_TRUE(presenter->TryAccept(QStringLiteral("scan")));
+    EXPECT_EQ(presenter->GetPath(), FilePath(QStringLiteral("scan.vxm")));
+    EXPECT_EQ(QFileInfo(presenter->GetPath()).size(), 0);
+
+    // A folder in the way, and a folder that is gone.
+    ASSERT_TRUE(QDir(Folder()).mkdir(QStringLiteral("taken.vxm")));
+    EXPECT_FALSE(presenter->TryAccept(QStringLiteral("taken")));
+    EXPECT_EQ(boxes->Texts().back(), QStringLiteral("not a file"));
+    auto gone = CreateNamePresenter(true, 1, FilePath(QStringLiteral("missing/x.vxm")));
+    EXPECT_FALSE(gone->TryAccept(QStringLiteral("y")));
+    EXPECT_EQ(boxes->Texts().back(),
+              Msg("#WriteDirectoryDoesNotExist").arg(FilePath(QStringLiteral("missing/y.vxm"))));
+}
+
+TEST_F(Naming, DialogRunsThroughItsButtons)
+{
+    auto boxes = ScriptedBoxes::Install();
+    const QString own = Write(QStringLiteral("model.vxm"), "m");
+    DialogScript script("NameVXMView", {[](QWidget* dialog) {
+                            auto* view = static_cast<NameVXMView*>(dialog);
+                            EXPECT_EQ(view->GetName(), QStringLiteral("model"));
+                            view->SetName(QStringLiteral("renamed"));
+                            view->SaveButton()->click();
+                        }});
+    auto presenter = CreateNamePresenter(false, 0, own);
+    EXPECT_EQ(presenter->View()->windowTitle(), QStringLiteral("Rename 3D View"));
+    EXPECT_EQ(presenter->View()->SaveButton()->text(), QStringLiteral("Rename"));
+    EXPECT_EQ(presenter->View()->NameLine()->maxLength(), 75);
+    EXPECT_TRUE(presenter->Exec());
+    EXPECT_EQ(presenter->GetPath(), FilePath(QStringLiteral("renamed.vxm")));
+    EXPECT_EQ(script.StepsRun(), 1);
+}
+
+TEST_F(Naming, AskSaveNameChecksTheNameOnly)
+{
+    auto boxes = ScriptedBoxes::Install();
+    DialogScript script("NameVXMView", {[](QWidget* dialog) {
+                                            auto* view = static_cast<NameVXMView*>(dialog);
+                                            EXPECT_EQ(view->windowTitle(), QStringLiteral("Save as"));
+                                            view->SetName(QStringLiteral("bad/name"));
+                                            view->SaveButton()->click();
+                                            view->SetName(QStringLiteral("mesh one"));
+                                            view->SaveButton()->click();
+                                        },
+                                        [](QWidget*) {}});
+    const QStringList before = QDir(Folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const auto [name, ok] = AskSaveName(true, QString());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(name, QStringLiteral("mesh one"));
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_EQ(boxes->Texts()[0], Msg("#VexaBrowserWrongName"));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/mesh one.vxm")));
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+}
+
+TEST(PresetName, LongOrEmptyNamesAreAskedAgain)
+{
+    auto boxes = ScriptedBoxes::Install();
+    const QString tooLong(33, QLatin1Char('p'));
+    const QString longest(32, QLatin1Char('q'));
+    auto type = [](const QString& text) {
+        return [text](QWidget* dialog) {
+            auto* view = static_cast<PresetNameView*>(dialog);
+            view->SetName(text);
+            view->OkButton()->click();
+        };
+    };
+    std::vector<QString> shown;
+    DialogScript script("PresetNameView",
+                        {type(tooLong),
+                         [&](QWidget* dialog) {
+                             shown.push_back(static_cast<PresetNameView*>(dialog)->GetName());
+                             type(QString())(dialog);
+                         },
+                         type(longest)});
+    const auto [name, ok] = AskPresetName(QStringLiteral("start"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(name, longest);
+    EXPECT_EQ(boxes->Texts(), (std::vector<QString>{Msg("#WrongProfileName"), Msg("#WrongProfileName")}));
+    EXPECT_EQ(shown, std::vector<QString>{tooLong});
+
+    DialogScript leave("PresetNameView", {[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
+    EXPECT_EQ(AskPresetName(QStringLiteral("x")), std::make_pair(QString(), false));
+}
+
+} // namespace

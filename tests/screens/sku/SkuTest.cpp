@@ -1,0 +1,182 @@
+#include "screens/sku/SkuQuestions.h"
+#include "screens/sku/VexaEditSKU.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/Translator/Translator.h"
+#include "tests/screens/support/ScriptedBoxes.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using screentest::BoxAnswer;
+using screentest::DialogScript;
+using screentest::ScriptedBoxes;
+
+namespace {
+
+QString SkuError()
+{
+    return TranslatorMessage::Tr(QStringLiteral("#SKUWrongFormat")).arg(50);
+}
+
+DialogScript::Step Enter(const QString& text)
+{
+    return [text](QWidget* dialog) {
+        auto* edit = static_cast<VexaEditSKU*>(dialog);
+        edit->SetSku(text);
+        edit->SaveButton()->click();
+    };
+}
+
+DialogScript::Step Leave(QString* shown = nullptr)
+{
+    return [shown](QWidget* dialog) {
+        auto* edit = static_cast<VexaEditSKU*>(dialog);
+        if (shown)
+            *shown = edit->GetSku();
+        edit->SkipButton()->click();
+    };
+}
+
+SharedUserInfo User(const QString& alias)
+{
+    auto user = std::make_shared<UserInfo>();
+    user->id = QStringLiteral("42");
+    user->jwt = QStringLiteral("token-a");
+    user->alias = alias;
+    return user;
+}
+
+TEST(SkuRule, LengthAndCharacters)
+{
+    struct Case
+    {
+        QString sku;
+        bool valid;
+    };
+    for (const Case& row : {Case{QString(), true}, Case{QStringLiteral("AB-12.x_y"), true},
+                            Case{QStringLiteral("chair 12"), true}, Case{QString(50, QLatin1Char('a')), true},
+                            Case{QString(51, QLatin1Char('a')), false}, Case{QStringLiteral("#1"), false},
+                            Case{QStringLiteral("stuhl/1"), false}, Case{QStringLiteral("ы"), false}}) {
+        EXPECT_EQ(ValidateSku(row.sku, true), row.valid) << row.sku.toStdString();
+    }
+}
+
+TEST(AskSku, TrimsAndAcceptsInnerSpacesAndTheEmptySku)
+{
+    auto boxes = ScriptedBoxes::Install();
+    DialogScript script("VexaEditSKU", {Enter(QStringLiteral("  chair 12 ")), Enter(QStringLiteral("   "))});
+    EXPECT_EQ(AskSku(QStringLiteral("old"), true), QStringLiteral("chair 12"));
+    EXPECT_EQ(AskSku(QStringLiteral("old"), true), QString());
+    EXPECT_TRUE(boxes->Texts().empty());
+}
+
+TEST(AskSku, ARefusedSkuBringsTheDialogBackOnTheOldOne)
+{
+    for (const QString& bad : {QString(51, QLatin1Char('s')), QStringLiteral("#")}) {
+        auto boxes = ScriptedBoxes::Install();
+        QString shownAgain;
+        DialogScript script("VexaEditSKU", {Enter(bad), Leave(&shownAgain)});
+        EXPECT_EQ(AskSku(QStringLiteral("old-1"), true), QStringLiteral("old-1"));
+        EXPECT_EQ(shownAgain, QStringLiteral("old-1"));
+        EXPECT_EQ(boxes->Texts(), std::vector<QString>{SkuError()});
+    }
+}
+
+TEST(SkuDialog, ButtonsFollowTheMode)
+{
+    VexaEditSKU skip(nullptr, true);
+    VexaEditSKU cancel(nullptr, false);
+    EXPECT_EQ(skip.SkipButton()->text(), TranslatorButton::Tr(QStringLiteral("Skip")));
+    EXPECT_EQ(cancel.SkipButton()->text(), TranslatorButton::Tr(QStringLiteral("Cancel")));
+    EXPECT_EQ(skip.windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(skip.findChild<QLineEdit*>(QStringLiteral("txtSKU")));
+}
+
+TEST(SkuConflict, AnswersByButton)
+{
+    const auto user = User(QStringLiteral("maker"));
+    struct Case
+    {
+        BoxAnswer answer;
+        int result;
+    };
+    for (const Case& row : {Case{BoxAnswer::First, 0}, Case{BoxAnswer::Third, 1}, Case{BoxAnswer::Escape, 4}}) {
+        auto boxes = ScriptedBoxes::Install({row.answer});
+        QString sku = QStringLiteral("S-1");
+        EXPECT_EQ(AskSkuConflict(QStringLiteral("m1"), sku, user), row.result);
+        EXPECT_EQ(sku, QStringLiteral("S-1"));
+        ASSERT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_EQ(boxes->Texts()[0], BuildOverrideQuestion(QStringLiteral("m1"), QStringLiteral("S-1"), user));
+    }
+
+    // Rename: a new SKU, or the dialog left with the SKU as it was.
+    {
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::Second});
+        DialogScript script("VexaEditSKU", {Enter(QStringLiteral(" S-2 "))});
+        QString sku = QStringLiteral("S-1");
+        EXPECT_EQ(AskSkuConflict(QStringLiteral("m1"), sku, user), 2);
+        EXPECT_EQ(sku, QStringLiteral("S-2"));
+    }
+    {
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::Second});
+        QString shown;
+        DialogScript script("VexaEditSKU", {Leave(&shown)});
+        QString sku = QStringLiteral("S-1");
+        EXPECT_EQ(AskSkuConflict(QStringLiteral("m1"), sku, user), 2);
+        EXPECT_EQ(sku, QStringLiteral("S-1"));
+    }
+
+    // Without a user nothing is asked.
+    auto boxes = ScriptedBoxes::Install();
+    QString sku = QStringLiteral("S-1");
+    EXPECT_EQ(AskSkuConflict(QStringLiteral("m1"), sku, nullptr), 4);
+    EXPECT_EQ(AskSkuConflict(QStringLiteral("m1"), sku, std::make_shared<UserInfo>()), 4);
+    EXPECT_FALSE(AskOverrideModel(QStringLiteral("m1"), sku, nullptr));
+    EXPECT_TRUE(boxes->Texts().empty());
+}
+
+TEST(SkuConflict, OverrideQuestionEscapesWhatComesFromTheCloud)
+{
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    const auto user = User(QStringLiteral("<b>maker</b>"));
+    const QString text = BuildOverrideQuestion(QStringLiteral("m<i>1"), QStringLiteral("S&1"), user);
+    EXPECT_FALSE(text.contains(QStringLiteral("<b>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<i>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("&lt;b&gt;maker&lt;/b&gt;/m&lt;i&gt;1"))) << text.toStdString();
+
+    auto yes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::Second});
+    EXPECT_TRUE(AskOverrideModel(QStringLiteral("m1"), QStringLiteral("S"), user));
+    EXPECT_FALSE(AskOverrideModel(QStringLiteral("m1"), QStringLiteral("S"), user));
+}
+
+TEST(ClientToken, SignedInUserOrAFetchedRecord)
+{
+    const auto signedIn = User(QStringLiteral("maker"));
+    RegService::Instance().SetCurrentUser(signedIn);
+    int requests = 0;
+    RegService::Instance().SetUserFetcher([&requests](UserInfo& user) {
+        ++requests;
+        if (user.jwt != QLatin1String("token-b") || user.tokenType != QLatin1String("Bearer"))
+            return false;
+        user.id = QStringLiteral("7");
+        user.alias = QStringLiteral("other");
+        return true;
+    });
+    EXPECT_EQ(UserForClientToken(QStringLiteral("token-a")), signedIn);
+    EXPECT_EQ(requests, 0);
+    const auto fetched = UserForClientToken(QStringLiteral("token-b"));
+    EXPECT_EQ(fetched->alias, QStringLiteral("other"));
+    const auto failed = UserForClientToken(QStringLiteral("TOKEN-A"));
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->id.isEmpty());
+    EXPECT_EQ(requests, 2);
+
+    RegService::Instance().SetUserFetcher({});
+    RegService::Instance().SetCurrentUser(nullptr);
+    EXPECT_TRUE(UserForClientToken(QStringLiteral("token-b"))->jwt.isEmpty());
+}
+
+} // namespace
