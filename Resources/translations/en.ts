@@ -275,6 +275,10 @@
         <translation>Current format is not supported.</translation>
     </message>
     <message>
+        <source>Impossible to create atlas without resizing. Resizing textures and trying again.</source>
+        <translation>Impossible to create atlas without resizing. Resizing textures and trying again.</translation>
+    </message>
+    <message>
         <source>Rejected, please define one or more sensors</source>
         <translation>Rejected, please define one or more sensors</translation>
     </message>

@@ -287,6 +287,10 @@
         <translation>Этот формат не поддерживается.</translation>
     </message>
     <message>
+        <source>Impossible to create atlas without resizing. Resizing textures and trying again.</source>
+        <translation>Атлас не создать без уменьшения текстур. Текстуры уменьшаются, повторная попытка.</translation>
+    </message>
+    <message>
         <source>Rejected, please define one or more sensors</source>
         <translation>Отклонено: укажите один или несколько сенсоров</translation>
     </message>

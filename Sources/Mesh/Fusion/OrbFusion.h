@@ -20,7 +20,10 @@
 #include <vector>
 
 class FusionTracker;
-struct FusionModel;
+struct ObjExportBuffers;
+struct WrlExportBuffers;
+class TextureAtlas;
+class TextureAtlasLayout;
 struct TexturedMeshJsonBin;
 class OrbFusionWorker;
 struct TextureTune;
@@ -302,11 +305,16 @@ public:
     // OBJ (y and z turned over) with, on request, one "_NNN.jpg" per
     // material that draws from a decoded shot, NNN as the MTL numbers it.
     bool SaveMesh(const QString& path, bool withShots);
-    // In-memory models (owned by the caller); null on a bad name, with at
-    // most one decoded shot, or when no shot pixel is used.
-    std::unique_ptr<FusionModel> BuildObjModel(const QString& path, int textureSize, bool atlasMode);
-    std::unique_ptr<FusionModel> BuildWrlModel(const QString& path, int textureSize, bool atlasMode);
-    std::unique_ptr<FusionModel> CombineAtlas(const OrbMesh& mesh, bool atlasMode, int atlasSize);
+    // In-memory models in millimetres (owned by the caller): the texts,
+    // the page JPEGs and their file names beside path. Null on a bad name,
+    // with at most one decoded shot, or when the atlas cannot be made.
+    std::unique_ptr<ObjExportBuffers> BuildObjModel(const QString& path, int textureSize, bool atlasMode);
+    std::unique_ptr<WrlExportBuffers> BuildWrlModel(const QString& path, int textureSize, bool atlasMode);
+    // Combines the atlas, shrinking its textures and trying again while
+    // the charts lack space. atlasMode false: as many pages as needed;
+    // true: one page. Null when no shot pixel is used, or when shrinking
+    // no longer changes any texture.
+    std::unique_ptr<TextureAtlasLayout> CombineAtlas(TextureAtlas& atlas, bool atlasMode, int atlasSize);
     std::unique_ptr<TexturedMeshJsonBin> ExportTexturedMesh(const QString& name, bool compress, int atlasSize,
                                                             bool atlasMode);
     // The export's document, binary chunk and textures beside path; false

@@ -3,12 +3,14 @@
 // document with its binary chunk. Files hold millimetres; the mesh is back
 // in metres whenever an operation returns.
 #include "Sources/Mesh/Fusion/OrbFusion.h"
-#include "Sources/Mesh/Fusion/Saving/FusionModel.h"
+#include "Sources/Mesh/Fusion/Saving/ClampAtlasSize.h"
 
 #include "Sources/Mesh/MeshFiles/ObjWriter.h"
 #include "Sources/Mesh/MeshFiles/StlWriter.h"
 #include "Sources/Mesh/MeshFiles/TexturedObjWriter.h"
+#include "Sources/Mesh/TextureAtlas/AtlasExportBuffers.h"
 #include "Sources/Mesh/TextureAtlas/TextureAtlas.h"
+#include "Sources/Mesh/TextureAtlas/TextureAtlasLayout.h"
 #include "Sources/Mesh/TexturedMeshExport/TexturedMeshJsonBin.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -18,6 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+#include <utility>
+#include <vector>
 
 using vmesh::Float3;
 
@@ -62,27 +67,106 @@ int SuperPixelSize(const OrbFusion& fusion) { return fusion.GetPreset() ? fusion
 // Index of the first space of the file name, -1 without one.
 int FirstSpaceInFileName(const QString& path) { return QFileInfo(path).fileName().indexOf(QLatin1Char(' ')); }
 
+const char* const kNoShotPixels = "No pixels from shots are used. Export failed.";
+const char* const kResizingPages = "Impossible to create atlas without resizing. Resizing textures and trying again.";
+const char* const kResizingOnePage = "Lack of atlas space... Resizing textures and trying again.";
+
+// How a retry is announced: as a log line, or as an error.
+enum class RetryLevel
+{
+    Log,
+    Error,
+};
+
+// The sizes of a layout's source textures. Shrinking only reduces some
+// kinds of texture, and none below one cell of scale: once a shrink leaves
+// every size as it was, combining again cannot end otherwise.
+std::vector<std::pair<int, int>> SourceSizes(const TextureAtlasLayout& layout)
+{
+    std::vector<std::pair<int, int>> sizes;
+    sizes.reserve(layout.sourceTextures.size());
+    for (const AtlasSourceTexture& source : layout.sourceTextures)
+        sizes.emplace_back(source.image.rows, source.image.cols);
+    return sizes;
+}
+
+// Combines until the charts fit, shrinking the textures between attempts.
+// Null when no shot pixel is used or when shrinking no longer changes any
+// texture (reported as the atlas failing).
+std::unique_ptr<TextureAtlasLayout> CombineUntilItFits(TextureAtlas& atlas, int atlasSize, bool multiplePages,
+                                                       int cellSize, const char* retryText, RetryLevel level)
+{
+    std::vector<std::pair<int, int>> previous;
+    for (bool first = true;; first = false) {
+        std::unique_ptr<TextureAtlasLayout> layout = atlas.Combine(atlasSize, multiplePages, cellSize);
+        if (!layout)
+            return nullptr;
+        if (layout->status == NoPixels) {
+            LogTranslatedError(kNoShotPixels);
+            return nullptr;
+        }
+        if (layout->status != NoSpace)
+            return layout;
+        std::vector<std::pair<int, int>> sizes = SourceSizes(*layout);
+        if (!first && sizes == previous) {
+            LogTranslatedError(QStringLiteral("Error. Failed to create an atlas"));
+            return nullptr;
+        }
+        previous = std::move(sizes);
+        if (level == RetryLevel::Error)
+            LogTranslatedError(retryText);
+        else
+            LogHub::Log(retryText, false);
+        atlas.DoubleDownscale();
+    }
+}
+
+// The mesh the atlas is built over: without the faces marked deleted, which
+// the atlas would otherwise write out with the rest.
+OrbMesh LiveFaces(const OrbMesh& mesh)
+{
+    OrbMesh live(mesh);
+    live.RemoveDeleted();
+    return live;
+}
+
+bool HasDeletedFaces(const OrbMesh& mesh)
+{
+    for (size_t f = 0; f < mesh.Faces().size(); ++f)
+        if (mesh.IsFaceDeleted(f))
+            return true;
+    return false;
+}
+
+std::unique_ptr<TextureAtlas> AtlasOver(const OrbMesh& mesh, const OrbFusion& fusion)
+{
+    if (HasDeletedFaces(mesh))
+        return std::make_unique<TextureAtlas>(LiveFaces(mesh), FusionShotTextures(fusion));
+    return std::make_unique<TextureAtlas>(mesh, FusionShotTextures(fusion));
+}
+
 } // namespace
+
+int ClampAtlasSize(int textureSize)
+{
+    if (textureSize >= 8192)
+        return 8192;
+    if (textureSize < 4096)
+        return 2048;
+    return 4096;
+}
 
 void OrbFusion::ScaleMeshToMillimetres() { ScaleMesh(m_mesh, 1000.0f); }
 void OrbFusion::ScaleMeshToMetres() { ScaleMesh(m_mesh, 0.001f); }
 
-std::unique_ptr<FusionModel> OrbFusion::CombineAtlas(const OrbMesh& mesh, bool atlasMode, int atlasSize)
+std::unique_ptr<TextureAtlasLayout> OrbFusion::CombineAtlas(TextureAtlas& atlas, bool atlasMode, int atlasSize)
 {
-    // The atlas builder fits every chart at the given size itself, so a
-    // combine never runs out of space; the one way it fails is when no
-    // face draws from a shot.
-    TextureAtlas atlas(mesh, FusionShotTextures(*this));
-    auto model = std::make_unique<FusionModel>();
-    model->mesh = mesh;
-    if (!atlas.Build(model->mesh, model->atlases, atlasSize, !atlasMode, SuperPixelSize(*this))) {
-        LogTranslatedError(QStringLiteral("No pixels from shots are used. Export failed."));
-        return nullptr;
-    }
-    return model;
+    if (atlasMode)
+        return CombineUntilItFits(atlas, atlasSize, false, SuperPixelSize(*this), kResizingOnePage, RetryLevel::Log);
+    return CombineUntilItFits(atlas, atlasSize, true, SuperPixelSize(*this), kResizingPages, RetryLevel::Log);
 }
 
-std::unique_ptr<FusionModel> OrbFusion::BuildObjModel(const QString& path, int textureSize, bool atlasMode)
+std::unique_ptr<ObjExportBuffers> OrbFusion::BuildObjModel(const QString& path, int textureSize, bool atlasMode)
 {
     if (path.isEmpty()) {
         LogTranslatedError(QStringLiteral("Couldn't create obj file."));
@@ -103,15 +187,17 @@ std::unique_ptr<FusionModel> OrbFusion::BuildObjModel(const QString& path, int t
     MillimetreScope millimetres(*this);
     if (GetShotCount() <= 1)
         return nullptr;
-    std::unique_ptr<FusionModel> model = CombineAtlas(m_mesh, atlasMode, atlasSize);
-    if (model) {
-        model->format = FusionModel::kObj;
-        model->fileName = QFileInfo(path).fileName();
-    }
+    const std::unique_ptr<TextureAtlas> atlas = AtlasOver(m_mesh, *this);
+    const std::unique_ptr<TextureAtlasLayout> layout = CombineAtlas(*atlas, atlasMode, atlasSize);
+    if (!layout)
+        return nullptr;
+    auto model = std::make_unique<ObjExportBuffers>();
+    if (!atlas->CreateObjBuffers(layout.get(), model.get(), path))
+        return nullptr;
     return model;
 }
 
-std::unique_ptr<FusionModel> OrbFusion::BuildWrlModel(const QString& path, int textureSize, bool atlasMode)
+std::unique_ptr<WrlExportBuffers> OrbFusion::BuildWrlModel(const QString& path, int textureSize, bool atlasMode)
 {
     if (path.isEmpty()) {
         LogTranslatedError(QStringLiteral("Couldn't create wrl file."));
@@ -134,11 +220,13 @@ std::unique_ptr<FusionModel> OrbFusion::BuildWrlModel(const QString& path, int t
         LogTranslatedError(QStringLiteral("Couldn't create wrl file."));
         return nullptr;
     }
-    std::unique_ptr<FusionModel> model = CombineAtlas(m_mesh, atlasMode, atlasSize);
-    if (model) {
-        model->format = FusionModel::kWrl;
-        model->fileName = QFileInfo(path).fileName();
-    }
+    const std::unique_ptr<TextureAtlas> atlas = AtlasOver(m_mesh, *this);
+    const std::unique_ptr<TextureAtlasLayout> layout = CombineAtlas(*atlas, atlasMode, atlasSize);
+    if (!layout)
+        return nullptr;
+    auto model = std::make_unique<WrlExportBuffers>();
+    if (!atlas->CreateWrlBuffers(layout.get(), model.get(), path))
+        return nullptr;
     return model;
 }
 
@@ -158,12 +246,16 @@ bool OrbFusion::SaveModel(const QString& path, int textureSize, bool atlasMode, 
         if (flip)
             copy.FlipYZ();
         if (GetShotCount() > 1) {
-            std::unique_ptr<FusionModel> model = CombineAtlas(copy, atlasMode, atlasSize);
-            if (!model)
+            const std::unique_ptr<TextureAtlas> atlas = AtlasOver(copy, *this);
+            // Lack of space with several pages is reported as an error here,
+            // as a log line when only building the atlas.
+            const std::unique_ptr<TextureAtlasLayout> layout =
+                atlasMode ? CombineAtlas(*atlas, true, atlasSize)
+                          : CombineUntilItFits(*atlas, atlasSize, true, SuperPixelSize(*this), kResizingPages,
+                                               RetryLevel::Error);
+            if (!layout)
                 return false;
-            model->format = suffix == QLatin1String("obj") ? FusionModel::kObj : FusionModel::kWrl;
-            model->fileName = info.fileName();
-            return model->Save(path);
+            return atlas->CreateFiles(layout.get(), path);
         }
         // Without camera shots: an untextured OBJ, also for a VRML name.
         const QString objPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".obj"));

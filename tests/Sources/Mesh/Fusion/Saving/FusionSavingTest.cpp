@@ -1,5 +1,8 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
-#include "Sources/Mesh/Fusion/Saving/FusionModel.h"
+#include "Sources/Mesh/Fusion/Saving/ClampAtlasSize.h"
+#include "Sources/Mesh/TextureAtlas/AtlasExportBuffers.h"
+#include "Sources/Mesh/TextureAtlas/TextureAtlas.h"
+#include "Sources/Mesh/TextureAtlas/TextureAtlasLayout.h"
 #include "Sources/Mesh/TexturedMeshExport/TexturedMeshJsonBin.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -65,17 +68,18 @@ void FillTetrahedron(OrbMesh& mesh, const std::vector<int32_t>& tags)
         mesh.AddFace(faces[f][0], faces[f][1], faces[f][2], tags[static_cast<size_t>(f) % tags.size()]);
 }
 
-// A shot of one colour (B, G, R, A bytes).
-void AddColourShot(OrbFusion& fusion, uint8_t b, uint8_t g, uint8_t r)
+// A square shot of one colour (B, G, R, A bytes).
+void AddColourShot(OrbFusion& fusion, uint8_t b, uint8_t g, uint8_t r, int side = 32,
+                   int32_t kind = FusionShot::kCameraShot)
 {
-    std::vector<uint8_t> pixels(32 * 32 * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = b;
         pixels[i + 1] = g;
         pixels[i + 2] = r;
         pixels[i + 3] = 255;
     }
-    ASSERT_TRUE(fusion.AddShot(32, 32, std::move(pixels)));
+    ASSERT_TRUE(fusion.AddShot(side, side, std::move(pixels), kind));
 }
 
 struct SavingTest : ::testing::Test
@@ -225,10 +229,25 @@ TEST_F(SavingTest, TexturedModelsOverTheShotAtlas)
     EXPECT_TRUE(text.contains("model_atlas_0.jpg"));
     EXPECT_FALSE(QImage(Path("model_atlas_0.jpg")).isNull());
 
-    std::unique_ptr<FusionModel> model = fusion.BuildObjModel(Path("other.obj"), 3000, false);
+    // In memory: nothing written, names beside the path, millimetres.
+    std::unique_ptr<ObjExportBuffers> model = fusion.BuildObjModel(Path("other.obj"), 3000, false);
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->fileName, QString("other.obj"));
-    EXPECT_NEAR(model->mesh.Positions()[0].x, 10.0f, 1e-3f);
+    EXPECT_EQ(model->objFileName, Path("other.obj"));
+    EXPECT_EQ(model->mtlFileName, Path("other.mtl"));
+    ASSERT_EQ(model->images.size(), 1u);
+    EXPECT_EQ(model->imageFileNames, QStringList{Path("other_atlas_0.jpg")});
+    EXPECT_FALSE(QImage::fromData(model->images[0], "JPG").isNull());
+    EXPECT_TRUE(model->obj.contains("\nv 10 20 300\n")) << model->obj.left(300).toStdString();
+    EXPECT_TRUE(model->mtl.contains("map_Kd other_atlas_0.jpg"));
+    EXPECT_FALSE(QFile::exists(Path("other.obj")));
+    ExpectMetres();
+
+    std::unique_ptr<WrlExportBuffers> vrml = fusion.BuildWrlModel(Path("other.wrl"), 2048, true);
+    ASSERT_NE(vrml, nullptr);
+    EXPECT_EQ(vrml->wrlFileName, Path("other.wrl"));
+    EXPECT_TRUE(vrml->wrl.startsWith("#VRML V2.0 utf8"));
+    EXPECT_TRUE(vrml->wrl.contains("\"other_atlas_0.jpg\""));
+    EXPECT_EQ(vrml->images.size(), 1u);
     ExpectMetres();
 
     // No face draws from a shot: nothing is written.
@@ -237,6 +256,54 @@ TEST_F(SavingTest, TexturedModelsOverTheShotAtlas)
     EXPECT_TRUE(Logged("No pixels from shots are used. Export failed."));
     EXPECT_FALSE(QFile::exists(Path("plain.obj")));
     EXPECT_EQ(fusion.BuildWrlModel(Path("plain.wrl"), 2048, true), nullptr);
+}
+
+// A face drawing from most of a 256-pixel shot does not fit a 128-pixel
+// page until the shot is shrunk.
+TEST_F(SavingTest, AtlasShrinksCameraShotsUntilTheChartsFit)
+{
+    FillTetrahedron(*fusion.GetMesh(), {0});
+    fusion.AddBlackShot();
+    AddColourShot(fusion, 0, 0, 255, 256);
+    TextureAtlas atlas(*fusion.GetMesh(), FusionShotTextures(fusion));
+    const std::unique_ptr<TextureAtlasLayout> layout = fusion.CombineAtlas(atlas, true, 128);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->status, Complete);
+    EXPECT_GE(atlas.textureScale, 2);
+    EXPECT_TRUE(Logged("Lack of atlas space... Resizing textures and trying again."));
+}
+
+// Grey shots are never shrunk: the retry stops once shrinking changes
+// nothing, in both modes, instead of combining for ever.
+TEST_F(SavingTest, AtlasGivesUpWhenShrinkingChangesNothing)
+{
+    FillTetrahedron(*fusion.GetMesh(), {0});
+    fusion.AddBlackShot();
+    AddColourShot(fusion, 128, 128, 128, 256, FusionShot::kGreyShot);
+    for (const bool onePage : {true, false}) {
+        TextureAtlas atlas(*fusion.GetMesh(), FusionShotTextures(fusion));
+        EXPECT_EQ(fusion.CombineAtlas(atlas, onePage, 128), nullptr) << onePage;
+        EXPECT_EQ(atlas.textureScale, 2) << onePage; // one shrink, then the same sizes again
+        EXPECT_TRUE(Logged("Failed to create an atlas")) << onePage;
+    }
+    EXPECT_TRUE(Logged("Lack of atlas space... Resizing textures and trying again."));
+    EXPECT_TRUE(Logged("Impossible to create atlas without resizing. Resizing textures and trying again."));
+}
+
+// Faces marked deleted stay out of the atlas files.
+TEST_F(SavingTest, DeletedFacesAreNotExported)
+{
+    FillTetrahedron(*fusion.GetMesh(), {0});
+    fusion.GetMesh()->MarkFaceDeleted(3);
+    original = *fusion.GetMesh();
+    fusion.AddBlackShot();
+    AddColourShot(fusion, 0, 0, 255);
+    ASSERT_TRUE(fusion.SaveModel(Path("open.obj"), 2048, false, true));
+    ExpectMetres();
+    tinyobj::ObjReader reader;
+    ASSERT_TRUE(reader.ParseFromFile(Path("open.obj").toStdString()));
+    ASSERT_EQ(reader.GetShapes().size(), 1u);
+    EXPECT_EQ(reader.GetShapes()[0].mesh.num_face_vertices.size(), 3u);
 }
 
 TEST_F(SavingTest, JsonWithBinaryChunkBesideThePath)
