@@ -302,6 +302,70 @@
         <source>Couldn't find device %s, please select another pair</source>
         <translation>Couldn't find device %s, please select another pair</translation>
     </message>
+    <message>
+        <source>Invalid source file: %s</source>
+        <translation>Invalid source file: %s</translation>
+    </message>
+    <message>
+        <source>Could not load OBJ file: %s</source>
+        <translation>Could not load OBJ file: %s</translation>
+    </message>
+    <message>
+        <source>Invalid OBJ file: %s</source>
+        <translation>Invalid OBJ file: %s</translation>
+    </message>
+    <message>
+        <source>Could not load MTL file: %s</source>
+        <translation>Could not load MTL file: %s</translation>
+    </message>
+    <message>
+        <source>Invalid MTL file: %s</source>
+        <translation>Invalid MTL file: %s</translation>
+    </message>
+    <message>
+        <source>Error. Invalid input file extension (expected .obj)</source>
+        <translation>Error. Invalid input file extension (expected .obj)</translation>
+    </message>
+    <message>
+        <source>Error. Invalid input file extension (expected .mtl)</source>
+        <translation>Error. Invalid input file extension (expected .mtl)</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file.</source>
+        <translation>Couldn't create obj file.</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file. Incorrect file name</source>
+        <translation>Couldn't create obj file. Incorrect file name</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Couldn't create obj file. Please make sure the resulting filename doesn't contain spaces.</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file.</source>
+        <translation>Couldn't create wrl file.</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file. Incorrect file name</source>
+        <translation>Couldn't create wrl file. Incorrect file name</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Couldn't create wrl file. Please make sure the resulting filename doesn't contain spaces.</translation>
+    </message>
+    <message>
+        <source>Couldn't save model. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Couldn't save model. Please make sure the resulting filename doesn't contain spaces.</translation>
+    </message>
+    <message>
+        <source>Current format is not supported.</source>
+        <translation>Current format is not supported.</translation>
+    </message>
+    <message>
+        <source>Impossible to create atlas without resizing. Resizing textures and trying again.</source>
+        <translation>Impossible to create atlas without resizing. Resizing textures and trying again.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -1102,37 +1166,6 @@
     <message>
         <source>Preset name</source>
         <translation>Preset name</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorError</name>
-    <message>
-        <source>Invalid source file: %s</source>
-        <translation>Invalid source file: %s</translation>
-    </message>
-    <message>
-        <source>Could not load OBJ file: %s</source>
-        <translation>Could not load OBJ file: %s</translation>
-    </message>
-    <message>
-        <source>Invalid OBJ file: %s</source>
-        <translation>Invalid OBJ file: %s</translation>
-    </message>
-    <message>
-        <source>Could not load MTL file: %s</source>
-        <translation>Could not load MTL file: %s</translation>
-    </message>
-    <message>
-        <source>Invalid MTL file: %s</source>
-        <translation>Invalid MTL file: %s</translation>
-    </message>
-    <message>
-        <source>Error. Invalid input file extension (expected .obj)</source>
-        <translation>Error. Invalid input file extension (expected .obj)</translation>
-    </message>
-    <message>
-        <source>Error. Invalid input file extension (expected .mtl)</source>
-        <translation>Error. Invalid input file extension (expected .mtl)</translation>
     </message>
 </context>
 </TS>

@@ -314,6 +314,70 @@
         <source>Couldn't find device %s, please select another pair</source>
         <translation>Не удалось найти устройство %s, выберите другую пару</translation>
     </message>
+    <message>
+        <source>Invalid source file: %s</source>
+        <translation>Недопустимый исходный файл: %s</translation>
+    </message>
+    <message>
+        <source>Could not load OBJ file: %s</source>
+        <translation>Не удалось загрузить OBJ-файл: %s</translation>
+    </message>
+    <message>
+        <source>Invalid OBJ file: %s</source>
+        <translation>Некорректный OBJ-файл: %s</translation>
+    </message>
+    <message>
+        <source>Could not load MTL file: %s</source>
+        <translation>Не удалось загрузить MTL-файл: %s</translation>
+    </message>
+    <message>
+        <source>Invalid MTL file: %s</source>
+        <translation>Некорректный MTL-файл: %s</translation>
+    </message>
+    <message>
+        <source>Error. Invalid input file extension (expected .obj)</source>
+        <translation>Ошибка. Недопустимое расширение входного файла (ожидается .obj)</translation>
+    </message>
+    <message>
+        <source>Error. Invalid input file extension (expected .mtl)</source>
+        <translation>Ошибка. Недопустимое расширение входного файла (ожидается .mtl)</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file.</source>
+        <translation>Не удалось создать файл obj.</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file. Incorrect file name</source>
+        <translation>Не удалось создать файл obj. Неверное имя файла</translation>
+    </message>
+    <message>
+        <source>Couldn't create obj file. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Не удалось создать файл obj. Убедитесь, что имя файла не содержит пробелов.</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file.</source>
+        <translation>Не удалось создать файл wrl.</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file. Incorrect file name</source>
+        <translation>Не удалось создать файл wrl. Неверное имя файла</translation>
+    </message>
+    <message>
+        <source>Couldn't create wrl file. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Не удалось создать файл wrl. Убедитесь, что имя файла не содержит пробелов.</translation>
+    </message>
+    <message>
+        <source>Couldn't save model. Please make sure the resulting filename doesn't contain spaces.</source>
+        <translation>Не удалось сохранить модель. Убедитесь, что имя файла не содержит пробелов.</translation>
+    </message>
+    <message>
+        <source>Current format is not supported.</source>
+        <translation>Этот формат не поддерживается.</translation>
+    </message>
+    <message>
+        <source>Impossible to create atlas without resizing. Resizing textures and trying again.</source>
+        <translation>Атлас не создать без уменьшения текстур. Текстуры уменьшаются, повторная попытка.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>
@@ -1799,37 +1863,6 @@ setup and software.</source>
     <message>
         <source>Preset name</source>
         <translation>Имя пресета</translation>
-    </message>
-</context>
-<context>
-    <name>TranslatorError</name>
-    <message>
-        <source>Invalid source file: %s</source>
-        <translation>Недопустимый исходный файл: %s</translation>
-    </message>
-    <message>
-        <source>Could not load OBJ file: %s</source>
-        <translation>Не удалось загрузить OBJ-файл: %s</translation>
-    </message>
-    <message>
-        <source>Invalid OBJ file: %s</source>
-        <translation>Некорректный OBJ-файл: %s</translation>
-    </message>
-    <message>
-        <source>Could not load MTL file: %s</source>
-        <translation>Не удалось загрузить MTL-файл: %s</translation>
-    </message>
-    <message>
-        <source>Invalid MTL file: %s</source>
-        <translation>Некорректный MTL-файл: %s</translation>
-    </message>
-    <message>
-        <source>Error. Invalid input file extension (expected .obj)</source>
-        <translation>Ошибка. Недопустимое расширение входного файла (ожидается .obj)</translation>
-    </message>
-    <message>
-        <source>Error. Invalid input file extension (expected .mtl)</source>
-        <translation>Ошибка. Недопустимое расширение входного файла (ожидается .mtl)</translation>
     </message>
 </context>
 </TS>

@@ -1,12 +1,29 @@
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
 
+#include "render/geometry/Geometry.h"
+#include "render/geometrypool/GeometryPool.h"
+#include "render/objects/RenderObjects.h"
+#include "render/shaderspool/ShadersPool.h"
+#include "render/system/RenderManager.h"
+
+#include <QCoreApplication>
+#include <QMatrix4x4>
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr float kOcclusionTolerance = 0.001f;
 constexpr int kMaxSide = 1 << 14;
+constexpr int kDepthProgram = 9;       // built-in "depthgen": view-space z into every channel
+constexpr int kFourFloatPositions = 2; // geometry layout: "position" as 4 floats
+// The target's GL formats: float RGB colour, 24-bit depth.
+constexpr int kRgb32F = 0x8815, kRgb = 0x1907, kFloat = 0x1406;
+constexpr int kDepth24 = 0x81A6, kDepthComponent = 0x1902, kUnsignedInt = 0x1405;
+constexpr int kTriangles = 0x0004;
 
 } // namespace
 
@@ -30,6 +47,13 @@ void DepthOccluding::ProjectToBuffer(const vmesh::Float3* points, int count, uin
     }
 }
 
+OrbDepthOccluding::OrbDepthOccluding(bool asynchronous)
+    : OrbTexturingBaseTask(asynchronous)
+{
+}
+
+OrbDepthOccluding::~OrbDepthOccluding() = default;
+
 void OrbDepthOccluding::AllocateTarget(int width, int height)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
@@ -39,22 +63,112 @@ void OrbDepthOccluding::AllocateTarget(int width, int height)
     m_width = width;
     m_height = height;
     m_depth.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool reachable = m_onRenderThread || (app && QThread::currentThread() == app->thread());
+    m_gpu = width > 0 && reachable && HasRenderSystem()
+         && CreateTarget(width, height, kRgb32F, kRgb, kFloat, kDepth24, kDepthComponent, kUnsignedInt);
+}
+
+void OrbDepthOccluding::WidenRange(float& minimum, float& maximum)
+{
+    if (std::fabs(maximum - minimum) < kOcclusionTolerance) {
+        minimum = std::max(minimum - kOcclusionTolerance, 0.001f);
+        maximum = std::max(maximum + kOcclusionTolerance, 0.002f);
+    }
 }
 
 void OrbDepthOccluding::SetInput(const vmesh::Float3* corners, int triangleCount)
 {
-    m_input.assign(corners, corners + std::max(0, triangleCount) * 3);
+    m_input.clear();
+    m_rangeMin = 3.4028235e38f;
+    m_rangeMax = -1.0f;
+    auto inImage = [](const vmesh::Float3& p) { return p.x >= -1.0f && p.x <= 1.0f && p.y >= -1.0f && p.y <= 1.0f; };
+    for (int t = 0; t < triangleCount; ++t) {
+        const vmesh::Float3* triangle = corners + 3 * t;
+        for (int c = 0; c < 3; ++c) {
+            m_rangeMin = std::min(m_rangeMin, triangle[c].z);
+            m_rangeMax = std::max(m_rangeMax, triangle[c].z);
+        }
+        if (inImage(triangle[0]) || inImage(triangle[1]) || inImage(triangle[2]))
+            m_input.insert(m_input.end(), triangle, triangle + 3);
+    }
+    if (m_gpu)
+        Execute([this](VexaRender::IRenderManager* manager) { BuildScene(manager); });
+}
+
+void OrbDepthOccluding::BuildScene(VexaRender::IRenderManager* manager)
+{
+    if (m_input.empty() || !manager->MakeCurrent()) {
+        m_scene.reset();
+        SignalDone(true);
+        return;
+    }
+    std::vector<float> vertices;
+    vertices.reserve(m_input.size() * 4);
+    for (const vmesh::Float3& p : m_input)
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, 1.0f});
+    std::shared_ptr<VexaRender::IScene> scene = manager->GetScenesPool()->CreateScene();
+    std::shared_ptr<VexaRender::IRenderObject> object = manager->GetRenderObjectsPool()->CreateObject();
+    std::shared_ptr<VexaRender::IGeometry> geometry = manager->GetGeometryPool()->NewGeometry();
+    if (!scene || !object || !geometry) {
+        m_scene.reset();
+        SignalDone(true);
+        return;
+    }
+    scene->AddObject(object);
+    VexaRender::IRenderPart* part = object->AddPart();
+    part->SetShader(manager->GetShadersPool()->GetBuiltInProgram(kDepthProgram));
+    geometry->Build(kFourFloatPositions, static_cast<int>(m_input.size()), vertices.data(), 0, 0, nullptr);
+    part->SetGeometry(geometry);
+    part->SetPrimitive(kTriangles);
+    part->GetRenderState().cullingEnabled = 0;
+    float minimum = m_rangeMin, maximum = m_rangeMax;
+    WidenRange(minimum, maximum);
+    // The nearest and farthest surfaces would land exactly on the clip
+    // planes (and the farthest on the cleared depth), where they are cut
+    // away; a margin keeps them inside.
+    minimum -= kOcclusionTolerance;
+    maximum += kOcclusionTolerance;
+    QMatrix4x4 projection; // identity; z from the depth range onto the clip range
+    projection(2, 2) = 2.0f / (maximum - minimum);
+    projection(2, 3) = (-minimum - maximum) / (maximum - minimum);
+    scene->SetProj(projection);
+    scene->SetView(QMatrix4x4());
+    scene->SetClearEnabled(true);
+    scene->SetClearColorEnabled(true);
+    scene->SetClearDepthEnabled(true);
+    scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    m_scene = scene;
+    SignalDone(true);
 }
 
 void OrbDepthOccluding::Render()
 {
+    if (m_gpu) {
+        RenderAndRead();
+        return;
+    }
+    if (m_input.empty())
+        return;
     std::fill(m_depth.begin(), m_depth.end(), 0.0f);
     for (size_t t = 0; t + 2 < m_input.size(); t += 3)
         DrawTriangle(m_input[t], m_input[t + 1], m_input[t + 2]);
 }
 
+void OrbDepthOccluding::OnPixels(const std::vector<unsigned char>& pixels)
+{
+    const size_t count = m_depth.size();
+    if (pixels.size() < count * 3 * sizeof(float))
+        return;
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(&m_depth[i], pixels.data() + i * 3 * sizeof(float), sizeof(float));
+}
+
 void OrbDepthOccluding::Release()
 {
+    if (m_gpu)
+        ReleaseTarget();
+    m_gpu = false;
     m_input.clear();
     m_input.shrink_to_fit();
     m_depth.clear();

@@ -1,25 +1,10 @@
 #pragma once
 
 #include "Sources/Mesh/OrbMesh/MeshVector.h"
+#include "Sources/Mesh/TexturingTasks/OrbTexturingBaseTask.h"
 
 #include <cstdint>
 #include <vector>
-
-// One texturing render task: a target of a given size that the task draws
-// its input into and reads back. This form draws on the CPU in the caller's
-// thread; the GPU tasks of the texturing engine keep the same calls.
-class OrbTexturingBaseTask
-{
-public:
-    virtual ~OrbTexturingBaseTask() = default;
-    // Sizes the target and its read-back buffer (cleared); non-positive
-    // sizes give an empty target.
-    virtual void AllocateTarget(int width, int height) = 0;
-    // Draws the input into the target and reads it back.
-    virtual void Render() = 0;
-    // Frees the target and the input.
-    virtual void Release() = 0;
-};
 
 // The depth image of a depth-occlusion render and the per-point test
 // against it.
@@ -36,8 +21,10 @@ public:
     // Points are (x, y in [-1, 1], depth). Each gets a PointFlag: outside
     // [-1, 1] on x or y, no surface at its pixel (stored depth 0), farther
     // than the stored depth by more than 0.001, or visible. The pixel is
-    // column (width - 1)(x + 1)/2 and row (height - 1)(y + 1)/2, rounded.
+    // column (width - 1)(x + 1)/2 and row (height - 1)(y + 1)/2, rounded;
+    // row 0 is y = -1.
     void ProjectToBuffer(const vmesh::Float3* points, int count, uint8_t* flags) const;
+    void Classify(const vmesh::Float3* points, int count, uint8_t* flags) const { ProjectToBuffer(points, count, flags); }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -51,18 +38,48 @@ protected:
 };
 
 // Draws triangles given in image coordinates (x, y in [-1, 1]) with their
-// depth into a depth image that keeps the nearest positive depth per pixel.
+// depth into a depth image that keeps the nearest surface per pixel, and
+// classifies points against it.
+//
+// The drawing runs on the GPU (a float colour target written by the
+// built-in depth program) when the render system is up and the task may
+// reach it: made asynchronous (its jobs go to the render thread), or used
+// on the GUI thread. Elsewhere, and without a render system (tools,
+// tests without a display), the same image is rasterised on the CPU.
 class OrbDepthOccluding : public OrbTexturingBaseTask, public DepthOccluding
 {
 public:
-    void AllocateTarget(int width, int height) override;
-    // Three corners per triangle; the task keeps its own copy.
+    explicit OrbDepthOccluding(bool asynchronous = false);
+    ~OrbDepthOccluding() override;
+
+    // Sizes the target and its depth image (cleared); non-positive or
+    // oversized sizes give an empty target.
+    void AllocateTarget(int width, int height);
+    // Three corners per triangle, copied. A triangle whose corners all lie
+    // outside the image ([-1, 1] on x and y) is not drawn, even when it
+    // crosses it. The depth range of every triangle, drawn or not, sets the
+    // projection.
     void SetInput(const vmesh::Float3* corners, int triangleCount);
-    void Render() override;
-    void Release() override;
+    // Draws the input into the depth image; without input the image stays
+    // as it was.
+    void Render();
+    // Frees the target, the input and the image.
+    void Release();
+    void OnPixels(const std::vector<unsigned char>& pixels) override;
+
+    bool UsesGpu() const { return m_gpu; }
+    float RangeMin() const { return m_rangeMin; }
+    float RangeMax() const { return m_rangeMax; }
+    // The projection's depth range after widening a range thinner than
+    // 0.001: (min, max) as the projection uses them.
+    static void WidenRange(float& minimum, float& maximum);
 
 private:
+    void BuildScene(VexaRender::IRenderManager* manager);
     void DrawTriangle(const vmesh::Float3& a, const vmesh::Float3& b, const vmesh::Float3& c);
 
+    bool m_gpu = false;
     std::vector<vmesh::Float3> m_input;
+    float m_rangeMin = 3.4028235e38f;
+    float m_rangeMax = -1.0f;
 };

@@ -20,6 +20,11 @@
 #include <vector>
 
 class FusionTracker;
+struct ObjExportBuffers;
+struct WrlExportBuffers;
+class TextureAtlas;
+class TextureAtlasLayout;
+struct TexturedMeshJsonBin;
 class OrbFusionWorker;
 struct TextureTune;
 class MultiFusionCalibration;
@@ -220,11 +225,105 @@ public:
     void NotifyListeners(int code);
     std::vector<IOrbFusionListener*> Listeners() const;
 
+    // ---- Mesh creation (OrbFusionMesh.cpp) ----
+    // The volume's triangle soup becomes the raw mesh (occluded faces
+    // removed, a head top capped, the table cleaned as the preset asks);
+    // its copy, the fused mesh (GetMesh), is Poisson-reconstructed,
+    // remeshed, cleaned and cut. False when no mesh comes out; the fused
+    // mesh is then empty and the raw mesh stays for RecreateMesh.
+    bool CreateMesh();
+    // The same, reusing the raw mesh when there is one.
+    bool RecreateMesh();
+    bool GenerateRawMesh();
+    bool BuildRawMesh();
+    bool FinishMesh();
+    bool ApplyPoisson();
+    void Remesh();
+    int DefaultVertexBudget() const;
+    void ApplyPedestal();
+    // Backs the mesh up, cuts it at height (metres, > 0) and adds the
+    // pedestal. A cut that leaves nothing restores the backup and sets
+    // cutKept false; for height <= 0 cutKept is not written.
+    void ReplaceMesh(float height, bool* cutKept = nullptr);
+    // Cuts the backup again at another height; false (mesh unchanged) for a
+    // negative height or a cut that leaves nothing.
+    bool RecutMesh(float height);
+    void BackupMesh();
+    bool RestoreMesh();
+    void SnapshotMesh();
+    void CutAtHeight(float height);
+    // Null before the first mesh creation.
+    OrbMesh* GetRawMesh() const { return m_rawMesh.get(); }
+    OrbMesh* GetBackupMesh() const { return m_backupMesh.get(); }
+    OrbMesh* GetSnapshotMesh() const { return m_snapshotMesh.get(); }
+    // True when the preset's scan target is a head (the top gets a cap).
+    bool IsHeadScan() const;
+    // The volume's zero surface, three points (x, y, z, unused) a triangle;
+    // the tracker's unless a session supplies its own. False without one.
+    virtual bool ExtractTrianglePoints(std::vector<std::array<float, 4>>& points);
+
+    // ---- Occluded faces (OrbFusionOcclusion.cpp) ----
+    // Deletes the raw-mesh faces that no captured shot sees whole, unhidden
+    // and from the front, then cleans the raw mesh.
+    void RemoveOccludedFaces();
+    // One bit set per captured shot: positions hidden or outside its image.
+    std::vector<std::vector<bool>> ComputeOcclusionVisibility();
+    // One bit set per captured shot: positions inside its image; with the
+    // positions in each shot's camera space.
+    std::vector<std::vector<bool>> ComputeFrustumVisibility(std::vector<std::vector<vmesh::Float3>>& cameraPositions);
+    // Captured shot's pose and its colour-to-depth transform (inverted for
+    // an external colour camera, else with the translation in metres).
+    void GetShotTransforms(int shot, std::array<float, 16>& pose, std::array<float, 16>& stream) const;
+    // The raw mesh's face corners in the shot's image (x, y in [-1, 1] and
+    // depth), 9 floats a face.
+    void ProjectFaceCorners(const std::array<float, 16>& pose, const std::array<float, 16>& stream, int shot,
+                            std::vector<float>& out) const;
+    // The same, first removing the depth camera's lens distortion.
+    void ProjectFaceCornersWithDistortion(const std::array<float, 16>& pose, const std::array<float, 16>& stream,
+                                          int shot, std::vector<float>& out) const;
+    // The same over another mesh (the texture mapper's).
+    std::vector<std::vector<bool>> ComputeOcclusionVisibility(const OrbMesh& mesh);
+    std::vector<std::vector<bool>> ComputeFrustumVisibility(const OrbMesh& mesh,
+                                                            std::vector<std::vector<vmesh::Float3>>& cameraPositions);
+    void ProjectFaceCorners(const OrbMesh& mesh, const std::array<float, 16>& pose, const std::array<float, 16>& stream,
+                            int shot, std::vector<float>& out) const;
+    void ProjectFaceCornersWithDistortion(const OrbMesh& mesh, const std::array<float, 16>& pose,
+                                          const std::array<float, 16>& stream, int shot,
+                                          std::vector<float>& out) const;
+    // Whether device 0 of a live session has a distorting depth lens.
+    virtual bool HasDepthDistortion() const { return false; }
+
+    // ---- Saving and export ----
+    // Defined in Sources/Mesh/Fusion/Saving (library Mesh_Fusion_Saving),
+    // which callers link. Files hold millimetres; the mesh is in metres
+    // again whenever a call returns. Suffixes compare case-sensitively.
+    //
+    // "obj" / "wrl": textured over an atlas of the decoded shots when there
+    // is more than one, else an untextured "<base>.obj"; flip turns y and z
+    // over. "stl": binary STL with the axes (-x, -z, -y).
+    bool SaveModel(const QString& path, int textureSize, bool atlasMode, bool flip);
+    // OBJ (y and z turned over) with, on request, one "_NNN.jpg" per
+    // material that draws from a decoded shot, NNN as the MTL numbers it.
+    bool SaveMesh(const QString& path, bool withShots);
+    // In-memory models in millimetres (owned by the caller): the texts,
+    // the page JPEGs and their file names beside path. Null on a bad name,
+    // with at most one decoded shot, or when the atlas cannot be made.
+    std::unique_ptr<ObjExportBuffers> BuildObjModel(const QString& path, int textureSize, bool atlasMode);
+    std::unique_ptr<WrlExportBuffers> BuildWrlModel(const QString& path, int textureSize, bool atlasMode);
+    // Combines the atlas, shrinking its textures and trying again while
+    // the charts lack space. atlasMode false: as many pages as needed;
+    // true: one page. Null when no shot pixel is used, or when shrinking
+    // no longer changes any texture.
+    std::unique_ptr<TextureAtlasLayout> CombineAtlas(TextureAtlas& atlas, bool atlasMode, int atlasSize);
+    std::unique_ptr<TexturedMeshJsonBin> ExportTexturedMesh(const QString& name, bool compress, int atlasSize,
+                                                            bool atlasMode);
+    // The export's document, binary chunk and textures beside path; false
+    // at the first file that cannot be written (earlier ones stay).
+    bool SaveJsonBin(const QString& path, bool compress, int atlasSize, bool atlasMode);
+    void ScaleMeshToMillimetres();
+    void ScaleMeshToMetres();
+
     // ---- Mesh and texturing workers ----
-    // The mesh is built from the volume by the mesh pipeline; until it is
-    // wired in, building answers false, so callers hear 5 and 7.
-    bool CreateMesh() { return false; }
-    bool RecreateMesh() { return false; }
     bool Texture(bool worker, std::shared_ptr<TextureTune> tune);
     // async: the worker flag is set, the previous mesh worker is waited
     // for, a new one starts and the call answers true at once; the result
@@ -301,6 +400,7 @@ public:
 
 
 private:
+    bool FinishCreatedMesh();
     void AppendDecoded(FusionShot shot);
     bool ApplyLayout(const volumeplacement::Layout& layout);
     void StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run);
@@ -314,6 +414,9 @@ private:
     OrbMesh m_mesh;
     OrbMeshOperations m_meshOps;
     std::unique_ptr<OrbMesh> m_processedMesh;
+    std::unique_ptr<OrbMesh> m_rawMesh;
+    std::unique_ptr<OrbMesh> m_backupMesh;
+    std::unique_ptr<OrbMesh> m_snapshotMesh;
     std::unique_ptr<MultiFusionCalibration> m_calibration;
     std::string m_selectedCut;
     std::shared_ptr<const Preset> m_preset;

@@ -3,6 +3,7 @@
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/OrbFusionWorker.h"
+#include "Sources/Mesh/Fusion/TextureMapper.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 
@@ -72,10 +73,20 @@ std::vector<IOrbFusionListener*> OrbFusion::Listeners() const
 
 // ---- Workers ----
 
-bool OrbFusion::Texture(bool worker, std::shared_ptr<TextureTune> /*tune*/)
+bool OrbFusion::Texture(bool worker, std::shared_ptr<TextureTune> tune)
 {
     m_worker = m_worker || worker;
-    return false; // texturing arrives with the texturing run
+    ClearShots();
+    m_compressedShots.clear();
+    AddBlackShot(); // decoded shot 0: untextured faces
+    DecodeCapturedShots();
+    if (GetShotCount() < 2)
+        return false;
+    TextureMapper mapper(*this, m_preset);
+    const int noRectangle[4] = {0, 0, 0, 0};
+    mapper.SetFaceShot(m_header.faceTextureShot >= 0, noRectangle, m_header.faceTextureShot);
+    mapper.SetTune(std::move(tune));
+    return worker ? mapper.RunOnWorker() : mapper.Run();
 }
 
 void OrbFusion::StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run)

@@ -85,6 +85,16 @@ public:
     bool CutByFloorPlane(int iterations, int neighbourCount, float radius, float tolerance, int minComponentFaces,
                          Plane& plane);
 
+    // ---- Pedestals ----
+    // A slab under the mesh's live faces (a margin wider on x and z) whose
+    // faces carry the given texture tag; nothing for a mesh without a live
+    // face. The caller supplies the slab's texture shot.
+    void AddFakePedestal(bool watermark, int32_t tag);
+    // The pedestal built by constrained triangulation of the mesh's rim:
+    // 0 built, 1 the mesh is holed, 2 failed. The rim triangulation is not
+    // part of this library yet, so every request answers 2 (mesh unchanged).
+    int AddPedestal(bool mode3, bool watermark);
+
 private:
     // Deletes every live face with a corner the predicate rejects (and the
     // corner's vertex record), sparing vertex records with marker 1 when

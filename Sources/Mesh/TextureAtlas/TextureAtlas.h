@@ -61,7 +61,8 @@ public:
 
     // ---- Exports (after a complete Combine) ----
     bool CreateObjBuffers(TextureAtlasLayout* layout, ObjExportBuffers* buffers, const QString& resultPath);
-    void CreateFiles(TextureAtlasLayout* layout, const QString& resultPath);
+    // False when a file could not be written (or the name is refused).
+    bool CreateFiles(TextureAtlasLayout* layout, const QString& resultPath);
     bool WriteMtlBuffer(const TextureAtlasLayout& layout, QByteArray& mtl, const QString& mtlPath) const;
     bool WriteObjBuffer(const TextureAtlasLayout& layout, QByteArray& obj, const QString& mtlLib,
                         const QString& objPath);
@@ -69,7 +70,7 @@ public:
     bool WriteObjFile(const QString& mtlLib, const QString& objPath, const TextureAtlasLayout& layout);
     bool CreateWrlBuffers(TextureAtlasLayout* layout, WrlExportBuffers* buffers, const QString& resultPath);
     bool WriteWrlBuffer(const TextureAtlasLayout& layout, QByteArray& wrl) const;
-    void WriteWrlFile(const QString& wrlPath, TextureAtlasLayout* layout);
+    bool WriteWrlFile(const QString& wrlPath, TextureAtlasLayout* layout);
 
     std::vector<std::array<float, 3>> positions;
     std::vector<std::array<float, 3>> normals;

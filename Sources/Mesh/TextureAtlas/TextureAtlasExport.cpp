@@ -164,24 +164,24 @@ bool TextureAtlas::WriteObjBuffer(const TextureAtlasLayout& layout, QByteArray& 
     return true;
 }
 
-void TextureAtlas::CreateFiles(TextureAtlasLayout* layout, const QString& resultPath)
+bool TextureAtlas::CreateFiles(TextureAtlasLayout* layout, const QString& resultPath)
 {
     if (layout == nullptr)
-        return;
+        return false;
     LogHub::Log("Creating new files...", false);
     const ResultName name = Split(resultPath);
     if (name.base.isEmpty() || (name.suffix != "obj" && name.suffix != "wrl")) {
         LogTranslatedError("Error. Invalid result filename.");
-        return;
+        return false;
     }
     layout->baseName = Beside(name.folder, name.base + "_atlas_");
-    layout->SavePages();
+    const bool pages = layout->SavePages();
     if (name.suffix == "obj") {
-        WriteMtlFile(Beside(name.folder, name.base + ".mtl"), *layout);
-        WriteObjFile(name.base + ".mtl", Beside(name.folder, name.base + ".obj"), *layout);
-    } else {
-        WriteWrlFile(Beside(name.folder, name.base + ".wrl"), layout);
+        const bool mtl = WriteMtlFile(Beside(name.folder, name.base + ".mtl"), *layout);
+        const bool obj = WriteObjFile(name.base + ".mtl", Beside(name.folder, name.base + ".obj"), *layout);
+        return pages && mtl && obj;
     }
+    return WriteWrlFile(Beside(name.folder, name.base + ".wrl"), layout) && pages;
 }
 
 bool TextureAtlas::WriteMtlFile(const QString& mtlPath, const TextureAtlasLayout& layout) const
@@ -273,19 +273,19 @@ bool TextureAtlas::WriteWrlBuffer(const TextureAtlasLayout& layout, QByteArray& 
     return true;
 }
 
-void TextureAtlas::WriteWrlFile(const QString& wrlPath, TextureAtlasLayout* layout)
+bool TextureAtlas::WriteWrlFile(const QString& wrlPath, TextureAtlasLayout* layout)
 {
     if (layout == nullptr)
-        return;
+        return false;
     if (layout->pages.size() == 1) {
         if (!WriteWhole(wrlPath, WrlText(*this, *layout, NumberForm::Fixed))) {
             LogTranslatedError("Failed to create new WRL file.");
-            return;
+            return false;
         }
         LogHub::Log(QString("Created file %1").arg(wrlPath), false);
-        return;
+        return true;
     }
     LogTranslatedError("Exactly one atlas required for export to WRL format. Saving in OBJ format.");
     const QString folder = FileInfo::DirPath(wrlPath);
-    CreateFiles(layout, Beside(folder, FileInfo::BaseName(wrlPath) + ".obj"));
+    return CreateFiles(layout, Beside(folder, FileInfo::BaseName(wrlPath) + ".obj"));
 }

@@ -42,7 +42,8 @@ public:
     void GetPagesAsTextures(std::vector<TextureBitmap>& textures) const;
     QString GetPageName(uint64_t index) const;
     bool EncodePages(std::vector<QByteArray>* buffers, QStringList& names, const QString& base) const;
-    void SavePages() const;
+    // False when some page could not be written.
+    bool SavePages() const;
 
     int32_t PageSize() const { return pages.empty() ? 0 : pages.front().rows; }
 

@@ -120,8 +120,9 @@ bool TextureAtlasLayout::EncodePages(std::vector<QByteArray>* buffers, QStringLi
     return buffers->size() == static_cast<size_t>(names.size());
 }
 
-void TextureAtlasLayout::SavePages() const
+bool TextureAtlasLayout::SavePages() const
 {
+    bool all = true;
     static const QString errorWord = TranslatorError::Tr("ERROR");
     for (size_t i = 0; i < pages.size(); ++i) {
         const QString fileName = baseName + QString::number(i) + ".jpg";
@@ -142,7 +143,10 @@ void TextureAtlasLayout::SavePages() const
                 saved = file.open(QIODevice::WriteOnly) && rgb.save(&file, format.constData(), 100) && file.commit();
             }
         }
-        if (!saved)
+        if (!saved) {
             ShowError(errorWord, TranslatorError::Tr("Error. Failed to create an atlas"));
+            all = false;
+        }
     }
+    return all;
 }

@@ -39,3 +39,24 @@ TEST(OrbDepthOccluding, FlagsPointsAgainstTheNearestSurface)
     empty.ProjectToBuffer(&centre, 1, &flag);
     EXPECT_EQ(flag, 2);
 }
+
+TEST(OrbDepthOccluding, ImageEdgesAndTrianglesOutsideTheImage)
+{
+    OrbDepthOccluding task;
+    task.AllocateTarget(8, 6);
+    // One triangle with all corners outside [-1, 1] that still crosses the
+    // whole image, and one small triangle over the last column of the first
+    // row with one corner inside.
+    const Float3 triangles[] = {{-3, -3, 1}, {3, -3, 1}, {0, 5, 1}, {1, -1, 2}, {1.5f, -1, 2}, {1, -0.5f, 2}};
+    task.SetInput(triangles, 2);
+    task.Render();
+    EXPECT_EQ(task.DepthAt(7, 0), 2.0f); // x = 1: last column; y = -1: first row
+    EXPECT_EQ(task.DepthAt(0, 0), 0.0f);
+    EXPECT_EQ(task.DepthAt(3, 3), 0.0f); // the crossing triangle was not drawn
+    const Float3 points[] = {{1, -1, 2.001f}, {1, -1, 2.0011f}, {0, 0, 1}};
+    uint8_t codes[3] = {};
+    task.Classify(points, 3, codes);
+    EXPECT_EQ(codes[0], 0);
+    EXPECT_EQ(codes[1], 1);
+    EXPECT_EQ(codes[2], 4);
+}

@@ -1,0 +1,169 @@
+#include "Sources/Mesh/TexturingTasks/OrbTexturingBaseTask.h"
+
+#include "Sources/Mesh/TexturingTasks/RenderTaskPump.h"
+
+#include "render/core/IRenderManager.h"
+#include "render/framebuffers/Framebuffer.h"
+#include "render/framebuffers/FramebuffersPool.h"
+#include "render/objects/RenderObjects.h"
+#include "render/scheduler/IScheduler.h"
+#include "render/system/RenderManager.h"
+#include "render/system/RenderSystem.h"
+#include "render/texturepool/TexturePool.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QOpenGLTexture>
+#include <QThread>
+
+namespace {
+
+constexpr int kOnDemandUpdates = 2;
+
+bool OnGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+std::shared_ptr<QOpenGLTexture> MakeTexture(VexaRender::IRenderManager* manager, int width, int height,
+                                            int internalFormat, int format, int type)
+{
+    std::shared_ptr<QOpenGLTexture> texture = manager->GetTexturePool()->CreateTexture(QOpenGLTexture::Target2D);
+    if (!texture)
+        return nullptr;
+    texture->setSize(width, height, 1);
+    texture->setFormat(static_cast<QOpenGLTexture::TextureFormat>(internalFormat));
+    texture->allocateStorage(static_cast<QOpenGLTexture::PixelFormat>(format),
+                             static_cast<QOpenGLTexture::PixelType>(type));
+    texture->setMinMagFilters(QOpenGLTexture::Nearest, QOpenGLTexture::Nearest);
+    texture->setWrapMode(QOpenGLTexture::ClampToEdge);
+    return texture;
+}
+
+} // namespace
+
+OrbTexturingBaseTask::OrbTexturingBaseTask(bool onRenderThread)
+    : m_onRenderThread(onRenderThread), m_userData(std::make_shared<VexaRender::TaskUserData>())
+{
+    m_userData->owner = this;
+}
+
+OrbTexturingBaseTask::~OrbTexturingBaseTask()
+{
+    if (m_framebuffer || m_colourTexture || m_depthTexture || m_scene)
+        Execute([this](VexaRender::IRenderManager* manager) { ReleaseJob(manager); });
+    // Whatever no job could release (no render system) goes here.
+    m_scene.reset();
+    m_framebuffer.reset();
+    m_colourTexture.reset();
+    m_depthTexture.reset();
+}
+
+bool OrbTexturingBaseTask::HasRenderSystem() const { return RenderSystem::Instance().Manager() != nullptr; }
+
+void OrbTexturingBaseTask::SignalDone(bool success)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_done = true;
+        m_succeeded = success;
+    }
+    m_condition.notify_all();
+    rendertaskpump::Notify();
+}
+
+bool OrbTexturingBaseTask::Execute(const Job& job)
+{
+    VexaRender::RenderManager* manager = RenderSystem::Instance().Manager();
+    if (!manager)
+        return false;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_done = false;
+        m_succeeded = false;
+    }
+    if (!m_onRenderThread || OnGuiThread()) {
+        job(manager);
+    } else {
+        manager->GetScheduler()->PostTask(
+            [job](VexaRender::IRenderManager* renderManager, std::weak_ptr<VexaRender::TaskUserData>) {
+                job(renderManager);
+            },
+            m_userData);
+        if (manager->GetUpdateMode() == kOnDemandUpdates)
+            manager->RequestUpdate();
+        // A pass of its own, so the job also runs while rendering is
+        // stopped; and a GUI thread waiting for this worker serves it.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { rendertaskpump::RunPostedJobsHere(); }, Qt::QueuedConnection);
+        rendertaskpump::Notify();
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_condition.wait(hold, [this] { return m_done; });
+    }
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_succeeded;
+}
+
+bool OrbTexturingBaseTask::CreateTarget(int width, int height, int colourInternalFormat, int colourFormat,
+                                        int colourType, int depthInternalFormat, int depthFormat, int depthType)
+{
+    m_targetWidth = width;
+    m_targetHeight = height;
+    m_colourInternalFormat = colourInternalFormat;
+    m_colourFormat = colourFormat;
+    m_colourType = colourType;
+    m_depthInternalFormat = depthInternalFormat;
+    m_depthFormat = depthFormat;
+    m_depthType = depthType;
+    return Execute([this](VexaRender::IRenderManager* manager) {
+        if (!manager->MakeCurrent() || m_targetWidth <= 0 || m_targetHeight <= 0) {
+            SignalDone(false);
+            return;
+        }
+        m_colourTexture = MakeTexture(manager, m_targetWidth, m_targetHeight, m_colourInternalFormat, m_colourFormat, m_colourType);
+        m_depthTexture = MakeTexture(manager, m_targetWidth, m_targetHeight, m_depthInternalFormat, m_depthFormat, m_depthType);
+        m_framebuffer = manager->GetFramebuffersPool()->CreateFramebuffer();
+        if (m_framebuffer && m_colourTexture && m_depthTexture) {
+            m_framebuffer->AttachColorTexture(0, m_colourTexture);
+            m_framebuffer->AttachDepthTexture(m_depthTexture);
+        }
+        if (!m_framebuffer || !m_colourTexture || !m_depthTexture || !m_framebuffer->IsComplete()) {
+            m_framebuffer.reset();
+            SignalDone(false);
+            return;
+        }
+        SignalDone(true);
+    });
+}
+
+void OrbTexturingBaseTask::RenderAndRead()
+{
+    Execute([this](VexaRender::IRenderManager* manager) {
+        if (m_framebuffer && m_scene && manager->MakeCurrent()) {
+            VexaRender::IFramebuffersPool* pool = manager->GetFramebuffersPool();
+            pool->SetTarget(m_framebuffer);
+            m_scene->Draw();
+            pool->ResetTarget();
+            std::vector<unsigned char> pixels;
+            m_framebuffer->ReadColorPixels(0, m_colourFormat, m_colourType, pixels);
+            OnPixels(pixels);
+        }
+        SignalDone(true);
+    });
+}
+
+void OrbTexturingBaseTask::ReleaseJob(VexaRender::IRenderManager* manager)
+{
+    manager->MakeCurrent();
+    m_framebuffer.reset();
+    m_colourTexture.reset();
+    m_depthTexture.reset();
+    m_scene.reset();
+    SignalDone(true);
+}
+
+void OrbTexturingBaseTask::ReleaseTarget()
+{
+    Execute([this](VexaRender::IRenderManager* manager) { ReleaseJob(manager); });
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QOpenGLTexture;
+
+namespace VexaRender {
+class IRenderManager;
+class IFramebuffer;
+class IScene;
+struct TaskUserData;
+} // namespace VexaRender
+
+// An off-screen render of the texturing steps: a colour and a depth texture
+// in a framebuffer, a scene the derived task fills, and the read-back of
+// the colour buffer. Every operation runs its GL job either on the render
+// thread (posted to the render scheduler; the caller blocks until it ran)
+// or on the calling thread, which then owns the current context. A caller
+// on the GUI thread always runs its jobs directly: it is the render thread.
+class OrbTexturingBaseTask
+{
+public:
+    using Job = std::function<void(VexaRender::IRenderManager*)>;
+
+    explicit OrbTexturingBaseTask(bool onRenderThread);
+    // Releases the GL objects through a last job.
+    virtual ~OrbTexturingBaseTask();
+    OrbTexturingBaseTask(const OrbTexturingBaseTask&) = delete;
+    OrbTexturingBaseTask& operator=(const OrbTexturingBaseTask&) = delete;
+
+    // False when the framebuffer is not complete (the task then has none)
+    // or when there is no render system.
+    virtual bool CreateTarget(int width, int height, int colourInternalFormat, int colourFormat, int colourType,
+                              int depthInternalFormat, int depthFormat, int depthType);
+    // Draws the scene into the target and hands the read-back colour
+    // buffer (bottom row first) to OnPixels; without a target or a scene
+    // nothing is drawn and OnPixels is not called.
+    virtual void RenderAndRead();
+    // Drops the framebuffer, both textures and the scene.
+    virtual void ReleaseTarget();
+    virtual void OnPixels(const std::vector<unsigned char>& pixels) = 0;
+
+    // Runs the job as the task was made to (it must end with SignalDone);
+    // returns the job's result. False without running it when there is no
+    // render system.
+    bool Execute(const Job& job);
+    bool HasRenderSystem() const;
+    bool HasTarget() const { return m_framebuffer != nullptr; }
+    int TargetWidth() const { return m_targetWidth; }
+    int TargetHeight() const { return m_targetHeight; }
+
+protected:
+    void SignalDone(bool success);
+    void ReleaseJob(VexaRender::IRenderManager* manager);
+
+    bool m_onRenderThread = false;
+    int m_targetWidth = 0;
+    int m_targetHeight = 0;
+    int m_colourInternalFormat = 0, m_colourFormat = 0, m_colourType = 0;
+    int m_depthInternalFormat = 0, m_depthFormat = 0, m_depthType = 0;
+    std::shared_ptr<QOpenGLTexture> m_colourTexture;
+    std::shared_ptr<QOpenGLTexture> m_depthTexture;
+    std::shared_ptr<VexaRender::IFramebuffer> m_framebuffer;
+    std::shared_ptr<VexaRender::IScene> m_scene;
+
+private:
+    std::shared_ptr<VexaRender::TaskUserData> m_userData;
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    bool m_done = false;
+    bool m_succeeded = false;
+};

@@ -1,0 +1,148 @@
+// The depth-occlusion task on the render system's OpenGL context (Mesa
+// under the test's X server), and fusion workers that wait for its jobs
+// while the GUI thread waits for them.
+#include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
+#include "Sources/Mesh/TexturingTasks/RenderTaskPump.h"
+#include "render/system/RenderManager.h"
+#include "render/system/RenderSystem.h"
+#include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using vmesh::Float3;
+
+namespace {
+
+class GpuTask : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return;
+        RenderSystem::Instance().Init();
+    }
+    static void TearDownTestSuite() { RenderSystem::Instance().Release(); }
+    void SetUp() override
+    {
+        if (!RenderSystem::Instance().Check())
+            GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server)";
+        RenderSystem::Instance().Manager()->StartRendering();
+    }
+};
+
+TEST_F(GpuTask, ClassifiesAgainstTheRenderedDepth)
+{
+    OrbDepthOccluding task;
+    task.AllocateTarget(8, 6);
+    ASSERT_TRUE(task.UsesGpu());
+    // A triangle over the last column of the first row (one corner inside
+    // the image), and one with every corner outside that crosses it all.
+    const Float3 triangles[] = {{0.5f, -1, 2}, {1.5f, -1, 2}, {1.5f, 0, 2}, {-3, -3, 0.5f}, {3, -3, 0.5f}, {0, 5, 0.5f}};
+    task.SetInput(triangles, 2);
+    EXPECT_EQ(task.RangeMin(), 0.5f); // the dropped triangle still widens the range
+    EXPECT_EQ(task.RangeMax(), 2.0f);
+    task.Render();
+    EXPECT_NEAR(task.DepthAt(7, 0), 2.0f, 1e-5f); // x = 1: last column; y = -1: first row read back
+    EXPECT_EQ(task.DepthAt(3, 3), 0.0f);            // the crossing triangle was not drawn
+    EXPECT_EQ(task.DepthAt(0, 5), 0.0f);
+    const Float3 points[] = {{1, -1, 2.0009f}, {1, -1, 2.0011f}, {-1, 1, 1.0f}, {1.01f, 0, 1.0f}};
+    uint8_t codes[4] = {};
+    task.Classify(points, 4, codes);
+    EXPECT_EQ(codes[0], 0);
+    EXPECT_EQ(codes[1], 1);
+    EXPECT_EQ(codes[2], 4);
+    EXPECT_EQ(codes[3], 2);
+
+    // Input of one depth: the range is widened so the projection stays
+    // finite, and the surface is drawn at that depth.
+    const Float3 flat[] = {{-1, -1, 3}, {1, -1, 3}, {1, 1, 3}, {-1, -1, 3}, {1, 1, 3}, {-1, 1, 3}};
+    task.SetInput(flat, 2);
+    task.Render();
+    EXPECT_NEAR(task.DepthAt(4, 3), 3.0f, 1e-5f);
+    float lo = 3.0f, hi = 3.0f;
+    OrbDepthOccluding::WidenRange(lo, hi);
+    EXPECT_FLOAT_EQ(lo, 2.999f);
+    EXPECT_FLOAT_EQ(hi, 3.001f);
+    lo = hi = 0.0005f;
+    OrbDepthOccluding::WidenRange(lo, hi);
+    EXPECT_FLOAT_EQ(lo, 0.001f);
+    EXPECT_FLOAT_EQ(hi, 0.002f);
+
+    // No input: nothing is drawn and the image keeps its values.
+    task.SetInput(flat, 0);
+    task.Render();
+    EXPECT_NEAR(task.DepthAt(4, 3), 3.0f, 1e-5f);
+    task.Release();
+}
+
+TEST_F(GpuTask, WorkerJobsRunWhileTheGuiThreadWaitsRenderingOnOrStopped)
+{
+    for (bool stopped : {false, true}) {
+        if (stopped)
+            RenderSystem::Instance().Manager()->StopRendering();
+        std::atomic<bool> finished{false};
+        float depth = 0.0f;
+        std::thread worker([&] {
+            OrbDepthOccluding task(true);
+            task.AllocateTarget(4, 4);
+            const Float3 square[] = {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+            task.SetInput(square, 2);
+            task.Render();
+            depth = task.DepthAt(2, 2);
+            task.Release();
+            finished = true;
+            rendertaskpump::Notify();
+        });
+        rendertaskpump::WaitServing([&] { return finished.load(); });
+        worker.join();
+        EXPECT_NEAR(depth, 1.0f, 1e-5f) << (stopped ? "stopped" : "rendering");
+    }
+    RenderSystem::Instance().Manager()->StartRendering();
+}
+
+struct Events : IOrbFusionListener
+{
+    void OnFusionEvent(int code) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
+
+// A mesh worker removing occluded faces with GPU jobs, and its fusion
+// destroyed on the GUI thread right away: the destruction waits for the
+// worker and serves its jobs.
+TEST_F(GpuTask, DestroyingAFusionWhoseMeshWorkerWaitsForTheGpuEnds)
+{
+    for (bool stopped : {false, true}) {
+        if (stopped)
+            RenderSystem::Instance().Manager()->StopRendering();
+        Events events;
+        {
+            fusiontest::SoupFusion fusion;
+            auto preset = fusiontest::PlainPreset();
+            preset->EnableOccludingForSurface = true;
+            fusion.SetPreset(preset);
+            fusion.soup = fusiontest::SphereSoup(Float3{0, 0, 1}, 0.2f, 12, 16);
+            FusionShot shot = FusionShot::Default();
+            StreamCameraParams camera;
+            camera.width = 64;
+            camera.height = 48;
+            camera.fx = camera.fy = 60.0f;
+            camera.cx = 31.5f;
+            camera.cy = 23.5f;
+            shot.SetSize(64, 48);
+            shot.SetColourCamera(camera);
+            shot.SetDepthCamera(camera);
+            fusion.FirstShots().push_back(shot);
+            fusion.AddListener(&events);
+            ASSERT_TRUE(fusion.CreateMeshAsync(true));
+        }
+        ASSERT_EQ(events.codes.size(), 1u);
+        EXPECT_EQ(events.codes[0], MeshCreated) << (stopped ? "stopped" : "rendering");
+    }
+    RenderSystem::Instance().Manager()->StartRendering();
+}
+
+} // namespace
