@@ -26,14 +26,14 @@ public:
     size_t Count() override
     {
         const auto cache = ProcessedCache(*m_engine);
-        return cache ? size_t(std::max(0, cache->Count())) : 0;
+        return cache ? size_t(std::max<int64_t>(0, cache->Count())) : 0;
     }
 
     std::shared_ptr<vimage::IImage> GetImage(size_t index) override
     {
         const auto cache = ProcessedCache(*m_engine);
         cv::Mat frame;
-        if (!cache || index >= size_t(std::max(0, cache->Count())) || !cache->GetImageByOriginalIndex(int(index), frame)
+        if (!cache || index >= size_t(std::max<int64_t>(0, cache->Count())) || !cache->GetImageByOriginalIndex(int(index), frame)
             || frame.empty())
             return nullptr;
         return std::make_shared<vimage::opencv::CvImage>(frame);
