@@ -1,6 +1,6 @@
 // Line tokens of arbitrary bytes: every call ends, tokens never hold a
 // separator, and the stream is read to its end.
-#include "Sources/Mesh/TextureAtlas/AtlasTokenLine.h"
+#include "Sources/Mesh/ObjLineTokens/TokenLine.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 #include "Module/Cloud/Common/ModelArchive/ModelArchive.h"
 
-#include "Sources/Calibration/ErrorLog/LogErrorWithArg.h"
+#include "Sources/Utils/LogHub/LogErrorWithArg.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "Module/Cloud/Common/ModelArchive/ModelMaterials.h"
 
-#include "Sources/Calibration/ErrorLog/LogErrorWithArg.h"
-#include "Sources/Mesh/ObjLineTokens/ObjLineTokens.h"
+#include "Sources/Utils/LogHub/LogErrorWithArg.h"
+#include "Sources/Mesh/ObjLineTokens/TokenLine.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
 #include "Sources/Utils/PathContainment/ContainedPath.h"
 
@@ -43,6 +43,19 @@ bool OpenText(const QString& path, const char* suffix, const char* badSuffix, co
     return true;
 }
 
+// The next line that holds tokens; blank-only lines are skipped like
+// comments. False at the end of the file.
+bool NextTokens(QIODevice& file, QStringList& tokens)
+{
+    while (!file.atEnd()) {
+        tokens.clear();
+        ReadTokenLine(file, tokens);
+        if (!tokens.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString ReadObjMaterialLibrary(const QString& objPath)
@@ -53,7 +66,7 @@ QString ReadObjMaterialLibrary(const QString& objPath)
         return QString();
     const QString folder = FolderOf(QFileInfo(objPath));
     QStringList tokens;
-    for (ReadObjLineTokens(file, tokens); !tokens.isEmpty(); ReadObjLineTokens(file, tokens)) {
+    while (NextTokens(file, tokens)) {
         if (tokens.first() != QLatin1String("mtllib"))
             continue;
         if (tokens.size() < 2) {
@@ -74,7 +87,7 @@ QStringList ReadMtlTextures(const QString& mtlPath)
     const QString folder = FolderOf(QFileInfo(mtlPath));
     QStringList textures;
     QStringList tokens;
-    for (ReadObjLineTokens(file, tokens); !tokens.isEmpty(); ReadObjLineTokens(file, tokens)) {
+    while (NextTokens(file, tokens)) {
         if (tokens.first() != QLatin1String("map_Kd") && tokens.first() != QLatin1String("map_Ka"))
             continue;
         if (tokens.size() < 2) {

@@ -1,4 +1,4 @@
-#include "Sources/Mesh/TextureAtlas/AtlasTokenLine.h"
+#include "Sources/Mesh/ObjLineTokens/TokenLine.h"
 
 #include <QByteArray>
 #include <QIODevice>
