@@ -1,5 +1,7 @@
 #include "imageprocessing/VexaImgProc/engine/BrushStroke.h"
 
+#include "imageprocessing/VexaImgProc/engine/DefinedNumbers.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -11,21 +13,12 @@ namespace VexaImgProc {
 
 namespace {
 
+using numbers::ToFloat;
+
 using Json = nlohmann::json;
 
 constexpr qint64 kStrokeHeadBytes = 36; // colour, three 8-byte floats, point count
 constexpr qint64 kPointBytes = 16;      // two doubles
-
-// Narrowing that stays defined for values a float cannot hold.
-float ToFloat(double value)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax)
-        return std::numeric_limits<float>::infinity();
-    if (value < -kMax)
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
 
 double ThroughFloat(double value)
 {

@@ -3,6 +3,7 @@
 // stream.
 #include "imageprocessing/VexaImgProc/engine/ImageCacheSet.h"
 
+#include "imageprocessing/VexaImgProc/engine/DefinedNumbers.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
 #include <QBuffer>
@@ -23,19 +24,8 @@ namespace VexaImgProc {
 
 namespace {
 
-void PutLe(char* at, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint64_t GetLe(const char* at, int bytes)
-{
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
-    return value;
-}
+using numbers::GetLe;
+using numbers::PutLe;
 
 double ToDouble(const char* at)
 {

@@ -1,5 +1,6 @@
 #include "imageprocessing/VexaImgProc/engine/FilterProfileStore.h"
 
+#include "imageprocessing/VexaImgProc/engine/DefinedNumbers.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
 #include <QColor>
@@ -15,30 +16,11 @@ namespace VexaImgProc {
 
 namespace {
 
+using numbers::ToFloat;
+using numbers::ToInt;
+
 const char* const kLevelsChannelKeys[] = {"red", "green", "blue", "rgb"};
 const int kLevelsChannelIndex[] = {0, 1, 2, -1};
-
-// Conversions of JSON numbers that stay defined for any double.
-float ToFloat(double value)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax)
-        return std::numeric_limits<float>::infinity();
-    if (value < -kMax)
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
-
-int ToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 float FloatOf(const QJsonValue& value)
 {

@@ -1,5 +1,6 @@
 #include "imageprocessing/VexaImgProc/engine/ImageCacheSet.h"
 
+#include "imageprocessing/VexaImgProc/engine/DefinedNumbers.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/vimage/CvImage.h"
 
@@ -16,6 +17,9 @@
 namespace VexaImgProc {
 
 namespace {
+
+using numbers::GetLe;
+using numbers::PutLe;
 
 bool ToBgr(const cv::Mat& frame, cv::Mat& bgr)
 {
@@ -39,20 +43,6 @@ bool ToBgr(const cv::Mat& frame, cv::Mat& bgr)
 bool ValidType(int type)
 {
     return type >= PreviewImages && type <= UncompressedImages;
-}
-
-void PutLe(char* at, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        at[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint64_t GetLe(const char* at, int bytes)
-{
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
-    return value;
 }
 
 bool WriteExactly(QIODevice* device, const char* data, qint64 n)

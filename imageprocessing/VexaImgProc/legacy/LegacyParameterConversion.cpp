@@ -1,5 +1,6 @@
 #include "imageprocessing/VexaImgProc/legacy/LegacyParameterConversion.h"
 
+#include "imageprocessing/VexaImgProc/engine/DefinedNumbers.h"
 #include "Sources/Utils/vstreams/ChunkedCopy.h"
 
 #include <QDataStream>
@@ -11,22 +12,14 @@ namespace VexaImgProc {
 
 namespace {
 
+using numbers::ToFloat;
+
 constexpr qint64 kPointBytes = 16;          // two doubles
 constexpr qint64 kLevelsChannelBytes = 24;  // a double and four qint32
 
 bool IsOpen(const QIODevice* device)
 {
     return device != nullptr && device->isOpen();
-}
-
-float ToFloat(double value)
-{
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (value > kMax)
-        return std::numeric_limits<float>::infinity();
-    if (value < -kMax)
-        return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
 }
 
 float ReadFloat(QDataStream& stream)
