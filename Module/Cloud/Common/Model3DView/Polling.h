@@ -50,7 +50,7 @@ struct ViewDescription
     QByteArray description;
     QList<QByteArray> tags;
     QByteArray backgroundImage;
-    QByteArray backgroundColorText; // "#RRGGBB", upper case
+    QByteArray backgroundColorText; // a hash sign and six upper-case hex digits
     int accessMode = 0;             // 0 public, 1 direct link only, 2 private
     PlayerSettings playerSettings;
     std::shared_ptr<vimage::IImageArray> maskSet;
