@@ -55,17 +55,7 @@ DeviceUpdater::DeviceUpdater(VexaRender::IRenderManager* manager)
 
 DeviceUpdater::~DeviceUpdater()
 {
-    // The listeners go first: their destruction waits for deliveries in
-    // progress, which still reach the lists.
-    std::map<std::string, std::shared_ptr<ListenersInfo>> listeners;
-    {
-        std::lock_guard<std::mutex> lock(m_listenersLock);
-        listeners.swap(m_listeners);
-    }
-    listeners.clear();
-    m_colorTextures.Clear();
-    m_depthTextures.Clear();
-    m_mapTextures.Clear();
+    Reset();
     m_views.Clear();
 }
 
@@ -135,6 +125,8 @@ void DeviceUpdater::RemoveDevice(std::weak_ptr<IRecDevice> device)
 
 void DeviceUpdater::Reset()
 {
+    // The listeners go first: their destruction waits for deliveries in
+    // progress, which still reach the lists.
     std::map<std::string, std::shared_ptr<ListenersInfo>> listeners;
     {
         std::lock_guard<std::mutex> lock(m_listenersLock);
