@@ -189,27 +189,30 @@ void DevicePairCalibration::AddDevice(const RecDeviceInfo& device)
     SaveQuietly();
 }
 
+int DevicePairCalibration::FindOrAddDevice(const RecDeviceInfo& device)
+{
+    const int index = FindDevice(device);
+    if (index >= 0)
+        return index;
+    if (!SerialFits(device))
+        return -1;
+    AddDevice(device);
+    return static_cast<int>(mEntries.size()) - 1;
+}
+
 void DevicePairCalibration::SetTransform(const RecDeviceInfo& device, const PairMatrix& m)
 {
-    int index = FindDevice(device);
-    if (index < 0) {
-        if (!SerialFits(device))
-            return;
-        AddDevice(device);
-        index = static_cast<int>(mEntries.size()) - 1;
-    }
+    const int index = FindOrAddDevice(device);
+    if (index < 0)
+        return;
     mEntries[index].transform = m;
 }
 
 void DevicePairCalibration::SetCorrection(const RecDeviceInfo& device, const CorrectionTransform& correction)
 {
-    int index = FindDevice(device);
-    if (index < 0) {
-        if (!SerialFits(device))
-            return;
-        AddDevice(device);
-        index = static_cast<int>(mEntries.size()) - 1;
-    }
+    const int index = FindOrAddDevice(device);
+    if (index < 0)
+        return;
     mEntries[index].correction = correction;
 }
 

@@ -76,6 +76,9 @@ public:
 
 private:
     void SaveQuietly() const;
+    // The device's index, added first when missing; -1 when its serial is
+    // too long to keep.
+    int FindOrAddDevice(const RecDeviceInfo& device);
 };
 
 // The process-wide identity, set back to identity at every call.
