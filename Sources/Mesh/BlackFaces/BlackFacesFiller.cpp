@@ -1,11 +1,11 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesFiller.h"
 
+#include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
 #include "Sources/Mesh/Fusion/FusionShot.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/Geometry/FillHolesPullPush.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 
 namespace {
@@ -85,27 +85,8 @@ void BlackFacesFiller::LoadTextures()
     m_textures.clear();
     m_pages.clear();
     m_cellRow = m_cellColumn = 0;
-    if (m_fusion == nullptr)
-        return;
-    int pageRows = 0, pageColumns = 0;
-    for (int i = 1; i < m_fusion->GetShotCount(); ++i) {
-        const vmesh::ShotImage* shot = m_fusion->GetShot(i);
-        const int rows = shot != nullptr ? int(std::max<int64_t>(shot->height, 0)) : 0;
-        const int columns = shot != nullptr ? int(std::max<int64_t>(shot->width, 0)) : 0;
-        cv::Mat image(rows, columns, CV_8UC4, cv::Scalar(0, 0, 0, 0));
-        const size_t wanted = size_t(rows) * size_t(columns) * 4;
-        const size_t stored = size_t(std::max<int64_t>(m_fusion->GetShotByteCount(i), 0));
-        if (shot != nullptr && shot->pixels != nullptr && wanted > 0)
-            std::memcpy(image.data, shot->pixels, std::min(wanted, stored));
-        m_textures.push_back(image);
-        const int32_t kind = m_fusion->GetShotKind(i);
-        if (kind == 1 || kind == kPageShotKind) {
-            pageRows = rows;
-            pageColumns = columns;
-        }
-    }
-    if (pageRows > 0 && pageColumns > 0)
-        m_pages.push_back(cv::Mat(pageRows, pageColumns, CV_8UC4, cv::Scalar(0, 0, 0, 0)));
+    if (m_fusion != nullptr)
+        blackfaces::LoadFusionShotTextures(*m_fusion, false, m_textures, m_pages);
 }
 
 void BlackFacesFiller::BuildDistanceTable()

@@ -1,11 +1,11 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
 
+#include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <deque>
 
 namespace {
@@ -101,34 +101,7 @@ void BlackFacesInpainter::LoadTextures()
     m_pages.clear();
     if (m_fusion == nullptr)
         return;
-    const int shots = m_fusion->GetShotCount();
-    int pageRows = 0;
-    int pageColumns = 0;
-    for (int i = 1; i < shots; ++i) {
-        const vmesh::ShotImage* shot = m_fusion->GetShot(i);
-        const int rows = shot != nullptr ? static_cast<int>(std::max<int64_t>(shot->height, 0)) : 0;
-        const int columns = shot != nullptr ? static_cast<int>(std::max<int64_t>(shot->width, 0)) : 0;
-        cv::Mat image(rows, columns, CV_8UC4, cv::Scalar(0, 0, 0, 0));
-        const size_t wanted = static_cast<size_t>(rows) * static_cast<size_t>(columns) * 4;
-        const size_t stored = static_cast<size_t>(std::max<int64_t>(m_fusion->GetShotByteCount(i), 0));
-        if (shot != nullptr && shot->pixels != nullptr && wanted > 0)
-            std::memcpy(image.data, shot->pixels, std::min(wanted, stored));
-        if (!image.empty()) {
-            std::vector<cv::Mat> channels;
-            cv::split(image, channels);
-            channels[3].setTo(255);
-            cv::merge(channels, image);
-        }
-        m_textures.push_back(image);
-        const int32_t kind = m_fusion->GetShotKind(i);
-        if (kind == 1 || kind == kPageShotKind) {
-            pageRows = rows;
-            pageColumns = columns;
-        }
-    }
-    // A synthetic shot (grey or logo) would shrink every chart to nothing.
-    if (pageRows > 0 && pageColumns > 0)
-        m_pages.push_back(cv::Mat(pageRows, pageColumns, CV_8UC4, cv::Scalar(0, 0, 0, 0)));
+    blackfaces::LoadFusionShotTextures(*m_fusion, true, m_textures, m_pages);
     m_nextShelfTop = m_shelfTop = m_shelfCursor = 0;
 }
 
