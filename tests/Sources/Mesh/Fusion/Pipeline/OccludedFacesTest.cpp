@@ -1,4 +1,4 @@
-#include "MeshFixtures.h"
+#include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 
 #include "Sources/Mesh/Fusion/HeadTopCap.h"
 #include "Sources/Mesh/Fusion/OrbFusionMeshSteps.h"
