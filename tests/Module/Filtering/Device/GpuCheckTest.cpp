@@ -47,18 +47,30 @@ protected:
         LogHub::AddLogListener(&RecordLogLine);
     }
 
-    // Every event the server stored so far, after a last probe event whose
-    // tags are the client's tags.
+    // Every event the server stored so far, then a last probe event whose
+    // tags are the client's tags. Events travel on connections of their own
+    // and may arrive in any order, so the probe is put last here once every
+    // earlier post has finished.
     std::vector<QJsonObject> EventsThenProbe()
     {
         Raven::SendEvent(1, QStringLiteral("probe"), QStringLiteral("probe"));
+        const auto isProbe = [](const QJsonObject& event) { return event["message"] == "probe"; };
         EXPECT_TRUE(WaitUntil([&] {
-            return !server.Requests().empty() &&
-                   QJsonDocument::fromJson(server.Requests().back().body).object()["message"] == "probe";
+            bool probeArrived = false;
+            for (const auto& request : server.Requests())
+                probeArrived = probeArrived || isProbe(QJsonDocument::fromJson(request.body).object());
+            return probeArrived && Raven::Instance()->PendingCount() == 0;
         }));
         std::vector<QJsonObject> events;
-        for (const auto& request : server.Requests())
-            events.push_back(QJsonDocument::fromJson(request.body).object());
+        QJsonObject probe;
+        for (const auto& request : server.Requests()) {
+            const QJsonObject event = QJsonDocument::fromJson(request.body).object();
+            if (isProbe(event))
+                probe = event;
+            else
+                events.push_back(event);
+        }
+        events.push_back(probe);
         return events;
     }
 
