@@ -78,8 +78,11 @@ function(velmora_test target)
   if(ARG_SANITIZE)
     set(label sanitize)
   endif()
+  # Listing the tests of a sanitized program on a loaded machine can take
+  # longer than CMake's five-second default.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${target}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label}
