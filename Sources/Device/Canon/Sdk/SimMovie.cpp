@@ -113,6 +113,8 @@ bool SimMovie::Start(const std::string& path, int width, int height, FrameSource
     m_source = std::move(source);
     m_ok = true;
     m_running = true;
+    m_frameLimit = 0;
+    m_start = std::chrono::steady_clock::now();
     m_thread = std::thread(&SimMovie::Run, this);
     return true;
 }
@@ -120,10 +122,12 @@ bool SimMovie::Start(const std::string& path, int width, int height, FrameSource
 void SimMovie::Run()
 {
     Encoder& e = *m_encoder;
-    const auto start = std::chrono::steady_clock::now();
-    for (uint32_t index = 0; m_running.load() && m_ok; ++index) {
+    // A stopped recording still ends with every frame its time span holds,
+    // however far a busy machine let the encoding fall behind.
+    for (uint32_t index = 0; (m_running.load() || index < m_frameLimit.load()) && m_ok; ++index) {
         // Frame k belongs at k / 30 s on the movie's own clock.
-        std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(index) * 1000000 / 30));
+        if (m_running.load())
+            std::this_thread::sleep_until(m_start + std::chrono::microseconds(int64_t(index) * 1000000 / 30));
         const std::vector<uint8_t> bgr = m_source(index);
         if (bgr.size() != static_cast<size_t>(e.width) * e.height * 3 || av_frame_make_writable(e.frame) < 0) {
             m_ok = false;
@@ -150,6 +154,9 @@ bool SimMovie::Stop()
 {
     if (!m_thread.joinable())
         return false;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start);
+    m_frameLimit = static_cast<uint32_t>(elapsed.count() * 30 / 1000000 + 1);
     m_running = false;
     m_thread.join();
     bool ok = m_ok && m_encoder->Encode(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,8 @@ private:
     FrameSource m_source;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
+    std::atomic<uint32_t> m_frameLimit{0}; // frames the span held, set at stop
+    std::chrono::steady_clock::time_point m_start;
     bool m_ok = false;
 };
 
