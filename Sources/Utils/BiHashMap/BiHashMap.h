@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Sources/Utils/BiVector/BiVector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace bihash {
 
@@ -31,7 +32,10 @@ bool NameFits(const std::string& name);
 // A table from a text (a device serial) to an owned record, kept in
 // insertion order and in a second list sorted by the text's 32-bit key.
 // Lookups compare keys only, never the text, so two texts with equal keys
-// share one entry. Not thread-safe; the owner serialises use.
+// share one entry. Both lists are BiVectors: they grow by a step that starts
+// at 10 and widens by half after each growth (at most 2000), and emptying
+// the table sets the steps back to 10. Not thread-safe; the owner
+// serialises use.
 template <class T>
 class BiHashMap
 {
@@ -44,8 +48,16 @@ public:
     };
 
     BiHashMap() = default;
-    BiHashMap(BiHashMap&&) noexcept = default;
-    BiHashMap& operator=(BiHashMap&&) noexcept = default;
+    ~BiHashMap() { Clear(); }
+    BiHashMap(BiHashMap&& other) noexcept { Swap(other); }
+    BiHashMap& operator=(BiHashMap&& other) noexcept
+    {
+        if (this != &other) {
+            Clear();
+            Swap(other);
+        }
+        return *this;
+    }
     // Copies hold copies of the records, in the same order.
     BiHashMap(const BiHashMap& other) { CopyFrom(other); }
     BiHashMap& operator=(const BiHashMap& other)
@@ -57,12 +69,12 @@ public:
         return *this;
     }
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(m_entries.size()); }
-    bool IsEmpty() const { return m_entries.empty(); }
+    std::int32_t Count() const { return m_entries.Count(); }
+    bool IsEmpty() const { return m_entries.IsEmpty(); }
 
     std::int32_t FindIndex(std::uint32_t key, bool& found) const
     {
-        return bihash::FindSortedIndex(m_sortedKeys.data(), Count(), key, found);
+        return bihash::FindSortedIndex(m_sortedKeys.Data(), Count(), key, found);
     }
 
     T* Find(const std::string& text) const
@@ -74,7 +86,8 @@ public:
 
     // Puts the record under the text's key: an existing entry of that key
     // takes it (dropping its old record), else a new entry is made. A text
-    // of 256 bytes or more is refused (false, logged), the record dropped.
+    // of 256 bytes or more is refused (false, logged), the record dropped;
+    // so is any record when the lists cannot grow.
     bool Insert(const std::string& text, std::unique_ptr<T> record)
     {
         if (!bihash::NameFits(text))
@@ -90,13 +103,23 @@ public:
         entry->name = text;
         entry->value = std::move(record);
         entry->key = key;
-        m_sorted.insert(m_sorted.begin() + at, entry.get());
-        m_sortedKeys.insert(m_sortedKeys.begin() + at, key);
-        m_entries.push_back(std::move(entry));
+        if (!m_entries.PushBack(entry.get()))
+            return false;
+        if (!m_sorted.InsertAt(at, entry.get())) {
+            m_entries.EraseAt(Count() - 1);
+            return false;
+        }
+        if (!m_sortedKeys.InsertAt(at, key)) {
+            m_sorted.EraseAt(at);
+            m_entries.EraseAt(Count() - 1);
+            return false;
+        }
+        entry.release(); // owned through the lists now
         return true;
     }
 
     // Drops the entry of the text's key with its record; false when none.
+    // Both lists close the gap and keep their order.
     bool Remove(const std::string& text)
     {
         bool found = false;
@@ -104,37 +127,51 @@ public:
         if (!found)
             return false;
         Entry* entry = m_sorted[at];
-        m_sorted.erase(m_sorted.begin() + at);
-        m_sortedKeys.erase(m_sortedKeys.begin() + at);
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-            if (it->get() == entry) {
-                m_entries.erase(it);
+        m_sorted.EraseAt(at);
+        m_sortedKeys.EraseAt(at);
+        for (std::int32_t i = 0; i < Count(); ++i)
+            if (m_entries[i] == entry) {
+                m_entries.EraseAt(i);
                 break;
             }
+        delete entry;
         return true;
     }
 
+    // Frees every record and entry; both lists lose their storage and their
+    // steps go back to 10.
     void Clear()
     {
-        m_sorted.clear();
-        m_sortedKeys.clear();
-        m_entries.clear();
+        for (Entry* entry : m_entries)
+            delete entry;
+        m_entries.Clear();
+        m_sorted.Clear();
+        m_sortedKeys.Clear();
     }
 
     // Insertion order.
-    const Entry& At(std::int32_t i) const { return *m_entries[static_cast<std::size_t>(i)]; }
-    T* ValueAt(std::int32_t i) const { return m_entries[static_cast<std::size_t>(i)]->value.get(); }
+    const Entry& At(std::int32_t i) const { return *m_entries[i]; }
+    T* ValueAt(std::int32_t i) const { return m_entries[i]->value.get(); }
     // Sorted order.
-    const Entry& SortedAt(std::int32_t i) const { return *m_sorted[static_cast<std::size_t>(i)]; }
+    const Entry& SortedAt(std::int32_t i) const { return *m_sorted[i]; }
+    // The insertion-order list itself (its capacity and step).
+    const BiVector<Entry*>& Entries() const { return m_entries; }
 
 private:
+    void Swap(BiHashMap& other) noexcept
+    {
+        m_entries.Swap(other.m_entries);
+        m_sorted.Swap(other.m_sorted);
+        m_sortedKeys.Swap(other.m_sortedKeys);
+    }
+
     void CopyFrom(const BiHashMap& other)
     {
-        for (const auto& entry : other.m_entries)
+        for (const Entry* entry : other.m_entries)
             Insert(entry->name, entry->value ? std::make_unique<T>(*entry->value) : nullptr);
     }
 
-    std::vector<std::unique_ptr<Entry>> m_entries;
-    std::vector<Entry*> m_sorted;
-    std::vector<std::uint32_t> m_sortedKeys;
+    BiVector<Entry*> m_entries;
+    BiVector<Entry*> m_sorted;
+    BiVector<std::uint32_t> m_sortedKeys; // the keys of m_sorted, for the search
 };

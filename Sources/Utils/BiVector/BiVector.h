@@ -115,6 +115,18 @@ public:
         return true;
     }
 
+    // Removes the element at i (0..count-1), moving the later ones down by
+    // one; the capacity stays. False for an index outside the count.
+    bool EraseAt(int32_t i)
+    {
+        if (i < 0 || i >= m_count)
+            return false;
+        for (int32_t j = i; j + 1 < m_count; ++j)
+            m_items[j] = std::move(m_items[j + 1]);
+        m_items[--m_count] = T();
+        return true;
+    }
+
     // Replaces the last element equal to x by the last element (order is not
     // kept). False when there is none.
     bool RemoveValue(const T& x)

@@ -37,7 +37,9 @@ std::string XmlLintProblem(const std::string& path)
     return Run("xmllint --noout " + Quoted(path));
 }
 
-std::string XmlOutlineProblem(const std::string& path, const std::vector<std::string>& outline)
+namespace {
+
+std::string OutlineProblem(const std::string& path, const std::vector<std::string>& outline, const char* option)
 {
     const std::string expected = path + ".outline";
     {
@@ -46,9 +48,21 @@ std::string XmlOutlineProblem(const std::string& path, const std::vector<std::st
             out << line << '\n';
     }
     const std::string problem = Run(std::string("python3 ") + Quoted(VELMORA_CALIBRATION_XML_CHECK) + " "
-                                    + Quoted(path) + " " + Quoted(expected));
+                                    + Quoted(path) + " " + Quoted(expected) + option);
     std::remove(expected.c_str());
     return problem;
+}
+
+} // namespace
+
+std::string XmlOutlineProblem(const std::string& path, const std::vector<std::string>& outline)
+{
+    return OutlineProblem(path, outline, "");
+}
+
+std::string XmlAttributeOutlineProblem(const std::string& path, const std::vector<std::string>& outline)
+{
+    return OutlineProblem(path, outline, " --attributes");
 }
 
 std::string ReadWholeFile(const std::string& path)

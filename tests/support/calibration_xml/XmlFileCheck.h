@@ -11,6 +11,9 @@ std::string XmlLintProblem(const std::string& path);
 // one "Path/To/Element" or "Path/To/Element=value" per element, read by a
 // stdlib Python parser; else what differs.
 std::string XmlOutlineProblem(const std::string& path, const std::vector<std::string>& outline);
+// The same with every attribute of each element, in document order:
+// "Path/To/Element name=value name=value".
+std::string XmlAttributeOutlineProblem(const std::string& path, const std::vector<std::string>& outline);
 std::string ReadWholeFile(const std::string& path);
 
 } // namespace velmoratest

@@ -1,6 +1,7 @@
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
 
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
+#include "Sources/Utils/LogHub/LogErrorWithArg.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
@@ -48,8 +49,9 @@ QString TranslatedMeshErrorLine(const std::string& messageKey, int first, int se
 
 void InstallMeshErrorSink()
 {
+    // Lines with one text value are the program's usual error lines.
     SetMeshErrorSink([](const std::string& messageKey, const std::string& argument) {
-        LogHub::Log(TranslatedMeshErrorLine(messageKey, argument), true);
+        LogErrorWithArg(QString::fromStdString(messageKey), argument.c_str());
     });
     SetMeshErrorNumbersSink([](const std::string& messageKey, int first, int second) {
         LogHub::Log(TranslatedMeshErrorLine(messageKey, first, second), true);

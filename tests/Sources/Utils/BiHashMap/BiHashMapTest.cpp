@@ -62,6 +62,9 @@ TEST(BiHashMap, KeepsInsertionOrderAndUnsignedKeyOrder)
     for (size_t i = 0; i < texts.size(); ++i)
         ASSERT_TRUE(map.Insert(texts[i], std::make_unique<Record>(Record{static_cast<int>(i)})));
     ASSERT_EQ(map.Count(), 40);
+    // Grown in steps 10, 15, 22: capacity 47, next step 33.
+    EXPECT_EQ(map.Entries().Capacity(), 47);
+    EXPECT_EQ(map.Entries().GrowStep(), 33);
     for (int i = 0; i < map.Count(); ++i) {
         EXPECT_EQ(map.At(i).name, texts[i]);
         EXPECT_EQ(map.Find(texts[i])->value, i);
@@ -81,8 +84,17 @@ TEST(BiHashMap, KeepsInsertionOrderAndUnsignedKeyOrder)
     EXPECT_EQ(map.At(5).name, texts[6]);
     EXPECT_EQ(map.Find(texts[6])->value, 6);
 
+    EXPECT_EQ(map.Entries().Capacity(), 47); // removal only closes the gap
+    const BiHashMap<Record> copy = map;
+    EXPECT_EQ(copy.Count(), 39);
+    EXPECT_EQ(copy.At(5).name, texts[6]);
+    EXPECT_NE(copy.ValueAt(0), map.ValueAt(0));
+
     map.Clear();
     EXPECT_TRUE(map.IsEmpty());
+    EXPECT_EQ(map.Entries().Capacity(), 0);
+    EXPECT_EQ(map.Entries().GrowStep(), 10);
+    EXPECT_EQ(copy.Count(), 39);
     EXPECT_EQ(map.Find(texts[0]), nullptr);
 }
 

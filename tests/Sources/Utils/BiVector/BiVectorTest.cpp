@@ -129,6 +129,20 @@ TEST(BiVector, InsertAtShiftsTheTail)
     EXPECT_EQ(v.Capacity(), 5) << "steps 2 then 3";
 }
 
+TEST(BiVector, EraseAtKeepsTheOrderAndTheCapacity)
+{
+    BiVector<int> v;
+    for (int i = 1; i <= 4; ++i)
+        v.PushBack(i);
+    EXPECT_TRUE(v.EraseAt(1));
+    EXPECT_TRUE(v.EraseAt(2)); // the last one
+    EXPECT_FALSE(v.EraseAt(2));
+    EXPECT_FALSE(v.EraseAt(-1));
+    EXPECT_EQ(std::vector<int>(v.begin(), v.end()), (std::vector<int>{1, 3}));
+    EXPECT_EQ(v.Capacity(), 10);
+    EXPECT_EQ(v.Data()[2], 0); // past the count: default-valued again
+}
+
 TEST(BiVector, ClearReleasesStorageAndResetsTheSteps)
 {
     BiVector<int> v(0, 1);
