@@ -179,25 +179,45 @@ void ImageTransform::SetCropAspect(bool use, int width, int height)
     // The crop handler divides by the aspect, so a side below 1 is refused.
     if (width < 1 || height < 1)
         return;
-    // A fixed ratio is taken only through the crop handler, which does not
-    // exist until the viewer's handler set does.
+    // A ratio the selection already has changes nothing, the flag included.
+    if (!m_cropHandler || !m_cropHandler->AspectChangesHeight(width, height))
+        return;
+    m_current.useCropAspect = true;
+    m_current.cropAspectWidth = width;
+    m_current.cropAspectHeight = height;
+    ApplyCropAspect();
+    UpdateMatrices();
+    SyncCropHandler();
 }
 
 void ImageTransform::SwapCropAspect()
 {
     std::swap(m_current.cropAspectWidth, m_current.cropAspectHeight);
+    if (m_cropHandler)
+        m_cropHandler->SwapAspect();
+}
+
+void ImageTransform::SetCropHandler(ICropSelection* handler)
+{
+    m_cropHandler = handler;
 }
 
 void ImageTransform::ApplyCropAspect()
 {
-    // Fitting the selection to the ratio is the crop handler's job; without
-    // the handler set the crop stays as it is.
+    if (!m_cropHandler)
+        return;
+    const QRectF fitted = m_cropHandler->SetAspect(m_current.useCropAspect, m_current.cropAspectWidth,
+                                                   m_current.cropAspectHeight);
+    if (!fitted.isEmpty())
+        m_current.crop = fitted;
 }
 
 void ImageTransform::SyncCropHandler()
 {
-    // The crop handler takes the crop as its selection once the handler set
-    // exists; until then there is nothing to keep in step.
+    if (!HasValidSizes() || !m_cropHandler)
+        return;
+    m_cropHandler->SetNormalizedSelection(m_current.crop);
+    m_cropHandler->RecomputePictureRect();
 }
 
 void ImageTransform::ResetState()

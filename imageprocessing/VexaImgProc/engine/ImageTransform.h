@@ -42,6 +42,21 @@ struct TransformState
     qint32 cropAspectHeight = 2;
 };
 
+// What the transform asks of the crop screen's selection handler: it keeps
+// the selection in view pixels, fits it to a ratio and reports the ratio's
+// effect.
+class ICropSelection
+{
+public:
+    virtual ~ICropSelection() = default;
+    virtual void SetNormalizedSelection(const QRectF& selection) = 0;
+    virtual void RecomputePictureRect() = 0;
+    // The fitted selection, normalized; empty when the ratio is off.
+    virtual QRectF SetAspect(bool use, int width, int height) = 0;
+    virtual bool AspectChangesHeight(int width, int height) const = 0;
+    virtual void SwapAspect() = 0;
+};
+
 // Crop, rotation, flips, fit-to-square, drift shift and crop aspect of the
 // current photo with a saved copy; computes the matrices the preview draws
 // with and maps points between the view, the picture and the image. GUI
@@ -67,6 +82,10 @@ public:
     void SetCropAspect(bool use, int width, int height);
     void SwapCropAspect();
     void ResetState();
+    // The crop handler kept in step with the crop; not owned, null for
+    // none. It removes itself before it goes.
+    void SetCropHandler(ICropSelection* handler);
+    ICropSelection* CropHandler() const { return m_cropHandler; }
     void SaveState();
     void RestoreState();
 
@@ -145,6 +164,7 @@ private:
     TransformState m_saved;
     float m_shiftScale = 0.0f;
     ImgProcLib* m_engine;
+    ICropSelection* m_cropHandler = nullptr;
     int m_margin = 0;
 };
 

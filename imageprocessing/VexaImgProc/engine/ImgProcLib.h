@@ -13,6 +13,8 @@
 #include <string>
 #include <memory>
 
+class QWidget;
+
 namespace VexaImgProc {
 
 // The image-processing engine record: here the part that loaders, exporters
@@ -64,12 +66,18 @@ public:
     void SetAdjustmentColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
     std::array<uint8_t, 4> GetAdjustmentColor() const;
 
+    // The render system's widget, whose cursor the image handlers set; not
+    // owned, null until the viewer starts.
+    void SetRenderWidget(QWidget* widget) { m_renderWidget = widget; }
+    QWidget* RenderWidget() const { return m_renderWidget; }
+
     // The image the preview shows (0 until a viewer sets it).
     int GetPreviewImageIndex() const { return m_previewIndex.load(); }
     void SetPreviewImageIndex(int index) { m_previewIndex = index; }
 
 private:
     std::atomic<int> m_previewIndex{0};
+    QWidget* m_renderWidget = nullptr;
     ImageCacheSet m_caches;
     ImageTransform m_transform;
     ColorSettings m_colorSettings;
