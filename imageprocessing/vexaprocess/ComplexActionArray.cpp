@@ -1,178 +1,183 @@
 #include "imageprocessing/vexaprocess/ComplexActionArray.h"
 
-#include "imageprocessing/vimage/CvImage.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <opencv2/imgproc.hpp>
-
-#include <algorithm>
-#include <cmath>
+#include "imageprocessing/vexaprocess/ProfileJson.h"
+#include "imageprocessing/vimage/ImageActionArray.h"
+#include "imageprocessing/vimageactions/CvActionMakers.h"
+#include "imageprocessing/vimagecombine/CombineActions.h"
+#include "imageprocessing/vimagecvarrays/CvArrayWrappers.h"
+#include "imageprocessing/vimagecvarrays/CvShiftingImageArray.h"
 
 namespace vexaprocess {
 
+using nlohmann::json;
+
+ComplexActionArrayImp::ComplexActionArrayImp(std::shared_ptr<vimage::IImageArray> built,
+                                             std::shared_ptr<vimage::IImageAction> backgroundAction)
+    : m_built(std::move(built)), m_backgroundAction(std::move(backgroundAction))
+{
+}
+
+size_t ComplexActionArrayImp::Count()
+{
+    return m_built->Count();
+}
+
+std::shared_ptr<vimage::IImage> ComplexActionArrayImp::GetImage(size_t index)
+{
+    return m_built->GetImage(index);
+}
+
 namespace {
 
-struct Stages
+bool FirstImageHasAlpha(vimage::IImageArray& images)
 {
-    double scale = 1.0;
-    cv::Rect2d crop{0.0, 0.0, 1.0, 1.0};
-    bool masked = false;
-    cv::Scalar background{0, 0, 0}; // B, G, R
-};
-
-bool ParseProfile(const std::string& text, Stages& stages)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text));
-    if (!document.isObject())
+    if (images.Count() == 0)
         return false;
-    const QJsonObject profile = document.object();
-    const QJsonObject resize = profile.value(QStringLiteral("resize")).toObject();
-    if (resize.value(QStringLiteral("enabled")).toBool(false)) {
-        const double scale = resize.value(QStringLiteral("scale")).toDouble(1.0);
-        if (scale > 0.0 && std::isfinite(scale))
-            stages.scale = scale;
-    }
-    const QJsonArray crop = profile.value(QStringLiteral("transform")).toObject().value(QStringLiteral("crop")).toArray();
-    if (crop.size() == 4) {
-        const double x = std::clamp(crop[0].toDouble(), 0.0, 1.0);
-        const double y = std::clamp(crop[1].toDouble(), 0.0, 1.0);
-        stages.crop = cv::Rect2d(x, y, std::clamp(crop[2].toDouble(), 0.0, 1.0 - x),
-                                 std::clamp(crop[3].toDouble(), 0.0, 1.0 - y));
-    }
-    const QJsonValue masked = profile.value(QStringLiteral("maskedbackground"));
-    if (masked.isObject()) {
-        const QJsonArray color = masked.toObject().value(QStringLiteral("color")).toArray();
-        stages.masked = true;
-        if (color.size() >= 3)
-            stages.background = cv::Scalar(color[2].toInt(), color[1].toInt(), color[0].toInt());
-    }
-    return true;
+    const auto first = images.GetImage(0);
+    return first && first->Format() == vimage::PixelFormat::BGRA;
 }
 
-cv::Mat AsBgr(const cv::Mat& frame)
+std::shared_ptr<vimage::IImageAction> MakeResizeAction(const json& profile)
 {
-    cv::Mat bgr;
-    if (frame.channels() == 1)
-        cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
-    else if (frame.channels() == 4)
-        cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
-    else
-        bgr = frame.clone();
-    return bgr;
+    const json* resize = Member(profile, "resize");
+    if (!resize || !resize->value("enabled", false))
+        return nullptr;
+    const double scale = resize->value("scale", 1.0);
+    if (!(scale > 0.0) || scale == 1.0)
+        return nullptr;
+    return vimage::opencv::CreateScaleAction(scale);
 }
 
-cv::Mat AsGray(const cv::Mat& mask)
+BackgroundColor ReadBackgroundColor(const json& profile)
 {
-    cv::Mat gray;
-    if (mask.channels() == 3)
-        cv::cvtColor(mask, gray, cv::COLOR_BGR2GRAY);
-    else if (mask.channels() == 4)
-        cv::extractChannel(mask, gray, 3);
-    else
-        gray = mask;
-    return gray;
-}
-
-class ComplexActionArrayImp : public vimage::IImageArray
-{
-public:
-    ComplexActionArrayImp(std::shared_ptr<vimage::IImageArray> source, std::shared_ptr<vimage::IImageArray> masks,
-                          vutil::IndexerPtr frameOrder, ProcessingRecipe recipe, Stages stages)
-        : m_source(std::move(source))
-        , m_masks(std::move(masks))
-        , m_frameOrder(std::move(frameOrder))
-        , m_recipe(std::move(recipe))
-        , m_stages(stages)
-    {
+    BackgroundColor color{{0, 0, 0, 255}};
+    if (const json* masked = Member(profile, "maskedbackground")) {
+        if (const json* values = Member(*masked, "color")) {
+            for (size_t i = 0; i < 4; ++i)
+                color[i] = ToByte(values->at(i));
+        }
+    } else if (const json* filter = Member(profile, "filter")) {
+        if (const json* values = Member(*filter, "background")) {
+            for (size_t i = 0; i < 3; ++i)
+                color[i] = ToByte(values->at(i));
+        }
     }
+    return color;
+}
 
-    size_t Count() override { return m_source->Count(); }
+std::shared_ptr<vimage::IImageArray> FilterStage(const std::shared_ptr<vimage::IImageArray>& photos,
+                                                 const std::shared_ptr<vimage::IImageAction>& resize,
+                                                 const ProcessingProfile& profile)
+{
+    auto composite = vimage::CreateImageCompositeAction();
+    composite->AddAction(resize);
+    composite->AddAction(profile.filterAction);
+    return vimage::CreateImageActionArray(photos, composite);
+}
 
-    std::shared_ptr<vimage::IImage> GetImage(size_t index) override
-    {
-        const auto image = m_source->GetImage(index);
-        if (!image || image->Width() <= 0 || image->Height() <= 0)
+// Any fault here leaves the sequence unshifted.
+std::shared_ptr<vimage::IImageArray> ShiftStage(const std::shared_ptr<vimage::IImageArray>& images,
+                                                const vutil::IndexerPtr& indexer, const json& profile,
+                                                const BackgroundColor& background)
+{
+    try {
+        const json* transform = Member(profile, "transform");
+        const json* shift = transform ? Member(*transform, "shift") : nullptr;
+        if (!shift)
             return nullptr;
-        cv::Mat frame = AsBgr(vimage::opencv::ToMat(image.get()));
-        if (m_masks) {
-            const auto maskImage = m_masks->GetImage(index);
-            if (!maskImage)
-                return nullptr;
-            cv::Mat mask = AsGray(vimage::opencv::ToMat(maskImage.get()));
-            if (mask.size() != frame.size())
-                cv::resize(mask, mask, frame.size(), 0, 0, cv::INTER_LINEAR);
-            frame = Compose(frame, mask);
-        }
-        const cv::Rect2d& c = m_stages.crop;
-        const int x = int(c.x * (frame.cols - 1));
-        const int y = int(c.y * (frame.rows - 1));
-        const int w = std::max(1, std::min(int(c.width * frame.cols), frame.cols - x));
-        const int h = std::max(1, std::min(int(c.height * frame.rows), frame.rows - y));
-        cv::Mat cropped = frame(cv::Rect(x, y, w, h));
-        cv::Mat out;
-        if (m_stages.scale != 1.0) {
-            const cv::Size size(std::max(1, int(std::lround(w * m_stages.scale))),
-                                std::max(1, int(std::lround(h * m_stages.scale))));
-            cv::resize(cropped, out, size, 0, 0, m_stages.scale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
-        } else {
-            out = cropped.clone();
-        }
-        return vimage::opencv::MakeImage(out);
+        const double offsets[2] = {shift->value("x", 0.0), shift->value("y", 0.0)};
+        if (offsets[0] == 0.0 && offsets[1] == 0.0)
+            return nullptr;
+        return vimage::opencv::CreateShiftingImageArray(images, indexer, offsets, ColorWord(background));
+    } catch (...) {
+        return nullptr;
     }
+}
 
-private:
-    // The photo where the mask is white, the background where it is black,
-    // blended in between.
-    cv::Mat Compose(const cv::Mat& frame, const cv::Mat& mask) const
-    {
-        cv::Mat alpha;
-        mask.convertTo(alpha, CV_32F, 1.0 / 255.0);
-        cv::Mat alpha3;
-        cv::cvtColor(alpha, alpha3, cv::COLOR_GRAY2BGR);
-        cv::Mat photo;
-        frame.convertTo(photo, CV_32FC3);
-        cv::Mat background(frame.size(), CV_32FC3, m_stages.background);
-        cv::Mat blended = photo.mul(alpha3) + background.mul(cv::Scalar::all(1.0) - alpha3);
-        cv::Mat out;
-        blended.convertTo(out, CV_8UC3);
-        return out;
+std::string StageText(const json& profile, const char* key)
+{
+    const json* stage = Member(profile, key);
+    return stage ? stage->dump() : std::string();
+}
+
+std::shared_ptr<vimage::IImageArray> FinalStage(const std::shared_ptr<vimage::IImageArray>& images,
+                                                const json& profile, const BackgroundColor& background,
+                                                const std::shared_ptr<vimage::IImageAction>& keptBackground,
+                                                const ProcessingProfile& inputs)
+{
+    auto composite = vimage::CreateImageCompositeAction();
+    if (keptBackground && FirstImageHasAlpha(*images))
+        composite->AddAction(keptBackground);
+    const json* paint = Member(profile, "paint");
+    if (paint && paint->value("enabled", false) && inputs.paintImage)
+        composite->AddAction(vimage::CreateCombineSourceRelativeArea(inputs.paintImage,
+                                                                     vimage::CombineMode::PremultipliedOver,
+                                                                     vimage::CombineRelativeArea{0.0, 0.0, 1.0, 1.0}));
+    composite->AddAction(CreateTransformAction(StageText(profile, "transform"), background, CropRotateFlip));
+    std::shared_ptr<OutputActionImp> output;
+    if (ReadOutputStage(StageText(profile, "output"), background, inputs.logoImage, output) == StageStatus::Failed)
+        return nullptr;
+    composite->AddAction(output);
+    return vimage::CreateImageActionArray(images, composite);
+}
+
+std::shared_ptr<vimage::IImageArray> Build(const std::shared_ptr<vimage::IImageArray>& photos,
+                                           const std::shared_ptr<vimage::IImageArray>& masks,
+                                           const vutil::IndexerPtr& indexer, const ProcessingProfile& inputs)
+{
+    if (!photos || photos->Count() == 0)
+        return nullptr;
+    const bool withMasks = masks && masks->Count() > 0;
+    const json profile = json::parse(inputs.profile, nullptr, false);
+    if (profile.is_discarded())
+        return nullptr;
+    std::shared_ptr<vimage::IImageAction> keptBackground;
+    if (withMasks || (inputs.backgroundAction && FirstImageHasAlpha(*photos)))
+        keptBackground = inputs.backgroundAction;
+    const BackgroundColor background = ReadBackgroundColor(profile);
+    const auto resize = MakeResizeAction(profile);
+    std::shared_ptr<vimage::IImageArray> images = FilterStage(photos, resize, inputs);
+    if (withMasks) {
+        const auto resizedMasks = resize ? vimage::CreateImageActionArray(masks, resize) : masks;
+        if (!images || images->Count() == 0)
+            return nullptr;
+        images = vimage::CreateMergedImageArray(images, resizedMasks);
     }
-
-    std::shared_ptr<vimage::IImageArray> m_source;
-    std::shared_ptr<vimage::IImageArray> m_masks;
-    vutil::IndexerPtr m_frameOrder; // kept for the per-frame shift stage
-    ProcessingRecipe m_recipe;
-    Stages m_stages;
-};
+    if (!images)
+        return nullptr;
+    if (auto shifted = ShiftStage(images, indexer, profile, background))
+        images = std::move(shifted);
+    auto built = FinalStage(images, profile, background, keptBackground, inputs);
+    if (!built)
+        return nullptr;
+    return std::make_shared<ComplexActionArrayImp>(std::move(built), std::move(keptBackground));
+}
 
 } // namespace
 
-std::shared_ptr<vimage::IImageArray> CreateComplexActionArray(std::shared_ptr<vimage::IImageArray> source,
-                                                              vutil::IndexerPtr frameOrder, ProcessingRecipe recipe)
+// The pipeline runs on its consumers' worker threads, where an escaping
+// exception would end the process: a value of the wrong type fails the build.
+std::shared_ptr<vimage::IImageArray> CreateComplexActionArray(std::shared_ptr<vimage::IImageArray> photos,
+                                                              vutil::IndexerPtr indexer,
+                                                              const ProcessingProfile& profile)
 {
-    Stages stages;
-    if (!source || !ParseProfile(recipe.profile, stages))
+    try {
+        return Build(photos, nullptr, indexer, profile);
+    } catch (const json::exception&) {
         return nullptr;
-    stages.masked = false;
-    return std::make_shared<ComplexActionArrayImp>(std::move(source), nullptr, std::move(frameOrder),
-                                                   std::move(recipe), stages);
+    }
 }
 
-std::shared_ptr<vimage::IImageArray> CreateComplexActionArrayFromProfile(std::shared_ptr<vimage::IImageArray> source,
+std::shared_ptr<vimage::IImageArray> CreateComplexActionArrayFromProfile(std::shared_ptr<vimage::IImageArray> photos,
                                                                          std::shared_ptr<vimage::IImageArray> masks,
-                                                                         vutil::IndexerPtr frameOrder,
-                                                                         ProcessingRecipe recipe)
+                                                                         vutil::IndexerPtr indexer,
+                                                                         const ProcessingProfile& profile)
 {
-    Stages stages;
-    if (!source || !ParseProfile(recipe.profile, stages))
+    try {
+        return Build(photos, masks, indexer, profile);
+    } catch (const json::exception&) {
         return nullptr;
-    if (!masks || !stages.masked)
-        return CreateComplexActionArray(std::move(source), std::move(frameOrder), std::move(recipe));
-    return std::make_shared<ComplexActionArrayImp>(std::move(source), std::move(masks), std::move(frameOrder),
-                                                   std::move(recipe), stages);
+    }
 }
 
 } // namespace vexaprocess

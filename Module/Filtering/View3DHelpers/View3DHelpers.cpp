@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <opencv2/core.hpp>
+
 #include <algorithm>
 
 namespace {
@@ -138,6 +140,23 @@ QJsonObject ParseObject(const std::string& text)
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
+QJsonObject CropObject(double x, double y, double width, double height)
+{
+    return QJsonObject{{QStringLiteral("x"), x},
+                       {QStringLiteral("y"), y},
+                       {QStringLiteral("width"), width},
+                       {QStringLiteral("height"), height}};
+}
+
+QString FlipName(bool mirror, bool upsideDown)
+{
+    if (mirror && upsideDown)
+        return QStringLiteral("both");
+    if (mirror)
+        return QStringLiteral("mirror");
+    return upsideDown ? QStringLiteral("upsideDown") : QStringLiteral("no");
+}
+
 } // namespace
 
 std::string BuildResizeStageJson(double scale)
@@ -147,21 +166,35 @@ std::string BuildResizeStageJson(double scale)
 
 std::string BuildBackgroundJson(const QColor& color)
 {
-    return Compact(QJsonObject{{QStringLiteral("background"),
-                                QJsonObject{{QStringLiteral("r"), color.red()},
-                                            {QStringLiteral("g"), color.green()},
-                                            {QStringLiteral("b"), color.blue()}}}});
+    return Compact(
+        QJsonObject{{QStringLiteral("background"), QJsonArray{color.red(), color.green(), color.blue()}}});
 }
 
 std::string BuildARTransformStageJson(double x, double y, double width, double height)
 {
-    return Compact(QJsonObject{{QStringLiteral("crop"), QJsonArray{x, y, width, height}}});
+    return Compact(QJsonObject{{QStringLiteral("crop"), CropObject(x, y, width, height)}});
 }
 
 std::string BuildTransformStageJson(VexaImgProc::ImgProcLib& engine)
 {
-    const QRectF crop = engine.GetTransform().GetCropRect();
-    return BuildARTransformStageJson(crop.x(), crop.y(), crop.width(), crop.height());
+    const VexaImgProc::TransformState& state = engine.GetTransform().Current();
+    const QRectF& crop = state.crop;
+    QJsonObject stage{{QStringLiteral("crop"), CropObject(crop.x(), crop.y(), crop.width(), crop.height())},
+                      {QStringLiteral("rotation"), int(state.rotation)},
+                      {QStringLiteral("flip"), FlipName(state.mirror != 0, state.upsideDown != 0)}};
+    if (state.useCropAspect)
+        stage.insert(QStringLiteral("aspect"), QJsonArray{int(state.cropAspectWidth), int(state.cropAspectHeight)});
+    return Compact(stage);
+}
+
+std::string BuildOutputStageJson(int width, int height, bool downscale, bool upscale, bool logo)
+{
+    return Compact(QJsonObject{{QStringLiteral("enabled"), true},
+                               {QStringLiteral("width"), width},
+                               {QStringLiteral("height"), height},
+                               {QStringLiteral("downscale"), downscale},
+                               {QStringLiteral("upscale"), upscale},
+                               {QStringLiteral("logo"), logo}});
 }
 
 std::string ReadProfileEnabled(VexaImgProc::ImgProcLib& engine)
@@ -180,10 +213,50 @@ std::string BuildProcessingProfileJson(const std::string& resize, const std::str
                                {QStringLiteral("output"), ParseObject(output)}});
 }
 
+std::string ReadProfileColor(const std::array<uint8_t, 4>& color)
+{
+    return Compact(QJsonObject{{QStringLiteral("color"), QJsonArray{color[0], color[1], color[2], color[3]}}});
+}
+
+std::string ReadProfileMaskedBackground(const std::string& profile, const std::string& stage)
+{
+    if (stage.empty())
+        return profile;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(profile));
+    if (!document.isObject())
+        return profile;
+    QJsonObject object = document.object();
+    object.insert(QStringLiteral("maskedbackground"), ParseObject(stage));
+    return Compact(object);
+}
+
 std::string ReadProfileMaskedBackground(const std::string& profile, const std::array<uint8_t, 4>& color)
 {
-    QJsonObject object = ParseObject(profile);
-    object.insert(QStringLiteral("maskedbackground"),
-                  QJsonObject{{QStringLiteral("color"), QJsonArray{color[0], color[1], color[2], color[3]}}});
-    return Compact(object);
+    return ReadProfileMaskedBackground(profile, ReadProfileColor(color));
+}
+
+double FitScaleToRange(int longSide, int minSide, int maxSide)
+{
+    if (minSide < 0 || maxSide < minSide || longSide <= 0 || (longSide >= minSide && longSide <= maxSide))
+        return 1.0;
+    return double(maxSide) / double(longSide);
+}
+
+std::vector<int64_t> GetSessionFrameIndices(VexaImgProc::ImgProcLib& engine)
+{
+    const std::vector<int> order = engine.Caches().DisplayOrder(VexaImgProc::UncompressedImages);
+    return std::vector<int64_t>(order.begin(), order.end());
+}
+
+std::shared_ptr<vimage::IImage> RenderBrushMaskImage(VexaImgProc::ImgProcLib& engine)
+{
+    const VexaImgProc::MaskPainter& painter = engine.GetMaskPainter();
+    if (painter.GetStrokes().empty())
+        return nullptr;
+    const QSize size = GetFirstFrameSize(engine);
+    if (size.isEmpty())
+        return nullptr;
+    cv::Mat image(size.height(), size.width(), CV_8UC4, cv::Scalar::all(0));
+    painter.RenderToImage(image);
+    return vimage::opencv::MakeImage(image);
 }

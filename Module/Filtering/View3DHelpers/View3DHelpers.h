@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The long-side bounds, in pixels, of the three web colour levels.
 struct WebLevelBounds
@@ -65,5 +66,21 @@ std::string ReadProfileEnabled(VexaImgProc::ImgProcLib& engine);
 // stands for an empty stage.
 std::string BuildProcessingProfileJson(const std::string& resize, const std::string& filter, const std::string& paint,
                                        const std::string& transform, const std::string& output);
+// The "output" stage: a canvas of width x height.
+std::string BuildOutputStageJson(int width, int height, bool downscale = true, bool upscale = true, bool logo = false);
+// The masked-background stage {"color": [r, g, b, a]}.
+std::string ReadProfileColor(const std::array<uint8_t, 4>& color);
+// The profile with "maskedbackground" set to the stage; the profile as it
+// is for an empty stage or a profile that is not a JSON object.
+std::string ReadProfileMaskedBackground(const std::string& profile, const std::string& stage);
 // The profile with a "maskedbackground" stage for the colour added.
 std::string ReadProfileMaskedBackground(const std::string& profile, const std::array<uint8_t, 4>& color);
+
+// maxSide / longSide when the long side lies outside [minSide, maxSide] and
+// the range is valid (0 <= minSide <= maxSide); else 1.0.
+double FitScaleToRange(int longSide, int minSide, int maxSide);
+// The frame indices of the session in display order.
+std::vector<int64_t> GetSessionFrameIndices(VexaImgProc::ImgProcLib& engine);
+// The brush strokes painted into a four-channel image of the first frame's
+// size (premultiplied B, G, R, A); empty without strokes or frames.
+std::shared_ptr<vimage::IImage> RenderBrushMaskImage(VexaImgProc::ImgProcLib& engine);

@@ -21,11 +21,6 @@ enum class Kind
     ARMasks,
 };
 
-uint32_t Argb(const std::array<uint8_t, 4>& c)
-{
-    return (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | uint32_t(c[2]);
-}
-
 std::shared_ptr<vimage::IImageArray> PrepareLevelOf(Kind kind, const PreparerInput& input, uint64_t level)
 {
     if (level >= input.levelScales.size() || !input.engine || !input.sourceImages)
@@ -39,19 +34,18 @@ std::shared_ptr<vimage::IImageArray> PrepareLevelOf(Kind kind, const PreparerInp
         kind == Kind::WebColor ? BuildTransformStageJson(engine)
                                : BuildARTransformStageJson(input.arCropOrigin[0], input.arCropOrigin[1],
                                                            input.arCropSize[0], input.arCropSize[1]);
-    vexaprocess::ProcessingRecipe recipe{BuildProcessingProfileJson(resize, filter, paint, transform, std::string()),
-                                         nullptr};
+    vexaprocess::ProcessingProfile profile;
+    profile.profile = BuildProcessingProfileJson(resize, filter, paint, transform, std::string());
     if (colour && input.maskSet && input.maskSet->Count() > 0) {
-        recipe.profile = ReadProfileMaskedBackground(recipe.profile, input.backgroundColor);
-        recipe.maskedBackground = vimage::CreateMaskedBackgroundAction(Argb(input.backgroundColor), 1);
+        profile.profile = ReadProfileMaskedBackground(profile.profile, input.backgroundColor);
+        profile.backgroundAction = vimage::CreateMaskedBackgroundAction(vexaprocess::ColorWord(input.backgroundColor), 1);
         auto masks = vimage::CreateIndexedImageArray(input.maskSet, input.frameOrder);
-        return vexaprocess::CreateComplexActionArrayFromProfile(input.sourceImages, masks, input.frameOrder,
-                                                                std::move(recipe));
+        return vexaprocess::CreateComplexActionArrayFromProfile(input.sourceImages, masks, input.frameOrder, profile);
     }
     auto source = input.sourceImages;
     if (kind == Kind::ARMasks)
         source = vimage::CreateIndexedImageArray(source, input.frameOrder);
-    return vexaprocess::CreateComplexActionArray(source, input.frameOrder, std::move(recipe));
+    return vexaprocess::CreateComplexActionArray(source, input.frameOrder, profile);
 }
 
 } // namespace
@@ -99,20 +93,16 @@ std::vector<double> Generator::ComputeWebLevelScales(const PreparingInput& input
 
 bool Generator::MakePreview(const PreparingInput& input, PreparingResult& result)
 {
-    PreviewRequest request;
-    request.engine = input.engine;
-    request.maskSet = input.useMasks ? input.maskSet : nullptr;
-    request.backgroundColor = input.backgroundColor;
-    request.maxLongSide = input.previewSize;
-    request.quality = input.previewJpeg.quality;
-    request.optimize = input.previewJpeg.optimize;
-    request.progressive = input.previewJpeg.progressive;
-    const PreviewImage preview = PreviewGenerator().Generate(request);
-    if (preview.jpeg.isEmpty() || preview.width <= 0 || preview.height <= 0)
+    const auto& c = input.backgroundColor;
+    const uint32_t argb = (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | uint32_t(c[2]);
+    const PreviewGenerator generator(input.engine, input.useMasks ? input.maskSet : nullptr, argb);
+    const PreviewGenerator::JpegPreview preview = generator.MakeJpegPreview(
+        input.previewSize, {input.previewJpeg.quality, input.previewJpeg.optimize, input.previewJpeg.progressive});
+    if (preview.jpegData.isEmpty() || !preview.size.isValid())
         return false;
-    result.previewProvider = std::make_shared<PreviewFileProvider>(preview.jpeg);
-    result.previewWidth = preview.width;
-    result.previewHeight = preview.height;
+    result.previewProvider = std::make_shared<PreviewFileProvider>(preview.jpegData);
+    result.previewWidth = preview.size.width();
+    result.previewHeight = preview.size.height();
     return true;
 }
 

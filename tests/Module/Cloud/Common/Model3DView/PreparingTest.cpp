@@ -137,10 +137,11 @@ TEST_F(PreparingTest, WebLevelsARBanksAndPreview)
     EXPECT_TRUE(at07);
     EXPECT_TRUE(at085);
 
-    // The preview: at most 600 long, a real JPEG for djpeg.
+    // The preview: the 2400 x 1600 frames scaled to 600 long, then cropped
+    // to their left half; a real JPEG for djpeg.
     ASSERT_TRUE(result.previewProvider);
-    EXPECT_EQ(result.previewHeight, 600);
-    EXPECT_EQ(result.previewWidth, 450);
+    EXPECT_EQ(result.previewHeight, 400);
+    EXPECT_EQ(result.previewWidth, 300);
     const QString path = QString::fromStdString(m_dir.File("preview.jpg"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -150,7 +151,7 @@ TEST_F(PreparingTest, WebLevelsARBanksAndPreview)
     djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path});
     ASSERT_TRUE(djpeg.waitForFinished(60000));
     EXPECT_EQ(djpeg.exitCode(), 0);
-    EXPECT_TRUE(djpeg.readAllStandardOutput().startsWith("P6\n450 600\n"));
+    EXPECT_TRUE(djpeg.readAllStandardOutput().startsWith("P6\n300 400\n"));
 }
 
 TEST_F(PreparingTest, WithoutAROneBankOverTheWholeProgress)
@@ -180,15 +181,15 @@ TEST_F(PreparingTest, MissingInputsAndEmptySeries)
     input.frameOrder = nullptr;
     EXPECT_EQ(Generator().Prepare(input).code, PreparingInvalidInputs);
 
-    // An engine without frames: the banks are made empty but no preview.
+    // An engine without frames: no bank can be built over an empty series.
     auto empty = std::make_shared<VexaImgProc::ImgProcLib>();
     empty->Reset();
     input = Input(false);
     input.engine = empty;
     input.sourceImages = vimage::CreateMemoryImageArray();
     const PreparingResult result = Generator().Prepare(input);
-    EXPECT_EQ(result.code, PreviewGeneratorFailed);
-    EXPECT_EQ(result.preparedData.size(), 1u);
+    EXPECT_EQ(result.code, PreparingFailed);
+    EXPECT_TRUE(result.preparedData.empty());
     EXPECT_FALSE(result.previewProvider);
 }
 
