@@ -175,18 +175,25 @@ TEST_F(CloudModelCacheTest, SaveWithAForeignRecordLeavesTheFileUntouched)
     EXPECT_EQ(ReadModelsFile(), QByteArray("<Models/>"));
 }
 
-TEST_F(CloudModelCacheTest, FailedSaveKeepsTheOldFile)
+TEST_F(CloudModelCacheTest, SaveReplacesTheFileInsteadOfRewritingIt)
 {
+    // A second name of the old file keeps the old bytes: the new document
+    // was written elsewhere and renamed into place, so a save that breaks
+    // off never leaves a half-written file behind.
     WriteModelsFile("<Models/>");
-    // The replacement is made beside the file; a read-only folder refuses it.
-    const QString folder = QFileInfo(FixedDataPaths::ModelsFile()).absolutePath();
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const QString oldName = FixedDataPaths::ModelsFile() + ".old";
+    QFile::remove(oldName);
+    ASSERT_EQ(::link(QFile::encodeName(FixedDataPaths::ModelsFile()).constData(),
+                     QFile::encodeName(oldName).constData()),
+              0);
     m_cache.Add(Record("m1", "", "u-1"));
     m_cache.Save(m_user);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the super-user writes into read-only folders";
-    EXPECT_EQ(ReadModelsFile(), QByteArray("<Models/>"));
+    QFile old(oldName);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("<Models/>"));
+    EXPECT_TRUE(ReadModelsFile().contains(R"(<Model Owner="u-1" Id="m1" Preview=""/>)"));
+    old.close();
+    QFile::remove(oldName);
 }
 
 TEST_F(CloudModelCacheTest, SetPreviewRecordsNewModelsForTheSignedInId)
