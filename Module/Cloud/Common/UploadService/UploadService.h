@@ -25,7 +25,7 @@ class UploadReply;
 
 // Puts content into the cloud account: announces uploads, moves their bytes
 // to storage, waits for the cloud's post-processing and runs server-side
-// exports. Every operation blocks the caller's thread (which must be able to
+// exports. It also lists, reads, changes and deletes the account's models. Every operation blocks the caller's thread (which must be able to
 // run an event loop) and reports progress through the two signals; the last
 // error and the new model id describe the last operation only.
 // CancelUpload may come from any thread.

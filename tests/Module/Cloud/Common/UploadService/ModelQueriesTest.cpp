@@ -235,11 +235,13 @@ TEST_F(ModelQueriesTest, UpdateSendsOnlyTheChanges)
         const auto accessRequests = m_peer.RequestsTo("PUT", "/api/files/access");
         ASSERT_EQ(updateRequests.size(), updates + (c.update.isEmpty() ? 0 : 1));
         ASSERT_EQ(accessRequests.size(), accesses + (c.access.isEmpty() ? 0 : 1));
-        if (!c.update.isEmpty())
+        if (!c.update.isEmpty()) {
             EXPECT_EQ(updateRequests.back().body, c.update);
+        }
         if (!c.access.isEmpty()) {
             EXPECT_EQ(accessRequests.back().body, c.access);
-            EXPECT_GT(accessRequests.back().receivedMs, updateRequests.back().receivedMs - 1);
+            // The access follows the update.
+            EXPECT_GE(accessRequests.back().receivedMs, updateRequests.back().receivedMs);
         }
     }
 
