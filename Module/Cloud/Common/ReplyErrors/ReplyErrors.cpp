@@ -31,6 +31,17 @@ orbqApi::OrbError MakeErrorFromReply(const QByteArray& body, const VexaNetworkSt
     return orbqApi::OrbError(status.Reason(), status.Reason(), status.HttpCode());
 }
 
+orbqApi::OrbError MakeLastError(const QByteArray& body, const VexaNetworkStatus& status)
+{
+    // An empty body holds no error (and is not worth the inflater's warning).
+    if (!body.isEmpty()) {
+        const orbqApi::OrbError decoded = orbqApi::DecodeReplyBody(body);
+        if (!decoded.IsEmpty())
+            return decoded;
+    }
+    return orbqApi::OrbError(status.Reason(), status.Reason(), status.HttpCode());
+}
+
 orbqApi::OrbError MakeFailedModelError(const QByteArray& body, const VexaNetworkStatus& status)
 {
     const QJsonObject root = QJsonDocument::fromJson(UncompressReply(body)).object();

@@ -13,6 +13,11 @@ namespace cloud {
 // else the status's reason as message and title; the error's own code
 // wins over the HTTP code.
 orbqApi::OrbError MakeErrorFromReply(const QByteArray& body, const VexaNetworkStatus& status);
+// The last error a cloud service keeps after a failed request: the JSON:API
+// error of the (inflated) body unchanged, else the status's reason as
+// message and title with its HTTP code. The upload, mail and account
+// services all record failures through this one rule.
+orbqApi::OrbError MakeLastError(const QByteArray& body, const VexaNetworkStatus& status);
 // A model whose status is "failed": "data"/"attributes"/"error" of the
 // body as message and title, the HTTP code as code.
 orbqApi::OrbError MakeFailedModelError(const QByteArray& body, const VexaNetworkStatus& status);

@@ -133,14 +133,7 @@ bool UploadService::ProbeConnection()
 
 void UploadService::HandleErrorReply(const QByteArray& body, const VexaNetworkStatus& status)
 {
-    if (!body.isEmpty()) {
-        const orbqApi::OrbError decoded = orbqApi::DecodeReplyBody(body);
-        if (!decoded.IsEmpty()) {
-            SetLastError(decoded);
-            return;
-        }
-    }
-    SetLastError(orbqApi::OrbError(status.Reason(), status.Reason(), status.HttpCode()));
+    SetLastError(cloud::MakeLastError(body, status));
 }
 
 void UploadService::RecordLocalError(const QString& reason, int networkError)

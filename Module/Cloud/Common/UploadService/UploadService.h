@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Module/Cloud/Common/ModelCache/CloudModelData.h"
 #include "Module/Cloud/Common/NetworkServiceBase.h"
 #include "Module/Cloud/Common/OrbError.h"
 #include "Module/Cloud/Common/UploadService/UploadContent.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace googleCloudApi {
 class Uploader;
@@ -23,7 +25,7 @@ class UploadReply;
 
 // Puts content into the cloud account: announces uploads, moves their bytes
 // to storage, waits for the cloud's post-processing and runs server-side
-// exports. Every operation blocks the caller's thread (which must be able to
+// exports. It also lists, reads, changes and deletes the account's models. Every operation blocks the caller's thread (which must be able to
 // run an event loop) and reports progress through the two signals; the last
 // error and the new model id describe the last operation only.
 // CancelUpload may come from any thread.
@@ -104,6 +106,21 @@ public:
     // Readers of the cloud's replies (any body, compressed or not).
     static QString PickExportUrl(const QByteArray& downloadReply, int format);
     static void ReadUploadReply(const QByteArray& body, QString& id, QStringList& links);
+
+    // --- the account's models (a failed request records the last error)
+    // The owned entries of one page of the list, newest first; empty on failure.
+    std::vector<SharedCloudModelData> GetModels(int offset, int limit, const QString& searchText);
+    bool GetModelsCount(qint64& count, const QString& searchText);
+    bool GetModelSettings(const QString& modelId, CloudModelParams& params);
+    // Sends only what changed between the records; true without a request
+    // when nothing did.
+    bool UpdateModel(const QString& modelId, const CloudModelParams& before, const CloudModelParams& after);
+    bool SetFileAccess(const QString& modelId, int access);
+    // The model's whole information document as text.
+    bool GetModelInfo(const QString& modelId, QString& text);
+    bool GetModelIdByKey(const QString& key, QString& modelId);
+    QStringList GetDownloadUrls(const QString& modelId);
+    bool DeleteModel(const QString& modelId);
 
     // --- shared steps
     void ResetState();
