@@ -120,6 +120,7 @@ LoopbackWebServer::Response MultiPartPeer::Part(const LoopbackWebServer::Request
     }
     LoopbackWebServer::Response response;
     response.body.clear();
+    response.delayMs = m_partDelayMs;
     response.headerLines = {m_etagName + ": \"" + QCryptographicHash::hash(request.body, QCryptographicHash::Md5).toHex() + "\""};
     return response;
 }

@@ -35,6 +35,8 @@ public:
     // Adds this many bytes to the last file's last endByte.
     void SetEndByteExcess(int excess) { m_endByteExcess = excess; }
     void SetEtagHeaderName(const QByteArray& name) { m_etagName = name; }
+    // Each part PUT is answered this long after it arrived.
+    void SetPartDelayMs(int delayMs) { m_partDelayMs = delayMs; }
 
     QByteArray Object(const QString& key) const;
     QStringList Complaints() const;
@@ -48,6 +50,7 @@ private:
 
     int m_partSize;
     int m_endByteExcess = 0;
+    int m_partDelayMs = 0;
     QByteArray m_etagName = "ETag";
     std::unique_ptr<velmoratest::LoopbackWebServer> m_server;
     mutable QMutex m_mutex;

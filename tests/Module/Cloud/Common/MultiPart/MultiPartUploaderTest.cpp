@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -157,6 +158,33 @@ TEST_F(MultiPartUpload, StoresEveryFileAndReportsProgressInUnits)
     EXPECT_TRUE(everything.contains(QStringLiteral("Authorization: JWT ***")));
     EXPECT_FALSE(everything.contains(QStringLiteral("token-1")));
     EXPECT_FALSE(everything.contains(QStringLiteral("secret-")));
+}
+
+// A part PUT leaves only when an earlier one has been answered: with every
+// answer held back by the delay, any maxConcurrentChunks + 1 consecutive PUTs
+// span at least that delay at the peer.
+TEST_F(MultiPartUpload, AtMostMaxConcurrentChunksPartsAreInFlight)
+{
+    constexpr int kDelayMs = 300;
+    m_peer.SetPartDelayMs(kDelayMs);
+    for (int limit : {1, 2}) {
+        SCOPED_TRACE(limit);
+        const size_t before = m_peer.Server().Requests().size();
+        UploadConfig config = ConfigFor({Pattern(2500, 1), Pattern(2500, 2)}); // 6 parts
+        config.maxConcurrentChunks = limit;
+        const UploadResult result = m_uploader.Upload(config);
+        ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+        QVector<qint64> arrivals;
+        const std::deque<LoopbackWebServer::Request>& requests = m_peer.Server().Requests();
+        for (size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].method == "PUT")
+                arrivals << requests[i].receivedMs;
+        }
+        ASSERT_EQ(arrivals.size(), 6);
+        std::sort(arrivals.begin(), arrivals.end());
+        for (int i = 0; i + limit < arrivals.size(); ++i)
+            EXPECT_GE(arrivals[i + limit] - arrivals[i], kDelayMs - 1) << "PUT " << i + limit;
+    }
 }
 
 TEST_F(MultiPartUpload, EtagIsFoundWhateverTheCaseOfItsName)
