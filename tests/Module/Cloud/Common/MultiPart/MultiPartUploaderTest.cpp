@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "tests/Module/Cloud/Common/MultiPart/MultiPartPeer.h"
+#include "tests/support/CloudPeer.h"
 
 #include <QCryptographicHash>
 #include <QMutex>
@@ -354,6 +355,28 @@ TEST_F(MultiPartUpload, ASecondConcurrentUploadIsRefused)
     other.join();
     EXPECT_TRUE(first.cancelled);
     EXPECT_EQ(second.errorMessage, QStringLiteral("Another upload is already running"));
+}
+
+// The cloud peer's own store: HTTPS, the cloud's 5 MiB parts.
+TEST(MultiPartUploadToCloudPeer, StoresFilesInFiveMebibyteParts)
+{
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    velmoratest::CloudPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    const QVector<QByteArray> files{Pattern((12 << 20) + 7, 1), Pattern(5 << 20, 2)}; // 3 + 1 parts
+    MultiPartUploader uploader;
+    int total = 0;
+    uploader.SetProgressCallback([&](int, int all, double) { total = all; });
+    const UploadResult result = uploader.Upload(ConfigFor(files));
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    EXPECT_EQ(total, 6);
+    EXPECT_EQ(peer.MultiPart().Complaints(), QStringList());
+    for (int f = 0; f < files.size(); ++f) {
+        EXPECT_EQ(QCryptographicHash::hash(peer.MultiPart().Object(QStringLiteral("key-%1").arg(f)), QCryptographicHash::Sha256),
+                  QCryptographicHash::hash(files[f], QCryptographicHash::Sha256));
+    }
+    EXPECT_EQ(peer.RequestsTo("PUT", "/multipart/store/").size(), 4u);
 }
 
 } // namespace
