@@ -50,10 +50,10 @@ bool SaveAndCompressModel(const QString& dir, QString& zipPath, QString& baseNam
     if (saver(path) && QFileInfo::exists(path)) {
         LogHub::Progress(0.5f, "Compressing model...");
         zipPath = CreateModelZip(path, dir);
+        zipFile.close(); // a file name cannot change while the file is open
         zipFile.setFileName(zipPath);
         const QFileInfo archive(zipPath);
         if (!zipPath.isEmpty() && archive.isFile() && archive.size() > 0) {
-            zipFile.close();
             cloudprogress::CloseProgress();
             return true;
         }

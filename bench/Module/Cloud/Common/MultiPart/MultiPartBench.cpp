@@ -2,6 +2,8 @@
 // flight, to a loopback sink, beside curl sending the same parts with
 // --parallel --parallel-max 4 to the same sink. The iteration time is the
 // uploader's; counters give both rates in MB/s and uploader / curl.
+// A second run times Cancel while all 4 parts in flight stall: from the call
+// to Upload's return (the uploader promises 100 ms).
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -150,8 +153,59 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
     state.counters["ratio"] = curlSeconds > 0 ? curlSeconds / uploaderSeconds : 0;
 }
 
+void CancelWhilePartsStall(benchmark::State& state)
+{
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    uint16_t port = 0;
+    multipartbench::PutSink sink([&port](const std::string& method, const std::string& path, const std::string&) {
+        return method == "POST" && path == "/api/files" ? InitialReply(port) : std::string();
+    });
+    if (!sink.Start()) {
+        state.SkipWithError("the sink does not listen");
+        return;
+    }
+    sink.SetStallPuts(true);
+    port = sink.Port();
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.multipartHost = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    CloudEndpoints::Install(endpoints);
+    const QByteArray file = Pattern();
+
+    double worstMs = 0;
+    for (auto _ : state) {
+        multipart::UploadConfig config;
+        config.dataProviders = {std::make_shared<multipart::FileProvider>(file, QStringLiteral("file"),
+                                                                          QStringLiteral("application/octet-stream"))};
+        config.jsonBody = QStringLiteral("{}");
+        config.authToken = QStringLiteral("bench");
+        config.maxConcurrentChunks = kInFlight;
+        multipart::MultiPartUploader uploader;
+        const uint64_t before = sink.PutsReceived();
+        multipart::UploadResult result;
+        std::chrono::steady_clock::time_point returned;
+        std::thread upload([&] {
+            result = uploader.Upload(config);
+            returned = std::chrono::steady_clock::now();
+        });
+        while (sink.PutsReceived() - before < uint64_t(kInFlight))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto cancelled = std::chrono::steady_clock::now();
+        uploader.Cancel();
+        upload.join();
+        if (!result.cancelled) {
+            state.SkipWithError("the upload did not end cancelled");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(returned - cancelled).count();
+        state.SetIterationTime(seconds);
+        worstMs = std::max(worstMs, seconds * 1000);
+    }
+    state.counters["worst_cancel_ms"] = worstMs;
+}
+
 } // namespace
 
+BENCHMARK(CancelWhilePartsStall)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MultiPartUploadBesideCurl)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The uploader's worker thread and Qt's network stack want an application.

@@ -164,6 +164,12 @@ bool PutSink::ServeOne(int socket, std::vector<char>& chunk, std::string& pendin
 
     if (put) {
         m_putBytes += contentLength;
+        ++m_putsReceived;
+        if (m_stallPuts) {
+            while (::recv(socket, chunk.data(), chunk.size(), 0) > 0) {
+            }
+            return false;
+        }
         return SendAll(socket, Answer(200, "ETag: \"" + md5.result().toHex().toStdString() + "\"\r\n", std::string()));
     }
     const std::string json = m_route(method, path, body);

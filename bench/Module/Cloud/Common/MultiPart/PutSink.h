@@ -29,6 +29,11 @@ public:
     bool Start();
     uint16_t Port() const { return m_port; }
     uint64_t PutBytes() const { return m_putBytes.load(); }
+    // PUT bodies received in full so far.
+    uint64_t PutsReceived() const { return m_putsReceived.load(); }
+    // While set, a PUT is read in full and never answered: the connection
+    // stays silent until the client gives it up.
+    void SetStallPuts(bool stall) { m_stallPuts = stall; }
 
 private:
     void AcceptLoop();
@@ -41,6 +46,8 @@ private:
     uint16_t m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::atomic<uint64_t> m_putBytes{0};
+    std::atomic<uint64_t> m_putsReceived{0};
+    std::atomic<bool> m_stallPuts{false};
     std::thread m_acceptor;
     std::mutex m_mutex;
     std::vector<int> m_sockets;

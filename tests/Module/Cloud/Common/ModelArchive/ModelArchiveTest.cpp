@@ -220,7 +220,8 @@ TEST_F(ModelSaving, SavesPacksAndKeepsTheModel)
 {
     QString zipPath = "stale";
     QString baseName = "stale";
-    QFile zipFile;
+    QFile zipFile(In("earlier.zip")); // still open from an earlier share
+    ASSERT_TRUE(zipFile.open(QIODevice::WriteOnly));
     ASSERT_TRUE(SaveAndCompressModel(m_model, zipPath, baseName, zipFile, kModelSaveObj, Saver()));
 
     EXPECT_TRUE(QRegularExpression("^meshFramed_\\d{6}_\\d{6}$").match(baseName).hasMatch()) << baseName.toStdString();
