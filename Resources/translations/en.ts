@@ -1168,4 +1168,11 @@
         <translation>Preset name</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't create zip archive with model</source>
+        <translation>Can't create zip archive with model</translation>
+    </message>
+</context>
 </TS>

@@ -1865,4 +1865,11 @@ setup and software.</source>
         <translation>Имя пресета</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't create zip archive with model</source>
+        <translation>Не удалось создать ZIP-архив с моделью</translation>
+    </message>
+</context>
 </TS>

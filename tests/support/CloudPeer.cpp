@@ -17,7 +17,9 @@ QByteArray ZlibBytes(const QByteArray& bytes)
 
 CloudPeer::CloudPeer()
     : m_server([this](const Request& request) {
-        return StoragePeer::Serves(request) ? m_storage.Handle(request) : Response();
+        if (StoragePeer::Serves(request))
+            return m_storage.Handle(request);
+        return m_multiPart.Serves(request) ? m_multiPart.Handle(request) : Response();
     })
     , m_previous(CloudEndpoints::Current())
 {
@@ -42,7 +44,10 @@ CloudPeer::~CloudPeer()
 bool CloudPeer::Start()
 {
     TrustTestCertificate();
-    return m_server.UseTestCertificate() && m_server.Start();
+    if (!m_server.UseTestCertificate() || !m_server.Start())
+        return false;
+    m_multiPart.SetOrigin(m_server.Origin().toString());
+    return true;
 }
 
 void CloudPeer::Install()
@@ -50,6 +55,7 @@ void CloudPeer::Install()
     CloudEndpoints endpoints = CloudEndpoints::Current();
     const QString base = m_server.Url(QStringLiteral("/"));
     endpoints.worldApi = endpoints.worldStagingApi = endpoints.regionalApi = endpoints.regionalStagingApi = base;
+    endpoints.multipartHost = m_multiPart.Host();
     CloudEndpoints::Install(endpoints);
     m_installed = true;
 }

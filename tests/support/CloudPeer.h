@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "tests/support/LoopbackWebServer.h"
+#include "tests/support/MultiPartStore.h"
 #include "tests/support/StoragePeer.h"
 
 #include <QByteArray>
@@ -11,8 +12,8 @@
 
 namespace velmoratest {
 
-// The cloud API, the mail endpoint and the error-report store on one
-// loopback HTTPS server. Each route answers from a script of responses (the
+// The cloud API, the mail endpoint, the error-report store, the storage's
+// uploads and the multi-part file store on one loopback HTTPS server. Each route answers from a script of responses (the
 // last repeats): a status with a plain, gzip or zlib body, a slow answer,
 // no answer, or a connection dropped in the middle of the body. Every
 // request is kept byte for byte. Install points the whole process's cloud
@@ -31,7 +32,8 @@ public:
 
     // Starts serving HTTPS with the suites' trusted loopback certificate.
     bool Start();
-    // Every edition's API base address (staging too) points here.
+    // Every edition's API base address (staging too) points here, and the
+    // multi-part host at MultiPart's paths.
     void Install();
 
     // --- answers
@@ -73,8 +75,12 @@ public:
     // The full URI of a simple upload of the object, query included.
     QString SimpleStorageUri(const QString& objectName) const;
 
+    // The multi-part file store on "/multipart/..." (5 MiB parts).
+    MultiPartStore& MultiPart() { return m_multiPart; }
+
 private:
-    StoragePeer m_storage; // before the server, which answers through it
+    StoragePeer m_storage; // before the server, which answers through them
+    MultiPartStore m_multiPart{"/multipart"};
     LoopbackWebServer m_server;
     CloudEndpoints m_previous;
     bool m_installed = false;

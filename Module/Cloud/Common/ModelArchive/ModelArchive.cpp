@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/ModelArchive/ModelArchive.h"
 
+#include "Module/Cloud/Common/ProgressHooks/ProgressHooks.h"
 #include "Sources/Utils/LogHub/LogErrorWithArg.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -100,6 +101,7 @@ void RemoveTempFiles(const QString& dir, const QString& baseName)
 {
     if (dir.isEmpty() || baseName.isEmpty())
         return;
+    cloudprogress::ShowProgress(QStringLiteral("Removing temp files"), QString(), false, 0, 100);
     LogHub::Progress(0.7f, "Removing...");
     const QDir folder(dir);
     const QStringList entries = folder.entryList(QStringList{QStringLiteral("*") + baseName + QStringLiteral("*")},
@@ -111,4 +113,5 @@ void RemoveTempFiles(const QString& dir, const QString& baseName)
             QFile::remove(entry.filePath()); // a link goes itself, never its target
     }
     LogHub::Log(QStringLiteral("Removed temp files by subnames %1").arg(baseName), false);
+    cloudprogress::CloseProgress();
 }

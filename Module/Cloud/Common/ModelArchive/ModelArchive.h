@@ -14,5 +14,6 @@ QString ZipObjModel(const QString& objPath, const QString& outDir);
 // The VRML with "<complete base name>_atlas_0.jpg" beside it when that loads.
 QString ZipWrlModel(const QString& wrlPath, const QString& outDir);
 
-// Removes the files (not folders) of dir whose names contain baseName.
+// Removes the files (not folders) of dir whose names contain baseName,
+// showing the progress plate meanwhile.
 void RemoveTempFiles(const QString& dir, const QString& baseName);

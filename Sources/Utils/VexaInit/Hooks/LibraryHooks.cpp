@@ -1,11 +1,61 @@
 #include "Sources/Utils/VexaInit/Hooks/LibraryHooks.h"
 
+#include "Module/Cloud/Common/ProgressHooks/ProgressHooks.h"
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/vstreams/ChunkedCopy.h"
+#include "widgets/progress/ProgressDialogHolder.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// The holder is GUI-thread only: calls from elsewhere are queued to the
+// application's thread. Without an application there is nothing to show.
+void OnGuiThread(std::function<void()> work)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (QThread::currentThread() == app->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
+// The one holder behind the cloud code's progress; it lives for the whole
+// run, so nothing of it is torn down after the application.
+ProgressDialogHolder& CloudProgressHolder()
+{
+    static ProgressDialogHolder* holder = new ProgressDialogHolder;
+    return *holder;
+}
+
+void InstallCloudProgressHooks()
+{
+    cloudprogress::InstallProgressHooks(
+        [](const QString& title, const QString& label, bool asDialog, int minimum, int maximum) {
+            OnGuiThread([=] {
+                // A dialog needs a widget application; the plate does not.
+                if (asDialog && !qobject_cast<QApplication*>(QCoreApplication::instance()))
+                    return;
+                CloudProgressHolder().Show(title, label, asDialog, minimum, maximum);
+            });
+        },
+        [] { OnGuiThread([] { CloudProgressHolder().Close(); }); });
+}
+
+} // namespace
 
 void InstallLibraryHooks()
 {
     vstreams::SetCopyProgressReporter([](float fraction, const char* label) { LogHub::Progress(fraction, label); });
     vmesh::InstallMeshErrorSink();
+    InstallCloudProgressHooks();
 }

@@ -1,5 +1,8 @@
 // Model archives checked with unzip, the outside reader.
 #include "Module/Cloud/Common/ModelArchive/ModelArchive.h"
+#include "Module/Cloud/Common/ModelArchive/ModelSaving.h"
+#include "Module/Cloud/Common/ProgressHooks/ProgressHooks.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -7,10 +10,17 @@
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,6 +154,136 @@ TEST_F(ModelArchive, RemoveTempFilesRemovesOnlyMatchingFiles)
     EXPECT_EQ(left, (QStringList{"meshFramed_X_folder", "meshFramed_Y.obj", "other.obj"}));
     RemoveTempFiles(m_model, QString());
     EXPECT_EQ(QDir(m_model).entryList(QDir::Files).size(), 2);
+}
+
+// What the plate, the progress channel and the log saw, in order.
+std::mutex g_seenMutex;
+QStringList g_seen;
+
+void See(const QString& line)
+{
+    std::lock_guard<std::mutex> lock(g_seenMutex);
+    g_seen.append(line);
+}
+
+QStringList TakeSeen()
+{
+    std::lock_guard<std::mutex> lock(g_seenMutex);
+    return std::exchange(g_seen, {});
+}
+
+class ModelSaving : public ModelArchive
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LogHub::AddLogListener([](const QString& text, bool error) { See((error ? "error " : "line ") + text); });
+        LogHub::AddProgressListener([](float fraction, const char* text) {
+            See(QStringLiteral("progress %1 %2").arg(fraction).arg(QString::fromUtf8(text)));
+        });
+    }
+
+    void SetUp() override
+    {
+        ModelArchive::SetUp();
+        cloudprogress::InstallProgressHooks(
+            [](const QString& title, const QString& label, bool asDialog, int minimum, int maximum) {
+                See(QStringLiteral("show '%1' '%2' %3 %4..%5").arg(title, label).arg(asDialog).arg(minimum).arg(maximum));
+            },
+            [] { See(QStringLiteral("close")); });
+        TakeSeen();
+    }
+
+    void TearDown() override { cloudprogress::InstallProgressHooks({}, {}); }
+
+    // A saver writing a textured OBJ (or only the model file for other
+    // formats), and the names it was called with.
+    std::function<bool(const QString&)> Saver(bool result = true, bool writeModel = true)
+    {
+        return [this, result, writeModel](const QString& path) {
+            m_saved.append(path);
+            if (writeModel) {
+                const QFileInfo info(path);
+                Write(path, "mtllib " + info.completeBaseName().toUtf8() + ".mtl\nv 0 0 0\n");
+                Write(info.path() + "/" + info.completeBaseName() + ".mtl",
+                      "map_Kd " + info.completeBaseName().toUtf8() + "_atlas_0.jpg\n");
+                WriteImage(info.path() + "/" + info.completeBaseName() + "_atlas_0.jpg", 16, 16);
+            }
+            return result;
+        };
+    }
+
+    QStringList m_saved;
+};
+
+TEST_F(ModelSaving, SavesPacksAndKeepsTheModel)
+{
+    QString zipPath = "stale";
+    QString baseName = "stale";
+    QFile zipFile(In("earlier.zip")); // still open from an earlier share
+    ASSERT_TRUE(zipFile.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(SaveAndCompressModel(m_model, zipPath, baseName, zipFile, kModelSaveObj, Saver()));
+
+    EXPECT_TRUE(QRegularExpression("^meshFramed_\\d{6}_\\d{6}$").match(baseName).hasMatch()) << baseName.toStdString();
+    EXPECT_EQ(m_saved, QStringList{In(baseName + ".obj")});
+    EXPECT_EQ(zipPath, In(baseName + ".zip"));
+    EXPECT_EQ(zipFile.fileName(), zipPath);
+    EXPECT_FALSE(zipFile.isOpen());
+    bool tested = false;
+    EXPECT_EQ(UnzipNames(zipPath, &tested),
+              (QStringList{baseName + ".mtl", baseName + ".obj", baseName + "_atlas_0.jpg"}));
+    EXPECT_TRUE(tested);
+    EXPECT_EQ(TakeSeen(), (QStringList{"show 'Saving model' '' 0 0..100", "progress 0.3 Saving model...",
+                                       "progress 0.5 Compressing model...", "close"}));
+}
+
+// Each failure logs once for the user, removes what was saved under the
+// base name (and only that) and closes the plate.
+TEST_F(ModelSaving, FailuresCleanUpAfterThemselves)
+{
+    Write(In("meshFramed_other.obj"), "keep");
+    struct Case
+    {
+        const char* name;
+        int format;
+        bool saverResult;
+        bool writeModel;
+    };
+    for (const Case& c : {Case{"stl cannot be archived", kModelSaveStl, true, true},
+                          Case{"saver failed after writing", kModelSaveObj, false, true},
+                          Case{"saver wrote nothing", kModelSaveWrl, true, false}}) {
+        SCOPED_TRACE(c.name);
+        QString zipPath;
+        QString baseName;
+        QFile zipFile;
+        EXPECT_FALSE(SaveAndCompressModel(m_model, zipPath, baseName, zipFile, c.format, Saver(c.saverResult, c.writeModel)));
+        EXPECT_FALSE(baseName.isEmpty());
+        EXPECT_EQ(QDir(m_model).entryList(QDir::Files), QStringList{"meshFramed_other.obj"});
+        const QStringList seen = TakeSeen();
+        // An STL model is also refused as a source first.
+        const QStringList errors = seen.filter(QRegularExpression("^error "));
+        ASSERT_FALSE(errors.isEmpty());
+        EXPECT_EQ(errors.last(), "error ERROR: Can't create zip archive with model");
+        EXPECT_EQ(errors.size(), c.format == kModelSaveStl ? 2 : 1);
+        EXPECT_TRUE(seen.contains("show 'Removing temp files' '' 0 0..100"));
+        EXPECT_TRUE(seen.contains("progress 0.7 Removing..."));
+        EXPECT_TRUE(seen.contains("line Removed temp files by subnames " + baseName));
+        EXPECT_EQ(seen.first(), "show 'Saving model' '' 0 0..100");
+        EXPECT_EQ(seen.last(), "close");
+    }
+}
+
+TEST_F(ModelSaving, NoSaverOrAnUnknownFormatFailsQuietly)
+{
+    QString zipPath;
+    QString baseName;
+    QFile zipFile;
+    EXPECT_FALSE(SaveAndCompressModel(m_model, zipPath, baseName, zipFile, kModelSaveObj, {}));
+    EXPECT_TRUE(TakeSeen().isEmpty());
+    EXPECT_FALSE(SaveAndCompressModel(m_model, zipPath, baseName, zipFile, 3, Saver()));
+    EXPECT_TRUE(m_saved.isEmpty());
+    EXPECT_TRUE(zipPath.isEmpty());
+    EXPECT_EQ(TakeSeen(), (QStringList{"show 'Saving model' '' 0 0..100", "progress 0.3 Saving model...", "close"}));
 }
 
 } // namespace

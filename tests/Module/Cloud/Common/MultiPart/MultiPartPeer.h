@@ -1,61 +1,50 @@
 #pragma once
 
 #include "tests/support/LoopbackWebServer.h"
+#include "tests/support/MultiPartStore.h"
 
-#include <QMap>
-#include <QMutex>
-#include <QVector>
-
-#include <functional>
 #include <memory>
 
 namespace multiparttest {
 
-// A loopback stand-in for the multi-part file store: POST /api/files cuts
-// each file (sizes from the request body's "sizes") into parts of partSize
-// and answers signed part URLs; PUT /store/<file>/<part> keeps the bytes and
-// answers their MD5 as ETag; POST /api/files/multipart-complete checks the
-// Authorization header, ascending part numbers, the ETags and completeness,
-// then assembles the object.
+// The multi-part file store alone on a plain-HTTP loopback server, with
+// small parts so the suites cut files into several quickly.
 class MultiPartPeer
 {
 public:
-    using Fault = std::function<bool(const QByteArray& path, int sendNumber,
-                                     velmoratest::LoopbackWebServer::Response& answer)>;
+    using Fault = velmoratest::MultiPartStore::Fault;
 
-    explicit MultiPartPeer(int partSize);
-    // Stops the server first: its thread reads the state below.
+    explicit MultiPartPeer(int partSize)
+        : m_store(QByteArray(), partSize)
+        , m_server(std::make_unique<velmoratest::LoopbackWebServer>(
+              [this](const velmoratest::LoopbackWebServer::Request& r) { return m_store.Handle(r); }))
+    {
+    }
+    // Stops the server first: its thread reads the store.
     ~MultiPartPeer() { m_server.reset(); }
-    bool Start();
-    QString Origin() const;
+
+    bool Start()
+    {
+        if (!m_server->Start())
+            return false;
+        m_store.SetOrigin(Origin());
+        return true;
+    }
+    QString Origin() const { return m_server->Origin().toString(); }
     velmoratest::LoopbackWebServer& Server() { return *m_server; }
 
-    // Lets a test replace any answer: return true to send answer instead.
-    void SetFault(Fault fault);
-    // Adds this many bytes to the last file's last endByte.
-    void SetEndByteExcess(int excess) { m_endByteExcess = excess; }
-    void SetEtagHeaderName(const QByteArray& name) { m_etagName = name; }
+    void SetFault(Fault fault) { m_store.SetFault(std::move(fault)); }
+    void SetEndByteExcess(int excess) { m_store.SetEndByteExcess(excess); }
+    void SetEtagHeaderName(const QByteArray& name) { m_store.SetEtagHeaderName(name); }
+    void SetPartDelayMs(int delayMs) { m_store.SetPartDelayMs(delayMs); }
 
-    QByteArray Object(const QString& key) const;
-    QStringList Complaints() const;
-    int CompletedObjects() const;
+    QByteArray Object(const QString& key) const { return m_store.Object(key); }
+    QStringList Complaints() const { return m_store.Complaints(); }
+    int CompletedObjects() const { return m_store.CompletedObjects(); }
 
 private:
-    velmoratest::LoopbackWebServer::Response Answer(const velmoratest::LoopbackWebServer::Request& request);
-    velmoratest::LoopbackWebServer::Response Initial(const velmoratest::LoopbackWebServer::Request& request);
-    velmoratest::LoopbackWebServer::Response Part(const velmoratest::LoopbackWebServer::Request& request);
-    velmoratest::LoopbackWebServer::Response Complete(const velmoratest::LoopbackWebServer::Request& request);
-
-    int m_partSize;
-    int m_endByteExcess = 0;
-    QByteArray m_etagName = "ETag";
+    velmoratest::MultiPartStore m_store;
     std::unique_ptr<velmoratest::LoopbackWebServer> m_server;
-    mutable QMutex m_mutex;
-    Fault m_fault;
-    QMap<QByteArray, int> m_sends;                 // path → requests seen
-    QMap<QString, QMap<int, QByteArray>> m_parts;  // key → part number → bytes
-    QMap<QString, QByteArray> m_objects;
-    QStringList m_complaints;
 };
 
 } // namespace multiparttest

@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "tests/Module/Cloud/Common/MultiPart/MultiPartPeer.h"
+#include "tests/support/CloudPeer.h"
 
 #include <QCryptographicHash>
 #include <QMutex>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -157,6 +159,33 @@ TEST_F(MultiPartUpload, StoresEveryFileAndReportsProgressInUnits)
     EXPECT_TRUE(everything.contains(QStringLiteral("Authorization: JWT ***")));
     EXPECT_FALSE(everything.contains(QStringLiteral("token-1")));
     EXPECT_FALSE(everything.contains(QStringLiteral("secret-")));
+}
+
+// A part PUT leaves only when an earlier one has been answered: with every
+// answer held back by the delay, any maxConcurrentChunks + 1 consecutive PUTs
+// span at least that delay at the peer.
+TEST_F(MultiPartUpload, AtMostMaxConcurrentChunksPartsAreInFlight)
+{
+    constexpr int kDelayMs = 300;
+    m_peer.SetPartDelayMs(kDelayMs);
+    for (int limit : {1, 2}) {
+        SCOPED_TRACE(limit);
+        const size_t before = m_peer.Server().Requests().size();
+        UploadConfig config = ConfigFor({Pattern(2500, 1), Pattern(2500, 2)}); // 6 parts
+        config.maxConcurrentChunks = limit;
+        const UploadResult result = m_uploader.Upload(config);
+        ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+        QVector<qint64> arrivals;
+        const std::deque<LoopbackWebServer::Request>& requests = m_peer.Server().Requests();
+        for (size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].method == "PUT")
+                arrivals << requests[i].receivedMs;
+        }
+        ASSERT_EQ(arrivals.size(), 6);
+        std::sort(arrivals.begin(), arrivals.end());
+        for (int i = 0; i + limit < arrivals.size(); ++i)
+            EXPECT_GE(arrivals[i + limit] - arrivals[i], kDelayMs - 1) << "PUT " << i + limit;
+    }
 }
 
 TEST_F(MultiPartUpload, EtagIsFoundWhateverTheCaseOfItsName)
@@ -326,6 +355,28 @@ TEST_F(MultiPartUpload, ASecondConcurrentUploadIsRefused)
     other.join();
     EXPECT_TRUE(first.cancelled);
     EXPECT_EQ(second.errorMessage, QStringLiteral("Another upload is already running"));
+}
+
+// The cloud peer's own store: HTTPS, the cloud's 5 MiB parts.
+TEST(MultiPartUploadToCloudPeer, StoresFilesInFiveMebibyteParts)
+{
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    velmoratest::CloudPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    const QVector<QByteArray> files{Pattern((12 << 20) + 7, 1), Pattern(5 << 20, 2)}; // 3 + 1 parts
+    MultiPartUploader uploader;
+    int total = 0;
+    uploader.SetProgressCallback([&](int, int all, double) { total = all; });
+    const UploadResult result = uploader.Upload(ConfigFor(files));
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    EXPECT_EQ(total, 6);
+    EXPECT_EQ(peer.MultiPart().Complaints(), QStringList());
+    for (int f = 0; f < files.size(); ++f) {
+        EXPECT_EQ(QCryptographicHash::hash(peer.MultiPart().Object(QStringLiteral("key-%1").arg(f)), QCryptographicHash::Sha256),
+                  QCryptographicHash::hash(files[f], QCryptographicHash::Sha256));
+    }
+    EXPECT_EQ(peer.RequestsTo("PUT", "/multipart/store/").size(), 4u);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
-#include "tests/Module/Cloud/Common/MultiPart/MultiPartPeer.h"
+#include "tests/support/MultiPartStore.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace multiparttest {
+#include <algorithm>
 
-using velmoratest::LoopbackWebServer;
+namespace velmoratest {
 
 namespace {
 
@@ -26,67 +26,113 @@ QByteArray PathOf(const QByteArray& target)
     return query < 0 ? target : target.left(query);
 }
 
+QByteArray Md5Etag(const QByteArray& bytes)
+{
+    return '"' + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex() + '"';
+}
+
 } // namespace
 
-MultiPartPeer::MultiPartPeer(int partSize)
-    : m_partSize(partSize)
-    , m_server(std::make_unique<LoopbackWebServer>([this](const LoopbackWebServer::Request& r) { return Answer(r); }))
+MultiPartStore::MultiPartStore(const QByteArray& prefix, int partSize)
+    : m_prefix(prefix)
+    , m_partSize(partSize)
 {
 }
 
-bool MultiPartPeer::Start() { return m_server->Start(); }
-QString MultiPartPeer::Origin() const { return m_server->Origin().toString(); }
+void MultiPartStore::SetOrigin(const QString& origin)
+{
+    QMutexLocker lock(&m_mutex);
+    m_origin = origin;
+}
 
-void MultiPartPeer::SetFault(Fault fault)
+QString MultiPartStore::Host() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_origin + QString::fromLatin1(m_prefix) + QLatin1Char('/');
+}
+
+bool MultiPartStore::Serves(const Request& request) const
+{
+    const QByteArray path = PathOf(request.target);
+    return m_prefix.isEmpty() || path.startsWith(m_prefix + '/');
+}
+
+void MultiPartStore::SetFault(Fault fault)
 {
     QMutexLocker lock(&m_mutex);
     m_fault = std::move(fault);
 }
 
-QByteArray MultiPartPeer::Object(const QString& key) const
+void MultiPartStore::SetEndByteExcess(int excess)
+{
+    QMutexLocker lock(&m_mutex);
+    m_endByteExcess = excess;
+}
+
+void MultiPartStore::SetEtagHeaderName(const QByteArray& name)
+{
+    QMutexLocker lock(&m_mutex);
+    m_etagName = name;
+}
+
+void MultiPartStore::SetPartDelayMs(int delayMs)
+{
+    QMutexLocker lock(&m_mutex);
+    m_partDelayMs = delayMs;
+}
+
+QByteArray MultiPartStore::Object(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
     return m_objects.value(key);
 }
 
-QStringList MultiPartPeer::Complaints() const
+QStringList MultiPartStore::Complaints() const
 {
     QMutexLocker lock(&m_mutex);
     return m_complaints;
 }
 
-int MultiPartPeer::CompletedObjects() const
+int MultiPartStore::CompletedObjects() const
 {
     QMutexLocker lock(&m_mutex);
     return m_objects.size();
 }
 
-LoopbackWebServer::Response MultiPartPeer::Answer(const LoopbackWebServer::Request& request)
+MultiPartStore::Response MultiPartStore::Handle(const Request& request)
 {
-    const QByteArray path = PathOf(request.target);
+    const QByteArray path = PathOf(request.target).mid(m_prefix.size());
+    const QByteArray route = request.method + ' ' + path;
     Fault fault;
     int sendNumber = 0;
     {
         QMutexLocker lock(&m_mutex);
-        sendNumber = ++m_sends[request.method + ' ' + path];
+        sendNumber = ++m_sends[route];
         fault = m_fault;
     }
-    LoopbackWebServer::Response answer;
-    if (fault && fault(request.method + ' ' + path, sendNumber, answer))
+    Response answer;
+    if (fault && fault(route, sendNumber, answer))
         return answer;
     if (request.method == "POST" && path == "/api/files")
         return Initial(request);
     if (request.method == "PUT" && path.startsWith("/store/"))
-        return Part(request);
+        return Part(request, path);
     if (request.method == "POST" && path == "/api/files/multipart-complete")
         return Complete(request);
     answer.status = 404;
     return answer;
 }
 
-LoopbackWebServer::Response MultiPartPeer::Initial(const LoopbackWebServer::Request& request)
+MultiPartStore::Response MultiPartStore::Initial(const Request& request)
 {
     const QJsonArray sizes = QJsonDocument::fromJson(request.body).object().value("sizes").toArray();
+    QString origin;
+    int excess = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        origin = m_origin + QString::fromLatin1(m_prefix);
+        excess = m_endByteExcess;
+    }
     QJsonArray files;
     for (int f = 0; f < sizes.size(); ++f) {
         const int size = sizes[f].toInt();
@@ -95,9 +141,8 @@ LoopbackWebServer::Response MultiPartPeer::Initial(const LoopbackWebServer::Requ
         for (int start = 0; start < size; start += m_partSize, ++number) {
             int end = std::min(size, start + m_partSize);
             if (f == sizes.size() - 1 && end == size)
-                end += m_endByteExcess;
-            const QString url = QStringLiteral("%1/store/%2/%3?X-Signature=secret-%2-%3")
-                                    .arg(Origin()).arg(f).arg(number);
+                end += excess;
+            const QString url = QStringLiteral("%1/store/%2/%3?X-Signature=secret-%2-%3").arg(origin).arg(f).arg(number);
             parts.append(QJsonObject{{"ContentLength", end - start}, {"PartNumber", number},
                                      {"startByte", start}, {"endByte", end}, {"signedUrl", url}});
         }
@@ -108,25 +153,24 @@ LoopbackWebServer::Response MultiPartPeer::Initial(const LoopbackWebServer::Requ
                                                       {"attributes", QJsonObject{{"files", files}}}}}});
 }
 
-LoopbackWebServer::Response MultiPartPeer::Part(const LoopbackWebServer::Request& request)
+MultiPartStore::Response MultiPartStore::Part(const Request& request, const QByteArray& path)
 {
-    const QList<QByteArray> pieces = PathOf(request.target).split('/'); // "", store, f, n
+    const QList<QByteArray> pieces = path.split('/'); // "", store, f, n
     const QString key = QStringLiteral("key-%1").arg(QString::fromLatin1(pieces.value(2)));
-    {
-        QMutexLocker lock(&m_mutex);
-        if (request.headers.contains("authorization") || request.headers.contains("content-type"))
-            m_complaints << QStringLiteral("part PUT with Authorization or Content-Type");
-        m_parts[key][pieces.value(3).toInt()] = request.body;
-    }
-    LoopbackWebServer::Response response;
+    Response response;
     response.body.clear();
-    response.headerLines = {m_etagName + ": \"" + QCryptographicHash::hash(request.body, QCryptographicHash::Md5).toHex() + "\""};
+    QMutexLocker lock(&m_mutex);
+    if (request.headers.contains("authorization") || request.headers.contains("content-type"))
+        m_complaints << QStringLiteral("part PUT with Authorization or Content-Type");
+    m_parts[key][pieces.value(3).toInt()] = request.body;
+    response.delayMs = m_partDelayMs;
+    response.headerLines = {m_etagName + ": " + Md5Etag(request.body)};
     return response;
 }
 
-LoopbackWebServer::Response MultiPartPeer::Complete(const LoopbackWebServer::Request& request)
+MultiPartStore::Response MultiPartStore::Complete(const Request& request)
 {
-    LoopbackWebServer::Response bad;
+    Response bad;
     bad.status = 400;
     QMutexLocker lock(&m_mutex);
     if (!request.headers.value("authorization").startsWith("JWT ")) {
@@ -146,9 +190,7 @@ LoopbackWebServer::Response MultiPartPeer::Complete(const LoopbackWebServer::Req
     for (const QJsonValue& value : parts) {
         const int number = value.toObject().value("PartNumber").toInt();
         const QByteArray bytes = stored.value(number);
-        const QString etag = QStringLiteral("\"%1\"").arg(
-            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
-        if (number <= previous || value.toObject().value("ETag").toString() != etag) {
+        if (number <= previous || value.toObject().value("ETag").toString().toLatin1() != Md5Etag(bytes)) {
             m_complaints << QStringLiteral("complete of %1: part %2 out of order or wrong ETag").arg(key).arg(number);
             return bad;
         }
@@ -159,4 +201,4 @@ LoopbackWebServer::Response MultiPartPeer::Complete(const LoopbackWebServer::Req
     return Json(200, QJsonObject{{"data", QJsonObject{{"Key", key}}}});
 }
 
-} // namespace multiparttest
+} // namespace velmoratest

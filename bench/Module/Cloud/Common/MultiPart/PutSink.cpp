@@ -1,0 +1,179 @@
+#include "bench/Module/Cloud/Common/MultiPart/PutSink.h"
+
+#include <QCryptographicHash>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <utility>
+
+namespace multipartbench {
+namespace {
+
+bool SendAll(int socket, const std::string& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += size_t(n);
+    }
+    return true;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string Answer(int status, const std::string& extraHeaders, const std::string& body)
+{
+    return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") +
+           "\r\nContent-Type: application/vnd.api+json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+           extraHeaders + "\r\n" + body;
+}
+
+} // namespace
+
+PutSink::PutSink(JsonRoute route)
+    : m_route(std::move(route))
+{
+}
+
+PutSink::~PutSink()
+{
+    m_stopping = true;
+    if (m_listener >= 0)
+        ::shutdown(m_listener, SHUT_RDWR);
+    if (m_acceptor.joinable())
+        m_acceptor.join();
+    if (m_listener >= 0)
+        ::close(m_listener);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int socket : m_sockets)
+            ::shutdown(socket, SHUT_RDWR);
+    }
+    for (std::thread& connection : m_connections)
+        connection.join();
+}
+
+bool PutSink::Start()
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_listener < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(m_listener, 64) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return false;
+    m_port = ntohs(address.sin_port);
+    m_acceptor = std::thread([this] { AcceptLoop(); });
+    return true;
+}
+
+void PutSink::AcceptLoop()
+{
+    while (!m_stopping) {
+        const int socket = ::accept(m_listener, nullptr, nullptr);
+        if (socket < 0)
+            return;
+        const int one = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sockets.push_back(socket);
+        m_connections.emplace_back([this, socket] { Serve(socket); });
+    }
+}
+
+void PutSink::Serve(int socket)
+{
+    std::vector<char> chunk(1 << 18);
+    std::string pending;
+    while (ServeOne(socket, chunk, pending)) {
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sockets.erase(std::remove(m_sockets.begin(), m_sockets.end(), socket), m_sockets.end());
+    }
+    ::close(socket);
+}
+
+bool PutSink::ServeOne(int socket, std::vector<char>& chunk, std::string& pending)
+{
+    // The header block.
+    size_t end;
+    while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
+        const ssize_t n = ::recv(socket, chunk.data(), chunk.size(), 0);
+        if (n <= 0)
+            return false;
+        pending.append(chunk.data(), size_t(n));
+    }
+    const std::string head = pending.substr(0, end);
+    pending.erase(0, end + 4);
+    const size_t firstSpace = head.find(' ');
+    const size_t secondSpace = head.find(' ', firstSpace + 1);
+    if (firstSpace == std::string::npos || secondSpace == std::string::npos)
+        return false;
+    const std::string method = head.substr(0, firstSpace);
+    std::string path = head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    path = path.substr(0, path.find('?'));
+    const std::string headers = Lower(head);
+    uint64_t contentLength = 0;
+    const size_t lengthAt = headers.find("\r\ncontent-length:");
+    if (lengthAt != std::string::npos)
+        contentLength = std::strtoull(headers.c_str() + lengthAt + 17, nullptr, 10);
+    if (headers.find("\r\nexpect: 100-continue") != std::string::npos &&
+        !SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n"))
+        return false;
+
+    // The body: PUTs through MD5 only, others kept for the route.
+    const bool put = method == "PUT";
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    std::string body;
+    auto take = [&](const char* data, size_t size) {
+        if (put)
+            md5.addData(data, int(size));
+        else
+            body.append(data, size);
+    };
+    uint64_t left = contentLength;
+    const size_t fromPending = size_t(std::min<uint64_t>(left, pending.size()));
+    take(pending.data(), fromPending);
+    pending.erase(0, fromPending);
+    left -= fromPending;
+    while (left > 0) {
+        const ssize_t n = ::recv(socket, chunk.data(), size_t(std::min<uint64_t>(left, chunk.size())), 0);
+        if (n <= 0)
+            return false;
+        take(chunk.data(), size_t(n));
+        left -= uint64_t(n);
+    }
+
+    if (put) {
+        m_putBytes += contentLength;
+        ++m_putsReceived;
+        if (m_stallPuts) {
+            while (::recv(socket, chunk.data(), chunk.size(), 0) > 0) {
+            }
+            return false;
+        }
+        return SendAll(socket, Answer(200, "ETag: \"" + md5.result().toHex().toStdString() + "\"\r\n", std::string()));
+    }
+    const std::string json = m_route(method, path, body);
+    return SendAll(socket, json.empty() ? Answer(404, std::string(), std::string()) : Answer(200, std::string(), json));
+}
+
+} // namespace multipartbench

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace multipartbench {
+
+// A lean HTTP/1.1 sink on 127.0.0.1 for throughput runs: one thread per
+// connection, keep-alive, PUT bodies streamed through MD5 and dropped (the
+// answer carries ETag "<md5>"), other requests answered by a callback. It
+// keeps nothing of what it receives, so hundreds of MiB cost no memory.
+class PutSink
+{
+public:
+    // method, path (without query), body → JSON answer of a non-PUT request.
+    using JsonRoute = std::function<std::string(const std::string& method, const std::string& path,
+                                                const std::string& body)>;
+
+    explicit PutSink(JsonRoute route);
+    ~PutSink();
+    PutSink(const PutSink&) = delete;
+    PutSink& operator=(const PutSink&) = delete;
+
+    bool Start();
+    uint16_t Port() const { return m_port; }
+    uint64_t PutBytes() const { return m_putBytes.load(); }
+    // PUT bodies received in full so far.
+    uint64_t PutsReceived() const { return m_putsReceived.load(); }
+    // While set, a PUT is read in full and never answered: the connection
+    // stays silent until the client gives it up.
+    void SetStallPuts(bool stall) { m_stallPuts = stall; }
+
+private:
+    void AcceptLoop();
+    void Serve(int socket);
+    // One request and its answer; false when the connection is done.
+    bool ServeOne(int socket, std::vector<char>& chunk, std::string& pending);
+
+    JsonRoute m_route;
+    int m_listener = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<uint64_t> m_putBytes{0};
+    std::atomic<uint64_t> m_putsReceived{0};
+    std::atomic<bool> m_stallPuts{false};
+    std::thread m_acceptor;
+    std::mutex m_mutex;
+    std::vector<int> m_sockets;
+    std::vector<std::thread> m_connections;
+};
+
+} // namespace multipartbench
