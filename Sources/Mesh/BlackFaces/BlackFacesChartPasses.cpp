@@ -69,23 +69,34 @@ void BlackFacesInpainter::RemoveOverlappingFaces(OrbMesh& patch, const std::vect
 void BlackFacesInpainter::TransferChart(const OrbMesh& patch, const std::vector<ChartPoint>& chart,
                                         const std::vector<int>& faceMap)
 {
-    if (m_fusion == nullptr || m_pages.empty())
+    if (m_fusion == nullptr)
         return;
-    OrbMesh& host = *m_fusion->GetMesh();
+    std::vector<PixelPoint> points;
+    points.reserve(chart.size());
+    for (const ChartPoint& p : chart)
+        points.push_back(PixelPoint{static_cast<int>(p.u), static_cast<int>(p.v)});
+    TransferPoints(patch, points, *m_fusion->GetMesh(), faceMap, true);
+}
+
+void BlackFacesInpainter::TransferPoints(const OrbMesh& patch, const std::vector<PixelPoint>& points, OrbMesh& host,
+                                         const std::vector<int>& faceMap, bool skipDeleted)
+{
+    if (m_pages.empty())
+        return;
     const int32_t page = static_cast<int32_t>(m_textures.size() + m_pages.size()) - 1;
     cv::Mat& pageImage = m_pages.back();
     const float rows = static_cast<float>(pageImage.rows);
     const float columns = static_cast<float>(pageImage.cols);
     auto chartCorner = [&](const OrbMesh::Face& face, int corner, vblack::TexelPoint& point) {
         const int32_t p = CornerPosition(patch, face, corner);
-        if (!InRange(p, chart.size()))
+        if (!InRange(p, points.size()))
             return false;
-        point = {static_cast<int>(chart[static_cast<size_t>(p)].u), static_cast<int>(chart[static_cast<size_t>(p)].v)};
+        point = {points[static_cast<size_t>(p)].x, points[static_cast<size_t>(p)].y};
         return true;
     };
 
     for (size_t i = 0; i < patch.Faces().size(); ++i) {
-        if (patch.IsFaceDeleted(i) || !InRange(i < faceMap.size() ? faceMap[i] : -1, host.Faces().size()))
+        if ((skipDeleted && patch.IsFaceDeleted(i)) || !InRange(i < faceMap.size() ? faceMap[i] : -1, host.Faces().size()))
             continue;
         const OrbMesh::Face& face = patch.Faces()[i];
         const size_t m = static_cast<size_t>(faceMap[i]);
@@ -187,7 +198,7 @@ void BlackFacesInpainter::Run(bool conformal)
     if (conformal)
         InpaintByConformalCharts();
     else
-        FinishPass();
+        InpaintByDiscCharts();
     PublishPages();
 }
 

@@ -129,8 +129,20 @@ const cv::Mat* BlackFacesInpainter::TextureImage(int index) const
 
 float BlackFacesInpainter::EdgeTexelLength(const OrbMesh& mesh, int face, int cornerA, int cornerB) const
 {
+    return EdgeTexelLength(mesh, face, cornerA, cornerB, m_textures, m_pages);
+}
+
+float BlackFacesInpainter::EdgeTexelLength(const OrbMesh& mesh, int face, int cornerA, int cornerB,
+                                           const std::vector<cv::Mat>& textures, const std::vector<cv::Mat>& pages)
+{
+    if (!InRange(face, mesh.Faces().size()))
+        return 0.0f;
     const OrbMesh::Face& f = mesh.Faces()[static_cast<size_t>(face)];
-    const cv::Mat* image = TextureImage(f.tag);
+    const cv::Mat* image = nullptr;
+    if (f.tag >= 0 && static_cast<size_t>(f.tag) < textures.size())
+        image = &textures[static_cast<size_t>(f.tag)];
+    else if (f.tag >= 0 && static_cast<size_t>(f.tag) - textures.size() < pages.size())
+        image = &pages[static_cast<size_t>(f.tag) - textures.size()];
     if (image == nullptr)
         return 0.0f;
     auto coordinate = [&](int corner) {

@@ -90,6 +90,32 @@ public:
         std::vector<bool>* m_faceMarks;
     };
 
+    // Measures the border loop of a disc-mapped patch: the texel length of
+    // its coloured edges in their own textures, the number of coloured and
+    // black edges, and the length of all its edges on the disc.
+    class BorderLengthCalculator : public vblack::BorderCircumventionVisitor
+    {
+    public:
+        BorderLengthCalculator(const RoundMeshPatch* patch, const vblack::FacePos* position, float* texelLength,
+                               float* parametricLength, int* colouredEdges, int* blackEdges,
+                               const std::vector<cv::Mat>* textures, const std::vector<cv::Mat>* pages)
+            : m_patch(patch), m_position(position), m_texelLength(texelLength), m_parametricLength(parametricLength),
+              m_colouredEdges(colouredEdges), m_blackEdges(blackEdges), m_textures(textures), m_pages(pages)
+        {
+        }
+        void OnBorderEdge() override;
+
+    private:
+        const RoundMeshPatch* m_patch;
+        const vblack::FacePos* m_position;
+        float* m_texelLength;
+        float* m_parametricLength;
+        int* m_colouredEdges;
+        int* m_blackEdges;
+        const std::vector<cv::Mat>* m_textures;
+        const std::vector<cv::Mat>* m_pages;
+    };
+
     // Stores the fusion and brings its mesh's topology up to date.
     explicit BlackFacesInpainter(OrbFusion* fusion);
 
@@ -108,6 +134,10 @@ public:
     // Length of a face edge in texels of the face's own texture (0 for a
     // face whose texture index names no image).
     float EdgeTexelLength(const OrbMesh& mesh, int face, int cornerA, int cornerB) const;
+    // The same over given texture images and pages (indices of pages follow
+    // those of the textures).
+    static float EdgeTexelLength(const OrbMesh& mesh, int face, int cornerA, int cornerB,
+                                 const std::vector<cv::Mat>& textures, const std::vector<cv::Mat>& pages);
     // Shelf packing of a chart in texel units onto the last page: moves the
     // points to their place and gives the chart's size. False (nothing
     // moved) when no page is open or the chart is empty.
@@ -151,6 +181,9 @@ public:
     // walked; check the patch before using it).
     bool ResolvePinchStep(OrbMesh& patch, FaceSet& borderFaces, FaceSet& patchFaces, std::vector<int>& faceMap);
     static FaceSet BorderFaces(const OrbMesh& patch);
+    // Merges duplicate positions, normals, texture coordinates and vertex
+    // records (in that order) and rebuilds the topology.
+    static void MergeDuplicatesAndUpdate(OrbMesh& patch);
     // Border loops as patch position sequences, longest first. False when a
     // loop did not close.
     static bool BorderLoopsAsPositions(OrbMesh& patch, const FaceSet& borderFaces,
@@ -184,14 +217,40 @@ public:
     static std::vector<Triplet> ApplyPins(const std::vector<Triplet>& triplets, int32_t pinA, int32_t pinB, int32_t n);
 
     // ---- Chart passes ----
+    // Every component, largest first: patch with its holes filled and its
+    // pinches resolved, disc map scaled to texels by the border's length,
+    // page place, texel copy and re-texturing; then the pages are filled and
+    // the host mesh cleaned. A component that cannot be mapped (or whose
+    // border has no coloured edge) stays black for the next pass.
+    void InpaintByDiscCharts();
+    // Scale in texels per disc unit of a parametrized patch: black border
+    // edges count at the mean texel length of the coloured ones. NaN when
+    // the border has no coloured edge or no length on the disc; false when
+    // the walk did not close.
+    bool DiscScale(OrbMesh& patch, const RoundMeshPatch& disc, int face, float& scale) const;
+    // Disc chart points (one per patch position) to texel copies and
+    // re-textured black faces; deleted faces are not skipped.
+    void TransferDiscChart(const OrbMesh& patch, const std::vector<PixelPoint>& chart, OrbMesh& host,
+                           const std::vector<int>& faceMap);
     // Every component, largest first: patch, conformal chart, page place,
     // overlap removal, texel copy and re-texturing; then the pages are
     // filled and the host mesh cleaned. A component without a usable chart
     // is logged and stays black for the next pass.
     void InpaintByConformalCharts();
-    // The chosen pass (only the conformal one is built here: false does
-    // the finishing steps alone), then every page is published as a shot.
+    // The chosen pass (conformal or disc), then every page is published as
+    // a shot.
     void Run(bool conformal);
+    // Takes over the components, textures, pages and packing of a freshly
+    // loaded state, so the next pass starts from the mesh and shots as the
+    // previous one left them.
+    void AdoptState(BlackFacesInpainter&& fresh);
+    // The texturing run's filling: a disc pass, then conformal, disc,
+    // conformal and disc passes on freshly loaded states, then the
+    // face-by-face filler; every pass publishes its pages as shots.
+    static void FillBlackFaces(OrbFusion* fusion);
+    // The short form for a mesh that only gained a few black faces (the
+    // pedestal): one disc pass and the filler.
+    static void FillBlackFacesOnce(OrbFusion* fusion);
     void RemoveOverlappingFaces(OrbMesh& patch, const std::vector<ChartPoint>& chart) const;
     // Chart points as a flat mesh of the patch faces, ready for the pair
     // search.
@@ -209,6 +268,9 @@ private:
     void CopyRingAround(const std::set<int>& hostPositions, OrbMesh& patch, FaceSet& patchFaces,
                         std::vector<int>& faceMap);
     void PlaceOnShelf(int w, int h, int& offsetX, int& offsetY);
+    void TransferPoints(const OrbMesh& patch, const std::vector<PixelPoint>& points, OrbMesh& host,
+                        const std::vector<int>& faceMap, bool skipDeleted);
+    bool InpaintByDiscChart(const BlackFaceComponent& component);
 
     OrbFusion* m_fusion;
     std::vector<BlackFaceComponent> m_components;

@@ -58,15 +58,6 @@ int CornerRecord(const OrbMesh& mesh, int face, int corner)
     return mesh.Faces()[static_cast<size_t>(face)].corner[corner];
 }
 
-void MergeWithTopology(OrbMesh& patch)
-{
-    patch.MergeDuplicatePositions();
-    patch.MergeDuplicateNormals();
-    patch.MergeDuplicateTexCoords();
-    patch.MergeDuplicateVertices();
-    patch.UpdateTopology();
-}
-
 } // namespace
 
 void BlackFacesInpainter::LoopFinder::OnBorderEdge()
@@ -132,7 +123,7 @@ OrbMesh BlackFacesInpainter::BuildPatch(const FaceSet& faces, FaceSet& patchFace
 {
     OrbMesh patch;
     GrowPatch(faces, patch, patchFaces, faceMap);
-    MergeWithTopology(patch);
+    MergeDuplicatesAndUpdate(patch);
     return patch;
 }
 
@@ -275,7 +266,7 @@ bool BlackFacesInpainter::ResolvePinchStep(OrbMesh& patch, FaceSet& borderFaces,
     // patch) cannot be resolved by growing; stop instead of looping.
     if (patch.Faces().size() == before)
         return true;
-    MergeWithTopology(patch);
+    MergeDuplicatesAndUpdate(patch);
     borderFaces = BorderFaces(patch);
     return false;
 }
@@ -331,4 +322,13 @@ bool BlackFacesInpainter::BorderLoopsAsPositions(OrbMesh& patch, const FaceSet& 
     std::stable_sort(loops.begin(), loops.end(),
                      [](const std::vector<int64_t>& a, const std::vector<int64_t>& b) { return a.size() > b.size(); });
     return true;
+}
+
+void BlackFacesInpainter::MergeDuplicatesAndUpdate(OrbMesh& patch)
+{
+    patch.MergeDuplicatePositions();
+    patch.MergeDuplicateNormals();
+    patch.MergeDuplicateTexCoords();
+    patch.MergeDuplicateVertices();
+    patch.UpdateTopology();
 }

@@ -2,6 +2,8 @@
 // from a new page whose texels continue the colours around them.
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/MeshPatch/MeshPatchOrbMeshAdapter.h"
+#include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
 #include "tests/Sources/Mesh/BlackFaces/BlackFacesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +40,12 @@ struct Result
     double worstColourError = 0.0;
 };
 
-Result RunConformalPass(OrbFusion& fusion, BlackFacesInpainter& inpainter)
+Result RunPass(OrbFusion& fusion, BlackFacesInpainter& inpainter, bool conformal = true)
 {
     inpainter.CollectBlackFaces();
     inpainter.FindComponents();
     inpainter.LoadTextures();
-    inpainter.Run(true);
+    inpainter.Run(conformal);
 
     Result r;
     const OrbMesh& mesh = *fusion.GetMesh();
@@ -75,46 +77,52 @@ Result RunConformalPass(OrbFusion& fusion, BlackFacesInpainter& inpainter)
 
 TEST(ChartPass, InteriorBlackFacesGetThePageAndItsColours)
 {
-    OrbFusion fusion;
-    *fusion.GetMesh() = bftest::Grid(kGrid, kGrid);
-    bftest::Blacken(*fusion.GetMesh(), bftest::GridSquares(kGrid, kGrid, [](int x, int y) {
-                        return x >= 4 && x < 8 && y >= 3 && y < 7;
-                    }));
-    AddGradientShots(fusion);
-    const int shotsBefore = fusion.GetShotCount();
-    BlackFacesInpainter inpainter(&fusion);
-    const Result r = RunConformalPass(fusion, inpainter);
+    for (bool conformal : {true, false}) {
+        SCOPED_TRACE(conformal ? "conformal" : "disc");
+        OrbFusion fusion;
+        *fusion.GetMesh() = bftest::Grid(kGrid, kGrid);
+        bftest::Blacken(*fusion.GetMesh(), bftest::GridSquares(kGrid, kGrid, [](int x, int y) {
+                            return x >= 4 && x < 8 && y >= 3 && y < 7;
+                        }));
+        AddGradientShots(fusion);
+        const int shotsBefore = fusion.GetShotCount();
+        BlackFacesInpainter inpainter(&fusion);
+        const Result r = RunPass(fusion, inpainter, conformal);
 
-    EXPECT_EQ(r.black, 0);
-    EXPECT_EQ(r.onPage, 32);
-    // The page continues the gradient; nearest texels and the pull-push
-    // blur allow a few steps of difference.
-    EXPECT_LT(r.worstColourError, 24.0);
-    ASSERT_EQ(fusion.GetShotCount(), shotsBefore + 1);
-    const vmesh::ShotImage* published = fusion.GetShot(shotsBefore);
-    ASSERT_NE(published, nullptr);
-    EXPECT_EQ(published->width, inpainter.Pages()[0].cols);
-    EXPECT_EQ(published->height, inpainter.Pages()[0].rows);
+        EXPECT_EQ(r.black, 0);
+        EXPECT_EQ(r.onPage, 32);
+        // The page continues the gradient; nearest texels and the pull-push
+        // blur allow a few steps of difference.
+        EXPECT_LT(r.worstColourError, 24.0);
+        ASSERT_EQ(fusion.GetShotCount(), shotsBefore + 1);
+        const vmesh::ShotImage* published = fusion.GetShot(shotsBefore);
+        ASSERT_NE(published, nullptr);
+        EXPECT_EQ(published->width, inpainter.Pages()[0].cols);
+        EXPECT_EQ(published->height, inpainter.Pages()[0].rows);
+    }
 }
 
 // Black faces along the mesh border touch the patch border: they keep -1
 // for the next pass while the interior ones are re-textured.
 TEST(ChartPass, BorderBlackFacesStayBlack)
 {
-    OrbFusion fusion;
-    *fusion.GetMesh() = bftest::Grid(kGrid, kGrid);
-    bftest::Blacken(*fusion.GetMesh(), bftest::GridSquares(kGrid, kGrid, [](int x, int y) {
-                        return x < 4 && y >= 3 && y < 7;
-                    }));
-    AddGradientShots(fusion);
-    BlackFacesInpainter inpainter(&fusion);
-    const Result r = RunConformalPass(fusion, inpainter);
-    EXPECT_GT(r.black, 0);
-    EXPECT_GT(r.onPage, 0);
-    EXPECT_EQ(r.black + r.onPage, 32);
+    for (bool conformal : {true, false}) {
+        SCOPED_TRACE(conformal ? "conformal" : "disc");
+        OrbFusion fusion;
+        *fusion.GetMesh() = bftest::Grid(kGrid, kGrid);
+        bftest::Blacken(*fusion.GetMesh(), bftest::GridSquares(kGrid, kGrid, [](int x, int y) {
+                            return x < 4 && y >= 3 && y < 7;
+                        }));
+        AddGradientShots(fusion);
+        BlackFacesInpainter inpainter(&fusion);
+        const Result r = RunPass(fusion, inpainter, conformal);
+        EXPECT_GT(r.black, 0);
+        EXPECT_GT(r.onPage, 0);
+        EXPECT_EQ(r.black + r.onPage, 32);
+    }
 }
 
-// Without black faces the pass still publishes its (filled) first page.
+// Without black faces the (disc) pass still publishes its filled first page.
 TEST(ChartPass, NoComponentsStillPublishesThePage)
 {
     OrbFusion fusion;
@@ -122,7 +130,7 @@ TEST(ChartPass, NoComponentsStillPublishesThePage)
     AddGradientShots(fusion);
     const int shotsBefore = fusion.GetShotCount();
     BlackFacesInpainter inpainter(&fusion);
-    const Result r = RunConformalPass(fusion, inpainter);
+    const Result r = RunPass(fusion, inpainter, false);
     EXPECT_EQ(r.black, 0);
     EXPECT_EQ(r.onPage, 0);
     EXPECT_EQ(fusion.GetShotCount(), shotsBefore + 1);
@@ -153,6 +161,82 @@ TEST(ChartPass, OverlappingChartTrianglesAreRemoved)
     inpainter.RemoveOverlappingFaces(flat, flatChart);
     for (size_t f = 0; f < flat.Faces().size(); ++f)
         EXPECT_FALSE(flat.IsFaceDeleted(f));
+}
+
+// The disc chart's scale credits black border edges with the mean texel
+// length of the coloured ones: on a 4 x 4 grid over a 120-texel texture
+// every edge is 30 texels long, so the border measures 480 texels whatever
+// part of it is black, spread over the chords of 16 equal arcs of the
+// unit circle.
+TEST(ChartPass, DiscScaleCountsBlackBorderEdgesAtTheMeanLength)
+{
+    const double chords = 16.0 * 2.0 * std::sin(M_PI / 16.0);
+    struct Case
+    {
+        const char* name;
+        int blackColumns; // squares x < blackColumns are black
+        float texels;     // NaN: no scale
+    };
+    for (const Case& c : {Case{"all coloured", 0, 480.0f}, Case{"one side black", 1, 480.0f},
+                          Case{"all black", 4, std::nanf("")}}) {
+        SCOPED_TRACE(c.name);
+        OrbFusion fusion;
+        *fusion.GetMesh() = bftest::Grid(4, 4);
+        bftest::Blacken(*fusion.GetMesh(), bftest::GridSquares(4, 4, [&](int x, int) { return x < c.blackColumns; }));
+        AddGradientShots(fusion);
+        BlackFacesInpainter inpainter(&fusion);
+        inpainter.LoadTextures();
+        OrbMesh patch;
+        patch.CopyFrom(*fusion.GetMesh());
+        BlackFacesInpainter::MergeDuplicatesAndUpdate(patch);
+        const MeshPatchOrbMeshAdapter adapter(&patch);
+        RoundMeshPatch disc(&adapter);
+        disc.BuildFromAllFaces();
+        ASSERT_EQ(disc.GetStatus(), RoundMeshPatch::Ok);
+        ASSERT_TRUE(disc.Parametrize());
+        float scale = 0.0f;
+        ASSERT_TRUE(inpainter.DiscScale(patch, disc, *BlackFacesInpainter::BorderFaces(patch).begin(), scale));
+        if (std::isnan(c.texels))
+            EXPECT_TRUE(std::isnan(scale));
+        else
+            EXPECT_NEAR(scale * chords, c.texels, 0.05);
+    }
+}
+
+// A region without a coloured border edge gets no disc scale and stays
+// black; the pass still publishes its page.
+TEST(ChartPass, DiscPassLeavesAnAllBlackMeshBlack)
+{
+    OrbFusion fusion;
+    *fusion.GetMesh() = bftest::Grid(4, 4);
+    bftest::Blacken(*fusion.GetMesh(), bftest::GridSquares(4, 4, [](int, int) { return true; }));
+    AddGradientShots(fusion);
+    const int shotsBefore = fusion.GetShotCount();
+    BlackFacesInpainter inpainter(&fusion);
+    const Result r = RunPass(fusion, inpainter, false);
+    EXPECT_EQ(r.black, 32);
+    EXPECT_EQ(fusion.GetShotCount(), shotsBefore + 1);
+}
+
+// The whole filling: chart passes and the filler leave no face black, a
+// region along the mesh border and one inside alike, and every pass
+// publishes its pages.
+TEST(ChartPass, FillingLeavesNoBlackFace)
+{
+    OrbFusion fusion;
+    *fusion.GetMesh() = bftest::Grid(kGrid, kGrid);
+    bftest::Blacken(*fusion.GetMesh(), bftest::GridSquares(kGrid, kGrid, [](int x, int y) {
+                        return (x >= 4 && x < 8 && y >= 5 && y < 9) || (x < 3 && y < 2);
+                    }));
+    AddGradientShots(fusion);
+    const int shotsBefore = fusion.GetShotCount();
+    BlackFacesInpainter::FillBlackFaces(&fusion);
+    const OrbMesh& mesh = *fusion.GetMesh();
+    int black = 0;
+    for (size_t f = 0; f < mesh.Faces().size(); ++f)
+        black += mesh.IsFaceDeleted(f) || mesh.Faces()[f].tag != -1 ? 0 : 1;
+    EXPECT_EQ(black, 0);
+    EXPECT_GE(fusion.GetShotCount(), shotsBefore + 5);
 }
 
 } // namespace

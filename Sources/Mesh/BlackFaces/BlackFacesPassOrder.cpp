@@ -1,0 +1,62 @@
+#include "Sources/Mesh/BlackFaces/BlackFacesFiller.h"
+#include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
+
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <QString>
+
+namespace {
+
+// A state loaded from the fusion as it stands: black faces, components,
+// textures (earlier passes' pages included) and one empty page.
+void Load(BlackFacesInpainter& state)
+{
+    state.CollectBlackFaces();
+    state.FindComponents();
+    state.LoadTextures();
+}
+
+} // namespace
+
+void BlackFacesInpainter::AdoptState(BlackFacesInpainter&& fresh)
+{
+    m_components = std::move(fresh.m_components);
+    m_textures = std::move(fresh.m_textures);
+    m_pages = std::move(fresh.m_pages);
+    m_nextShelfTop = fresh.m_nextShelfTop;
+    m_shelfTop = fresh.m_shelfTop;
+    m_shelfCursor = fresh.m_shelfCursor;
+}
+
+void BlackFacesInpainter::FillBlackFaces(OrbFusion* fusion)
+{
+    if (fusion == nullptr)
+        return;
+    LogHub::Log(QStringLiteral("Starting filling..."), false);
+    LogHub::Progress(0.0f, "Fixing textures");
+    BlackFacesInpainter state(fusion);
+    Load(state);
+    state.Run(false);
+    // Each later pass sees the faces the previous ones left black, and
+    // their pages as ordinary textures.
+    for (bool conformal : {true, false, true, false}) {
+        BlackFacesInpainter fresh(fusion);
+        Load(fresh);
+        state.AdoptState(std::move(fresh));
+        state.Run(conformal);
+    }
+    BlackFacesFiller filler(fusion);
+    filler.RunAndPublish();
+    LogHub::Log(QStringLiteral("Filling complete."), false);
+}
+
+void BlackFacesInpainter::FillBlackFacesOnce(OrbFusion* fusion)
+{
+    if (fusion == nullptr)
+        return;
+    BlackFacesInpainter state(fusion);
+    Load(state);
+    state.Run(false);
+    BlackFacesFiller filler(fusion);
+    filler.RunAndPublish();
+}
