@@ -1,16 +1,12 @@
 #pragma once
 
+#include "Sources/Mesh/Texturing/TextureTune.h"
+
 #include <memory>
 
 class OrbFusion;
 class Preset;
 
-// The user's texture tuning for one texturing run. The mapper below takes
-// no tuning yet; the record travels with the run so the caller's choice
-// reaches the mapper once it has some.
-struct TextureTune
-{
-};
 
 // Textures a fusion's mesh from its captured shots: each live face takes
 // the first shot that sees it whole, unhidden and from the front (tag t for
