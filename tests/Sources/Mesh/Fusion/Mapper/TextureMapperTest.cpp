@@ -291,12 +291,15 @@ TEST_F(MapperScene, ModelProjectionWithoutColourFocalLengthSeesNothing)
 }
 
 // A small face at 1 m hides the middle of a larger one at 2 m; a third face
-// reaches out of the image.
+// reaches out of the image (classes 0, 1, 2 and 4 of the depth test).
 TEST_F(MapperScene, OcclusionMarksHiddenAndOutsideCorners)
 {
     const size_t front = AddFace({-0.05f, -0.05f, 1}, {-0.05f, 0.1f, 1}, {0.1f, -0.05f, 1});
     const size_t back = AddFace({0, 0, 2}, {0, 0.8f, 2}, {0.8f, 0, 2});
     const size_t wide = AddFace({0.2f, -0.2f, 1}, {0.2f, 0, 1}, {5, -0.2f, 1});
+    // A face without area draws nothing: its corners find no surface and
+    // count as visible.
+    const size_t flat = AddFace({-0.3f, 0.2f, 1}, {-0.25f, 0.2f, 1}, {-0.2f, 0.2f, 1});
     AddView(Translation(0, 0, 0));
     Decode();
     TextureMapper steps(fusion, preset);
@@ -314,6 +317,8 @@ TEST_F(MapperScene, OcclusionMarksHiddenAndOutsideCorners)
     EXPECT_FALSE(occluded(back, 2));
     EXPECT_FALSE(occluded(wide, 0));
     EXPECT_TRUE(occluded(wide, 2)); // outside the image
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FALSE(occluded(flat, c)) << c;
 }
 
 TEST_F(MapperScene, ShotInpaintingChangesNoShotWhenOffOrForAHead)
