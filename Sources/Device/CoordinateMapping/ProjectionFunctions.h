@@ -54,3 +54,37 @@ void MapDepthPixelsToColorLinear(const float* depthTriples, int count, float* ou
 void TransformAndProjectPoints(const float* points, int count, float* outTriples, const float pose[16], int mode,
                                int32_t width, int32_t height, float fx, float fy, float cx, float cy, float k1,
                                float k2, float p1, float p2, float k3);
+
+// The texturing names of the four depth-pixel-to-colour routes. Inputs are
+// (depth-pixel x, depth-pixel y, depth) triples; outputs pixel pairs,
+// (-1, -1) for depth <= 0 or outside [0, w - 1] x [0, h - 1] of the colour
+// image. "Pinhole" skips removing the depth lens distortion; "WithModel"
+// moves the point by the inverse of the colour pose and projects it through
+// the colour camera's lens, the others by the pose and as a pinhole.
+inline void ProjectPointsToPixels(const float* triples, int count, float* outPixels, const StreamCameraParams& colour,
+                                  const StreamCameraParams& depth)
+{
+    MapDepthPixelsToColor(triples, count, outPixels, colour, depth);
+}
+inline void ProjectPointsToPixelsPinhole(const float* triples, int count, float* outPixels,
+                                         const StreamCameraParams& colour, const StreamCameraParams& depth)
+{
+    MapDepthPixelsToColorLinear(triples, count, outPixels, colour, depth);
+}
+inline void ProjectPointsToPixelsWithModel(const float* triples, int count, float* outPixels,
+                                           const StreamCameraParams& colour, const StreamCameraParams& depth)
+{
+    MapDepthPixelsToColorInverse(triples, count, outPixels, colour, depth);
+}
+inline void ProjectPointsToPixelsWithModelPinhole(const float* triples, int count, float* outPixels,
+                                                  const StreamCameraParams& colour, const StreamCameraParams& depth)
+{
+    MapDepthPixelsToColorInverseLinear(triples, count, outPixels, colour, depth);
+}
+// (x, y, depth) -> the camera point (x_n depth, y_n depth, depth) through
+// the undistorted normalised pixel; the distortion in Intel order.
+inline void UndistortPoint(const float in[3], float out[3], float fx, float fy, float cx, float cy, int maxIterations,
+                           float k1, float k2, float p1, float p2, float k3)
+{
+    UnprojectPixelIterative(in, fx, fy, cx, cy, maxIterations, k1, k2, p1, p2, k3, out);
+}

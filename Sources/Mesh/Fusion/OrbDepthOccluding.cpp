@@ -5,6 +5,7 @@
 #include "render/objects/RenderObjects.h"
 #include "render/shaderspool/ShadersPool.h"
 #include "render/system/RenderManager.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 
 #include <QCoreApplication>
 #include <QMatrix4x4>
@@ -65,8 +66,15 @@ void OrbDepthOccluding::AllocateTarget(int width, int height)
     m_depth.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
     const QCoreApplication* app = QCoreApplication::instance();
     const bool reachable = m_onRenderThread || (app && QThread::currentThread() == app->thread());
-    m_gpu = width > 0 && reachable && HasRenderSystem()
-         && CreateTarget(width, height, kRgb32F, kRgb, kFloat, kDepth24, kDepthComponent, kUnsignedInt);
+    const bool wanted = width > 0 && reachable && HasRenderSystem();
+    m_gpu = wanted && CreateTarget(width, height, kRgb32F, kRgb, kFloat, kDepth24, kDepthComponent, kUnsignedInt);
+    if (wanted && !m_gpu && !m_warnedIncomplete) {
+        m_warnedIncomplete = true;
+        LogHub::Log(QStringLiteral("Depth render target of %1 x %2 is not complete; drawing on the CPU")
+                        .arg(width)
+                        .arg(height),
+                    false);
+    }
 }
 
 void OrbDepthOccluding::WidenRange(float& minimum, float& maximum)

@@ -79,6 +79,7 @@ private:
     void DrawTriangle(const vmesh::Float3& a, const vmesh::Float3& b, const vmesh::Float3& c);
 
     bool m_gpu = false;
+    bool m_warnedIncomplete = false;
     std::vector<vmesh::Float3> m_input;
     float m_rangeMin = 3.4028235e38f;
     float m_rangeMax = -1.0f;

@@ -118,6 +118,18 @@ const vmesh::ShotImage* OrbFusion::GetShot(int index) const
     return &m_shots[static_cast<size_t>(index)].image;
 }
 
+uint8_t* OrbFusion::GetShotPixels(int index, int64_t& width, int64_t& height)
+{
+    width = 0;
+    height = 0;
+    if (index < 0 || index >= GetShotCount())
+        return nullptr;
+    StoredShot& stored = m_shots[static_cast<size_t>(index)];
+    width = stored.image.width;
+    height = stored.image.height;
+    return stored.record.data.data();
+}
+
 const FusionShot* OrbFusion::GetShotRecord(int index) const
 {
     if (index < 0 || index >= GetShotCount())

@@ -140,6 +140,9 @@ public:
     // as the fusion.
     int GetShotCount() const { return static_cast<int>(m_shots.size()); }
     const vmesh::ShotImage* GetShot(int index) const;
+    // Writable pixels of decoded shot `index` (4 bytes a pixel, rows from
+    // the top) with its size; null and 0 x 0 outside the list.
+    uint8_t* GetShotPixels(int index, int64_t& width, int64_t& height);
     // The decoded shot's record (width, height, its B, G, R, A pixels).
     const FusionShot* GetShotRecord(int index) const;
     // Bytes of the shot's pixel buffer (width x height x 4); 0 outside.
@@ -292,6 +295,14 @@ public:
                                           std::vector<float>& out) const;
     // Whether device 0 of a live session has a distorting depth lens.
     virtual bool HasDepthDistortion() const { return false; }
+    // What device `index` answers to "use the device's own mapper for
+    // projections" (non-zero: yes). The live form holds no device objects,
+    // only their kinds, so it answers 0; a form with devices overrides it.
+    virtual int DeviceUsesMapperProjection(int index) const
+    {
+        (void)index;
+        return 0;
+    }
 
     // ---- Saving and export ----
     // Defined in Sources/Mesh/Fusion/Saving (library Mesh_Fusion_Saving),

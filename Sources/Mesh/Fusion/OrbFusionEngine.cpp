@@ -85,8 +85,8 @@ bool OrbFusion::Texture(bool worker, std::shared_ptr<TextureTune> tune)
     TextureMapper mapper(*this, m_preset);
     const int noRectangle[4] = {0, 0, 0, 0};
     mapper.SetFaceShot(m_header.faceTextureShot >= 0, noRectangle, m_header.faceTextureShot);
-    mapper.SetTune(std::move(tune));
-    return worker ? mapper.RunOnWorker() : mapper.Run();
+    mapper.SetTextureTune(std::move(tune));
+    return worker ? mapper.RunAsync() : mapper.Run();
 }
 
 void OrbFusion::StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run)

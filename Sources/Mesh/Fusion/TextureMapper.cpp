@@ -1,111 +1,304 @@
+// The texturing run: stages, face tags and texture coordinates.
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 
 #include "Sources/Mesh/Fusion/OrbFusion.h"
-#include "Sources/Mesh/Fusion/OrbFusionMeshSteps.h"
+#include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <QElapsedTimer>
 #include <QString>
 
-#include <vector>
+#include <cmath>
 
+using vmesh::Float2;
 using vmesh::Float3;
+
+namespace {
+
+constexpr int kModeSingle = 1;
+constexpr int kModeStages = 2;
+constexpr int kUnshiftedCandidate = 4;
+
+// Position index of corner c of a face; -1 for a broken reference.
+int32_t CornerPosition(const OrbMesh& mesh, size_t face, int corner)
+{
+    const int32_t v = mesh.Faces()[face].corner[corner];
+    if (v < 0 || static_cast<size_t>(v) >= mesh.Vertices().size())
+        return -1;
+    const int32_t p = mesh.Vertices()[static_cast<size_t>(v)].position;
+    return p >= 0 && static_cast<size_t>(p) < mesh.Positions().size() ? p : -1;
+}
+
+} // namespace
 
 TextureMapper::TextureMapper(OrbFusion& fusion, std::shared_ptr<const Preset> preset)
     : m_fusion(fusion), m_preset(std::move(preset))
 {
+    if (m_preset) {
+        m_labellingEnabled = m_preset->EnableEnergyOptimization != 0;
+        m_dataWeight = m_preset->DataWeight;
+        m_smoothSteps = m_preset->SmoothSteps;
+        m_optimizationSteps = m_preset->OptimizationSteps;
+        m_postProcessing = m_preset->EnablePoissonBlending;
+        m_edgeRadius = m_preset->EdgeRadius;
+        m_mode = m_preset->TextureMesh;
+        m_faceAngle = m_preset->FaceTexturingThresholdAngle;
+    }
 }
 
 TextureMapper::~TextureMapper() = default;
 
-void TextureMapper::SetFaceShot(bool taken, const int rectangle[4], int shotIndex)
+void TextureMapper::SetFaceShot(bool rectangleEnabled, const int rectangle[4], int view)
 {
-    m_faceShotTaken = taken;
+    m_faceRectEnabled = rectangleEnabled;
     for (int i = 0; i < 4; ++i)
-        m_faceRectangle[i] = rectangle ? rectangle[i] : 0;
-    m_faceShot = shotIndex;
+        m_faceRect[i] = rectangle ? rectangle[i] : 0;
+    m_faceShot = view;
 }
 
-bool TextureMapper::RunOnWorker()
+int TextureMapper::ViewCount() const
 {
-    m_worker = true;
+    // Views need both the captured record (pose, cameras) and the decoded
+    // image after the placeholder.
+    const int decoded = m_fusion.GetShotCount() - 1;
+    const int captured = static_cast<int>(m_fusion.FirstShots().size());
+    return std::max(0, std::min(decoded, captured));
+}
+
+void TextureMapper::Progress(float fraction, const char* text) const { LogHub::Progress(fraction, text); }
+
+bool TextureMapper::RunAsync()
+{
+    m_renderOnRenderThread = true;
     return Run();
 }
 
 bool TextureMapper::Run()
 {
-    LogHub::Log(QStringLiteral("Start texturing"), false);
-    OrbMesh& mesh = *m_fusion.GetMesh();
-    const std::vector<FusionShot>& shots = m_fusion.FirstShots();
-    if (mesh.LiveFaceCount() == 0 || shots.empty())
+    m_useTune = m_preset && m_preset->TextureTune != 0 && m_tune;
+    m_forcedFaces.clear();
+    QElapsedTimer watch;
+    watch.start();
+    m_modelProjection = m_fusion.GetTexturingOption();
+    Progress(0.0f, "Start texturing");
+    OrbMesh* mesh = m_fusion.GetMesh();
+    if (!mesh)
         return false;
-    LogHub::ProgressPercent(10, "Projecting points");
-    std::vector<std::vector<Float3>> cameraPositions;
-    const std::vector<std::vector<bool>> inside = m_fusion.ComputeFrustumVisibility(mesh, cameraPositions);
-    LogHub::ProgressPercent(30, "Depth occluding");
-    const std::vector<std::vector<bool>> hidden = m_fusion.ComputeOcclusionVisibility(mesh);
+    for (size_t v = 0; v < mesh->Vertices().size(); ++v)
+        mesh->SetVertexTexCoord(v, -1);
+    mesh->ClearTexCoords();
 
-    // The face shot, when one was taken, is tried first.
-    std::vector<size_t> order;
-    if (m_faceShotTaken && m_faceShot >= 0 && static_cast<size_t>(m_faceShot) < shots.size())
-        order.push_back(static_cast<size_t>(m_faceShot));
-    for (size_t i = 0; i < shots.size(); ++i)
-        if (order.empty() || i != order.front())
-            order.push_back(i);
-
-    LogHub::ProgressPercent(60, "Texture mapping");
-    OrbMesh textured;
-    textured.ReservePositions(mesh.Positions().size());
-    for (const Float3& p : mesh.Positions())
-        textured.AddPosition(p);
-    for (const Float3& n : mesh.Normals())
-        textured.AddNormal(n);
-    const auto& vertices = mesh.Vertices();
-    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
-        if (mesh.IsFaceDeleted(f))
-            continue;
-        const OrbMesh::Face& face = mesh.Faces()[f];
-        OrbMesh::Vertex corners[3];
-        bool usable = true;
-        for (int c = 0; c < 3; ++c) {
-            const int32_t v = face.corner[c];
-            usable = usable && v >= 0 && static_cast<size_t>(v) < vertices.size();
-            if (usable)
-                corners[c] = vertices[static_cast<size_t>(v)];
-            usable = usable && corners[c].position >= 0
-                  && static_cast<size_t>(corners[c].position) < mesh.Positions().size();
+    if (m_mode == kModeStages) {
+        BuildPyramids();
+        const std::vector<Stage> stages = PlanStages();
+        m_stageLabels.assign(stages.size(), std::vector<int32_t>(mesh->Faces().size(), 0));
+        for (size_t s = 0; s < stages.size(); ++s)
+            RunStage(s, stages[s]);
+        Progress(0.5f, "UV post-processing");
+        PostProcessUVs();
+    } else if (m_mode == kModeSingle) {
+        m_stageIndex = 0;
+        Progress(0.1f, "Projecting points");
+        ProjectViews(-1);
+        Progress(0.2f, "Depth occluding");
+        OccludeViews();
+        Progress(0.3f, "Tags initialization");
+        InitializeTags();
+        if (ViewCount() > 1 && m_labellingEnabled) {
+            // The graph-cut labelling keeps the best-view tags until it is
+            // part of this build.
+            Progress(0.4f, "Texture mapping");
         }
-        if (!usable)
-            continue;
-        int32_t tag = -1;
-        for (size_t shot : order) {
-            bool seen = true;
-            for (int c = 0; c < 3 && seen; ++c) {
-                const size_t p = static_cast<size_t>(corners[c].position);
-                seen = inside[shot][p] && !hidden[shot][p];
-            }
-            if (seen && FaceFacesCamera(mesh, cameraPositions[shot], f)) {
-                tag = static_cast<int32_t>(shot);
-                break;
-            }
-        }
-        const int32_t first = static_cast<int32_t>(textured.Vertices().size());
-        for (int c = 0; c < 3; ++c) {
-            int32_t texCoord = -1;
-            if (tag >= 0) {
-                const FusionShot& shot = shots[static_cast<size_t>(tag)];
-                const StreamCameraParams colour = shot.ColourCamera(), depth = shot.DepthCamera();
-                Float3 pixel = cameraPositions[static_cast<size_t>(tag)][static_cast<size_t>(corners[c].position)];
-                ProjectToShot(m_fusion, pixel, colour.width, colour.height, colour, depth);
-                textured.AddTexCoord(pixel.x / static_cast<float>(colour.width),
-                                     1.0f - pixel.y / static_cast<float>(colour.height));
-                texCoord = static_cast<int32_t>(textured.TexCoords().size() - 1);
-            }
-            textured.AddVertexRecord(corners[c].position, corners[c].normal, texCoord, -1);
-        }
-        textured.AddFace(first, first + 1, first + 2, tag);
+        Progress(0.5f, "UV post-processing");
+        PostProcessUVs();
     }
-    mesh = std::move(textured);
-    mesh.UpdateTopology();
-    LogHub::ProgressPercent(100, "Texture mapping");
+    // Denoising, hole filling and seam blending of the shot images belong
+    // to the post-processing that follows here once it is built; until then
+    // the shots are used as they are.
+    LogHub::Log(QString::asprintf("Texturing Time: %f", watch.nsecsElapsed() / 1e9), false);
     return true;
+}
+
+std::vector<TextureMapper::Stage> TextureMapper::PlanStages() const
+{
+    const std::vector<Stage> builtIn = {{2, 4}, {1, 2}, {0, 1}};
+    if (!m_useTune)
+        return builtIn;
+    const uint32_t count = m_tune->GetIterationCount();
+    // A record whose count was never set runs the built-in stages.
+    if (count < 1 || count > static_cast<uint32_t>(TextureTune::kMaxStages))
+        return builtIn;
+    std::vector<Stage> stages;
+    for (uint32_t s = 0; s < count; ++s)
+        stages.push_back({static_cast<int>(m_tune->GetResolution(s)),
+                          static_cast<int>(static_cast<float>(m_tune->GetShift(s)))});
+    return stages;
+}
+
+void TextureMapper::RunStage(size_t stage, const Stage& plan)
+{
+    m_stageIndex = static_cast<int>(stage);
+    m_stageLevel = plan.level;
+    Progress(0.1f, "Projecting points");
+    ProjectViews(plan.shift);
+    if (stage == 0) {
+        Progress(0.2f, "Depth occluding");
+        OccludeViews();
+        Progress(0.3f, "Tags initialization");
+        InitializeTags();
+    }
+    Progress(0.4f, "Texture mapping");
+    OrbMesh& mesh = *m_fusion.GetMesh();
+    std::vector<int32_t>& labels = m_stageLabels[stage];
+    // Every textured face starts at its view's unshifted candidate, the
+    // labelling's own starting label, so a stage without labelling keeps
+    // the coordinates where they are.
+    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+        const int32_t tag = mesh.Faces()[f].tag;
+        labels[f] = tag >= 0 ? 9 * tag + kUnshiftedCandidate : 0;
+    }
+    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+        const int32_t tag = mesh.Faces()[f].tag;
+        if (tag < 0 || tag >= static_cast<int32_t>(m_vertexProjections.size()))
+            continue;
+        const int candidate = labels[f] % 9;
+        for (int c = 0; c < 3; ++c) {
+            const int32_t p = CornerPosition(mesh, f, c);
+            if (p < 0)
+                continue;
+            VertexProjection& record = m_vertexProjections[static_cast<size_t>(tag)][static_cast<size_t>(p)];
+            record.uv = record.shiftedUV[candidate];
+        }
+    }
+}
+
+void TextureMapper::BuildPyramids()
+{
+    m_pyramids.assign(static_cast<size_t>(std::max(0, m_fusion.GetShotCount())), {});
+    for (int s = 0; s < m_fusion.GetShotCount(); ++s) {
+        const vmesh::ShotImage* shot = m_fusion.GetShot(s);
+        if (!shot || !shot->pixels || shot->width < 8 || shot->height < 8)
+            continue;
+        const cv::Mat full(static_cast<int>(shot->height), static_cast<int>(shot->width), CV_8UC4,
+                           const_cast<uint8_t*>(shot->pixels));
+        cv::Mat level = full;
+        for (int k = 0; k < 3; ++k) {
+            cv::Mat smaller;
+            cv::pyrDown(level, smaller, cv::Size(level.cols / 2, level.rows / 2));
+            m_pyramids[static_cast<size_t>(s)][static_cast<size_t>(k)].assign(smaller.datastart, smaller.dataend);
+            level = smaller;
+        }
+    }
+}
+
+void TextureMapper::InitializeTags()
+{
+    OrbMesh& mesh = *m_fusion.GetMesh();
+    const bool shiftFaceShot = m_preset && m_preset->ShiftFaceGrabbingTexture;
+    const int forcedView = shiftFaceShot ? m_faceShot - 1 : m_faceShot;
+    const int views = static_cast<int>(m_vertexProjections.size());
+    const float threshold = std::cos(m_faceAngle * 3.14159274f / 180.0f);
+    m_forcedFaces.clear();
+    for (size_t j = 0; j < mesh.Faces().size(); ++j) {
+        int32_t positions[3];
+        bool valid = !mesh.IsFaceDeleted(j);
+        for (int c = 0; c < 3; ++c) {
+            positions[c] = CornerPosition(mesh, j, c);
+            valid = valid && positions[c] >= 0;
+        }
+        float best = -100.0f;
+        int32_t tag = -1;
+        for (int i = 0; valid && i < views; ++i) {
+            const std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(i)];
+            FaceView& view = m_faceViews[static_cast<size_t>(i)][j];
+            view.visible = true;
+            view.occluded = false;
+            for (int c = 0; c < 3; ++c) {
+                const VertexProjection& r = records[static_cast<size_t>(positions[c])];
+                view.visible = view.visible && r.inImage;
+                view.occluded = view.occluded || r.occluded;
+            }
+            if (shiftFaceShot && i == m_faceShot) {
+                view.visible = false;
+                view.occluded = true;
+                continue;
+            }
+            if (!view.visible || view.occluded)
+                continue;
+            const Float3& p0 = records[static_cast<size_t>(positions[0])].cameraPoint;
+            const Float3& p1 = records[static_cast<size_t>(positions[1])].cameraPoint;
+            const Float3& p2 = records[static_cast<size_t>(positions[2])].cameraPoint;
+            Float3 n = vmesh::Cross(p1 - p0, p2 - p0);
+            const float length = vmesh::Length(n);
+            if (length > 0.0f)
+                n = n * (1.0f / length);
+            view.quality = -n.z; // the camera looks along +z
+            if (view.quality <= 0.0f)
+                continue;
+            if (forcedView >= 0 && i == forcedView && view.quality > threshold) {
+                bool forced = true;
+                if (m_faceRectEnabled) {
+                    const StreamCameraParams colour = m_fusion.FirstShots()[static_cast<size_t>(i)].ColourCamera();
+                    for (int c = 0; c < 3 && forced; ++c) {
+                        const Float2& uv = records[static_cast<size_t>(positions[c])].uv;
+                        const int x = static_cast<int>(static_cast<float>(colour.width - 1) * uv.u);
+                        const int y = static_cast<int>((1.0f - uv.v) * static_cast<float>(colour.height - 1));
+                        forced = x >= 0 && y >= 0 && x < colour.width && y < colour.height && x >= m_faceRect[0]
+                              && x <= m_faceRect[2] && y >= m_faceRect[1] && y <= m_faceRect[3];
+                    }
+                }
+                if (forced)
+                    m_forcedFaces.push_back(static_cast<int32_t>(j));
+            }
+            if (view.quality >= best) { // a tie goes to the later view
+                best = view.quality;
+                tag = i;
+            }
+        }
+        mesh.SetFaceTag(j, tag);
+    }
+    if (forcedView < 0 || forcedView >= views)
+        return;
+    for (int32_t face : m_forcedFaces) {
+        mesh.SetFaceTag(static_cast<size_t>(face), forcedView);
+        for (int k = 0; k < views; ++k)
+            m_faceViews[static_cast<size_t>(k)][static_cast<size_t>(face)].quality = k == forcedView ? 1.0f : -100.0f;
+    }
+}
+
+void TextureMapper::PostProcessUVs()
+{
+    OrbMesh& mesh = *m_fusion.GetMesh();
+    mesh.AddTexCoord(-1.0f, -1.0f); // index 0: untextured
+    const bool emitOnce = m_mode != kModeStages;
+    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+        const int32_t t = mesh.Faces()[f].tag;
+        bool textured = t >= 0 && t < static_cast<int32_t>(m_vertexProjections.size())
+                     && f < m_faceViews[static_cast<size_t>(t)].size() && m_faceViews[static_cast<size_t>(t)][f].visible;
+        for (int k = 0; k < 3 && textured; ++k)
+            textured = CornerPosition(mesh, f, k) >= 0;
+        if (!textured) {
+            for (int k = 0; k < 3; ++k) {
+                const int32_t v = mesh.Faces()[f].corner[k];
+                if (v >= 0 && static_cast<size_t>(v) < mesh.Vertices().size())
+                    mesh.SetVertexTexCoord(static_cast<size_t>(v), 0);
+            }
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const OrbMesh::Vertex r = mesh.Vertices()[static_cast<size_t>(mesh.Faces()[f].corner[k])];
+            VertexProjection& record = m_vertexProjections[static_cast<size_t>(t)][static_cast<size_t>(r.position)];
+            if (!emitOnce || !record.emitted) {
+                mesh.AddTexCoord(record.uv.u, record.uv.v);
+                record.texCoordIndex = static_cast<int32_t>(mesh.TexCoords().size() - 1);
+                record.emitted = true;
+            }
+            mesh.AddVertexRecord(r.position, r.normal, record.texCoordIndex, -1);
+            mesh.SetFaceCorner(f, k, static_cast<int32_t>(mesh.Vertices().size() - 1));
+        }
+    }
+    mesh.MergeDuplicateVertices();
 }

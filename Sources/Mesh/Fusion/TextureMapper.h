@@ -1,22 +1,49 @@
 #pragma once
 
+#include "Sources/Mesh/OrbMesh/MeshVector.h"
+#include "Sources/Mesh/Texturing/TextureTune.h"
+
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class OrbFusion;
+class OrbMesh;
 class Preset;
+struct StreamCameraParams;
 
-// The user's texture tuning for one texturing run. The mapper below takes
-// no tuning yet; the record travels with the run so the caller's choice
-// reaches the mapper once it has some.
-struct TextureTune
+// Where one mesh position lands in one view.
+struct VertexProjection
 {
+    bool inImage = false;  // projects into the shot's image
+    bool occluded = false; // hidden in this view, or outside its image square
+    vmesh::Float3 cameraPoint;
+    // u = x / W, v = 1 - y / H of the pixel (x, y); (-1, -1) outside.
+    vmesh::Float2 uv{-1.0f, -1.0f};
+    // The multi-resolution candidates in shift order; 4 is uv itself.
+    vmesh::Float2 shiftedUV[9];
+    bool emitted = false;
+    int32_t texCoordIndex = -1;
 };
 
-// Textures a fusion's mesh from its captured shots: each live face takes
-// the first shot that sees it whole, unhidden and from the front (tag t for
-// captured shot t, which is decoded shot t + 1), and its corners take their
-// pixel in that shot as texture coordinates (u across, v up). Faces no shot
-// sees keep tag -1 (the black placeholder). Runs on the calling thread.
+// How one view sees one face.
+struct FaceView
+{
+    bool visible = false;   // all three corners in the image
+    bool occluded = false;  // a corner hidden
+    float quality = -100.0f; // cosine towards the camera; -100 not computed
+};
+
+// Textures a fusion's mesh from its colour shots. Decoded shot 0 is the
+// black placeholder; view v is decoded shot v + 1 and captured shot v.
+// Every face takes the view that sees it whole, unhidden and most frontally
+// (tag v; -1 none) and its corners texture coordinates into that view's
+// image (u across, v up; index 0 is (-1, -1) for untextured corners).
+//
+// Mode (the preset's TextureMesh): 1 single resolution, 2 stages of
+// shifted coordinate candidates over an image pyramid, anything else no
+// view choice at all.
 class TextureMapper
 {
 public:
@@ -25,21 +52,81 @@ public:
     TextureMapper(const TextureMapper&) = delete;
     TextureMapper& operator=(const TextureMapper&) = delete;
 
-    // A shot that shows the face (a head scan's front) and its rectangle;
-    // the face region draws from that shot first when it sees it.
-    void SetFaceShot(bool taken, const int rectangle[4], int shotIndex);
-    void SetTune(std::shared_ptr<TextureTune> tune) { m_tune = std::move(tune); }
+    // rectangle: x0, y0, x1, y1 (inclusive) in the face view's pixels.
+    void SetFaceShot(bool rectangleEnabled, const int rectangle[4], int view);
+    void SetTextureTune(std::shared_ptr<TextureTune> tune) { m_tune = std::move(tune); }
 
-    // False without a mesh or without a captured shot.
+    // False only without a mesh.
     bool Run();
-    bool RunOnWorker();
+    // The same, with the GPU jobs queued to the render thread.
+    bool RunAsync();
+
+    // ---- Steps (the run calls them in order; tests call them alone) ----
+    int ViewCount() const;
+    // Single projection (shift step < 0) or, in mode 2, with the nine
+    // candidates of the step. Rebuilds the per-view records in mode 1 and on
+    // stage 0.
+    void ProjectViews(int shiftStep);
+    void OccludeViews();
+    void InitializeTags();
+    void PostProcessUVs();
+
+    const std::vector<std::vector<VertexProjection>>& VertexProjections() const { return m_vertexProjections; }
+    std::vector<std::vector<VertexProjection>>& VertexProjections() { return m_vertexProjections; }
+    const std::vector<std::vector<FaceView>>& FaceViews() const { return m_faceViews; }
+    const std::vector<int32_t>& ForcedFaces() const { return m_forcedFaces; }
+    int Mode() const { return m_mode; }
+    void SetMode(int mode) { m_mode = mode; }
+    void SetStageIndex(int stage) { m_stageIndex = stage; }
+    void SetModelProjection(bool model) { m_modelProjection = model; }
+    // The lowest y of the positions the shot inpainting treats as upper
+    // part: the largest y minus 0.01, the search starting at the smallest
+    // positive float (so a mesh at y <= 0 gives -0.01).
+    static float TopY(const std::vector<vmesh::Float3>& positions);
+    // Nine candidates around uv with the step, in shift order; those outside
+    // [0, 1]^2 become (-1, -1).
+    static void ShiftCandidates(const vmesh::Float2& uv, int step, vmesh::Float2 out[9]);
 
 private:
+    struct Stage
+    {
+        int level;
+        int shift;
+    };
+    std::vector<Stage> PlanStages() const;
+    void RunStage(size_t stage, const Stage& plan);
+    void BuildPyramids();
+    bool UsesDevicePath() const;
+    // Projects a camera point of view v; false (uv (-1, -1)) when it misses.
+    bool ProjectCameraPoint(int view, const vmesh::Float3& point, vmesh::Float2& uv) const;
+    void ProjectCornersToDevice(int view, const std::vector<float>& corners, std::vector<float>& out) const;
+    void InpaintShot(int view, class OrbDepthOccluding& occluder, const std::vector<float>& lowerCorners,
+                     const std::vector<float>& allCorners);
+    void Progress(float fraction, const char* text) const;
+
     OrbFusion& m_fusion;
     std::shared_ptr<const Preset> m_preset;
-    std::shared_ptr<TextureTune> m_tune;
-    bool m_faceShotTaken = false;
-    int m_faceRectangle[4] = {0, 0, 0, 0};
+    bool m_labellingEnabled = false;
+    float m_dataWeight = 0.0f;
+    int m_smoothSteps = 0;
+    int m_optimizationSteps = 0;
+    bool m_postProcessing = false;
+    int m_edgeRadius = 0;
+    int m_mode = 0;
+    int m_stageIndex = 0;
+    int m_stageLevel = 0;
+    float m_faceAngle = 0.0f;
+    std::vector<std::vector<VertexProjection>> m_vertexProjections;
+    std::vector<std::vector<FaceView>> m_faceViews;
+    // Per decoded shot: the half, quarter and eighth image (4 bytes a pixel).
+    std::vector<std::array<std::vector<uint8_t>, 3>> m_pyramids;
+    std::vector<std::vector<int32_t>> m_stageLabels;
     int m_faceShot = -1;
-    bool m_worker = false;
+    bool m_faceRectEnabled = false;
+    int m_faceRect[4] = {0, 0, 0, 0};
+    std::vector<int32_t> m_forcedFaces;
+    bool m_renderOnRenderThread = false;
+    bool m_modelProjection = false;
+    std::shared_ptr<TextureTune> m_tune;
+    bool m_useTune = false;
 };

@@ -143,6 +143,17 @@ public:
     // Gives the normal array exactly count entries (new ones (0, 0, 0)).
     void ResizeNormals(size_t count);
     void SetTexCoord(size_t index, float u, float v);
+    // Empties the texture-coordinate list (records keep their indices).
+    void ClearTexCoords() { m_texCoords.clear(); }
+    // A vertex record's texture-coordinate index; no table depends on it.
+    void SetVertexTexCoord(size_t vertex, int32_t texCoord) { m_vertices[vertex].texCoord = texCoord; }
+    // Points one corner at another vertex record of the same position: the
+    // vertex-face table goes stale, the face-face and position tables stay.
+    void SetFaceCorner(size_t face, int corner, int32_t vertex)
+    {
+        m_faces[face].corner[corner] = vertex;
+        m_vertexFaceValid = false;
+    }
     // Appends count faces (-1, -1, -1, tag -1) with clear deleted marks, to
     // be filled with SetFace; the adjacency tables become invalid.
     void AppendEmptyFaces(size_t count);

@@ -284,3 +284,50 @@ TEST(ProjectionFunctions, ProjectionLeavesEntriesWithoutDepthUntouchedAndRaysAre
     EXPECT_NEAR(back[0], 10.0f, 1e-3);
     EXPECT_NEAR(back[1], 20.0f, 1e-3);
 }
+
+// The four routes of texturing against OpenCV composed the same way, on a
+// shot whose depth and colour lenses both distort.
+TEST(ProjectionFunctions, TexturingRoutesMatchOpenCvOnADistortedShot)
+{
+    const StreamCameraParams depth = DepthCamera();
+    const StreamCameraParams color = ColorCamera(true);
+    const std::vector<float> in = DepthGrid();
+    std::vector<cv::Point3d> pinholePoints;
+    for (size_t i = 0; i < in.size(); i += 3)
+        pinholePoints.emplace_back((in[i] - depth.cx) / depth.fx * in[i + 2], (in[i + 1] - depth.cy) / depth.fy * in[i + 2],
+                                   in[i + 2]);
+    const std::vector<cv::Point3d> undistortedPoints = CvDepthPoints(in, depth);
+    cv::Vec3d forward, inverse;
+    cv::Rodrigues(cv::Mat(R(color)), forward);
+    const cv::Matx33d Rt = R(color).t();
+    cv::Rodrigues(cv::Mat(Rt), inverse);
+    const cv::Vec3d t(color.pose[12], color.pose[13], color.pose[14]);
+    const cv::Vec3d inverseT = -(Rt * t);
+    using Route = void (*)(const float*, int, float*, const StreamCameraParams&, const StreamCameraParams&);
+    struct Case
+    {
+        const char* name;
+        Route route;
+        bool undistort, model;
+    };
+    const Case cases[] = {{"ProjectPointsToPixels", ProjectPointsToPixels, true, false},
+                          {"ProjectPointsToPixelsPinhole", ProjectPointsToPixelsPinhole, false, false},
+                          {"ProjectPointsToPixelsWithModel", ProjectPointsToPixelsWithModel, true, true},
+                          {"ProjectPointsToPixelsWithModelPinhole", ProjectPointsToPixelsWithModelPinhole, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> out(in.size() / 3 * 2);
+        c.route(in.data(), int(in.size() / 3), out.data(), color, depth);
+        std::vector<cv::Point2d> expected;
+        cv::projectPoints(c.undistort ? undistortedPoints : pinholePoints, c.model ? inverse : forward,
+                          c.model ? inverseT : t, K(color), c.model ? cv::Mat(D(color)) : cv::Mat(), expected);
+        ExpectPixelsNear(out, expected, color, 0.02);
+    }
+    // UndistortPoint is the camera point of the undistorted pixel.
+    float point[3] = {};
+    UndistortPoint(in.data(), point, depth.fx, depth.fy, depth.cx, depth.cy, 100, depth.k1, depth.k2, depth.p1,
+                   depth.p2, depth.k3);
+    EXPECT_NEAR(point[0], undistortedPoints[0].x, 1e-3);
+    EXPECT_NEAR(point[1], undistortedPoints[0].y, 1e-3);
+    EXPECT_EQ(point[2], in[2]);
+}

@@ -218,10 +218,12 @@ struct EventLog : IOrbFusionListener
     std::vector<int> codes;
 };
 
-// Texturing gives each face the first shot that sees it and decodes every
-// captured shot after the black placeholder.
-TEST_F(TwoShotScene, TexturingTagsFacesWithTheFirstShotThatSeesThem)
+// Texturing gives each face the shot that sees it most frontally (of two
+// equal ones the later) and decodes every captured shot after the black
+// placeholder.
+TEST_F(TwoShotScene, TexturingTagsFacesWithTheShotThatSeesThemBest)
 {
+    preset->TextureMesh = 1;
     const StreamCameraParams camera = Camera(64, 48, 50.0f);
     fusion.FirstShots().push_back(Shot(camera, Translation(0, 0, 0)));
     for (FusionShot& shot : fusion.FirstShots())
@@ -236,7 +238,7 @@ TEST_F(TwoShotScene, TexturingTagsFacesWithTheFirstShotThatSeesThem)
     EXPECT_EQ(fusion.GetShotKind(0), FusionShot::kBlackShot);
     const OrbMesh& mesh = *fusion.GetMesh();
     for (size_t f = 0; f < mesh.Faces().size(); ++f) {
-        const int32_t expected = Centroid(mesh, f).x < 1.0f ? 0 : 1;
+        const int32_t expected = Centroid(mesh, f).x < 1.0f ? 2 : 1;
         EXPECT_EQ(mesh.Faces()[f].tag, expected) << f;
         for (int c = 0; c < 3; ++c) {
             const int32_t t = mesh.Vertices()[static_cast<size_t>(mesh.Faces()[f].corner[c])].texCoord;

@@ -1,0 +1,283 @@
+// Texturing: where the mesh positions land in every view, and which of them
+// each view sees (a depth render of the mesh per view).
+#include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/Fusion/TextureMapper.h"
+
+#include "Sources/Device/CoordinateMapping/ProjectionFunctions.h"
+#include "Sources/TextureInpaint/TextureInpaint.h"
+#include "Sources/Utils/IntelParameters/FusionPreset.h"
+
+#include <opencv2/core.hpp>
+
+#include <limits>
+
+using vmesh::Float2;
+using vmesh::Float3;
+
+namespace {
+
+constexpr int kModeStages = 2;
+constexpr int kDeviceCoordinates = 2;
+constexpr int kUndistortIterations = 100;
+
+// a x b for column-major 4 x 4 matrices (b applied first).
+std::array<float, 16> Multiply(const std::array<float, 16>& a, const std::array<float, 16>& b)
+{
+    std::array<float, 16> out{};
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[static_cast<size_t>(4 * k + r)] * b[static_cast<size_t>(4 * c + k)];
+            out[static_cast<size_t>(4 * c + r)] = sum;
+        }
+    return out;
+}
+
+Float3 Apply(const std::array<float, 16>& m, const Float3& p)
+{
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+}
+
+int32_t CornerPosition(const OrbMesh& mesh, size_t face, int corner)
+{
+    const int32_t v = mesh.Faces()[face].corner[corner];
+    if (v < 0 || static_cast<size_t>(v) >= mesh.Vertices().size())
+        return -1;
+    const int32_t p = mesh.Vertices()[static_cast<size_t>(v)].position;
+    return p >= 0 && static_cast<size_t>(p) < mesh.Positions().size() ? p : -1;
+}
+
+bool InUnitSquare(const Float2& uv) { return uv.u >= 0.0f && uv.u <= 1.0f && uv.v >= 0.0f && uv.v <= 1.0f; }
+
+// Where the occluder drew a surface: 255, elsewhere 0 (rows from the top,
+// as the shot's).
+cv::Mat CoverageMask(const DepthOccluding& occluder, int width, int height)
+{
+    cv::Mat mask(height, width, CV_8UC1, cv::Scalar(0));
+    if (occluder.Width() != width || occluder.Height() != height)
+        return mask;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (occluder.DepthAt(x, y) != 0.0f)
+                mask.at<uint8_t>(y, x) = 255;
+    return mask;
+}
+
+} // namespace
+
+float TextureMapper::TopY(const std::vector<Float3>& positions)
+{
+    float top = std::numeric_limits<float>::min();
+    for (const Float3& p : positions)
+        top = std::max(top, p.y);
+    return top - 0.01f;
+}
+
+void TextureMapper::ShiftCandidates(const Float2& uv, int step, Float2 out[9])
+{
+    const float s = static_cast<float>(step);
+    const float du = s * 0.0004f;
+    const float dv = s * 0.000571428565f;
+    int k = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy, ++k) {
+            const Float2 candidate{uv.u + static_cast<float>(dx) * du, uv.v + static_cast<float>(dy) * dv};
+            out[k] = InUnitSquare(candidate) ? candidate : Float2{-1.0f, -1.0f};
+        }
+}
+
+bool TextureMapper::UsesDevicePath() const
+{
+    return m_fusion.GetKind() == OrbFusion::kLive && m_fusion.GetDeviceCount() > 0
+        && m_fusion.DeviceUsesMapperProjection(0) != 0;
+}
+
+bool TextureMapper::ProjectCameraPoint(int view, const Float3& point, Float2& uv) const
+{
+    uv = {-1.0f, -1.0f};
+    if (!(point.z > 0.0f))
+        return false;
+    const FusionShot& shot = m_fusion.FirstShots()[static_cast<size_t>(view)];
+    const StreamCameraParams colour = shot.ColourCamera();
+    const StreamCameraParams depth = shot.DepthCamera();
+    const int width = shot.Width() > 0 ? shot.Width() : colour.width;
+    const int height = shot.Height() > 0 ? shot.Height() : colour.height;
+    if (width <= 0 || height <= 0)
+        return false;
+    float triple[3] = {point.x / point.z * depth.fx + depth.cx, point.y / point.z * depth.fy + depth.cy, point.z};
+    float pixel[2] = {-1.0f, -1.0f};
+    const bool device = UsesDevicePath();
+    if (m_modelProjection) {
+        if (colour.fx == 0.0f)
+            return false;
+        if (device)
+            ProjectPointsToPixelsWithModelPinhole(triple, 1, pixel, colour, depth);
+        else
+            ProjectPointsToPixelsWithModel(triple, 1, pixel, colour, depth);
+    } else {
+        triple[2] *= 1000.0f; // the depth routes take millimetres
+        if (device)
+            ProjectPointsToPixelsPinhole(triple, 1, pixel, colour, depth);
+        else
+            ProjectPointsToPixels(triple, 1, pixel, colour, depth);
+    }
+    if (!(pixel[0] >= 0.0f && pixel[1] >= 0.0f))
+        return false;
+    const Float2 normalised{pixel[0] / static_cast<float>(width), pixel[1] / static_cast<float>(height)};
+    if (!InUnitSquare(normalised))
+        return false;
+    uv = {normalised.u, 1.0f - normalised.v};
+    return true;
+}
+
+void TextureMapper::ProjectViews(int shiftStep)
+{
+    const OrbMesh& mesh = *m_fusion.GetMesh();
+    const int views = ViewCount();
+    const size_t positions = mesh.Positions().size();
+    const bool staged = m_mode == kModeStages;
+    const bool rebuild = !staged || m_stageIndex == 0 || m_vertexProjections.size() != static_cast<size_t>(views);
+    if (rebuild) {
+        m_vertexProjections.assign(static_cast<size_t>(views), std::vector<VertexProjection>(positions));
+        m_faceViews.assign(static_cast<size_t>(views), std::vector<FaceView>(mesh.Faces().size()));
+    }
+    for (int v = 0; v < views; ++v) {
+        const std::array<float, 16> pose = m_fusion.FirstShots()[static_cast<size_t>(v)].Pose();
+        std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
+        for (size_t p = 0; p < positions; ++p) {
+            VertexProjection& r = records[p];
+            if (rebuild) {
+                r.cameraPoint = Apply(pose, mesh.Positions()[p]);
+                r.inImage = ProjectCameraPoint(v, r.cameraPoint, r.uv);
+            }
+            if (!staged || shiftStep < 0)
+                continue;
+            if (InUnitSquare(r.uv)) {
+                r.inImage = true;
+                ShiftCandidates(r.uv, shiftStep, r.shiftedUV);
+            } else {
+                r.uv = {-1.0f, -1.0f};
+                r.inImage = false;
+            }
+        }
+    }
+}
+
+void TextureMapper::ProjectCornersToDevice(int view, const std::vector<float>& corners, std::vector<float>& out) const
+{
+    std::array<float, 16> pose{}, stream{};
+    m_fusion.GetShotTransforms(view, pose, stream);
+    const FusionShot& shot = m_fusion.FirstShots()[static_cast<size_t>(view)];
+    const StreamCameraParams colour = shot.ColourCamera();
+    const int count = static_cast<int>(corners.size() / 3);
+    out.assign(corners.size(), 0.0f);
+    if (UsesDevicePath()) {
+        const std::array<float, 16> both = Multiply(stream, pose);
+        TransformAndProjectPoints(corners.data(), count, out.data(), both.data(), kDeviceCoordinates, colour.width,
+                                  colour.height, colour.fx, colour.fy, colour.cx, colour.cy, colour.k1, colour.k2,
+                                  colour.p1, colour.p2, colour.k3);
+        return;
+    }
+    const StreamCameraParams depth = shot.DepthCamera();
+    std::vector<float> undistorted(corners.size(), 0.0f);
+    for (int i = 0; i < count; ++i) {
+        const Float3 c = Apply(pose, {corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
+        const float pixel[3] = {c.x / c.z * depth.fx + depth.cx, c.y / c.z * depth.fy + depth.cy, c.z};
+        UndistortPoint(pixel, &undistorted[static_cast<size_t>(3 * i)], depth.fx, depth.fy, depth.cx, depth.cy,
+                       kUndistortIterations, depth.k1, depth.k2, depth.p1, depth.p2, depth.k3);
+    }
+    TransformAndProjectPoints(undistorted.data(), count, out.data(), stream.data(), kDeviceCoordinates, colour.width,
+                              colour.height, colour.fx, colour.fy, colour.cx, colour.cy, colour.k1, colour.k2,
+                              colour.p1, colour.p2, colour.k3);
+}
+
+void TextureMapper::OccludeViews()
+{
+    const OrbMesh& mesh = *m_fusion.GetMesh();
+    const int views = std::min(ViewCount(), static_cast<int>(m_vertexProjections.size()));
+    if (views <= 0)
+        return;
+    const bool inpaint = m_preset && m_preset->UseInpaint;
+    std::vector<size_t> faces;
+    std::vector<float> corners;
+    std::vector<float> lowerCorners;
+    const float topY = inpaint ? TopY(mesh.Positions()) : 0.0f;
+    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+        if (mesh.IsFaceDeleted(f))
+            continue;
+        Float3 p[3];
+        bool lower = true;
+        for (int c = 0; c < 3; ++c) {
+            const int32_t index = CornerPosition(mesh, f, c);
+            p[c] = index >= 0 ? mesh.Positions()[static_cast<size_t>(index)] : Float3{};
+            lower = lower && p[c].y < topY;
+        }
+        faces.push_back(f);
+        for (const Float3& q : p)
+            corners.insert(corners.end(), {q.x, q.y, q.z});
+        if (inpaint && lower)
+            for (const Float3& q : p)
+                lowerCorners.insert(lowerCorners.end(), {q.x, q.y, q.z});
+    }
+
+    const FusionShot& first = m_fusion.FirstShots().front();
+    const int width = first.Width() > 0 ? first.Width() : first.ColourCamera().width;
+    const int height = first.Height() > 0 ? first.Height() : first.ColourCamera().height;
+    OrbDepthOccluding occluder(m_renderOnRenderThread);
+    occluder.AllocateTarget(width, height);
+    std::vector<float> projected, lowerProjected;
+    std::vector<uint8_t> classes;
+    for (int v = 0; v < views; ++v) {
+        ProjectCornersToDevice(v, corners, projected);
+        const Float3* points = reinterpret_cast<const Float3*>(projected.data());
+        const int triangles = static_cast<int>(faces.size());
+        if (inpaint) {
+            ProjectCornersToDevice(v, lowerCorners, lowerProjected);
+            InpaintShot(v, occluder, lowerProjected, projected);
+        } else {
+            occluder.SetInput(points, triangles);
+            occluder.Render();
+        }
+        classes.assign(static_cast<size_t>(triangles) * 3, 0);
+        occluder.ProjectToBuffer(points, triangles * 3, classes.data());
+        std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
+        for (size_t i = 0; i < faces.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                const int32_t index = CornerPosition(mesh, faces[i], c);
+                if (index < 0)
+                    continue;
+                const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
+                records[static_cast<size_t>(index)].occluded =
+                    kind == DepthOccluding::kBehindSurface || kind == DepthOccluding::kOutsideImage;
+            }
+    }
+    occluder.Release();
+}
+
+void TextureMapper::InpaintShot(int view, OrbDepthOccluding& occluder, const std::vector<float>& lowerCorners,
+                                const std::vector<float>& allCorners)
+{
+    int64_t width = 0, height = 0;
+    uint8_t* pixels = m_fusion.GetShotPixels(view + 1, width, height);
+    cv::Mat lower(static_cast<int>(height), static_cast<int>(width), CV_8UC1, cv::Scalar(0));
+    // An empty list draws nothing (the occluder would keep its last image).
+    if (!lowerCorners.empty()) {
+        occluder.SetInput(reinterpret_cast<const Float3*>(lowerCorners.data()), static_cast<int>(lowerCorners.size() / 9));
+        occluder.Render();
+        lower = CoverageMask(occluder, static_cast<int>(width), static_cast<int>(height));
+    }
+    occluder.SetInput(reinterpret_cast<const Float3*>(allCorners.data()), static_cast<int>(allCorners.size() / 9));
+    occluder.Render();
+    const cv::Mat all = CoverageMask(occluder, static_cast<int>(width), static_cast<int>(height));
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    const QString& kind = m_preset->ObjectName;
+    TextureInpaint inpainter;
+    if (kind == QLatin1String("FullBody"))
+        inpainter.InpaintFullBody(static_cast<int>(width), static_cast<int>(height), lower, all, pixels);
+    else if (kind != QLatin1String("Head"))
+        inpainter.InpaintWithSegmentation(static_cast<int>(width), static_cast<int>(height), lower, all, pixels);
+}

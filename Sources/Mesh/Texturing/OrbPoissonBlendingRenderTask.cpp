@@ -1,0 +1,226 @@
+#include "Sources/Mesh/Texturing/OrbPoissonBlendingRenderTask.h"
+
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include "render/core/IRenderManager.h"
+#include "render/geometry/Geometry.h"
+#include "render/geometrypool/GeometryPool.h"
+#include "render/objects/RenderObjects.h"
+#include "render/shaderspool/ShadersPool.h"
+#include "render/system/RenderManager.h"
+#include "render/texturepool/TexturePool.h"
+
+#include <QOpenGLShaderProgram>
+#include <QOpenGLTexture>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// GL values of the target and the draws.
+constexpr int kRgba8 = 0x8058, kBgra = 0x80E1, kUnsignedByte = 0x1401;
+constexpr int kDepth24 = 0x81A6, kDepthComponent = 0x1902, kUnsignedInt = 0x1405;
+constexpr int kLines = 0x0001, kTriangles = 0x0004;
+// Geometry layouts: 4 position floats; 4 position floats and 2 texture floats.
+constexpr int kPositions = 2, kPositionsAndTexCoords = 18;
+
+const char kPlainVertex[] = "\n#version 130\n"
+                            "attribute highp vec4 position;\n"
+                            "\n"
+                            "void main() \n"
+                            "{\t\n"
+                            "\tgl_Position =  vec4( 2.0 * position.x - 1.0, -2.0 * position.y + 1.0, 0.5, 1.0 );\n"
+                            "}\n\n";
+const char kWhiteFragment[] = "\n#version 130\n"
+                              "void main() \n"
+                              "{\n"
+                              "\tgl_FragColor = vec4(1.0, 1.0, 1.0, 1.0);\n"
+                              "}\n\n";
+const char kTexturedVertex[] = "\n\n#version 130\n"
+                               "attribute highp vec4 position;\n"
+                               "attribute highp vec2 texCoord;\n"
+                               "\n"
+                               "varying highp vec2 outTexCoord;\n"
+                               "\n"
+                               "void main() \n"
+                               "{\t\n"
+                               "\toutTexCoord = texCoord;\n"
+                               "\tgl_Position =  vec4( 2.0 * position.x - 1.0, -2.0 * position.y + 1.0, 0.5, 1.0 );\n"
+                               "}\n\n";
+const char kTexturedFragment[] = "\n#version 130\n"
+                                 "\n"
+                                 "varying vec2 outTexCoord;\n"
+                                 "uniform sampler2D slot0;\n"
+                                 "\n"
+                                 "void main() \n"
+                                 "{\n"
+                                 "\tgl_FragColor = texture2D(slot0, outTexCoord);\n"
+                                 "}\n\n";
+
+} // namespace
+
+const char* OrbPoissonBlendingRenderTask::PlainVertexShader() { return kPlainVertex; }
+const char* OrbPoissonBlendingRenderTask::WhiteFragmentShader() { return kWhiteFragment; }
+const char* OrbPoissonBlendingRenderTask::TexturedVertexShader() { return kTexturedVertex; }
+const char* OrbPoissonBlendingRenderTask::TexturedFragmentShader() { return kTexturedFragment; }
+
+OrbPoissonBlendingRenderTask::OrbPoissonBlendingRenderTask(bool onRenderThread)
+    : OrbTexturingBaseTask(onRenderThread),
+      m_plainVertex(QString::fromLatin1(kPlainVertex)),
+      m_texturedVertex(QString::fromLatin1(kTexturedVertex)),
+      m_whiteFragment(QString::fromLatin1(kWhiteFragment)),
+      m_texturedFragment(QString::fromLatin1(kTexturedFragment))
+{
+}
+
+OrbPoissonBlendingRenderTask::~OrbPoissonBlendingRenderTask()
+{
+    // The programs and the source texture are GL objects too: they go in
+    // the same last job as the target.
+    if (m_whiteProgram || m_texturedProgram || m_sourceTexture)
+        Execute([this](VexaRender::IRenderManager* manager) {
+            manager->MakeCurrent();
+            m_whiteProgram.reset();
+            m_texturedProgram.reset();
+            m_sourceTexture.reset();
+            ReleaseJob(manager);
+        });
+    m_whiteProgram.reset();
+    m_texturedProgram.reset();
+    m_sourceTexture.reset();
+}
+
+bool OrbPoissonBlendingRenderTask::PrepareShaders()
+{
+    return Execute([this](VexaRender::IRenderManager* manager) {
+        VexaRender::IShadersPool* pool = manager->MakeCurrent() ? manager->GetShadersPool() : nullptr;
+        m_whiteProgram = pool ? pool->CreateProgram(m_plainVertex, m_whiteFragment) : nullptr;
+        m_texturedProgram = pool ? pool->CreateProgram(m_texturedVertex, m_texturedFragment) : nullptr;
+        SignalDone(m_whiteProgram && m_texturedProgram);
+    });
+}
+
+bool OrbPoissonBlendingRenderTask::CreateTarget(int width, int height)
+{
+    const size_t bytes = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * 4 : 0;
+    m_mask.assign(bytes, 0);
+    m_edgeTexture.assign(bytes, 0);
+    m_edgeMask.assign(bytes, 0);
+    const bool complete = OrbTexturingBaseTask::CreateTarget(width, height, kRgba8, kBgra, kUnsignedByte, kDepth24,
+                                                             kDepthComponent, kUnsignedInt);
+    if (!complete && !m_warnedIncomplete) {
+        m_warnedIncomplete = true;
+        LogHub::Log(QStringLiteral("Texturing render target of %1 x %2 is not complete").arg(width).arg(height), false);
+    }
+    return complete;
+}
+
+bool OrbPoissonBlendingRenderTask::SetInput(const float* triangleVertices, int triangleVertexCount,
+                                            const float* edgeVertices, int edgeVertexCount,
+                                            const uint8_t* sourcePixels, int sourceWidth, int sourceHeight)
+{
+    m_triangles = triangleVertices;
+    m_triangleCount = std::max(0, triangleVertexCount);
+    m_edges = edgeVertices;
+    m_edgeCount = std::max(0, edgeVertexCount);
+    m_source = sourcePixels;
+    m_targetWidth = sourceWidth;
+    m_targetHeight = sourceHeight;
+    return Execute([this](VexaRender::IRenderManager* manager) { BuildScene(manager); });
+}
+
+void OrbPoissonBlendingRenderTask::BuildScene(VexaRender::IRenderManager* manager)
+{
+    m_scene.reset();
+    m_sourceTexture.reset();
+    if (!manager->MakeCurrent()) {
+        SignalDone(false);
+        return;
+    }
+    std::shared_ptr<VexaRender::IScene> scene = manager->GetScenesPool()->CreateScene();
+    std::shared_ptr<VexaRender::IRenderObject> object = manager->GetRenderObjectsPool()->CreateObject();
+    std::shared_ptr<VexaRender::IGeometry> triangles = manager->GetGeometryPool()->NewGeometry();
+    std::shared_ptr<VexaRender::IGeometry> edges = manager->GetGeometryPool()->NewGeometry();
+    if (!scene || !object || !triangles || !edges) {
+        SignalDone(false);
+        return;
+    }
+    scene->AddObject(object);
+    if (m_triangles && m_triangleCount > 0)
+        triangles->Build(kPositions, m_triangleCount, m_triangles, 0, 0, nullptr);
+    if (m_edges && m_edgeCount > 0)
+        edges->Build(kPositionsAndTexCoords, m_edgeCount, m_edges, 0, 0, nullptr);
+
+    if (m_source && m_targetWidth > 0 && m_targetHeight > 0) {
+        m_sourceTexture = manager->GetTexturePool()->CreateTexture(QOpenGLTexture::Target2D);
+        if (m_sourceTexture) {
+            m_sourceTexture->setSize(m_targetWidth, m_targetHeight, 1);
+            m_sourceTexture->setFormat(QOpenGLTexture::RGBA8_UNorm);
+            m_sourceTexture->allocateStorage(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8);
+            m_sourceTexture->setMinMagFilters(QOpenGLTexture::Nearest, QOpenGLTexture::Nearest);
+            m_sourceTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
+            m_sourceTexture->setData(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8, m_source);
+        }
+    }
+
+    auto addPart = [&](const std::shared_ptr<QOpenGLShaderProgram>& program,
+                       const std::shared_ptr<VexaRender::IGeometry>& geometry, int primitive) {
+        VexaRender::IRenderPart* part = object->AddPart();
+        part->SetShader(program);
+        part->SetGeometry(geometry);
+        part->SetPrimitive(primitive);
+        // Texture-space triangles come in either winding.
+        part->GetRenderState().cullingEnabled = 0;
+        return part;
+    };
+    addPart(m_whiteProgram, triangles, kTriangles);
+    addPart(m_texturedProgram, edges, kLines)->SetTexture(0, m_sourceTexture);
+    addPart(m_whiteProgram, edges, kLines);
+
+    scene->SetClearEnabled(true);
+    scene->SetClearColorEnabled(true);
+    scene->SetClearDepthEnabled(true);
+    scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    m_scene = scene;
+    SignalDone(true);
+}
+
+void OrbPoissonBlendingRenderTask::ShowOnlyPart(size_t shown)
+{
+    if (!m_scene || m_scene->ObjectCount() == 0)
+        return;
+    std::shared_ptr<VexaRender::IRenderObject> object = m_scene->GetObject(0);
+    for (size_t i = 0; object && i < object->PartCount(); ++i)
+        object->GetPart(i)->SetVisible(i == shown);
+}
+
+void OrbPoissonBlendingRenderTask::RenderPasses()
+{
+    const Pass passes[] = {kMaskPass, kEdgeTexturePass, kEdgeMaskPass};
+    for (size_t i = 0; i < 3; ++i) {
+        m_pass = passes[i];
+        // The parts belong to the render thread: switch them in a job.
+        Execute([this, i](VexaRender::IRenderManager*) {
+            ShowOnlyPart(i);
+            SignalDone(true);
+        });
+        RenderAndRead();
+    }
+    m_pass = kNoPass;
+}
+
+void OrbPoissonBlendingRenderTask::OnPixels(const std::vector<unsigned char>& pixels)
+{
+    std::vector<uint8_t>* target = m_pass == kMaskPass          ? &m_mask
+                                 : m_pass == kEdgeTexturePass ? &m_edgeTexture
+                                 : m_pass == kEdgeMaskPass    ? &m_edgeMask
+                                                              : nullptr;
+    if (!target || m_targetWidth <= 0 || m_targetHeight <= 0)
+        return;
+    const size_t bytes = static_cast<size_t>(m_targetWidth) * static_cast<size_t>(m_targetHeight) * 4;
+    // A source larger than the target would read past the read-back.
+    if (pixels.size() < bytes)
+        return;
+    target->assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
+}

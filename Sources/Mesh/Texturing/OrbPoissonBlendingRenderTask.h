@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Sources/Mesh/TexturingTasks/OrbTexturingBaseTask.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QOpenGLShaderProgram;
+
+// The seam-blending renders in a view's texture space: texture-space
+// triangles drawn white (the mask), seam edges drawn with the colours of
+// the source image (the edge texture) and seam edges drawn white (the
+// edge mask). Vertices are texture coordinates (u, v) in 0 .. 1; the
+// read-back row r holds v = 1 - (r + 0.5) / H, the row r of a shot image
+// stored from its top row.
+//
+// Calling order: PrepareShaders, CreateTarget, then per view pair
+// SetInput, RenderPasses and the three getters; ReleaseTarget at the end.
+class OrbPoissonBlendingRenderTask : public OrbTexturingBaseTask
+{
+public:
+    enum Pass { kNoPass = 0, kMaskPass = 1, kEdgeTexturePass = 2, kEdgeMaskPass = 3 };
+
+    explicit OrbPoissonBlendingRenderTask(bool onRenderThread);
+    ~OrbPoissonBlendingRenderTask() override;
+
+    // Builds the white and the textured program.
+    bool PrepareShaders();
+    // Sizes the three buffers to width x height x 4 bytes and creates an
+    // RGBA8 target with a 24-bit depth buffer.
+    bool CreateTarget(int width, int height);
+    using OrbTexturingBaseTask::CreateTarget;
+    // Triangle vertices: 4 floats each (u, v, 0, 1); edge vertices: 6 floats
+    // each (u, v, 0, 1, texture u, texture v), two per seam segment. The
+    // source has 4 bytes per pixel (B, G, R, A) and must have the target's
+    // size; the arrays must stay alive until the next SetInput.
+    bool SetInput(const float* triangleVertices, int triangleVertexCount, const float* edgeVertices,
+                  int edgeVertexCount, const uint8_t* sourcePixels, int sourceWidth, int sourceHeight);
+    // The mask, edge texture and edge mask renders; the selector is 0 after.
+    void RenderPasses();
+    void OnPixels(const std::vector<unsigned char>& pixels) override;
+
+    std::vector<uint8_t> GetMask() const { return m_mask; }
+    std::vector<uint8_t> GetEdgeTexture() const { return m_edgeTexture; }
+    std::vector<uint8_t> GetEdgeMask() const { return m_edgeMask; }
+    int GetPassSelector() const { return m_pass; }
+
+    static const char* PlainVertexShader();
+    static const char* WhiteFragmentShader();
+    static const char* TexturedVertexShader();
+    static const char* TexturedFragmentShader();
+
+protected:
+    void BuildScene(VexaRender::IRenderManager* manager);
+    void ShowOnlyPart(size_t part);
+
+    std::vector<uint8_t> m_mask;
+    std::vector<uint8_t> m_edgeTexture;
+    std::vector<uint8_t> m_edgeMask;
+    int m_pass = kNoPass;
+    QString m_plainVertex, m_texturedVertex, m_whiteFragment, m_texturedFragment;
+    std::shared_ptr<QOpenGLShaderProgram> m_whiteProgram;
+    std::shared_ptr<QOpenGLShaderProgram> m_texturedProgram;
+    std::shared_ptr<QOpenGLTexture> m_sourceTexture;
+    const float* m_triangles = nullptr;
+    int m_triangleCount = 0;
+    const float* m_edges = nullptr;
+    int m_edgeCount = 0;
+    const uint8_t* m_source = nullptr;
+    bool m_warnedIncomplete = false;
+};

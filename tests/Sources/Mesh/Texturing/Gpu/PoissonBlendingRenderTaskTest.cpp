@@ -1,0 +1,202 @@
+// The seam-blending renders on the render system's OpenGL context (Mesa
+// under the test's X server), on the caller's thread and through the render
+// scheduler from a worker.
+#include "Sources/Mesh/Texturing/OrbPoissonBlendingRenderTask.h"
+#include "Sources/Mesh/TexturingTasks/RenderTaskPump.h"
+#include "render/system/RenderManager.h"
+#include "render/system/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <QOpenGLShaderProgram>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kWidth = 16, kHeight = 8;
+
+class GpuPoisson : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return;
+        RenderSystem::Instance().Init();
+    }
+    static void TearDownTestSuite() { RenderSystem::Instance().Release(); }
+    void SetUp() override
+    {
+        if (!RenderSystem::Instance().Check())
+            GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server)";
+        RenderSystem::Instance().Manager()->StartRendering();
+    }
+};
+
+// Lets a test see which GL objects the task still holds.
+struct ObservedTask : OrbPoissonBlendingRenderTask
+{
+    using OrbPoissonBlendingRenderTask::OrbPoissonBlendingRenderTask;
+    std::vector<std::weak_ptr<void>> Objects() const
+    {
+        return {m_colourTexture, m_depthTexture, m_framebuffer, m_scene, m_sourceTexture, m_whiteProgram,
+                m_texturedProgram};
+    }
+};
+
+// Every source pixel distinct: B = 10 x column, G = 20 x row, R = 77.
+std::vector<uint8_t> Source()
+{
+    std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = &pixels[(y * kWidth + x) * 4];
+            p[0] = uint8_t(10 * x);
+            p[1] = uint8_t(20 * y);
+            p[2] = 77;
+            p[3] = 255;
+        }
+    return pixels;
+}
+
+struct Inputs
+{
+    // A right triangle (0, 0), (0.5, 0), (0, 1) in texture space.
+    std::vector<float> triangle = {0, 0, 0, 1, 0.5f, 0, 0, 1, 0, 1, 0, 1};
+    // A seam along read-back row 5 from column 2 to column 12, sampling the
+    // source's stored row 3 at the same u.
+    static constexpr int kEdgeRow = 5, kSourceRow = 3;
+    std::vector<float> edge;
+    std::vector<uint8_t> source = Source();
+    Inputs()
+    {
+        const float v = 1.0f - (kEdgeRow + 0.55f) / kHeight;
+        const float t = (kSourceRow + 0.5f) / kHeight;
+        const float u0 = 2.5f / kWidth, u1 = 12.5f / kWidth;
+        edge = {u0, v, 0, 1, u0, t, u1, v, 0, 1, u1, t};
+    }
+};
+
+struct Result
+{
+    std::vector<uint8_t> mask, edgeTexture, edgeMask;
+    int selector = -1;
+    bool unchangedByStrayRead = false;
+};
+
+Result RunTask(bool onRenderThread)
+{
+    Result result;
+    Inputs in;
+    OrbPoissonBlendingRenderTask task(onRenderThread);
+    EXPECT_TRUE(task.PrepareShaders());
+    EXPECT_TRUE(task.CreateTarget(kWidth, kHeight));
+    EXPECT_TRUE(task.SetInput(in.triangle.data(), 3, in.edge.data(), 2, in.source.data(), kWidth, kHeight));
+    task.RenderPasses();
+    result.selector = task.GetPassSelector();
+    result.mask = task.GetMask();
+    result.edgeTexture = task.GetEdgeTexture();
+    result.edgeMask = task.GetEdgeMask();
+    // A render outside the passes goes nowhere.
+    task.RenderAndRead();
+    result.unchangedByStrayRead = task.GetMask() == result.mask && task.GetEdgeTexture() == result.edgeTexture
+                               && task.GetEdgeMask() == result.edgeMask;
+    task.ReleaseTarget();
+    return result;
+}
+
+void ExpectRenders(const Result& r, const std::string& where)
+{
+    SCOPED_TRACE(where);
+    EXPECT_EQ(r.selector, 0);
+    EXPECT_TRUE(r.unchangedByStrayRead);
+    ASSERT_EQ(r.mask.size(), size_t(kWidth * kHeight * 4));
+    const std::vector<uint8_t> source = Source();
+    for (int row = 0; row < kHeight; ++row)
+        for (int column = 0; column < kWidth; ++column) {
+            const size_t at = size_t(row * kWidth + column) * 4;
+            // Row r of the read-back holds v = 1 - (r + 0.5) / H.
+            const float u = (column + 0.5f) / kWidth, v = 1.0f - (row + 0.5f) / kHeight;
+            const float inside = 1.0f - (u / 0.5f + v); // > 0 inside the triangle
+            if (inside > 0.1f) {
+                EXPECT_EQ(r.mask[at], 255) << row << "," << column;
+            } else if (inside < -0.1f) {
+                EXPECT_EQ(r.mask[at], 0) << row << "," << column;
+            }
+            EXPECT_EQ(r.mask[at + 3], 255);
+            const bool onEdge = row == Inputs::kEdgeRow && column >= 3 && column <= 11;
+            const bool offEdge = row != Inputs::kEdgeRow || column < 2 || column > 13;
+            if (onEdge) {
+                EXPECT_EQ(r.edgeMask[at], 255) << row << "," << column;
+                const size_t from = size_t(Inputs::kSourceRow * kWidth + column) * 4;
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(r.edgeTexture[at + c], source[from + c]) << row << "," << column << " channel " << c;
+            } else if (offEdge) {
+                EXPECT_EQ(r.edgeMask[at], 0) << row << "," << column;
+                EXPECT_EQ(r.edgeTexture[at], 0) << row << "," << column;
+            }
+        }
+}
+
+TEST_F(GpuPoisson, ShaderSourcesAreTheHouseTexts)
+{
+    EXPECT_STREQ(OrbPoissonBlendingRenderTask::PlainVertexShader(),
+                 "\n#version 130\nattribute highp vec4 position;\n\nvoid main() \n{\t\n"
+                 "\tgl_Position =  vec4( 2.0 * position.x - 1.0, -2.0 * position.y + 1.0, 0.5, 1.0 );\n}\n\n");
+    EXPECT_STREQ(OrbPoissonBlendingRenderTask::WhiteFragmentShader(),
+                 "\n#version 130\nvoid main() \n{\n\tgl_FragColor = vec4(1.0, 1.0, 1.0, 1.0);\n}\n\n");
+    EXPECT_STREQ(OrbPoissonBlendingRenderTask::TexturedVertexShader(),
+                 "\n\n#version 130\nattribute highp vec4 position;\nattribute highp vec2 texCoord;\n\n"
+                 "varying highp vec2 outTexCoord;\n\nvoid main() \n{\t\n\toutTexCoord = texCoord;\n"
+                 "\tgl_Position =  vec4( 2.0 * position.x - 1.0, -2.0 * position.y + 1.0, 0.5, 1.0 );\n}\n\n");
+    EXPECT_STREQ(OrbPoissonBlendingRenderTask::TexturedFragmentShader(),
+                 "\n#version 130\n\nvarying vec2 outTexCoord;\nuniform sampler2D slot0;\n\nvoid main() \n{\n"
+                 "\tgl_FragColor = texture2D(slot0, outTexCoord);\n}\n\n");
+}
+
+TEST_F(GpuPoisson, RendersMaskEdgeTextureAndEdgeMaskOnTheCallersThread)
+{
+    ExpectRenders(RunTask(false), "caller's thread");
+}
+
+TEST_F(GpuPoisson, RendersTheSameThroughTheSchedulerFromAWorker)
+{
+    for (bool stopped : {false, true}) {
+        if (stopped)
+            RenderSystem::Instance().Manager()->StopRendering();
+        std::atomic<bool> finished{false};
+        Result result;
+        std::thread worker([&] {
+            result = RunTask(true);
+            finished = true;
+            rendertaskpump::Notify();
+        });
+        rendertaskpump::WaitServing([&] { return finished.load(); });
+        worker.join();
+        ExpectRenders(result, stopped ? "scheduler, rendering stopped" : "scheduler");
+    }
+    RenderSystem::Instance().Manager()->StartRendering();
+}
+
+TEST_F(GpuPoisson, DestroyedTaskHoldsNoGlObject)
+{
+    Inputs in;
+    std::vector<std::weak_ptr<void>> objects;
+    {
+        ObservedTask task(false);
+        ASSERT_TRUE(task.PrepareShaders());
+        ASSERT_TRUE(task.CreateTarget(kWidth, kHeight));
+        ASSERT_TRUE(task.SetInput(in.triangle.data(), 3, in.edge.data(), 2, in.source.data(), kWidth, kHeight));
+        task.RenderPasses();
+        objects = task.Objects();
+        for (const auto& object : objects)
+            ASSERT_FALSE(object.expired());
+    } // no ReleaseTarget: the destructor's job releases everything
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_TRUE(objects[i].expired()) << i;
+}
+
+} // namespace
