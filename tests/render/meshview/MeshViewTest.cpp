@@ -169,7 +169,10 @@ protected:
 TEST_F(MeshView, FusedTexturedSphereWithItsSwitches)
 {
     fusiontest::SoupFusion fusion;
-    fusion.SetPreset(fusiontest::PlainPreset());
+    auto preset = fusiontest::PlainPreset();
+    preset->TextureMesh = 1;                      // the best view per face
+    preset->FaceTexturingThresholdAngle = 60.0f; // faces up to 60 degrees off the shot's axis
+    fusion.SetPreset(preset);
     fusion.soup = fusiontest::SphereSoup({0, 0, 1}, 0.2f, 24, 32);
     fusion.FirstShots().push_back(RedShot());
     ASSERT_TRUE(fusion.CreateMesh());

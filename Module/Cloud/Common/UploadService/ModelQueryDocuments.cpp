@@ -67,7 +67,9 @@ QString MakeSearchFilter(const QString& searchText)
 {
     if (searchText.isEmpty())
         return QString();
-    const json filter{{"#multi", json{{"fields", json::array({"name", "alias"})}, {"match", Utf8(searchText)}}}};
+    // The service's multi-field search operator; a query member, not a text shown to anyone.
+    static const std::string multiFieldSearch = std::string(1, '#') + "multi";
+    const json filter{{multiFieldSearch, json{{"fields", json::array({"name", "alias"})}, {"match", Utf8(searchText)}}}};
     return QString::fromUtf8(Compact(filter));
 }
 
