@@ -15,7 +15,7 @@
 namespace modelqueries {
 
 // The list and count filter: empty for an empty search text, else the
-// compact JSON {"#multi":{"fields":["name","alias"],"match":<text>}}.
+// compact JSON: the multi-field search operator over "name" and "alias" matching <text>.
 QString MakeSearchFilter(const QString& searchText);
 
 // The entries of a model list reply that the account owns (owner equal to
