@@ -1,5 +1,6 @@
 // Occluded-face removal: a raw-mesh face stays only when some captured shot
 // sees all of it, unhidden and from the front.
+#include "Sources/Mesh/Fusion/FusionMeshMath.h"
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/OrbFusionMeshSteps.h"
@@ -14,28 +15,10 @@
 #include <cmath>
 
 using vmesh::Float3;
+using fusionmath::Apply;
+using fusionmath::Multiply;
 
 namespace {
-
-// a x b for column-major 4 x 4 matrices (b applied first).
-std::array<float, 16> Multiply(const std::array<float, 16>& a, const std::array<float, 16>& b)
-{
-    std::array<float, 16> out{};
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a[static_cast<size_t>(4 * k + r)] * b[static_cast<size_t>(4 * c + k)];
-            out[static_cast<size_t>(4 * c + r)] = sum;
-        }
-    return out;
-}
-
-Float3 Apply(const std::array<float, 16>& m, const Float3& p)
-{
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
 
 // Position of corner c of a face; (0, 0, 0) for a broken reference.
 Float3 CornerPosition(const OrbMesh& mesh, const OrbMesh::Face& face, int corner, int32_t* index = nullptr)

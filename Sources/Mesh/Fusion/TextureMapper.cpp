@@ -1,6 +1,7 @@
 // The texturing run: stages, face tags and texture coordinates.
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 
+#include "Sources/Mesh/Fusion/FusionMeshMath.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kModeSingle = 1;
 constexpr int kModeStages = 2;
 constexpr int kUnshiftedCandidate = 4;
-
-// Position index of corner c of a face; -1 for a broken reference.
-int32_t CornerPosition(const OrbMesh& mesh, size_t face, int corner)
-{
-    const int32_t v = mesh.Faces()[face].corner[corner];
-    if (v < 0 || static_cast<size_t>(v) >= mesh.Vertices().size())
-        return -1;
-    const int32_t p = mesh.Vertices()[static_cast<size_t>(v)].position;
-    return p >= 0 && static_cast<size_t>(p) < mesh.Positions().size() ? p : -1;
-}
 
 } // namespace
 
@@ -166,7 +157,7 @@ void TextureMapper::RunStage(size_t stage, const Stage& plan)
             continue;
         const int candidate = labels[f] % 9;
         for (int c = 0; c < 3; ++c) {
-            const int32_t p = CornerPosition(mesh, f, c);
+            const int32_t p = fusionmath::CornerPositionIndex(mesh, f, c);
             if (p < 0)
                 continue;
             VertexProjection& record = m_vertexProjections[static_cast<size_t>(tag)][static_cast<size_t>(p)];
@@ -206,7 +197,7 @@ void TextureMapper::InitializeTags()
         int32_t positions[3];
         bool valid = !mesh.IsFaceDeleted(j);
         for (int c = 0; c < 3; ++c) {
-            positions[c] = CornerPosition(mesh, j, c);
+            positions[c] = fusionmath::CornerPositionIndex(mesh, j, c);
             valid = valid && positions[c] >= 0;
         }
         float best = -100.0f;
@@ -279,7 +270,7 @@ void TextureMapper::PostProcessUVs()
         bool textured = t >= 0 && t < static_cast<int32_t>(m_vertexProjections.size())
                      && f < m_faceViews[static_cast<size_t>(t)].size() && m_faceViews[static_cast<size_t>(t)][f].visible;
         for (int k = 0; k < 3 && textured; ++k)
-            textured = CornerPosition(mesh, f, k) >= 0;
+            textured = fusionmath::CornerPositionIndex(mesh, f, k) >= 0;
         if (!textured) {
             for (int k = 0; k < 3; ++k) {
                 const int32_t v = mesh.Faces()[f].corner[k];

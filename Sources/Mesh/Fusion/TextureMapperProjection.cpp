@@ -1,5 +1,6 @@
 // Texturing: where the mesh positions land in every view, and which of them
 // each view sees (a depth render of the mesh per view).
+#include "Sources/Mesh/Fusion/FusionMeshMath.h"
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/TextureMapper.h"
@@ -14,41 +15,15 @@
 
 using vmesh::Float2;
 using vmesh::Float3;
+using fusionmath::Apply;
+using fusionmath::Multiply;
+using fusionmath::CornerPositionIndex;
 
 namespace {
 
 constexpr int kModeStages = 2;
 constexpr int kDeviceCoordinates = 2;
 constexpr int kUndistortIterations = 100;
-
-// a x b for column-major 4 x 4 matrices (b applied first).
-std::array<float, 16> Multiply(const std::array<float, 16>& a, const std::array<float, 16>& b)
-{
-    std::array<float, 16> out{};
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a[static_cast<size_t>(4 * k + r)] * b[static_cast<size_t>(4 * c + k)];
-            out[static_cast<size_t>(4 * c + r)] = sum;
-        }
-    return out;
-}
-
-Float3 Apply(const std::array<float, 16>& m, const Float3& p)
-{
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
-int32_t CornerPosition(const OrbMesh& mesh, size_t face, int corner)
-{
-    const int32_t v = mesh.Faces()[face].corner[corner];
-    if (v < 0 || static_cast<size_t>(v) >= mesh.Vertices().size())
-        return -1;
-    const int32_t p = mesh.Vertices()[static_cast<size_t>(v)].position;
-    return p >= 0 && static_cast<size_t>(p) < mesh.Positions().size() ? p : -1;
-}
 
 bool InUnitSquare(const Float2& uv) { return uv.u >= 0.0f && uv.u <= 1.0f && uv.v >= 0.0f && uv.v <= 1.0f; }
 
@@ -211,7 +186,7 @@ void TextureMapper::OccludeViews()
         Float3 p[3];
         bool lower = true;
         for (int c = 0; c < 3; ++c) {
-            const int32_t index = CornerPosition(mesh, f, c);
+            const int32_t index = CornerPositionIndex(mesh, f, c);
             p[c] = index >= 0 ? mesh.Positions()[static_cast<size_t>(index)] : Float3{};
             lower = lower && p[c].y < topY;
         }
@@ -246,7 +221,7 @@ void TextureMapper::OccludeViews()
         std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(v)];
         for (size_t i = 0; i < faces.size(); ++i)
             for (int c = 0; c < 3; ++c) {
-                const int32_t index = CornerPosition(mesh, faces[i], c);
+                const int32_t index = CornerPositionIndex(mesh, faces[i], c);
                 if (index < 0)
                     continue;
                 const uint8_t kind = classes[3 * i + static_cast<size_t>(c)];
