@@ -119,10 +119,9 @@ bool UploadService::GetModelIdByKey(const QString& key, QString& modelId)
     return true;
 }
 
-QStringList UploadService::GetDownloadUrls(const QString& modelId)
+bool UploadService::RequestDownloadLinks(const QString& modelId, QByteArray& reply)
 {
     const QByteArray id = modelId.toUtf8();
-    QByteArray reply;
     const VexaNetworkStatus status = SendRequest(
         [&](const QString& token, const QString& tokenType, QByteArray& body) {
             return orbqApi::GetDownloadUrls(id, token, tokenType, body);
@@ -130,8 +129,16 @@ QStringList UploadService::GetDownloadUrls(const QString& modelId)
         reply);
     if (!status.IsOk()) {
         HandleErrorReply(reply, status);
-        return {};
+        return false;
     }
+    return true;
+}
+
+QStringList UploadService::GetDownloadUrls(const QString& modelId)
+{
+    QByteArray reply;
+    if (!RequestDownloadLinks(modelId, reply))
+        return {};
     return modelqueries::ReadDownloadUrls(reply);
 }
 

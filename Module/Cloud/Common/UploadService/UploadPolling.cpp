@@ -107,17 +107,9 @@ UploadService::FileStatus UploadService::WaitForPostProcessing(int attempts, con
 
 QString UploadService::FindExportUrl(const QString& modelId, int format)
 {
-    const QByteArray id = modelId.toUtf8();
     QByteArray reply;
-    const VexaNetworkStatus status = SendRequest(
-        [&](const QString& token, const QString& tokenType, QByteArray& body) {
-            return orbqApi::GetDownloadUrls(id, token, tokenType, body);
-        },
-        reply);
-    if (!status.IsOk()) {
-        HandleErrorReply(reply, status);
+    if (!RequestDownloadLinks(modelId, reply))
         return QString();
-    }
     return PickExportUrl(reply, format);
 }
 

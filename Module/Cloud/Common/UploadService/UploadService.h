@@ -147,6 +147,8 @@ private:
     VexaNetworkStatus RetryUnlessCancelled(const Request& request, int attemptsBeforeWaiting);
     VexaNetworkStatus CancelledStatus() const;
     VexaNetworkStatus RequestModelInfo(const QString& modelId, QByteArray& reply);
+    // The model's download links reply; false after handling a failed reply.
+    bool RequestDownloadLinks(const QString& modelId, QByteArray& reply);
     void Report(float progress, ProgressStatus status);
     void SetStatusText(const QString& text);
     void SetModelId(const QString& id);
