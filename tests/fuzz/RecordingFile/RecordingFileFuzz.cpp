@@ -3,37 +3,15 @@
 #include "Sources/Calibration/DevicePair/DevicePairCalibration.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
 #include "recorder/RecVideo.h"
+#include "tests/fuzz/support/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& ScratchPath()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/recording-fuzz-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = ScratchPath();
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    const std::string path = velmorafuzz::WriteInputFile(data, size, "recording");
     RecVideo video;
     DevicePairCalibration calibration;
     RecVideoFile file(video);
