@@ -4,6 +4,7 @@
 #include "Sources/Mesh/TexturingTasks/RenderTaskPump.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
+#include "tests/Sources/Mesh/TexturingTasks/RenderSystemFixture.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,8 @@ using vmesh::Float3;
 
 namespace {
 
-class GpuTexturing : public ::testing::Test
+class GpuTexturing : public texturingtest::RenderSystemTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return;
-        RenderSystem::Instance().Init();
-    }
-    static void TearDownTestSuite() { RenderSystem::Instance().Release(); }
-    void SetUp() override
-    {
-        if (!RenderSystem::Instance().Check())
-            GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server)";
-        RenderSystem::Instance().Manager()->StartRendering();
-    }
 };
 
 struct DoneFlag : IOrbFusionListener

@@ -5,6 +5,7 @@
 #include "Sources/Mesh/TexturingTasks/RenderTaskPump.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
+#include "tests/Sources/Mesh/TexturingTasks/RenderSystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,8 @@ namespace {
 
 constexpr int kWidth = 16, kHeight = 8;
 
-class GpuPoisson : public ::testing::Test
+class GpuPoisson : public texturingtest::RenderSystemTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return;
-        RenderSystem::Instance().Init();
-    }
-    static void TearDownTestSuite() { RenderSystem::Instance().Release(); }
-    void SetUp() override
-    {
-        if (!RenderSystem::Instance().Check())
-            GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server)";
-        RenderSystem::Instance().Manager()->StartRendering();
-    }
 };
 
 // Lets a test see which GL objects the task still holds.
