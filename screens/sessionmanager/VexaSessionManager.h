@@ -67,6 +67,9 @@ protected:
     // The strategies; tests replace them.
     virtual std::unique_ptr<ISession> StrategyByKind(int kind);
     virtual std::unique_ptr<ISession> StrategyByViewType(ViewType viewType);
+    // Waits, with the GUI thread's events running, until the worker's task
+    // has ended, then joins it. False on the worker itself.
+    bool WaitForWorker();
 
 private slots:
     void OnOpenedImpl(OpenSessionInfo info);
@@ -94,9 +97,6 @@ private:
     // handed to the emit method there.
     template <typename R, typename TaskMethod, typename DoneMethod, typename... Args>
     bool StartTask(TaskMethod task, DoneMethod done, Args... args);
-    // Waits, with the GUI thread's events running, until the worker's task
-    // has ended, then joins it. False on the worker itself.
-    bool WaitForWorker();
     void BeginTask();
     void EndTask();
     void ShowMessage(const char* key);

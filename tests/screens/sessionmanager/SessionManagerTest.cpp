@@ -163,6 +163,7 @@ class TestManager : public VexaSessionManager
 {
 public:
     using VexaSessionManager::VexaSessionManager;
+    using VexaSessionManager::WaitForWorker;
 
     std::set<int> fakeKinds;
     std::set<int> fakeViewTypes;
@@ -251,8 +252,12 @@ protected:
             if (success)
                 *success = ok;
         });
-        if (started)
+        if (started) {
             EXPECT_TRUE(WaitUntil([&] { return ended; }));
+            // The completion runs on the GUI thread while the worker may
+            // still be inside its emit, recording into m_opened.
+            EXPECT_TRUE(m_manager->WaitForWorker());
+        }
         return started;
     }
 
