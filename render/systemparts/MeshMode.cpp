@@ -21,7 +21,7 @@ bool OnGuiThread()
 MeshMode::MeshMode() = default;
 MeshMode::~MeshMode() = default;
 
-void MeshMode::SetMesh(std::shared_ptr<MeshRenderResources> mesh) { m_mesh = std::move(mesh); }
+void MeshMode::SetMesh(std::shared_ptr<VexaRender::MeshRenderResources> mesh) { m_mesh = std::move(mesh); }
 
 void MeshMode::SetCameraAngles(float yaw, float pitch)
 {

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+namespace VexaRender {
 class MeshRenderResources;
+}
 
 // How the mesh scene is shown.
 struct MeshSceneSettings
@@ -32,8 +34,8 @@ public:
     ~MeshMode();
 
     // The mesh's render resources; empty shows nothing.
-    void SetMesh(std::shared_ptr<MeshRenderResources> mesh);
-    std::shared_ptr<MeshRenderResources> GetMesh() const { return m_mesh; }
+    void SetMesh(std::shared_ptr<VexaRender::MeshRenderResources> mesh);
+    std::shared_ptr<VexaRender::MeshRenderResources> GetMesh() const { return m_mesh; }
 
     void SetCameraAngles(float yaw, float pitch);
     void SetInfoFlag(int flag);
@@ -64,7 +66,7 @@ private:
     QImage Render(int width, int height, const MeshSceneSettings& settings, float red, float green, float blue,
                   float alpha);
 
-    std::shared_ptr<MeshRenderResources> m_mesh;
+    std::shared_ptr<VexaRender::MeshRenderResources> m_mesh;
     MeshSceneSettings m_settings;
     int m_screenshots = 0;
 };
