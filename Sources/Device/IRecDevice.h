@@ -64,6 +64,12 @@ public:
     virtual void EnableModes(int) {}
     virtual void DisableModes(int) {}
     virtual bool IsModeEnabled(int) { return false; }
+    // The colour stream's mode flags are the mode bits above: switching one
+    // on restarts the device with re-made colour frames (EnableModes).
+    bool HasColorMode(int flags) { return IsModeEnabled(flags); }
+    void SetColorMode(int flags) { EnableModes(flags); }
+    // Intel cameras: 0 F200, 1 R200, 2 SR300, 3 other; every other device 3.
+    virtual int GetCameraModel() const { return 3; }
     // append false puts the listener first; listeners are not owned.
     virtual void AddComplexFrameListener(IComplexFrameListener*, bool /*append*/) {}
     virtual void RemoveComplexFrameListener(IComplexFrameListener*) {}

@@ -32,11 +32,16 @@ public:
     std::shared_ptr<IView> FirstView() const;
     std::shared_ptr<IRecDevice> GetDevice() const { return m_device.lock(); }
     IRenderManager* Manager() const { return m_manager; }
+    // Whether the live image shows the depth stream (true) or the colour
+    // stream; read by the view that draws it.
+    void SetDepthView(bool depth) { m_depthView = depth; }
+    bool IsDepthView() const { return m_depthView; }
 
 private:
     IRenderManager* m_manager;
     std::shared_ptr<IMultiViewPanel> m_panel;
     std::weak_ptr<IRecDevice> m_device;
+    bool m_depthView = false;
 };
 
 } // namespace VexaRender

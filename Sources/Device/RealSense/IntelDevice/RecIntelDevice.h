@@ -61,7 +61,7 @@ public:
     bool IsDistortionCorrectionOn() override { return m_useDistortion != 0; }
 
     // 0 F200, 1 R200, 2 SR300, 3 other or no camera; asked every call.
-    int GetCameraModel() const;
+    int GetCameraModel() const override;
     const char* GetModelName() const;
     RecFrame* GetSegmentedColorFrame() { return &m_segmentedFrame; }
     void GetFaceRect(float topLeft[2], float bottomRight[2]);

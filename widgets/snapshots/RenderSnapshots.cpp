@@ -1,0 +1,78 @@
+#include "widgets/snapshots/RenderSnapshots.h"
+
+#include "Sources/Utils/Tasks/ImplementationInMainThread.h"
+#include "Sources/Utils/Tasks/Task.h"
+#include "render/systemparts/ImageFiles.h"
+#include "render/systemparts/MeshMode.h"
+#include "render/systemparts/RenderModes.h"
+#include "render/systemparts/RenderSystemParts.h"
+#include "render/systemparts/ScreenshotComposer.h"
+
+namespace {
+
+// Runs the work on the GUI thread and answers its result; a runner of its
+// own per call, so callers on several threads each wait for their own work.
+template <class T, class Work>
+T OnGuiThread(Work work)
+{
+    auto task = vexathread::MakeTask<T>(std::move(work));
+    vexathread::ImplementationInMainThread runner;
+    return runner.Execute<T>(task);
+}
+
+} // namespace
+
+QImage RenderMeshImage(int width, int height, bool plain, const QColor& background)
+{
+    if (width <= 0 || height <= 0)
+        return QImage();
+    if (RenderSystemParts::Instance().CurrentRenderMode() != RenderModes::Mesh)
+        return QImage();
+    return OnGuiThread<QImage>([background, plain, height, width] {
+        const float red = static_cast<float>(background.redF());
+        const float green = static_cast<float>(background.greenF());
+        const float blue = static_cast<float>(background.blueF());
+        const float alpha = static_cast<float>(background.alphaF());
+        MeshMode& mesh = RenderSystemParts::Instance().GetMeshMode();
+        if (plain)
+            return mesh.PlainScreenshot(width, height, red, green, blue, alpha);
+        return mesh.Screenshot(width, height, false, true, true, false, false, red, green, blue, alpha);
+    });
+}
+
+QImage RenderMeshPreview(bool plain, const QColor& background)
+{
+    return RenderMeshImage(1280, 960, plain, background);
+}
+
+QImage RenderMeshThumbnail(bool plain, const QColor& background)
+{
+    return RenderMeshImage(512, 512, plain, background);
+}
+
+bool TakeScreenshot(const QString& path, const QString& compositionName)
+{
+    return OnGuiThread<bool>(
+        [path, compositionName] { return ScreenshotComposer::Instance().Save(compositionName, path); });
+}
+
+std::unique_ptr<QImage> GrabScreenshotImage(const QString& compositionName)
+{
+    QImage image = OnGuiThread<QImage>([compositionName] {
+        QImage composed;
+        ScreenshotComposer::Instance().Compose(compositionName, composed);
+        return composed;
+    });
+    return std::make_unique<QImage>(std::move(image));
+}
+
+bool SaveMeshImage(const QString& path, int width, int height, const float background[4], bool textured,
+                   bool wireframe, bool lighted, bool solid)
+{
+    const float red = background[0], green = background[1], blue = background[2], alpha = background[3];
+    const QImage image = OnGuiThread<QImage>([=] {
+        return RenderSystemParts::Instance().GetMeshMode().Screenshot(width, height, solid, textured, wireframe,
+                                                                      lighted, false, red, green, blue, alpha);
+    });
+    return renderimages::SaveImageAtomically(image, path, -1);
+}
