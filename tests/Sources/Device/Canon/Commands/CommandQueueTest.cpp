@@ -216,5 +216,54 @@ TEST(VexaLoopThreadTest, LoopEndsWhenTargetGoes)
     thread.Stop();
 }
 
+// A step that stops its own loop: the loop ends after the step, and the
+// owner's later Stop or destruction joins it.
+class SelfStoppingThread : public vexathread::IVexaLoopThread<Counter>
+{
+public:
+    using IVexaLoopThread::IVexaLoopThread;
+
+protected:
+    void Step() override
+    {
+        if (auto counter = m_target.lock())
+            ++counter->steps;
+        Stop();
+    }
+};
+
+TEST(VexaLoopThreadTest, StopFromItsOwnStepEndsTheLoop)
+{
+    auto counter = std::make_shared<Counter>();
+    {
+        SelfStoppingThread thread(counter);
+        thread.Start();
+        while (thread.IsRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(counter->steps.load(), 1);
+}
+
+TEST(CommandQueueTest, QueueReleasedByItsOwnCommandGoesQuietly)
+{
+    Journal journal;
+    auto holder = std::make_shared<std::shared_ptr<CommandQueue>>(CommandQueue::Create());
+    std::weak_ptr<CommandQueue> watch = *holder;
+    (*holder)->SetExecutor([holder, &journal](std::unique_ptr<ICommand> command) {
+        journal.Add(static_cast<FakeCommand&>(*command).Id());
+        holder->reset(); // the last owner lets go while the step runs
+        return true;
+    });
+    (*holder)->Start();
+    (*holder)->Enqueue(std::make_unique<FakeCommand>(journal, kTakePicture, 1));
+    (*holder)->Enqueue(std::make_unique<FakeCommand>(journal, kTakePicture, 2));
+    ASSERT_TRUE(journal.WaitFor(1));
+    while (!watch.expired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(journal.Ran(), (std::vector<int>{1}));
+    while (journal.alive != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 } // namespace
 } // namespace canon
