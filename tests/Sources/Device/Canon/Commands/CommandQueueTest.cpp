@@ -31,6 +31,11 @@ struct Journal
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(20), [&] { return ran.size() >= count; });
     }
+    int Alive()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return alive;
+    }
     std::vector<int> Ran()
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -113,24 +118,33 @@ TEST(CommandQueueTest, KeepsOnlyOnePendingLiveViewDownload)
 
 TEST(CommandQueueTest, StopDropsPendingCommandsUnexecuted)
 {
-    QueueFixture f;
-    std::unique_lock<std::mutex> hold(f.gate);
-    f.queue->Start();
-    f.Add(kTakePicture, 0);
-    while (f.queue->PendingCount() != 0)
+    Journal journal;
+    auto queue = CommandQueue::Create();
+    std::atomic<bool> running{false};
+    std::atomic<bool> open{false};
+    queue->SetExecutor([&](std::unique_ptr<ICommand> command) {
+        running = true;
+        while (!open.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        journal.Add(static_cast<FakeCommand&>(*command).Id());
+        return true;
+    });
+    queue->Start();
+    queue->Enqueue(std::make_unique<FakeCommand>(journal, kTakePicture, 0));
+    while (!running.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int i = 1; i <= 5; ++i)
-        f.Add(kTakePicture, i);
-    // Stop waits for the running command, which the gate holds.
+        queue->Enqueue(std::make_unique<FakeCommand>(journal, kTakePicture, i));
+    // Stop waits for the running command, which is let go meanwhile.
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        hold.unlock();
+        open = true;
     });
-    f.queue->Stop();
+    queue->Stop();
     release.join();
-    EXPECT_EQ(f.journal.Ran(), (std::vector<int>{0}));
-    EXPECT_EQ(f.queue->PendingCount(), 0u);
-    EXPECT_EQ(f.journal.alive, 0);
+    EXPECT_EQ(journal.Ran(), (std::vector<int>{0}));
+    EXPECT_EQ(queue->PendingCount(), 0u);
+    EXPECT_EQ(journal.Alive(), 0);
 }
 
 TEST(CommandQueueTest, StartAndStopAreIdempotent)
@@ -160,7 +174,7 @@ TEST(CommandQueueTest, CommandWithoutExecutorIsDestroyed)
     while (queue->PendingCount() != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     queue->Stop();
-    EXPECT_EQ(journal.alive, 0);
+    EXPECT_EQ(journal.Alive(), 0);
     EXPECT_TRUE(journal.Ran().empty());
 }
 
@@ -261,7 +275,7 @@ TEST(CommandQueueTest, QueueReleasedByItsOwnCommandGoesQuietly)
     while (!watch.expired())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(journal.Ran(), (std::vector<int>{1}));
-    while (journal.alive != 0)
+    while (journal.Alive() != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

@@ -242,8 +242,12 @@ TEST_F(CommandsTest, CameraFileNamesThatLeaveTheFolderAreRefused)
         other.OpenSession(otherCamera);
         auto otherModel = std::make_shared<CameraModel>(other, otherCamera);
         CommandProcessor otherProcessor(otherModel, events);
+        std::mutex codesMutex;
         std::vector<int32_t> codes;
-        otherProcessor.SetErrorHandler([&codes](const std::string&, int32_t code, bool) { codes.push_back(code); });
+        otherProcessor.SetErrorHandler([&](const std::string&, int32_t code, bool) {
+            std::lock_guard<std::mutex> lock(codesMutex);
+            codes.push_back(code);
+        });
         EdsRef item = nullptr;
         EventProcessing otherEvents(other);
         otherEvents.SetPictureItemHandler([&item](EdsRef offeredItem) { item = offeredItem; });
@@ -254,8 +258,14 @@ TEST_F(CommandsTest, CameraFileNamesThatLeaveTheFolderAreRefused)
         ASSERT_NE(item, nullptr);
         otherProcessor.Start();
         otherProcessor.PostDownloadPictureToFile(item, folder.path().toStdString() + "/sub/");
-        while (codes.empty())
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(codesMutex);
+                if (!codes.empty())
+                    break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         otherProcessor.Stop();
         EXPECT_EQ(codes, (std::vector<int32_t>{0x2E}));
         EXPECT_EQ(other.LiveHandles(), handles); // the item went back

@@ -106,8 +106,14 @@ struct Rig
         EXPECT_EQ(eds.LiveHandles(), handlesBefore);
     }
     size_t Pending() const { return controller->Processor().Queue()->PendingCount(); }
-    // Holds the command thread so that posted commands stay countable.
-    void Hold() { controller->Processor().Stop(); }
+    // Holds the command thread so that posted commands stay countable; the
+    // camera's events left from the identification (its save-to setting)
+    // are delivered first, and what they posted is dropped.
+    void Hold()
+    {
+        eds.GetEvent(nullptr);
+        controller->Processor().Stop();
+    }
     bool OpenAndWait(int mode)
     {
         return controller->OpenSession(mode) && Eventually([&] { return controller->IsSessionOpen(); });
