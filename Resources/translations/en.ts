@@ -366,6 +366,14 @@
         <source>Impossible to create atlas without resizing. Resizing textures and trying again.</source>
         <translation>Impossible to create atlas without resizing. Resizing textures and trying again.</translation>
     </message>
+    <message>
+        <source>#CanonMemoryFull</source>
+        <translation>The camera's memory card is full. Free some space on it or insert another card.</translation>
+    </message>
+    <message>
+        <source>#CanonNoDisk</source>
+        <translation>The camera has no usable memory card. Insert a card or check the one inserted.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

@@ -378,6 +378,14 @@
         <source>Impossible to create atlas without resizing. Resizing textures and trying again.</source>
         <translation>Атлас не создать без уменьшения текстур. Текстуры уменьшаются, повторная попытка.</translation>
     </message>
+    <message>
+        <source>#CanonMemoryFull</source>
+        <translation>Карта памяти камеры заполнена. Освободите на ней место или вставьте другую карту.</translation>
+    </message>
+    <message>
+        <source>#CanonNoDisk</source>
+        <translation>В камере нет исправной карты памяти. Вставьте карту или проверьте вставленную.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

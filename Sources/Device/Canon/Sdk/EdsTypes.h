@@ -77,6 +77,7 @@ constexpr uint32_t kFocusInfoSize = 4120;
 
 namespace command {
 constexpr uint32_t kTakePicture = 4;
+constexpr int32_t kShutterFull = 3;
 constexpr uint32_t kAutoFocus = 0x102;
 constexpr uint32_t kDriveLens = 0x103;
 } // namespace command

@@ -433,7 +433,7 @@ EdsError SimEds::GetPropertyDesc(EdsRef camera, uint32_t id, EdsPropertyDesc* de
     return code::kOk;
 }
 
-EdsError SimEds::SendCommand(EdsRef camera, uint32_t command, int32_t)
+EdsError SimEds::SendCommand(EdsRef camera, uint32_t command, int32_t parameter)
 {
     SIM_ENTER("SendCommand");
     EdsError error = code::kOk;
@@ -446,6 +446,10 @@ EdsError SimEds::SendCommand(EdsRef camera, uint32_t command, int32_t)
         return code::kOk;
     if (command != command::kTakePicture)
         return code::kNotSupported;
+    // The shutter button: only a full press (3, or 0x10003 without AF)
+    // shoots; half presses and the release do not.
+    if ((parameter & 0xFFFF) != command::kShutterFull)
+        return code::kOk;
 
     ++state->pictureNumber;
     std::vector<uint8_t> bytes;

@@ -75,7 +75,7 @@ TEST(EventProcessingTest, PumpDeliversCameraEventsOnItsThread)
     events.StartPump();
     EXPECT_EQ(events.PumpStartCount(), 1) << "a second start runs no second loop";
     ASSERT_TRUE(changed.WaitFor(1));
-    ASSERT_EQ(eds.SendCommand(camera, sdk::command::kTakePicture, 0), 0u);
+    ASSERT_EQ(eds.SendCommand(camera, sdk::command::kTakePicture, 3), 0u);
     ASSERT_TRUE(pictures.WaitFor(1));
     events.StopPump();
     events.StopPump();
@@ -96,7 +96,7 @@ TEST(EventProcessingTest, ItemsNobodyTakesAreReleased)
     ASSERT_TRUE(events.ConnectCameraEvents(camera));
 
     // An empty picture slot: the item is released at delivery.
-    ASSERT_EQ(eds.SendCommand(camera, sdk::command::kTakePicture, 0), 0u);
+    ASSERT_EQ(eds.SendCommand(camera, sdk::command::kTakePicture, 3), 0u);
     EXPECT_EQ(eds.LiveHandles(), 2);
     eds.GetEvent(camera);
     EXPECT_EQ(eds.LiveHandles(), 1);
@@ -113,7 +113,7 @@ TEST(EventProcessingTest, ItemsNobodyTakesAreReleased)
                                         },
                                         &items),
               0u);
-    ASSERT_EQ(eds.SendCommand(camera, sdk::command::kTakePicture, 0), 0u);
+    ASSERT_EQ(eds.SendCommand(camera, sdk::command::kTakePicture, 3), 0u);
     eds.GetEvent(camera);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(EventProcessing::OnObjectEvent(0x20C, items[0], &events), 0u);

@@ -169,7 +169,7 @@ TEST_F(SimEdsTest, PictureCarriesFocalDataAndAngleBand)
     SimEds eds(profile);
     Connect(eds);
 
-    ASSERT_EQ(eds.SendCommand(m_camera, command::kTakePicture, 0), 0u);
+    ASSERT_EQ(eds.SendCommand(m_camera, command::kTakePicture, 3), 0u);
     ASSERT_EQ(eds.GetEvent(nullptr), 0u);
     ASSERT_EQ(m_events.items.size(), 1u);
     EXPECT_EQ(m_events.items[0].first, event::kObjectPictureItem);
@@ -223,8 +223,8 @@ TEST_F(SimEdsTest, FaultsUnplugAndUnclaimedItems)
     Connect(eds);
 
     eds.AddFault("SendCommand", code::kDeviceMemoryFull, 0, 60000);
-    EXPECT_EQ(eds.SendCommand(m_camera, command::kTakePicture, 0), code::kDeviceMemoryFull);
-    EXPECT_EQ(eds.SendCommand(m_camera, command::kTakePicture, 0), code::kDeviceMemoryFull) << "for the time given";
+    EXPECT_EQ(eds.SendCommand(m_camera, command::kTakePicture, 3), code::kDeviceMemoryFull);
+    EXPECT_EQ(eds.SendCommand(m_camera, command::kTakePicture, 3), code::kDeviceMemoryFull) << "for the time given";
 
     // Without an object handler the item is released at delivery.
     SimEds quiet;
@@ -234,7 +234,7 @@ TEST_F(SimEdsTest, FaultsUnplugAndUnclaimedItems)
     quiet.GetChildAtIndex(list, 0, &camera);
     quiet.Release(list);
     quiet.OpenSession(camera);
-    quiet.SendCommand(camera, command::kTakePicture, 0);
+    quiet.SendCommand(camera, command::kTakePicture, 3);
     EXPECT_EQ(quiet.LiveHandles(), 2);
     quiet.GetEvent(camera);
     EXPECT_EQ(quiet.LiveHandles(), 1);
