@@ -27,3 +27,9 @@ void IPhotoCameraImpl::ReportDesc(ColorDeviceProperty property, const ColorDevic
     if (m_descCallback)
         m_descCallback(property, desc);
 }
+
+bool IPhotoCameraImpl::HasCallbacks()
+{
+    std::lock_guard<std::mutex> lock(m_callbackMutex);
+    return m_valueCallback || m_descCallback;
+}

@@ -79,8 +79,12 @@ protected:
     // For implementations, on any thread: hand a report to the callback.
     void ReportValue(ColorDeviceProperty property, int value);
     void ReportDesc(ColorDeviceProperty property, const ColorDevicePropertyDesc& desc);
+    // Either callback is set.
+    bool HasCallbacks();
 
 private:
+    // Held while a callback runs, so a removal waits for a report in
+    // progress; callbacks never come back into this object.
     std::mutex m_callbackMutex;
     ValueCallback m_valueCallback;
     DescCallback m_descCallback;
