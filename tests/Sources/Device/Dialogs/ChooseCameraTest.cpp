@@ -170,3 +170,27 @@ TEST_F(ChooseCamera, OnlyTheOpenKindIsOffered)
 }
 
 } // namespace
+
+#include "tests/Sources/Device/Dialogs/ScreenshotSupport.h"
+
+namespace {
+
+DEVICE_SCREENSHOT_PARENT(ChooserScreenshot, "ChooseCamera.TwoPartsOnX")
+
+TEST_F(ChooseCamera, TwoPartsOnX)
+{
+    if (!devicescreenshots::IsXChild())
+        GTEST_SKIP() << "runs as the child of ChooserScreenshot.OnAnXServer";
+    web.cameras = {{"W-1", 6, "Logitech Sim"}, {"W-2", 6, "Logitech Sim"}};
+    intel.cameras = {{"RS-1", 9, "R200"}, {"RS-2", 9, "SR300"}};
+    QImage shot;
+    EXPECT_TRUE(RunChooser([&](VexaChooseCamera& chooser) { shot = devicescreenshots::Grab(&chooser); }));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(devicescreenshots::Save(shot, QStringLiteral("device_chooser.png")));
+    // The blue frame and the texts of both parts.
+    EXPECT_GT(devicescreenshots::Count(shot, [](QColor c) { return devicescreenshots::Near(c, 22, 113, 184); }),
+              shot.width() * 3);
+    EXPECT_GT(devicescreenshots::Count(shot, devicescreenshots::Dark), 200);
+}
+
+} // namespace

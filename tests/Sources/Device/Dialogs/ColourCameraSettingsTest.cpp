@@ -194,3 +194,36 @@ TEST_F(ColourCameraSettings, ReplacedSettingsLoseTheirCallbacks)
 }
 
 } // namespace
+
+#include "tests/Sources/Device/Dialogs/ScreenshotSupport.h"
+
+namespace {
+
+DEVICE_SCREENSHOT_PARENT(ColourSettingsScreenshot, "ColourCameraSettings.FilledOnX")
+
+TEST_F(ColourCameraSettings, FilledOnX)
+{
+    if (!devicescreenshots::IsXChild())
+        GTEST_SKIP() << "runs as the child of ColourSettingsScreenshot.OnAnXServer";
+    parent->setStyleSheet(QStringLiteral("background-color: white;"));
+    camera->SetCurrent(ColorDevicePropertyShutter, 125);
+    camera->SetCurrent(ColorDevicePropertyAperture, 56);
+    camera->SetCurrent(ColorDevicePropertyWhiteBalance, 5200);
+    camera->SetCurrent(ColorDevicePropertyExposure, 0);
+    camera->SetCurrent(ColorDevicePropertyIso, 400);
+    camera->ReportDescFromWorker(ColorDevicePropertyShutter, {0, 0, {60, 125, 250}});
+    camera->ReportDescFromWorker(ColorDevicePropertyAperture, {0, 0, {40, 56, 80}});
+    camera->ReportDescFromWorker(ColorDevicePropertyWhiteBalance, {0, 0, {3200, 5200}});
+    camera->ReportDescFromWorker(ColorDevicePropertyExposure, {0, 0, {-1, 0, 1}});
+    camera->ReportDescFromWorker(ColorDevicePropertyIso, {0, 0, {100, 400, 1600}});
+    Deliver();
+    parent->move(0, 0);
+    parent->show();
+    const QImage shot = devicescreenshots::Grab(parent.get());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(devicescreenshots::Save(shot, QStringLiteral("colour_camera_settings.png")));
+    EXPECT_EQ(panel->Form().cmbISO->currentText(), QStringLiteral("ISO 400"));
+    EXPECT_GT(devicescreenshots::Count(shot, devicescreenshots::Dark), 300);
+}
+
+} // namespace

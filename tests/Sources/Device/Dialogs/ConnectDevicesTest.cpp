@@ -157,3 +157,29 @@ TEST_F(ConnectDevices, DisabledDialogRefusesToCloseAndGoneDelegateIsIgnored)
 }
 
 } // namespace
+
+#include "tests/Sources/Device/Dialogs/ScreenshotSupport.h"
+
+namespace {
+
+DEVICE_SCREENSHOT_PARENT(ConnectDevicesScreenshot, "ConnectDevices.DialogOnX")
+
+TEST_F(ConnectDevices, DialogOnX)
+{
+    if (!devicescreenshots::IsXChild())
+        GTEST_SKIP() << "runs as the child of ConnectDevicesScreenshot.OnAnXServer";
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(kCanon, true));
+    QImage shot;
+    RunDialog([&](ConnectDevicesView& view) {
+        shot = devicescreenshots::Grab(&view);
+        view.Form().btnCancel->click();
+    });
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(devicescreenshots::Save(shot, QStringLiteral("connect_devices.png")));
+    // White upper panel, light grey button bar, dark text.
+    EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 255, 255));
+    EXPECT_TRUE(devicescreenshots::Near(shot.pixelColor(5, shot.height() - 5), 241, 242, 242, 2));
+    EXPECT_GT(devicescreenshots::Count(shot, devicescreenshots::Dark), 200);
+}
+
+} // namespace
