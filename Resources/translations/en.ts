@@ -1183,4 +1183,30 @@
         <translation>Can't create zip archive with model</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#SensorRangeWarning</source>
+        <translation>This setting extends the sensor's working range but lowers the scan quality</translation>
+    </message>
+    <message>
+        <source>#CanonWarning</source>
+        <translation>Warning! The Canon SDK may be unstable on 64-bit Windows.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDevices</name>
+    <message>
+        <source>#Canon</source>
+        <translation>Canon™ camera</translation>
+    </message>
+    <message>
+        <source>#Photomechanics</source>
+        <translation>Photomechanics™ turntable</translation>
+    </message>
+    <message>
+        <source>Connect devices</source>
+        <translation>Connect devices</translation>
+    </message>
+</context>
 </TS>

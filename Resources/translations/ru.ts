@@ -1880,4 +1880,30 @@ setup and software.</source>
         <translation>Не удалось создать ZIP-архив с моделью</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#SensorRangeWarning</source>
+        <translation>Этот параметр позволяет увеличить дальность работы сенсора, но уменьшает качество сканирования</translation>
+    </message>
+    <message>
+        <source>#CanonWarning</source>
+        <translation>Внимание! Работа Canon SDK может быть нестабильной на 64-разрядной версии Windows.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDevices</name>
+    <message>
+        <source>#Canon</source>
+        <translation>Камера Canon™</translation>
+    </message>
+    <message>
+        <source>#Photomechanics</source>
+        <translation>Поворотный стол Photomechanics™</translation>
+    </message>
+    <message>
+        <source>Connect devices</source>
+        <translation>Подключите устройства</translation>
+    </message>
+</context>
 </TS>

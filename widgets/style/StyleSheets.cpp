@@ -294,3 +294,8 @@ QString TableIndicatorStyleSheet(int width, int height)
 {
     return IndicatorStyleSheet(QStringLiteral("QTableView"), width, height);
 }
+
+QString ComboBoxWhiteStyle()
+{
+    return WhiteComboBoxStyleSheet();
+}

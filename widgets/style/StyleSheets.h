@@ -59,3 +59,7 @@ QString SloganStyleSheet();
 QString IndicatorStyleSheet(const QString& selector, int width, int height);
 QString BuildCheckBoxIndicatorStyle(int width, int height);
 QString TableIndicatorStyleSheet(int width, int height);
+
+// The white combo box of the camera strips: the same rules as
+// WhiteComboBoxStyleSheet.
+QString ComboBoxWhiteStyle();

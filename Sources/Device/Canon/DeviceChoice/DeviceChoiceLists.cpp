@@ -14,6 +14,15 @@ std::string MatchingIdentifier(const DeviceCandidateList& candidates, const QStr
     return std::string();
 }
 
+std::string CandidateIdentifier(const DeviceCandidateList& candidates, const std::string& identifier)
+{
+    for (const DeviceCandidate& candidate : candidates) {
+        if (candidate.first == identifier)
+            return identifier;
+    }
+    return std::string();
+}
+
 } // namespace
 
 QString DeviceChoiceLists::ShownText(const DeviceCandidate& candidate)
@@ -45,4 +54,14 @@ void DeviceChoiceLists::SetColorFromItem(const QString& itemText)
 void DeviceChoiceLists::SetDepthFromItem(const QString& itemText)
 {
     PreferredDeviceIds::Instance().SetPreferredDepthId(MatchingIdentifier(m_depth, itemText));
+}
+
+void DeviceChoiceLists::SetColorFromIdentifier(const std::string& identifier)
+{
+    PreferredDeviceIds::Instance().SetPreferredColorId(CandidateIdentifier(m_color, identifier));
+}
+
+void DeviceChoiceLists::SetDepthFromIdentifier(const std::string& identifier)
+{
+    PreferredDeviceIds::Instance().SetPreferredDepthId(CandidateIdentifier(m_depth, identifier));
 }

@@ -21,6 +21,11 @@ public:
     // the model name is empty); empty when none matches.
     void SetColorFromItem(const QString& itemText);
     void SetDepthFromItem(const QString& itemText);
+    // The preferred colour (depth) identifier becomes identifier when it is
+    // one of the colour (depth) candidates, else empty. Lists that show two
+    // devices of one model under the same text choose by identifier.
+    void SetColorFromIdentifier(const std::string& identifier);
+    void SetDepthFromIdentifier(const std::string& identifier);
 
     // What a list shows for a candidate.
     static QString ShownText(const DeviceCandidate& candidate);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Device/CoordinateMapping/Mapper/IIntelMappingSource.h"
+#include "Sources/Device/IIntelCameraModel.h"
 #include "Sources/Device/IRecDeviceImpl.h"
 #include "Sources/Device/RealSense/Session/IntelCameraSession.h"
 #include "Sources/Device/RecDeviceInfo.h"
@@ -18,7 +19,10 @@ class IntelListener;
 // thread per stream polls the session every 33 ms and publishes new images
 // to the stream's frame; complex-frame listeners are told on the session's
 // sensor thread. The session is not owned.
-class RecIntelDevice : public IRecDeviceImpl, public IIntelMappingSource, private IIntelFrameListener
+class RecIntelDevice : public IRecDeviceImpl,
+                       public IIntelMappingSource,
+                       public IIntelCameraModel,
+                       private IIntelFrameListener
 {
 public:
     explicit RecIntelDevice(IntelCameraSession* session);
@@ -62,7 +66,7 @@ public:
 
     // 0 F200, 1 R200, 2 SR300, 3 other or no camera; asked every call.
     int GetCameraModel() const override;
-    const char* GetModelName() const;
+    const char* GetModelName() const override;
     RecFrame* GetSegmentedColorFrame() { return &m_segmentedFrame; }
     void GetFaceRect(float topLeft[2], float bottomRight[2]);
     bool IsFaceDetected();

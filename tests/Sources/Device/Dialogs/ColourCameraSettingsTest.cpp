@@ -1,0 +1,229 @@
+#include "Sources/Device/Dialogs/VexaCameraSettings.h"
+#include "tests/Sources/Device/Dialogs/FakePhotoCamera.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using velmoratest::FakePhotoCamera;
+
+QStringList Texts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+class ColourCameraSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        parent = std::make_unique<QWidget>();
+        parent->resize(912, 140);
+        panel = new VexaCameraSettings(parent.get());
+        auto owned = std::make_unique<FakePhotoCamera>(callbacksLeft);
+        camera = owned.get();
+        camera->SetCurrent(ColorDevicePropertyMode, 2);
+        panel->SetCameraSettings(std::move(owned));
+    }
+
+    // Lets the queued reports reach the widgets.
+    static void Deliver() { QApplication::processEvents(); }
+
+    std::shared_ptr<bool> callbacksLeft = std::make_shared<bool>(true);
+    std::unique_ptr<QWidget> parent;
+    VexaCameraSettings* panel = nullptr; // owned by parent
+    FakePhotoCamera* camera = nullptr;   // owned by panel
+};
+
+TEST(ColourCameraSettingsBuilt, FramesDisabledAndHiddenListsEmpty)
+{
+    VexaCameraSettings panel;
+    const VexaCameraSettingsForm& f = panel.Form();
+    EXPECT_TRUE(f.frameProfile->isHidden());
+    EXPECT_TRUE(f.frameAF->isHidden());
+    for (QFrame* frame : {f.frameMode, f.frameShutter, f.frameAperture, f.frameWB, f.frameExposure, f.frameISO}) {
+        EXPECT_FALSE(frame->isEnabled()) << frame->objectName().toStdString();
+        EXPECT_FALSE(frame->isHidden()) << frame->objectName().toStdString();
+    }
+    for (QComboBox* combo : {f.cmbMode, f.cmbShutter, f.cmbAperture, f.cmbWB, f.cmbExposure, f.cmbISO})
+        EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(f.lblWhiteBalance->text(), QStringLiteral("White Balance"));
+}
+
+TEST_F(ColourCameraSettings, ModeListIsFilledAtOnceWithoutSendingAnything)
+{
+    const QComboBox* mode = panel->Form().cmbMode;
+    EXPECT_EQ(Texts(mode), (QStringList{"P", "Tv", "Av", "M"}));
+    EXPECT_EQ(mode->currentIndex(), 2);
+    EXPECT_EQ(mode->itemData(3).toInt(), 3);
+    EXPECT_TRUE(camera->Sent().empty());
+}
+
+TEST_F(ColourCameraSettings, ReportsFromTheCameraThreadFillTheListsOnTheGuiThread)
+{
+    camera->SetCurrent(ColorDevicePropertyShutter, 250);
+    camera->ReportDescFromWorker(ColorDevicePropertyShutter, {0, 0, {60, 125, 250, 500}});
+    const VexaCameraSettingsForm& f = panel->Form();
+    // Nothing is touched on the camera's thread.
+    EXPECT_FALSE(f.frameShutter->isEnabled());
+    EXPECT_EQ(f.cmbShutter->count(), 0);
+    Deliver();
+    EXPECT_TRUE(f.frameShutter->isEnabled());
+    EXPECT_EQ(Texts(f.cmbShutter), (QStringList{"1/60", "1/125", "1/250", "1/500"}));
+    EXPECT_EQ(f.cmbShutter->currentIndex(), 2);
+    EXPECT_EQ(camera->RebuildThreads(), (std::vector<QThread*>{QThread::currentThread()}));
+    EXPECT_TRUE(camera->Sent().empty()) << "a refill sends nothing";
+
+    // A new list, in which the current value is missing: the first item.
+    camera->ReportDescFromWorker(ColorDevicePropertyShutter, {0, 0, {30, 60}});
+    Deliver();
+    EXPECT_EQ(f.cmbShutter->currentIndex(), 0);
+    EXPECT_TRUE(camera->Sent().empty());
+}
+
+TEST_F(ColourCameraSettings, EmptyAllowedListKeepsTheFrameDisabled)
+{
+    const VexaCameraSettingsForm& f = panel->Form();
+    camera->ReportDescFromWorker(ColorDevicePropertyIso, {0, 0, {}});
+    camera->ReportDescFromWorker(ColorDevicePropertyAperture, {0, 0, {28, 40}});
+    Deliver();
+    EXPECT_FALSE(f.frameISO->isEnabled());
+    EXPECT_EQ(f.cmbISO->count(), 0);
+    EXPECT_TRUE(f.frameAperture->isEnabled());
+
+    // A list that empties again disables its frame.
+    camera->ReportDescFromWorker(ColorDevicePropertyAperture, {0, 0, {}});
+    Deliver();
+    EXPECT_FALSE(f.frameAperture->isEnabled());
+    EXPECT_EQ(f.cmbAperture->count(), 0);
+}
+
+TEST_F(ColourCameraSettings, ChoicesAreSentAndMovedSelectionsSentBackOnce)
+{
+    const VexaCameraSettingsForm& f = panel->Form();
+    camera->SetCurrent(ColorDevicePropertyIso, 100);
+    camera->ReportDescFromWorker(ColorDevicePropertyIso, {0, 0, {100, 200, 400}});
+    Deliver();
+
+    f.cmbISO->setCurrentIndex(2);
+    ASSERT_EQ(camera->Sent().size(), 1u);
+    EXPECT_EQ(camera->Sent()[0], std::make_pair(ColorDevicePropertyIso, 400));
+
+    // The camera reports another value: it is selected and sent back once.
+    camera->ReportValueFromWorker(ColorDevicePropertyIso, 200);
+    Deliver();
+    EXPECT_EQ(f.cmbISO->currentIndex(), 1);
+    ASSERT_EQ(camera->Sent().size(), 2u);
+    EXPECT_EQ(camera->Sent()[1], std::make_pair(ColorDevicePropertyIso, 200));
+
+    // The same value again changes nothing; one not in the list selects the
+    // first item.
+    camera->ReportValueFromWorker(ColorDevicePropertyIso, 200);
+    Deliver();
+    EXPECT_EQ(camera->Sent().size(), 2u);
+    camera->ReportValueFromWorker(ColorDevicePropertyIso, 12800);
+    Deliver();
+    EXPECT_EQ(f.cmbISO->currentIndex(), 0);
+}
+
+TEST_F(ColourCameraSettings, ProfileAndAutoFocusStayHiddenAndFillOnlyOnTheirSignals)
+{
+    const VexaCameraSettingsForm& f = panel->Form();
+    camera->SetList(ColorDevicePropertyProfile, {{QStringLiteral("Standard"), 1}, {QStringLiteral("Portrait"), 2}});
+    camera->ReportDescFromWorker(ColorDevicePropertyProfile, {0, 0, {1, 2}});
+    camera->ReportDescFromWorker(ColorDevicePropertyAutoFocus, {0, 0, {1}});
+    Deliver();
+    EXPECT_EQ(f.cmbProfile->count(), 0);
+    emit panel->SignalFillProfile({});
+    Deliver();
+    EXPECT_EQ(Texts(f.cmbProfile), (QStringList{"Standard", "Portrait"}));
+    EXPECT_TRUE(f.frameProfile->isHidden());
+    EXPECT_TRUE(f.frameAF->isHidden());
+}
+
+TEST_F(ColourCameraSettings, ListsShareTheParentsWidth)
+{
+    parent->show();
+    const VexaCameraSettingsForm& f = panel->Form();
+    int height = -1;
+    for (QComboBox* combo : {f.cmbProfile, f.cmbMode, f.cmbShutter, f.cmbAperture, f.cmbWB, f.cmbExposure, f.cmbISO,
+                             f.cmbAF}) {
+        EXPECT_EQ(combo->minimumWidth(), 114) << combo->objectName().toStdString();
+        EXPECT_EQ(combo->maximumWidth(), 114) << combo->objectName().toStdString();
+        EXPECT_TRUE(combo->styleSheet().contains(QStringLiteral("arrow_down_thin.svg")));
+        EXPECT_TRUE(combo->styleSheet().contains(QStringLiteral("selection-background-color: lightgray")));
+        if (height < 0)
+            height = combo->maximumHeight();
+        EXPECT_EQ(combo->maximumHeight(), height);
+    }
+    // Laid out again: the style is not added twice.
+    const QString sheet = f.cmbISO->styleSheet();
+    panel->LayoutComboBoxes();
+    EXPECT_EQ(f.cmbISO->styleSheet(), sheet);
+}
+
+TEST_F(ColourCameraSettings, DestroyingRemovesTheCallbacksFirst)
+{
+    EXPECT_TRUE(*callbacksLeft);
+    camera->ReportValueFromWorker(ColorDevicePropertyIso, 100);
+    delete panel;
+    EXPECT_FALSE(*callbacksLeft);
+    // A report queued before the end is dropped with the strip.
+    Deliver();
+}
+
+TEST_F(ColourCameraSettings, ReplacedSettingsLoseTheirCallbacks)
+{
+    auto oldLeft = callbacksLeft;
+    panel->SetCameraSettings(std::make_unique<FakePhotoCamera>());
+    EXPECT_FALSE(*oldLeft);
+    panel->SetCameraSettings(nullptr);
+    EXPECT_EQ(panel->CameraSettings(), nullptr);
+}
+
+} // namespace
+
+#include "tests/Sources/Device/Dialogs/ScreenshotSupport.h"
+
+namespace {
+
+DEVICE_SCREENSHOT_PARENT(ColourSettingsScreenshot, "ColourCameraSettings.FilledOnX")
+
+TEST_F(ColourCameraSettings, FilledOnX)
+{
+    if (!devicescreenshots::IsXChild())
+        GTEST_SKIP() << "runs as the child of ColourSettingsScreenshot.OnAnXServer";
+    parent->setStyleSheet(QStringLiteral("background-color: white;"));
+    camera->SetCurrent(ColorDevicePropertyShutter, 125);
+    camera->SetCurrent(ColorDevicePropertyAperture, 56);
+    camera->SetCurrent(ColorDevicePropertyWhiteBalance, 5200);
+    camera->SetCurrent(ColorDevicePropertyExposure, 0);
+    camera->SetCurrent(ColorDevicePropertyIso, 400);
+    camera->ReportDescFromWorker(ColorDevicePropertyShutter, {0, 0, {60, 125, 250}});
+    camera->ReportDescFromWorker(ColorDevicePropertyAperture, {0, 0, {40, 56, 80}});
+    camera->ReportDescFromWorker(ColorDevicePropertyWhiteBalance, {0, 0, {3200, 5200}});
+    camera->ReportDescFromWorker(ColorDevicePropertyExposure, {0, 0, {-1, 0, 1}});
+    camera->ReportDescFromWorker(ColorDevicePropertyIso, {0, 0, {100, 400, 1600}});
+    Deliver();
+    parent->move(0, 0);
+    parent->show();
+    const QImage shot = devicescreenshots::Grab(parent.get());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(devicescreenshots::Save(shot, QStringLiteral("colour_camera_settings.png")));
+    EXPECT_EQ(panel->Form().cmbISO->currentText(), QStringLiteral("ISO 400"));
+    EXPECT_GT(devicescreenshots::Count(shot, devicescreenshots::Dark), 300);
+}
+
+} // namespace
