@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-// The settings of a photo camera that screens show.
+// The settings of a photo camera that screens show, by their fixed numbers
+// (0 stands for none, 6 is unused).
 enum ColorDeviceProperty : int32_t
 {
-    None = 0,
     Profile = 1,
     Mode = 2,
     Shutter = 3,
@@ -26,6 +28,9 @@ struct ColorDevicePropertyDesc
     int32_t access = 0;
     std::vector<int32_t> values;
 };
+
+Q_DECLARE_METATYPE(ColorDeviceProperty)
+Q_DECLARE_METATYPE(ColorDevicePropertyDesc)
 
 // Reads and changes a colour device's settings by kind; owned by the device.
 class IColorDeviceProperties

@@ -19,9 +19,9 @@ const char* const kDropDownStyle = "QComboBox::down-arrow\n\t\t{\n\t\t   image: 
 const char* const kModeIcon = ":/Revidovuz/icons/grey/cameraSettings/mode.svg";
 
 const ColorDeviceProperty kAllProperties[] = {
-    ColorDevicePropertyProfile,  ColorDevicePropertyMode,     ColorDevicePropertyShutter,
-    ColorDevicePropertyAperture, ColorDevicePropertyWhiteBalance, ColorDevicePropertyExposure,
-    ColorDevicePropertyIso,      ColorDevicePropertyAutoFocus};
+    ColorDeviceProperty::Profile,  ColorDeviceProperty::Mode,     ColorDeviceProperty::Shutter,
+    ColorDeviceProperty::Aperture, ColorDeviceProperty::WhiteBalance, ColorDeviceProperty::Exposure,
+    ColorDeviceProperty::Iso,      ColorDeviceProperty::AutoFocus};
 
 } // namespace
 
@@ -96,26 +96,26 @@ void VexaCameraSettings::SetCameraSettings(std::unique_ptr<IPhotoCameraImpl> set
 VexaCameraSettings::PropertyWidgets VexaCameraSettings::Widgets(ColorDeviceProperty property) const
 {
     switch (property) {
-    case ColorDevicePropertyProfile:
+    case ColorDeviceProperty::Profile:
         return {m_form.frameProfile, m_form.cmbProfile, &VexaCameraSettings::OnProfileChanged, kModeIcon};
-    case ColorDevicePropertyMode:
+    case ColorDeviceProperty::Mode:
         return {m_form.frameMode, m_form.cmbMode, &VexaCameraSettings::OnModeChanged, kModeIcon};
-    case ColorDevicePropertyShutter:
+    case ColorDeviceProperty::Shutter:
         return {m_form.frameShutter, m_form.cmbShutter, &VexaCameraSettings::OnShutterChanged,
                 ":/Revidovuz/icons/grey/cameraSettings/shutter.svg"};
-    case ColorDevicePropertyAperture:
+    case ColorDeviceProperty::Aperture:
         return {m_form.frameAperture, m_form.cmbAperture, &VexaCameraSettings::OnApertureChanged,
                 ":/Revidovuz/icons/grey/cameraSettings/aperture.svg"};
-    case ColorDevicePropertyWhiteBalance:
+    case ColorDeviceProperty::WhiteBalance:
         return {m_form.frameWB, m_form.cmbWB, &VexaCameraSettings::OnWhiteBalanceChanged,
                 ":/Revidovuz/icons/grey/cameraSettings/white_balance.svg"};
-    case ColorDevicePropertyExposure:
+    case ColorDeviceProperty::Exposure:
         return {m_form.frameExposure, m_form.cmbExposure, &VexaCameraSettings::OnExposureChanged,
                 ":/Revidovuz/icons/grey/cameraSettings/exposure.svg"};
-    case ColorDevicePropertyIso:
+    case ColorDeviceProperty::Iso:
         return {m_form.frameISO, m_form.cmbISO, &VexaCameraSettings::OnIsoChanged,
                 ":/Revidovuz/icons/grey/cameraSettings/iso.svg"};
-    case ColorDevicePropertyAutoFocus:
+    case ColorDeviceProperty::AutoFocus:
         return {m_form.frameAF, m_form.cmbAF, &VexaCameraSettings::OnAutoFocusChanged, kModeIcon};
     }
     return {};
@@ -126,21 +126,21 @@ PhotoCameraItemList VexaCameraSettings::ItemList(ColorDeviceProperty property) c
     if (!m_settings)
         return {};
     switch (property) {
-    case ColorDevicePropertyProfile:
+    case ColorDeviceProperty::Profile:
         return m_settings->GetProfileList();
-    case ColorDevicePropertyMode:
+    case ColorDeviceProperty::Mode:
         return m_settings->GetModeList();
-    case ColorDevicePropertyShutter:
+    case ColorDeviceProperty::Shutter:
         return m_settings->GetShutterList();
-    case ColorDevicePropertyAperture:
+    case ColorDeviceProperty::Aperture:
         return m_settings->GetApertureList();
-    case ColorDevicePropertyWhiteBalance:
+    case ColorDeviceProperty::WhiteBalance:
         return m_settings->GetWhiteBalanceList();
-    case ColorDevicePropertyExposure:
+    case ColorDeviceProperty::Exposure:
         return m_settings->GetExposureList();
-    case ColorDevicePropertyIso:
+    case ColorDeviceProperty::Iso:
         return m_settings->GetIsoList();
-    case ColorDevicePropertyAutoFocus:
+    case ColorDeviceProperty::AutoFocus:
         return m_settings->GetAutoFocusList();
     }
     return {};
@@ -151,21 +151,21 @@ int VexaCameraSettings::CurrentValue(ColorDeviceProperty property) const
     if (!m_settings)
         return 0;
     switch (property) {
-    case ColorDevicePropertyProfile:
+    case ColorDeviceProperty::Profile:
         return m_settings->GetProfile();
-    case ColorDevicePropertyMode:
+    case ColorDeviceProperty::Mode:
         return m_settings->GetMode();
-    case ColorDevicePropertyShutter:
+    case ColorDeviceProperty::Shutter:
         return m_settings->GetShutter();
-    case ColorDevicePropertyAperture:
+    case ColorDeviceProperty::Aperture:
         return m_settings->GetAperture();
-    case ColorDevicePropertyWhiteBalance:
+    case ColorDeviceProperty::WhiteBalance:
         return m_settings->GetWhiteBalance();
-    case ColorDevicePropertyExposure:
+    case ColorDeviceProperty::Exposure:
         return m_settings->GetExposure();
-    case ColorDevicePropertyIso:
+    case ColorDeviceProperty::Iso:
         return m_settings->GetIso();
-    case ColorDevicePropertyAutoFocus:
+    case ColorDeviceProperty::AutoFocus:
         return m_settings->GetAutoFocus();
     }
     return 0;
@@ -174,28 +174,28 @@ int VexaCameraSettings::CurrentValue(ColorDeviceProperty property) const
 void VexaCameraSettings::SendValue(ColorDeviceProperty property, int value)
 {
     switch (property) {
-    case ColorDevicePropertyProfile:
+    case ColorDeviceProperty::Profile:
         m_settings->SetProfile(value);
         break;
-    case ColorDevicePropertyMode:
+    case ColorDeviceProperty::Mode:
         m_settings->SetMode(value);
         break;
-    case ColorDevicePropertyShutter:
+    case ColorDeviceProperty::Shutter:
         m_settings->SetShutter(value);
         break;
-    case ColorDevicePropertyAperture:
+    case ColorDeviceProperty::Aperture:
         m_settings->SetAperture(value);
         break;
-    case ColorDevicePropertyWhiteBalance:
+    case ColorDeviceProperty::WhiteBalance:
         m_settings->SetWhiteBalance(value);
         break;
-    case ColorDevicePropertyExposure:
+    case ColorDeviceProperty::Exposure:
         m_settings->SetExposure(value);
         break;
-    case ColorDevicePropertyIso:
+    case ColorDeviceProperty::Iso:
         m_settings->SetIso(value);
         break;
-    case ColorDevicePropertyAutoFocus:
+    case ColorDeviceProperty::AutoFocus:
         m_settings->SetAutoFocus(value);
         break;
     }
@@ -212,19 +212,19 @@ void VexaCameraSettings::OnPropertyDesc(ColorDeviceProperty property, const Colo
         return;
     void (VexaCameraSettings::*fill)(ColorDevicePropertyDesc) = nullptr;
     switch (property) {
-    case ColorDevicePropertyShutter:
+    case ColorDeviceProperty::Shutter:
         fill = &VexaCameraSettings::SignalFillShutter;
         break;
-    case ColorDevicePropertyAperture:
+    case ColorDeviceProperty::Aperture:
         fill = &VexaCameraSettings::SignalFillAperture;
         break;
-    case ColorDevicePropertyWhiteBalance:
+    case ColorDeviceProperty::WhiteBalance:
         fill = &VexaCameraSettings::SignalFillWhiteBalance;
         break;
-    case ColorDevicePropertyExposure:
+    case ColorDeviceProperty::Exposure:
         fill = &VexaCameraSettings::SignalFillExposure;
         break;
-    case ColorDevicePropertyIso:
+    case ColorDeviceProperty::Iso:
         fill = &VexaCameraSettings::SignalFillIso;
         break;
     default:
@@ -232,7 +232,7 @@ void VexaCameraSettings::OnPropertyDesc(ColorDeviceProperty property, const Colo
     }
     // The frame pointer is fixed for the strip's life; only the queued
     // handler touches the frame.
-    emit SignalSetEnabled(Widgets(property).frame, !desc.allowed.empty());
+    emit SignalSetEnabled(Widgets(property).frame, !desc.values.empty());
     emit(this->*fill)(desc);
 }
 
@@ -245,31 +245,31 @@ void VexaCameraSettings::OnChanged(ColorDeviceProperty property, int index)
         SendValue(property, value.toInt());
 }
 
-void VexaCameraSettings::OnProfileChanged(int index) { OnChanged(ColorDevicePropertyProfile, index); }
-void VexaCameraSettings::OnModeChanged(int index) { OnChanged(ColorDevicePropertyMode, index); }
-void VexaCameraSettings::OnShutterChanged(int index) { OnChanged(ColorDevicePropertyShutter, index); }
-void VexaCameraSettings::OnApertureChanged(int index) { OnChanged(ColorDevicePropertyAperture, index); }
-void VexaCameraSettings::OnWhiteBalanceChanged(int index) { OnChanged(ColorDevicePropertyWhiteBalance, index); }
-void VexaCameraSettings::OnExposureChanged(int index) { OnChanged(ColorDevicePropertyExposure, index); }
-void VexaCameraSettings::OnIsoChanged(int index) { OnChanged(ColorDevicePropertyIso, index); }
-void VexaCameraSettings::OnAutoFocusChanged(int index) { OnChanged(ColorDevicePropertyAutoFocus, index); }
+void VexaCameraSettings::OnProfileChanged(int index) { OnChanged(ColorDeviceProperty::Profile, index); }
+void VexaCameraSettings::OnModeChanged(int index) { OnChanged(ColorDeviceProperty::Mode, index); }
+void VexaCameraSettings::OnShutterChanged(int index) { OnChanged(ColorDeviceProperty::Shutter, index); }
+void VexaCameraSettings::OnApertureChanged(int index) { OnChanged(ColorDeviceProperty::Aperture, index); }
+void VexaCameraSettings::OnWhiteBalanceChanged(int index) { OnChanged(ColorDeviceProperty::WhiteBalance, index); }
+void VexaCameraSettings::OnExposureChanged(int index) { OnChanged(ColorDeviceProperty::Exposure, index); }
+void VexaCameraSettings::OnIsoChanged(int index) { OnChanged(ColorDeviceProperty::Iso, index); }
+void VexaCameraSettings::OnAutoFocusChanged(int index) { OnChanged(ColorDeviceProperty::AutoFocus, index); }
 
 void VexaCameraSettings::FillProfile()
 {
     if (m_settings)
-        RefillComboBox(ColorDevicePropertyProfile);
+        RefillComboBox(ColorDeviceProperty::Profile);
 }
 
 void VexaCameraSettings::FillMode()
 {
     if (m_settings)
-        RefillComboBox(ColorDevicePropertyMode);
+        RefillComboBox(ColorDeviceProperty::Mode);
 }
 
 void VexaCameraSettings::FillAutoFocus()
 {
     if (m_settings)
-        RefillComboBox(ColorDevicePropertyAutoFocus);
+        RefillComboBox(ColorDeviceProperty::AutoFocus);
 }
 
 void VexaCameraSettings::FillShutter(ColorDevicePropertyDesc desc)
@@ -277,7 +277,7 @@ void VexaCameraSettings::FillShutter(ColorDevicePropertyDesc desc)
     if (!m_settings)
         return;
     m_settings->SetShutterDesc(desc);
-    RefillComboBox(ColorDevicePropertyShutter);
+    RefillComboBox(ColorDeviceProperty::Shutter);
 }
 
 void VexaCameraSettings::FillAperture(ColorDevicePropertyDesc desc)
@@ -285,7 +285,7 @@ void VexaCameraSettings::FillAperture(ColorDevicePropertyDesc desc)
     if (!m_settings)
         return;
     m_settings->SetApertureDesc(desc);
-    RefillComboBox(ColorDevicePropertyAperture);
+    RefillComboBox(ColorDeviceProperty::Aperture);
 }
 
 void VexaCameraSettings::FillWhiteBalance(ColorDevicePropertyDesc desc)
@@ -293,7 +293,7 @@ void VexaCameraSettings::FillWhiteBalance(ColorDevicePropertyDesc desc)
     if (!m_settings)
         return;
     m_settings->SetWhiteBalanceDesc(desc);
-    RefillComboBox(ColorDevicePropertyWhiteBalance);
+    RefillComboBox(ColorDeviceProperty::WhiteBalance);
 }
 
 void VexaCameraSettings::FillExposure(ColorDevicePropertyDesc desc)
@@ -301,7 +301,7 @@ void VexaCameraSettings::FillExposure(ColorDevicePropertyDesc desc)
     if (!m_settings)
         return;
     m_settings->SetExposureDesc(desc);
-    RefillComboBox(ColorDevicePropertyExposure);
+    RefillComboBox(ColorDeviceProperty::Exposure);
 }
 
 void VexaCameraSettings::FillIso(ColorDevicePropertyDesc desc)
@@ -309,7 +309,7 @@ void VexaCameraSettings::FillIso(ColorDevicePropertyDesc desc)
     if (!m_settings)
         return;
     m_settings->SetIsoDesc(desc);
-    RefillComboBox(ColorDevicePropertyIso);
+    RefillComboBox(ColorDeviceProperty::Iso);
 }
 
 void VexaCameraSettings::ConnectChanged(ColorDeviceProperty property, bool on)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sources/Device/Canon/CameraSettings/ColorDeviceProperty.h"
+#include "Sources/Device/IColorDeviceProperties.h"
 #include "Sources/Device/Canon/CameraSettings/IPhotoCameraImpl.h"
 #include "Sources/Device/Canon/CameraSettings/VexaCameraSettingsForm.h"
 

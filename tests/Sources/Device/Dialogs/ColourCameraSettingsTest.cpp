@@ -34,7 +34,7 @@ protected:
         panel = new VexaCameraSettings(parent.get());
         auto owned = std::make_unique<FakePhotoCamera>(callbacksLeft);
         camera = owned.get();
-        camera->SetCurrent(ColorDevicePropertyMode, 2);
+        camera->SetCurrent(ColorDeviceProperty::Mode, 2);
         panel->SetCameraSettings(std::move(owned));
     }
 
@@ -73,8 +73,8 @@ TEST_F(ColourCameraSettings, ModeListIsFilledAtOnceWithoutSendingAnything)
 
 TEST_F(ColourCameraSettings, ReportsFromTheCameraThreadFillTheListsOnTheGuiThread)
 {
-    camera->SetCurrent(ColorDevicePropertyShutter, 250);
-    camera->ReportDescFromWorker(ColorDevicePropertyShutter, {0, 0, {60, 125, 250, 500}});
+    camera->SetCurrent(ColorDeviceProperty::Shutter, 250);
+    camera->ReportDescFromWorker(ColorDeviceProperty::Shutter, {0, 0, {60, 125, 250, 500}});
     const VexaCameraSettingsForm& f = panel->Form();
     // Nothing is touched on the camera's thread.
     EXPECT_FALSE(f.frameShutter->isEnabled());
@@ -87,7 +87,7 @@ TEST_F(ColourCameraSettings, ReportsFromTheCameraThreadFillTheListsOnTheGuiThrea
     EXPECT_TRUE(camera->Sent().empty()) << "a refill sends nothing";
 
     // A new list, in which the current value is missing: the first item.
-    camera->ReportDescFromWorker(ColorDevicePropertyShutter, {0, 0, {30, 60}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::Shutter, {0, 0, {30, 60}});
     Deliver();
     EXPECT_EQ(f.cmbShutter->currentIndex(), 0);
     EXPECT_TRUE(camera->Sent().empty());
@@ -96,15 +96,15 @@ TEST_F(ColourCameraSettings, ReportsFromTheCameraThreadFillTheListsOnTheGuiThrea
 TEST_F(ColourCameraSettings, EmptyAllowedListKeepsTheFrameDisabled)
 {
     const VexaCameraSettingsForm& f = panel->Form();
-    camera->ReportDescFromWorker(ColorDevicePropertyIso, {0, 0, {}});
-    camera->ReportDescFromWorker(ColorDevicePropertyAperture, {0, 0, {28, 40}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::Iso, {0, 0, {}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::Aperture, {0, 0, {28, 40}});
     Deliver();
     EXPECT_FALSE(f.frameISO->isEnabled());
     EXPECT_EQ(f.cmbISO->count(), 0);
     EXPECT_TRUE(f.frameAperture->isEnabled());
 
     // A list that empties again disables its frame.
-    camera->ReportDescFromWorker(ColorDevicePropertyAperture, {0, 0, {}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::Aperture, {0, 0, {}});
     Deliver();
     EXPECT_FALSE(f.frameAperture->isEnabled());
     EXPECT_EQ(f.cmbAperture->count(), 0);
@@ -113,27 +113,27 @@ TEST_F(ColourCameraSettings, EmptyAllowedListKeepsTheFrameDisabled)
 TEST_F(ColourCameraSettings, ChoicesAreSentAndMovedSelectionsSentBackOnce)
 {
     const VexaCameraSettingsForm& f = panel->Form();
-    camera->SetCurrent(ColorDevicePropertyIso, 100);
-    camera->ReportDescFromWorker(ColorDevicePropertyIso, {0, 0, {100, 200, 400}});
+    camera->SetCurrent(ColorDeviceProperty::Iso, 100);
+    camera->ReportDescFromWorker(ColorDeviceProperty::Iso, {0, 0, {100, 200, 400}});
     Deliver();
 
     f.cmbISO->setCurrentIndex(2);
     ASSERT_EQ(camera->Sent().size(), 1u);
-    EXPECT_EQ(camera->Sent()[0], std::make_pair(ColorDevicePropertyIso, 400));
+    EXPECT_EQ(camera->Sent()[0], std::make_pair(ColorDeviceProperty::Iso, 400));
 
     // The camera reports another value: it is selected and sent back once.
-    camera->ReportValueFromWorker(ColorDevicePropertyIso, 200);
+    camera->ReportValueFromWorker(ColorDeviceProperty::Iso, 200);
     Deliver();
     EXPECT_EQ(f.cmbISO->currentIndex(), 1);
     ASSERT_EQ(camera->Sent().size(), 2u);
-    EXPECT_EQ(camera->Sent()[1], std::make_pair(ColorDevicePropertyIso, 200));
+    EXPECT_EQ(camera->Sent()[1], std::make_pair(ColorDeviceProperty::Iso, 200));
 
     // The same value again changes nothing; one not in the list selects the
     // first item.
-    camera->ReportValueFromWorker(ColorDevicePropertyIso, 200);
+    camera->ReportValueFromWorker(ColorDeviceProperty::Iso, 200);
     Deliver();
     EXPECT_EQ(camera->Sent().size(), 2u);
-    camera->ReportValueFromWorker(ColorDevicePropertyIso, 12800);
+    camera->ReportValueFromWorker(ColorDeviceProperty::Iso, 12800);
     Deliver();
     EXPECT_EQ(f.cmbISO->currentIndex(), 0);
 }
@@ -141,9 +141,9 @@ TEST_F(ColourCameraSettings, ChoicesAreSentAndMovedSelectionsSentBackOnce)
 TEST_F(ColourCameraSettings, ProfileAndAutoFocusStayHiddenAndFillOnlyOnTheirSignals)
 {
     const VexaCameraSettingsForm& f = panel->Form();
-    camera->SetList(ColorDevicePropertyProfile, {{QStringLiteral("Standard"), 1}, {QStringLiteral("Portrait"), 2}});
-    camera->ReportDescFromWorker(ColorDevicePropertyProfile, {0, 0, {1, 2}});
-    camera->ReportDescFromWorker(ColorDevicePropertyAutoFocus, {0, 0, {1}});
+    camera->SetList(ColorDeviceProperty::Profile, {{QStringLiteral("Standard"), 1}, {QStringLiteral("Portrait"), 2}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::Profile, {0, 0, {1, 2}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::AutoFocus, {0, 0, {1}});
     Deliver();
     EXPECT_EQ(f.cmbProfile->count(), 0);
     emit panel->SignalFillProfile({});
@@ -177,7 +177,7 @@ TEST_F(ColourCameraSettings, ListsShareTheParentsWidth)
 TEST_F(ColourCameraSettings, DestroyingRemovesTheCallbacksFirst)
 {
     EXPECT_TRUE(*callbacksLeft);
-    camera->ReportValueFromWorker(ColorDevicePropertyIso, 100);
+    camera->ReportValueFromWorker(ColorDeviceProperty::Iso, 100);
     delete panel;
     EXPECT_FALSE(*callbacksLeft);
     // A report queued before the end is dropped with the strip.
@@ -206,16 +206,16 @@ TEST_F(ColourCameraSettings, FilledOnX)
     if (!devicescreenshots::IsXChild())
         GTEST_SKIP() << "runs as the child of ColourSettingsScreenshot.OnAnXServer";
     parent->setStyleSheet(QStringLiteral("background-color: white;"));
-    camera->SetCurrent(ColorDevicePropertyShutter, 125);
-    camera->SetCurrent(ColorDevicePropertyAperture, 56);
-    camera->SetCurrent(ColorDevicePropertyWhiteBalance, 5200);
-    camera->SetCurrent(ColorDevicePropertyExposure, 0);
-    camera->SetCurrent(ColorDevicePropertyIso, 400);
-    camera->ReportDescFromWorker(ColorDevicePropertyShutter, {0, 0, {60, 125, 250}});
-    camera->ReportDescFromWorker(ColorDevicePropertyAperture, {0, 0, {40, 56, 80}});
-    camera->ReportDescFromWorker(ColorDevicePropertyWhiteBalance, {0, 0, {3200, 5200}});
-    camera->ReportDescFromWorker(ColorDevicePropertyExposure, {0, 0, {-1, 0, 1}});
-    camera->ReportDescFromWorker(ColorDevicePropertyIso, {0, 0, {100, 400, 1600}});
+    camera->SetCurrent(ColorDeviceProperty::Shutter, 125);
+    camera->SetCurrent(ColorDeviceProperty::Aperture, 56);
+    camera->SetCurrent(ColorDeviceProperty::WhiteBalance, 5200);
+    camera->SetCurrent(ColorDeviceProperty::Exposure, 0);
+    camera->SetCurrent(ColorDeviceProperty::Iso, 400);
+    camera->ReportDescFromWorker(ColorDeviceProperty::Shutter, {0, 0, {60, 125, 250}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::Aperture, {0, 0, {40, 56, 80}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::WhiteBalance, {0, 0, {3200, 5200}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::Exposure, {0, 0, {-1, 0, 1}});
+    camera->ReportDescFromWorker(ColorDeviceProperty::Iso, {0, 0, {100, 400, 1600}});
     Deliver();
     parent->move(0, 0);
     parent->show();

@@ -31,44 +31,44 @@ public:
             *m_callbacksLeftAtEnd = HasCallbacks();
     }
 
-    PhotoCameraItemList GetProfileList() const override { return List(ColorDevicePropertyProfile); }
-    PhotoCameraItemList GetModeList() const override { return List(ColorDevicePropertyMode); }
-    PhotoCameraItemList GetShutterList() const override { return List(ColorDevicePropertyShutter); }
-    PhotoCameraItemList GetApertureList() const override { return List(ColorDevicePropertyAperture); }
-    PhotoCameraItemList GetWhiteBalanceList() const override { return List(ColorDevicePropertyWhiteBalance); }
-    PhotoCameraItemList GetExposureList() const override { return List(ColorDevicePropertyExposure); }
-    PhotoCameraItemList GetIsoList() const override { return List(ColorDevicePropertyIso); }
-    PhotoCameraItemList GetAutoFocusList() const override { return List(ColorDevicePropertyAutoFocus); }
+    PhotoCameraItemList GetProfileList() const override { return List(ColorDeviceProperty::Profile); }
+    PhotoCameraItemList GetModeList() const override { return List(ColorDeviceProperty::Mode); }
+    PhotoCameraItemList GetShutterList() const override { return List(ColorDeviceProperty::Shutter); }
+    PhotoCameraItemList GetApertureList() const override { return List(ColorDeviceProperty::Aperture); }
+    PhotoCameraItemList GetWhiteBalanceList() const override { return List(ColorDeviceProperty::WhiteBalance); }
+    PhotoCameraItemList GetExposureList() const override { return List(ColorDeviceProperty::Exposure); }
+    PhotoCameraItemList GetIsoList() const override { return List(ColorDeviceProperty::Iso); }
+    PhotoCameraItemList GetAutoFocusList() const override { return List(ColorDeviceProperty::AutoFocus); }
 
-    int GetProfile() const override { return Current(ColorDevicePropertyProfile); }
-    int GetMode() const override { return Current(ColorDevicePropertyMode); }
-    int GetShutter() const override { return Current(ColorDevicePropertyShutter); }
-    int GetAperture() const override { return Current(ColorDevicePropertyAperture); }
-    int GetWhiteBalance() const override { return Current(ColorDevicePropertyWhiteBalance); }
-    int GetExposure() const override { return Current(ColorDevicePropertyExposure); }
-    int GetIso() const override { return Current(ColorDevicePropertyIso); }
+    int GetProfile() const override { return Current(ColorDeviceProperty::Profile); }
+    int GetMode() const override { return Current(ColorDeviceProperty::Mode); }
+    int GetShutter() const override { return Current(ColorDeviceProperty::Shutter); }
+    int GetAperture() const override { return Current(ColorDeviceProperty::Aperture); }
+    int GetWhiteBalance() const override { return Current(ColorDeviceProperty::WhiteBalance); }
+    int GetExposure() const override { return Current(ColorDeviceProperty::Exposure); }
+    int GetIso() const override { return Current(ColorDeviceProperty::Iso); }
 
-    void SetProfile(int value) override { Send(ColorDevicePropertyProfile, value); }
-    void SetMode(int value) override { Send(ColorDevicePropertyMode, value); }
-    void SetShutter(int value) override { Send(ColorDevicePropertyShutter, value); }
-    void SetAperture(int value) override { Send(ColorDevicePropertyAperture, value); }
-    void SetWhiteBalance(int value) override { Send(ColorDevicePropertyWhiteBalance, value); }
-    void SetExposure(int value) override { Send(ColorDevicePropertyExposure, value); }
-    void SetIso(int value) override { Send(ColorDevicePropertyIso, value); }
+    void SetProfile(int value) override { Send(ColorDeviceProperty::Profile, value); }
+    void SetMode(int value) override { Send(ColorDeviceProperty::Mode, value); }
+    void SetShutter(int value) override { Send(ColorDeviceProperty::Shutter, value); }
+    void SetAperture(int value) override { Send(ColorDeviceProperty::Aperture, value); }
+    void SetWhiteBalance(int value) override { Send(ColorDeviceProperty::WhiteBalance, value); }
+    void SetExposure(int value) override { Send(ColorDeviceProperty::Exposure, value); }
+    void SetIso(int value) override { Send(ColorDeviceProperty::Iso, value); }
 
-    void SetShutterDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDevicePropertyShutter, d, "1/%1"); }
-    void SetApertureDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDevicePropertyAperture, d, "f/%1"); }
+    void SetShutterDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDeviceProperty::Shutter, d, "1/%1"); }
+    void SetApertureDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDeviceProperty::Aperture, d, "f/%1"); }
     void SetWhiteBalanceDesc(const ColorDevicePropertyDesc& d) override
     {
-        Rebuild(ColorDevicePropertyWhiteBalance, d, "WB %1");
+        Rebuild(ColorDeviceProperty::WhiteBalance, d, "WB %1");
     }
-    void SetExposureDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDevicePropertyExposure, d, "%1 EV"); }
-    void SetIsoDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDevicePropertyIso, d, "ISO %1"); }
+    void SetExposureDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDeviceProperty::Exposure, d, "%1 EV"); }
+    void SetIsoDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDeviceProperty::Iso, d, "ISO %1"); }
 
     void BuildModeList() override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_lists[ColorDevicePropertyMode] = {{QStringLiteral("P"), 0}, {QStringLiteral("Tv"), 1},
+        m_lists[ColorDeviceProperty::Mode] = {{QStringLiteral("P"), 0}, {QStringLiteral("Tv"), 1},
                                             {QStringLiteral("Av"), 2}, {QStringLiteral("M"), 3}};
     }
 
@@ -127,7 +127,7 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_rebuildThreads.push_back(QThread::currentThread());
         PhotoCameraItemList items;
-        for (std::int32_t value : desc.allowed)
+        for (std::int32_t value : desc.values)
             items.push_back({QString::fromLatin1(format).arg(value), value});
         m_lists[property] = std::move(items);
     }
