@@ -36,6 +36,4 @@ public:
     virtual const uint8_t* GetLutData() const = 0;
 };
 
-using SharedVideoFrameConverter = std::shared_ptr<IVideoFrameConverter>;
-
 } // namespace vvideo
