@@ -160,10 +160,12 @@ TEST(VideoFrameConverter, AlphaIsKeptOrLaidOverWhite)
     auto frame = NoiseFrame(Kind::Yuva420, 6, 4);
     // Alpha 0 everywhere.
     auto transparent = std::make_shared<vvideo::PlaneVideoFrame>(6, 4, Kind::Yuva420);
-    for (int p = 0; p < 3; ++p)
+    for (int p = 0; p < 3; ++p) {
+        const int rows = p == 0 ? 4 : 2;
         transparent->AddPlane(std::vector<uint8_t>(frame->GetPlaneData(p),
-                                                   frame->GetPlaneData(p) + frame->GetLineSize(p) * 4),
+                                                   frame->GetPlaneData(p) + frame->GetLineSize(p) * rows),
                               frame->GetLineSize(p));
+    }
     transparent->AddPlane(std::vector<uint8_t>(24, 0), 6);
 
     const auto flat = converter->ConvertYuv(transparent);
