@@ -53,14 +53,16 @@ bool WriteLUTFile(const std::string& path, const std::vector<uint8_t>& table)
 std::vector<uint8_t> GenerateLUT(const revidovuz::LUTGenerationParams& params, bool forExport,
                                  const LUTProgress& progress)
 {
+    const vvideo::ColorDescription description{params.primaries, params.transfer, params.matrix, params.range,
+                                               params.curveMode};
     std::vector<uint8_t> table;
     table.reserve(kLUTBytes);
     for (int b2 = 0; b2 < 256; ++b2) {
         for (int b1 = 0; b1 < 256; ++b1) {
             for (int b0 = 0; b0 < 256; ++b0) {
                 const std::array<uint8_t, 3> pixel{{uint8_t(b0), uint8_t(b1), uint8_t(b2)}};
-                const std::array<uint8_t, 3> out = forExport ? revidovuz::ConvertDisplayToVideo(pixel, params)
-                                                             : revidovuz::ConvertVideoToDisplay(pixel, params);
+                const std::array<uint8_t, 3> out = forExport ? vvideo::RgbToYCbCr(pixel, description)
+                                                             : vvideo::YCbCrToRgb(pixel, description);
                 table.insert(table.end(), out.begin(), out.end());
             }
         }

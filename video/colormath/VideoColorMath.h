@@ -1,21 +1,47 @@
 #pragma once
 
-#include "video/colormath/LUTGenerationParams.h"
+#include "video/engine/IVideoInfo.h"
 
 #include <array>
 #include <cstdint>
 
-// Conversions of one 8-bit pixel between the display colour space (sRGB
-// with BT.709 primaries) and the colour space of a video.
-namespace revidovuz {
+// Conversions of one 8-bit colour between the display (sRGB with BT.709
+// primaries) and the Y'CbCr of a video stream described by its H.273 codes.
+// Every function is pure and may run on any thread. They are meant for
+// building look-up tables once per colour description, never per pixel.
+namespace vvideo {
 
-// Display R, G, B to video Y, Cb, Cr: sRGB decoded to linear light, BT.709
-// primaries converted to the video's, the video's transfer characteristic
-// applied (with the curve mode), its matrix coefficients (BT.709 below code
-// 3, SMPTE 240M for 7, BT.601 otherwise) and its range.
-std::array<uint8_t, 3> ConvertDisplayToVideo(const std::array<uint8_t, 3>& rgb, const LUTGenerationParams& params);
-// The reverse: video Y, Cb, Cr to display R, G, B (limited-range input
-// clamped to its range first).
-std::array<uint8_t, 3> ConvertVideoToDisplay(const std::array<uint8_t, 3>& ycbcr, const LUTGenerationParams& params);
+using Vec3 = std::array<double, 3>;
+// Row-major; multiplies column vectors.
+using Mat3 = std::array<Vec3, 3>;
+using Byte3 = std::array<uint8_t, 3>;
 
-} // namespace revidovuz
+// Red, green, blue bytes (sRGB) to Y', Cb, Cr bytes of the description.
+Byte3 RgbToYCbCr(const Byte3& rgb, const ColorDescription& description);
+// Y', Cb, Cr bytes of the description to red, green, blue bytes (sRGB).
+Byte3 YCbCrToRgb(const Byte3& ycc, const ColorDescription& description);
+
+// Linear RGB of a primaries code to CIE XYZ (SMPTE RP 177). Codes without
+// chromaticities of their own use EBU Tech 3213-E.
+Mat3 PrimariesToXyzMatrix(int primaries);
+// XYZ to XYZ adapting the white of one code to the white of another
+// (Bradford); the identity when the whites are the same.
+Mat3 ChromaticAdaptationMatrix(int sourcePrimaries, int destinationPrimaries);
+// Linear RGB of one code to another, clamped to [0, 1]; equal codes return
+// the triple untouched.
+Vec3 ConvertPrimaries(const Vec3& linear, int sourcePrimaries, int destinationPrimaries);
+// One component through a transfer curve: toLinear decodes a signal to
+// linear light, otherwise linear light is encoded. exactTransfer 0 picks
+// the power-law approximations.
+double ApplyTransfer(double value, bool toLinear, int transfer, int exactTransfer);
+
+// R'G'B' to Y'CbCr, and back, for a matrix-coefficients code.
+Mat3 ForwardColorMatrix(int matrix);
+Mat3 InverseColorMatrix(int matrix);
+
+// Normalised Y' (0..1), Cb and Cr (-0.5..0.5) to bytes of the range (2 full,
+// anything else limited), and back.
+Byte3 EncodeYCbCr(const Vec3& ycc, int range);
+Vec3 DecodeYCbCr(const Byte3& ycc, int range);
+
+} // namespace vvideo

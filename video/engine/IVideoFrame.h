@@ -17,7 +17,7 @@ enum Value : int
     Yuva420 = 5,  // as 4:2:0 plus a full-size alpha plane
     Nv12 = 6,     // Y plane, then interleaved U,V pairs at half size
     Nv21 = 7,     // Y plane, then interleaved V,U pairs at half size
-    Rgb24 = 8,    // one plane, three bytes per pixel, blue first
+    Rgb24 = 8,    // one plane, three bytes per pixel, red first
     Argb = 9,     // one plane, four bytes per pixel, alpha first
 };
 } // namespace FrameFormatKind

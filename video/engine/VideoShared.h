@@ -11,8 +11,8 @@ class IVideoInfo;
 class IVideo;
 class IVideoPlayer;
 class IVideoReader;
-class ColorTable;
 class VideoFragment;
+class IVideoFrameConverter;
 class PlayerListener;
 class LoadingListener;
 
@@ -21,7 +21,7 @@ using SharedVideoInfo = std::shared_ptr<IVideoInfo>;
 using SharedVideo = std::shared_ptr<IVideo>;
 using SharedVideoPlayer = std::shared_ptr<IVideoPlayer>;
 using SharedVideoReader = std::shared_ptr<IVideoReader>;
-using SharedColorTable = std::shared_ptr<ColorTable>;
 using SharedVideoFragment = std::shared_ptr<VideoFragment>;
+using SharedVideoFrameConverter = std::shared_ptr<IVideoFrameConverter>;
 
 } // namespace vvideo

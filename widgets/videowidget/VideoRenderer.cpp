@@ -1,6 +1,6 @@
 #include "widgets/videowidget/VideoRenderer.h"
 
-#include "video/engine/ColorTable.h"
+#include "video/engine/IVideoFrameConverter.h"
 #include "video/engine/IVideoFrame.h"
 #include "video/engine/IVideoInfo.h"
 #include "widgets/videowidget/VideoFrameGeometry.h"
@@ -98,9 +98,9 @@ void VideoRenderer::SetVideoInfo(vvideo::SharedVideoInfo info)
     m_transformationDirty = true;
 }
 
-void VideoRenderer::SetLutSource(vvideo::SharedColorTable table)
+void VideoRenderer::SetLutSource(vvideo::SharedVideoFrameConverter converter)
 {
-    m_tableSource = std::move(table);
+    m_tableSource = std::move(converter);
     m_tableDirty = true;
 }
 
@@ -149,7 +149,7 @@ void VideoRenderer::BindLut()
         return;
     glActiveTexture(GLenum(GL_TEXTURE0 + m_planeCount));
     if (m_tableDirty) {
-        m_table->Upload(m_tableSource->Data());
+        m_table->Upload(m_tableSource->GetLutData());
         m_tableDirty = false;
     }
     glBindTexture(GL_TEXTURE_3D, m_table->Texture());

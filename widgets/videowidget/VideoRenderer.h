@@ -32,7 +32,7 @@ public:
     // Draws nothing without a frame, a table source or a layout it uploads.
     void Draw(const vvideo::SharedVideoFrame& frame);
     void SetVideoInfo(vvideo::SharedVideoInfo info);
-    void SetLutSource(vvideo::SharedColorTable table);
+    void SetLutSource(vvideo::SharedVideoFrameConverter converter);
     // Quarter turns counter-clockwise, taken modulo 4.
     void SetOrientation(int orientation);
     void SetViewportSize(int width, int height);
@@ -67,7 +67,7 @@ private:
     std::unique_ptr<VideoFrameGeometry> m_geometry;
     std::unique_ptr<VideoTexture> m_texture;
     std::unique_ptr<VideoLUT> m_table;
-    vvideo::SharedColorTable m_tableSource;
+    vvideo::SharedVideoFrameConverter m_tableSource;
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
     int m_buildCount = 0;

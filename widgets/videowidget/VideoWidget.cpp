@@ -71,7 +71,7 @@ void VideoWidget::OnVideoSwitched(vvideo::SharedVideoFragment videoFragment)
     if (!videoFragment)
         return;
     m_renderer.SetVideoInfo(videoFragment->video ? videoFragment->video->GetInfo() : vvideo::SharedVideoInfo());
-    m_renderer.SetLutSource(videoFragment->colorTable);
+    m_renderer.SetLutSource(videoFragment->converter);
 }
 
 void VideoWidget::SetVideoInfo(vvideo::SharedVideoInfo info)
@@ -80,9 +80,9 @@ void VideoWidget::SetVideoInfo(vvideo::SharedVideoInfo info)
     update();
 }
 
-void VideoWidget::SetLutSource(vvideo::SharedColorTable table)
+void VideoWidget::SetLutSource(vvideo::SharedVideoFrameConverter converter)
 {
-    m_renderer.SetLutSource(std::move(table));
+    m_renderer.SetLutSource(std::move(converter));
     update();
 }
 

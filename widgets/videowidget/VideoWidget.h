@@ -22,7 +22,7 @@ public:
     ~VideoWidget() override;
 
     void SetVideoInfo(vvideo::SharedVideoInfo info);
-    void SetLutSource(vvideo::SharedColorTable table);
+    void SetLutSource(vvideo::SharedVideoFrameConverter converter);
     // Quarter turns counter-clockwise, 0..3.
     void SetOrientation(int orientation);
     int GetOrientation() const;

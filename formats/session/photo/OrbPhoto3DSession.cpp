@@ -12,6 +12,7 @@
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimagecodecs/CodecFactory.h"
 #include "imageprocessing/vimagecontainer/ImageContainer.h"
+#include "video/arrays/VideoCut.h"
 
 #include <nlohmann/json.hpp>
 
@@ -183,7 +184,9 @@ double OrbPhoto3DSession::GetViewTime() const
         return kStaticViewTime;
     double seconds = 0.0;
     for (size_t i = 0; i < m_videos.size(); ++i) {
-        const double length = video::MeasureVideoLength(m_videos[i], m_videoFrameInfos[i], *m_tempFolder);
+        const vexaformat::VideoFrameInfo& range = m_videoFrameInfos[i];
+        const double length
+            = vvideo::GetCutDuration(m_videos[i], {range.firstFrameIndex, range.lastFrameIndex, range.framesOrder});
         if (length < 0.0)
             return kStaticViewTime;
         seconds += length;

@@ -17,16 +17,10 @@ namespace orbsession::video {
 // The decoder's name of the video codec; empty when the video does not open.
 std::string CodecName(const std::shared_ptr<vstreams::IStream>& video, const vstreams::ITempFolder& folder);
 
-// The length in seconds of the frames first..last at the video's frame
-// rate (the whole video when the range is unknown); negative when it
-// cannot be measured.
-double MeasureVideoLength(const std::shared_ptr<vstreams::IStream>& video, const vexaformat::VideoFrameInfo& info,
-                          const vstreams::ITempFolder& folder);
-
 // Frame 0 through the video's colour look-up table (named by the video's
 // "lut" tag, read from `lutFolder` as "<name>.lut": a uint64 length, then
-// 256 x 256 x 256 x 3 bytes indexed by red, green, blue), fitted into
-// 512 x 512. Empty for a missing or malformed table, a table name that is
+// the frame converter's 256 x 256 x 256 x 3-byte Y'CbCr-to-RGB table),
+// fitted into 512 x 512. Empty for a missing or malformed table, a table name that is
 // not a plain file name, or a video that does not decode.
 std::shared_ptr<vimage::IImage> Thumbnail(const std::shared_ptr<vstreams::IStream>& video,
                                           const vstreams::ITempFolder& folder, const QString& lutFolder);

@@ -1,6 +1,7 @@
 #include "formats/session/photo/PhotoVideo.h"
 #include "Sources/Utils/vstreams/MemoryStreams.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
+#include "video/arrays/VideoCut.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,11 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stream->Write(reinterpret_cast<const char*>(data), static_cast<int64_t>(size));
     stream->Seek(0);
     (void)orbsession::video::CodecName(stream, *scratch.folder);
-    vexaformat::VideoFrameInfo range;
-    range.firstFrameIndex = 0;
-    range.lastFrameIndex = 9;
-    (void)orbsession::video::MeasureVideoLength(stream, range, *scratch.folder);
-    (void)orbsession::video::MeasureVideoLength(stream, vexaformat::VideoFrameInfo(), *scratch.folder);
+    (void)vvideo::GetCutDuration(stream, {0, 9, {0, 5}});
+    (void)vvideo::GetCutDuration(stream, {});
     (void)orbsession::video::Thumbnail(stream, *scratch.folder, scratch.tables);
     return 0;
 }

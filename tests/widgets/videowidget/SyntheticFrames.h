@@ -1,7 +1,7 @@
 #pragma once
 
-#include "video/engine/ColorTable.h"
 #include "tests/video/engine/FixedVideo.h"
+#include "video/converter/VideoFrameConverter.h"
 #include "video/engine/PlaneVideoFrame.h"
 
 #include <cstdint>
@@ -11,10 +11,10 @@
 
 // A table that shows Y, U and V as red, green and blue, so a pixel read
 // back names the plane bytes that reached it.
-inline std::shared_ptr<vvideo::ColorTable> PassThroughTable()
+inline vvideo::SharedVideoFrameConverter PassThroughTable()
 {
-    static const std::shared_ptr<vvideo::ColorTable> table = [] {
-        std::vector<uint8_t> bytes(vvideo::ColorTable::ByteCount);
+    static const vvideo::SharedVideoFrameConverter table = [] {
+        std::vector<uint8_t> bytes(vvideo::kFrameTableBytes);
         uint8_t* out = bytes.data();
         for (int v = 0; v < 256; ++v)
             for (int u = 0; u < 256; ++u)
@@ -23,7 +23,7 @@ inline std::shared_ptr<vvideo::ColorTable> PassThroughTable()
                     *out++ = uint8_t(u);
                     *out++ = uint8_t(v);
                 }
-        return vvideo::ColorTable::FromBytes(std::move(bytes));
+        return vvideo::CreateFrameConverter(nullptr, std::move(bytes));
     }();
     return table;
 }

@@ -286,7 +286,7 @@ TEST_F(VideoWidgetFixture, ASwitchedVideoBringsItsInfoAndTableAndRebuilds)
     const int builds = widget->Renderer().BuildCount();
 
     widget->OnVideoSwitched(
-        std::make_shared<vvideo::VideoFragment>(std::make_shared<FixedVideo>(FixedVideoInfo(Side, Side, 2)), 1, PassThroughTable(), 0, -1));
+        vvideo::MakeVideoFragment(std::make_shared<FixedVideo>(FixedVideoInfo(Side, Side, 2)), 0, PassThroughTable(), 0, -1));
     EXPECT_EQ(widget->GetOrientation(), 2);
     widget->OnNewFrameReady(YuvFrame(1));
     const QImage image = Grab();

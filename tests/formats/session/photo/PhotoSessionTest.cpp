@@ -258,6 +258,7 @@ TEST_F(PhotoSession, ViewTimeFollowsFramesAndVideoLength)
         vexaformat::VideoFrameInfo info;
         info.firstFrameIndex = 0;
         info.lastFrameIndex = 124;
+        info.framesOrder = {0, 40, 80};
         ASSERT_TRUE(session->SetVideoSettings({info}));
         session->SetStaticObject(row.isStatic);
         EXPECT_DOUBLE_EQ(session->GetViewTime(), row.expected) << row.frames;

@@ -1,0 +1,172 @@
+// The frame converter (one table look-up per pixel) beside swscale's
+// yuv420p to bgr24 on 1080p and 4K frames of a BT.709 limited-range
+// picture. Each run reports `psnr_db`, the agreement of its output with the
+// exact colour math evaluated for every pixel (capped at 100 dB for an
+// exact match), and `mpix_per_s`.
+
+#include "imageprocessing/vimage/IImage.h"
+#include "video/colormath/VideoColorMath.h"
+#include "video/converter/VideoFrameConverter.h"
+#include "video/engine/PlaneVideoFrame.h"
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const vvideo::ColorDescription kBt709Limited{1, 1, 1, 1, 0};
+
+std::vector<uint8_t> MakeTable()
+{
+    std::vector<uint8_t> table(vvideo::kFrameTableBytes);
+    std::vector<std::thread> workers;
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&table, t, threads] {
+            for (int cr = t; cr < 256; cr += threads)
+                for (int cb = 0; cb < 256; ++cb)
+                    for (int y = 0; y < 256; ++y) {
+                        const vvideo::Byte3 rgb = vvideo::YCbCrToRgb({{uint8_t(y), uint8_t(cb), uint8_t(cr)}},
+                                                                     kBt709Limited);
+                        uint8_t* cell = table.data() + (size_t(cr) << 16 | size_t(cb) << 8 | size_t(y)) * 3;
+                        std::copy(rgb.begin(), rgb.end(), cell);
+                    }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    return table;
+}
+
+const vvideo::SharedVideoFrameConverter& Converter()
+{
+    static const vvideo::SharedVideoFrameConverter converter = vvideo::CreateFrameConverter(nullptr, MakeTable());
+    return converter;
+}
+
+// A picture with smooth luma ramps, colour sweeps and a few hard edges.
+struct Picture
+{
+    std::shared_ptr<vvideo::PlaneVideoFrame> frame;
+    std::vector<uint8_t> y, cb, cr;
+    std::vector<uint8_t> exact; // blue, green, red by the colour math
+};
+
+const Picture& PictureOf(int width, int height)
+{
+    static std::map<int, Picture> pictures;
+    Picture& p = pictures[width];
+    if (p.frame)
+        return p;
+    const int cw = (width + 1) / 2;
+    const int ch = (height + 1) / 2;
+    p.y.resize(size_t(width) * size_t(height));
+    p.cb.resize(size_t(cw) * size_t(ch));
+    p.cr.resize(p.cb.size());
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const bool bar = (c / (width / 8)) % 2 == 1 && r < height / 4;
+            p.y[size_t(r) * size_t(width) + size_t(c)] = uint8_t(bar ? 235 : 16 + (219 * c) / width);
+        }
+    for (int r = 0; r < ch; ++r)
+        for (int c = 0; c < cw; ++c) {
+            p.cb[size_t(r) * size_t(cw) + size_t(c)] = uint8_t(16 + (224 * r) / ch);
+            p.cr[size_t(r) * size_t(cw) + size_t(c)] = uint8_t(240 - (224 * c) / cw);
+        }
+    p.frame = std::make_shared<vvideo::PlaneVideoFrame>(width, height, vvideo::FrameFormatKind::Yuv420);
+    p.frame->AddPlane(p.y, width);
+    p.frame->AddPlane(p.cb, cw);
+    p.frame->AddPlane(p.cr, cw);
+    // The exact answer per pixel, each distinct triple worked out once.
+    std::map<uint32_t, vvideo::Byte3> known;
+    p.exact.resize(p.y.size() * 3);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const size_t chroma = size_t(r / 2) * size_t(cw) + size_t(c / 2);
+            const vvideo::Byte3 ycc{{p.y[size_t(r) * size_t(width) + size_t(c)], p.cb[chroma], p.cr[chroma]}};
+            const uint32_t key = uint32_t(ycc[2]) << 16 | uint32_t(ycc[1]) << 8 | ycc[0];
+            auto found = known.find(key);
+            if (found == known.end())
+                found = known.emplace(key, vvideo::YCbCrToRgb(ycc, kBt709Limited)).first;
+            uint8_t* out = &p.exact[(size_t(r) * size_t(width) + size_t(c)) * 3];
+            out[0] = found->second[2];
+            out[1] = found->second[1];
+            out[2] = found->second[0];
+        }
+    return p;
+}
+
+double Psnr(const uint8_t* a, const uint8_t* b, size_t count)
+{
+    double squared = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double d = double(a[i]) - double(b[i]);
+        squared += d * d;
+    }
+    if (squared == 0)
+        return 100.0;
+    return std::min(100.0, 10.0 * std::log10(255.0 * 255.0 / (squared / double(count))));
+}
+
+void FrameConverter(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const Picture& picture = PictureOf(width, height);
+    const vvideo::SharedVideoFrameConverter& converter = Converter();
+    std::shared_ptr<vimage::IImage> image;
+    for (auto _ : state) {
+        image = converter->ConvertYuv(picture.frame);
+        benchmark::DoNotOptimize(image.get());
+    }
+    std::vector<uint8_t> bytes;
+    image->GetData(bytes);
+    state.counters["psnr_db"] = Psnr(bytes.data(), picture.exact.data(), bytes.size());
+    state.counters["mpix_per_s"]
+        = benchmark::Counter(double(width) * height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void SwsScale(benchmark::State& state)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const Picture& picture = PictureOf(width, height);
+    SwsContext* context = sws_getContext(width, height, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_BGR24,
+                                         SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!context) {
+        state.SkipWithError("swscale context");
+        return;
+    }
+    // BT.709 coefficients, limited-range input, full-range output.
+    const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(context, coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+    std::vector<uint8_t> out(size_t(width) * size_t(height) * 3);
+    const int cw = (width + 1) / 2;
+    const uint8_t* planes[3] = {picture.y.data(), picture.cb.data(), picture.cr.data()};
+    const int strides[3] = {width, cw, cw};
+    uint8_t* outPlanes[1] = {out.data()};
+    const int outStrides[1] = {width * 3};
+    for (auto _ : state) {
+        sws_scale(context, planes, strides, 0, height, outPlanes, outStrides);
+        benchmark::DoNotOptimize(out.data());
+    }
+    sws_freeContext(context);
+    state.counters["psnr_db"] = Psnr(out.data(), picture.exact.data(), out.size());
+    state.counters["mpix_per_s"]
+        = benchmark::Counter(double(width) * height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(FrameConverter)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(SwsScale)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);

@@ -1,0 +1,298 @@
+#include "video/converter/VideoFrameConverter.h"
+
+#include "imageprocessing/vimage/IImage.h"
+#include "tests/video/converter/FrameTable.h"
+#include "video/colormath/VideoColorMath.h"
+#include "video/engine/PlaneVideoFrame.h"
+#include "video/engine/VideoInfoImp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace Kind = vvideo::FrameFormatKind;
+
+namespace {
+
+const vvideo::ColorDescription kDescription{1, 1, 1, 1, 0};
+
+const std::vector<uint8_t>& Table()
+{
+    static const std::vector<uint8_t> table = vvideo_test::MakeFrameTable(kDescription);
+    return table;
+}
+
+vvideo::SharedVideoFrameConverter MakeConverter(vvideo::SharedVideoInfo info = nullptr)
+{
+    std::vector<uint8_t> copy = Table();
+    return vvideo::CreateFrameConverter(std::move(info), std::move(copy));
+}
+
+std::vector<uint8_t> Noise(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes)
+        b = uint8_t(random());
+    return bytes;
+}
+
+// A frame of the kind with noise in every plane and rows padded by 5 bytes
+// of noise, so reading past a row's width or the wrong plane shows.
+std::shared_ptr<vvideo::PlaneVideoFrame> NoiseFrame(int kind, int width, int height, unsigned seed = 1)
+{
+    auto frame = std::make_shared<vvideo::PlaneVideoFrame>(width, height, kind);
+    const int halfWidth = (width + 1) / 2;
+    const int halfHeight = (height + 1) / 2;
+    auto add = [&](int rowBytes, int rows) {
+        const int stride = rowBytes + 5;
+        frame->AddPlane(Noise(size_t(stride) * size_t(rows), seed++), stride);
+    };
+    switch (kind) {
+    case Kind::Yuv420: add(width, height), add(halfWidth, halfHeight), add(halfWidth, halfHeight); break;
+    case Kind::Yuva420:
+        add(width, height), add(halfWidth, halfHeight), add(halfWidth, halfHeight), add(width, height);
+        break;
+    case Kind::Yuv422: add(width, height), add(halfWidth, height), add(halfWidth, height); break;
+    case Kind::Yuv444:
+    case Kind::YuvAlpha:
+    case Kind::Unknown: add(width, height), add(width, height), add(width, height); break;
+    case Kind::Nv12:
+    case Kind::Nv21:
+        add(width, height);
+        // Semi-planar chroma rows hold whole pairs.
+        frame->AddPlane(Noise(size_t(halfWidth * 2 + 6) * size_t(halfHeight), seed++), halfWidth * 2 + 6);
+        break;
+    case Kind::Rgb24: add(width * 3, height); break;
+    case Kind::Argb: add(width * 4, height); break;
+    }
+    return frame;
+}
+
+// Y', Cb, Cr of an output pixel, addressed as the layout lays them out.
+vvideo::Byte3 Samples(const vvideo::IVideoFrame& f, int r, int c)
+{
+    const uint8_t y = f.GetPlaneData(0)[r * f.GetLineSize(0) + c];
+    switch (f.GetFormatKind()) {
+    case Kind::Yuv420:
+    case Kind::Yuva420:
+        return {{y, f.GetPlaneData(1)[(r / 2) * f.GetLineSize(1) + c / 2],
+                 f.GetPlaneData(2)[(r / 2) * f.GetLineSize(2) + c / 2]}};
+    case Kind::Yuv422:
+        return {{y, f.GetPlaneData(1)[r * f.GetLineSize(1) + c / 2], f.GetPlaneData(2)[r * f.GetLineSize(2) + c / 2]}};
+    case Kind::Yuv444:
+        return {{y, f.GetPlaneData(1)[r * f.GetLineSize(1) + c], f.GetPlaneData(2)[r * f.GetLineSize(2) + c]}};
+    default: {
+        const uint8_t* pair = f.GetPlaneData(1) + ((r / 2) * (f.GetLineSize(1) / 2) + c / 2) * 2;
+        return f.GetFormatKind() == Kind::Nv12 ? vvideo::Byte3{{y, pair[0], pair[1]}}
+                                               : vvideo::Byte3{{y, pair[1], pair[0]}};
+    }
+    }
+}
+
+std::vector<uint8_t> Pixels(const std::shared_ptr<vimage::IImage>& image)
+{
+    std::vector<uint8_t> bytes;
+    image->GetData(bytes);
+    return bytes;
+}
+
+} // namespace
+
+TEST(VideoFrameConverter, TakesOnlyAWholeTableAndKeepsIt)
+{
+    for (size_t size : {Table().size() - 1, Table().size() + 1, size_t(0)}) {
+        std::vector<uint8_t> table(size);
+        EXPECT_FALSE(vvideo::CreateFrameConverter(nullptr, std::move(table))) << size;
+    }
+    std::vector<uint8_t> table = Table();
+    const uint8_t* bytes = table.data();
+    const auto converter = vvideo::CreateFrameConverter(nullptr, std::move(table));
+    ASSERT_TRUE(converter);
+    EXPECT_EQ(converter->GetLutSize(), 50331648u);
+    EXPECT_EQ(converter->GetLutData(), bytes); // moved in, not copied
+}
+
+TEST(VideoFrameConverter, YCbCrLayoutsMatchTheColourMathPixelByPixel)
+{
+    const auto converter = MakeConverter();
+    ASSERT_TRUE(converter);
+    // Odd sides: the last row and column read chroma r / 2, c / 2.
+    for (int kind : {Kind::Yuv420, Kind::Yuv422, Kind::Yuv444, Kind::Nv12, Kind::Nv21}) {
+        SCOPED_TRACE(kind);
+        const auto frame = NoiseFrame(kind, 9, 7);
+        const auto image = converter->ConvertYuv(frame);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->Format(), vimage::PixelFormat::BGR);
+        ASSERT_EQ(image->Width(), 9);
+        ASSERT_EQ(image->Height(), 7);
+        const std::vector<uint8_t> out = Pixels(image);
+        int wrong = 0;
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 9; ++c) {
+                const vvideo::Byte3 rgb = vvideo::YCbCrToRgb(Samples(*frame, r, c), kDescription);
+                const uint8_t* px = &out[size_t(r * 9 + c) * 3];
+                wrong += px[0] != rgb[2] || px[1] != rgb[1] || px[2] != rgb[0];
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(VideoFrameConverter, Nv12AndNv21ReadTheirPairsInOppositeOrder)
+{
+    const auto converter = MakeConverter();
+    auto nv12 = std::make_shared<vvideo::PlaneVideoFrame>(2, 2, Kind::Nv12);
+    nv12->AddPlane(std::vector<uint8_t>(4, 120), 2);
+    nv12->AddPlane({60, 200}, 2); // Cb low, Cr high: a red
+    auto nv21 = std::make_shared<vvideo::PlaneVideoFrame>(2, 2, Kind::Nv21);
+    nv21->AddPlane(std::vector<uint8_t>(4, 120), 2);
+    nv21->AddPlane({60, 200}, 2); // Cr low, Cb high: a blue
+    const std::vector<uint8_t> red = Pixels(converter->ConvertYuv(nv12));
+    const std::vector<uint8_t> blue = Pixels(converter->ConvertYuv(nv21));
+    EXPECT_GT(red[2], red[0]);
+    EXPECT_GT(blue[0], blue[2]);
+}
+
+TEST(VideoFrameConverter, AlphaIsKeptOrLaidOverWhite)
+{
+    const auto converter = MakeConverter();
+    auto frame = NoiseFrame(Kind::Yuva420, 6, 4);
+    // Alpha 0 everywhere.
+    auto transparent = std::make_shared<vvideo::PlaneVideoFrame>(6, 4, Kind::Yuva420);
+    for (int p = 0; p < 3; ++p) {
+        const int rows = p == 0 ? 4 : 2;
+        transparent->AddPlane(std::vector<uint8_t>(frame->GetPlaneData(p),
+                                                   frame->GetPlaneData(p) + frame->GetLineSize(p) * rows),
+                              frame->GetLineSize(p));
+    }
+    transparent->AddPlane(std::vector<uint8_t>(24, 0), 6);
+
+    const auto flat = converter->ConvertYuv(transparent);
+    ASSERT_TRUE(flat);
+    for (uint8_t v : Pixels(flat))
+        ASSERT_EQ(v, 255);
+
+    const auto kept = converter->ConvertYuva(transparent);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->Format(), vimage::PixelFormat::BGRA);
+    const std::vector<uint8_t> out = Pixels(kept);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const vvideo::Byte3 rgb = vvideo::YCbCrToRgb(Samples(*transparent, r, c), kDescription);
+            const uint8_t* px = &out[size_t(r * 6 + c) * 4];
+            ASSERT_EQ(px[0], rgb[2]);
+            ASSERT_EQ(px[1], rgb[1]);
+            ASSERT_EQ(px[2], rgb[0]);
+            ASSERT_EQ(px[3], 0);
+        }
+
+    // Partial alpha: v + trunc((255 - v) * (1 - A / 255)).
+    const std::vector<uint8_t> blended = Pixels(converter->ConvertYuv(frame));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const vvideo::Byte3 rgb = vvideo::YCbCrToRgb(Samples(*frame, r, c), kDescription);
+            const uint8_t alpha = frame->GetPlaneData(3)[r * frame->GetLineSize(3) + c];
+            const float f = 1.0f - alpha / 255.0f;
+            for (int i = 0; i < 3; ++i) {
+                const uint8_t v = rgb[size_t(2 - i)];
+                ASSERT_EQ(blended[size_t(r * 6 + c) * 3 + size_t(i)], uint8_t(v + int((255 - v) * f)));
+            }
+        }
+}
+
+TEST(VideoFrameConverter, PackedRgbIsReorderedWithinEachRowsWidth)
+{
+    const auto converter = MakeConverter();
+    const auto rgb = NoiseFrame(Kind::Rgb24, 5, 3); // stride 20 > 15
+    const std::vector<uint8_t> bgr = Pixels(converter->ConvertRgb24(rgb));
+    ASSERT_EQ(bgr.size(), 45u);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(bgr[size_t((r * 5 + c) * 3 + i)], rgb->GetPlaneData(0)[r * 20 + c * 3 + 2 - i]);
+
+    const auto argb = NoiseFrame(Kind::Argb, 5, 3);
+    const std::vector<uint8_t> bgra = Pixels(converter->ConvertArgb(argb));
+    ASSERT_EQ(bgra.size(), 60u);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            for (int i = 0; i < 4; ++i)
+                ASSERT_EQ(bgra[size_t((r * 5 + c) * 4 + i)], argb->GetPlaneData(0)[r * 25 + c * 4 + 3 - i]);
+
+    // Grey of packed frames uses the RGB weights, alpha ignored.
+    for (const auto& frame : {rgb, argb}) {
+        const auto gray = converter->ConvertGray(frame);
+        ASSERT_TRUE(gray);
+        ASSERT_EQ(gray->Format(), vimage::PixelFormat::Gray);
+        const std::vector<uint8_t> g = Pixels(gray);
+        const int bytes = frame == rgb ? 3 : 4;
+        const int skip = bytes - 3;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 5; ++c) {
+                const uint8_t* px = frame->GetPlaneData(0) + r * frame->GetLineSize(0) + c * bytes + skip;
+                const double expected = 0.299 * px[0] + 0.587 * px[1] + 0.114 * px[2];
+                EXPECT_NEAR(g[size_t(r * 5 + c)], expected, 1.0);
+            }
+    }
+}
+
+TEST(VideoFrameConverter, EachConversionRejectsOtherLayouts)
+{
+    const auto converter = MakeConverter();
+    for (int kind : {Kind::Unknown, Kind::YuvAlpha}) {
+        const auto frame = NoiseFrame(kind, 4, 4);
+        EXPECT_FALSE(converter->ConvertYuv(frame)) << kind;
+        EXPECT_FALSE(converter->ConvertYuva(frame)) << kind;
+        EXPECT_FALSE(converter->ConvertGray(frame)) << kind;
+        EXPECT_FALSE(converter->ConvertRgb24(frame)) << kind;
+        EXPECT_FALSE(converter->ConvertArgb(frame)) << kind;
+    }
+    EXPECT_FALSE(converter->ConvertRgb24(NoiseFrame(Kind::Argb, 4, 4)));
+    EXPECT_FALSE(converter->ConvertArgb(NoiseFrame(Kind::Rgb24, 4, 4)));
+    EXPECT_FALSE(converter->ConvertRgb24(NoiseFrame(Kind::Yuv420, 4, 4)));
+    EXPECT_FALSE(converter->ConvertYuv(nullptr));
+    // Packed frames through the Y'CbCr conversion: black of the frame's size.
+    const auto black = converter->ConvertYuv(NoiseFrame(Kind::Rgb24, 4, 3));
+    ASSERT_TRUE(black);
+    EXPECT_EQ(black->Width(), 4);
+    for (uint8_t v : Pixels(black))
+        EXPECT_EQ(v, 0);
+    // No sides, or a plane missing or narrower than its row.
+    EXPECT_FALSE(converter->ConvertYuv(std::make_shared<vvideo::PlaneVideoFrame>(0, 4, Kind::Yuv420)));
+    auto missing = std::make_shared<vvideo::PlaneVideoFrame>(4, 4, Kind::Yuv420);
+    missing->AddPlane(std::vector<uint8_t>(16), 4);
+    EXPECT_FALSE(converter->ConvertYuv(missing));
+    EXPECT_FALSE(converter->ConvertGray(std::make_shared<vvideo::PlaneVideoFrame>(4, 4, Kind::Yuv420)));
+}
+
+TEST(VideoFrameConverter, GreyCopiesTheLumaPlane)
+{
+    const auto converter = MakeConverter();
+    const auto frame = NoiseFrame(Kind::Nv12, 7, 5);
+    const std::vector<uint8_t> g = Pixels(converter->ConvertGray(frame));
+    ASSERT_EQ(g.size(), 35u);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 7; ++c)
+            ASSERT_EQ(g[size_t(r * 7 + c)], frame->GetPlaneData(0)[r * frame->GetLineSize(0) + c]);
+}
+
+TEST(VideoFrameConverter, NonSquarePixelsGiveDisplaySizedImages)
+{
+    auto info = std::make_shared<vvideo::VideoInfoImp>();
+    info->width = 8;
+    info->height = 6;
+    info->displayWidth = 16;
+    info->displayHeight = 6;
+    const auto stretched = MakeConverter(info);
+    const auto frame = NoiseFrame(Kind::Yuv420, 8, 6);
+    for (const auto& image : {stretched->ConvertYuv(frame), stretched->ConvertGray(frame),
+                              stretched->ConvertRgb24(NoiseFrame(Kind::Rgb24, 8, 6))}) {
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->Width(), 16);
+        EXPECT_EQ(image->Height(), 6);
+    }
+    info->displayWidth = 8;
+    const auto square = MakeConverter(info)->ConvertYuv(frame);
+    EXPECT_EQ(square->Width(), 8);
+}
