@@ -97,6 +97,7 @@ public:
     const std::vector<std::vector<VertexProjection>>& VertexProjections() const { return m_vertexProjections; }
     std::vector<std::vector<VertexProjection>>& VertexProjections() { return m_vertexProjections; }
     const std::vector<std::vector<FaceView>>& FaceViews() const { return m_faceViews; }
+    std::vector<std::vector<FaceView>>& FaceViews() { return m_faceViews; }
     const std::vector<int32_t>& ForcedFaces() const { return m_forcedFaces; }
     int Mode() const { return m_mode; }
     void SetMode(int mode) { m_mode = mode; }

@@ -238,7 +238,7 @@ void TextureMapper::LabelViews()
 void TextureMapper::LabelStage(size_t stage)
 {
     OrbMesh* mesh = m_fusion.GetMesh();
-    if (!mesh || stage >= m_stageLabels.size())
+    if (!mesh)
         return;
     const int views = static_cast<int>(m_vertexProjections.size());
     auto optimiser = BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this);
@@ -254,6 +254,8 @@ void TextureMapper::LabelStage(size_t stage)
     optimiser->Expand(Weights().cycles);
     LogEnergy("After total Energy %lld", optimiser->TotalEnergy());
     LogEnergy("After Smooth Energy %lld", optimiser->SmoothEnergy());
+    if (stage >= m_stageLabels.size())
+        m_stageLabels.resize(stage + 1);
     std::vector<int32_t>& labels = m_stageLabels[stage];
     labels.resize(mesh->Faces().size(), 0);
     for (size_t f = 0; f < mesh->Faces().size(); ++f) {
