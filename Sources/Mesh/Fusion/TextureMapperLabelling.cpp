@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 using vmesh::Float2;
 
 namespace {
@@ -60,6 +63,9 @@ int64_t TextureMapper::DataCost(size_t face, int label) const
         quality = m_faceViews[static_cast<size_t>(view)][face].quality;
     // Single precision, truncated, as the weights were tuned.
     const float cost = (1.0f - quality) * static_cast<float>(Weights().data);
+    // A NaN quality (a collapsed face) costs nothing rather than undefined.
+    if (!(std::fabs(cost) < 9e18f))
+        return 0;
     return static_cast<int64_t>(cost);
 }
 
