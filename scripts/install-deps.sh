@@ -35,6 +35,7 @@ PACKAGES=(
   libfftw3-dev view3dscene
   libjpeg-turbo-progs
   libxml2-utils
+  libboost-graph-dev libmaxflow-dev
 )
 PACKAGES+=("$@")
 

@@ -69,7 +69,7 @@ bool TextureMapper::RunAsync()
 
 bool TextureMapper::Run()
 {
-    m_useTune = m_preset && m_preset->TextureTune != 0 && m_tune;
+    m_useTune = UsesTune();
     m_forcedFaces.clear();
     QElapsedTimer watch;
     watch.start();
@@ -99,9 +99,8 @@ bool TextureMapper::Run()
         Progress(0.3f, "Tags initialization");
         InitializeTags();
         if (ViewCount() > 1 && m_labellingEnabled) {
-            // The graph-cut labelling keeps the best-view tags until it is
-            // part of this build.
             Progress(0.4f, "Texture mapping");
+            LabelViews();
         }
         Progress(0.5f, "UV post-processing");
         PostProcessUVs();
@@ -145,12 +144,13 @@ void TextureMapper::RunStage(size_t stage, const Stage& plan)
     OrbMesh& mesh = *m_fusion.GetMesh();
     std::vector<int32_t>& labels = m_stageLabels[stage];
     // Every textured face starts at its view's unshifted candidate, the
-    // labelling's own starting label, so a stage without labelling keeps
-    // the coordinates where they are.
+    // labelling's own starting label, so a stage the labelling skips (no
+    // current adjacency) keeps the coordinates where they are.
     for (size_t f = 0; f < mesh.Faces().size(); ++f) {
         const int32_t tag = mesh.Faces()[f].tag;
         labels[f] = tag >= 0 ? 9 * tag + kUnshiftedCandidate : 0;
     }
+    LabelStage(stage);
     for (size_t f = 0; f < mesh.Faces().size(); ++f) {
         const int32_t tag = mesh.Faces()[f].tag;
         if (tag < 0 || tag >= static_cast<int32_t>(m_vertexProjections.size()))

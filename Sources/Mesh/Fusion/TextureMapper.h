@@ -71,9 +71,33 @@ public:
     void InitializeTags();
     void PostProcessUVs();
 
+    // ---- View labelling (the "Texture mapping" step) ----
+    // Refines the tags by alpha-expansion: mode 1 over the V views, applied
+    // to faces with a view; nothing without a current face-face adjacency
+    // or with fewer than two labels. Logs the energies before and after.
+    void LabelViews();
+    // Mode 2 at stage s over the 9 V (view, shift) labels: faces with a
+    // view take the chosen view as tag and the label into StageLabels()[s].
+    void LabelStage(size_t stage);
+    struct LabellingWeights
+    {
+        int64_t data = 0;   // data-cost weight
+        int64_t smooth = 0; // smoothness multiplier
+        int steps = 0;      // samples per shared edge, minus one
+        int cycles = 0;     // expansion cycle limit; negative: no limit
+    };
+    LabellingWeights Weights() const;
+    // The costs the labelling minimises, for the current mode; labels are
+    // views in mode 1 and 9 view + shift in mode 2.
+    int64_t DataCost(size_t face, int label) const;
+    int64_t SmoothCost(int faceA, int faceB, int labelA, int labelB) const;
+    void SetStageLevel(int level) { m_stageLevel = level; }
+    const std::vector<std::vector<int32_t>>& StageLabels() const { return m_stageLabels; }
+
     const std::vector<std::vector<VertexProjection>>& VertexProjections() const { return m_vertexProjections; }
     std::vector<std::vector<VertexProjection>>& VertexProjections() { return m_vertexProjections; }
     const std::vector<std::vector<FaceView>>& FaceViews() const { return m_faceViews; }
+    std::vector<std::vector<FaceView>>& FaceViews() { return m_faceViews; }
     const std::vector<int32_t>& ForcedFaces() const { return m_forcedFaces; }
     int Mode() const { return m_mode; }
     void SetMode(int mode) { m_mode = mode; }
@@ -103,6 +127,11 @@ private:
     void InpaintShot(int view, class OrbDepthOccluding& occluder, const std::vector<float>& lowerCorners,
                      const std::vector<float>& allCorners);
     void Progress(float fraction, const char* text) const;
+    bool UsesTune() const;
+    // The two positions of faceA (in its corner order) that faceB shares;
+    // false when faceB is not among faceA's neighbours or shares fewer.
+    bool SharedEdge(int faceA, int faceB, int32_t& first, int32_t& second) const;
+    static int64_t SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper);
 
     OrbFusion& m_fusion;
     std::shared_ptr<const Preset> m_preset;

@@ -211,7 +211,7 @@ Scene Build(const Options& options)
     const float elevations[3] = {-25.0f, 15.0f, 50.0f};
     for (int i = 0; i < 24; ++i) {
         scene.views.push_back(Orbit(15.0f * i, elevations[i % 3], 0.75f));
-        scene.gains.push_back(options.perViewGains ? 1.0f + 0.08f * std::sin(float(i)) : 1.0f);
+        scene.gains.push_back(options.perViewGains ? 1.0f + options.gainAmplitude * std::sin(float(i)) : 1.0f);
     }
     scene.heldOut = {Orbit(7.5f, 30.0f, 0.7f), Orbit(187.5f, 40.0f, 0.68f)};
     return scene;

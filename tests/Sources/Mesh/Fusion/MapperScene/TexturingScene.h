@@ -36,6 +36,8 @@ struct Options
     int subdivisions = 5;        // 20 * 4^5 = 20480 sphere faces
     // Each turntable shot's colours scaled by its own gain (ShotGain).
     bool perViewGains = false;
+    // Gains run 1 +- this amplitude.
+    float gainAmplitude = 0.08f;
 };
 
 struct Scene

@@ -1,0 +1,274 @@
+// The texturing run's view labelling: costs and the expansion optimiser.
+#include "Sources/Mesh/Fusion/TextureMapper.h"
+
+#include "Sources/Mesh/Fusion/FusionMeshMath.h"
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/Fusion/ViewSampling.h"
+#include "Sources/Mesh/GraphCut/AlphaExpansion.h"
+#include "Sources/Utils/IntelParameters/FusionPreset.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+using vmesh::Float2;
+
+namespace {
+
+constexpr int kModeStages = 2;
+constexpr int kCandidates = 9;
+constexpr int kUnshiftedCandidate = 4;
+constexpr float kNotEvaluated = -100.0f;
+
+// t of sample j of n + 1 along an edge; the last sample sits exactly at 1.
+float SampleParameter(int j, int n) { return j == n ? 1.0f : static_cast<float>(j) / static_cast<float>(n); }
+
+Float2 Lerp(const Float2& a, const Float2& b, float t) { return {a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t}; }
+
+} // namespace
+
+bool TextureMapper::UsesTune() const { return m_preset && m_preset->TextureTune != 0 && m_tune; }
+
+TextureMapper::LabellingWeights TextureMapper::Weights() const
+{
+    LabellingWeights w;
+    if (UsesTune()) {
+        w.data = m_tune->GetDataCost();
+        w.smooth = m_tune->GetSmoothCost();
+        w.steps = static_cast<int>(m_tune->GetSmoothSteps());
+        w.cycles = static_cast<int>(m_tune->GetOptimizationSteps());
+    } else {
+        int data = 0;
+        viewsampling::TruncateToInt(m_dataWeight, data);
+        w.data = data;
+        w.smooth = 10;
+        w.steps = m_smoothSteps;
+        w.cycles = m_optimizationSteps;
+    }
+    return w;
+}
+
+int64_t TextureMapper::DataCost(size_t face, int label) const
+{
+    const int view = m_mode == kModeStages ? label / kCandidates : label;
+    if (m_mode == kModeStages) {
+        const OrbMesh* mesh = m_fusion.GetMesh();
+        if (!mesh || face >= mesh->Faces().size() || mesh->Faces()[face].tag < 0)
+            return 0;
+    }
+    float quality = kNotEvaluated;
+    if (view >= 0 && static_cast<size_t>(view) < m_faceViews.size() && face < m_faceViews[static_cast<size_t>(view)].size())
+        quality = m_faceViews[static_cast<size_t>(view)][face].quality;
+    // Single precision, truncated, as the weights were tuned.
+    const float cost = (1.0f - quality) * static_cast<float>(Weights().data);
+    // A NaN quality (a collapsed face) costs nothing rather than undefined.
+    if (!(std::fabs(cost) < 9e18f))
+        return 0;
+    return static_cast<int64_t>(cost);
+}
+
+bool TextureMapper::SharedEdge(int faceA, int faceB, int32_t& first, int32_t& second) const
+{
+    const OrbMesh& mesh = *m_fusion.GetMesh();
+    const std::vector<int32_t>& adjacency = mesh.FaceFace();
+    const size_t row = static_cast<size_t>(faceA) * 6;
+    if (row + 3 > adjacency.size())
+        return false;
+    if (adjacency[row] != faceB && adjacency[row + 1] != faceB && adjacency[row + 2] != faceB)
+        return false;
+    int32_t b[3];
+    for (int c = 0; c < 3; ++c)
+        b[c] = fusionmath::CornerPositionIndex(mesh, static_cast<size_t>(faceB), c);
+    int32_t found[2];
+    int matches = 0;
+    const std::vector<vmesh::Float3>& positions = mesh.Positions();
+    for (int c = 0; c < 3 && matches < 2; ++c) {
+        const int32_t a = fusionmath::CornerPositionIndex(mesh, static_cast<size_t>(faceA), c);
+        if (a < 0)
+            continue;
+        const vmesh::Float3& p = positions[static_cast<size_t>(a)];
+        for (int d = 0; d < 3; ++d) {
+            if (b[d] < 0)
+                continue;
+            const vmesh::Float3& q = positions[static_cast<size_t>(b[d])];
+            if (p.x == q.x && p.y == q.y && p.z == q.z) {
+                found[matches++] = a;
+                break;
+            }
+        }
+    }
+    if (matches < 2)
+        return false;
+    first = found[0];
+    second = found[1];
+    return true;
+}
+
+int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) const
+{
+    if (faceA == faceB || labelA == labelB)
+        return 0;
+    const OrbMesh* mesh = m_fusion.GetMesh();
+    if (!mesh || faceA < 0 || faceB < 0 || static_cast<size_t>(faceA) >= mesh->Faces().size()
+        || static_cast<size_t>(faceB) >= mesh->Faces().size())
+        return 0;
+    const bool staged = m_mode == kModeStages;
+    if (staged && (mesh->Faces()[static_cast<size_t>(faceA)].tag < 0 || mesh->Faces()[static_cast<size_t>(faceB)].tag < 0))
+        return 0;
+    int32_t e0 = 0, e1 = 0;
+    if (!SharedEdge(faceA, faceB, e0, e1))
+        return 0;
+    const LabellingWeights w = Weights();
+    if (w.steps < 0)
+        return 0;
+
+    // Edge ends in the two labels' views, and the images sampled.
+    struct Side
+    {
+        Float2 start, end;
+        const uint8_t* pixels = nullptr;
+        int width = 0, height = 0;
+    };
+    Side sides[2];
+    const int labels[2] = {labelA, labelB};
+    for (int k = 0; k < 2; ++k) {
+        const int view = staged ? labels[k] / kCandidates : labels[k];
+        const int candidate = staged ? labels[k] % kCandidates : kUnshiftedCandidate;
+        if (view < 0 || static_cast<size_t>(view) >= m_vertexProjections.size())
+            return 0;
+        const std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(view)];
+        if (static_cast<size_t>(std::max(e0, e1)) >= records.size())
+            return 0;
+        const VertexProjection& r0 = records[static_cast<size_t>(e0)];
+        const VertexProjection& r1 = records[static_cast<size_t>(e1)];
+        sides[k].start = staged ? r0.shiftedUV[candidate] : r0.uv;
+        sides[k].end = staged ? r1.shiftedUV[candidate] : r1.uv;
+        const vmesh::ShotImage* shot = m_fusion.GetShot(view + 1);
+        if (!shot || !shot->pixels)
+            continue; // no image reads as black
+        int width = static_cast<int>(shot->width), height = static_cast<int>(shot->height);
+        const uint8_t* pixels = shot->pixels;
+        if (staged && m_stageLevel > 0) {
+            const size_t level = static_cast<size_t>(std::min(m_stageLevel, 3) - 1);
+            const size_t shotIndex = static_cast<size_t>(view + 1);
+            width >>= (level + 1);
+            height >>= (level + 1);
+            const bool built = shotIndex < m_pyramids.size()
+                            && m_pyramids[shotIndex][level].size()
+                                   >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+            pixels = built ? m_pyramids[shotIndex][level].data() : nullptr;
+        }
+        sides[k].pixels = pixels;
+        sides[k].width = width;
+        sides[k].height = height;
+    }
+
+    int64_t sum = 0;
+    for (int j = 0; j <= w.steps; ++j) {
+        const float t = SampleParameter(j, w.steps);
+        viewsampling::Colour colours[2];
+        for (int k = 0; k < 2; ++k) {
+            const Float2 uv = Lerp(sides[k].start, sides[k].end, t);
+            colours[k] = staged ? viewsampling::Bilinear(sides[k].pixels, sides[k].width, sides[k].height, uv.u, uv.v)
+                                : viewsampling::Nearest(sides[k].pixels, sides[k].width, sides[k].height, uv.u, uv.v);
+        }
+        sum += viewsampling::Jump(colours[0], colours[1]);
+    }
+    return sum * w.smooth;
+}
+
+int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)
+{
+    return static_cast<const TextureMapper*>(mapper)->SmoothCost(faceA, faceB, labelA, labelB);
+}
+
+namespace {
+
+// The optimiser over the mesh's faces: three neighbours each (the face
+// across each edge, itself across a border), unit weights, the mapper's
+// costs. Empty when there is nothing to label.
+std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, int labels,
+                                                         graphcut::AlphaExpansion::SmoothCostFn smooth,
+                                                         TextureMapper& mapper)
+{
+    const size_t faces = mesh.Faces().size();
+    if (!mesh.IsFaceFaceValid() || mesh.FaceFace().size() < faces * 6 || faces > size_t(INT32_MAX / 3))
+        return {};
+    auto optimiser = graphcut::AlphaExpansion::Create(static_cast<int>(faces), labels);
+    if (!optimiser)
+        return {};
+    std::vector<int> counts(faces, 3), neighbours(faces * 3);
+    for (size_t f = 0; f < faces; ++f)
+        for (size_t e = 0; e < 3; ++e) {
+            const int32_t across = mesh.FaceFace()[f * 6 + e];
+            // A degenerate face has no neighbours; it stands for itself.
+            neighbours[f * 3 + e] = across >= 0 && static_cast<size_t>(across) < faces ? across : static_cast<int>(f);
+        }
+    if (!optimiser->SetAllNeighbours(counts, neighbours, std::vector<int64_t>(faces * 3, 1)))
+        return {};
+    optimiser->SetSmoothCost(smooth, &mapper);
+    std::vector<int64_t> costs(faces * static_cast<size_t>(labels));
+    for (size_t f = 0; f < faces; ++f)
+        for (int l = 0; l < labels; ++l)
+            costs[f * static_cast<size_t>(labels) + static_cast<size_t>(l)] = mapper.DataCost(f, l);
+    optimiser->SetDataCost(std::move(costs));
+    return optimiser;
+}
+
+void LogEnergy(const char* format, int64_t energy)
+{
+    LogHub::Log(QString::asprintf(format, static_cast<long long>(energy)), false);
+}
+
+} // namespace
+
+void TextureMapper::LabelViews()
+{
+    OrbMesh* mesh = m_fusion.GetMesh();
+    if (!mesh)
+        return;
+    const int views = static_cast<int>(m_vertexProjections.size());
+    auto optimiser = BuildOptimiser(*mesh, views, &TextureMapper::SmoothCostCallback, *this);
+    if (!optimiser)
+        return;
+    LogEnergy("Before %lld", optimiser->TotalEnergy());
+    const int64_t after = optimiser->Expand(Weights().cycles);
+    LogEnergy("After %lld", after);
+    for (size_t f = 0; f < mesh->Faces().size(); ++f)
+        if (mesh->Faces()[f].tag >= 0)
+            mesh->SetFaceTag(f, optimiser->Label(static_cast<int>(f)));
+}
+
+void TextureMapper::LabelStage(size_t stage)
+{
+    OrbMesh* mesh = m_fusion.GetMesh();
+    if (!mesh)
+        return;
+    const int views = static_cast<int>(m_vertexProjections.size());
+    auto optimiser = BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this);
+    if (!optimiser)
+        return;
+    for (size_t f = 0; f < mesh->Faces().size(); ++f) {
+        const int32_t tag = mesh->Faces()[f].tag;
+        if (tag >= 0 && tag < views)
+            optimiser->SetLabel(static_cast<int>(f), kCandidates * tag + kUnshiftedCandidate);
+    }
+    LogEnergy("Before total Energy %lld", optimiser->TotalEnergy());
+    LogEnergy("Before Smooth Energy %lld", optimiser->SmoothEnergy());
+    optimiser->Expand(Weights().cycles);
+    LogEnergy("After total Energy %lld", optimiser->TotalEnergy());
+    LogEnergy("After Smooth Energy %lld", optimiser->SmoothEnergy());
+    if (stage >= m_stageLabels.size())
+        m_stageLabels.resize(stage + 1);
+    std::vector<int32_t>& labels = m_stageLabels[stage];
+    labels.resize(mesh->Faces().size(), 0);
+    for (size_t f = 0; f < mesh->Faces().size(); ++f) {
+        if (mesh->Faces()[f].tag < 0)
+            continue;
+        const int label = optimiser->Label(static_cast<int>(f));
+        mesh->SetFaceTag(f, label / kCandidates);
+        labels[f] = label;
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Colour reads of the view labelling: three colour bytes of a 4-byte-a-pixel
+// image (rows from the top) at a texture coordinate (u across, v up). A read
+// outside the image is black.
+namespace viewsampling {
+
+using Colour = std::array<int, 3>;
+
+// int(value) where that is defined; false for NaN and out-of-range values.
+inline bool TruncateToInt(float value, int& out)
+{
+    if (!(value > -2147483520.0f && value < 2147483520.0f))
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+inline Colour Pixel(const uint8_t* pixels, int width, int x, int y)
+{
+    const uint8_t* p = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+// The pixel (int(u (W - 1)), H - int(v (H - 1)) - 1).
+inline Colour Nearest(const uint8_t* pixels, int width, int height, float u, float v)
+{
+    int x = 0, row = 0;
+    if (!pixels || width < 1 || height < 1 || !TruncateToInt(u * static_cast<float>(width - 1), x)
+        || !TruncateToInt(v * static_cast<float>(height - 1), row))
+        return {0, 0, 0};
+    const int64_t y = static_cast<int64_t>(height) - row - 1;
+    if (x < 0 || x >= width || y < 0 || y >= height)
+        return {0, 0, 0};
+    return Pixel(pixels, width, x, static_cast<int>(y));
+}
+
+// Bilinear between pixel centres; black unless all four pixels lie inside.
+inline Colour Bilinear(const uint8_t* pixels, int width, int height, float u, float v)
+{
+    const float x = u * static_cast<float>(width) - 0.5f;
+    const float y = (1.0f - v) * static_cast<float>(height) - 0.5f;
+    if (!pixels || !(std::isfinite(x) && std::isfinite(y)))
+        return {0, 0, 0};
+    const float fx0 = std::floor(x), fy0 = std::floor(y);
+    if (fx0 < 0.0f || fy0 < 0.0f || fx0 >= static_cast<float>(width - 1) || fy0 >= static_cast<float>(height - 1))
+        return {0, 0, 0};
+    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+    const float fx = x - fx0, fy = y - fy0;
+    const Colour p00 = Pixel(pixels, width, x0, y0), p10 = Pixel(pixels, width, x0 + 1, y0);
+    const Colour p01 = Pixel(pixels, width, x0, y0 + 1), p11 = Pixel(pixels, width, x0 + 1, y0 + 1);
+    Colour out{};
+    for (int c = 0; c < 3; ++c)
+        out[static_cast<size_t>(c)] = static_cast<int>(
+            ((1.0f - fx) * static_cast<float>(p00[static_cast<size_t>(c)]) + fx * static_cast<float>(p10[static_cast<size_t>(c)])) * (1.0f - fy)
+            + ((1.0f - fx) * static_cast<float>(p01[static_cast<size_t>(c)]) + fx * static_cast<float>(p11[static_cast<size_t>(c)])) * fy);
+    return out;
+}
+
+// int(|a - b| + 1): the colour jump of one edge sample.
+inline int64_t Jump(const Colour& a, const Colour& b)
+{
+    const double d0 = a[0] - b[0], d1 = a[1] - b[1], d2 = a[2] - b[2];
+    return static_cast<int64_t>(std::sqrt(d0 * d0 + d1 * d1 + d2 * d2) + 1.0);
+}
+
+} // namespace viewsampling

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Sources/Mesh/GraphCut/MaxFlow.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace graphcut {
+
+// Minimises E(l) = sum_i D(i, l_i) + sum_pairs w_ij * V(i, j, l_i, l_j)
+// over labellings l of `sites` sites with labels 0 ... labels - 1, by
+// alpha-expansion moves (Boykov, Veksler, Zabih) whose binary step is the
+// Kolmogorov-Zabih graph. Everything is 64-bit, so large costs neither wrap
+// nor saturate.
+//
+// A pair is the entry j of site i's neighbour list with j < i; a symmetric
+// neighbourhood thus counts each pair once, and a site listed as its own
+// neighbour adds nothing. V is called as (i, j, l_i, l_j) for such a pair.
+// A pair term that breaks the expansion condition V(a, b) + V(y, y) <=
+// V(a, y) + V(y, b) (y the expanded label) is truncated to meet it; a move
+// is kept only when the true energy falls, so no move raises it.
+class AlphaExpansion
+{
+public:
+    using SmoothCostFn = int64_t (*)(int siteA, int siteB, int labelA, int labelB, void* extra);
+
+    // Empty for fewer than two labels or no sites; backend defaults to
+    // OpenCV's graph.
+    static std::unique_ptr<AlphaExpansion> Create(int sites, int labels, std::unique_ptr<MaxFlow> backend = {});
+
+    int SiteCount() const { return m_sites; }
+    int LabelCount() const { return m_labels; }
+
+    // counts[i] neighbours per site, then the neighbours and their weights
+    // site after site. False (nothing changed) on mismatched sizes or an
+    // index out of range.
+    bool SetAllNeighbours(const std::vector<int>& counts, const std::vector<int>& neighbours,
+                          const std::vector<int64_t>& weights);
+    void SetSmoothCost(SmoothCostFn fn, void* extra);
+    // sites x labels costs, labels running fastest. False on a wrong size.
+    bool SetDataCost(std::vector<int64_t> costs);
+    // Labels start at 0; false for a site or label out of range.
+    bool SetLabel(int site, int label);
+    int Label(int site) const { return m_labelling[static_cast<size_t>(site)]; }
+    const std::vector<int>& Labels() const { return m_labelling; }
+
+    int64_t DataEnergy() const;
+    int64_t SmoothEnergy() const;
+    int64_t TotalEnergy() const { return DataEnergy() + SmoothEnergy(); }
+
+    // Runs at most `cycles` cycles (negative: no bound). A cycle expands
+    // labels 0 ... L - 1 in order; a cycle that leaves the energy unchanged
+    // ends the run. Returns the total energy.
+    int64_t Expand(int cycles);
+    // One expansion move on `alpha`; whether it lowered the energy.
+    bool ExpandLabel(int alpha);
+    // Builds the binary graph of expanding `alpha` from the current
+    // labelling into `flow`; nodeOfSite[i] is i's node, -1 for sites
+    // already at alpha. For benchmarks and tests of the backends.
+    void BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<int>& nodeOfSite) const;
+
+private:
+    AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);
+    // energy: the current labelling's total, updated when the move is kept.
+    bool TryExpansion(int alpha, int64_t& energy);
+    int64_t Smooth(int a, int b, int la, int lb) const;
+    int64_t SmoothEnergyOf(const std::vector<int>& labelling) const;
+    int64_t DataEnergyOf(const std::vector<int>& labelling) const;
+
+    int m_sites;
+    int m_labels;
+    std::unique_ptr<MaxFlow> m_flow;
+    std::vector<int> m_labelling;
+    std::vector<int64_t> m_dataCost;
+    // Pairs (i, j), j < i, with their weights.
+    std::vector<int> m_pairA, m_pairB;
+    std::vector<int64_t> m_pairWeight;
+    SmoothCostFn m_smooth = nullptr;
+    void* m_extra = nullptr;
+};
+
+} // namespace graphcut

@@ -1,0 +1,77 @@
+// Nearest and bilinear colour reads of the view labelling.
+#include "Sources/Mesh/Fusion/ViewSampling.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+using viewsampling::Colour;
+
+namespace {
+
+// 4 x 3 pixels; pixel (x, y) has colour (10 x, 10 y, 7).
+std::vector<uint8_t> Ramp()
+{
+    std::vector<uint8_t> image(4 * 3 * 4);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &image[size_t((y * 4 + x) * 4)];
+            p[0] = uint8_t(10 * x);
+            p[1] = uint8_t(10 * y);
+            p[2] = 7;
+            p[3] = 255;
+        }
+    return image;
+}
+
+} // namespace
+
+TEST(ViewSampling, NearestFlipsRowsAndReadsOutsideAsBlack)
+{
+    const std::vector<uint8_t> image = Ramp();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float u, v;
+        Colour expected;
+    } cases[] = {
+        {0.0f, 1.0f, {0, 0, 7}},          // top-left
+        {1.0f, 0.0f, {30, 20, 7}},        // bottom-right
+        {0.5f, 0.5f, {10, 10, 7}},        // int(1.5) = 1, 3 - int(1) - 1 = 1
+        {-1.0f, -1.0f, {0, 0, 0}},        // the untextured coordinate
+        {1.4f, 0.5f, {0, 0, 0}},          // x = int(4.2): right of the image
+        {0.5f, 1.6f, {0, 0, 0}},          // above it
+        {nan, 0.5f, {0, 0, 0}},
+        {1e30f, 0.5f, {0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(viewsampling::Nearest(image.data(), 4, 3, c.u, c.v), c.expected) << c.u << ", " << c.v;
+    EXPECT_EQ(viewsampling::Nearest(nullptr, 4, 3, 0.5f, 0.5f), (Colour{0, 0, 0}));
+}
+
+TEST(ViewSampling, BilinearBlendsPixelCentresAndNeedsAllFourInside)
+{
+    const std::vector<uint8_t> image = Ramp();
+    struct Case
+    {
+        float u, v;
+        Colour expected;
+    } cases[] = {
+        {0.125f, 0.75f, {0, 2, 7}},  // x = 0, y = 0.25: int(2.5)
+        {0.25f, 0.5f, {5, 10, 7}},   // halfway between x 0 and 1 on row 1
+        {0.5f, 0.5f, {15, 10, 7}},   // x = 1.5, y = 1
+        {0.1f, 0.5f, {0, 0, 0}},     // x0 = -1
+        {0.9f, 0.5f, {0, 0, 0}},     // x0 = 3 = w - 1
+        {0.5f, 0.1f, {0, 0, 0}},     // y0 = 2 = h - 1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(viewsampling::Bilinear(image.data(), 4, 3, c.u, c.v), c.expected) << c.u << ", " << c.v;
+}
+
+TEST(ViewSampling, JumpIsTheTruncatedDistancePlusOne)
+{
+    EXPECT_EQ(viewsampling::Jump({5, 5, 5}, {5, 5, 5}), 1);
+    EXPECT_EQ(viewsampling::Jump({0, 0, 0}, {255, 255, 255}), 442);
+    EXPECT_EQ(viewsampling::Jump({3, 0, 0}, {0, 4, 0}), 6);
+}

@@ -1,0 +1,261 @@
+// The expansion optimiser on small random problems checked by enumeration.
+#include "Sources/Mesh/GraphCut/AlphaExpansion.h"
+
+#include "tests/Sources/Mesh/GraphCut/RecordedGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+using graphcut::AlphaExpansion;
+
+namespace {
+
+// Sites with random data costs and a random symmetric neighbourhood; the
+// pair cost is scale(a, b) * metric(la, lb).
+struct Problem
+{
+    int sites = 0, labels = 0;
+    int metric = 0; // 0 Potts, 1 |la - lb| truncated at 2, 2 |la - lb|
+    std::vector<int64_t> data;
+    std::vector<std::vector<int>> neighbours;
+    std::vector<int64_t> scale; // sites x sites
+
+    static int64_t Metric(int kind, int la, int lb)
+    {
+        const int d = std::abs(la - lb);
+        return kind == 0 ? (d ? 1 : 0) : kind == 1 ? std::min(d, 2) : d;
+    }
+    static int64_t Smooth(int a, int b, int la, int lb, void* extra)
+    {
+        const Problem& p = *static_cast<Problem*>(extra);
+        return p.scale[static_cast<size_t>(a * p.sites + b)] * Metric(p.metric, la, lb);
+    }
+    // Pairs counted once, as the optimiser does.
+    int64_t Energy(const std::vector<int>& l) const
+    {
+        int64_t e = 0;
+        for (int i = 0; i < sites; ++i) {
+            e += data[static_cast<size_t>(i * labels + l[static_cast<size_t>(i)])];
+            for (int j : neighbours[static_cast<size_t>(i)])
+                if (j < i)
+                    e += Smooth(i, j, l[static_cast<size_t>(i)], l[static_cast<size_t>(j)], const_cast<Problem*>(this));
+        }
+        return e;
+    }
+    std::unique_ptr<AlphaExpansion> Optimiser()
+    {
+        auto opt = AlphaExpansion::Create(sites, labels);
+        std::vector<int> counts, list;
+        std::vector<int64_t> weights;
+        for (const auto& n : neighbours) {
+            counts.push_back(static_cast<int>(n.size()));
+            list.insert(list.end(), n.begin(), n.end());
+            weights.insert(weights.end(), n.size(), 1);
+        }
+        EXPECT_TRUE(opt->SetAllNeighbours(counts, list, weights));
+        opt->SetSmoothCost(&Problem::Smooth, this);
+        EXPECT_TRUE(opt->SetDataCost(data));
+        return opt;
+    }
+};
+
+Problem RandomProblem(std::mt19937& rng, int sites, int labels, int metric, int64_t unit = 1)
+{
+    Problem p;
+    p.sites = sites;
+    p.labels = labels;
+    p.metric = metric;
+    std::uniform_int_distribution<int> cost(0, 20), coin(0, 2);
+    for (int k = 0; k < sites * labels; ++k)
+        p.data.push_back(cost(rng) * unit);
+    p.neighbours.resize(static_cast<size_t>(sites));
+    p.scale.assign(static_cast<size_t>(sites * sites), 0);
+    for (int i = 0; i < sites; ++i)
+        for (int j = 0; j < i; ++j)
+            if (coin(rng) == 0) {
+                p.neighbours[static_cast<size_t>(i)].push_back(j);
+                p.neighbours[static_cast<size_t>(j)].push_back(i);
+                const int64_t s = (1 + cost(rng) / 3) * unit;
+                p.scale[static_cast<size_t>(i * sites + j)] = p.scale[static_cast<size_t>(j * sites + i)] = s;
+            }
+    return p;
+}
+
+bool NextLabelling(std::vector<int>& l, int labels)
+{
+    for (int& x : l) {
+        if (++x < labels)
+            return true;
+        x = 0;
+    }
+    return false;
+}
+
+// Whether any expansion move (any subset of sites switching to any alpha)
+// lowers the energy of l.
+bool SomeExpansionLowers(const Problem& p, const std::vector<int>& l)
+{
+    const int64_t energy = p.Energy(l);
+    for (int alpha = 0; alpha < p.labels; ++alpha)
+        for (uint32_t mask = 1; mask < (1u << p.sites); ++mask) {
+            std::vector<int> moved = l;
+            for (int i = 0; i < p.sites; ++i)
+                if (mask & (1u << i))
+                    moved[static_cast<size_t>(i)] = alpha;
+            if (p.Energy(moved) < energy)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TEST(AlphaExpansion, RefusesFewerThanTwoLabelsOrNoSites)
+{
+    EXPECT_FALSE(AlphaExpansion::Create(0, 3));
+    EXPECT_FALSE(AlphaExpansion::Create(4, 1));
+    EXPECT_FALSE(AlphaExpansion::Create(4, 0));
+    EXPECT_TRUE(AlphaExpansion::Create(1, 2));
+}
+
+TEST(AlphaExpansion, RejectsMalformedInput)
+{
+    auto opt = AlphaExpansion::Create(3, 2);
+    EXPECT_FALSE(opt->SetDataCost(std::vector<int64_t>(5, 0)));
+    EXPECT_FALSE(opt->SetAllNeighbours({1, 1}, {1, 0}, {1, 1}));       // too few counts
+    EXPECT_FALSE(opt->SetAllNeighbours({1, 1, 1}, {1, 0, 3}, {1, 1, 1})); // site out of range
+    EXPECT_FALSE(opt->SetAllNeighbours({1, 1, 1}, {1, 0}, {1, 1}));     // counts and list disagree
+    EXPECT_FALSE(opt->SetLabel(3, 0));
+    EXPECT_FALSE(opt->SetLabel(0, 2));
+}
+
+TEST(AlphaExpansion, TwoLabelsReachTheGlobalOptimum)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 60; ++round) {
+        const int sites = 1 + round % 10;
+        Problem p = RandomProblem(rng, sites, 2, round % 3);
+        auto opt = p.Optimiser();
+        const int64_t reported = opt->Expand(-1);
+        int64_t best = INT64_MAX;
+        std::vector<int> l(static_cast<size_t>(sites), 0);
+        do
+            best = std::min(best, p.Energy(l));
+        while (NextLabelling(l, 2));
+        EXPECT_EQ(reported, best) << "round " << round;
+        EXPECT_EQ(p.Energy(opt->Labels()), best);
+    }
+}
+
+TEST(AlphaExpansion, NoExpansionMoveLowersTheResult)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        const int labels = 3 + round % 2;
+        const int sites = 2 + round % 9;
+        Problem p = RandomProblem(rng, sites, labels, round % 3);
+        auto opt = p.Optimiser();
+        const int64_t reported = opt->Expand(-1);
+        EXPECT_EQ(reported, p.Energy(opt->Labels()));
+        EXPECT_EQ(opt->TotalEnergy(), opt->DataEnergy() + opt->SmoothEnergy());
+        EXPECT_FALSE(SomeExpansionLowers(p, opt->Labels())) << "round " << round;
+    }
+}
+
+TEST(AlphaExpansion, EnergiesEqualAnIndependentSum)
+{
+    std::mt19937 rng(3);
+    // Large units: energies far beyond 32 bits must not wrap.
+    Problem p = RandomProblem(rng, 9, 4, 2, int64_t(2254200000));
+    auto opt = p.Optimiser();
+    std::uniform_int_distribution<int> label(0, 3);
+    std::vector<int> start;
+    for (int i = 0; i < 9; ++i) {
+        start.push_back(label(rng));
+        ASSERT_TRUE(opt->SetLabel(i, start.back()));
+    }
+    int64_t data = 0;
+    for (int i = 0; i < 9; ++i)
+        data += p.data[static_cast<size_t>(i * 4 + start[static_cast<size_t>(i)])];
+    EXPECT_EQ(opt->DataEnergy(), data);
+    EXPECT_EQ(opt->SmoothEnergy(), p.Energy(start) - data);
+    EXPECT_GT(opt->TotalEnergy(), int64_t(1) << 32);
+    const int64_t after = opt->Expand(-1);
+    EXPECT_LE(after, p.Energy(start));
+    EXPECT_EQ(after, p.Energy(opt->Labels()));
+}
+
+TEST(AlphaExpansion, CycleLimits)
+{
+    std::mt19937 rng(5);
+    for (int round = 0; round < 20; ++round) {
+        Problem p = RandomProblem(rng, 8, 4, round % 3);
+        std::vector<int> start(8);
+        for (int i = 0; i < 8; ++i)
+            start[static_cast<size_t>(i)] = (i * 3 + round) % 4;
+
+        auto none = p.Optimiser();
+        auto one = p.Optimiser();
+        auto byHand = p.Optimiser();
+        auto all = p.Optimiser();
+        for (int i = 0; i < 8; ++i)
+            for (auto* o : {none.get(), one.get(), byHand.get(), all.get()})
+                o->SetLabel(i, start[static_cast<size_t>(i)]);
+
+        EXPECT_EQ(none->Expand(0), p.Energy(start));
+        EXPECT_EQ(none->Labels(), start);
+
+        one->Expand(1);
+        for (int alpha = 0; alpha < 4; ++alpha)
+            byHand->ExpandLabel(alpha);
+        EXPECT_EQ(one->Labels(), byHand->Labels());
+
+        const int64_t converged = all->Expand(-1);
+        EXPECT_LE(converged, one->TotalEnergy());
+        const std::vector<int> settled = all->Labels();
+        EXPECT_EQ(all->Expand(1), converged);
+        EXPECT_EQ(all->Labels(), settled);
+    }
+}
+
+TEST(AlphaExpansion, SitesWithoutNeighboursTakeTheirCheapestLabel)
+{
+    auto opt = AlphaExpansion::Create(3, 3);
+    ASSERT_TRUE(opt->SetDataCost({5, 1, 9, /**/ 0, 4, 4, /**/ 7, 7, 2}));
+    EXPECT_EQ(opt->Expand(-1), 3);
+    EXPECT_EQ(opt->Labels(), (std::vector<int>{1, 0, 2}));
+}
+
+TEST(AlphaExpansion, NonMetricPairCostsNeverRaiseTheEnergy)
+{
+    // V(0, 2) exceeds V(0, 1) + V(1, 2): expanding 1 over a 0-2 pair breaks
+    // the cut's condition and is truncated.
+    static const int64_t table[3][3] = {{0, 1, 50}, {1, 0, 1}, {50, 1, 0}};
+    struct Chain
+    {
+        static int64_t Smooth(int, int, int la, int lb, void*) { return table[la][lb]; }
+    };
+    auto opt = AlphaExpansion::Create(4, 3);
+    ASSERT_TRUE(opt->SetAllNeighbours({1, 2, 2, 1}, {1, 0, 2, 1, 3, 2}, {1, 1, 1, 1, 1, 1}));
+    opt->SetSmoothCost(&Chain::Smooth, nullptr);
+    ASSERT_TRUE(opt->SetDataCost({0, 3, 9, /**/ 0, 3, 9, /**/ 9, 3, 0, /**/ 9, 3, 0}));
+    const int64_t start = opt->TotalEnergy();
+    EXPECT_EQ(start, 0 + 0 + 9 + 9);
+    const int64_t after = opt->Expand(-1);
+    EXPECT_LE(after, start);
+    EXPECT_EQ(after, opt->TotalEnergy());
+}
+
+TEST(AlphaExpansion, SelfNeighboursAddNothing)
+{
+    auto opt = AlphaExpansion::Create(2, 2);
+    ASSERT_TRUE(opt->SetAllNeighbours({2, 2}, {0, 1, 1, 0}, {1, 1, 1, 1}));
+    opt->SetSmoothCost([](int a, int b, int la, int lb, void*) -> int64_t { return a == b ? 1000 : (la != lb) * 3; },
+                       nullptr);
+    ASSERT_TRUE(opt->SetDataCost({0, 1, 2, 0}));
+    EXPECT_EQ(opt->TotalEnergy(), 2); // labels (0, 0): data 0 + 2, no self pair
+    EXPECT_EQ(opt->Expand(-1), 1); // (1, 1)
+}

@@ -1,0 +1,146 @@
+// OpenCV's max-flow behind the backend interface against Boost's
+// Boykov-Kolmogorov on the graphs of real expansion moves.
+#include "Sources/Mesh/GraphCut/AlphaExpansion.h"
+#include "Sources/Mesh/GraphCut/MaxFlow.h"
+
+#include "tests/Sources/Mesh/GraphCut/BoostMaxFlow.h"
+#include "tests/Sources/Mesh/GraphCut/RecordedGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace graphcuttest;
+
+namespace {
+
+struct Grid
+{
+    int width, height, labels;
+    std::vector<int64_t> data;
+    int64_t unit;
+
+    static int64_t Smooth(int, int, int la, int lb, void* extra)
+    {
+        const Grid& g = *static_cast<Grid*>(extra);
+        return la == lb ? 0 : g.unit * (1 + std::abs(la - lb) % 3);
+    }
+};
+
+std::unique_ptr<graphcut::AlphaExpansion> GridOptimiser(Grid& g, std::mt19937& rng)
+{
+    const int sites = g.width * g.height;
+    auto opt = graphcut::AlphaExpansion::Create(sites, g.labels);
+    std::vector<int> counts, neighbours;
+    std::vector<int64_t> weights;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            int count = 0;
+            const int around[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& p : around)
+                if (p[0] >= 0 && p[1] >= 0 && p[0] < g.width && p[1] < g.height) {
+                    neighbours.push_back(p[1] * g.width + p[0]);
+                    weights.push_back(1);
+                    ++count;
+                }
+            counts.push_back(count);
+        }
+    EXPECT_TRUE(opt->SetAllNeighbours(counts, neighbours, weights));
+    std::uniform_int_distribution<int> cost(0, 40);
+    g.data.clear();
+    for (int k = 0; k < sites * g.labels; ++k)
+        g.data.push_back(cost(rng) * g.unit);
+    opt->SetSmoothCost(&Grid::Smooth, &g);
+    EXPECT_TRUE(opt->SetDataCost(g.data));
+    return opt;
+}
+
+} // namespace
+
+TEST(MaxFlow, GcGraphMatchesBoostOnExpansionGraphs)
+{
+    std::mt19937 rng(21);
+    int compared = 0;
+    for (int64_t unit : {int64_t(1), int64_t(2254200000)}) {
+        Grid g{17, 13, 5, {}, unit};
+        auto opt = GridOptimiser(g, rng);
+        for (int cycle = 0; cycle < 2; ++cycle)
+            for (int alpha = 0; alpha < g.labels; ++alpha) {
+                RecordedGraph recorded;
+                std::vector<int> nodeOfSite;
+                opt->BuildExpansionGraph(alpha, recorded, nodeOfSite);
+                if (recorded.nodes == 0)
+                    continue;
+                auto gc = graphcut::CreateGcGraphMaxFlow();
+                recorded.ReplayInto(*gc);
+                const int64_t flow = gc->Solve();
+                EXPECT_EQ(flow, BoostMaxFlow(recorded)) << "unit " << unit << " alpha " << alpha;
+                // The reported sides form a cut of exactly that capacity.
+                std::vector<bool> side;
+                for (int n = 0; n < recorded.nodes; ++n)
+                    side.push_back(gc->OnSourceSide(n));
+                EXPECT_EQ(recorded.CutCapacity(side), flow);
+                ++compared;
+                opt->ExpandLabel(alpha);
+            }
+    }
+    EXPECT_GT(compared, 10);
+}
+
+TEST(MaxFlow, GraphWithoutPairEdgesIsSolvedFromItsTerminals)
+{
+    auto gc = graphcut::CreateGcGraphMaxFlow();
+    gc->Reset(3, 0);
+    gc->AddTerminalEdges(0, 5, 2);
+    gc->AddTerminalEdges(1, 1, 4);
+    gc->AddTerminalEdges(2, 0, 0);
+    gc->AddTerminalEdges(1, 2, 0); // accumulates: 3 from the source, 4 to the sink
+    gc->AddEdge(2, 2, 9, 9);       // a self edge is no pair edge
+    EXPECT_EQ(gc->Solve(), 2 + 3);
+    EXPECT_TRUE(gc->OnSourceSide(0));
+    EXPECT_FALSE(gc->OnSourceSide(1));
+
+    // The same backend then solves a graph with pair edges.
+    gc->Reset(2, 1);
+    gc->AddTerminalEdges(0, 10, 0);
+    gc->AddTerminalEdges(1, 0, 10);
+    gc->AddEdge(0, 1, 3, 0);
+    EXPECT_EQ(gc->Solve(), 3);
+    EXPECT_TRUE(gc->OnSourceSide(0));
+    EXPECT_FALSE(gc->OnSourceSide(1));
+}
+
+TEST(MaxFlow, ReportedSidesFormAMinimumCutOnRandomGraphs)
+{
+    // Small enough to enumerate every cut; sparse enough that orphaned
+    // nodes end in neither search tree.
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> capacity(0, 9), coin(0, 3);
+    for (int round = 0; round < 300; ++round) {
+        RecordedGraph g;
+        const int nodes = 2 + round % 11;
+        g.Reset(nodes, 0);
+        for (int n = 0; n < nodes; ++n)
+            g.AddTerminalEdges(n, coin(rng) ? 0 : capacity(rng), coin(rng) ? 0 : capacity(rng));
+        for (int i = 0; i < nodes; ++i)
+            for (int j = i + 1; j < nodes; ++j)
+                if (coin(rng) == 0)
+                    g.AddEdge(i, j, capacity(rng), capacity(rng));
+        auto gc = graphcut::CreateGcGraphMaxFlow();
+        g.ReplayInto(*gc);
+        const int64_t flow = gc->Solve();
+        int64_t best = INT64_MAX;
+        for (uint32_t mask = 0; mask < (1u << nodes); ++mask) {
+            std::vector<bool> side;
+            for (int n = 0; n < nodes; ++n)
+                side.push_back((mask & (1u << n)) != 0);
+            best = std::min(best, g.CutCapacity(side));
+        }
+        std::vector<bool> side;
+        for (int n = 0; n < nodes; ++n)
+            side.push_back(gc->OnSourceSide(n));
+        ASSERT_EQ(flow, best) << "round " << round;
+        ASSERT_EQ(g.CutCapacity(side), best) << "round " << round;
+        ASSERT_EQ(BoostMaxFlow(g), best) << "round " << round;
+    }
+}
