@@ -139,7 +139,6 @@ TEST_F(RecDepthMapFile, SavedMapsLoadAgainAndReadOutside)
     ASSERT_TRUE(map.AddSample(0, 0, 0.3f, 0.02f));
     ASSERT_TRUE(map.AddSample(2, 1, 0.5f, -0.25f));
     map.FillHoles();
-    map.Cell(0).Keys(); // tangents are still stale; the file keeps them as they are
     ASSERT_TRUE(RecDepthMap::Save(map, "saved.ddm"));
 
     RecDepthMap loaded(Sensor());
@@ -180,6 +179,15 @@ TEST_F(RecDepthMapFile, SavedMapsLoadAgainAndReadOutside)
     ASSERT_EQ(index.size(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(index[i].toInt(), map.CellIndex(i));
+
+    // Tangents as stored by another writer survive a load and a save.
+    ASSERT_TRUE(PeerWriteCells("peer.ddm", 2, 1, "[[[0.5, 0.25, 0.1], [0.75, -0.125, 0.2]]]", "[0, 0]"));
+    RecDepthMap peer(Sensor());
+    ASSERT_TRUE(peer.Load("peer.ddm"));
+    ASSERT_TRUE(RecDepthMap::Save(peer, "again.ddm"));
+    std::ifstream a("peer.ddm", std::ios::binary), b("again.ddm", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>()),
+              std::string(std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>()));
 }
 
 TEST_F(RecDepthMapFile, InconsistentFilesAreRefusedAndTheMapKept)
