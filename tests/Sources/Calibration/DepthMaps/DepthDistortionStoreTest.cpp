@@ -98,6 +98,9 @@ TEST_F(DepthDistortionStoreTest, EveryDamagedFileIsRefusedWithTheOldMapKept)
     const std::string valid = ReadBytes("DDM/A.ddm");
     ASSERT_TRUE(store.LoadDdm(Sensor("A"), "DDM"));
     const DepthDistortionMap* map = store.FindMap("A");
+    const QJsonObject read = ddmtest::PeerRead("DDM/A.ddm");
+    EXPECT_EQ(read["layout"].toString(), QStringLiteral("distortion"));
+    EXPECT_EQ(read["coefficients"].toArray().size(), 6);
 
     auto withInt = [&valid](std::size_t at, std::int32_t value) {
         std::string bytes = valid;
@@ -116,6 +119,9 @@ TEST_F(DepthDistortionStoreTest, EveryDamagedFileIsRefusedWithTheOldMapKept)
     for (const std::string& bytes : damaged) {
         WriteBytes("DDM/A.ddm", bytes);
         EXPECT_FALSE(store.LoadDdm(Sensor("A"), "DDM")) << bytes.size() << " bytes";
+        if (bytes.size() >= 4) { // the outside reader refuses it too
+            EXPECT_TRUE(ddmtest::PeerRead("DDM/A.ddm").isEmpty()) << bytes.size() << " bytes";
+        }
         ASSERT_EQ(store.FindMap("A"), map);
         EXPECT_EQ(map->width, 2);
         EXPECT_FLOAT_EQ(store.Correct("A", 1, 0, 10), 8);

@@ -226,6 +226,9 @@ TEST_F(RecDepthMapFile, InconsistentFilesAreRefusedAndTheMapKept)
     for (const Case& c : cases) {
         std::ofstream("case.ddm", std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
         EXPECT_FALSE(map.Load("case.ddm")) << c.what << " (" << c.bytes.size() << " bytes)";
+        if (c.bytes.compare(0, 4, "DDMF") != 0) { // the outside reader refuses it too
+            EXPECT_TRUE(PeerRead("case.ddm").isEmpty()) << c.what;
+        }
         ASSERT_EQ(map.Width(), 2) << c.what;
         ASSERT_EQ(map.CellCount(), 1);
         EXPECT_EQ(map.CellIndex(0), 0);
