@@ -2,7 +2,7 @@
 
 #include "recorder/RecFrameData.h"
 
-#include "Sources/Calibration/DepthCurve/DepthCalibrationCurve.h"
+#include "Sources/Calibration/DepthCurve/DepthCalibration.h"
 #include "Sources/Calibration/DepthMaps/DepthDistortionStore.h"
 #include "Sources/Device/Canon/LensModel/LensModel.h"
 #include "Sources/Device/DeviceConfig.h"
@@ -38,8 +38,9 @@ struct DepthSetup
     bool hasOffset = false;
     double gain = 1, bias = 0;
     bool curve = false;
-    DepthCalibrationCurve depthCurve;
-    bool applyMap = false;
+    DepthCalibration depthCurve;
+    // The device's depth-distortion map when it is to be applied.
+    const DepthDistortionMap* map = nullptr;
     const DeviceConfig* config = nullptr;
     bool projectColor = false;
     bool useIntrinsics = false;
@@ -57,10 +58,11 @@ bool ReadSetup(const RecFrameData& depth, bool applyDepthCurve, bool applyDistor
     s.height = GetResolutionY(info);
     s.id = info.Identifier();
     const char* id = s.id.c_str();
-    s.curve = applyDepthCurve && s.depthCurve.Load(s.id);
+    s.curve = applyDepthCurve && s.depthCurve.LoadFromDeviceConfig(s.id);
     s.hasScale = GetDeviceConfigDouble(id, "DEPTH_SCALE", &s.scale);
     s.hasOffset = GetDeviceConfigDouble(id, "DC0", &s.gain) && GetDeviceConfigDouble(id, "DC1", &s.bias);
-    s.applyMap = applyDistortionMap && RecDeviceManager::Instance().GetCalibrationStore().HasMap(s.id);
+    if (applyDistortionMap)
+        s.map = RecDeviceManager::Instance().GetCalibrationStore().FindMap(s.id);
     s.config = GetDeviceConfig(id);
     s.projectColor = s.config && s.config->valid && s.config->hasTransform;
     s.useIntrinsics = s.config && s.config->hasDepthIntrinsics;
@@ -128,8 +130,8 @@ bool PointImageBranch(RecPointCloud& out, const RecFrameSet& set, float minZ, fl
     if (set.depth.bytes.size() < cells * 2 || set.pointCloud.bytes.size() < cells * 16)
         return false;
     const std::string& id = set.depth.info.Identifier();
-    const DepthDistortionStore& store = RecDeviceManager::Instance().GetCalibrationStore();
-    const bool applyMap = applyDistortionMap && store.HasMap(id);
+    const DepthDistortionMap* map =
+        applyDistortionMap ? RecDeviceManager::Instance().GetCalibrationStore().FindMap(id) : nullptr;
     const float minusInf = -std::numeric_limits<float>::infinity();
     for (int row = 0; row < h; ++row)
         for (int column = 0; column < w; ++column) {
@@ -142,8 +144,8 @@ bool PointImageBranch(RecPointCloud& out, const RecFrameSet& set, float minZ, fl
             if (f[0] == minusInf || f[1] == minusInf || f[2] == minusInf || f[2] == 0)
                 continue;
             float z = f[2] * 1000.0f;
-            if (applyMap)
-                z = store.CorrectDepth(id, column, row, z);
+            if (map)
+                z = DepthDistortionStore::Correct(*map, column, row, z);
             z /= 10000.0f;
             if (!(minZ < z && z < maxZ))
                 continue;
@@ -196,14 +198,13 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
     double irScale = 1;
     colour.info.GetAttribute("IR_SCALE", &irScale);
     const std::int32_t colourType = colour.info.PixelType();
-    const DepthDistortionStore& store = RecDeviceManager::Instance().GetCalibrationStore();
 
     for (int column = 0; column < w; ++column)
         for (int row = 0; row < h; ++row) {
             const std::size_t cell = static_cast<std::size_t>(row) * w + column;
             float v = DepthSample(set.depth.bytes, cell);
-            if (s.applyMap)
-                v = store.CorrectDepth(s.id, column, row, v);
+            if (s.map)
+                v = DepthDistortionStore::Correct(*s.map, column, row, v);
             if (s.hasScale)
                 v = static_cast<float>(v * s.scale);
             if (s.hasOffset)
@@ -260,8 +261,8 @@ RecPoint DepthPixelToPoint(std::uint16_t raw, int column, int row, const RecFram
     if (!ReadSetup(depthPart, applyDepthCurve, applyDistortionMap, s) || s.maxDepth == s.minDepth)
         return zero;
     std::uint16_t v = raw;
-    if (s.applyMap)
-        v = Wrap16(RecDeviceManager::Instance().GetCalibrationStore().CorrectDepth(s.id, column, row, v));
+    if (s.map)
+        v = Wrap16(DepthDistortionStore::Correct(*s.map, column, row, v));
     if (s.hasScale)
         v = Wrap16(v * s.scale);
     if (s.hasOffset)

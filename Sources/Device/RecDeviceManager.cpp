@@ -60,6 +60,7 @@ RecDeviceManager::~RecDeviceManager()
     PreferredDeviceIds::Instance().Clear();
     m_creators->ClearAll();
     m_creators.reset();
+    m_store->Clear();
     m_store.reset();
 }
 
@@ -169,7 +170,7 @@ void RecDeviceManager::LoadDepthDistortionMap(const RecDeviceInfo& info)
     if (FindDepthMap(info.Identifier()))
         return;
     std::string path;
-    if (!ddm::MapFilePath(".", info.Identifier(), path))
+    if (!ddm::WorkingFolderFileName(info.Identifier(), path))
         return;
     auto map = std::make_unique<RecDepthMap>(info);
     if (!map->Load(path))

@@ -128,7 +128,9 @@ TEST(DepthFrameToPointCloud, CorrectionsFromConfigurationAndDistortionMap)
   <device><serial value="EXP"/><attributes DEPTH_CALIB_A0="0.1" DEPTH_CALIB_A1="2" DEPTH_CALIB_TYPE="1"/></device>
   <device><serial value="LOG"/><attributes DEPTH_CALIB_A0="0.1" DEPTH_CALIB_A1="0.05" DEPTH_CALIB_TYPE="2"/></device>
 </main>)");
-    ASSERT_TRUE(RecDeviceManager::Instance().GetCalibrationStore().SetCoefficients("MAP", 1, 1, {0, 0, 100}));
+    DepthDistortionMap* map = RecDeviceManager::Instance().GetCalibrationStore().FindOrMakeMap("MAP");
+    ASSERT_NE(map, nullptr);
+    *map = DepthDistortionMap{1, 1, {0, 0, 100}};
 
     struct Case
     {

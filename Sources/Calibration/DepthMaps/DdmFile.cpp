@@ -5,28 +5,35 @@
 
 #include <QString>
 
-#include <cstring>
-#include <fstream>
-
 namespace ddm {
 
-FileCheck CheckFile(const std::string& path)
+namespace {
+
+void LogRefused(const std::string& identifier)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return FileCheck::CannotOpen;
-    char signature[4] = {};
-    if (!file.read(signature, sizeof(signature)) || std::memcmp(signature, "DDMF", 4) != 0)
-        return FileCheck::BadSignature;
-    return FileCheck::Opened;
+    LogHub::Log(QStringLiteral("Depth map name refused for device %1").arg(QString::fromStdString(identifier)), false);
 }
+
+} // namespace
 
 bool MapFilePath(const std::string& folder, const std::string& identifier, std::string& path)
 {
     if (vpath::ContainedPath(folder, identifier + ".ddm", path))
         return true;
-    LogHub::Log(QStringLiteral("Depth map name refused for device %1").arg(QString::fromStdString(identifier)), false);
+    LogRefused(identifier);
     return false;
+}
+
+bool WorkingFolderFileName(const std::string& identifier, std::string& path)
+{
+    std::string joined;
+    if (!vpath::ContainedPath(".", identifier + ".ddm", joined)) {
+        path.clear();
+        LogRefused(identifier);
+        return false;
+    }
+    path = identifier + ".ddm";
+    return true;
 }
 
 } // namespace ddm

@@ -1,71 +1,151 @@
 #include "Sources/Calibration/DepthMaps/DepthDistortionStore.h"
 
 #include "Sources/Calibration/DepthMaps/DdmFile.h"
+#include "Sources/Device/RecDeviceInfo.h"
+#include "Sources/Utils/BinaryStreams/BiReadFileStream.h"
+#include "Sources/Utils/LogHub/LogErrorWithArg.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
 #include <QString>
 
-int DepthDistortionStore::LoadDdm(const RecDeviceInfo& info, const std::string& folder)
+#include <cstring>
+
+namespace {
+
+constexpr std::int64_t kHeaderBytes = 12;
+
+std::int32_t LittleEndianInt32(const unsigned char* bytes)
 {
+    const std::uint32_t bits = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
+                               | std::uint32_t(bytes[3]) << 24;
+    std::int32_t value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+float LittleEndianFloat(const unsigned char* bytes)
+{
+    const std::int32_t bits = LittleEndianInt32(bytes);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+// The coefficients of a file whose signature has been read: the size must be
+// sane and the file exactly as long as the size says.
+bool ReadCoefficients(BiReadFileStream& file, std::int32_t& width, std::int32_t& height, std::vector<float>& out)
+{
+    unsigned char size[8];
+    if (!file.ReadBytes(size, 8))
+        return false;
+    width = LittleEndianInt32(size);
+    height = LittleEndianInt32(size + 4);
+    if (width < 1 || height < 1 || width > DepthDistortionStore::kMaxSide || height > DepthDistortionStore::kMaxSide)
+        return false;
+    const std::int64_t values = std::int64_t(width) * height * 3;
+    if (file.Size64() != kHeaderBytes + values * 4 || file.RemainingBytes64() != values * 4)
+        return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(values) * 4);
+    if (!file.ReadBytes(bytes.data(), static_cast<std::int32_t>(bytes.size())))
+        return false;
+    std::vector<float> coefficients(static_cast<std::size_t>(values));
+    for (std::size_t i = 0; i < coefficients.size(); ++i)
+        coefficients[i] = LittleEndianFloat(&bytes[i * 4]);
+    out.swap(coefficients);
+    return true;
+}
+
+} // namespace
+
+bool DepthDistortionStore::LoadDdm(const RecDeviceInfo& info, const std::string& folder)
+{
+    const std::string& identifier = info.Identifier();
     std::string path;
-    if (!ddm::MapFilePath(folder, info.Identifier(), path))
-        return 0;
+    if (!ddm::MapFilePath(folder, identifier, path))
+        return false;
     const QString shown = QString::fromStdString(path);
-    switch (ddm::CheckFile(path)) {
-    case ddm::FileCheck::CannotOpen:
+    BiReadFileStream file;
+    if (!file.Open(BiString(path.c_str()))) {
         LogHub::Log(QStringLiteral("Can't load ddm file %1").arg(shown), false);
-        return 0;
-    case ddm::FileCheck::BadSignature:
-        LogHub::Log(QStringLiteral("Invalid file signature %1").arg(shown), false);
-        return 0;
-    case ddm::FileCheck::Opened:
-        break;
+        return false;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_entries[info.Identifier()] = Entry{info, path};
+    char signature[4] = {};
+    if (!file.ReadBytes(signature, 4) || std::memcmp(signature, "DDMF", 4) != 0) {
+        LogErrorWithArg(QStringLiteral("Invalid file signature %s"), path.c_str());
+        file.Close();
+        return false;
     }
+    // Read whole before anything changes: a short file must not leave a map
+    // without the coefficients its size promises.
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<float> coefficients;
+    const bool read = ReadCoefficients(file, width, height, coefficients);
+    file.Close();
+    if (!read) {
+        LogErrorWithArg(QStringLiteral("Invalid ddm file %s"), path.c_str());
+        return false;
+    }
+    DepthDistortionMap* map = FindOrMakeMap(identifier);
+    if (!map)
+        return false;
+    map->width = width;
+    map->height = height;
+    map->coefficients.swap(coefficients);
     LogHub::Log(QStringLiteral("DDM loaded from %1").arg(shown), false);
-    return 1;
+    return true;
+}
+
+const DepthDistortionStore::Entry* DepthDistortionStore::Find(const std::string& identifier) const
+{
+    bool found = false;
+    const std::int32_t at = m_maps.FindIndex(bihash::KeyOf(identifier), found);
+    return found ? &m_maps.SortedAt(at) : nullptr;
+}
+
+const DepthDistortionMap* DepthDistortionStore::FindMap(const std::string& identifier) const
+{
+    return m_maps.Find(identifier);
 }
 
 bool DepthDistortionStore::HasMap(const std::string& identifier) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_grids.count(identifier) != 0;
+    return FindMap(identifier) != nullptr;
 }
 
-bool DepthDistortionStore::HasEntry(const std::string& identifier) const
+float DepthDistortionStore::Correct(const DepthDistortionMap& map, int column, int row, float d)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries.count(identifier) != 0;
+    if (column < 0 || row < 0 || column >= map.width || row >= map.height)
+        return d;
+    const std::size_t at = (static_cast<std::size_t>(row) * static_cast<std::size_t>(map.width) + column) * 3;
+    if (at + 3 > map.coefficients.size())
+        return d;
+    const float* c = &map.coefficients[at];
+    return d - ((d * c[0]) * d + d * c[1] + c[2]);
 }
 
-float DepthDistortionStore::CorrectDepth(const std::string& identifier, int column, int row, float value) const
+float DepthDistortionStore::Correct(const std::string& identifier, int column, int row, float d) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_grids.find(identifier);
-    if (found == m_grids.end())
-        return value;
-    const Grid& grid = found->second;
-    if (column < 0 || row < 0 || column >= grid.width || row >= grid.height)
-        return value;
-    const float* k = &grid.abc[(static_cast<std::size_t>(row) * grid.width + column) * 3];
-    return value - (k[0] * value * value + k[1] * value + k[2]);
+    const DepthDistortionMap* map = FindMap(identifier);
+    return map ? Correct(*map, column, row, d) : d;
 }
 
-bool DepthDistortionStore::SetCoefficients(const std::string& identifier, int width, int height, std::vector<float> abc)
+DepthDistortionMap* DepthDistortionStore::FindOrMakeMap(const std::string& identifier)
 {
-    if (width <= 0 || height <= 0 || abc.size() != static_cast<std::size_t>(width) * height * 3)
-        return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_grids[identifier] = Grid{width, height, std::move(abc)};
-    return true;
+    if (DepthDistortionMap* map = m_maps.Find(identifier)) {
+        map->width = 0;
+        map->height = 0;
+        std::vector<float>().swap(map->coefficients);
+        return map;
+    }
+    // An entry of the key without a map takes the new one; otherwise a new
+    // entry is made.
+    if (!m_maps.Insert(identifier, std::make_unique<DepthDistortionMap>()))
+        return nullptr;
+    return m_maps.Find(identifier);
 }
 
 void DepthDistortionStore::Clear()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries.clear();
-    m_grids.clear();
+    m_maps.Clear();
 }

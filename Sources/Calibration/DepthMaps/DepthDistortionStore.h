@@ -1,47 +1,67 @@
 #pragma once
 
-#include "Sources/Device/RecDeviceInfo.h"
+#include "Sources/Utils/BiHashMap/BiHashMap.h"
 
-#include <map>
-#include <mutex>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// The depth-distortion maps of one registry, keyed by device identifier.
-// The files are checked and recorded per device; a device's per-pixel
-// coefficients are installed with SetCoefficients, and depths of a device
-// without them pass through unchanged.
+class RecDeviceInfo;
+
+// One depth sensor's per-pixel model of its depth error, in the raw depth
+// units the map was made in: the error at a pixel is c0 d^2 + c1 d + c2.
+struct DepthDistortionMap
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // (c0, c1, c2) per pixel, row by row: pixel (column, row) at
+    // (row * width + column) * 3. Empty for a map without coefficients.
+    std::vector<float> coefficients;
+};
+
+// The depth-distortion maps of all known sensors, keyed by the device
+// identifier's 32-bit key (identifiers with equal keys share one map).
+//
+// File "<folder>/<identifier>.ddm", little-endian: "DDMF", int32 width W,
+// int32 height H, then c0, c1, c2 as float32 per pixel in map order; exactly
+// 12 + 12 W H bytes.
+//
+// No lock: maps are loaded, made and cleared while no other thread corrects
+// depth through the store. A map object lives until Clear; reloading its
+// identifier replaces its contents in place.
 class DepthDistortionStore
 {
 public:
-    // Loads folder/<identifier>.ddm (the identifier must make one plain
-    // file name): 1 when the file was taken, 0 otherwise. Logs "DDM loaded
-    // from %s", "Can't load ddm file %s" or "Invalid file signature %s".
-    int LoadDdm(const RecDeviceInfo& info, const std::string& folder);
-    // A map holding data is stored for the device.
+    using Entry = BiHashMap<DepthDistortionMap>::Entry;
+
+    // Largest width and height a map file may give.
+    static constexpr std::int32_t kMaxSide = 8192;
+
+    // Loads "<folder>/<identifier>.ddm" into the device's map. Without the
+    // file: "Can't load ddm file %s", false. A wrong signature, size or
+    // length is refused with an error line; the store is unchanged on every
+    // failure, and an identifier that is no plain file name loads nothing.
+    // "DDM loaded from %s" on success.
+    bool LoadDdm(const RecDeviceInfo& info, const std::string& folder);
+    // An entry of the identifier's key holds a map.
     bool HasMap(const std::string& identifier) const;
-    // Whether a file was taken for the device.
-    bool HasEntry(const std::string& identifier) const;
-    // v - (a v^2 + b v + c) with the pixel's coefficients; v without a map.
-    float CorrectDepth(const std::string& identifier, int column, int row, float value) const;
-    // Installs a correction grid for a device: (a, b, c) per pixel, row-major
-    // over width x height; false (nothing stored) when the sizes disagree.
-    bool SetCoefficients(const std::string& identifier, int width, int height, std::vector<float> abc);
+    // d - (c0 d^2 + c1 d + c2) at the pixel; d itself without a map or for a
+    // pixel outside the map.
+    float Correct(const std::string& identifier, int column, int row, float d) const;
+    // The entry of the identifier's key, or null.
+    const Entry* Find(const std::string& identifier) const;
+    // The identifier's map emptied of its coefficients (size 0 x 0), or a
+    // new empty one; null only for an identifier of 256 bytes or more.
+    DepthDistortionMap* FindOrMakeMap(const std::string& identifier);
+    // Drops every map and entry.
     void Clear();
 
+    // The identifier's map, to correct a whole frame with one look-up.
+    const DepthDistortionMap* FindMap(const std::string& identifier) const;
+    static float Correct(const DepthDistortionMap& map, int column, int row, float d);
+
+    std::int32_t EntryCount() const { return m_maps.Count(); }
+
 private:
-    struct Entry
-    {
-        RecDeviceInfo info;
-        std::string fileName;
-    };
-    struct Grid
-    {
-        int width = 0;
-        int height = 0;
-        std::vector<float> abc;
-    };
-    mutable std::mutex m_mutex;
-    std::map<std::string, Entry> m_entries;
-    std::map<std::string, Grid> m_grids;
+    BiHashMap<DepthDistortionMap> m_maps;
 };

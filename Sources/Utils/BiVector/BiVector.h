@@ -100,6 +100,40 @@ public:
         return true;
     }
 
+    // Appends x; the new element's index, or -1 when no storage could be had.
+    int32_t Push(const T& x) { return PushBack(x) ? m_count - 1 : -1; }
+
+    // Storage of exactly n elements (n > 0) keeping the first min(n, count)
+    // and default-valuing the rest; the count stays (cut to n when larger).
+    // False for n < 1 or when no storage could be had (nothing changes).
+    bool Reserve(int32_t n)
+    {
+        if (n < 1)
+            return false;
+        const int32_t keep = m_count < n ? m_count : n;
+        if (!Reallocate(n, keep))
+            return false;
+        m_count = keep;
+        return true;
+    }
+
+    // Writes x into every element of the count.
+    void Fill(const T& x)
+    {
+        for (int32_t i = 0; i < m_count; ++i)
+            m_items[i] = x;
+    }
+
+    // For vectors of owned pointers: deletes every non-null element, then
+    // empties the vector as Clear does.
+    void DeleteOwned()
+    {
+        static_assert(std::is_pointer<T>::value, "DeleteOwned needs owned pointers");
+        for (int32_t i = 0; i < m_count; ++i)
+            delete m_items[i];
+        Clear();
+    }
+
     // Stores x at i (0..count), moving the elements from i one place up.
     bool InsertAt(int32_t i, const T& x)
     {

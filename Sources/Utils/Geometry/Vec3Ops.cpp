@@ -13,6 +13,18 @@ Float3& Vec3Normalize(Float3& v)
     return v;
 }
 
+float Vec3NormalizeReturnLength(Float3& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length > 0.0f) {
+        const float inverse = 1.0f / length;
+        v.x *= inverse;
+        v.y *= inverse;
+        v.z *= inverse;
+    }
+    return length;
+}
+
 Float3 Vec3Scale(const Float3& v, float factor) { return {v.x * factor, v.y * factor, v.z * factor}; }
 
 Float3 Vec3Scale(const Float3& v, double factor) { return Vec3Scale(v, static_cast<float>(factor)); }

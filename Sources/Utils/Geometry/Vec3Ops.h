@@ -21,6 +21,9 @@ struct PlaneEquation
 // Divides by the length when it is above 0 (a zero vector stays zero);
 // returns the vector.
 Float3& Vec3Normalize(Float3& v);
+// Multiplies by 1 / length when the length is above 0 (a zero vector stays
+// zero); returns the length.
+float Vec3NormalizeReturnLength(Float3& v);
 Float3 Vec3Scale(const Float3& v, float factor);
 Float3 Vec3Scale(const Float3& v, double factor); // the factor narrowed to float
 float Vec3Dot(const Float3& a, const Float3& b);

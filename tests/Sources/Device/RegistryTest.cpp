@@ -385,8 +385,13 @@ TEST_F(Registry, DepthMapsAreNamedOnlyByPlainIdentifiers)
 {
     const velmoratest::ConfigFolder folder("");
     QDir().mkpath(QStringLiteral("DDM"));
-    for (const char* path : {"good.ddm", "DDM/good.ddm", "../outside.ddm", "DDM/../outside.ddm"})
-        std::ofstream(path, std::ios::binary) << "DDMF and then the map";
+    // A 1 x 1 depth map without cells, and a 1 x 1 depth-distortion map.
+    const std::int32_t cells[] = {1, 1, 0, -1};
+    const char distortion[24] = {'D', 'D', 'M', 'F', 1, 0, 0, 0, 1, 0, 0, 0};
+    for (const char* path : {"good.ddm", "../outside.ddm"})
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(cells), sizeof cells);
+    for (const char* path : {"DDM/good.ddm", "DDM/../outside.ddm"})
+        std::ofstream(path, std::ios::binary).write(distortion, sizeof distortion);
     std::ofstream("wrong.ddm", std::ios::binary) << "NOPE";
     std::ofstream("DDM/wrong.ddm", std::ios::binary) << "NOPE";
 
@@ -399,11 +404,11 @@ TEST_F(Registry, DepthMapsAreNamedOnlyByPlainIdentifiers)
     registry.AddDevice(std::make_shared<FakeDevice>("web", 6));
 
     EXPECT_NE(registry.FindDepthMap("good"), nullptr);
-    EXPECT_TRUE(registry.GetCalibrationStore().HasEntry("good"));
+    EXPECT_TRUE(registry.GetCalibrationStore().HasMap("good"));
     EXPECT_EQ(registry.FindDepthMap("../outside"), nullptr);
-    EXPECT_FALSE(registry.GetCalibrationStore().HasEntry("../outside"));
+    EXPECT_FALSE(registry.GetCalibrationStore().HasMap("../outside"));
     EXPECT_EQ(registry.FindDepthMap("wrong"), nullptr);
-    EXPECT_FALSE(registry.GetCalibrationStore().HasEntry("wrong"));
+    EXPECT_FALSE(registry.GetCalibrationStore().HasMap("wrong"));
     EXPECT_TRUE(log.Contains(QStringLiteral("DDM loaded from DDM/good.ddm")));
     EXPECT_TRUE(log.Contains(QStringLiteral("Invalid file signature DDM/wrong.ddm")));
     EXPECT_TRUE(log.Contains(QStringLiteral("Depth map name refused for device ../outside")));

@@ -95,6 +95,43 @@ TEST(BiVector, ResizeRules)
     EXPECT_EQ(v.Count(), 6);
 }
 
+TEST(BiVector, PushReserveAndFill)
+{
+    BiVector<int> v;
+    EXPECT_EQ(v.Push(7), 0);
+    EXPECT_EQ(v.Push(8), 1);
+
+    ASSERT_TRUE(v.Reserve(5));
+    EXPECT_EQ(v.Capacity(), 5);
+    EXPECT_EQ(v.Count(), 2) << "reserving keeps the count";
+    EXPECT_EQ(v[1], 8);
+    EXPECT_EQ(v.Data()[4], 0);
+    ASSERT_TRUE(v.Reserve(1));
+    EXPECT_EQ(v.Count(), 1) << "storage below the count cuts the count";
+    EXPECT_EQ(v[0], 7);
+    EXPECT_FALSE(v.Reserve(0));
+
+    ASSERT_TRUE(v.Resize(4));
+    v.Fill(-1);
+    EXPECT_EQ(std::vector<int>(v.begin(), v.end()), std::vector<int>(4, -1));
+}
+
+TEST(BiVector, DeleteOwnedDestroysEveryElementAndEmpties)
+{
+    Tracked::live = 0;
+    BiVector<Tracked*> owned(0, 3);
+    owned.PushBack(new Tracked(1));
+    owned.PushBack(nullptr);
+    owned.PushBack(new Tracked(2));
+    owned.PushBack(new Tracked(3)); // the step has widened
+    EXPECT_EQ(Tracked::live, 3);
+    owned.DeleteOwned();
+    EXPECT_EQ(Tracked::live, 0);
+    EXPECT_EQ(owned.Count(), 0);
+    EXPECT_EQ(owned.Capacity(), 0);
+    EXPECT_EQ(owned.GrowStep(), 10);
+}
+
 TEST(BiVector, RemoveValueMovesTheLastElementIntoTheGap)
 {
     BiVector<char> v;

@@ -16,6 +16,18 @@ TEST(Vec3Ops, NormalizeScalesToUnitLengthAndLeavesZeroAlone)
     EXPECT_EQ(zero.z, 0.0f);
 }
 
+TEST(Vec3Ops, NormalizeReturnLengthGivesTheOldLength)
+{
+    Float3 v{3.0f, 0.0f, 4.0f};
+    EXPECT_FLOAT_EQ(Vec3NormalizeReturnLength(v), 5.0f);
+    EXPECT_FLOAT_EQ(v.x, 0.6f);
+    EXPECT_EQ(v.y, 0.0f);
+    EXPECT_FLOAT_EQ(v.z, 0.8f);
+    Float3 zero;
+    EXPECT_EQ(Vec3NormalizeReturnLength(zero), 0.0f);
+    EXPECT_EQ(zero.x, 0.0f);
+}
+
 TEST(Vec3Ops, ArithmeticAndPlanes)
 {
     const Float3 a{1, 2, 3}, b{4, -5, 6};
