@@ -154,8 +154,9 @@ TEST_F(EyeHeadMode, ReadyOnlyForAnR200WhoseColourModeItSwitchesOn)
         }
         OrbEyeHeadMode mode;
         EXPECT_FALSE(mode.OnReady()) << c.kind << "/" << c.model;
-        if (device)
+        if (device) {
             EXPECT_EQ(device->enableModesCalls, 0);
+        }
     }
     EXPECT_FALSE(LogLines::Instance().Contains(QStringLiteral("EyeHeadMode Ready")));
 

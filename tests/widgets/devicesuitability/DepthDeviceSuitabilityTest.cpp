@@ -30,8 +30,9 @@ protected:
         auto device = std::make_shared<FakeDepthCamera>("D1", kind, model);
         EXPECT_TRUE(RecDeviceManager::Instance().AddDevice(device));
         // Webcams and devices of remote stations never become the selection.
-        if (kind == Kind::Sensor || kind == Kind::Intel || kind == Kind::Kinect)
+        if (kind == Kind::Sensor || kind == Kind::Intel || kind == Kind::Kinect) {
             EXPECT_EQ(RecDeviceManager::Instance().GetDepthDevice().lock(), device) << kind;
+        }
         return device;
     }
 };

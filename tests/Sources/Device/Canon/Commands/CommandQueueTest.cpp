@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -163,6 +164,35 @@ TEST(CommandQueueTest, StartAndStopAreIdempotent)
     ASSERT_TRUE(f.journal.WaitFor(2));
     f.queue->Stop();
     EXPECT_EQ(f.journal.Ran(), (std::vector<int>{1, 2}));
+}
+
+TEST(CommandQueueTest, StartedTwiceServesFromOneThread)
+{
+    Journal journal;
+    auto queue = CommandQueue::Create();
+    std::mutex idsMutex;
+    std::set<std::thread::id> ids;
+    queue->SetExecutor([&](std::unique_ptr<ICommand> command) {
+        {
+            std::lock_guard<std::mutex> lock(idsMutex);
+            ids.insert(std::this_thread::get_id());
+        }
+        journal.Add(static_cast<FakeCommand&>(*command).Id());
+        return true;
+    });
+    for (int i = 0; i < 50; ++i)
+        queue->Enqueue(std::make_unique<FakeCommand>(journal, kTakePicture, i));
+    queue->Start();
+    queue->Start();
+    ASSERT_TRUE(journal.WaitFor(50));
+    queue->Stop();
+    std::vector<int> inOrder(50);
+    for (int i = 0; i < 50; ++i)
+        inOrder[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(journal.Ran(), inOrder);
+    std::lock_guard<std::mutex> lock(idsMutex);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_NE(*ids.begin(), std::this_thread::get_id());
 }
 
 TEST(CommandQueueTest, CommandWithoutExecutorIsDestroyed)

@@ -427,8 +427,9 @@ TEST_F(CommandsTest, FactoriesMakeOnlyTheirCodes)
         const bool param = code == 4 || code == 5 || code == 14 || code == 15 || code == 19;
         EXPECT_EQ(processor->CreateCommand(code) != nullptr, plain) << code;
         EXPECT_EQ(processor->CreateParamCommand(code, 1) != nullptr, param) << code;
-        if (!plain && !param)
+        if (!plain && !param) {
             EXPECT_FALSE(processor->ExecuteNow(code)) << code;
+        }
     }
     EXPECT_STREQ(CommandNameOf(6), "Unknown command");
     EXPECT_STREQ(CommandNameOf(11), "StarLiveView");

@@ -246,8 +246,9 @@ TEST(CameraControllerTest, ErrorsDecideAvailabilityAndWhatTheUserSees)
         EXPECT_FALSE(lines[0].second);
         const bool shown = std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line.second; });
         EXPECT_EQ(shown, !c.userLine.isEmpty());
-        if (shown)
+        if (shown) {
             EXPECT_EQ(lines.back().first, c.userLine);
+        }
     }
     eds.Release(list);
 

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 using namespace fusiontest;
 using vmesh::Float2;
 using vmesh::Float3;
@@ -176,6 +178,18 @@ TEST_F(Labelling, SmoothnessCosts)
     }
 }
 
+TEST_F(Labelling, AdjacentFacesSharingOnePositionCostNothing)
+{
+    Fill(0, 255);
+    Fill(1, 0);
+    ASSERT_EQ(mapper->SmoothCost(0, 1, 0, 1), 5 * 442 * 10);
+    // Face 1's copy of p2 moves: the faces are still listed as neighbours
+    // but share one position exactly.
+    Mesh().SetPosition(5, {0.0f, 1.0f, 1.5f});
+    EXPECT_EQ(mapper->SmoothCost(0, 1, 0, 1), 0);
+    EXPECT_EQ(mapper->SmoothCost(1, 0, 1, 0), 0);
+}
+
 TEST_F(Labelling, BlackWhiteEdgeAtTheTuneMaximaNeedsMoreThan32Bits)
 {
     UseTune(100000, 100000, 50, 50);
@@ -196,6 +210,8 @@ TEST_F(Labelling, DataCostsOfBothModes)
     EXPECT_EQ(mapper->DataCost(1, 0), 101 * 7);
     EXPECT_EQ(mapper->DataCost(1, 1), int64_t(0.1f * 7.0f)); // single precision, truncated
     EXPECT_EQ(mapper->DataCost(2, 0), 3);                     // tag -1 still costs in mode 1
+    mapper->FaceViews()[0][0].quality = std::numeric_limits<float>::quiet_NaN(); // a collapsed face
+    EXPECT_EQ(mapper->DataCost(0, 0), 0);
     mapper->SetMode(2);
     EXPECT_EQ(mapper->DataCost(1, 0 * 9 + 4), 101 * 7);
     EXPECT_EQ(mapper->DataCost(1, 1 * 9 + 8), int64_t(0.1f * 7.0f));
