@@ -64,10 +64,11 @@ TEST(SelectBestComponent, ScoresSizeTimesCentrality)
 
     // Mirror twins score the same: the first found wins.
     std::vector<std::uint8_t> twins(w * h, 0);
-    Fill(twins, w, cv::Rect(2, 8, 3, 3), 9);
+    // (Nearest pixels (5, 10) and (15, 10), both 5 from the centre.)
+    Fill(twins, w, cv::Rect(3, 8, 3, 3), 9);
     Fill(twins, w, cv::Rect(15, 8, 3, 3), 9);
     EXPECT_EQ(SelectBestComponent(twins.data(), 1, w, h, out), 2);
-    EXPECT_TRUE(out[9 * w + 3]);
+    EXPECT_TRUE(out[9 * w + 4]);
     EXPECT_FALSE(out[9 * w + 16]);
 
     std::vector<std::uint8_t> none(w * h, 3);

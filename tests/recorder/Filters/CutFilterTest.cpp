@@ -79,7 +79,7 @@ TEST(CutFilter, RemovesSamplesJustInFrontOfTheOtherDevicesSurface)
     wallScene.primitives.push_back(Plate(1.5, 0.0, 0.0));
     simscene::Scene plateScene;
     plateScene.primitives.push_back(Plate(3.0, 0.0, 0.0));
-    plateScene.primitives.push_back(Plate(1.47, 0.12, 0.08));
+    plateScene.primitives.push_back(Plate(1.47, 0.12, 0.1));
     plateScene.primitives.push_back(Plate(1.2, -0.12, 0.06));
 
     simscene::Pose first;

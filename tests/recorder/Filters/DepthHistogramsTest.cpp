@@ -35,27 +35,28 @@ TEST(KeepMainDepthRange, ClearsSamplesAwayFromTheMainPeak)
 
 TEST(KeepMainDepthExtent, ClearsStraySamplesOutsideTheMainRowsAndColumns)
 {
-    // A filled block on rows 20..60, columns 30..80, a stray column of
-    // samples at column 150 and another at column 2, both on the block's
-    // rows, and a stray row at row 110 over the block's columns.
-    const int w = 160, h = 120;
+    // A filled block on rows 20..60, columns 70..120, stray columns of
+    // samples at columns 2 and 190 on the block's rows, and a stray row at
+    // row 115 over the block's columns: each lies over 50 bins from the
+    // block, where the smoothed histograms have fallen below 2 %.
+    const int w = 200, h = 120;
     std::vector<std::uint16_t> depth(w * h, 0);
     const auto at = [&depth, w](int x, int y) -> std::uint16_t& { return depth[static_cast<std::size_t>(y) * w + x]; };
     for (int y = 20; y <= 60; ++y) {
-        for (int x = 30; x <= 80; ++x)
+        for (int x = 70; x <= 120; ++x)
             at(x, y) = 900;
-        at(150, y) = 900;
+        at(190, y) = 900;
         at(2, y) = 900;
     }
-    for (int x = 30; x <= 80; ++x)
-        at(x, 110) = 900;
+    for (int x = 70; x <= 120; ++x)
+        at(x, 115) = 900;
     KeepMainDepthExtent(depth.data(), w, h);
     for (int y = 20; y <= 60; ++y) {
-        for (int x = 30; x <= 80; ++x)
+        for (int x = 70; x <= 120; ++x)
             ASSERT_EQ(at(x, y), 900) << x << "," << y;
-        EXPECT_EQ(at(150, y), 0);
+        EXPECT_EQ(at(190, y), 0);
         EXPECT_EQ(at(2, y), 0);
     }
-    for (int x = 30; x <= 80; ++x)
-        EXPECT_EQ(at(x, 110), 0);
+    for (int x = 70; x <= 120; ++x)
+        EXPECT_EQ(at(x, 115), 0);
 }

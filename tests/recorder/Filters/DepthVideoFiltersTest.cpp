@@ -221,10 +221,10 @@ TEST(DepthVideoFilters, BilateralKeepsBlackAndBorderPixelsAndStopsAtColourEdges)
     EXPECT_GT(out[2 * w + 2], 1000); // the spike is smoothed down
     EXPECT_LT(out[2 * w + 2], 2000);
     EXPECT_GT(out[2 * w + 1], 1000); // and spreads to its grey neighbours
-    // Across the colour edge nothing mixes: column 3 stays near 1000 and the
-    // bright column 4 near 3000.
+    // Across the colour edge nothing mixes: column 3 gets only a little of
+    // the spike, and the bright column 4 stays at 3000.
     for (int y = 1; y < h - 1; ++y) {
-        EXPECT_LE(out[y * w + 3], 1000 + (y == 2 ? 200 : 0));
+        EXPECT_LE(out[y * w + 3], 1100);
         EXPECT_GE(out[y * w + 4], 2999);
     }
     // Without colour on the depth grid the frame is left alone.

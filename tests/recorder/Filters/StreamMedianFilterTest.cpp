@@ -23,18 +23,25 @@ protected:
     {
         m_previous = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(m_dir.Path()));
-        std::vector<std::vector<std::vector<std::uint16_t>>> frames(2);
-        for (int d = 0; d < 2; ++d)
-            for (std::size_t k = 0; k < kValues.size(); ++k)
-                frames[static_cast<std::size_t>(d)].push_back(
-                    {static_cast<std::uint16_t>(10 * k + d), kValues[k]});
-        RecVideo written = DepthVideo(frames, 2, 1);
-        for (RecTimeline& timeline : written.mTimeLines) {
-            timeline.mTimes.assign(kValues.size(), 0);
-            timeline.mFramesCount = static_cast<std::int32_t>(kValues.size());
-        }
+        // Written step by step as a recording does: one device block per
+        // device and frame, each listed in the companion index.
+        RecVideo written = DepthVideo({{}, {}}, 2, 1);
         written.SetFilePath("median.3dvideo");
-        ASSERT_TRUE(RecVideoStream::SaveVideo(written, nullptr));
+        RecVideoStream writer;
+        ASSERT_TRUE(writer.OpenWrite("median.3dvideo", written));
+        ASSERT_TRUE(writer.WriteHeader(written, nullptr));
+        for (std::size_t k = 0; k < kValues.size(); ++k)
+            for (int d = 0; d < 2; ++d) {
+                RecFrameSet set;
+                set.depth = recordertest::DepthPart("D" + std::to_string(d), 2, 1,
+                                                    {static_cast<std::uint16_t>(10 * k + d), kValues[k]});
+                written.GetTimeline(d).AddCopy(set, static_cast<std::int32_t>(33 * k));
+                ASSERT_TRUE(writer.WriteDeviceBlock(written, written.GetDeviceInfo(d)));
+            }
+        for (RecTimeline& timeline : written.mTimeLines)
+            timeline.mFramesCount = static_cast<std::int32_t>(kValues.size());
+        ASSERT_TRUE(writer.WriteIndex(written));
+        writer.CloseWrite();
     }
     void TearDown() override { QDir::setCurrent(m_previous); }
 
