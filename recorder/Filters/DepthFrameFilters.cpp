@@ -11,32 +11,43 @@ void BilateralFilterDepth(std::vector<std::uint16_t>& depth, const std::uint8_t*
         return;
     const double spatialSpread = (2.0 * radius * radius) / 5.0;
     const double colourSpread = 16.0;
-    const auto intensity = [colour](std::size_t cell) {
+    const int side = 2 * radius + 1;
+    // The spatial weights and the grey levels are the same for every
+    // window; only the colour weight depends on the pair of pixels.
+    std::vector<double> spatial(static_cast<std::size_t>(side) * side);
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            spatial[static_cast<std::size_t>(dy + radius) * side + (dx + radius)] =
+                std::exp(-(dx * dx + dy * dy) / spatialSpread);
+    std::vector<double> intensity(depth.size());
+    for (std::size_t cell = 0; cell < depth.size(); ++cell) {
         const std::uint8_t* c = colour + cell * 3;
-        return (static_cast<double>(c[0]) + c[1] + c[2]) / 3.0;
-    };
+        intensity[cell] = (static_cast<double>(c[0]) + c[1] + c[2]) / 3.0;
+    }
     std::vector<std::uint16_t> work(depth.size(), 0);
     for (int y = radius; y < height - radius; ++y)
         for (int x = radius; x < width - radius; ++x) {
             const std::size_t cell = static_cast<std::size_t>(y) * width + x;
             if (depth[cell] == 0)
                 continue;
-            const double centre = intensity(cell);
+            const double centre = intensity[cell];
             if (!(centre > 0))
                 continue;
             double sum = 0, total = 0;
-            for (int dy = -radius; dy <= radius; ++dy)
-                for (int dx = -radius; dx <= radius; ++dx) {
-                    const std::size_t other = static_cast<std::size_t>(y + dy) * width + (x + dx);
+            const double* weight = spatial.data();
+            for (int dy = -radius; dy <= radius; ++dy) {
+                const std::size_t row = static_cast<std::size_t>(y + dy) * width;
+                for (int dx = -radius; dx <= radius; ++dx, ++weight) {
+                    const std::size_t other = row + (x + dx);
                     const std::uint16_t d = depth[other];
                     if (d == 0)
                         continue;
-                    const double difference = intensity(other) - centre;
-                    const double w = std::exp(-(dx * dx + dy * dy) / spatialSpread)
-                                     * std::exp(-(difference * difference) / colourSpread);
+                    const double difference = intensity[other] - centre;
+                    const double w = *weight * std::exp(-(difference * difference) / colourSpread);
                     sum += d * w;
                     total += w;
                 }
+            }
             if (total > 0)
                 work[cell] = static_cast<std::uint16_t>(sum / total);
         }
