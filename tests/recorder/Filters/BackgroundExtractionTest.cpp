@@ -3,6 +3,7 @@
 #include "recorder/Filters/BackgroundExtraction.h"
 #include "recorder/RecPointCloud.h"
 
+#include "Sources/Device/DevicesConfig.h"
 #include "Sources/Device/RealSense/Scene/SceneRenderer.h"
 #include "tests/Sources/Device/DeviceTestSupport.h"
 #include "widgets/progress/StatusBarProgress.h"
@@ -107,6 +108,36 @@ TEST(GrabCutBackground, ClearsBackgroundDepthByTheColourToDepthProportionAndShow
     EXPECT_EQ(at(275, 240), 0);
     EXPECT_EQ(at(385, 240), 0);
     EXPECT_EQ(plate->calls, (std::vector<std::string>{"range 0 100", "value 0", "label ''", "shown", "hidden"}));
+}
+
+TEST(GrabCutBackground, WithADeviceConfigurationPointsAreProjectedIntoTheColourImage)
+{
+    // Depth 64 x 48 by fields of view (hfov 1.0, vfov 0.8), colour 128 x 96.
+    // The colour lens below puts depth pixel (c, r) at colour (2 c + 40, 2 r):
+    // x / z = (0.5 - c / 64) 2 tan(0.5), so fx = -128 / (2 tan 0.5), cx = 104.
+    const double th = 2.0 * std::tan(0.5), tv = 2.0 * std::tan(0.4);
+    const std::string xml = "<main><device><serial value=\"CFG\"/><attributes k1=\"0\" k2=\"0\" k3=\"0\" p1=\"0\" "
+                            "p2=\"0\" fx=\"" + std::to_string(-128.0 / th) + "\" fy=\"" + std::to_string(-96.0 / tv)
+                            + "\" cx=\"104\" cy=\"48\"/></device></main>";
+    velmoratest::ConfigFolder config(xml);
+    ASSERT_NE(GetDeviceConfig("CFG"), nullptr);
+    // The bright square covers colour columns 40..87, rows 30..69: depth
+    // columns 0..23, rows 15..34 (the proportional mapping would keep
+    // columns 20..43). Depth columns from 44 on fall outside the image.
+    RecFrameSet scene = ColourDepthSet("CFG", 128, 96, WithSquare(128, 96, 60, cv::Rect(40, 30, 48, 40)), 64, 48, 1000);
+    const RecFrameSet background = ColourDepthSet("CFG", 128, 96, Uniform(128, 96, 60), 64, 48, 1000);
+    ASSERT_TRUE(ExtractFrameSetBackground(scene, background));
+    const auto depth = Samples(scene.depth);
+    for (int r = 0; r < 48; ++r)
+        for (int c = 0; c < 64; ++c) {
+            const bool onSquare = c >= 1 && c <= 22 && r >= 16 && r <= 33;
+            const bool offSquare = c >= 25 || r <= 13 || r >= 36;
+            if (onSquare) {
+                EXPECT_EQ(depth[r * 64 + c], 1000) << c << "," << r;
+            } else if (offSquare) {
+                EXPECT_EQ(depth[r * 64 + c], 0) << c << "," << r;
+            }
+        }
 }
 
 TEST(GrabCutBackground, MaskWithoutForegroundClearsNothing)
