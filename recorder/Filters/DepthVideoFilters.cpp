@@ -158,21 +158,8 @@ bool RecVideo::OutlineDepthFilter(int borderWidth, float density, int first, int
         return false;
     const auto tasks = recfilters::MakeFilterTasks(GetTimelineCount(), first, last, last - first > 4);
     recfilters::RunFilterTasks(tasks, [&](const FilterTask& task) {
-        std::vector<int> sparse;
-        ForEachDepthFrame(*this, task, first, last, "Outline Filter", [&](int, RecFrameSet& set) {
-            RecPointCloud cloud;
-            if (!DepthFrameToPointCloud(cloud, set, 0.0f, 1.0f, true, true))
-                return;
-            cloud.FindSparsePoints(borderWidth, density, sparse);
-            for (int index : sparse) {
-                const RecPoint& p = cloud.GetPoint(index);
-                const std::size_t at = (static_cast<std::size_t>(p.row) * cloud.width + p.column) * 2;
-                if (at + 2 <= set.depth.bytes.size()) {
-                    set.depth.bytes[at] = 0;
-                    set.depth.bytes[at + 1] = 0;
-                }
-            }
-        });
+        ForEachDepthFrame(*this, task, first, last, "Outline Filter",
+                          [&](int, RecFrameSet& set) { ClearSparseDepth(set, borderWidth, density); });
     });
     return true;
 }
