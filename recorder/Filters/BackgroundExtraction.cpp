@@ -158,7 +158,7 @@ bool ExtractFrameSetBackground(RecFrameSet& frameSet, const RecFrameSet& backgro
 {
     if (!frameSet.color.HasData() || !background.color.HasData())
         return false;
-    if (!frameSet.depth.HasData())
+    if (!frameSet.depth.HasData() || !background.depth.HasData())
         return true;
     const int cw = GetResolutionX(frameSet.color.info), ch = GetResolutionY(frameSet.color.info);
     const int dw = GetResolutionX(frameSet.depth.info), dh = GetResolutionY(frameSet.depth.info);
@@ -198,8 +198,7 @@ bool RecVideo::ExtractBackground(RecVideo& background)
     for (std::size_t i = 0; i < pairs; ++i) {
         RecFrameSet& entry = mComposition[i];
         const RecFrameSet& back = background.mComposition[i];
-        if (entry.depth.HasData() && back.depth.HasData() && entry.color.HasData() && back.color.HasData())
-            ExtractFrameSetBackground(entry, back);
+        ExtractFrameSetBackground(entry, back);
     }
     return true;
 }

@@ -12,8 +12,8 @@ struct DeviceConfig;
 // 3 bytes per pixel, compared with the colour image of the empty scene.
 
 // Clears the background's depth samples of frameSet; false when either
-// colour part holds no bytes. Frame sets without depth, or whose parts are
-// too short for their resolutions, are left as they are.
+// colour part holds no bytes. A pair without depth on either side, or whose
+// parts are too short for their resolutions, is left as it is.
 bool ExtractFrameSetBackground(RecFrameSet& frameSet, const RecFrameSet& background);
 
 // The extraction core: GrabCut from the initial mask, three one-iteration
