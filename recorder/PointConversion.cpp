@@ -251,6 +251,24 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
     return true;
 }
 
+bool ClearSparseDepth(RecFrameSet& set, int borderWidth, float density)
+{
+    RecPointCloud cloud;
+    if (!DepthFrameToPointCloud(cloud, set, 0.0f, 1.0f, true, true))
+        return false;
+    std::vector<int> sparse;
+    cloud.FindSparsePoints(borderWidth, density, sparse);
+    for (int index : sparse) {
+        const RecPoint& p = cloud.GetPoint(index);
+        const std::size_t at = (static_cast<std::size_t>(p.row) * cloud.width + p.column) * 2;
+        if (at + 2 <= set.depth.bytes.size()) {
+            set.depth.bytes[at] = 0;
+            set.depth.bytes[at + 1] = 0;
+        }
+    }
+    return true;
+}
+
 RecPoint DepthPixelToPoint(std::uint16_t raw, int column, int row, const RecFrameData& depthPart, float minZ,
                            float maxZ, bool applyDepthCurve, bool applyDistortionMap)
 {

@@ -22,6 +22,12 @@ constexpr std::uint8_t kUnsampledColour[4] = {0, 0, 0, 255};
 bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& frameSet, float minZ, float maxZ,
                             bool applyDepthCurve, bool applyDistortionMap);
 
+// Sets to 0 the depth samples of the set's sparse points: those whose
+// window of the border width holds less than the density's share of pixels
+// of their own depth (RecPointCloud::FindSparsePoints), on the cloud of the
+// relative depth range 0 to 1 with both corrections. False without a cloud.
+bool ClearSparseDepth(RecFrameSet& frameSet, int borderWidth, float density);
+
 // One pixel of the same conversion with 16-bit corrections and
 // z = (v - MIN_DEPTH) / (MAX_DEPTH - MIN_DEPTH). The zero point, with a
 // user-visible error when z leaves (minZ, maxZ), for anything it cannot do.

@@ -95,22 +95,9 @@ bool RecVideo::CleanupComposition(int borderWidth, float density)
         LogTranslatedError(QStringLiteral("Couldn't find composition"));
         return false;
     }
-    for (RecFrameSet& entry : mComposition) {
-        if (!entry.depth.HasData())
-            continue;
-        RecPointCloud cloud;
-        DepthFrameToPointCloud(cloud, entry, 0.0f, 1.0f, true, true);
-        std::vector<int> sparse;
-        cloud.FindSparsePoints(borderWidth, density, sparse);
-        for (int index : sparse) {
-            const RecPoint& p = cloud.GetPoint(index);
-            const std::size_t at = (static_cast<std::size_t>(p.row) * cloud.width + p.column) * 2;
-            if (at + 2 <= entry.depth.bytes.size()) {
-                entry.depth.bytes[at] = 0;
-                entry.depth.bytes[at + 1] = 0;
-            }
-        }
-    }
+    for (RecFrameSet& entry : mComposition)
+        if (entry.depth.HasData())
+            ClearSparseDepth(entry, borderWidth, density);
     return true;
 }
 

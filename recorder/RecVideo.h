@@ -11,6 +11,8 @@
 
 class BiStream;
 class IRecDevice;
+class RecScene;
+class RecVideoStream;
 
 // A multi-device recording in memory: entry i of mDeviceInfos describes the
 // device of timeline i. Each capture step appends one frame set and one time
@@ -105,4 +107,28 @@ public:
     RecFrameSet& GetCompositionFrameSet(int i) { return mComposition[static_cast<std::size_t>(i)]; }
     bool CleanupComposition(int borderWidth, float density);
     void ExportCompositionToPng(const char* prefix) const;
+
+    // Post-processing, defined in recorder/Filters (link recorder_Filters).
+    // Each depth filter rewrites the depth parts of frames first .. last of
+    // every timeline in place; false, nothing changed, for a video without
+    // timelines or a range outside the smallest frame-set count.
+    bool BilateralFilter(int radius, int first, int last);
+    // Frames are rewritten as the filter advances: the window of frame i
+    // holds the filtered frames before i of the same task.
+    bool TemporalMedianFilter(int window, int first, int last);
+    bool SpatialMedianFilter(int radius, int first, int last);
+    bool OutlineDepthFilter(int borderWidth, float density, int first, int last);
+    // Scene frame i belongs to timeline i; maxDistance in the point units.
+    bool CutFilter(const RecScene& scene, float maxDistance, int first, int last);
+    // Frame set 0 of every timeline is the current frame frameIndex of the
+    // file; its depth becomes the median of the file's frames around it.
+    bool TemporalMedianFilterFromStream(int window, int frameIndex, RecVideoStream& stream);
+    void MirrorFrame(int timeline, int frame);
+    void MirrorDeviceFrames(int timeline);
+    void MirrorKinectFrames();
+    void MirrorLastFrame(int timeline);
+    void MirrorLastKinectFrames();
+    // Clears the background's depth in every composition entry against the
+    // background video's composition, which is rebuilt first.
+    bool ExtractBackground(RecVideo& background);
 };
