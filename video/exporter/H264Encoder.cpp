@@ -2,11 +2,8 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/error.h>
 #include <libavutil/opt.h>
 }
-
-#include <cerrno>
 
 namespace vvideo {
 
@@ -46,17 +43,8 @@ bool H264Encoder::Encode(const AVFrame* frame, PacketSink sink)
 {
     if (avcodec_send_frame(m_context, frame) < 0)
         return false;
-    for (;;) {
-        const int received = avcodec_receive_packet(m_context, m_packet);
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-            return true;
-        if (received < 0)
-            return false;
-        const bool taken = sink(m_packet);
-        av_packet_unref(m_packet);
-        if (!taken)
-            return false;
-    }
+    return DrainPackets([this](AVPacket* packet) { return avcodec_receive_packet(m_context, packet); }, m_packet,
+                        sink);
 }
 
 bool H264Encoder::Flush(PacketSink sink)

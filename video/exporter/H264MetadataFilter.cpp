@@ -4,11 +4,9 @@ extern "C" {
 #include <libavcodec/bsf.h>
 #include <libavcodec/packet.h>
 #include <libavformat/avformat.h>
-#include <libavutil/error.h>
 #include <libavutil/opt.h>
 }
 
-#include <cerrno>
 #include <string>
 
 namespace vvideo {
@@ -68,17 +66,7 @@ bool H264MetadataFilter::Filter(AVPacket* packet, PacketSink sink)
 {
     if (av_bsf_send_packet(m_context, packet) < 0)
         return false;
-    for (;;) {
-        const int received = av_bsf_receive_packet(m_context, m_packet);
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-            return true;
-        if (received < 0)
-            return false;
-        const bool taken = sink(m_packet);
-        av_packet_unref(m_packet);
-        if (!taken)
-            return false;
-    }
+    return DrainPackets([this](AVPacket* out) { return av_bsf_receive_packet(m_context, out); }, m_packet, sink);
 }
 
 bool H264MetadataFilter::Flush(PacketSink sink)

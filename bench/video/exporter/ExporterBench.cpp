@@ -15,7 +15,7 @@
 #include "imageprocessing/vimage/IImageArray.h"
 #include "imageprocessing/vimage/ImageBufferView.h"
 #include "imageprocessing/vimage/MemoryImage.h"
-#include "video/colormath/VideoColorMath.h"
+#include "tests/support/VideoColourTables.h"
 #include "video/converter/VideoFrameConverter.h"
 #include "video/engine/IVideo.h"
 #include "video/engine/IVideoReader.h"
@@ -33,9 +33,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -48,30 +46,6 @@ const int kBitRate = 20000000;
 // Bars of 16 pixels in six colours moving 2 pixels a frame repeat after 48.
 const int kPeriod = 48;
 const vvideo::ColorDescription kBt709Limited{1, 1, 1, 1, 0};
-
-using CellFunction = vvideo::Byte3 (*)(const vvideo::Byte3&, const vvideo::ColorDescription&);
-
-// Cell (a << 16) | (b << 8) | c holds f of (c, b, a): the forward table
-// indexed by B, G, R and the inverse one by Cr, Cb, Y'.
-std::vector<uint8_t> BuildTable(CellFunction f)
-{
-    std::vector<uint8_t> table(size_t(256) * 256 * 256 * 3);
-    std::vector<std::thread> workers;
-    const int threads = 3;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            for (int a = t; a < 256; a += threads)
-                for (int b = 0; b < 256; ++b)
-                    for (int c = 0; c < 256; ++c) {
-                        const vvideo::Byte3 out = f({{uint8_t(c), uint8_t(b), uint8_t(a)}}, kBt709Limited);
-                        std::copy(out.begin(), out.end(),
-                                  table.data() + ((size_t(a) << 16 | size_t(b) << 8 | size_t(c)) * 3));
-                    }
-        });
-    for (std::thread& worker : workers)
-        worker.join();
-    return table;
-}
 
 std::shared_ptr<vimage::IImage> Picture(int index)
 {
@@ -117,8 +91,8 @@ private:
 struct Shared
 {
     std::shared_ptr<GeneratedClip> clip = std::make_shared<GeneratedClip>();
-    std::vector<uint8_t> forward = BuildTable(&vvideo::RgbToYCbCr);
-    std::vector<uint8_t> inverse = BuildTable(&vvideo::YCbCrToRgb);
+    std::vector<uint8_t> forward = velmora_test::ForwardColourTable(kBt709Limited, 3);
+    std::vector<uint8_t> inverse = velmora_test::InverseColourTable(kBt709Limited, 3);
     QTemporaryDir folder;
 };
 
@@ -126,23 +100,6 @@ Shared& Data()
 {
     static Shared shared;
     return shared;
-}
-
-double PsnrOf(const vimage::IImage& a, const vimage::IImage& b)
-{
-    std::vector<uint8_t> x;
-    std::vector<uint8_t> y;
-    a.GetData(x);
-    b.GetData(y);
-    if (x.size() != y.size() || x.empty())
-        return 0;
-    double sum = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double d = double(x[i]) - double(y[i]);
-        sum += d * d;
-    }
-    const double mse = sum / double(x.size());
-    return mse == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 // Mean PSNR of the file's frames against the clip; 0 when it does not load
@@ -163,7 +120,7 @@ double MeanPsnr(const std::string& path)
         const auto original = data.clip->GetImage(count);
         if (!image || !original)
             return 0;
-        total += PsnrOf(*image, *original);
+        total += velmora_test::Psnr(*image, *original);
         ++count;
     }
     return count == kFrames ? total / double(count) : 0;
@@ -192,7 +149,7 @@ double FfmpegMeanPsnr(const std::string& path)
         const auto original = data.clip->GetImage(count);
         if (!original)
             break;
-        total += PsnrOf(*decoded, *original);
+        total += velmora_test::Psnr(*decoded, *original);
     }
     const bool ok = pclose(pipe) == 0;
     return ok && count == kFrames ? total / double(count) : 0;

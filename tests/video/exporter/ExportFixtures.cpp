@@ -3,7 +3,8 @@
 #include "imageprocessing/vimage/ImageArrayWrappers.h"
 #include "imageprocessing/vimage/ImageBufferView.h"
 #include "imageprocessing/vimage/MemoryImage.h"
-#include "video/colormath/VideoColorMath.h"
+#include "tests/support/ShellCommand.h"
+#include "tests/support/VideoColourTables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,9 @@ extern "C" {
 
 #include <QTemporaryDir>
 
-#include <cmath>
-#include <cstdio>
+#include <map>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
 namespace exportfixtures {
 
@@ -32,43 +31,22 @@ const bool kQuietFfmpeg = [] {
 
 const size_t kCells = size_t(256) * 256 * 256;
 
-using CellFunction = vvideo::Byte3 (*)(const vvideo::Byte3&, const vvideo::ColorDescription&);
-
-// Cell (a << 16) | (b << 8) | c holds f of the triple (c, b, a).
-std::vector<uint8_t> BuildTable(CellFunction f, const vvideo::ColorDescription& color)
-{
-    std::vector<uint8_t> table(kCells * 3);
-    std::vector<std::thread> workers;
-    const int threads = 4;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            for (int a = t; a < 256; a += threads)
-                for (int b = 0; b < 256; ++b)
-                    for (int c = 0; c < 256; ++c) {
-                        const vvideo::Byte3 out = f({{uint8_t(c), uint8_t(b), uint8_t(a)}}, color);
-                        uint8_t* cell = table.data() + ((size_t(a) << 16 | size_t(b) << 8 | size_t(c)) * 3);
-                        std::copy(out.begin(), out.end(), cell);
-                    }
-        });
-    for (std::thread& worker : workers)
-        worker.join();
-    return table;
-}
-
 std::string Key(const vvideo::ColorDescription& c)
 {
     return std::to_string(c.primaries) + "/" + std::to_string(c.transfer) + "/" + std::to_string(c.matrix) + "/"
         + std::to_string(c.range) + "/" + std::to_string(c.exactTransfer);
 }
 
-const std::vector<uint8_t>& Cached(const std::string& key, CellFunction f, const vvideo::ColorDescription& color)
+using TableMaker = std::vector<uint8_t> (*)(const vvideo::ColorDescription&, int);
+
+const std::vector<uint8_t>& Cached(const std::string& key, TableMaker make, const vvideo::ColorDescription& color)
 {
     static std::mutex mutex;
     static std::map<std::string, std::vector<uint8_t>> tables;
     std::lock_guard<std::mutex> lock(mutex);
     auto found = tables.find(key);
     if (found == tables.end())
-        found = tables.emplace(key, BuildTable(f, color)).first;
+        found = tables.emplace(key, make(color, 4)).first;
     return found->second;
 }
 
@@ -82,13 +60,12 @@ const uint8_t kBars[6][3] = {{235, 235, 235}, {16, 180, 180}, {180, 180, 16}, {1
 
 const std::vector<uint8_t>& ForwardTable(const vvideo::ColorDescription& color)
 {
-    // The image's bytes run B, G, R; the colour math takes R, G, B.
-    return Cached("fwd" + Key(color), &vvideo::RgbToYCbCr, color);
+    return Cached("fwd" + Key(color), &velmora_test::ForwardColourTable, color);
 }
 
 const std::vector<uint8_t>& InverseTable(const vvideo::ColorDescription& color)
 {
-    return Cached("inv" + Key(color), &vvideo::YCbCrToRgb, color);
+    return Cached("inv" + Key(color), &velmora_test::InverseColourTable, color);
 }
 
 const std::vector<uint8_t>& CopyTable()
@@ -154,35 +131,12 @@ std::shared_ptr<vimage::IImageArray> ArrayOf(const std::vector<std::shared_ptr<v
 
 double Psnr(const vimage::IImage& a, const vimage::IImage& b)
 {
-    std::vector<uint8_t> first;
-    std::vector<uint8_t> second;
-    a.GetData(first);
-    b.GetData(second);
-    if (first.size() != second.size() || first.empty())
-        return 0;
-    double sum = 0;
-    for (size_t i = 0; i < first.size(); ++i) {
-        const double d = double(first[i]) - double(second[i]);
-        sum += d * d;
-    }
-    const double mse = sum / double(first.size());
-    return mse == 0 ? 100 : 10 * std::log10(255.0 * 255.0 / mse);
+    return velmora_test::Psnr(a, b);
 }
 
 std::string Run(const std::string& command)
 {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return output;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return output;
+    return velmora_test::RunCommand(command);
 }
 
 std::map<std::string, std::string> Probe(const std::string& path)
