@@ -37,14 +37,20 @@ VideoExporter::VideoExporter() = default;
 
 VideoExporter::~VideoExporter()
 {
+    JoinWorker();
+    Release();
+}
+
+void VideoExporter::JoinWorker()
+{
     if (m_worker.joinable())
         m_worker.join();
-    Release();
+    m_workerId = std::thread::id();
 }
 
 bool VideoExporter::OnWorker(const char* operation) const
 {
-    if (!m_worker.joinable() || m_worker.get_id() != std::this_thread::get_id())
+    if (m_workerId.load() != std::this_thread::get_id())
         return false;
     LogHub::Log(QString("VideoExporter | %1 refused: called from inside its own export").arg(operation), false);
     return true;
@@ -65,13 +71,15 @@ void VideoExporter::ExportAsync(std::shared_ptr<vimage::IImageArray> images, con
         return;
     if (!Prepare(images, options))
         return;
-    m_worker = std::thread([this, images] { Encode(images); });
+    m_worker = std::thread([this, images] {
+        m_workerId = std::this_thread::get_id();
+        Encode(images);
+    });
 }
 
 bool VideoExporter::Prepare(const std::shared_ptr<vimage::IImageArray>& images, const EncodingOptions& options)
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    JoinWorker();
     Release();
     m_onProgress = options.onProgress;
     m_onFinished = options.onFinished;

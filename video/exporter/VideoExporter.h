@@ -2,6 +2,7 @@
 
 #include "video/engine/IVideoExporter.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -35,6 +36,7 @@ private:
     bool EncodeAll(size_t count);
     bool Fail();
     void Release();
+    void JoinWorker();
     void Progress(double fraction) const;
     void Finished(bool success) const;
     // True (with a log line) when called from inside an asynchronous export.
@@ -47,6 +49,9 @@ private:
     std::function<void(double)> m_onProgress;
     std::function<void(bool)> m_onFinished;
     std::thread m_worker;
+    // Set by the worker itself before its first callback, so that a call
+    // from inside a callback is recognised even before m_worker is assigned.
+    std::atomic<std::thread::id> m_workerId{};
 };
 
 // A new exporter, owned by the caller.

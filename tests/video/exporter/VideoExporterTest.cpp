@@ -331,8 +331,8 @@ TEST(VideoExporter, SecondAsyncExportWaitsForTheFirst)
     EXPECT_EQ(two.progress.size(), 92u);
 }
 
-// Inside the callbacks of an asynchronous export the exporter refuses new
-// exports instead of joining its own thread.
+// Inside the callbacks of an asynchronous export, from the first one on,
+// the exporter refuses new exports instead of joining its own thread.
 TEST(VideoExporter, RefusesExportsFromItsOwnWorker)
 {
     std::unique_ptr<IVideoExporter> exporter = MakeExporter();
@@ -341,15 +341,40 @@ TEST(VideoExporter, RefusesExportsFromItsOwnWorker)
     std::future<bool> nestedResult = nested.get_future();
     EncodingOptions options = Options(vstreams::MakeMemoryStream(), exportfixtures::CopyTable());
     EncodingOptions inner = options;
-    int innerFinished = 0;
-    inner.onFinished = [&innerFinished](bool) { ++innerFinished; };
+    int innerReports = 0;
+    inner.onProgress = [&innerReports](double) { ++innerReports; };
+    inner.onFinished = [&innerReports](bool) { ++innerReports; };
     IVideoExporter* self = exporter.get();
-    options.onFinished = [&, self](bool) {
-        self->ExportAsync(clip, inner);
+    bool first = true;
+    options.onProgress = [&, self](double) {
+        if (first)
+            self->ExportAsync(clip, inner);
+        first = false;
+    };
+    options.onFinished = [&, self](bool success) {
+        EXPECT_TRUE(success);
         nested.set_value(self->Export(clip, inner));
     };
     exporter->ExportAsync(clip, options);
     EXPECT_FALSE(nestedResult.get());
     exporter.reset();
-    EXPECT_EQ(innerFinished, 0);
+    EXPECT_EQ(innerReports, 0);
+}
+
+// An output that takes no bytes fails the export instead of reporting a
+// video that was never written.
+TEST(VideoExporter, OutputRefusingWritesFailsTheExport)
+{
+    const std::string path = exportfixtures::TempPath("readonly.mp4");
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto output = vstreams::OpenFileStream(path, vstreams::OpenMode::Read);
+    ASSERT_TRUE(output && output->IsOpen());
+    Reports reports;
+    EncodingOptions options = Options(output, exportfixtures::CopyTable());
+    reports.Attach(options);
+    EXPECT_FALSE(MakeExporter()->Export(Clip(3, 32, 32), options));
+    EXPECT_EQ(reports.finished, std::vector<bool>{false});
 }
