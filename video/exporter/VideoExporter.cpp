@@ -15,6 +15,8 @@ extern "C" {
 
 #include <QString>
 
+#include <system_error>
+
 namespace vvideo {
 
 namespace {
@@ -71,10 +73,15 @@ void VideoExporter::ExportAsync(std::shared_ptr<vimage::IImageArray> images, con
         return;
     if (!Prepare(images, options))
         return;
-    m_worker = std::thread([this, images] {
-        m_workerId = std::this_thread::get_id();
-        Encode(images);
-    });
+    try {
+        m_worker = std::thread([this, images] {
+            m_workerId = std::this_thread::get_id();
+            Encode(images);
+        });
+    } catch (const std::system_error&) {
+        LogHub::Log("VideoExporter | ExportAsync: no worker thread", false);
+        Fail();
+    }
 }
 
 bool VideoExporter::Prepare(const std::shared_ptr<vimage::IImageArray>& images, const EncodingOptions& options)

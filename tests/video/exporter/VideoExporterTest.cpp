@@ -223,6 +223,7 @@ TEST(VideoExporter, RefusedPreparationReportsOnce)
         {"missing first image", ArrayOf({nullptr, Solid(16, 16, 3, 9)}), {}},
         {"four channels", ArrayOf({Solid(16, 16, 4, 9)}), {}},
         {"grey", ArrayOf({Solid(16, 16, 1, 9)}), {}},
+        {"odd width, which 4:2:0 H.264 cannot take", ArrayOf({Solid(15, 16, 3, 9)}), {}},
         {"table short", clip, [](EncodingOptions& o) { o.lut.pop_back(); }},
         {"table long", clip, [](EncodingOptions& o) { o.lut.push_back(0); }},
         {"bit rate 0", clip, [](EncodingOptions& o) { o.bitRate = 0; }},
