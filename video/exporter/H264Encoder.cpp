@@ -16,7 +16,9 @@ std::unique_ptr<H264Encoder> H264Encoder::Create(int width, int height, int bitR
         return {};
     encoder->m_context = avcodec_alloc_context3(codec);
     AVCodecContext* context = encoder->m_context;
-    if (!context || frameRate <= 0)
+    // 4:2:0 H.264 needs even sizes; refused here, as libx264 would refuse
+    // them, since its failed open leaks its settings.
+    if (!context || frameRate <= 0 || width <= 0 || height <= 0 || width % 2 != 0 || height % 2 != 0)
         return {};
     context->bit_rate = int64_t(bitRate);
     context->width = width;

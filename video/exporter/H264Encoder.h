@@ -19,7 +19,8 @@ class H264Encoder
 public:
     static constexpr int kGopSize = 30;
 
-    // Null when there is no H.264 encoder or it refuses the settings.
+    // Null when there is no H.264 encoder, a size is odd or the encoder
+    // refuses the settings.
     static std::unique_ptr<H264Encoder> Create(int width, int height, int bitRate, int frameRate);
     ~H264Encoder();
     H264Encoder(const H264Encoder&) = delete;
