@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
+#include "tests/support/ShellCommand.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -100,19 +101,7 @@ std::string Folder()
 
 std::string Run(const std::string& command)
 {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return output;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << command;
-    return output;
+    return velmora_test::RunCommand(command);
 }
 
 std::string Path(const std::string& name)
