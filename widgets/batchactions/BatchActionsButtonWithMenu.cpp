@@ -85,7 +85,11 @@ void BatchActionsButtonWithMenu::ApplyMenuStyle()
 void BatchActionsButtonWithMenu::OnHandleButton()
 {
     // The menu's bottom edge on the button's top edge, left edges aligned.
-    Menu(m_kind)->exec(mapToGlobal(QPoint(0, -m_menuHeight)));
+    // The menu's own height is used: the rows plus a fixed margin differ
+    // from it by the style's frame, and rows measured before the menu
+    // style went on are shorter than styled ones.
+    QMenu* menu = Menu(m_kind);
+    menu->exec(mapToGlobal(QPoint(0, -menu->sizeHint().height())));
 }
 
 void BatchActionsButtonWithMenu::showEvent(QShowEvent* event)

@@ -24,6 +24,8 @@ public:
     void Retranslate();
 
     QMenu* Menu(int kind) const;
+    // The width the menu items get (at least 130) and the height of the
+    // kind's rows plus 6, as last measured by SetMenuKind.
     QSize MenuSize() const { return m_menuSize; }
     int MenuHeight() const { return m_menuHeight; }
 
