@@ -47,4 +47,16 @@ struct BatchActionSet
     QList<QAction*> OfKind(int kind) const;
 };
 
+// Connects each action of the set to the control's signal of its row.
+template <typename Control>
+void ConnectBatchActions(const BatchActionSet& actions, Control* control)
+{
+    QObject::connect(actions.setPublic, &QAction::triggered, control, &Control::SignalSetPublic);
+    QObject::connect(actions.unlisted, &QAction::triggered, control, &Control::SignalSetUnlisted);
+    QObject::connect(actions.setPrivate, &QAction::triggered, control, &Control::SignalSetPrivate);
+    QObject::connect(actions.setStatic, &QAction::triggered, control, &Control::SignalSetStatic);
+    QObject::connect(actions.motion, &QAction::triggered, control, &Control::SignalSetMotion);
+    QObject::connect(actions.remove, &QAction::triggered, control, &Control::SignalRemove);
+}
+
 Q_DECLARE_METATYPE(QAction*)

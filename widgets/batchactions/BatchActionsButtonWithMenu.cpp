@@ -26,12 +26,7 @@ QMenu* BatchActionsButtonWithMenu::Menu(int kind) const
 void BatchActionsButtonWithMenu::CreateActions()
 {
     m_actions.Recreate(this);
-    connect(m_actions.setPublic, &QAction::triggered, this, &BatchActionsButtonWithMenu::SignalSetPublic);
-    connect(m_actions.unlisted, &QAction::triggered, this, &BatchActionsButtonWithMenu::SignalSetUnlisted);
-    connect(m_actions.setPrivate, &QAction::triggered, this, &BatchActionsButtonWithMenu::SignalSetPrivate);
-    connect(m_actions.setStatic, &QAction::triggered, this, &BatchActionsButtonWithMenu::SignalSetStatic);
-    connect(m_actions.motion, &QAction::triggered, this, &BatchActionsButtonWithMenu::SignalSetMotion);
-    connect(m_actions.remove, &QAction::triggered, this, &BatchActionsButtonWithMenu::SignalRemove);
+    ConnectBatchActions(m_actions, this);
 }
 
 void BatchActionsButtonWithMenu::FillMenus()

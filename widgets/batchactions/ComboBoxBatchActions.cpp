@@ -25,12 +25,7 @@ ComboBoxBatchActions::ComboBoxBatchActions(QWidget* parent)
 void ComboBoxBatchActions::CreateActions()
 {
     m_actions.Recreate(this);
-    connect(m_actions.setPublic, &QAction::triggered, this, &ComboBoxBatchActions::SignalSetPublic);
-    connect(m_actions.unlisted, &QAction::triggered, this, &ComboBoxBatchActions::SignalSetUnlisted);
-    connect(m_actions.setPrivate, &QAction::triggered, this, &ComboBoxBatchActions::SignalSetPrivate);
-    connect(m_actions.setStatic, &QAction::triggered, this, &ComboBoxBatchActions::SignalSetStatic);
-    connect(m_actions.motion, &QAction::triggered, this, &ComboBoxBatchActions::SignalSetMotion);
-    connect(m_actions.remove, &QAction::triggered, this, &ComboBoxBatchActions::SignalRemove);
+    ConnectBatchActions(m_actions, this);
 }
 
 QAction* ComboBoxBatchActions::ActionAt(int row) const

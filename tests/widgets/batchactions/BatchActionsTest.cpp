@@ -3,15 +3,13 @@
 
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/widgets/support/ChildTest.h"
+#include "tests/widgets/support/ScreenGrab.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -266,7 +264,7 @@ TEST(BatchActionsOnX, MenuBottomOnTheButtonTop)
         menuFrame = menu->geometry();
         const QPoint top = button->mapToGlobal(QPoint(0, 0));
         const QRect area = menuFrame.united(QRect(top, button->size())).adjusted(-10, -10, 10, 10);
-        shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        shot = velmoratest::GrabScreenArea(area);
         menu->close();
     });
     QTest::mouseClick(button, Qt::LeftButton);
@@ -274,9 +272,7 @@ TEST(BatchActionsOnX, MenuBottomOnTheButtonTop)
     EXPECT_EQ(menuFrame.left(), buttonTop.x());
     EXPECT_EQ(menuFrame.bottom() + 1, buttonTop.y());
     EXPECT_GE(menuFrame.width(), button->MenuSize().width());
-    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(shot.save(folder + QStringLiteral("/batch_menu.png")));
+    EXPECT_TRUE(velmoratest::SaveScreenshot(shot, QStringLiteral(VELMORA_TEST_OUTPUT_DIR), QStringLiteral("batch_menu.png")));
 }
 
 } // namespace

@@ -3,14 +3,12 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/widgets/support/ChildTest.h"
+#include "tests/widgets/support/ScreenGrab.h"
 #include "widgets/controls/ComboBox.h"
 #include "widgets/style/InvalidMark.h"
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -212,17 +210,11 @@ TEST(VexaDimensionsWidgetOnX, ShowsTheErrorUnderTheFields)
     widget.WidthField()->selectAll();
     QTest::keyClicks(widget.WidthField(), QStringLiteral("100"));
     QCoreApplication::processEvents();
-    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage shot = velmoratest::GrabWidgetFromScreen(widget);
     // The red border of the width frame is on the screen.
     const QPoint frame = widget.WidthFrame()->mapTo(&widget, QPoint(0, widget.WidthFrame()->height() / 2));
     EXPECT_EQ(QColor(shot.pixel(frame)), QColor(Qt::red));
-    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(shot.save(folder + QStringLiteral("/dimensions_error.png")));
+    EXPECT_TRUE(velmoratest::SaveScreenshot(shot, QStringLiteral(VELMORA_TEST_OUTPUT_DIR), QStringLiteral("dimensions_error.png")));
 }
 
 } // namespace

@@ -6,14 +6,12 @@
 #include "Sources/Utils/Translator/Translator.h"
 #include "screens/arfactory/ProcessStepWidget.h"
 #include "tests/widgets/support/ChildTest.h"
+#include "tests/widgets/support/ScreenGrab.h"
 
-#include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -162,11 +160,7 @@ QImage ShootFromScreen(QWidget& widget)
     widget.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
     QCoreApplication::processEvents();
-    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    return velmoratest::GrabWidgetFromScreen(widget);
 }
 
 TEST(HologramPagesOnX, ShowsBothPages)
@@ -174,8 +168,7 @@ TEST(HologramPagesOnX, ShowsBothPages)
     if (qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREENSHOT"))
         GTEST_SKIP() << "runs as the child of HologramPagesScreenshot.BothBackgroundRemovalPagesOnAnXServer";
     ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
-    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
-    QDir().mkpath(folder);
+    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR);
 
     QWidget mainPage;
     auto* header = new HologramStepsWidget(&mainPage);
@@ -190,7 +183,7 @@ TEST(HologramPagesOnX, ShowsBothPages)
     main->setGeometry(0, 100, 480, 440);
     mainPage.resize(480, 540);
     const QImage mainShot = ShootFromScreen(mainPage);
-    EXPECT_TRUE(mainShot.save(folder + QStringLiteral("/removebg_main.png")));
+    EXPECT_TRUE(velmoratest::SaveScreenshot(mainShot, folder, QStringLiteral("removebg_main.png")));
     // The black use-service button is on the screen.
     const QPoint use = main->UseServiceButton()->mapTo(&mainPage, main->UseServiceButton()->rect().topLeft())
                        + QPoint(4, main->UseServiceButton()->height() / 2);
@@ -202,7 +195,7 @@ TEST(HologramPagesOnX, ShowsBothPages)
     registration.SetCredits(36);
     registration.resize(420, 420);
     const QImage registrationShot = ShootFromScreen(registration);
-    EXPECT_TRUE(registrationShot.save(folder + QStringLiteral("/removebg_registration.png")));
+    EXPECT_TRUE(velmoratest::SaveScreenshot(registrationShot, folder, QStringLiteral("removebg_registration.png")));
     // The light panel of the page.
     EXPECT_EQ(QColor(registrationShot.pixel(5, 5)), QColor(241, 242, 242));
 }
