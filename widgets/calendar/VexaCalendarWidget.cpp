@@ -29,7 +29,12 @@ VexaCalendarWidget::VexaCalendarWidget(QWidget* parent)
     ApplyStyle();
 }
 
-VexaCalendarWidget::~VexaCalendarWidget() = default;
+VexaCalendarWidget::~VexaCalendarWidget()
+{
+    // A focused field reports editingFinished while QWidget destroys it,
+    // when this object is no longer a calendar widget.
+    m_txtDate->disconnect(this);
+}
 
 void VexaCalendarWidget::BuildForm()
 {

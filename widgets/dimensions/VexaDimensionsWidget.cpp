@@ -85,6 +85,14 @@ VexaDimensionsWidget::VexaDimensionsWidget(QWidget* parent)
     DisableFocusRects(this);
 }
 
+VexaDimensionsWidget::~VexaDimensionsWidget()
+{
+    // A focused field reports editingFinished while QWidget destroys it,
+    // when this object is no longer a dimensions widget.
+    m_txtWidth->disconnect(this);
+    m_txtHeight->disconnect(this);
+}
+
 void VexaDimensionsWidget::BuildForm()
 {
     setObjectName(QStringLiteral("VexaDimensions"));

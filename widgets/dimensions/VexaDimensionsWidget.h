@@ -24,6 +24,7 @@ class VexaDimensionsWidget : public QFrame
     Q_OBJECT
 public:
     explicit VexaDimensionsWidget(QWidget* parent = nullptr);
+    ~VexaDimensionsWidget() override;
 
     void SetTitle(const QString& title);
     void SetLimits(const DimensionLimits& limits);
