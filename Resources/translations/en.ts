@@ -841,6 +841,46 @@
         <source>#OrbSessionInvalidData</source>
         <translation>The session holds invalid data and was not saved.</translation>
     </message>
+    <message>
+        <source>#DatePattern</source>
+        <translation>yyyy.mm.dd</translation>
+    </message>
+    <message>
+        <source>#RemoveBGMainDescription</source>
+        <translation>The background removal service cuts the object out of every photo of this 3D View and puts it on a clean background. Each photo costs credits of your account at the service.</translation>
+    </message>
+    <message>
+        <source>#TotalBalance</source>
+        <translation>Total Balance: %1</translation>
+    </message>
+    <message>
+        <source>#SubscriptionBalance</source>
+        <translation>Subscription Balance: %1</translation>
+    </message>
+    <message>
+        <source>#PayAsYouGoBalance</source>
+        <translation>Pay as you go Credits: %1</translation>
+    </message>
+    <message>
+        <source>#SpendCredits</source>
+        <translation>Use service and spend %1 credits</translation>
+    </message>
+    <message>
+        <source>#CreateRemoveBGAccount</source>
+        <translation>1. &lt;a href="%1" style="%2"&gt;Create an account&lt;/a&gt; at the background removal service.</translation>
+    </message>
+    <message>
+        <source>#GoToMyDashboard</source>
+        <translation>2. Open &lt;a href="%1" style="%2"&gt;your dashboard&lt;/a&gt; and copy your API key.</translation>
+    </message>
+    <message>
+        <source>#InsertAPIKey</source>
+        <translation>3. Paste the API key into the field below and press Submit.</translation>
+    </message>
+    <message>
+        <source>#CreditsToRemoveBG</source>
+        <translation>To remove the background from this 3D View, you'll need to have at least %1 Credits on your account.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -903,6 +943,26 @@
     <message>
         <source>#CantUploadBackground</source>
         <translation>The background could not be processed in time. Try again later.</translation>
+    </message>
+    <message>
+        <source>#SizeValueTooLarge</source>
+        <translation>The value is too large: at most %1 px.</translation>
+    </message>
+    <message>
+        <source>#SizeValueTooSmall</source>
+        <translation>The value is too small: at least %1 px.</translation>
+    </message>
+    <message>
+        <source>#SizeValueInvalid</source>
+        <translation>Enter a size %1 in pixels.</translation>
+    </message>
+    <message>
+        <source>#SquareSizeMessage</source>
+        <translation>The size was reduced to the largest allowed picture; a square picture is at most %1 px wide.</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
     </message>
 </context>
 <context>
@@ -1207,6 +1267,154 @@
     <message>
         <source>Connect devices</source>
         <translation>Connect devices</translation>
+    </message>
+</context>
+<context>
+    <name>VexaDimensions</name>
+    <message>
+        <source>Video dimensions</source>
+        <translation>Video dimensions</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Resize to fit into resolution</source>
+        <translation>Resize to fit into resolution</translation>
+    </message>
+</context>
+<context>
+    <name>VexaBatchDialog</name>
+    <message>
+        <source>Set public</source>
+        <translation>Set public</translation>
+    </message>
+    <message>
+        <source>Set unlisted</source>
+        <translation>Set unlisted</translation>
+    </message>
+    <message>
+        <source>Set private</source>
+        <translation>Set private</translation>
+    </message>
+    <message>
+        <source>Set motion</source>
+        <translation>Set motion</translation>
+    </message>
+    <message>
+        <source>Set static</source>
+        <translation>Set static</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Take action</source>
+        <translation>Take action</translation>
+    </message>
+</context>
+<context>
+    <name>VexaUploadDlg</name>
+    <message>
+        <source>Public</source>
+        <translation>Public</translation>
+    </message>
+    <message>
+        <source>Unlisted</source>
+        <translation>Unlisted</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Private</translation>
+    </message>
+</context>
+<context>
+    <name>ColorWidget</name>
+    <message>
+        <source>Choose color...</source>
+        <translation>Choose color...</translation>
+    </message>
+</context>
+<context>
+    <name>ColorWidgetForBackgroundColorSelection</name>
+    <message>
+        <source>Choose color...</source>
+        <translation>Choose color...</translation>
+    </message>
+</context>
+<context>
+    <name>HologramStepsWidget</name>
+    <message>
+        <source>Step 1</source>
+        <translation>Step 1</translation>
+    </message>
+    <message>
+        <source>Prepare files</source>
+        <translation>Prepare files</translation>
+    </message>
+    <message>
+        <source>Step 2</source>
+        <translation>Step 2</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Create hologram</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveBGMain</name>
+    <message>
+        <source>Use the background removal service for this 3D View</source>
+        <translation>Use the background removal service for this 3D View</translation>
+    </message>
+    <message>
+        <source>Your background removal service account</source>
+        <translation>Your background removal service account</translation>
+    </message>
+    <message>
+        <source>API Key:</source>
+        <translation>API Key:</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Reset account</source>
+        <translation>Reset account</translation>
+    </message>
+    <message>
+        <source>What is the background removal service?</source>
+        <translation>What is the background removal service?</translation>
+    </message>
+</context>
+<context>
+    <name>Frame</name>
+    <message>
+        <source>How to get an API Key?</source>
+        <translation>How to get an API Key?</translation>
+    </message>
+    <message>
+        <source>Create an account at the background removal service</source>
+        <translation>Create an account at the background removal service</translation>
+    </message>
+    <message>
+        <source>Insert API Key</source>
+        <translation>Insert API Key</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Submit</translation>
     </message>
 </context>
 </TS>

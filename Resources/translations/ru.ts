@@ -981,6 +981,46 @@
         <source>#OrbSessionInvalidData</source>
         <translation>Сессия содержит неверные данные и не была сохранена.</translation>
     </message>
+    <message>
+        <source>#DatePattern</source>
+        <translation>гггг.мм.дд</translation>
+    </message>
+    <message>
+        <source>#RemoveBGMainDescription</source>
+        <translation>Сервис удаления фона вырезает объект на каждом снимке этого 3D View и помещает его на чистый фон. Каждый снимок расходует кредиты вашей учётной записи в сервисе.</translation>
+    </message>
+    <message>
+        <source>#TotalBalance</source>
+        <translation>Общий баланс: %1</translation>
+    </message>
+    <message>
+        <source>#SubscriptionBalance</source>
+        <translation>Баланс подписки: %1</translation>
+    </message>
+    <message>
+        <source>#PayAsYouGoBalance</source>
+        <translation>Разовые кредиты: %1</translation>
+    </message>
+    <message>
+        <source>#SpendCredits</source>
+        <translation>Запустить сервис и потратить кредитов: %1</translation>
+    </message>
+    <message>
+        <source>#CreateRemoveBGAccount</source>
+        <translation>1. &lt;a href="%1" style="%2"&gt;Создайте учётную запись&lt;/a&gt; в сервисе удаления фона.</translation>
+    </message>
+    <message>
+        <source>#GoToMyDashboard</source>
+        <translation>2. Откройте &lt;a href="%1" style="%2"&gt;личный кабинет&lt;/a&gt; и скопируйте ключ API.</translation>
+    </message>
+    <message>
+        <source>#InsertAPIKey</source>
+        <translation>3. Вставьте ключ API в поле ниже и нажмите «Отправить».</translation>
+    </message>
+    <message>
+        <source>#CreditsToRemoveBG</source>
+        <translation>Чтобы удалить фон в этом 3D View, на вашем счёте должно быть не меньше %1 кредитов.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>
@@ -1043,6 +1083,26 @@
     <message>
         <source>#CantUploadBackground</source>
         <translation>Фон не успел обработаться. Повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>#SizeValueTooLarge</source>
+        <translation>Слишком большое значение: не больше %1 пикс.</translation>
+    </message>
+    <message>
+        <source>#SizeValueTooSmall</source>
+        <translation>Слишком маленькое значение: не меньше %1 пикс.</translation>
+    </message>
+    <message>
+        <source>#SizeValueInvalid</source>
+        <translation>Введите размер %1 в пикселях.</translation>
+    </message>
+    <message>
+        <source>#SquareSizeMessage</source>
+        <translation>Размер уменьшен до наибольшего допустимого; квадратное изображение — не больше %1 пикс. по стороне.</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Свой размер</translation>
     </message>
 </context>
 <context>
@@ -1904,6 +1964,154 @@ setup and software.</source>
     <message>
         <source>Connect devices</source>
         <translation>Подключите устройства</translation>
+    </message>
+</context>
+<context>
+    <name>VexaDimensions</name>
+    <message>
+        <source>Video dimensions</source>
+        <translation>Размер видео</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>пикс.</translation>
+    </message>
+    <message>
+        <source>Resize to fit into resolution</source>
+        <translation>Вписать в разрешение</translation>
+    </message>
+</context>
+<context>
+    <name>VexaBatchDialog</name>
+    <message>
+        <source>Set public</source>
+        <translation>Сделать общедоступными</translation>
+    </message>
+    <message>
+        <source>Set unlisted</source>
+        <translation>Доступ по ссылке</translation>
+    </message>
+    <message>
+        <source>Set private</source>
+        <translation>Сделать личными</translation>
+    </message>
+    <message>
+        <source>Set motion</source>
+        <translation>Сделать движущимися</translation>
+    </message>
+    <message>
+        <source>Set static</source>
+        <translation>Сделать неподвижными</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Take action</source>
+        <translation>Выберите действие</translation>
+    </message>
+</context>
+<context>
+    <name>VexaUploadDlg</name>
+    <message>
+        <source>Public</source>
+        <translation>Общедоступный</translation>
+    </message>
+    <message>
+        <source>Unlisted</source>
+        <translation>По ссылке</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Личный</translation>
+    </message>
+</context>
+<context>
+    <name>ColorWidget</name>
+    <message>
+        <source>Choose color...</source>
+        <translation>Выбрать цвет...</translation>
+    </message>
+</context>
+<context>
+    <name>ColorWidgetForBackgroundColorSelection</name>
+    <message>
+        <source>Choose color...</source>
+        <translation>Выбрать цвет...</translation>
+    </message>
+</context>
+<context>
+    <name>HologramStepsWidget</name>
+    <message>
+        <source>Step 1</source>
+        <translation>Шаг 1</translation>
+    </message>
+    <message>
+        <source>Prepare files</source>
+        <translation>Подготовка файлов</translation>
+    </message>
+    <message>
+        <source>Step 2</source>
+        <translation>Шаг 2</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создание голограммы</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveBGMain</name>
+    <message>
+        <source>Use the background removal service for this 3D View</source>
+        <translation>Удалите фон этого 3D View сервисом удаления фона</translation>
+    </message>
+    <message>
+        <source>Your background removal service account</source>
+        <translation>Ваша учётная запись в сервисе удаления фона</translation>
+    </message>
+    <message>
+        <source>API Key:</source>
+        <translation>Ключ API:</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Reset account</source>
+        <translation>Сбросить учётную запись</translation>
+    </message>
+    <message>
+        <source>What is the background removal service?</source>
+        <translation>Что такое сервис удаления фона?</translation>
+    </message>
+</context>
+<context>
+    <name>Frame</name>
+    <message>
+        <source>How to get an API Key?</source>
+        <translation>Как получить ключ API?</translation>
+    </message>
+    <message>
+        <source>Create an account at the background removal service</source>
+        <translation>Создать учётную запись в сервисе удаления фона</translation>
+    </message>
+    <message>
+        <source>Insert API Key</source>
+        <translation>Вставьте ключ API</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Отправить</translation>
     </message>
 </context>
 </TS>
