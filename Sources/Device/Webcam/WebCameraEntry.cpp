@@ -85,8 +85,10 @@ bool WebCameraEntry::IsStarted()
 const std::uint8_t* WebCameraEntry::GrabFrame()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_started || !m_capture || !m_capture->IsFrameNew(m_index))
+        return nullptr;
     // A camera probed at 0 x 0 has no buffer to fill.
-    if (!m_started || !m_capture || m_frame.empty() || !m_capture->IsFrameNew(m_index))
+    if (m_frame.empty())
         return nullptr;
     const ExternalColorCameraParams& settings = Settings::ExternalColorCamera();
     if (!m_capture->GetPixels(m_index, m_frame.data(), int(m_frame.size()), true, settings.FlipImage,
