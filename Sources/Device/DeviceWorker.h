@@ -24,6 +24,16 @@ public:
         }
         return Start();
     }
+    // Ends the current pause early (a device just opened need not wait out
+    // its closed-state pause).
+    void Wake()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_wakeRequested = true;
+        }
+        m_wake.notify_all();
+    }
     void StopAndWait()
     {
         {
@@ -46,11 +56,13 @@ private:
             lock.unlock();
             const std::chrono::milliseconds pause = Pass();
             lock.lock();
-            m_wake.wait_for(lock, pause, [this] { return m_stop; });
+            m_wake.wait_for(lock, pause, [this] { return m_stop || m_wakeRequested; });
+            m_wakeRequested = false;
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    bool m_wakeRequested = false;
 };

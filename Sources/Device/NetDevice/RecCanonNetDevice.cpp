@@ -109,7 +109,7 @@ void RecCanonNetDevice::TakeShotPass()
             std::lock_guard<std::mutex> lock(m_pictureMutex);
             fresh = m_newPicture && m_picture;
         }
-        if (connection && fresh && IsOpened() && !connection->IsFrameSyncMode() &&
+        if (connection && fresh && IRecDeviceImpl::IsOpened() && !connection->IsFrameSyncMode() &&
             !connection->IsNetShotInProgress() && connection->GetFrameTransferState(m_info.Identifier()) == 0) {
             connection->SetFrameTransferState(m_info.Identifier(), kPictureTakenState);
             TakeOverPicture();

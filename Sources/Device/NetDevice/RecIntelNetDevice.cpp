@@ -221,6 +221,7 @@ int RecIntelNetDevice::GetParameter(int id)
 
 bool RecIntelNetDevice::OpenImpl(bool, bool, int colorResolution)
 {
+    m_worker->Wake();
     m_colorResolution = colorResolution;
     m_colorOn = true;
     m_depthOn = true;
@@ -238,7 +239,7 @@ void RecIntelNetDevice::CloseImpl()
 
 std::chrono::milliseconds RecIntelNetDevice::WorkerPass()
 {
-    if (!IsOpened())
+    if (!IRecDeviceImpl::IsOpened())
         return kClosedPeriod;
     if (m_awaitingFrame) {
         // A frame that never comes (a lost packet, a station gone quiet)
@@ -289,7 +290,7 @@ void RecIntelNetDevice::CopySelectedStreams(bool& colour, bool& infrared, bool& 
 
 void RecIntelNetDevice::PublishReceived()
 {
-    if (IsOpened()) {
+    if (IRecDeviceImpl::IsOpened()) {
         std::lock_guard<std::mutex> lock(m_bufferMutex);
         bool colour, infrared, depth, pointCloud;
         CopySelectedStreams(colour, infrared, depth, pointCloud);
@@ -314,7 +315,7 @@ void RecIntelNetDevice::RequestNextFrame()
     if (!connection || !connection->IsFrameSyncMode() || !m_listening ||
         !connection->RequestNextFrame(m_info.Identifier(), true))
         return;
-    if (!IsOpened())
+    if (!IRecDeviceImpl::IsOpened())
         return;
     std::lock_guard<std::mutex> lock(m_bufferMutex);
     bool colour, infrared, depth, pointCloud;

@@ -158,6 +158,7 @@ void RecOniNetDevice::SetEmitterAllowed(bool allowed)
 
 bool RecOniNetDevice::OpenImpl(bool, bool, int colorResolution)
 {
+    m_worker->Wake();
     m_colorResolution = colorResolution;
     m_colorOn = true;
     m_depthOn = true;
@@ -192,7 +193,7 @@ bool RecOniNetDevice::CopyReceived()
 
 std::chrono::milliseconds RecOniNetDevice::WorkerPass()
 {
-    const std::chrono::milliseconds pause = IsOpened() ? kOpenPeriod : kClosedPeriod;
+    const std::chrono::milliseconds pause = IRecDeviceImpl::IsOpened() ? kOpenPeriod : kClosedPeriod;
     if (!m_colour.HasLocal() || !m_depth.HasLocal())
         return pause;
     std::lock_guard<std::mutex> lock(m_passMutex);
@@ -225,7 +226,7 @@ void RecOniNetDevice::RequestNextFrame()
         return;
     // The station needs this long to have its frame ready.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    if (!connection->RequestNextFrame(m_info.Identifier(), true) || !IsOpened())
+    if (!connection->RequestNextFrame(m_info.Identifier(), true) || !IRecDeviceImpl::IsOpened())
         return;
     if (!CopyReceived())
         return;

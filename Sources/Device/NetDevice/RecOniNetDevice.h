@@ -64,9 +64,6 @@ public:
 protected:
     bool OpenImpl(bool flagA, bool flagB, int colorResolution) override;
     void CloseImpl() override;
-    // Subclasses stop the worker in their destructor, before their own
-    // members go.
-    void StopWorker() { m_worker->StopAndWait(); }
 
 private:
     friend class NetRawWorkerEmiters;

@@ -61,6 +61,7 @@ bool RecWebNetDevice::StopStream(int streamType)
 
 bool RecWebNetDevice::OpenImpl(bool, bool, int colorResolution)
 {
+    m_worker->Wake();
     m_colorResolution = colorResolution;
     m_colorOn = true;
     return true;
@@ -79,7 +80,7 @@ bool RecWebNetDevice::MayRequest(Connection& connection)
 
 std::chrono::milliseconds RecWebNetDevice::WorkerPass()
 {
-    const std::chrono::milliseconds pause = IsOpened() ? kOpenPeriod : kClosedPeriod;
+    const std::chrono::milliseconds pause = IRecDeviceImpl::IsOpened() ? kOpenPeriod : kClosedPeriod;
     if (!m_colour.HasLocal())
         return pause;
     std::lock_guard<std::mutex> lock(m_lock);
@@ -88,7 +89,7 @@ std::chrono::milliseconds RecWebNetDevice::WorkerPass()
         HolderTryLock holder;
         Connection* connection = holder.Get();
         if (connection && MayRequest(*connection) && !connection->IsNetShotInProgress() &&
-            connection->RequestNextFrame(m_info.Identifier(), false) && IsOpened() && m_colour.HasReceived()) {
+            connection->RequestNextFrame(m_info.Identifier(), false) && IRecDeviceImpl::IsOpened() && m_colour.HasReceived()) {
             bool mismatch = false;
             m_colour.CopyReceived(&mismatch);
             if (mismatch) {
@@ -108,7 +109,7 @@ void RecWebNetDevice::RequestNextFrame()
     ConnectionLockGuard holder;
     Connection* connection = holder.Get();
     if (!connection || !MayRequest(*connection) || !connection->RequestNextFrame(m_info.Identifier(), true) ||
-        !IsOpened() || !m_colour.HasReceived())
+        !IRecDeviceImpl::IsOpened() || !m_colour.HasReceived())
         return;
     bool mismatch = false;
     if (m_colour.CopyReceived(&mismatch))

@@ -132,7 +132,7 @@ void RecWebDevice::CloseImpl()
 
 void RecWebDevice::PublishOnce()
 {
-    if (!IsOpened())
+    if (!IRecDeviceImpl::IsOpened())
         return;
     if (m_entry) {
         std::unique_lock<std::mutex> lock(m_frameMutex, std::try_to_lock);

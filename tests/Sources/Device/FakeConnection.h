@@ -103,7 +103,21 @@ public:
         m_transfer[s] = state;
     }
     bool IsFrameSyncMode() const override { return frameSyncMode; }
-    bool IsLiveViewStopped() const override { return liveViewStopped; }
+    bool IsLiveViewStopped() const override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_liveViewQueries;
+        }
+        m_recorded.notify_all();
+        return liveViewStopped;
+    }
+    // Waits until IsLiveViewStopped has been asked `count` times in all.
+    bool WaitForLiveViewQueries(int count) const
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_recorded.wait_for(lock, std::chrono::seconds(20), [&] { return m_liveViewQueries >= count; });
+    }
     bool IsNetShotInProgress() const override { return false; }
     bool IsShotInProgress() const override { return false; }
     void StartLiveView(const std::string& s) override { Record("StartLiveView", s); }
@@ -158,6 +172,7 @@ private:
     const bool m_server;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_recorded;
+    mutable int m_liveViewQueries = 0;
     std::vector<Sent> m_sent;
     std::map<std::string, int> m_transfer;
     std::map<std::string, std::vector<std::uint8_t>> m_custom;
