@@ -1,6 +1,7 @@
 #include "Sources/Device/NetDevice/RecIntelNetDevice.h"
 
 #include "Sources/Device/NetDevice/HolderLock.h"
+#include "Sources/Device/NetDevice/NetCommands.h"
 #include "Sources/Device/NetDevice/NetDeviceSupport.h"
 #include "Sources/Utils/Network/Connection.h"
 
@@ -114,89 +115,26 @@ RecFrame* RecIntelNetDevice::GetFrame(int streamType)
     }
 }
 
-std::atomic<bool>* RecIntelNetDevice::StreamFlag(int streamType)
-{
-    switch (streamType) {
-    case InfraredStream: return &m_infraredOn;
-    case ColorStream: return &m_colorOn;
-    case DepthStream: return &m_depthOn;
-    case PointCloudStream: return &m_pointCloudOn;
-    default: return nullptr;
-    }
-}
-
 bool RecIntelNetDevice::StartStream(int streamType)
 {
-    std::atomic<bool>* flag = StreamFlag(streamType);
-    if (!flag)
-        return true;
-    ConnectionLockGuard holder;
-    Connection* connection = holder.Get();
-    if (!connection)
-        return true;
-    const std::string& serial = m_info.Identifier();
-    switch (streamType) {
-    case ColorStream: connection->SendStartColorStream(serial); break;
-    case DepthStream: connection->SendStartDepthStream(serial); break;
-    case InfraredStream: connection->SendStartIRStream(serial); break;
-    default: connection->SendStartPointCloudStream(serial); break;
-    }
-    *flag = true;
+    m_streams.Start(streamType, m_info.Identifier());
     return true;
-}
-
-bool RecIntelNetDevice::IsStreamStarted(int streamType)
-{
-    const std::atomic<bool>* flag = StreamFlag(streamType);
-    return flag && *flag;
 }
 
 bool RecIntelNetDevice::StopStream(int streamType)
 {
-    std::atomic<bool>* flag = StreamFlag(streamType);
-    if (!flag)
-        return true;
-    ConnectionLockGuard holder;
-    Connection* connection = holder.Get();
-    if (!connection)
-        return true;
-    const std::string& serial = m_info.Identifier();
-    switch (streamType) {
-    case ColorStream: connection->SendStopColorStream(serial); break;
-    case DepthStream: connection->SendStopDepthStream(serial); break;
-    case InfraredStream: connection->SendStopIRStream(serial); break;
-    default: connection->SendStopPointCloudStream(serial); break;
-    }
-    *flag = false;
+    m_streams.Stop(streamType, m_info.Identifier());
     return true;
 }
 
 void RecIntelNetDevice::SetEmitterEnabled(bool enabled)
 {
-    if (enabled != m_emitterEnabled) {
-        ConnectionLockGuard holder;
-        if (Connection* connection = holder.Get()) {
-            if (enabled)
-                connection->SendSetEmitterEnable(m_info.Identifier());
-            else
-                connection->SendSetEmitterDisable(m_info.Identifier());
-        }
-    }
-    m_emitterEnabled = enabled;
+    netdevice::ChangeEmitterEnabled(m_emitterEnabled, enabled, m_info.Identifier());
 }
 
 void RecIntelNetDevice::SetEmitterAllowed(bool allowed)
 {
-    if (allowed != m_emitterAllowed) {
-        ConnectionLockGuard holder;
-        if (Connection* connection = holder.Get()) {
-            if (allowed)
-                connection->SendAllowUseEmitter(m_info.Identifier());
-            else
-                connection->SendDisallowUseEmitter(m_info.Identifier());
-        }
-    }
-    m_emitterAllowed = allowed;
+    netdevice::ChangeEmitterAllowed(m_emitterAllowed, allowed, m_info.Identifier());
 }
 
 bool RecIntelNetDevice::SetParameter(int id, int value)
@@ -223,8 +161,8 @@ bool RecIntelNetDevice::OpenImpl(bool, bool, int colorResolution)
 {
     m_worker->Wake();
     m_colorResolution = colorResolution;
-    m_colorOn = true;
-    m_depthOn = true;
+    m_streams.Set(ColorStream, true);
+    m_streams.Set(DepthStream, true);
     m_emitterEnabled = true;
     return true;
 }
@@ -269,18 +207,18 @@ void RecIntelNetDevice::CopySelectedStreams(bool& colour, bool& infrared, bool& 
     colour = infrared = depth = pointCloud = false;
     bool mismatch = false;
     bool any = false;
-    if (m_colour.HasReceived() && m_depth.HasReceived() && m_colorOn) {
+    if (m_colour.HasReceived() && m_depth.HasReceived() && m_streams.IsOn(ColorStream)) {
         colour = m_colour.CopyReceived(&mismatch);
         any |= mismatch;
         depth = m_depth.CopyReceived(&mismatch);
         any |= mismatch;
-    } else if (m_infrared.HasReceived() && m_depth.HasReceived() && m_infraredOn) {
+    } else if (m_infrared.HasReceived() && m_depth.HasReceived() && m_streams.IsOn(InfraredStream)) {
         infrared = m_infrared.CopyReceived(&mismatch);
         any |= mismatch;
         depth = m_depth.CopyReceived(&mismatch);
         any |= mismatch;
     }
-    if (m_pointCloud.HasReceived() && m_pointCloudOn) {
+    if (m_pointCloud.HasReceived() && m_streams.IsOn(PointCloudStream)) {
         pointCloud = m_pointCloud.CopyReceived(&mismatch);
         any |= mismatch;
     }

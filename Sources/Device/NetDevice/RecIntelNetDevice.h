@@ -2,6 +2,7 @@
 
 #include "Sources/Device/DeviceWorker.h"
 #include "Sources/Device/IRecDeviceImpl.h"
+#include "Sources/Device/NetDevice/NetCommands.h"
 #include "Sources/Device/NetDevice/NetStream.h"
 #include "Sources/Device/RecFrame.h"
 #include "Sources/Utils/Network/NetListeners.h"
@@ -78,7 +79,7 @@ public:
     bool IsListening() override { return m_listening; }
     RecFrame* GetFrame(int streamType) override;
     bool StartStream(int streamType) override;
-    bool IsStreamStarted(int streamType) override;
+    bool IsStreamStarted(int streamType) override { return m_streams.IsOn(streamType); }
     bool StopStream(int streamType) override;
     void SetEmitterEnabled(bool enabled) override;
     bool IsEmitterEnabled() override { return m_emitterEnabled; }
@@ -111,7 +112,6 @@ private:
     // Copies the received streams the flags select into the local buffers;
     // the streams copied are marked. Under the buffer mutex.
     void CopySelectedStreams(bool& colour, bool& infrared, bool& depth, bool& pointCloud);
-    std::atomic<bool>* StreamFlag(int streamType);
 
     int m_colorResolution = 0;
     std::atomic<bool> m_listening{true};
@@ -124,10 +124,7 @@ private:
     NetStream m_depth;
     NetStream m_infrared;
     NetStream m_pointCloud;
-    std::atomic<bool> m_colorOn{false};
-    std::atomic<bool> m_depthOn{false};
-    std::atomic<bool> m_infraredOn{false};
-    std::atomic<bool> m_pointCloudOn{false};
+    netdevice::StreamSwitches m_streams{true};
     std::atomic<bool> m_emitterAllowed{true};
     std::atomic<bool> m_emitterEnabled{false};
     std::atomic<int> m_parameters[4] = {{16}, {1}, {7}, {100}};

@@ -1,6 +1,7 @@
 #include "Sources/Device/NetDevice/RecOniNetDevice.h"
 
 #include "Sources/Device/NetDevice/HolderLock.h"
+#include "Sources/Device/NetDevice/NetCommands.h"
 #include "Sources/Device/NetDevice/NetDeviceSupport.h"
 #include "Sources/Utils/Network/Connection.h"
 
@@ -76,92 +77,34 @@ RecFrame* RecOniNetDevice::GetFrame(int streamType)
     }
 }
 
-std::atomic<bool>* RecOniNetDevice::StreamFlag(int streamType)
-{
-    switch (streamType) {
-    case InfraredStream: return &m_infraredOn;
-    case ColorStream: return &m_colorOn;
-    case DepthStream: return &m_depthOn;
-    default: return nullptr;
-    }
-}
-
 bool RecOniNetDevice::StartStream(int streamType)
 {
-    std::atomic<bool>* flag = StreamFlag(streamType);
-    ConnectionLockGuard holder;
-    Connection* connection = holder.Get();
-    if (!flag || !connection)
-        return true;
-    const std::string& serial = m_info.Identifier();
-    if (streamType == ColorStream)
-        connection->SendStartColorStream(serial);
-    else if (streamType == DepthStream)
-        connection->SendStartDepthStream(serial);
-    else
-        connection->SendStartIRStream(serial);
-    *flag = true;
+    m_streams.Start(streamType, m_info.Identifier());
     return true;
-}
-
-bool RecOniNetDevice::IsStreamStarted(int streamType)
-{
-    const std::atomic<bool>* flag = StreamFlag(streamType);
-    return flag && *flag;
 }
 
 bool RecOniNetDevice::StopStream(int streamType)
 {
-    std::atomic<bool>* flag = StreamFlag(streamType);
-    ConnectionLockGuard holder;
-    Connection* connection = holder.Get();
-    if (!flag || !connection)
-        return true;
-    const std::string& serial = m_info.Identifier();
-    if (streamType == ColorStream)
-        connection->SendStopColorStream(serial);
-    else if (streamType == DepthStream)
-        connection->SendStopDepthStream(serial);
-    else
-        connection->SendStopIRStream(serial);
-    *flag = false;
+    m_streams.Stop(streamType, m_info.Identifier());
     return true;
 }
 
 void RecOniNetDevice::SetEmitterEnabled(bool enabled)
 {
-    if (enabled != m_emitterEnabled) {
-        ConnectionLockGuard holder;
-        if (Connection* connection = holder.Get()) {
-            if (enabled)
-                connection->SendSetEmitterEnable(m_info.Identifier());
-            else
-                connection->SendSetEmitterDisable(m_info.Identifier());
-        }
-    }
-    m_emitterEnabled = enabled;
+    netdevice::ChangeEmitterEnabled(m_emitterEnabled, enabled, m_info.Identifier());
 }
 
 void RecOniNetDevice::SetEmitterAllowed(bool allowed)
 {
-    if (allowed != m_emitterAllowed) {
-        ConnectionLockGuard holder;
-        if (Connection* connection = holder.Get()) {
-            if (allowed)
-                connection->SendAllowUseEmitter(m_info.Identifier());
-            else
-                connection->SendDisallowUseEmitter(m_info.Identifier());
-        }
-    }
-    m_emitterAllowed = allowed;
+    netdevice::ChangeEmitterAllowed(m_emitterAllowed, allowed, m_info.Identifier());
 }
 
 bool RecOniNetDevice::OpenImpl(bool, bool, int colorResolution)
 {
     m_worker->Wake();
     m_colorResolution = colorResolution;
-    m_colorOn = true;
-    m_depthOn = true;
+    m_streams.Set(ColorStream, true);
+    m_streams.Set(DepthStream, true);
     m_emitterEnabled = true;
     return true;
 }
@@ -177,10 +120,10 @@ bool RecOniNetDevice::CopyReceived()
 {
     bool mismatch = false;
     bool any = false;
-    if (m_colorOn) {
+    if (m_streams.IsOn(ColorStream)) {
         m_colour.CopyReceived(&mismatch);
         any |= mismatch;
-    } else if (m_infraredOn) {
+    } else if (m_streams.IsOn(InfraredStream)) {
         m_infrared.CopyReceived(&mismatch);
         any |= mismatch;
     }
@@ -209,9 +152,9 @@ std::chrono::milliseconds RecOniNetDevice::WorkerPass()
     // A pass whose bytes did not arrive whole publishes nothing.
     if (!whole)
         return pause;
-    if (m_colorOn)
+    if (m_streams.IsOn(ColorStream))
         m_colorFrame.SetData(m_colour.Local().data(), m_colour.ByteCount());
-    else if (m_infraredOn)
+    else if (m_streams.IsOn(InfraredStream))
         m_infraredFrame.SetData(m_infrared.Local().data(), m_infrared.ByteCount());
     m_depthFrame.SetData(m_depth.Local().data(), m_depth.ByteCount());
     return pause;
@@ -230,9 +173,9 @@ void RecOniNetDevice::RequestNextFrame()
         return;
     if (!CopyReceived())
         return;
-    if (m_colorOn)
+    if (m_streams.IsOn(ColorStream))
         m_colorFrame.ReplaceData(m_colour.Local().data(), m_colour.ByteCount());
-    else if (m_infraredOn)
+    else if (m_streams.IsOn(InfraredStream))
         m_infraredFrame.ReplaceData(m_infrared.Local().data(), m_infrared.ByteCount());
     m_depthFrame.ReplaceData(m_depth.Local().data(), m_depth.ByteCount());
 }

@@ -2,6 +2,7 @@
 
 #include "Sources/Device/DeviceWorker.h"
 #include "Sources/Device/IRecDeviceImpl.h"
+#include "Sources/Device/NetDevice/NetCommands.h"
 #include "Sources/Device/NetDevice/NetStream.h"
 #include "Sources/Device/RecFrame.h"
 
@@ -51,7 +52,7 @@ public:
     bool IsListening() override { return m_listening; }
     RecFrame* GetFrame(int streamType) override;
     bool StartStream(int streamType) override;
-    bool IsStreamStarted(int streamType) override;
+    bool IsStreamStarted(int streamType) override { return m_streams.IsOn(streamType); }
     bool StopStream(int streamType) override;
     void SetEmitterEnabled(bool enabled) override;
     bool IsEmitterEnabled() override { return m_emitterEnabled; }
@@ -69,7 +70,6 @@ private:
     friend class NetRawWorkerEmiters;
     std::chrono::milliseconds WorkerPass();
     bool CopyReceived();
-    std::atomic<bool>* StreamFlag(int streamType);
 
     int m_colorResolution = 0;
     std::atomic<bool> m_listening{true};
@@ -80,9 +80,7 @@ private:
     NetStream m_colour;
     NetStream m_depth;
     NetStream m_infrared;
-    std::atomic<bool> m_colorOn{false};
-    std::atomic<bool> m_depthOn{false};
-    std::atomic<bool> m_infraredOn{false};
+    netdevice::StreamSwitches m_streams{false};
     std::atomic<bool> m_emitterAllowed{true};
     std::atomic<bool> m_emitterEnabled{false};
     // Serialises the worker's pass with RequestNextFrame.
