@@ -27,11 +27,11 @@ std::chrono::milliseconds WebWorkerEmiters::Pass()
     return kPollPeriod;
 }
 
-RecWebDevice::RecWebDevice(WebCameraEntry* entry)
+RecWebDevice::RecWebDevice(std::shared_ptr<WebCameraEntry> entry)
     : m_info(RecDeviceInfo::DeviceType::Web)
-    , m_entry(entry)
+    , m_entry(std::move(entry))
 {
-    if (entry) {
+    if (const WebCameraEntry* entry = m_entry.get()) {
         m_info.SetIdentifier(entry->Identifier());
         m_info.SetModelName(entry->Name());
         m_colorFrame.SetFormat(this, ColourInfo(entry->Identifier(), entry->GetWidth(), entry->GetHeight()));

@@ -30,14 +30,15 @@ private:
     RecWebDevice& m_device;
 };
 
-// A webcam as a colour device of kind 6 (Web), bound to a camera entry the
-// WebManager owns; or a device replaying the colour picture of a recorded
+// A webcam as a colour device of kind 6 (Web), bound to a camera entry it
+// shares with the WebManager (a device may outlive the manager that made
+// it, as when the cameras are listed again); or a device replaying the colour picture of a recorded
 // timeline's first frame set. Images flow whenever the device is open,
 // whatever StartListen and StartStream were told.
 class RecWebDevice : public IRecDeviceImpl
 {
 public:
-    explicit RecWebDevice(WebCameraEntry* entry);
+    explicit RecWebDevice(std::shared_ptr<WebCameraEntry> entry);
     // The recorded form: the info is copied as given (kind included); the
     // timeline is not owned and must outlive the device. A timeline without
     // frame sets gives a device that publishes nothing (logged).
@@ -80,7 +81,7 @@ private:
     RecFrame m_colorFrame;
     RecFrame m_depthFrame;
     RecDeviceInfo m_info;
-    WebCameraEntry* m_entry = nullptr;
+    std::shared_ptr<WebCameraEntry> m_entry;
     const RecTimeline* m_recorded = nullptr;
     std::atomic<bool> m_colorOn{false};
     std::atomic<bool> m_listening{false};

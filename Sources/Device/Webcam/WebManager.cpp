@@ -27,7 +27,7 @@ WebManager::WebManager(const CaptureBackendMaker& makeCapture)
         const std::string name = WebcamNameFromListing(devices[i].name);
         if (name.find(wanted) == std::string::npos)
             continue;
-        m_entries.push_back(std::make_unique<WebCameraEntry>(
+        m_entries.push_back(std::make_shared<WebCameraEntry>(
             int(i), WebcamIdentifierFromDevicePath(devices[i].devicePath), name, makeCapture()));
     }
 }
@@ -43,7 +43,7 @@ std::shared_ptr<IRecDevice> WebManager::GetDevice(int index)
 {
     if (index < 0 || index >= Count())
         return {};
-    return std::make_shared<RecWebDevice>(m_entries[std::size_t(index)].get());
+    return std::make_shared<RecWebDevice>(m_entries[std::size_t(index)]);
 }
 
 } // namespace devicecreator

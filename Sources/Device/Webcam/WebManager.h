@@ -13,8 +13,8 @@ namespace devicecreator {
 // The webcam manager: lists the cameras once, when made, and keeps one
 // probed entry per camera whose name contains "NameOfColorCamera"
 // (case-sensitive; empty matches every camera). Each GetDevice makes a new
-// RecWebDevice on an entry; devices made for one entry share its camera.
-// Devices must not outlive the manager.
+// RecWebDevice on an entry; devices made for one entry share its camera
+// and keep the entry alive.
 class WebManager : public IDeviceManager
 {
 public:
@@ -28,7 +28,7 @@ public:
     std::shared_ptr<IRecDevice> GetDevice(int index) override;
 
 private:
-    std::vector<std::unique_ptr<WebCameraEntry>> m_entries;
+    std::vector<std::shared_ptr<WebCameraEntry>> m_entries;
 };
 
 } // namespace devicecreator

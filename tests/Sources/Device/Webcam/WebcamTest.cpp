@@ -243,6 +243,22 @@ TEST_F(Webcam, FramesReachListenersOnTheWorkerOnlyWhileOpen)
     closed->GetColorFrame()->ClearListeners();
 }
 
+// Listing the cameras again replaces the manager while the registry may
+// still hold devices of the old one.
+TEST_F(Webcam, ADeviceOutlivesItsManager)
+{
+    std::shared_ptr<IRecDevice> device;
+    {
+        devicecreator::WebManager manager(ScriptedCaptureBackend::Maker(OneCamera()));
+        device = manager.GetDevice(0);
+    }
+    FrameWaiter frames;
+    device->GetColorFrame()->AddListener(&frames);
+    ASSERT_TRUE(device->Open(true, true, 0));
+    EXPECT_TRUE(frames.WaitFor(1));
+    device->Close();
+}
+
 TEST_F(Webcam, ImagesOfAnotherSizeThanProbedArePublishedNever)
 {
     struct Case
