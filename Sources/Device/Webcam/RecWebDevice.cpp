@@ -141,7 +141,10 @@ void RecWebDevice::PublishOnce()
         if (const std::uint8_t* bytes = m_entry->GrabFrame())
             m_colorFrame.SetData(bytes, m_entry->GetFrameSize());
     } else if (m_recorded) {
+        // A frame set without colour has no picture to show; an empty one
+        // would reach listeners that read the frame's size.
         const std::vector<std::uint8_t>& colour = m_recorded->GetFrameSet(0)->color.bytes;
-        m_colorFrame.SetData(colour.data(), int(colour.size()));
+        if (!colour.empty())
+            m_colorFrame.SetData(colour.data(), int(colour.size()));
     }
 }
