@@ -71,6 +71,18 @@
 <context>
     <name>TranslatorError</name>
     <message>
+        <source>StartListen: Device not opened</source>
+        <translation>StartListen: Device not opened</translation>
+    </message>
+    <message>
+        <source>EndListen: Device not opened</source>
+        <translation>EndListen: Device not opened</translation>
+    </message>
+    <message>
+        <source>Couldn't create RAW device from %s, should &gt;0 frames</source>
+        <translation>Couldn't create RAW device from %s, should &gt;0 frames</translation>
+    </message>
+    <message>
         <source>Couldn't open file %s</source>
         <translation>Couldn't open file %s</translation>
     </message>

@@ -71,6 +71,18 @@
 <context>
     <name>TranslatorError</name>
     <message>
+        <source>StartListen: Device not opened</source>
+        <translation>StartListen: устройство не открыто</translation>
+    </message>
+    <message>
+        <source>EndListen: Device not opened</source>
+        <translation>EndListen: устройство не открыто</translation>
+    </message>
+    <message>
+        <source>Couldn't create RAW device from %s, should &gt;0 frames</source>
+        <translation>Не удалось создать RAW-устройство из %s: нужен хотя бы один кадр</translation>
+    </message>
+    <message>
         <source>Couldn't open file %s</source>
         <translation>Не удалось открыть файл %s</translation>
     </message>

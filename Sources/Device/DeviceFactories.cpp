@@ -2,6 +2,7 @@
 
 #include "Sources/Device/Canon/CanonManager.h"
 #include "Sources/Device/VendorManagers.h"
+#include "Sources/Device/Webcam/WebManager.h"
 
 #include <mutex>
 

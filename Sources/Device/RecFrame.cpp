@@ -32,6 +32,15 @@ std::uint8_t* RecFrame::PrepareInPlace(int length)
     return m_data.data();
 }
 
+void RecFrame::ReplaceData(const void* bytes, int length)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::size_t count = (bytes && length > 0) ? static_cast<std::size_t>(length) : 0;
+    m_data.resize(count);
+    if (count > 0)
+        std::memcpy(m_data.data(), bytes, count);
+}
+
 bool RecFrame::NotifyPictureTaken()
 {
     std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);

@@ -48,6 +48,9 @@ public:
     // whose readers copy between pictures (a recorded stream's readers copy
     // inside its combined-frame listeners or after a seek returned).
     std::uint8_t* PrepareInPlace(int length);
+    // Stores the picture without telling the listeners, waiting for a
+    // running delivery: for producers that hand out pictures on demand.
+    void ReplaceData(const void* bytes, int length);
     // The listeners' OnPictureTaken, unless the frame is busy.
     bool NotifyPictureTaken();
     // Replaces out with a copy of the picture's bytes (waits for a running

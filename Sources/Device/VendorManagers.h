@@ -13,13 +13,4 @@ public:
     std::shared_ptr<IRecDevice> GetDevice(int) override { return {}; }
 };
 
-// The webcam manager. Until the webcam capture layer is joined here it
-// reports no webcams.
-class WebManager : public IDeviceManager
-{
-public:
-    int Count() override { return 0; }
-    std::shared_ptr<IRecDevice> GetDevice(int) override { return {}; }
-};
-
 } // namespace devicecreator

@@ -2,6 +2,9 @@
 
 #include "Sources/Utils/Network/Connection.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -28,9 +31,28 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_sent;
     }
+    // Waits until the command has been recorded `count` times; false after
+    // a generous safety limit (a hung worker fails the test, never hangs it).
+    bool WaitForCommand(const std::string& command, std::size_t count = 1) const
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_recorded.wait_for(lock, std::chrono::seconds(20), [&] { return CountLocked(command) >= count; });
+    }
+    std::size_t CountOf(const std::string& command) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return CountLocked(command);
+    }
+    void ClearSent()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sent.clear();
+    }
+
     int closeCalls = 0;
-    bool frameSyncMode = false;
-    bool requestAnswer = true;
+    std::atomic<bool> frameSyncMode{false};
+    std::atomic<bool> requestAnswer{true};
+    std::atomic<bool> liveViewStopped{false};
 
     // The bytes a remote device's frame arrives with.
     void FillReceiveBuffer(const std::string& serial, const void* bytes, std::size_t count)
@@ -71,12 +93,31 @@ public:
     }
     int GetFrameTransferState(const std::string& s) override
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_transfer.find(s);
         return found == m_transfer.end() ? 0 : found->second;
     }
-    void SetFrameTransferState(const std::string& s, int state) override { m_transfer[s] = state; }
+    void SetFrameTransferState(const std::string& s, int state) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_transfer[s] = state;
+    }
     bool IsFrameSyncMode() const override { return frameSyncMode; }
-    bool IsLiveViewStopped() const override { return false; }
+    bool IsLiveViewStopped() const override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_liveViewQueries;
+        }
+        m_recorded.notify_all();
+        return liveViewStopped;
+    }
+    // Waits until IsLiveViewStopped has been asked `count` times in all.
+    bool WaitForLiveViewQueries(int count) const
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_recorded.wait_for(lock, std::chrono::seconds(20), [&] { return m_liveViewQueries >= count; });
+    }
     bool IsNetShotInProgress() const override { return false; }
     bool IsShotInProgress() const override { return false; }
     void StartLiveView(const std::string& s) override { Record("StartLiveView", s); }
@@ -114,12 +155,24 @@ public:
 private:
     void Record(const std::string& command, const std::string& serial)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_sent.emplace_back(command, serial);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sent.emplace_back(command, serial);
+        }
+        m_recorded.notify_all();
+    }
+    std::size_t CountLocked(const std::string& command) const
+    {
+        std::size_t count = 0;
+        for (const Sent& sent : m_sent)
+            count += sent.first == command ? 1 : 0;
+        return count;
     }
 
     const bool m_server;
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_recorded;
+    mutable int m_liveViewQueries = 0;
     std::vector<Sent> m_sent;
     std::map<std::string, int> m_transfer;
     std::map<std::string, std::vector<std::uint8_t>> m_custom;

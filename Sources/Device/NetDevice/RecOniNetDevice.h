@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Sources/Device/DeviceWorker.h"
+#include "Sources/Device/IRecDeviceImpl.h"
+#include "Sources/Device/NetDevice/NetCommands.h"
+#include "Sources/Device/NetDevice/NetStream.h"
+#include "Sources/Device/RecFrame.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class RecOniNetDevice;
+
+// Requests and publishes a remote depth sensor's frames in one pass: every
+// 100 ms while open, every 1000 ms while closed.
+class NetRawWorkerEmiters : public DeviceWorker
+{
+public:
+    explicit NetRawWorkerEmiters(RecOniNetDevice& device)
+        : m_device(device)
+    {
+    }
+
+protected:
+    std::chrono::milliseconds Pass() override;
+
+private:
+    RecOniNetDevice& m_device;
+};
+
+// The depth sensor of a remote capture station (kind 3, NetSensor): colour,
+// depth and infrared. The class leaves the parameter, intrinsic and
+// distortion operations undefined, so no device of this kind is made; a
+// subclass that defines them gets the worker and commands below.
+class RecOniNetDevice : public IRecDeviceImpl
+{
+public:
+    RecOniNetDevice(const std::string& serial, NetReceiveBuffer colour, NetReceiveBuffer depth,
+                    NetReceiveBuffer infrared, const RecFrameInfo& colourInfo, const RecFrameInfo& depthInfo,
+                    const RecFrameInfo& infraredInfo);
+    ~RecOniNetDevice() override;
+
+    bool StartListen() override;
+    bool EndListen() override;
+    RecFrame* GetColorFrame() override { return &m_colorFrame; }
+    RecFrame* GetDepthFrame() override { return &m_depthFrame; }
+    int GetColorResolution() override { return m_colorResolution; }
+    const RecDeviceInfo* GetDeviceInfo() const override { return &m_info; }
+    RecDeviceInfo* GetDeviceInfo() override { return &m_info; }
+    bool IsListening() override { return m_listening; }
+    RecFrame* GetFrame(int streamType) override;
+    bool StartStream(int streamType) override;
+    bool IsStreamStarted(int streamType) override { return m_streams.IsOn(streamType); }
+    bool StopStream(int streamType) override;
+    void SetEmitterEnabled(bool enabled) override;
+    bool IsEmitterEnabled() override { return m_emitterEnabled; }
+    void SetEmitterAllowed(bool allowed) override;
+    bool IsEmitterAllowed() override { return m_emitterAllowed; }
+    void RequestNextFrame() override;
+    void SaveIntrinsicsToConfig() override {}
+    void ClearListeningFlag() override { m_listening = false; }
+
+protected:
+    bool OpenImpl(bool flagA, bool flagB, int colorResolution) override;
+    void CloseImpl() override;
+
+private:
+    friend class NetRawWorkerEmiters;
+    std::chrono::milliseconds WorkerPass();
+    bool CopyReceived();
+
+    int m_colorResolution = 0;
+    std::atomic<bool> m_listening{true};
+    RecFrame m_colorFrame;
+    RecFrame m_depthFrame;
+    RecFrame m_infraredFrame;
+    RecDeviceInfo m_info;
+    NetStream m_colour;
+    NetStream m_depth;
+    NetStream m_infrared;
+    netdevice::StreamSwitches m_streams{false};
+    std::atomic<bool> m_emitterAllowed{true};
+    std::atomic<bool> m_emitterEnabled{false};
+    // Serialises the worker's pass with RequestNextFrame.
+    std::mutex m_passMutex;
+    NetMismatchLog m_mismatchLog;
+    std::unique_ptr<NetRawWorkerEmiters> m_worker;
+};
