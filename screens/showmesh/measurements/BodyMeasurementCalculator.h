@@ -66,6 +66,9 @@ public:
     double GetShoulderFallbackLevel();
     SliceRecord MeasureShoulders();
     double GetNeckAngle();
+    // Inclination of the nape-throat line in degrees, less 90 (single
+    // precision up to the subtraction).
+    static double NeckAngleDegrees(const QVector3D& nape, const QVector3D& throat);
     void TakeNeckBand();
     SliceRecord MeasureNeck();
     SliceRecord FindArmRecord(int side);

@@ -144,8 +144,12 @@ double BodyMeasurementCalculator::GetNeckAngle()
             m_throat = m_band.first();
         }
     }
-    const float degrees =
-        std::atan2(m_throat.y() - m_nape.y(), m_throat.z() - m_nape.z()) * 180.0f / 3.1415927f;
+    return NeckAngleDegrees(m_nape, m_throat);
+}
+
+double BodyMeasurementCalculator::NeckAngleDegrees(const QVector3D& nape, const QVector3D& throat)
+{
+    const float degrees = std::atan2(throat.y() - nape.y(), throat.z() - nape.z()) * 180.0f / 3.1415927f;
     return double(degrees) - 90.0;
 }
 
