@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -107,15 +108,27 @@ TEST(BodySlices, GirthCountsTheWholeWalk)
 
 TEST(BodySlices, WalkOnTiedKeysMatchesTheFullSort)
 {
-    // Stacked rings without twist: every step meets equal x keys and must
-    // pick what sorting every candidate picks.
-    OrbMesh cylinder = bodygen::EllipticCylinder(0.15, 0.10, 0.03, 64, 0.005, false);
-    BodyMeasurementProbe fast;
-    PlainBodyMeasurementCalculator plain;
-    fast.SetMesh(&cylinder);
-    plain.SetMesh(&cylinder);
-    for (double level : {0.0, 0.01, 0.02, 0.03})
-        EXPECT_EQ(fast.MeasureLevel(level), plain.MeasureLevel(level)) << level;
+    // Bands whose x values repeat (a coarse grid) with scattered z: where
+    // equal keys reach the 30 nearest, only sorting every candidate tells
+    // which point the walk takes, and the indexed walk must agree.
+    struct PlainProbe : PlainBodyMeasurementCalculator
+    {
+        void SetBand(const QVector<QVector3D>& band) { m_band = band; }
+    };
+    std::mt19937 random(37);
+    std::uniform_int_distribution<int> column(0, 24);
+    std::uniform_real_distribution<float> depth(-0.2f, 0.2f);
+    for (int round = 0; round < 200; ++round) {
+        QVector<QVector3D> band;
+        const int size = 40 + round % 160;
+        for (int i = 0; i < size; ++i)
+            band.append(QVector3D(0.01f * float(column(random)), 0.0f, depth(random)));
+        BodyMeasurementProbe fast;
+        PlainProbe plain;
+        fast.SetBand(band);
+        plain.SetBand(band);
+        EXPECT_EQ(fast.ComputeGirth(0.0), plain.ComputeGirth(0.0)) << "round " << round;
+    }
 }
 
 TEST(BodySlices, LevelsAccumulateAndIndexByTruncation)
