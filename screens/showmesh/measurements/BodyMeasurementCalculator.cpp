@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 BodyMeasurementCalculator::BodyMeasurementCalculator() = default;
 
@@ -53,20 +52,24 @@ QVector3D BodyMeasurementCalculator::PositionAt(size_t index) const
 
 void BodyMeasurementCalculator::BuildHeightIndex()
 {
+    m_byHeight.clear();
+    m_heights.clear();
     const size_t count = PositionCount();
-    m_byHeight.resize(count);
-    std::iota(m_byHeight.begin(), m_byHeight.end(), 0);
-    if (count == 0) {
-        m_heights.clear();
+    if (count == 0)
         return;
-    }
     const std::vector<vmesh::Float3>& positions = m_mesh->Positions();
+    // A position whose y is not a number is in no band; leaving it out keeps
+    // the order strict.
+    m_byHeight.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        if (!std::isnan(positions[i].y))
+            m_byHeight.push_back(int(i));
     std::sort(m_byHeight.begin(), m_byHeight.end(), [&positions](int a, int b) {
         return positions[a].y < positions[b].y || (positions[a].y == positions[b].y && a < b);
     });
-    m_heights.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        m_heights[i] = positions[m_byHeight[i]].y;
+    m_heights.reserve(m_byHeight.size());
+    for (int index : m_byHeight)
+        m_heights.push_back(positions[size_t(index)].y);
 }
 
 void BodyMeasurementCalculator::CollectBand(double halfWidth, bool limitX, double xa, double xb)

@@ -165,6 +165,9 @@ void BodyMeasurementCalculator::BuildSliceTable()
     m_table.clear();
     const double height = GetBodyHeight();
     const size_t count = PositionCount();
+    // An infinite coordinate would never let the levels reach the top.
+    if (!std::isfinite(height))
+        return;
     // Levels accumulate 1 cm steps in double; their rounding is what the
     // level-to-index rule of the searches expects.
     for (double level = 0.0; height > level; level += 0.01) {

@@ -78,7 +78,10 @@ double BodyMeasurementCalculator::FindChestY(double height)
 {
     // The front-most point of eight slices from 5 cm above to 2 cm below.
     QVector<QVector3D> profile;
-    for (double a = height + 0.05; a > height - 0.03; a -= 0.01) {
+    // Eight levels; the cap only matters where 1 cm is lost in the rounding
+    // of a height far outside any body.
+    int steps = 0;
+    for (double a = height + 0.05; a > height - 0.03 && steps < 16; a -= 0.01, ++steps) {
         m_planeY = -a;
         TakeSlice();
         if (m_band.isEmpty())

@@ -6,6 +6,7 @@
 
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -279,7 +280,10 @@ SliceRecord BodyMeasurementCalculator::MeasureWrist(int side)
         --n;
     while (n > 0 && threePieces(n))
         --n;
-    const int from = int(100.0 * m_armLevel[side] - 10.0);
+    // Slices above the table hold nothing; starting below them keeps a wild
+    // arm level from costing a long walk.
+    const double start = std::min(100.0 * m_armLevel[side] - 10.0, double(m_table.size() - 1));
+    const int from = start > double(n + 5) ? int(start) : n + 5;
     double best = 100.0;
     int found = 0;
     for (int i = from; i >= n + 6; --i) {
