@@ -142,6 +142,9 @@ QVector<SliceRecord> BodyMeasurementCalculator::Calculate()
     // together, a pedestal), which changes the band tolerance of the table.
     m_singleBase = MeasureLevel(0.0).girths.size() == 1;
     EnsureTable();
+    // Without a single measured level there is nothing to measure.
+    if (m_table.isEmpty())
+        return results;
 
     if (m_table.size() >= 50) {
         // Later steps read the levels and girths that earlier ones store.

@@ -291,3 +291,27 @@ TEST(BodyLandmarks, WithoutPositionsOrMeshEverythingFails)
         EXPECT_EQ(r, kFailure);
     EXPECT_EQ(noMesh.GetHeight(), 0.0);
 }
+
+TEST(BodyLandmarks, NonFiniteCoordinatesNeitherHangNorChangeTheResult)
+{
+    // A stray vertex whose y is not a number is in no band.
+    OrbMesh mesh = bodygen::EllipticCylinder(0.15, 0.10, 0.6, 48, 0.005);
+    BodyMeasurementProbe clean;
+    clean.SetMesh(&mesh);
+    const QVector<SliceRecord> expected = clean.Calculate();
+    OrbMesh withNan = mesh;
+    withNan.AddVertex(vmesh::Float3{0.0f, std::nanf(""), 0.0f}, {}, {}, -1);
+    BodyMeasurementProbe probe;
+    probe.SetMesh(&withNan);
+    EXPECT_EQ(probe.Calculate(), expected);
+    EXPECT_EQ(probe.GetHeight(), clean.GetHeight());
+
+    // An infinite one leaves no level to measure.
+    OrbMesh withInfinity = mesh;
+    withInfinity.AddVertex(vmesh::Float3{0.0f, -INFINITY, 0.0f}, {}, {}, -1);
+    BodyMeasurementProbe infinite;
+    infinite.SetMesh(&withInfinity);
+    for (const SliceRecord& r : infinite.Calculate())
+        EXPECT_EQ(r, kFailure);
+    EXPECT_EQ(infinite.GetHeight(), 0.0);
+}
