@@ -105,6 +105,9 @@ protected:
     // The literal form of NextContourPoint over the whole band.
     bool NextContourPointByScan(bool forward, float o, QVector3D* next) const;
 
+    // Girth and box of the current band as a result at the box centre's
+    // height.
+    SliceRecord MeasureBand();
     const SliceRecord* Slice(int index) const;
     bool HasSlice(int index) const { return Slice(index) != nullptr; }
     void EnsureTable();

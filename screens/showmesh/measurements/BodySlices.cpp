@@ -15,10 +15,6 @@ Q_LOGGING_CATEGORY(lcBodyMeasurement, "velmora.measurements")
 
 namespace {
 
-bool ByX(const QVector3D& a, const QVector3D& b) { return a.x() < b.x(); }
-bool ByY(const QVector3D& a, const QVector3D& b) { return a.y() < b.y(); }
-bool ByZ(const QVector3D& a, const QVector3D& b) { return a.z() < b.z(); }
-bool ByZDescending(const QVector3D& a, const QVector3D& b) { return a.z() > b.z(); }
 
 struct Candidate
 {
@@ -104,7 +100,7 @@ void BodyMeasurementCalculator::SplitPieces()
         return;
     if (m_gapThreshold == 0.0)
         ComputeGapThreshold();
-    vmeasure::QtOrderSort(m_band, ByX);
+    vmeasure::QtOrderSort(m_band, vmeasure::ByX);
     m_bandSortedByX = false;
     const int n = m_band.size();
     m_starts.append(m_band[0]);
@@ -183,7 +179,7 @@ double BodyMeasurementCalculator::ComputeGirth(double planeY)
     m_planeY = planeY;
     if (m_band.isEmpty())
         return 0.0;
-    vmeasure::QtOrderSort(m_band, ByX);
+    vmeasure::QtOrderSort(m_band, vmeasure::ByX);
     const QVector3D leftmost = m_band.first();
     const QVector3D rightmost = m_band.last();
     // The walks may read the band through its x order only while it holds.
@@ -230,7 +226,7 @@ bool BodyMeasurementCalculator::NextContourPointByScan(bool forward, float o, QV
     kept.reserve(candidates.size());
     for (const Candidate& c : candidates)
         kept.append(c.point);
-    vmeasure::QtOrderSort(kept, forward ? ByZDescending : ByZ);
+    vmeasure::QtOrderSort(kept, forward ? vmeasure::ByZDescending : vmeasure::ByZ);
     *next = kept.first();
     return true;
 }
@@ -275,7 +271,7 @@ bool BodyMeasurementCalculator::NextContourPoint(bool forward, float o, QVector3
     kept.reserve(keptCount);
     for (int i = 0; i < keptCount; ++i)
         kept.append(m_band[begin + step * i]);
-    vmeasure::QtOrderSort(kept, forward ? ByZDescending : ByZ);
+    vmeasure::QtOrderSort(kept, forward ? vmeasure::ByZDescending : vmeasure::ByZ);
     *next = kept.first();
     return true;
 }
@@ -286,11 +282,11 @@ QVector<QVector3D> BodyMeasurementCalculator::GetBandBox()
     if (m_band.isEmpty())
         return box;
     m_bandSortedByX = false;
-    vmeasure::QtOrderSort(m_band, ByX);
+    vmeasure::QtOrderSort(m_band, vmeasure::ByX);
     const float x0 = m_band.first().x(), x1 = m_band.last().x();
-    vmeasure::QtOrderSort(m_band, ByY);
+    vmeasure::QtOrderSort(m_band, vmeasure::ByY);
     const float y0 = m_band.first().y(), y1 = m_band.last().y();
-    vmeasure::QtOrderSort(m_band, ByZ);
+    vmeasure::QtOrderSort(m_band, vmeasure::ByZ);
     const float z0 = m_band.first().z(), z1 = m_band.last().z();
     box[0] = QVector3D(x1 - x0, y1 - y0, z1 - z0);
     box[1] = QVector3D((x1 + x0) / 2.0f, (y1 + y0) / 2.0f, (z1 + z0) / 2.0f);

@@ -10,18 +10,6 @@
 
 namespace {
 
-bool ByX(const QVector3D& a, const QVector3D& b) { return a.x() < b.x(); }
-bool ByZ(const QVector3D& a, const QVector3D& b) { return a.z() < b.z(); }
-
-SliceRecord PieceRecord(const SliceRecord& slice, int piece)
-{
-    SliceRecord record;
-    record.level = slice.level;
-    record.girths = {slice.girths[piece]};
-    record.centres = {slice.centres[piece]};
-    record.extents = {slice.extents[piece]};
-    return record;
-}
 
 // The torso piece of a slice at the waist and hips: the only piece, the
 // middle of three, the larger of two (a loose arm against the body); other
@@ -54,7 +42,7 @@ QVector<QVector3D> Notches(const QVector<QVector3D>& band, bool backHalf, float 
         if (inHalf && low < double(p.x()) && double(p.x()) < high)
             half.append(p);
     }
-    vmeasure::QtOrderSort(half, ByX);
+    vmeasure::QtOrderSort(half, vmeasure::ByX);
     QVector<QVector3D> found;
     for (int i = 1; i <= half.size() - 2; ++i) {
         const float before = half[i - 1].z(), here = half[i].z(), after = half[i + 1].z();
@@ -63,7 +51,7 @@ QVector<QVector3D> Notches(const QVector<QVector3D>& band, bool backHalf, float 
         if (minima ? isMinimum : isMaximum)
             found.append(half[i]);
     }
-    vmeasure::QtOrderSort(found, ByZ);
+    vmeasure::QtOrderSort(found, vmeasure::ByZ);
     return found;
 }
 
@@ -86,7 +74,7 @@ double BodyMeasurementCalculator::FindChestY(double height)
         TakeSlice();
         if (m_band.isEmpty())
             continue;
-        vmeasure::QtOrderSort(m_band, ByZ);
+        vmeasure::QtOrderSort(m_band, vmeasure::ByZ);
         profile.append(m_band.first());
     }
     if (profile.isEmpty())
@@ -140,7 +128,7 @@ SliceRecord BodyMeasurementCalculator::MeasureChestAt(double y)
             found = i;
         }
     }
-    return found < 0 ? SliceRecord::Failure() : PieceRecord(m_table[found], 1);
+    return found < 0 ? SliceRecord::Failure() : m_table[found].Piece(1);
 }
 
 SliceRecord BodyMeasurementCalculator::MeasureChestArmsTouching()
@@ -151,10 +139,10 @@ SliceRecord BodyMeasurementCalculator::MeasureChestArmsTouching()
     TakeSlice();
     if (m_band.isEmpty())
         return SliceRecord::Failure();
-    vmeasure::QtOrderSort(m_band, ByX);
+    vmeasure::QtOrderSort(m_band, vmeasure::ByX);
     const float x0 = m_band.first().x(), x1 = m_band.last().x();
     const float zl = m_band.first().z(), zr = m_band.last().z();
-    vmeasure::QtOrderSort(m_band, ByZ);
+    vmeasure::QtOrderSort(m_band, vmeasure::ByZ);
     const float zmin = m_band.first().z(), zmax = m_band.last().z();
     const float mid = (zl + zr) / 2.0f;
 
@@ -206,7 +194,7 @@ SliceRecord BodyMeasurementCalculator::MeasureWaist()
     if (found < 0)
         return SliceRecord::Failure();
     m_waistLevel = m_table[found].level;
-    return PieceRecord(m_table[found], foundPiece);
+    return m_table[found].Piece(foundPiece);
 }
 
 SliceRecord BodyMeasurementCalculator::MeasureHips()
@@ -239,7 +227,7 @@ SliceRecord BodyMeasurementCalculator::MeasureHips()
         TakeBand(m_starts[piece].x(), m_ends[piece].x());
         if (m_band.isEmpty())
             continue;
-        vmeasure::QtOrderSort(m_band, ByZ);
+        vmeasure::QtOrderSort(m_band, vmeasure::ByZ);
         if (m_band.last().z() > bestZ) {
             bestZ = m_band.last().z();
             found = i;
@@ -248,7 +236,7 @@ SliceRecord BodyMeasurementCalculator::MeasureHips()
     if (found < 0)
         return SliceRecord::Failure();
     const SliceRecord& slice = m_table[found];
-    return PieceRecord(slice, slice.PieceCount() == 3 ? 1 : 0);
+    return slice.Piece(slice.PieceCount() == 3 ? 1 : 0);
 }
 
 SliceRecord BodyMeasurementCalculator::MeasureHipsFallback()
@@ -276,7 +264,7 @@ SliceRecord BodyMeasurementCalculator::MeasureHipsFallback()
         }
     }
     if (found >= 0 && m_table[found].level != 0.0)
-        return PieceRecord(m_table[found], foundPiece);
+        return m_table[found].Piece(foundPiece);
     return MeasureHipsMiddlePiece();
 }
 
@@ -293,7 +281,7 @@ SliceRecord BodyMeasurementCalculator::MeasureHipsMiddlePiece()
             found = i;
         }
     }
-    return found < 0 ? SliceRecord::Failure() : PieceRecord(m_table[found], 1);
+    return found < 0 ? SliceRecord::Failure() : m_table[found].Piece(1);
 }
 
 SliceRecord BodyMeasurementCalculator::MeasureLeg(int piece)
@@ -314,5 +302,5 @@ SliceRecord BodyMeasurementCalculator::MeasureLeg(int piece)
             found = i;
         }
     }
-    return found < 0 ? SliceRecord::Failure() : PieceRecord(m_table[found], piece);
+    return found < 0 ? SliceRecord::Failure() : m_table[found].Piece(piece);
 }

@@ -11,18 +11,6 @@
 
 namespace {
 
-bool ByX(const QVector3D& a, const QVector3D& b) { return a.x() < b.x(); }
-bool ByZ(const QVector3D& a, const QVector3D& b) { return a.z() < b.z(); }
-
-SliceRecord PieceRecord(const SliceRecord& slice, int piece)
-{
-    SliceRecord record;
-    record.level = slice.level;
-    record.girths = {slice.girths[piece]};
-    record.centres = {slice.centres[piece]};
-    record.extents = {slice.extents[piece]};
-    return record;
-}
 
 // An end of a record's first box along x: its smaller-x end for side 0.
 QVector3D BoxEnd(const SliceRecord& record, int side)
@@ -53,11 +41,9 @@ SliceRecord BodyMeasurementCalculator::FindNeckLevel()
     const SliceRecord* atNeck = Slice(LevelToIndex(level));
     if (!atNeck)
         return SliceRecord::Failure();
-    SliceRecord record;
+    SliceRecord record = atNeck->Piece(0);
     record.level = level;
     record.girths = {best};
-    record.centres = {atNeck->centres[0]};
-    record.extents = {atNeck->extents[0]};
     return record;
 }
 
@@ -101,17 +87,16 @@ SliceRecord BodyMeasurementCalculator::MeasureShoulders()
     TakeSlice();
     double breadth = 0.0;
     if (!m_band.isEmpty()) {
-        vmeasure::QtOrderSort(m_band, ByX);
+        vmeasure::QtOrderSort(m_band, vmeasure::ByX);
         breadth = double(m_band.last().x()) - double(m_band.first().x());
     }
     const SliceRecord* slice = Slice(LevelToIndex(level));
     if (!slice)
         return SliceRecord::Failure();
-    SliceRecord record;
+    // Every piece's centre and extent, with the breadth as the one value.
+    SliceRecord record = *slice;
     record.level = level;
     record.girths = {breadth};
-    record.centres = slice->centres;
-    record.extents = slice->extents;
     return record;
 }
 
@@ -119,27 +104,21 @@ double BodyMeasurementCalculator::GetNeckAngle()
 {
     const double from = MeasureShoulders().level + 0.06;
     const double to = NeckLevel();
-    // The back of the neck is the front-most of the back-most points, the
-    // throat the back-most of the front-most ones.
+    // The nape is the front-most of the back-most points of the levels, the
+    // throat the back-most of the front-most ones. Both come from the same
+    // sorted slices, so one walk finds both.
     float napeZ = 100.0f;
-    for (double g = from; g < to; g += 0.005) {
-        m_planeY = -g;
-        TakeSlice();
-        if (m_band.isEmpty())
-            continue;
-        vmeasure::QtOrderSort(m_band, ByZ);
-        if (m_band.last().z() < napeZ) {
-            napeZ = m_band.last().z();
-            m_nape = m_band.last();
-        }
-    }
     float throatZ = -100.0f;
     for (double g = from; g < to; g += 0.005) {
         m_planeY = -g;
         TakeSlice();
         if (m_band.isEmpty())
             continue;
-        vmeasure::QtOrderSort(m_band, ByZ);
+        vmeasure::QtOrderSort(m_band, vmeasure::ByZ);
+        if (m_band.last().z() < napeZ) {
+            napeZ = m_band.last().z();
+            m_nape = m_band.last();
+        }
         if (m_band.first().z() > throatZ) {
             throatZ = m_band.first().z();
             m_throat = m_band.first();
@@ -181,7 +160,7 @@ void BodyMeasurementCalculator::TakeNeckBand()
             if (m_tolerance > distance)
                 m_band.append(p);
         }
-        vmeasure::QtOrderSort(m_band, ByX);
+        vmeasure::QtOrderSort(m_band, vmeasure::ByX);
         if (!m_band.isEmpty() && reach > double(m_band.last().x()) - double(m_band.first().x()))
             break;
         rise += 0.01;
@@ -193,6 +172,11 @@ SliceRecord BodyMeasurementCalculator::MeasureNeck()
     if (!m_mesh)
         return SliceRecord::Failure();
     TakeNeckBand();
+    return MeasureBand();
+}
+
+SliceRecord BodyMeasurementCalculator::MeasureBand()
+{
     const double girth = ComputeGirth(m_planeY);
     const QVector<QVector3D> box = GetBandBox();
     SliceRecord record;
@@ -217,7 +201,7 @@ SliceRecord BodyMeasurementCalculator::FindArmRecord(int side)
             found = i;
         }
     }
-    return found < 0 ? SliceRecord::Failure() : PieceRecord(m_table[found], piece);
+    return found < 0 ? SliceRecord::Failure() : m_table[found].Piece(piece);
 }
 
 void BodyMeasurementCalculator::TakeArmBand(int side)
@@ -252,15 +236,9 @@ SliceRecord BodyMeasurementCalculator::MeasureArm(int side)
     if (!m_mesh)
         return SliceRecord::Failure();
     TakeArmBand(side);
-    const double girth = ComputeGirth(m_planeY);
-    m_armGirth[side] = girth;
-    const QVector<QVector3D> box = GetBandBox();
-    m_armLevel[side] = -double(box[1].y());
-    SliceRecord record;
-    record.level = -double(box[1].y());
-    record.girths = {girth};
-    record.centres = {box[1]};
-    record.extents = {box[0]};
+    const SliceRecord record = MeasureBand();
+    m_armGirth[side] = record.girths[0];
+    m_armLevel[side] = record.level;
     return record;
 }
 

@@ -28,6 +28,17 @@ struct SliceRecord
     }
 
     int PieceCount() const { return girths.size(); }
+
+    // A result made of one piece of a table record, at the record's level.
+    SliceRecord Piece(int piece) const
+    {
+        SliceRecord record;
+        record.level = level;
+        record.girths = {girths[piece]};
+        record.centres = {centres[piece]};
+        record.extents = {extents[piece]};
+        return record;
+    }
 };
 
 inline bool operator==(const SliceRecord& a, const SliceRecord& b)

@@ -50,6 +50,7 @@ TEST_F(BodyClosedForm, SphereEquatorAndHeight)
     BodyMeasurementProbe probe;
     probe.SetMesh(&sphere);
     probe.Calculate();
+    EXPECT_NEAR(probe.GetBodyHeight(), 0.2, 1e-6);
     // One centimetre per level: the top vertex at -0.2f lies just above the
     // accumulated level 0.2, so that level counts too.
     EXPECT_NEAR(probe.GetHeight(), 0.2, 0.0100001);

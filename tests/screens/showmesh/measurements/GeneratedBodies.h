@@ -5,10 +5,10 @@
 // axis at x = 0, z from front to back. Shared by tests and benchmarks.
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include "tests/Sources/Mesh/Remeshing/MeshFixtures.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -92,48 +92,12 @@ inline OrbMesh EllipticCylinder(double semiX, double semiZ, double height, int s
 // height `radius`): 10 * 4^n + 2 vertices after n subdivisions.
 inline OrbMesh Icosphere(double radius, int subdivisions)
 {
-    std::vector<std::array<double, 3>> points;
-    std::vector<std::array<int, 3>> faces;
-    const double t = (1.0 + std::sqrt(5.0)) / 2.0;
-    const double base[12][3] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    auto push = [&points](double x, double y, double z) {
-        const double l = std::sqrt(x * x + y * y + z * z);
-        points.push_back({x / l, y / l, z / l});
-        return int(points.size()) - 1;
-    };
-    for (const auto& p : base)
-        push(p[0], p[1], p[2]);
-    faces = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-             {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
-             {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
-    for (int level = 0; level < subdivisions; ++level) {
-        std::map<std::pair<int, int>, int> middle;
-        auto mid = [&](int a, int b) {
-            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
-            const auto found = middle.find(key);
-            if (found != middle.end())
-                return found->second;
-            const int m = push(points[a][0] + points[b][0], points[a][1] + points[b][1], points[a][2] + points[b][2]);
-            middle.emplace(key, m);
-            return m;
-        };
-        std::vector<std::array<int, 3>> finer;
-        finer.reserve(faces.size() * 4);
-        for (const auto& f : faces) {
-            const int ab = mid(f[0], f[1]), bc = mid(f[1], f[2]), ca = mid(f[2], f[0]);
-            finer.push_back({f[0], ab, ca});
-            finer.push_back({f[1], bc, ab});
-            finer.push_back({f[2], ca, bc});
-            finer.push_back({ab, bc, ca});
-        }
-        faces.swap(finer);
-    }
+    const remeshing_test::TriangleSoup soup = remeshing_test::Icosphere(subdivisions);
     OrbMesh mesh;
-    for (const auto& p : points)
-        mesh.AddVertex(Float3{float(radius * p[0]), float(-radius + radius * p[1]), float(radius * p[2])},
-                       Float3{}, vmesh::Float2{}, -1);
-    for (const auto& f : faces)
+    for (const auto& p : soup.vertices)
+        mesh.AddVertex(Float3{float(radius * p[0]), float(-radius + radius * p[1]), float(radius * p[2])}, Float3{},
+                       vmesh::Float2{}, -1);
+    for (const auto& f : soup.faces)
         mesh.AddFace(f[0], f[1], f[2], -1);
     return mesh;
 }
