@@ -182,8 +182,9 @@ double BodyMeasurementCalculator::ComputeGirth(double planeY)
     vmeasure::QtOrderSort(m_band, vmeasure::ByX);
     const QVector3D leftmost = m_band.first();
     const QVector3D rightmost = m_band.last();
-    // The walks may read the band through its x order only while it holds.
-    m_bandSortedByX = true;
+    // The walks may read the band through its x order only while it holds;
+    // an x that is not a number leaves no order to read.
+    m_bandSortedByX = std::none_of(m_band.begin(), m_band.end(), [](const QVector3D& p) { return std::isnan(p.x()); });
     const double girth = TraceHalfContour(leftmost, rightmost) + TraceHalfContour(rightmost, leftmost);
     m_bandSortedByX = false;
     return girth;

@@ -84,8 +84,11 @@ double BodyMeasurementCalculator::FindChestY(double height)
     int winner = 0;
     float best = 0.0f;
     for (int i = 1; i <= profile.size() - 2; ++i) {
-        const float r1 = std::fabs(profile[i].y() - profile[i - 1].y()) / std::fabs(profile[i].z() - profile[i - 1].z());
-        const float r2 = std::fabs(profile[i + 1].y() - profile[i].y()) / std::fabs(profile[i + 1].z() - profile[i].z());
+        const QVector3D& before = profile[i - 1];
+        const QVector3D& here = profile[i];
+        const QVector3D& after = profile[i + 1];
+        const float r1 = std::fabs(here.y() - before.y()) / std::fabs(here.z() - before.z());
+        const float r2 = std::fabs(after.y() - here.y()) / std::fabs(after.z() - here.z());
         const float d = r2 - r1;
         if (d > 0.0f && d > best) {
             best = d;

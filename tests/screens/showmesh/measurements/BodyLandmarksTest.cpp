@@ -2,10 +2,12 @@
 // looks at, which it picks, and what it does without a usable slice.
 #include "tests/screens/showmesh/measurements/BodyMeasurementProbe.h"
 #include "tests/screens/showmesh/measurements/GeneratedBodies.h"
+#include "tests/screens/showmesh/measurements/PlainBodyMeasurement.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -314,4 +316,37 @@ TEST(BodyLandmarks, NonFiniteCoordinatesNeitherHangNorChangeTheResult)
     for (const SliceRecord& r : infinite.Calculate())
         EXPECT_EQ(r, kFailure);
     EXPECT_EQ(infinite.GetHeight(), 0.0);
+}
+
+TEST(BodyLandmarks, ScatteredMeshesGiveElevenRecordsLikeThePlainPass)
+{
+    // Point clouds with loose faces, repeated coordinates, NaN and faces
+    // naming missing vertices: no body, but the pass must finish with eleven
+    // records and agree with the plain reference.
+    std::mt19937 random(2026);
+    std::uniform_real_distribution<float> across(-0.4f, 0.4f), up(-1.8f, 0.0f);
+    for (int round = 0; round < 6; ++round) {
+        OrbMesh mesh;
+        const int count = 2000 + 3000 * round;
+        for (int i = 0; i < count; ++i) {
+            float x = across(random), y = up(random), z = across(random);
+            if (i % 7 == 0)
+                x = 0.01f * std::round(x * 100.0f);
+            if (round % 2 == 1 && i % 211 == 0)
+                x = std::nanf("");
+            mesh.AddVertex(vmesh::Float3{x, y, z}, {}, {}, -1);
+        }
+        for (int i = 0; i + 2 < count; i += 3)
+            mesh.AddFace(i, i + 1, (i % 50 == 0) ? count + 5 : i + 2, -1);
+        BodyMeasurementProbe fast;
+        PlainBodyMeasurementCalculator plain;
+        fast.SetMesh(&mesh);
+        plain.SetMesh(&mesh);
+        const QVector<SliceRecord> a = fast.Calculate(), b = plain.Calculate();
+        ASSERT_EQ(a.size(), 11);
+        for (int i = 0; i < 11; ++i)
+            EXPECT_TRUE(SameRecord(a[i], b[i])) << "round " << round << " result " << i << ": "
+                                                << ::testing::PrintToString(a[i]) << " against "
+                                                << ::testing::PrintToString(b[i]);
+    }
 }

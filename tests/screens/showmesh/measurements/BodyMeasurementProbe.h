@@ -7,7 +7,45 @@
 #include <QVector>
 #include <QVector3D>
 
+#include <cmath>
+#include <ostream>
 #include <vector>
+
+// Equal records, a NaN matching a NaN in the same place.
+inline bool SameRecord(const SliceRecord& a, const SliceRecord& b)
+{
+    auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    auto samePoints = [&same](const QVector<QVector3D>& p, const QVector<QVector3D>& q) {
+        if (p.size() != q.size())
+            return false;
+        for (int i = 0; i < p.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                if (!same(p[i][k], q[i][k]))
+                    return false;
+        return true;
+    };
+    if (!same(a.level, b.level) || a.girths.size() != b.girths.size())
+        return false;
+    for (int i = 0; i < a.girths.size(); ++i)
+        if (!same(a.girths[i], b.girths[i]))
+            return false;
+    return samePoints(a.centres, b.centres) && samePoints(a.extents, b.extents);
+}
+
+// Readable records in test failures.
+inline void PrintTo(const SliceRecord& r, std::ostream* out)
+{
+    *out << "{level " << r.level << ", girths";
+    for (double g : r.girths)
+        *out << " " << g;
+    *out << ", centres";
+    for (const QVector3D& c : r.centres)
+        *out << " (" << c.x() << " " << c.y() << " " << c.z() << ")";
+    *out << ", extents";
+    for (const QVector3D& e : r.extents)
+        *out << " (" << e.x() << " " << e.y() << " " << e.z() << ")";
+    *out << "}";
+}
 
 class BodyMeasurementProbe : public BodyMeasurementCalculator
 {
