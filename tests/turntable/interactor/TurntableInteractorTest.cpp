@@ -82,7 +82,7 @@ TEST_F(TurntableInteractorTest, RemembersThePortOfTheTableFoundForTheNextRun)
     TurntableInteractor next;
     next.Connect();
     ASSERT_TRUE(WaitFor([&] { return next.IsConnected(); }));
-    EXPECT_TRUE(first.sim->Received().contains("#GetVersionInfo."));
+    EXPECT_TRUE(WaitFor([&] { return first.sim->Received().contains("#GetVersionInfo."); }));
     EXPECT_FALSE(second.sim->Received().contains("#GetVersionInfo."));
 }
 
@@ -96,14 +96,16 @@ TEST_F(TurntableInteractorTest, RestartsARunningRotationWithoutAStopReachingTheP
     interactor->SetRotation(1.1f, 360.0f / 40.0f);
     interactor->StartRotation();
     ASSERT_TRUE(WaitFor([&] { return interactor->IsRotating(); }));
-    EXPECT_TRUE(station.sim->Received().contains(kRotation));
+    // The simulator's transcript is written just after its answer.
+    EXPECT_TRUE(WaitFor([&] { return station.sim->Received().contains(kRotation); }));
     const size_t before = presenter->events.size();
 
     interactor->StartRotation();
     ASSERT_TRUE(WaitFor([&] { return station.sim->Received().count("#RotateSteps:14080.") == 2; }));
     ASSERT_TRUE(WaitFor([&] { return presenter->Count("rotating") == 3; })); // jog, first, restart
     // The cancel's reply switches the engine off before the rotation starts again.
-    EXPECT_TRUE(station.sim->Received().contains(QString("#CancelRotation.#SetEngineEnabled:0.") + kRotation));
+    EXPECT_TRUE(WaitFor(
+        [&] { return station.sim->Received().contains(QString("#CancelRotation.#SetEngineEnabled:0.") + kRotation); }));
     EXPECT_EQ(std::vector<std::string>(presenter->events.begin() + before, presenter->events.end()),
               std::vector<std::string>{"rotating"});
     EXPECT_TRUE(interactor->IsRotating());
@@ -123,11 +125,12 @@ TEST_F(TurntableInteractorTest, ContinuousToggleRotatesEndlesslyAndCancels)
     interactor->SetTurnTime(40);
     interactor->ToggleRotation();
     ASSERT_TRUE(WaitFor([&] { return interactor->IsRotating(); }));
-    EXPECT_TRUE(station.sim->Received().endsWith("#SetTargetSpeed:320.#SetAcceleration:38400.#RotateInfinite:1."));
+    EXPECT_TRUE(WaitFor(
+        [&] { return station.sim->Received().endsWith("#SetTargetSpeed:320.#SetAcceleration:38400.#RotateInfinite:1."); }));
 
     interactor->ToggleRotation();
     ASSERT_TRUE(WaitFor([&] { return !interactor->IsRotating(); }));
-    EXPECT_TRUE(station.sim->Sent().contains("[#RotateInfinite:1.Canceled]"));
+    EXPECT_TRUE(WaitFor([&] { return station.sim->Sent().contains("[#RotateInfinite:1.Canceled]"); }));
     EXPECT_EQ(presenter->Last(), "stopped");
 }
 
