@@ -8,6 +8,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <list>
+
 using turntabletest::WaitFor;
 using velmoratest::LogRecorder;
 
@@ -62,14 +64,19 @@ protected:
                });
     }
 
+    // A station made for the test; it outlives the interactor, so no line
+    // drops while the interactor lets go of it.
+    Station& AddStation(const QStringList& options = {}) { return stations.emplace_back(options); }
+
+    std::list<Station> stations;
     std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
     std::unique_ptr<TurntableInteractor> interactor;
 };
 
 TEST_F(TurntableInteractorTest, RemembersThePortOfTheTableFoundForTheNextRun)
 {
-    Station first;
-    Station second;
+    Station& first = AddStation();
+    Station& second = AddStation();
     ASSERT_TRUE(first.IsReady() && second.IsReady()) << "socat or the simulator did not start";
     EXPECT_TRUE(UserSettings::Instance()->GetString(TurntableInteractor::kLastDeviceNameKey, "").isEmpty());
     ASSERT_TRUE(ConnectTo(first));
@@ -88,7 +95,7 @@ TEST_F(TurntableInteractorTest, RemembersThePortOfTheTableFoundForTheNextRun)
 
 TEST_F(TurntableInteractorTest, RestartsARunningRotationWithoutAStopReachingThePresenter)
 {
-    Station station;
+    Station& station = AddStation();
     ASSERT_TRUE(station.IsReady());
     ASSERT_TRUE(ConnectTo(station));
     EXPECT_FLOAT_EQ(interactor->GetTurnTimeLimits().minSeconds, 12800.0f / 4273.0f);
@@ -118,7 +125,7 @@ TEST_F(TurntableInteractorTest, RestartsARunningRotationWithoutAStopReachingTheP
 
 TEST_F(TurntableInteractorTest, ContinuousToggleRotatesEndlesslyAndCancels)
 {
-    Station station;
+    Station& station = AddStation();
     ASSERT_TRUE(station.IsReady());
     ASSERT_TRUE(ConnectTo(station));
     interactor->SetContinuousRotation(true);
@@ -152,7 +159,7 @@ TEST_F(TurntableInteractorTest, WithoutATableNothingRotatesAndRepliesAreOnlyLogg
 
 TEST_F(TurntableInteractorTest, ARestartAskedBeforeAHangUpStartsNothingOnTheNextTable)
 {
-    Station deaf({"--ignore-cancel"});
+    Station& deaf = AddStation({"--ignore-cancel"});
     ASSERT_TRUE(deaf.IsReady());
     {
         turntabletest::ScopedPortList ports({deaf.AppPort()});
@@ -166,7 +173,7 @@ TEST_F(TurntableInteractorTest, ARestartAskedBeforeAHangUpStartsNothingOnTheNext
     deaf.pair.KillSocat();
     ASSERT_TRUE(WaitFor([&] { return presenter->Last() == "disconnected"; }));
 
-    Station next;
+    Station& next = AddStation();
     ASSERT_TRUE(next.IsReady());
     ASSERT_TRUE(ConnectTo(next));
     EXPECT_FALSE(next.sim->Received().contains("#RotateSteps:14080."));

@@ -31,11 +31,10 @@ struct Station {
     bool IsReady() const { return sim && sim->IsReady(); }
 
     // The studio has handled every rotation end the table reported: each
-    // such reply (negative jog steps are no replies to the studio) is
-    // answered by switching the engine off.
+    // such reply is answered by switching the engine off.
     bool AnsweredEveryRotationEnd() const
     {
-        static const QRegularExpression end(QStringLiteral("\\[#Rotate(Steps|Infinite):[0-9]+\\.(Success|Canceled)\\]"));
+        static const QRegularExpression end(QStringLiteral("\\[#Rotate(Steps|Infinite):-?[0-9]+\\.(Success|Canceled)\\]"));
         return sim->Sent().count(end) == sim->Received().count(QStringLiteral("#SetEngineEnabled:0."));
     }
     // The table stands still after its start-up jog and both cancels the

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <list>
+
 using turntabletest::WaitFor;
 
 namespace {
@@ -42,10 +44,19 @@ protected:
     bool ConnectTo(const panelstation::Station& station)
     {
         presenter->Connect();
-        return WaitFor([&] { return presenter->IsConnected(); }) && WaitFor([&] { return station.JogSettled(); }) &&
-               WaitFor([&] { return !presenter->IsRotating(); });
+        const bool settled = WaitFor([&] { return presenter->IsConnected(); }) &&
+                             WaitFor([&] { return station.JogSettled(); }) &&
+                             WaitFor([&] { return !presenter->IsRotating(); });
+        EXPECT_TRUE(settled) << "received: " << station.sim->Received().toStdString()
+                             << "\nsent: " << station.sim->Sent().toStdString();
+        return settled;
     }
 
+    // A station made for the test; it outlives the panel, so no line drops
+    // while the panel lets go of it.
+    panelstation::Station& AddStation(const QStringList& options) { return stations.emplace_back(options); }
+
+    std::list<panelstation::Station> stations;
     QWidget host;
     std::shared_ptr<TurntablePresenter> presenter;
 };
@@ -98,7 +109,7 @@ TEST_F(TurntablePanelTest, ASliderMoveIsStoredAtOnceAndSurvivesALanguageChange)
 
 TEST_F(TurntablePanelTest, WhileRotatingOnlyTheStopButtonIsLiveAndLeavingStopsTheTable)
 {
-    panelstation::Station station({"--time-scale", "1000"});
+    panelstation::Station& station = AddStation({"--time-scale", "1000"});
     ASSERT_TRUE(station.IsReady()) << "socat or the simulator did not start";
     Make();
     ASSERT_TRUE(ConnectTo(station));
@@ -131,7 +142,7 @@ TEST_F(TurntablePanelTest, WhileRotatingOnlyTheStopButtonIsLiveAndLeavingStopsTh
 
 TEST_F(TurntablePanelTest, AFiniteRotationEndsContinuousModeAndRunsItsCallbackOnce)
 {
-    panelstation::Station station({"--time-scale", "0.01"});
+    panelstation::Station& station = AddStation({"--time-scale", "0.01"});
     ASSERT_TRUE(station.IsReady());
     ASSERT_TRUE(UserSettings::Instance()->SetValue(TurntablePresenter::kContinuousKey, true));
     Make();
