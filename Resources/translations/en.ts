@@ -1195,21 +1195,6 @@
     </message>
 </context>
 <context>
-    <name>ConnectDevices</name>
-    <message>
-        <source>#Canon</source>
-        <translation>Canon™ camera</translation>
-    </message>
-    <message>
-        <source>#Photomechanics</source>
-        <translation>Photomechanics™ turntable</translation>
-    </message>
-    <message>
-        <source>Connect devices</source>
-        <translation>Connect devices</translation>
-    </message>
-</context>
-<context>
     <name>TurntableDialog</name>
     <message>
         <source>Form</source>
@@ -1242,6 +1227,21 @@
     <message>
         <source>Stop</source>
         <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDevices</name>
+    <message>
+        <source>#Canon</source>
+        <translation>Canon™ camera</translation>
+    </message>
+    <message>
+        <source>#Photomechanics</source>
+        <translation>Photomechanics™ turntable</translation>
+    </message>
+    <message>
+        <source>Connect devices</source>
+        <translation>Connect devices</translation>
     </message>
 </context>
 </TS>

@@ -1892,21 +1892,6 @@ setup and software.</source>
     </message>
 </context>
 <context>
-    <name>ConnectDevices</name>
-    <message>
-        <source>#Canon</source>
-        <translation>Камера Canon™</translation>
-    </message>
-    <message>
-        <source>#Photomechanics</source>
-        <translation>Поворотный стол Photomechanics™</translation>
-    </message>
-    <message>
-        <source>Connect devices</source>
-        <translation>Подключите устройства</translation>
-    </message>
-</context>
-<context>
     <name>TurntableDialog</name>
     <message>
         <source>Form</source>
@@ -1939,6 +1924,21 @@ setup and software.</source>
     <message>
         <source>Stop</source>
         <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDevices</name>
+    <message>
+        <source>#Canon</source>
+        <translation>Камера Canon™</translation>
+    </message>
+    <message>
+        <source>#Photomechanics</source>
+        <translation>Поворотный стол Photomechanics™</translation>
+    </message>
+    <message>
+        <source>Connect devices</source>
+        <translation>Подключите устройства</translation>
     </message>
 </context>
 </TS>
