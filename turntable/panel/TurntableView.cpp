@@ -63,7 +63,7 @@ void TurntableView::SetRange(int minimum, int maximum, int value, bool continuou
 void TurntableView::SetTurnTimeLabel(unsigned seconds)
 {
     m_form.timeLabel->setText(
-        QStringLiteral("%1: %2 %3").arg(Translate("Full turn time")).arg(seconds).arg(Translate("sec")));
+        QStringLiteral("%1: %2 %3").arg(Translate("Full turn time"), QString::number(seconds), Translate("sec")));
 }
 
 void TurntableView::SetControlsEnabled(bool enabled)
