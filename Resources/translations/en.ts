@@ -1267,6 +1267,41 @@
     </message>
 </context>
 <context>
+    <name>TurntableDialog</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Turntable control panel</source>
+        <translation>Turntable control panel</translation>
+    </message>
+    <message>
+        <source>Full turn time: 75 sec</source>
+        <translation>Full turn time: 75 sec</translation>
+    </message>
+    <message>
+        <source>Full turn time</source>
+        <translation>Full turn time</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>Continuous rotation</source>
+        <translation>Continuous rotation</translation>
+    </message>
+    <message>
+        <source>Start rotation</source>
+        <translation>Start rotation</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
     <name>ConnectDevices</name>
     <message>
         <source>#Canon</source>

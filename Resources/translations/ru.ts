@@ -1964,6 +1964,41 @@ setup and software.</source>
     </message>
 </context>
 <context>
+    <name>TurntableDialog</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>Turntable control panel</source>
+        <translation>Управление поворотным столом</translation>
+    </message>
+    <message>
+        <source>Full turn time: 75 sec</source>
+        <translation>Время полного оборота: 75 с</translation>
+    </message>
+    <message>
+        <source>Full turn time</source>
+        <translation>Время полного оборота</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>Continuous rotation</source>
+        <translation>Непрерывное вращение</translation>
+    </message>
+    <message>
+        <source>Start rotation</source>
+        <translation>Начать вращение</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+</context>
+<context>
     <name>ConnectDevices</name>
     <message>
         <source>#Canon</source>

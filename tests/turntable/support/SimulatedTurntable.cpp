@@ -1,5 +1,7 @@
 #include "tests/turntable/support/SimulatedTurntable.h"
 
+#include "turntable/serialport/Communicators.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -96,13 +98,23 @@ SimulatedTurntable::~SimulatedTurntable()
 
 QStringList SimulatedTurntable::ReceivedChunks() const
 {
+    return Entries(QStringLiteral("in"));
+}
+
+QString SimulatedTurntable::Sent() const
+{
+    return Entries(QStringLiteral("out")).join(QString());
+}
+
+QStringList SimulatedTurntable::Entries(const QString& field) const
+{
     QStringList chunks;
     QFile file(m_transcript);
     if (!file.open(QIODevice::ReadOnly))
         return chunks;
     while (!file.atEnd()) {
         const auto entry = QJsonDocument::fromJson(file.readLine()).object();
-        const QString in = entry.value("in").toString();
+        const QString in = entry.value(field).toString();
         if (!in.isEmpty())
             chunks << in;
     }
@@ -120,6 +132,16 @@ double SimulatedTurntable::Angle() const
     if (!file.open(QIODevice::ReadOnly))
         return 0.0;
     return file.readAll().trimmed().toDouble();
+}
+
+ScopedPortList::ScopedPortList(std::vector<vserialport::IDeviceCommunicator::ConnectionInfo> ports)
+{
+    vserialport::SetSerialInterfaceProvider([ports] { return ports; });
+}
+
+ScopedPortList::~ScopedPortList()
+{
+    vserialport::SetSerialInterfaceProvider(nullptr);
 }
 
 } // namespace turntabletest

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "turntable/serialport/IDeviceCommunicator.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QProcess;
 
@@ -45,13 +48,25 @@ public:
     QStringList ReceivedChunks() const;
     // Everything received, joined.
     QString Received() const;
+    // Everything the simulator answered, joined.
+    QString Sent() const;
     double Angle() const;
 
 private:
+    QStringList Entries(const QString& field) const;
+
     QString m_transcript;
     QString m_angleFile;
     std::unique_ptr<QProcess> m_process;
     bool m_ready = false;
+};
+
+// Lists the given ports instead of the system's while it lives.
+class ScopedPortList
+{
+public:
+    explicit ScopedPortList(std::vector<vserialport::IDeviceCommunicator::ConnectionInfo> ports);
+    ~ScopedPortList();
 };
 
 } // namespace turntabletest

@@ -99,6 +99,8 @@ class Turntable:
         elif name == "RotateInfinite":
             self.motions.append([name, arg, None, 1 if (arg or "1") != "-1" else -1])
         elif name == "CancelRotation":
+            if self.args.ignore_cancel:
+                return out
             if self.current:
                 out += self.reply(self.current[0], self.current[1], "Canceled")
                 self.current = None
@@ -166,6 +168,8 @@ def main():
     parser.add_argument("--version-success", action="store_true")
     parser.add_argument("--split", type=int, default=0)
     parser.add_argument("--noise", action="store_true")
+    parser.add_argument("--ignore-cancel", action="store_true",
+                        help="keep turning when a cancel arrives (a table that misses it)")
     parser.add_argument("--hang-up-after", type=float, default=0.0,
                         help="seconds after the first command to close the line")
     parser.add_argument("--angle-file", default="")
