@@ -29,6 +29,8 @@ struct Bytes
     {
         std::memset(target, 0, count);
         const size_t available = std::min(count, size - at);
+        if (available == 0)
+            return; // an empty input comes with a null data pointer
         std::memcpy(target, data + at, available);
         at += available;
     }
