@@ -42,16 +42,21 @@ function(velmora_library target)
   endif()
 endfunction()
 
-# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TIMEOUT s])
+# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [TIMEOUT s])
 # A GoogleTest executable whose cases become separate CTest tests.
 #  QT:       main() makes a QApplication; the offscreen platform is used
 #            unless the test sets its own (GL tests need the X server that
 #            the test command starts).
 #  CORE_APP: main() makes a QCoreApplication (event loops, no windows).
 #  SANITIZE: also built and run by the sanitizer pass.
+#  TSAN:     also built in a ThreadSanitizer build (VELMORA_TSAN), for
+#            suites whose subject runs threads of its own.
 function(velmora_test target)
-  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
+    return()
+  endif()
+  if(VELMORA_TSAN AND NOT ARG_TSAN)
     return()
   endif()
   if(NOT ARG_TIMEOUT)
