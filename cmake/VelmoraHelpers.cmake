@@ -49,14 +49,12 @@ endfunction()
 #            the test command starts).
 #  CORE_APP: main() makes a QCoreApplication (event loops, no windows).
 #  SANITIZE: also built and run by the sanitizer pass.
-#  TSAN:     also built in a ThreadSanitizer build (VELMORA_TSAN), for
-#            suites whose subject runs threads of its own.
+#  TSAN:     labelled "tsan" in a ThreadSanitizer build (VELMORA_TSAN),
+#            for suites whose subject runs threads of its own; build and
+#            run those (ctest -L tsan) there.
 function(velmora_test target)
   cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
-    return()
-  endif()
-  if(VELMORA_TSAN AND NOT ARG_TSAN)
     return()
   endif()
   if(NOT ARG_TIMEOUT)
@@ -82,6 +80,9 @@ function(velmora_test target)
   set(label unit)
   if(ARG_SANITIZE)
     set(label sanitize)
+  endif()
+  if(VELMORA_TSAN AND ARG_TSAN)
+    set(label tsan)
   endif()
   # Listing the tests of a sanitized program on a loaded machine can take
   # longer than CMake's five-second default.

@@ -141,20 +141,11 @@ bool HEVCWinNativeVideoReaderImp::ReadPicture()
         return false;
     }
     av_frame_unref(m_picture);
-    int idleDrainingSteps = 0;
-    for (;;) {
-        const StepResult step = m_pump->Step(m_picture);
-        if (step.code == StepSuccess && step.frameReady)
-            return true;
-        if (step.code == StepNeedsInput && m_pump->IsDraining() && ++idleDrainingSteps >= DecodePump::kMaxSteps) {
-            m_state = ReaderState::EndOfStream;
-            return false;
-        }
-        if (step.code == StepSuccess || step.code == StepOtherStream || step.code == StepNeedsInput)
-            continue;
-        m_state = step.code == StepEnd ? ReaderState::EndOfStream : ReaderState::Failed;
-        return false;
-    }
+    const int outcome = m_pump->DecodeNext(m_picture);
+    if (outcome == ReaderState::Reading)
+        return true;
+    m_state = outcome;
+    return false;
 }
 
 int64_t HEVCWinNativeVideoReaderImp::PictureTime() const
@@ -282,16 +273,12 @@ bool HEVCWinNativeVideoReaderImp::SeekToSeconds(double seconds)
 
 int64_t HEVCWinNativeVideoReaderImp::GetFrameIndex(int64_t microseconds) const
 {
-    const auto found = std::lower_bound(m_index.begin(), m_index.end(), microseconds,
-                                        [](const FrameIndexEntry& entry, int64_t time) { return entry.timeUs < time; });
-    return found == m_index.end() ? -1 : int64_t(found - m_index.begin());
+    return FindFrameAtOrAfter(m_index, microseconds);
 }
 
 int64_t HEVCWinNativeVideoReaderImp::GetFrameTime(int64_t index) const
 {
-    if (index < 0 || index >= int64_t(m_index.size()))
-        return -1;
-    return m_index[size_t(index)].timeUs;
+    return FrameTimeOf(m_index, index);
 }
 
 } // namespace vvideo::win
