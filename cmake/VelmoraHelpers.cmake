@@ -42,15 +42,18 @@ function(velmora_library target)
   endif()
 endfunction()
 
-# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TIMEOUT s])
+# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [TIMEOUT s])
 # A GoogleTest executable whose cases become separate CTest tests.
 #  QT:       main() makes a QApplication; the offscreen platform is used
 #            unless the test sets its own (GL tests need the X server that
 #            the test command starts).
 #  CORE_APP: main() makes a QCoreApplication (event loops, no windows).
 #  SANITIZE: also built and run by the sanitizer pass.
+#  TSAN:     labelled "tsan" in a ThreadSanitizer build (VELMORA_TSAN),
+#            for suites whose subject runs threads of its own; build and
+#            run those (ctest -L tsan) there.
 function(velmora_test target)
-  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
     return()
   endif()
@@ -77,6 +80,9 @@ function(velmora_test target)
   set(label unit)
   if(ARG_SANITIZE)
     set(label sanitize)
+  endif()
+  if(VELMORA_TSAN AND ARG_TSAN)
+    set(label tsan)
   endif()
   # Listing the tests of a sanitized program on a loaded machine can take
   # longer than CMake's five-second default.

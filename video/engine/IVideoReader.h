@@ -18,6 +18,12 @@ struct FrameIndexEntry
 // Sorted by timeUs, no negative and no repeated times; frame i is entry i.
 using FrameIndex = std::vector<FrameIndexEntry>;
 
+// The first entry at or after the time (binary search); -1 when all are
+// earlier.
+int64_t FindFrameAtOrAfter(const FrameIndex& index, int64_t microseconds);
+// The entry's time; -1 outside the index.
+int64_t FrameTimeOf(const FrameIndex& index, int64_t position);
+
 enum ReaderState : int
 {
     Reading = 0,

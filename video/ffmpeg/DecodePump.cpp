@@ -1,5 +1,6 @@
 #include "video/ffmpeg/DecodePump.h"
 
+#include "video/engine/IVideoReader.h"
 #include "video/ffmpeg/FrameWrap.h"
 
 extern "C" {
@@ -93,6 +94,23 @@ StepResult DecodePump::Step(AVFrame* frame)
     result.bytePos = m_packet->pos;
     av_packet_unref(m_packet);
     return result;
+}
+
+int DecodePump::DecodeNext(AVFrame* frame)
+{
+    int idleDrainingSteps = 0;
+    for (;;) {
+        const StepResult step = Step(frame);
+        if (step.code == StepSuccess && step.frameReady)
+            return ReaderState::Reading;
+        // While draining no packet is read; a decoder that keeps asking for
+        // input there would never end the stream.
+        if (step.code == StepNeedsInput && m_draining && ++idleDrainingSteps >= kMaxSteps)
+            return ReaderState::EndOfStream;
+        if (step.code == StepSuccess || step.code == StepOtherStream || step.code == StepNeedsInput)
+            continue;
+        return step.code == StepEnd ? ReaderState::EndOfStream : ReaderState::Failed;
+    }
 }
 
 void DecodePump::Flush()

@@ -48,6 +48,10 @@ public:
 
     // A step without a frame only reads packets.
     StepResult Step(AVFrame* frame);
+    // Steps until the decoder gives the next frame: ReaderState Reading
+    // when it did, EndOfStream at the end (also for a decoder that keeps
+    // asking for input while draining), Failed on an error.
+    int DecodeNext(AVFrame* frame);
     int Receive(AVFrame* frame);
     // Drops what the decoder holds and returns from draining to reading.
     void Flush();

@@ -52,20 +52,9 @@ SharedVideoFrame VideoReader::ReadFrame()
         m_state = ReaderState::Failed;
         return {};
     }
-    int idleDrainingSteps = 0;
-    for (;;) {
-        const StepResult step = m_pump->Step(frame->Frame());
-        if (step.code == StepSuccess && step.frameReady)
-            break;
-        // While draining no packet is read; a decoder that keeps asking for
-        // input there would never end the stream.
-        if (step.code == StepNeedsInput && m_pump->IsDraining() && ++idleDrainingSteps >= DecodePump::kMaxSteps) {
-            m_state = ReaderState::EndOfStream;
-            return {};
-        }
-        if (step.code == StepSuccess || step.code == StepOtherStream || step.code == StepNeedsInput)
-            continue;
-        m_state = step.code == StepEnd ? ReaderState::EndOfStream : ReaderState::Failed;
+    const int outcome = m_pump->DecodeNext(frame->Frame());
+    if (outcome != ReaderState::Reading) {
+        m_state = outcome;
         return {};
     }
     const int64_t index = GetFrameIndex(frame->GetTime());
@@ -145,16 +134,12 @@ bool VideoReader::SeekToSeconds(double seconds)
 
 int64_t VideoReader::GetFrameIndex(int64_t microseconds) const
 {
-    const auto found = std::lower_bound(m_index.begin(), m_index.end(), microseconds,
-                                        [](const FrameIndexEntry& entry, int64_t time) { return entry.timeUs < time; });
-    return found == m_index.end() ? -1 : int64_t(found - m_index.begin());
+    return FindFrameAtOrAfter(m_index, microseconds);
 }
 
 int64_t VideoReader::GetFrameTime(int64_t index) const
 {
-    if (index < 0 || index >= int64_t(m_index.size()))
-        return -1;
-    return m_index[size_t(index)].timeUs;
+    return FrameTimeOf(m_index, index);
 }
 
 } // namespace vvideo

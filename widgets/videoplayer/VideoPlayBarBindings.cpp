@@ -46,7 +46,7 @@ VideoPlayBarBindings::~VideoPlayBarBindings()
     m_player.reset();
 }
 
-std::weak_ptr<vvideo::PlayerListener> VideoPlayBarBindings::ListenerHandle() const
+std::shared_ptr<vvideo::PlayerListener> VideoPlayBarBindings::ListenerHandle() const
 {
     return std::static_pointer_cast<vvideo::PlayerListener>(m_proxy);
 }
@@ -82,7 +82,7 @@ void VideoPlayBarBindings::OnStopClick()
 
 void VideoPlayBarBindings::OnFrameChangedDuringPlay(vvideo::SharedVideoFrame /*frame*/)
 {
-    m_playBar->GetTimeline()->SetValue(int(m_player->GetCurrentFrame()));
+    m_playBar->GetTimeline()->SetValue(int(m_player->GetCurrentFrameIndex()));
     ShowTime(m_player->GetCurrentTime());
 }
 

@@ -40,7 +40,7 @@ private slots:
 private:
     void ShowStartTime();
     void ShowTime(int64_t microseconds);
-    std::weak_ptr<vvideo::PlayerListener> ListenerHandle() const;
+    std::shared_ptr<vvideo::PlayerListener> ListenerHandle() const;
 
     vvideo::SharedVideoPlayer m_player;
     PlayBar* m_playBar = nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A player of a video of FrameCount frames at 25 frames a second that only
@@ -16,13 +17,22 @@ public:
     static constexpr int64_t FrameCount = 500;
     static constexpr int64_t FrameTime = 40000;
 
-    void Play() override { Record("Play"); m_playing = true; }
-    void Pause() override { Record("Pause"); m_playing = false; }
-    void Stop() override
+    bool Play() override
+    {
+        Record("Play");
+        return std::exchange(m_playing, true);
+    }
+    bool Pause() override
+    {
+        Record("Pause");
+        return std::exchange(m_playing, false);
+    }
+    int64_t Stop() override
     {
         Record("Stop");
         m_playing = false;
         m_current = m_start;
+        return m_current * FrameTime;
     }
     bool IsPlaying() const override { return m_playing; }
     int64_t Seek(int64_t frame) override
@@ -41,29 +51,29 @@ public:
         m_end = Clamp(frame);
         Record("SetEndFrame " + std::to_string(m_end));
     }
-    void SetLoop(bool loop) override { m_loop = loop; }
+    void SetLooped(bool loop) override { m_loop = loop; }
     int64_t GetStartFrame() const override { return m_start; }
     int64_t GetEndFrame() const override { return m_end; }
-    bool IsLoop() const override { return m_loop; }
+    bool IsLooped() const override { return m_loop; }
     int64_t GetStartTime() const override { return m_start * FrameTime; }
     int64_t GetEndTime() const override { return m_end * FrameTime; }
-    void AddListener(std::weak_ptr<vvideo::PlayerListener> listener) override
+    void AddListener(std::shared_ptr<vvideo::PlayerListener> listener) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_listeners.push_back(listener);
     }
-    void RemoveListener(std::weak_ptr<vvideo::PlayerListener> listener) override
+    void RemoveListener(std::shared_ptr<vvideo::PlayerListener> listener) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
                                          [&](const std::weak_ptr<vvideo::PlayerListener>& held) {
-                                             return !held.owner_before(listener) && !listener.owner_before(held);
+                                             return held.lock() == listener;
                                          }),
                           m_listeners.end());
     }
-    vvideo::SharedVideoFrame GetLastFrame() const override { return {}; }
+    vvideo::SharedVideoFrame GetCurrentFrame() const override { return {}; }
     int64_t GetCurrentTime() const override { return m_current * FrameTime; }
-    int64_t GetCurrentFrame() const override { return m_current; }
+    int64_t GetCurrentFrameIndex() const override { return m_current; }
 
     // Calls every live listener, as the play worker would.
     template <typename Call>

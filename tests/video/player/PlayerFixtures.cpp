@@ -1,0 +1,192 @@
+#include "PlayerFixtures.h"
+
+#include "Sources/Utils/vstreams/IStream.h"
+#include "Sources/Utils/vstreams/OpenMode.h"
+#include "Sources/Utils/vstreams/QtStreams.h"
+#include "tests/support/ShellCommand.h"
+#include "video/engine/IVideo.h"
+#include "video/engine/IVideoFrame.h"
+#include "video/ffmpeg/VideoLoading.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <unistd.h>
+
+namespace playertest {
+
+namespace {
+
+// Bounds every wait so that a fault fails the test instead of hanging it.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+std::string GeneratedPath(int fps, int frames, int width, int height)
+{
+    const std::string folder = PLAYER_FIXTURE_DIR;
+    QDir().mkpath(QString::fromStdString(folder));
+    const std::string name = "testsrc_" + std::to_string(fps) + "fps_" + std::to_string(frames) + "_"
+        + std::to_string(width) + "x" + std::to_string(height) + ".mp4";
+    const std::string path = folder + "/" + name;
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        const std::string scratch = path + ".part" + std::to_string(getpid()) + ".mp4";
+        velmora_test::RunCommand("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size="
+                                 + std::to_string(width) + "x" + std::to_string(height)
+                                 + ":rate=" + std::to_string(fps) + " -frames:v " + std::to_string(frames)
+                                 + " -c:v libx264 -preset ultrafast -g 25 -x264-params log-level=error"
+                                   " -pix_fmt yuv420p '"
+                                 + scratch + "'");
+        EXPECT_EQ(std::rename(scratch.c_str(), path.c_str()), 0);
+    }
+    return path;
+}
+
+} // namespace
+
+vvideo::SharedVideo LoadGenerated(int fps, int frames, int width, int height)
+{
+    vvideo::SharedVideo video = vvideo::CreateVideo();
+    const auto stream = vstreams::OpenFileStream(GeneratedPath(fps, frames, width, height), vstreams::OpenMode::Read);
+    EXPECT_TRUE(video->Load(nullptr, stream, 0, false));
+    return video;
+}
+
+int64_t ManualClock::Now()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_now;
+}
+
+void ManualClock::Idle()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_idles;
+    }
+    m_changed.notify_all();
+    // Only to keep the poll from spinning; no decision rests on it.
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void ManualClock::AdvanceMs(int64_t milliseconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_now += milliseconds * 1000000;
+}
+
+void ManualClock::WaitForIdlePasses(int passes)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const int64_t target = m_idles + passes;
+    EXPECT_TRUE(m_changed.wait_for(lock, kPatience, [&] { return m_idles >= target; }));
+}
+
+void RecordingListener::Add(PlayerEvent event)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(std::move(event));
+    }
+    m_changed.notify_all();
+}
+
+void RecordingListener::FrameChangedDuringPlay(vvideo::SharedVideoFrame frame)
+{
+    Add({PlayerEvent::Play, frame->GetIndex(), frame->GetWidth(), {}});
+}
+
+void RecordingListener::FrameChangedDuringSeek(vvideo::SharedVideoFrame frame)
+{
+    Add({PlayerEvent::Seek, frame->GetIndex(), frame->GetWidth(), {}});
+}
+
+void RecordingListener::StartedOver()
+{
+    Add({PlayerEvent::StartedOver, -1, 0, {}});
+}
+
+void RecordingListener::PlaybackHasFinished()
+{
+    Add({PlayerEvent::Finished, -1, 0, {}});
+}
+
+void RecordingListener::SwitchedToAnotherVideo(vvideo::SharedVideoFragment fragment)
+{
+    Add({PlayerEvent::Switched, -1, 0, std::move(fragment)});
+}
+
+bool RecordingListener::WaitUntil(const std::function<bool()>& ready)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool met = m_changed.wait_for(lock, kPatience, ready);
+    EXPECT_TRUE(met) << "still waiting after " << Trace(m_events);
+    return met;
+}
+
+bool RecordingListener::WaitForCount(size_t count)
+{
+    return WaitUntil([&] { return m_events.size() >= count; });
+}
+
+bool RecordingListener::WaitFor(PlayerEvent::Kind kind, int64_t index, size_t from)
+{
+    return WaitUntil([&] {
+        for (size_t i = from; i < m_events.size(); ++i)
+            if (m_events[i].kind == kind && m_events[i].index == index)
+                return true;
+        return false;
+    });
+}
+
+std::vector<PlayerEvent> RecordingListener::Events()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_events;
+}
+
+size_t RecordingListener::Count()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_events.size();
+}
+
+void RecordingListener::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_events.clear();
+}
+
+void WaitForFirstFrame(vvideo::IVideoPlayer& player, ManualClock& clock, RecordingListener& listener)
+{
+    // The frame is made current and notified under the player's frame lock,
+    // which GetCurrentFrame takes: once it is seen, its notification is over.
+    for (int pass = 0; pass < 20000 && !player.GetCurrentFrame(); ++pass)
+        clock.WaitForIdlePasses(1);
+    EXPECT_TRUE(player.GetCurrentFrame());
+    listener.Clear();
+}
+
+std::string Trace(const std::vector<PlayerEvent>& events, size_t from)
+{
+    std::string trace;
+    for (size_t i = from; i < events.size(); ++i) {
+        if (!trace.empty())
+            trace += ' ';
+        const PlayerEvent& e = events[i];
+        switch (e.kind) {
+        case PlayerEvent::Play: trace += "P" + std::to_string(e.index); break;
+        case PlayerEvent::Seek: trace += "S" + std::to_string(e.index); break;
+        case PlayerEvent::StartedOver: trace += "O"; break;
+        case PlayerEvent::Finished: trace += "F"; break;
+        case PlayerEvent::Switched: trace += "W"; break;
+        }
+    }
+    return trace;
+}
+
+} // namespace playertest

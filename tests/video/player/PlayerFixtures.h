@@ -1,0 +1,93 @@
+#pragma once
+
+#include "video/engine/IVideoPlayer.h"
+#include "video/engine/VideoListeners.h"
+#include "video/engine/VideoShared.h"
+#include "video/player/PlaybackClock.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace playertest {
+
+// A libx264 video of testsrc2 pictures written once per build tree by the
+// ffmpeg tool and loaded by the engine; each size tells its video apart.
+vvideo::SharedVideo LoadGenerated(int fps, int frames, int width, int height);
+
+// Time that moves only when the test says so. Idle counts the playback
+// thread's polls, so a test can wait for the player to have looked at the
+// present moment instead of waiting on wall time.
+class ManualClock : public vvideo::IPlaybackClock
+{
+public:
+    int64_t Now() override;
+    void Idle() override;
+
+    void AdvanceMs(int64_t milliseconds);
+    // Returns once the playback thread has polled twice more: one whole
+    // pass has run after the call began.
+    void WaitForIdlePasses(int passes = 2);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int64_t m_now = 1000000000;
+    int64_t m_idles = 0;
+};
+
+struct PlayerEvent
+{
+    enum Kind
+    {
+        Play,
+        Seek,
+        StartedOver,
+        Finished,
+        Switched
+    };
+    Kind kind;
+    int64_t index = -1; // the frame's GetIndex
+    int width = 0;      // the frame's width: which video it came from
+    vvideo::SharedVideoFragment fragment;
+};
+
+// Records every notification in arrival order.
+class RecordingListener : public vvideo::PlayerListener
+{
+public:
+    void FrameChangedDuringPlay(vvideo::SharedVideoFrame frame) override;
+    void FrameChangedDuringSeek(vvideo::SharedVideoFrame frame) override;
+    void StartedOver() override;
+    void PlaybackHasFinished() override;
+    void SwitchedToAnotherVideo(vvideo::SharedVideoFragment fragment) override;
+
+    // Waits (bounded, failing the test on timeout) until count events exist.
+    bool WaitForCount(size_t count);
+    // Waits for an event of that kind and index after position from.
+    bool WaitFor(PlayerEvent::Kind kind, int64_t index, size_t from = 0);
+    std::vector<PlayerEvent> Events();
+    size_t Count();
+    void Clear();
+
+private:
+    void Add(PlayerEvent event);
+    bool WaitUntil(const std::function<bool()>& ready);
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<PlayerEvent> m_events;
+};
+
+// Waits until the player has shown its first frame (before or after the
+// listener was added), then forgets what the listener recorded.
+void WaitForFirstFrame(vvideo::IVideoPlayer& player, ManualClock& clock, RecordingListener& listener);
+
+// "P101" for a play frame 101, "S100" a seek frame, "O" started over,
+// "F" finished, "W" switched: a compact trace to compare with.
+std::string Trace(const std::vector<PlayerEvent>& events, size_t from = 0);
+
+} // namespace playertest
