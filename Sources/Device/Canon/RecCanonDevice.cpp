@@ -306,13 +306,16 @@ void RecCanonDevice::StartFileWait(int64_t seconds)
 {
     m_countdown = seconds;
     JoinWorker();
-    m_worker = std::thread([this] { RunFileWait(); });
+    // The clock is first read here, so the whole countdown is measured from
+    // the moment the wait was asked for.
+    const int64_t start = m_clock();
+    m_worker = std::thread([this, start] { RunFileWait(start); });
 }
 
-void RecCanonDevice::RunFileWait()
+void RecCanonDevice::RunFileWait(int64_t start)
 {
     std::lock_guard<std::mutex> wait(m_waitMutex);
-    int64_t last = m_clock();
+    int64_t last = start;
     QString name;
     while (m_countdown.load() > 0) {
         {

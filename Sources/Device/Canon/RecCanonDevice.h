@@ -97,6 +97,8 @@ public:
     canon::CanonDeviceProperties& CanonProperties() { return m_properties; }
     // Queues one live-view download while live view is on.
     bool RequestLiveViewImage() override;
+    // Seconds the file wait has left (0 when none was started).
+    int64_t FileWaitCountdown() const { return m_countdown.load(); }
 
 protected:
     bool OpenImpl(bool flagA, bool flagB, int mode) override;
@@ -111,7 +113,7 @@ private:
     // Blocks until a file wait or stop-recording thread still running ends.
     void JoinWorker();
     void StartFileWait(int64_t seconds);
-    void RunFileWait();
+    void RunFileWait(int64_t start);
     void ClearPendingName();
 
     std::unique_ptr<canon::RetrieveLiveViewThread> m_liveView;

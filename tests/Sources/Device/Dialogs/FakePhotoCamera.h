@@ -181,7 +181,7 @@ private:
     std::mutex m_callbackMutex;
     ValueChangedCallback m_valueCallback;
     DescChangedCallback m_descCallback;
-    std::map<ColorDeviceProperty, PhotoCameraItemList> m_lists;
+    std::map<ColorDeviceProperty, PropertyValueList> m_lists;
     std::map<ColorDeviceProperty, int> m_current;
     std::vector<std::pair<ColorDeviceProperty, int>> m_sent;
     std::vector<QThread*> m_rebuildThreads;
