@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -77,6 +78,7 @@ void LiveViewDecodeBesideTjbench(benchmark::State& state)
     JpegExifReader reader;
     BiBuffer<unsigned char> pixels;
     size_t next = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!reader.LoadFromMemory(pictures[next]) || !reader.DecodeRows(pixels)) {
             state.SkipWithError("the reader could not decode a live-view picture");
@@ -85,15 +87,12 @@ void LiveViewDecodeBesideTjbench(benchmark::State& state)
         benchmark::DoNotOptimize(pixels.Data());
         next = (next + 1) % pictures.size();
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double readerMpixels = seconds > 0 ? static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6 / seconds : 0;
     state.SetItemsProcessed(state.iterations());
-    state.counters["reader_Mpix_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
+    state.counters["reader_Mpix_s"] = readerMpixels;
     state.counters["tjbench_Mpix_s"] = tjbench;
-    // The ratio needs the reader's rate, known only at the end: a rate
-    // counter divided by tjbench's constant.
-    state.counters["reader_over_tjbench"] = benchmark::Counter(
-        tjbench > 0 ? static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6 / tjbench : 0,
-        benchmark::Counter::kIsRate);
+    state.counters["reader_over_tjbench"] = tjbench > 0 ? readerMpixels / tjbench : 0;
 }
 
 BENCHMARK(LiveViewDecodeBesideTjbench)->Unit(benchmark::kMillisecond)->UseRealTime();
