@@ -201,7 +201,10 @@ void RecCanonDevice::CloseSession()
 
 bool RecCanonDevice::IsSessionOpened() { return m_controller && m_controller->IsSessionOpen(); }
 
-bool RecCanonDevice::IsMovieMode() { return m_controller && m_controller->IsSessionOpen() && m_controller->IsMovieMode(); }
+bool RecCanonDevice::IsMovieMode()
+{
+    return m_controller && m_controller->IsSessionOpen() && m_controller->IsMovieMode();
+}
 
 bool RecCanonDevice::StartLiveView() { return StartLiveViewWith(false); }
 

@@ -393,11 +393,13 @@ void CameraController::SetDownloadStartedCallback(std::function<void()> callback
 {
     m_downloadStarted.Set(std::move(callback), owner);
 }
-void CameraController::SetPictureDataCallback(std::function<void(const std::vector<uint8_t>&)> callback, const void* owner)
+void CameraController::SetPictureDataCallback(std::function<void(const std::vector<uint8_t>&)> callback,
+                                              const void* owner)
 {
     m_pictureData.Set(std::move(callback), owner);
 }
-void CameraController::SetLiveViewImageCallback(std::function<void(const std::vector<uint8_t>&)> callback, const void* owner)
+void CameraController::SetLiveViewImageCallback(std::function<void(const std::vector<uint8_t>&)> callback,
+                                                const void* owner)
 {
     m_liveViewImage.Set(std::move(callback), owner);
 }

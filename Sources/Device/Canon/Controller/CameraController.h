@@ -67,7 +67,8 @@ public:
     void SetRecordingFailedCallback(std::function<void()> callback, const void* owner = nullptr);
     void SetTakePictureFailedCallback(std::function<void()> callback, const void* owner = nullptr);
     void SetDownloadStartedCallback(std::function<void()> callback, const void* owner = nullptr);
-    void SetPictureDataCallback(std::function<void(const std::vector<uint8_t>&)> callback, const void* owner = nullptr);
+    void SetPictureDataCallback(std::function<void(const std::vector<uint8_t>&)> callback,
+                                const void* owner = nullptr);
     void SetLiveViewImageCallback(std::function<void(const std::vector<uint8_t>&)> callback,
                                   const void* owner = nullptr);
     void SetFileReceivedCallback(std::function<void(const QString&)> callback, const void* owner = nullptr);

@@ -30,7 +30,8 @@ std::vector<std::vector<uint8_t>> LiveViewPictures()
 {
     std::vector<std::vector<uint8_t>> pictures;
     for (int i = 0; i < kPictures; ++i) {
-        const std::vector<uint8_t> bgr = canon::sdk::RenderSimFrame(kWidth, kHeight, i * 45.0, static_cast<uint32_t>(i));
+        const std::vector<uint8_t> bgr =
+            canon::sdk::RenderSimFrame(kWidth, kHeight, i * 45.0, static_cast<uint32_t>(i));
         pictures.push_back(canon::sdk::EncodeSimJpeg(bgr, kWidth, kHeight, nullptr));
     }
     return pictures;
@@ -88,7 +89,8 @@ void LiveViewDecodeBesideTjbench(benchmark::State& state)
         next = (next + 1) % pictures.size();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double readerMpixels = seconds > 0 ? static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6 / seconds : 0;
+    const double readerMpixels =
+        seconds > 0 ? static_cast<double>(state.iterations()) * kWidth * kHeight / 1e6 / seconds : 0;
     state.SetItemsProcessed(state.iterations());
     state.counters["reader_Mpix_s"] = readerMpixels;
     state.counters["tjbench_Mpix_s"] = tjbench;

@@ -67,7 +67,10 @@ public:
     {
         return Rebuild(ColorDeviceProperty::Exposure, d, "%1 EV");
     }
-    std::uint64_t FillIso(const ColorDevicePropertyDesc& d) override { return Rebuild(ColorDeviceProperty::Iso, d, "ISO %1"); }
+    std::uint64_t FillIso(const ColorDevicePropertyDesc& d) override
+    {
+        return Rebuild(ColorDeviceProperty::Iso, d, "ISO %1");
+    }
     void FillAutoFocus() override {}
 
     const PropertyValueList& ProfileList() const override { return List(ColorDeviceProperty::Profile); }
