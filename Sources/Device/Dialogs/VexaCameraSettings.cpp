@@ -72,8 +72,8 @@ void VexaCameraSettings::RemoveCallbacks()
 {
     m_hasSettings = false;
     if (m_settings) {
-        m_settings->SetValueCallback(nullptr);
-        m_settings->SetDescCallback(nullptr);
+        m_settings->SetValueChangedCallback(nullptr);
+        m_settings->SetDescChangedCallback(nullptr);
     }
 }
 
@@ -84,12 +84,12 @@ void VexaCameraSettings::SetCameraSettings(std::unique_ptr<IPhotoCameraImpl> set
     if (!m_settings)
         return;
     m_hasSettings = true;
-    m_settings->SetValueCallback(
+    m_settings->SetValueChangedCallback(
         [this](ColorDeviceProperty property, int value) { OnPropertyValue(property, value); });
-    m_settings->SetDescCallback([this](ColorDeviceProperty property, const ColorDevicePropertyDesc& desc) {
+    m_settings->SetDescChangedCallback([this](ColorDeviceProperty property, ColorDevicePropertyDesc&& desc) {
         OnPropertyDesc(property, desc);
     });
-    m_settings->BuildModeList();
+    m_settings->FillMode();
     FillMode();
 }
 
@@ -121,27 +121,27 @@ VexaCameraSettings::PropertyWidgets VexaCameraSettings::Widgets(ColorDevicePrope
     return {};
 }
 
-PhotoCameraItemList VexaCameraSettings::ItemList(ColorDeviceProperty property) const
+PropertyValueList VexaCameraSettings::ItemList(ColorDeviceProperty property) const
 {
     if (!m_settings)
         return {};
     switch (property) {
     case ColorDeviceProperty::Profile:
-        return m_settings->GetProfileList();
+        return m_settings->ProfileList();
     case ColorDeviceProperty::Mode:
-        return m_settings->GetModeList();
+        return m_settings->ModeList();
     case ColorDeviceProperty::Shutter:
-        return m_settings->GetShutterList();
+        return m_settings->ShutterList();
     case ColorDeviceProperty::Aperture:
-        return m_settings->GetApertureList();
+        return m_settings->ApertureList();
     case ColorDeviceProperty::WhiteBalance:
-        return m_settings->GetWhiteBalanceList();
+        return m_settings->WhiteBalanceList();
     case ColorDeviceProperty::Exposure:
-        return m_settings->GetExposureList();
+        return m_settings->ExposureList();
     case ColorDeviceProperty::Iso:
-        return m_settings->GetIsoList();
+        return m_settings->IsoList();
     case ColorDeviceProperty::AutoFocus:
-        return m_settings->GetAutoFocusList();
+        return m_settings->AutoFocusList();
     }
     return {};
 }
@@ -276,7 +276,7 @@ void VexaCameraSettings::FillShutter(ColorDevicePropertyDesc desc)
 {
     if (!m_settings)
         return;
-    m_settings->SetShutterDesc(desc);
+    m_settings->FillShutter(desc);
     RefillComboBox(ColorDeviceProperty::Shutter);
 }
 
@@ -284,7 +284,7 @@ void VexaCameraSettings::FillAperture(ColorDevicePropertyDesc desc)
 {
     if (!m_settings)
         return;
-    m_settings->SetApertureDesc(desc);
+    m_settings->FillAperture(desc);
     RefillComboBox(ColorDeviceProperty::Aperture);
 }
 
@@ -292,7 +292,7 @@ void VexaCameraSettings::FillWhiteBalance(ColorDevicePropertyDesc desc)
 {
     if (!m_settings)
         return;
-    m_settings->SetWhiteBalanceDesc(desc);
+    m_settings->FillWhiteBalance(desc);
     RefillComboBox(ColorDeviceProperty::WhiteBalance);
 }
 
@@ -300,7 +300,7 @@ void VexaCameraSettings::FillExposure(ColorDevicePropertyDesc desc)
 {
     if (!m_settings)
         return;
-    m_settings->SetExposureDesc(desc);
+    m_settings->FillExposure(desc);
     RefillComboBox(ColorDeviceProperty::Exposure);
 }
 
@@ -308,7 +308,7 @@ void VexaCameraSettings::FillIso(ColorDevicePropertyDesc desc)
 {
     if (!m_settings)
         return;
-    m_settings->SetIsoDesc(desc);
+    m_settings->FillIso(desc);
     RefillComboBox(ColorDeviceProperty::Iso);
 }
 
@@ -330,20 +330,20 @@ void VexaCameraSettings::RefillComboBox(ColorDeviceProperty property)
     ConnectChanged(property, false);
     widgets.combo->clear();
     const QIcon icon(QString::fromLatin1(widgets.icon));
-    const PhotoCameraItemList items = ItemList(property);
-    for (const PhotoCameraItem& item : items)
-        widgets.combo->addItem(icon, item.text, item.value);
+    const PropertyValueList items = ItemList(property);
+    for (const auto& item : items)
+        widgets.combo->addItem(icon, item.first, item.second);
     if (widgets.combo->count() > 0)
         widgets.combo->setCurrentIndex(IndexOfValue(items, CurrentValue(property)));
     ConnectChanged(property, true);
 }
 
-int VexaCameraSettings::IndexOfValue(const PhotoCameraItemList& list, int value) const
+int VexaCameraSettings::IndexOfValue(const PropertyValueList& list, int value) const
 {
     if (!m_settings)
         return 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].value.toInt() == value)
+        if (list[i].second.toInt() == value)
             return static_cast<int>(i);
     }
     return 0;

@@ -88,13 +88,13 @@ private:
 
     // The frame and list of a property; empty for other numbers.
     PropertyWidgets Widgets(ColorDeviceProperty property) const;
-    PhotoCameraItemList ItemList(ColorDeviceProperty property) const;
+    PropertyValueList ItemList(ColorDeviceProperty property) const;
     int CurrentValue(ColorDeviceProperty property) const;
     void SendValue(ColorDeviceProperty property, int value);
     void OnChanged(ColorDeviceProperty property, int index);
     // Rebuilds the list without sending anything to the camera.
     void RefillComboBox(ColorDeviceProperty property);
-    int IndexOfValue(const PhotoCameraItemList& list, int value) const;
+    int IndexOfValue(const PropertyValueList& list, int value) const;
     void ConnectChanged(ColorDeviceProperty property, bool on);
     void RemoveCallbacks();
 

@@ -15,10 +15,23 @@ class CallbackSlot
 public:
     using Function = std::function<void(Args...)>;
 
-    void Set(Function function)
+    // owner names who installed the callback (null: nobody in particular),
+    // so that an owner can later remove only what is still its own.
+    void Set(Function function, const void* owner = nullptr)
     {
         std::unique_lock<std::shared_timed_mutex> exclusive(m_lock);
         m_function = std::move(function);
+        m_owner = m_function ? owner : nullptr;
+    }
+
+    // Empties the slot when owner installed what it holds.
+    void ResetIfOwner(const void* owner)
+    {
+        std::unique_lock<std::shared_timed_mutex> exclusive(m_lock);
+        if (owner && m_owner == owner) {
+            m_function = nullptr;
+            m_owner = nullptr;
+        }
     }
 
     void Call(Args... args) const
@@ -30,6 +43,7 @@ public:
 
 private:
     Function m_function;
+    const void* m_owner = nullptr;
     mutable std::shared_timed_mutex m_lock;
 };
 

@@ -377,42 +377,62 @@ void CameraController::SetTempFolder(std::shared_ptr<vstreams::ITempFolder> fold
     m_tempFolder = std::move(folder);
 }
 
-void CameraController::SetShutdownCallback(std::function<void()> callback) { m_shutdown.Set(std::move(callback)); }
-void CameraController::SetRecordingFailedCallback(std::function<void()> callback)
+void CameraController::SetShutdownCallback(std::function<void()> callback, const void* owner)
 {
-    m_recordingFailed.Set(std::move(callback));
+    m_shutdown.Set(std::move(callback), owner);
 }
-void CameraController::SetTakePictureFailedCallback(std::function<void()> callback)
+void CameraController::SetRecordingFailedCallback(std::function<void()> callback, const void* owner)
 {
-    m_takePictureFailed.Set(std::move(callback));
+    m_recordingFailed.Set(std::move(callback), owner);
 }
-void CameraController::SetDownloadStartedCallback(std::function<void()> callback)
+void CameraController::SetTakePictureFailedCallback(std::function<void()> callback, const void* owner)
 {
-    m_downloadStarted.Set(std::move(callback));
+    m_takePictureFailed.Set(std::move(callback), owner);
 }
-void CameraController::SetPictureDataCallback(std::function<void(const std::vector<uint8_t>&)> callback)
+void CameraController::SetDownloadStartedCallback(std::function<void()> callback, const void* owner)
 {
-    m_pictureData.Set(std::move(callback));
+    m_downloadStarted.Set(std::move(callback), owner);
 }
-void CameraController::SetLiveViewImageCallback(std::function<void(const std::vector<uint8_t>&)> callback)
+void CameraController::SetPictureDataCallback(std::function<void(const std::vector<uint8_t>&)> callback,
+                                              const void* owner)
 {
-    m_liveViewImage.Set(std::move(callback));
+    m_pictureData.Set(std::move(callback), owner);
 }
-void CameraController::SetFileReceivedCallback(std::function<void(const QString&)> callback)
+void CameraController::SetLiveViewImageCallback(std::function<void(const std::vector<uint8_t>&)> callback,
+                                                const void* owner)
 {
-    m_fileReceived.Set(std::move(callback));
+    m_liveViewImage.Set(std::move(callback), owner);
 }
-void CameraController::SetValueChangedCallback(IColorDeviceProperties::ValueChangedCallback callback)
+void CameraController::SetFileReceivedCallback(std::function<void(const QString&)> callback, const void* owner)
 {
-    m_valueChanged.Set(std::move(callback));
+    m_fileReceived.Set(std::move(callback), owner);
 }
-void CameraController::SetDescChangedCallback(IColorDeviceProperties::DescChangedCallback callback)
+void CameraController::SetValueChangedCallback(IColorDeviceProperties::ValueChangedCallback callback,
+                                               const void* owner)
 {
-    m_descChanged.Set(std::move(callback));
+    m_valueChanged.Set(std::move(callback), owner);
 }
-void CameraController::SetDownloadProgressCallback(std::function<void(uint32_t)> callback)
+void CameraController::SetDescChangedCallback(IColorDeviceProperties::DescChangedCallback callback,
+                                              const void* owner)
 {
-    m_downloadProgress.Set(std::move(callback));
+    m_descChanged.Set(std::move(callback), owner);
+}
+void CameraController::ReleaseCallbacksOf(const void* owner)
+{
+    m_shutdown.ResetIfOwner(owner);
+    m_recordingFailed.ResetIfOwner(owner);
+    m_takePictureFailed.ResetIfOwner(owner);
+    m_downloadStarted.ResetIfOwner(owner);
+    m_pictureData.ResetIfOwner(owner);
+    m_liveViewImage.ResetIfOwner(owner);
+    m_fileReceived.ResetIfOwner(owner);
+    m_valueChanged.ResetIfOwner(owner);
+    m_descChanged.ResetIfOwner(owner);
+    m_downloadProgress.ResetIfOwner(owner);
+}
+void CameraController::SetDownloadProgressCallback(std::function<void(uint32_t)> callback, const void* owner)
+{
+    m_downloadProgress.Set(std::move(callback), owner);
 }
 
 } // namespace canon

@@ -63,16 +63,22 @@ public:
     // Where pictures and videos are downloaded.
     void SetTempFolder(std::shared_ptr<vstreams::ITempFolder> folder);
 
-    void SetShutdownCallback(std::function<void()> callback);
-    void SetRecordingFailedCallback(std::function<void()> callback);
-    void SetTakePictureFailedCallback(std::function<void()> callback);
-    void SetDownloadStartedCallback(std::function<void()> callback);
-    void SetPictureDataCallback(std::function<void(const std::vector<uint8_t>&)> callback);
-    void SetLiveViewImageCallback(std::function<void(const std::vector<uint8_t>&)> callback);
-    void SetFileReceivedCallback(std::function<void(const QString&)> callback);
-    void SetValueChangedCallback(IColorDeviceProperties::ValueChangedCallback callback);
-    void SetDescChangedCallback(IColorDeviceProperties::DescChangedCallback callback);
-    void SetDownloadProgressCallback(std::function<void(uint32_t)> callback);
+    void SetShutdownCallback(std::function<void()> callback, const void* owner = nullptr);
+    void SetRecordingFailedCallback(std::function<void()> callback, const void* owner = nullptr);
+    void SetTakePictureFailedCallback(std::function<void()> callback, const void* owner = nullptr);
+    void SetDownloadStartedCallback(std::function<void()> callback, const void* owner = nullptr);
+    void SetPictureDataCallback(std::function<void(const std::vector<uint8_t>&)> callback,
+                                const void* owner = nullptr);
+    void SetLiveViewImageCallback(std::function<void(const std::vector<uint8_t>&)> callback,
+                                  const void* owner = nullptr);
+    void SetFileReceivedCallback(std::function<void(const QString&)> callback, const void* owner = nullptr);
+    // owner tags a callback so that ReleaseCallbacksOf the same owner
+    // removes it, and only while nobody has replaced it since.
+    void SetValueChangedCallback(IColorDeviceProperties::ValueChangedCallback callback, const void* owner = nullptr);
+    void SetDescChangedCallback(IColorDeviceProperties::DescChangedCallback callback, const void* owner = nullptr);
+    // Empties every callback that owner installed and still holds its slot.
+    void ReleaseCallbacksOf(const void* owner);
+    void SetDownloadProgressCallback(std::function<void(uint32_t)> callback, const void* owner = nullptr);
 
     // Logs a camera error and, for errors that mean the camera is gone or
     // its card is unusable, marks it unavailable and tells the user.

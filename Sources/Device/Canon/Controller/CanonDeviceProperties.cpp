@@ -29,4 +29,18 @@ void CanonDeviceProperties::SetDescChangedCallback(DescChangedCallback callback)
         m_controller->SetDescChangedCallback(std::move(callback));
 }
 
+void CanonDeviceProperties::SetOwnedCallbacks(const void* owner, ValueChangedCallback value, DescChangedCallback desc)
+{
+    if (!m_controller)
+        return;
+    m_controller->SetValueChangedCallback(std::move(value), owner);
+    m_controller->SetDescChangedCallback(std::move(desc), owner);
+}
+
+void CanonDeviceProperties::ReleaseOwnedCallbacks(const void* owner)
+{
+    if (m_controller)
+        m_controller->ReleaseCallbacksOf(owner);
+}
+
 } // namespace canon

@@ -20,6 +20,11 @@ public:
     void SetValueChangedCallback(ValueChangedCallback callback) override;
     void SetDescChangedCallback(DescChangedCallback callback) override;
 
+    // Both callbacks on behalf of owner, and their removal only while they
+    // are still the owner's (a later settings object may have taken over).
+    void SetOwnedCallbacks(const void* owner, ValueChangedCallback value, DescChangedCallback desc);
+    void ReleaseOwnedCallbacks(const void* owner);
+
 private:
     CameraController* m_controller;
 };

@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <cstdint>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,22 +33,63 @@ public:
             *m_callbacksLeftAtEnd = HasCallbacks();
     }
 
-    PhotoCameraItemList GetProfileList() const override { return List(ColorDeviceProperty::Profile); }
-    PhotoCameraItemList GetModeList() const override { return List(ColorDeviceProperty::Mode); }
-    PhotoCameraItemList GetShutterList() const override { return List(ColorDeviceProperty::Shutter); }
-    PhotoCameraItemList GetApertureList() const override { return List(ColorDeviceProperty::Aperture); }
-    PhotoCameraItemList GetWhiteBalanceList() const override { return List(ColorDeviceProperty::WhiteBalance); }
-    PhotoCameraItemList GetExposureList() const override { return List(ColorDeviceProperty::Exposure); }
-    PhotoCameraItemList GetIsoList() const override { return List(ColorDeviceProperty::Iso); }
-    PhotoCameraItemList GetAutoFocusList() const override { return List(ColorDeviceProperty::AutoFocus); }
+    void SetValueChangedCallback(ValueChangedCallback callback) override
+    {
+        std::lock_guard<std::mutex> lock(m_callbackMutex);
+        m_valueCallback = std::move(callback);
+    }
+    void SetDescChangedCallback(DescChangedCallback callback) override
+    {
+        std::lock_guard<std::mutex> lock(m_callbackMutex);
+        m_descCallback = std::move(callback);
+    }
 
-    int GetProfile() const override { return Current(ColorDeviceProperty::Profile); }
-    int GetMode() const override { return Current(ColorDeviceProperty::Mode); }
-    int GetShutter() const override { return Current(ColorDeviceProperty::Shutter); }
-    int GetAperture() const override { return Current(ColorDeviceProperty::Aperture); }
-    int GetWhiteBalance() const override { return Current(ColorDeviceProperty::WhiteBalance); }
-    int GetExposure() const override { return Current(ColorDeviceProperty::Exposure); }
-    int GetIso() const override { return Current(ColorDeviceProperty::Iso); }
+    void FillProfile() override {}
+    void FillMode() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lists[ColorDeviceProperty::Mode] = {{QStringLiteral("P"), 0}, {QStringLiteral("Tv"), 1},
+                                            {QStringLiteral("Av"), 2}, {QStringLiteral("M"), 3}};
+    }
+    std::uint64_t FillShutter(const ColorDevicePropertyDesc& d) override
+    {
+        return Rebuild(ColorDeviceProperty::Shutter, d, "1/%1");
+    }
+    std::uint64_t FillAperture(const ColorDevicePropertyDesc& d) override
+    {
+        return Rebuild(ColorDeviceProperty::Aperture, d, "f/%1");
+    }
+    std::uint64_t FillWhiteBalance(const ColorDevicePropertyDesc& d) override
+    {
+        return Rebuild(ColorDeviceProperty::WhiteBalance, d, "WB %1");
+    }
+    std::uint64_t FillExposure(const ColorDevicePropertyDesc& d) override
+    {
+        return Rebuild(ColorDeviceProperty::Exposure, d, "%1 EV");
+    }
+    std::uint64_t FillIso(const ColorDevicePropertyDesc& d) override
+    {
+        return Rebuild(ColorDeviceProperty::Iso, d, "ISO %1");
+    }
+    void FillAutoFocus() override {}
+
+    const PropertyValueList& ProfileList() const override { return List(ColorDeviceProperty::Profile); }
+    const PropertyValueList& ModeList() const override { return List(ColorDeviceProperty::Mode); }
+    const PropertyValueList& ShutterList() const override { return List(ColorDeviceProperty::Shutter); }
+    const PropertyValueList& ApertureList() const override { return List(ColorDeviceProperty::Aperture); }
+    const PropertyValueList& WhiteBalanceList() const override { return List(ColorDeviceProperty::WhiteBalance); }
+    const PropertyValueList& ExposureList() const override { return List(ColorDeviceProperty::Exposure); }
+    const PropertyValueList& IsoList() const override { return List(ColorDeviceProperty::Iso); }
+    const PropertyValueList& AutoFocusList() const override { return List(ColorDeviceProperty::AutoFocus); }
+
+    int GetProfile() override { return Current(ColorDeviceProperty::Profile); }
+    int GetMode() override { return Current(ColorDeviceProperty::Mode); }
+    int GetShutter() override { return Current(ColorDeviceProperty::Shutter); }
+    int GetAperture() override { return Current(ColorDeviceProperty::Aperture); }
+    int GetWhiteBalance() override { return Current(ColorDeviceProperty::WhiteBalance); }
+    int GetExposure() override { return Current(ColorDeviceProperty::Exposure); }
+    int GetIso() override { return Current(ColorDeviceProperty::Iso); }
+    int GetAutoFocus() override { return 0; }
 
     void SetProfile(int value) override { Send(ColorDeviceProperty::Profile, value); }
     void SetMode(int value) override { Send(ColorDeviceProperty::Mode, value); }
@@ -55,25 +98,10 @@ public:
     void SetWhiteBalance(int value) override { Send(ColorDeviceProperty::WhiteBalance, value); }
     void SetExposure(int value) override { Send(ColorDeviceProperty::Exposure, value); }
     void SetIso(int value) override { Send(ColorDeviceProperty::Iso, value); }
-
-    void SetShutterDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDeviceProperty::Shutter, d, "1/%1"); }
-    void SetApertureDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDeviceProperty::Aperture, d, "f/%1"); }
-    void SetWhiteBalanceDesc(const ColorDevicePropertyDesc& d) override
-    {
-        Rebuild(ColorDeviceProperty::WhiteBalance, d, "WB %1");
-    }
-    void SetExposureDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDeviceProperty::Exposure, d, "%1 EV"); }
-    void SetIsoDesc(const ColorDevicePropertyDesc& d) override { Rebuild(ColorDeviceProperty::Iso, d, "ISO %1"); }
-
-    void BuildModeList() override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lists[ColorDeviceProperty::Mode] = {{QStringLiteral("P"), 0}, {QStringLiteral("Tv"), 1},
-                                            {QStringLiteral("Av"), 2}, {QStringLiteral("M"), 3}};
-    }
+    void SetAutoFocus(int) override {}
 
     // Test side.
-    void SetList(ColorDeviceProperty property, PhotoCameraItemList items)
+    void SetList(ColorDeviceProperty property, PropertyValueList items)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lists[property] = std::move(items);
@@ -104,11 +132,30 @@ public:
     }
 
 private:
-    PhotoCameraItemList List(ColorDeviceProperty property) const
+    // Map entries stay where they are, so the reference outlives the lock.
+    const PropertyValueList& List(ColorDeviceProperty property) const
     {
+        static const PropertyValueList empty;
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_lists.find(property);
-        return found == m_lists.end() ? PhotoCameraItemList() : found->second;
+        return found == m_lists.end() ? empty : found->second;
+    }
+    void ReportValue(ColorDeviceProperty property, int value)
+    {
+        std::lock_guard<std::mutex> lock(m_callbackMutex);
+        if (m_valueCallback)
+            m_valueCallback(property, value);
+    }
+    void ReportDesc(ColorDeviceProperty property, ColorDevicePropertyDesc desc)
+    {
+        std::lock_guard<std::mutex> lock(m_callbackMutex);
+        if (m_descCallback)
+            m_descCallback(property, std::move(desc));
+    }
+    bool HasCallbacks()
+    {
+        std::lock_guard<std::mutex> lock(m_callbackMutex);
+        return m_valueCallback || m_descCallback;
     }
     int Current(ColorDeviceProperty property) const
     {
@@ -122,18 +169,22 @@ private:
         m_sent.push_back({property, value});
         m_current[property] = value;
     }
-    void Rebuild(ColorDeviceProperty property, const ColorDevicePropertyDesc& desc, const char* format)
+    std::uint64_t Rebuild(ColorDeviceProperty property, const ColorDevicePropertyDesc& desc, const char* format)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_rebuildThreads.push_back(QThread::currentThread());
-        PhotoCameraItemList items;
+        PropertyValueList items;
         for (std::int32_t value : desc.values)
             items.push_back({QString::fromLatin1(format).arg(value), value});
         m_lists[property] = std::move(items);
+        return desc.values.size();
     }
 
     mutable std::mutex m_mutex;
-    std::map<ColorDeviceProperty, PhotoCameraItemList> m_lists;
+    std::mutex m_callbackMutex;
+    ValueChangedCallback m_valueCallback;
+    DescChangedCallback m_descCallback;
+    std::map<ColorDeviceProperty, PropertyValueList> m_lists;
     std::map<ColorDeviceProperty, int> m_current;
     std::vector<std::pair<ColorDeviceProperty, int>> m_sent;
     std::vector<QThread*> m_rebuildThreads;

@@ -4,6 +4,7 @@
 #include "Sources/Device/Canon/Sdk/SimEds.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
+#include "tests/Sources/Device/Canon/CanonTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,56 +28,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Every log line of the process, with its user flag.
-struct LogLines
-{
-    std::mutex mutex;
-    std::vector<std::pair<QString, bool>> lines;
-
-    static LogLines& Get()
-    {
-        static LogLines* instance = [] {
-            auto* made = new LogLines;
-            LogHub::AddLogListener([](const QString& text, bool error) {
-                std::lock_guard<std::mutex> lock(Get().mutex);
-                Get().lines.emplace_back(text, error);
-            });
-            return made;
-        }();
-        return *instance;
-    }
-    size_t Mark()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return lines.size();
-    }
-    std::vector<std::pair<QString, bool>> Since(size_t mark)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::vector<std::pair<QString, bool>>(lines.begin() + static_cast<long>(mark), lines.end());
-    }
-    bool Contains(size_t mark, const QString& text, bool error = false)
-    {
-        for (const auto& line : Since(mark)) {
-            if (line.first == text && line.second == error)
-                return true;
-        }
-        return false;
-    }
-};
-
-// Waits, without fixed sleeps, for a condition another thread makes true.
-bool Eventually(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
+using canontest::Eventually;
+using canontest::LogLines;
 
 // A simulator with its first camera handed to a controller.
 struct Rig
