@@ -169,6 +169,43 @@ void OrbMesh::ReserveNormals(size_t count)
     m_normals.reserve(count);
 }
 
+bool OrbMesh::ResizeArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces,
+                           ArrayStorage* storage)
+{
+    try {
+        m_positions.reserve(positions);
+        m_normals.reserve(normals);
+        m_texCoords.reserve(texCoords);
+        m_vertices.reserve(vertices);
+        m_faces.reserve(faces);
+        m_deletedVertices.reserve(vertices);
+        m_deletedFaces.reserve(faces);
+    } catch (const std::length_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_positions.resize(positions);
+    m_normals.resize(normals);
+    m_texCoords.resize(texCoords);
+    m_vertices.resize(vertices);
+    m_faces.resize(faces);
+    m_deletedVertices.resize(vertices, false);
+    m_deletedFaces.resize(faces, false);
+    m_faceFaceValid = false;
+    m_vertexFaceValid = false;
+    m_positionFaceValid = false;
+    m_boundingBoxValid = false;
+    if (storage != nullptr) {
+        storage->positions = m_positions.data();
+        storage->normals = m_normals.data();
+        storage->texCoords = m_texCoords.data();
+        storage->vertices = m_vertices.data();
+        storage->faces = m_faces.data();
+    }
+    return true;
+}
+
 bool OrbMesh::ReservePositions(size_t count)
 {
     try {
