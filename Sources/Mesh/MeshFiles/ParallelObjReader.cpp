@@ -300,7 +300,9 @@ bool LoadObjWith(OrbMesh& mesh, const std::string& path, const ObjReadOptions& o
         LogMeshErrorWithArg("Error. Couldn't load from %s", path);
         return false;
     }
-    const size_t chunkBytes = std::max<size_t>(1, options.chunkBytes);
+    // Bounded in number, so that the chunk records stay small beside the mesh.
+    constexpr size_t kMostChunks = size_t(1) << 16;
+    const size_t chunkBytes = std::max({size_t(1), options.chunkBytes, (size + kMostChunks - 1) / kMostChunks});
     std::vector<Chunk> chunks;
     if (!CutChunks(file, size, chunkBytes, chunks)) {
         LogMeshErrorWithArg("Error. Couldn't load from %s", path);
