@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -187,38 +188,52 @@ void StlLoader::ParseBinary(QIODevice& device)
         return;
     }
     facetCount = count;
-    // Room only for the facets the file can hold, whatever its header says.
+    // A count the file cannot hold is refused before anything is allocated.
     const uint64_t fits = static_cast<uint64_t>(std::max<qint64>(0, size - kHeaderSize - 4) / kFacetSize);
-    const size_t reserve = static_cast<size_t>(std::min<uint64_t>(facetCount, fits));
-    mesh->ReserveNormals(reserve);
-    mesh->ReservePositions(reserve * 3);
+    if (facetCount > fits) {
+        result.meshReadFailed = true;
+        return;
+    }
+    const size_t positionsBefore = mesh->Positions().size();
+    const size_t normalsBefore = mesh->Normals().size();
+    OrbMesh::ArrayStorage arrays;
+    if (!mesh->ResizeArrays(positionsBefore + 3 * facetCount, normalsBefore + facetCount, mesh->TexCoords().size(),
+                            mesh->Vertices().size(), mesh->Faces().size(), &arrays)) {
+        result.meshReadFailed = true;
+        return;
+    }
     progressClock.Start();
 
-    constexpr uint64_t kBlockFacets = 4096;
-    std::vector<char> block(kBlockFacets * kFacetSize);
+    // Large reads straight into one reused block, decoded in one pass.
+    constexpr uint64_t kBlockFacets = 1 << 16;
+    std::vector<char> block(static_cast<size_t>(std::min<uint64_t>(kBlockFacets, facetCount) * kFacetSize));
+    OrbMesh::Float3* positions = arrays.positions + positionsBefore;
+    OrbMesh::Float3* normals = arrays.normals + normalsBefore;
     uint64_t done = 0;
     while (done < facetCount) {
         const uint64_t want = std::min<uint64_t>(kBlockFacets, facetCount - done);
-        const qint64 got = device.read(block.data(), static_cast<qint64>(want * kFacetSize));
-        if (got <= 0) {
-            result.meshReadFailed = true;
-            return;
+        const qint64 bytes = static_cast<qint64>(want * kFacetSize);
+        qint64 got = 0;
+        while (got < bytes) {
+            const qint64 part = device.read(block.data() + got, bytes - got);
+            if (part <= 0)
+                break;
+            got += part;
         }
-        const uint64_t whole = static_cast<uint64_t>(got) / kFacetSize;
-        for (uint64_t i = 0; i < whole; ++i) {
-            const char* facet = block.data() + i * kFacetSize;
-            mesh->AddNormal({FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)});
-            for (int corner = 0; corner < 3; ++corner) {
-                const char* p = facet + 12 + corner * 12;
-                mesh->AddPosition({FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)});
-            }
-        }
-        done += whole;
-        if (static_cast<uint64_t>(got) != want * kFacetSize) {
+        if (got != bytes) {
             // The data ends before the last announced facet, or inside one.
             result.meshReadFailed = true;
             return;
         }
+        for (uint64_t i = 0; i < want; ++i) {
+            const char* facet = block.data() + i * kFacetSize;
+            *normals++ = {FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)};
+            for (int corner = 0; corner < 3; ++corner) {
+                const char* p = facet + 12 + corner * 12;
+                *positions++ = {FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)};
+            }
+        }
+        done += want;
         ReportProgress(done);
     }
 }
@@ -226,11 +241,20 @@ void StlLoader::ParseBinary(QIODevice& device)
 void StlLoader::BuildMesh()
 {
     const size_t n = mesh->Normals().size();
+    const size_t vertices = mesh->Vertices().size();
+    const size_t faces = mesh->Faces().size();
+    OrbMesh::ArrayStorage arrays;
+    if (!mesh->ResizeArrays(mesh->Positions().size(), n, mesh->TexCoords().size(), vertices + 3 * n, faces + n,
+                            &arrays)) {
+        result.meshReadFailed = true;
+        mesh->Clear();
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         const auto base = static_cast<int32_t>(3 * i);
         for (int32_t j = 0; j < 3; ++j)
-            mesh->AddVertexRecord(base + j, static_cast<int32_t>(i), -1, -1);
-        mesh->AddFace(base, base + 1, base + 2, -1);
+            arrays.vertices[vertices + 3 * i + j] = OrbMesh::Vertex{base + j, static_cast<int32_t>(i), -1, -1};
+        arrays.faces[faces + i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
     }
 }
 
