@@ -1,6 +1,11 @@
 #include "Sources/Mesh/MeshFiles/MeshFileIo.h"
 
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+
 #include <QFile>
+
+#include <algorithm>
+#include <vector>
 
 namespace vmesh {
 
@@ -34,6 +39,14 @@ void OutputFile::FlushIfLarge()
         Flush();
 }
 
+void OutputFile::WriteBlock(const std::string& text)
+{
+    if (!Flush() || text.empty())
+        return;
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+        m_failed = true;
+}
+
 bool OutputFile::Flush()
 {
     if (m_file == nullptr)
@@ -57,6 +70,25 @@ bool OutputFile::Close()
         m_failed = true;
     m_file = nullptr;
     return !m_failed;
+}
+
+void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
+                        const std::function<void(std::string& out, size_t begin, size_t end)>& format)
+{
+    blockSize = std::max<size_t>(1, blockSize);
+    const size_t blocks = (count + blockSize - 1) / blockSize;
+    const unsigned workers = WorkerCount(0, blocks);
+    std::vector<std::string> texts(std::min<size_t>(blocks, 2 * size_t(workers)));
+    for (size_t first = 0; first < blocks; first += texts.size()) {
+        const size_t round = std::min(texts.size(), blocks - first);
+        RunTasks(round, std::min<unsigned>(workers, static_cast<unsigned>(round)), [&](unsigned, size_t i) {
+            const size_t begin = (first + i) * blockSize;
+            texts[i].clear();
+            format(texts[i], begin, std::min(count, begin + blockSize));
+        });
+        for (size_t i = 0; i < round; ++i)
+            file.WriteBlock(texts[i]);
+    }
 }
 
 } // namespace vmesh

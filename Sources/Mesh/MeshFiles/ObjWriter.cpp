@@ -17,6 +17,9 @@ const char* const kObjHeaderLine = "# Created by Velmora\n\n";
 
 namespace {
 
+// Elements formatted together on one core.
+constexpr size_t kBlockElements = 1 << 15;
+
 const char* const kMaterialLines = "\tNs 10.0000\n"
                                    "\tNi 1.5000\n"
                                    "\td 1.0000\n"
@@ -144,29 +147,33 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
     out.append(libraryName.toUtf8().constData());
     out.append("\n\n");
 
-    for (const Float3& p : mesh.Positions()) {
-        AppendTriple(out, "v  ", p, flipYZ);
-        obj.FlushIfLarge();
+    const std::vector<Float3>& positions = mesh.Positions();
+    WriteBlocksInOrder(obj, positions.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            AppendTriple(text, "v  ", positions[i], flipYZ);
+    });
+    AppendCount(out, positions.size(), " vertices\n\n");
+    const std::vector<Float3>& normals = mesh.Normals();
+    if (!normals.empty()) {
+        WriteBlocksInOrder(obj, normals.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                AppendTriple(text, "vn ", normals[i], flipYZ);
+        });
+        AppendCount(out, normals.size(), " vertex normals\n\n");
     }
-    AppendCount(out, mesh.Positions().size(), " vertices\n\n");
-    if (!mesh.Normals().empty()) {
-        for (const Float3& n : mesh.Normals()) {
-            AppendTriple(out, "vn ", n, flipYZ);
-            obj.FlushIfLarge();
-        }
-        AppendCount(out, mesh.Normals().size(), " vertex normals\n\n");
-    }
-    const bool withTexCoords = !mesh.TexCoords().empty();
+    const std::vector<Float2>& texCoords = mesh.TexCoords();
+    const bool withTexCoords = !texCoords.empty();
     if (withTexCoords) {
-        for (const Float2& t : mesh.TexCoords()) {
-            out.append("vt ");
-            AppendFixed(out, t.u, 8);
-            out.push_back(' ');
-            AppendFixed(out, t.v, 8);
-            out.push_back('\n');
-            obj.FlushIfLarge();
-        }
-        AppendCount(out, mesh.TexCoords().size(), " texture coords\n\n");
+        WriteBlocksInOrder(obj, texCoords.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                text.append("vt ");
+                AppendFixed(text, texCoords[i].u, 8);
+                text.push_back(' ');
+                AppendFixed(text, texCoords[i].v, 8);
+                text.push_back('\n');
+            }
+        });
+        AppendCount(out, texCoords.size(), " texture coords\n\n");
     }
 
     const std::vector<OrbMesh::Face>& faces = mesh.Faces();
@@ -180,9 +187,11 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
 
     // Materials follow the tags of live faces in ascending order; the stable
     // sort keeps faces of one tag in index order.
+    const auto byTag = [&faces](uint32_t a, uint32_t b) { return faces[a].tag < faces[b].tag; };
     std::vector<uint32_t> order(faces.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&faces](uint32_t a, uint32_t b) { return faces[a].tag < faces[b].tag; });
+    if (!std::is_sorted(order.begin(), order.end(), byTag))
+        std::stable_sort(order.begin(), order.end(), byTag);
     std::vector<int32_t> materialTags;
     for (uint32_t f : order) {
         if (mesh.IsFaceDeleted(f))
@@ -194,19 +203,32 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
     out.append("\nusemtl ");
     out.append(MaterialName(0));
     out.push_back('\n');
+    // The material in force at the start of each block, so that blocks can
+    // be written independently.
+    std::vector<size_t> blockMaterial((order.size() + kBlockElements - 1) / kBlockElements, 0);
     size_t material = 0;
-    for (uint32_t f : order) {
-        if (mesh.IsFaceDeleted(f))
-            continue;
-        if (faces[f].tag != materialTags[material]) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i % kBlockElements == 0)
+            blockMaterial[i / kBlockElements] = material;
+        const uint32_t f = order[i];
+        if (!mesh.IsFaceDeleted(f) && faces[f].tag != materialTags[material])
             ++material;
-            out.append("\nusemtl ");
-            out.append(MaterialName(static_cast<int>(material)));
-            out.push_back('\n');
-        }
-        AppendFace(out, mesh, faces[f]);
-        obj.FlushIfLarge();
     }
+    WriteBlocksInOrder(obj, order.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+        size_t current = blockMaterial[begin / kBlockElements];
+        for (size_t i = begin; i < end; ++i) {
+            const uint32_t f = order[i];
+            if (mesh.IsFaceDeleted(f))
+                continue;
+            if (faces[f].tag != materialTags[current]) {
+                ++current;
+                text.append("\nusemtl ");
+                text.append(MaterialName(static_cast<int>(current)));
+                text.push_back('\n');
+            }
+            AppendFace(text, mesh, faces[f]);
+        }
+    });
     AppendCount(out, faces.size(), " faces\n\n\n");
     if (!obj.Close()) {
         LogMeshErrorWithArg("Error. Can't save OBJ file to %s.", pathText);
