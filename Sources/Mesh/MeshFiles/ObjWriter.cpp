@@ -18,7 +18,7 @@ const char* const kObjHeaderLine = "# Created by Velmora\n\n";
 namespace {
 
 // Elements formatted together on one core.
-constexpr size_t kBlockElements = 1 << 15;
+constexpr size_t kBlockElements = 1 << 14;
 
 const char* const kMaterialLines = "\tNs 10.0000\n"
                                    "\tNi 1.5000\n"
@@ -38,15 +38,33 @@ std::string MaterialName(int number)
     return name;
 }
 
-void AppendTriple(std::string& out, const char* prefix, const Float3& value, bool flipYZ)
+// Room for one "v", "vn" or "vt" line of floats.
+constexpr size_t kMaxAttributeLine = 4 + 3 * (kMaxFixedChars + 1);
+
+char* PutTriple(char* at, const char* prefix, const Float3& value, bool flipYZ)
 {
-    out.append(prefix);
-    AppendFixed(out, value.x, 8);
-    out.push_back(' ');
-    AppendFixed(out, flipYZ ? -value.y : value.y, 8);
-    out.push_back(' ');
-    AppendFixed(out, flipYZ ? -value.z : value.z, 8);
-    out.push_back('\n');
+    while (*prefix != '\0')
+        *at++ = *prefix++;
+    at = PutFixed(at, value.x, 8);
+    *at++ = ' ';
+    at = PutFixed(at, flipYZ ? -value.y : value.y, 8);
+    *at++ = ' ';
+    at = PutFixed(at, flipYZ ? -value.z : value.z, 8);
+    *at++ = '\n';
+    return at;
+}
+
+// Formats elements [begin, end) with put(at, i) returning the new end,
+// each taking at most maxLine bytes.
+template <typename Put>
+void FormatLines(std::string& text, size_t begin, size_t end, size_t maxLine, Put put)
+{
+    text.resize((end - begin) * maxLine);
+    char* const start = &text[0];
+    char* at = start;
+    for (size_t i = begin; i < end; ++i)
+        at = put(at, i);
+    text.resize(static_cast<size_t>(at - start));
 }
 
 void AppendCount(std::string& out, size_t count, const char* what)
@@ -61,37 +79,40 @@ bool IndexIn(int32_t index, size_t count)
     return index >= 0 && static_cast<size_t>(index) < count;
 }
 
+// Room for one face line and the material line before it.
+constexpr size_t kMaxFaceLines = 2 + 3 * (3 * kMaxIntegerChars + 3) + 48;
+
 // One face line. The form follows the arrays (v/vt/vn, v//vn, v/vt or v);
 // a face some of whose corners lack a texture coordinate or normal drops
-// that part rather than writing the invalid index 0. Returns false for a
-// face whose corners name no position; it is not written.
-bool AppendFace(std::string& out, const OrbMesh& mesh, const OrbMesh::Face& face)
+// that part rather than writing the invalid index 0. Returns at unchanged
+// for a face whose corners name no position; it is not written.
+char* PutFace(char* at, const OrbMesh& mesh, const OrbMesh::Face& face)
 {
     const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
     bool withTexCoords = !mesh.TexCoords().empty();
     bool withNormals = !mesh.Normals().empty();
     for (int32_t v : face.corner) {
         if (!IndexIn(v, vertices.size()) || !IndexIn(vertices[v].position, mesh.Positions().size()))
-            return false;
+            return at;
         withTexCoords = withTexCoords && IndexIn(vertices[v].texCoord, mesh.TexCoords().size());
         withNormals = withNormals && IndexIn(vertices[v].normal, mesh.Normals().size());
     }
-    out.push_back('f');
+    *at++ = 'f';
     for (int32_t v : face.corner) {
         const OrbMesh::Vertex& vertex = vertices[v];
-        out.push_back(' ');
-        AppendInteger(out, int64_t(vertex.position) + 1);
+        *at++ = ' ';
+        at = PutInteger(at, int64_t(vertex.position) + 1);
         if (withTexCoords || withNormals)
-            out.push_back('/');
+            *at++ = '/';
         if (withTexCoords)
-            AppendInteger(out, int64_t(vertex.texCoord) + 1);
+            at = PutInteger(at, int64_t(vertex.texCoord) + 1);
         if (withNormals) {
-            out.push_back('/');
-            AppendInteger(out, int64_t(vertex.normal) + 1);
+            *at++ = '/';
+            at = PutInteger(at, int64_t(vertex.normal) + 1);
         }
     }
-    out.push_back('\n');
-    return true;
+    *at++ = '\n';
+    return at;
 }
 
 QString LibraryFileName(const QString& objPath)
@@ -149,15 +170,15 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
 
     const std::vector<Float3>& positions = mesh.Positions();
     WriteBlocksInOrder(obj, positions.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            AppendTriple(text, "v  ", positions[i], flipYZ);
+        FormatLines(text, begin, end, kMaxAttributeLine,
+                    [&](char* at, size_t i) { return PutTriple(at, "v  ", positions[i], flipYZ); });
     });
     AppendCount(out, positions.size(), " vertices\n\n");
     const std::vector<Float3>& normals = mesh.Normals();
     if (!normals.empty()) {
         WriteBlocksInOrder(obj, normals.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                AppendTriple(text, "vn ", normals[i], flipYZ);
+            FormatLines(text, begin, end, kMaxAttributeLine,
+                        [&](char* at, size_t i) { return PutTriple(at, "vn ", normals[i], flipYZ); });
         });
         AppendCount(out, normals.size(), " vertex normals\n\n");
     }
@@ -165,13 +186,16 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
     const bool withTexCoords = !texCoords.empty();
     if (withTexCoords) {
         WriteBlocksInOrder(obj, texCoords.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
-                text.append("vt ");
-                AppendFixed(text, texCoords[i].u, 8);
-                text.push_back(' ');
-                AppendFixed(text, texCoords[i].v, 8);
-                text.push_back('\n');
-            }
+            FormatLines(text, begin, end, kMaxAttributeLine, [&](char* at, size_t i) {
+                *at++ = 'v';
+                *at++ = 't';
+                *at++ = ' ';
+                at = PutFixed(at, texCoords[i].u, 8);
+                *at++ = ' ';
+                at = PutFixed(at, texCoords[i].v, 8);
+                *at++ = '\n';
+                return at;
+            });
         });
         AppendCount(out, texCoords.size(), " texture coords\n\n");
     }
@@ -216,18 +240,17 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
     }
     WriteBlocksInOrder(obj, order.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
         size_t current = blockMaterial[begin / kBlockElements];
-        for (size_t i = begin; i < end; ++i) {
+        FormatLines(text, begin, end, kMaxFaceLines, [&](char* at, size_t i) {
             const uint32_t f = order[i];
             if (mesh.IsFaceDeleted(f))
-                continue;
+                return at;
             if (faces[f].tag != materialTags[current]) {
                 ++current;
-                text.append("\nusemtl ");
-                text.append(MaterialName(static_cast<int>(current)));
-                text.push_back('\n');
+                const std::string line = "\nusemtl " + MaterialName(static_cast<int>(current)) + "\n";
+                at = std::copy(line.begin(), line.end(), at);
             }
-            AppendFace(text, mesh, faces[f]);
-        }
+            return PutFace(at, mesh, faces[f]);
+        });
     });
     AppendCount(out, faces.size(), " faces\n\n\n");
     if (!obj.Close()) {
