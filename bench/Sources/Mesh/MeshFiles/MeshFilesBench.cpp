@@ -5,6 +5,7 @@
 // plain read of the file (x_plain_read, 1 = as fast as reading the bytes).
 // BM_ObjReadPeakMemory reads an OBJ in a fresh process of this program and
 // reports its peak resident memory against the size of the mesh it built.
+// Times and rates are wall-clock: the readers and writers use all cores.
 #include "Sources/Mesh/Import/Loaders/StlLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/ObjReader.h"
@@ -301,14 +302,14 @@ void WorkloadsAndThreads(benchmark::internal::Benchmark* b)
 } // namespace
 
 // The yardsticks first: the ratios of the others are taken against them.
-BENCHMARK(BM_TinyObjLoaderRead)->Apply(Workloads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainReadStl)->Apply(Workloads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadObj)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadObjSerial)->Apply(Workloads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AssimpObjRead)->Apply(Workloads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadStlFile)->Apply(Workloads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AssimpStlRead)->Apply(Workloads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveObj)->Apply(Workloads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveStlBinary)->Apply(Workloads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ObjReadPeakMemory)->Arg(meshbench::Grid5M)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cleanup)->Arg(meshbench::Grid1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyObjLoaderRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadStl)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObj)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObjSerial)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AssimpObjRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadStlFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AssimpStlRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveObj)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveStlBinary)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ObjReadPeakMemory)->Arg(meshbench::Grid5M)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cleanup)->Arg(meshbench::Grid1M)->Unit(benchmark::kMillisecond)->UseRealTime();
