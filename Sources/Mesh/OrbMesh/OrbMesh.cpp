@@ -1,5 +1,7 @@
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include "Sources/Mesh/OrbMesh/LargePages.h"
+
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -185,6 +187,14 @@ bool OrbMesh::ResizeArrays(size_t positions, size_t normals, size_t texCoords, s
     } catch (const std::bad_alloc&) {
         return false;
     }
+    const auto advise = [](auto& array) {
+        vmesh::AdviseLargePages(array.data() + array.size(), (array.capacity() - array.size()) * sizeof(array[0]));
+    };
+    advise(m_positions);
+    advise(m_normals);
+    advise(m_texCoords);
+    advise(m_vertices);
+    advise(m_faces);
     m_positions.resize(positions);
     m_normals.resize(normals);
     m_texCoords.resize(texCoords);

@@ -2,6 +2,8 @@
 
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 #include "Sources/Utils/Helpers/StringUtils.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -113,7 +117,8 @@ void StlLoader::Parse(QIODevice& device)
         mesh->Clear();
         return;
     }
-    BuildMesh();
+    if (!binaryBuilt)
+        BuildMesh();
 }
 
 void StlLoader::Finish()
@@ -194,48 +199,66 @@ void StlLoader::ParseBinary(QIODevice& device)
         result.meshReadFailed = true;
         return;
     }
-    const size_t positionsBefore = mesh->Positions().size();
-    const size_t normalsBefore = mesh->Normals().size();
-    OrbMesh::ArrayStorage arrays;
-    if (!mesh->ResizeArrays(positionsBefore + 3 * facetCount, normalsBefore + facetCount, mesh->TexCoords().size(),
-                            mesh->Vertices().size(), mesh->Faces().size(), &arrays)) {
+
+    // The facets in one read, then one pass on all cores that fills the
+    // positions, normals, vertex records and faces at once.
+    const qint64 bytes = static_cast<qint64>(facetCount * kFacetSize);
+    std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(bytes)]);
+    if (!data) {
         result.meshReadFailed = true;
         return;
     }
-    progressClock.Start();
+    vmesh::AdviseLargePages(data.get(), static_cast<size_t>(bytes));
+    qint64 got = 0;
+    while (got < bytes) {
+        const qint64 part = device.read(data.get() + got, bytes - got);
+        if (part <= 0)
+            break;
+        got += part;
+    }
+    if (got != bytes) {
+        // The data ends before the last announced facet, or inside one.
+        result.meshReadFailed = true;
+        return;
+    }
+    ReportProgress(facetCount / 2);
 
-    // Large reads straight into one reused block, decoded in one pass.
-    constexpr uint64_t kBlockFacets = 1 << 16;
-    std::vector<char> block(static_cast<size_t>(std::min<uint64_t>(kBlockFacets, facetCount) * kFacetSize));
-    OrbMesh::Float3* positions = arrays.positions + positionsBefore;
-    OrbMesh::Float3* normals = arrays.normals + normalsBefore;
-    uint64_t done = 0;
-    while (done < facetCount) {
-        const uint64_t want = std::min<uint64_t>(kBlockFacets, facetCount - done);
-        const qint64 bytes = static_cast<qint64>(want * kFacetSize);
-        qint64 got = 0;
-        while (got < bytes) {
-            const qint64 part = device.read(block.data() + got, bytes - got);
-            if (part <= 0)
-                break;
-            got += part;
-        }
-        if (got != bytes) {
-            // The data ends before the last announced facet, or inside one.
-            result.meshReadFailed = true;
-            return;
-        }
-        for (uint64_t i = 0; i < want; ++i) {
-            const char* facet = block.data() + i * kFacetSize;
-            *normals++ = {FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)};
+    const size_t n = static_cast<size_t>(facetCount);
+    const size_t positionsBefore = mesh->Positions().size();
+    const size_t normalsBefore = mesh->Normals().size();
+    const size_t verticesBefore = mesh->Vertices().size();
+    const size_t facesBefore = mesh->Faces().size();
+    // Into an empty mesh the records and faces come in the same pass; a mesh
+    // that already holds data gets them from BuildMesh, as it always did.
+    const bool fresh = positionsBefore == 0 && normalsBefore == 0 && verticesBefore == 0 && facesBefore == 0;
+    OrbMesh::ArrayStorage arrays;
+    if (!mesh->ResizeArrays(positionsBefore + 3 * n, normalsBefore + n, mesh->TexCoords().size(),
+                            verticesBefore + (fresh ? 3 * n : 0), facesBefore + (fresh ? n : 0), &arrays)) {
+        result.meshReadFailed = true;
+        return;
+    }
+    constexpr size_t kPassFacets = 1 << 16;
+    const size_t passes = (n + kPassFacets - 1) / kPassFacets;
+    vmesh::RunTasks(passes, vmesh::WorkerCount(0, passes), [&](unsigned, size_t pass) {
+        const size_t end = std::min(n, (pass + 1) * kPassFacets);
+        for (size_t i = pass * kPassFacets; i < end; ++i) {
+            const char* facet = data.get() + i * kFacetSize;
+            arrays.normals[normalsBefore + i] = {FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)};
             for (int corner = 0; corner < 3; ++corner) {
                 const char* p = facet + 12 + corner * 12;
-                *positions++ = {FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)};
+                arrays.positions[positionsBefore + 3 * i + corner] = {FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)};
             }
+            if (!fresh)
+                continue;
+            // Records and faces as BuildMesh makes them.
+            const auto base = static_cast<int32_t>(3 * i);
+            for (int32_t corner = 0; corner < 3; ++corner)
+                arrays.vertices[3 * i + corner] = OrbMesh::Vertex{base + corner, static_cast<int32_t>(i), -1, -1};
+            arrays.faces[i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
         }
-        done += want;
-        ReportProgress(done);
-    }
+    });
+    binaryBuilt = fresh;
+    ReportProgress(facetCount);
 }
 
 void StlLoader::BuildMesh()

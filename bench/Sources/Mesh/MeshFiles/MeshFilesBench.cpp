@@ -154,7 +154,8 @@ void BM_LoadObjSerial(benchmark::State& state)
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
 }
 
-// The bytes of the STL file into memory, nothing more.
+// The bytes of the STL file into memory, nothing more: one buffer, reused
+// (so already mapped), takes the copy from the page cache alone.
 void BM_PlainReadStl(benchmark::State& state)
 {
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
