@@ -1,5 +1,7 @@
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 
+#include "Sources/Utils/Threads/Threading.h"
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -10,7 +12,7 @@ namespace vmesh {
 
 unsigned WorkerCount(unsigned threads, size_t tasks)
 {
-    const unsigned count = threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned count = threads != 0 ? threads : static_cast<unsigned>(Threading::ProcessorCount());
     return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(count, tasks)));
 }
 

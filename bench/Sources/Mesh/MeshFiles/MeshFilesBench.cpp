@@ -6,6 +6,7 @@
 // BM_ObjReadPeakMemory reads an OBJ in a fresh process of this program and
 // reports its peak resident memory against the size of the mesh it built.
 // Times and rates are wall-clock: the readers and writers use all cores.
+#include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/Loaders/StlLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/ObjReader.h"
@@ -148,6 +149,21 @@ void BM_LoadObjSerial(benchmark::State& state)
         OrbMesh mesh;
         if (!vmesh::LoadObjSerial(mesh, files.objPath))
             return size_t(0);
+        benchmark::DoNotOptimize(mesh.Faces().data());
+        return mesh.Faces().size();
+    });
+    SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+}
+
+// The import's OBJ loader (materials, textures and result flags), which
+// still reads line by line on one thread.
+void BM_LoadObjFile(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const QFileInfo file(QString::fromStdString(files.objPath));
+    const double seconds = TimeReads(state, files, [&] {
+        OrbTexturedMesh mesh;
+        LoadObjFile(file, &mesh);
         benchmark::DoNotOptimize(mesh.Faces().data());
         return mesh.Faces().size();
     });
@@ -307,6 +323,7 @@ BENCHMARK(BM_TinyObjLoaderRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PlainReadStl)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadObj)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadObjSerial)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObjFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssimpObjRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadStlFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssimpStlRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
