@@ -3,7 +3,6 @@
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
-#include "Sources/Mesh/OrbMesh/LargePages.h"
 #include "Sources/Utils/Helpers/StringUtils.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -13,8 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <vector>
 
 namespace {
@@ -200,29 +197,6 @@ void StlLoader::ParseBinary(QIODevice& device)
         return;
     }
 
-    // The facets in one read, then one pass on all cores that fills the
-    // positions, normals, vertex records and faces at once.
-    const qint64 bytes = static_cast<qint64>(facetCount * kFacetSize);
-    std::unique_ptr<char[]> data(new (std::nothrow) char[static_cast<size_t>(bytes)]);
-    if (!data) {
-        result.meshReadFailed = true;
-        return;
-    }
-    vmesh::AdviseLargePages(data.get(), static_cast<size_t>(bytes));
-    qint64 got = 0;
-    while (got < bytes) {
-        const qint64 part = device.read(data.get() + got, bytes - got);
-        if (part <= 0)
-            break;
-        got += part;
-    }
-    if (got != bytes) {
-        // The data ends before the last announced facet, or inside one.
-        result.meshReadFailed = true;
-        return;
-    }
-    ReportProgress(facetCount / 2);
-
     const size_t n = static_cast<size_t>(facetCount);
     const size_t positionsBefore = mesh->Positions().size();
     const size_t normalsBefore = mesh->Normals().size();
@@ -237,28 +211,53 @@ void StlLoader::ParseBinary(QIODevice& device)
         result.meshReadFailed = true;
         return;
     }
-    constexpr size_t kPassFacets = 1 << 16;
-    const size_t passes = (n + kPassFacets - 1) / kPassFacets;
-    vmesh::RunTasks(passes, vmesh::WorkerCount(0, passes), [&](unsigned, size_t pass) {
-        const size_t end = std::min(n, (pass + 1) * kPassFacets);
-        for (size_t i = pass * kPassFacets; i < end; ++i) {
-            const char* facet = data.get() + i * kFacetSize;
-            arrays.normals[normalsBefore + i] = {FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)};
-            for (int corner = 0; corner < 3; ++corner) {
-                const char* p = facet + 12 + corner * 12;
-                arrays.positions[positionsBefore + 3 * i + corner] = {FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)};
-            }
-            if (!fresh)
-                continue;
-            // Records and faces as BuildMesh makes them.
-            const auto base = static_cast<int32_t>(3 * i);
-            for (int32_t corner = 0; corner < 3; ++corner)
-                arrays.vertices[3 * i + corner] = OrbMesh::Vertex{base + corner, static_cast<int32_t>(i), -1, -1};
-            arrays.faces[i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
+    progressClock.Start();
+
+    // Large reads into one reused block, each decoded on all cores straight
+    // into the arrays: positions, normals, and for an empty mesh the vertex
+    // records and faces too.
+    constexpr size_t kBlockFacets = size_t(1) << 18;
+    constexpr size_t kPassFacets = size_t(1) << 14;
+    std::vector<char> block(std::min(kBlockFacets, n) * kFacetSize);
+    for (size_t first = 0; first < n; first += kBlockFacets) {
+        const size_t count = std::min(kBlockFacets, n - first);
+        const qint64 bytes = static_cast<qint64>(count * kFacetSize);
+        qint64 got = 0;
+        while (got < bytes) {
+            const qint64 part = device.read(block.data() + got, bytes - got);
+            if (part <= 0)
+                break;
+            got += part;
         }
-    });
+        if (got != bytes) {
+            // The data ends before the last announced facet, or inside one.
+            result.meshReadFailed = true;
+            return;
+        }
+        const size_t passes = (count + kPassFacets - 1) / kPassFacets;
+        vmesh::RunTasks(passes, vmesh::WorkerCount(0, passes), [&](unsigned, size_t pass) {
+            const size_t end = std::min(count, (pass + 1) * kPassFacets);
+            for (size_t k = pass * kPassFacets; k < end; ++k) {
+                const char* facet = block.data() + k * kFacetSize;
+                const size_t i = first + k;
+                arrays.normals[normalsBefore + i] = {FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)};
+                for (int corner = 0; corner < 3; ++corner) {
+                    const char* p = facet + 12 + corner * 12;
+                    arrays.positions[positionsBefore + 3 * i + corner] = {FloatAt(p), FloatAt(p + 4),
+                                                                          FloatAt(p + 8)};
+                }
+                if (!fresh)
+                    continue;
+                // Records and faces as BuildMesh makes them.
+                const auto base = static_cast<int32_t>(3 * i);
+                for (int32_t corner = 0; corner < 3; ++corner)
+                    arrays.vertices[3 * i + corner] = OrbMesh::Vertex{base + corner, static_cast<int32_t>(i), -1, -1};
+                arrays.faces[i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
+            }
+        });
+        ReportProgress(first + count);
+    }
     binaryBuilt = fresh;
-    ReportProgress(facetCount);
 }
 
 void StlLoader::BuildMesh()

@@ -84,13 +84,13 @@ TEST_F(StlLoaderTest, BinaryFacets)
 TEST_F(StlLoaderTest, BinaryLargerThanOneReadKeepsEveryFacetInOrder)
 {
     // More facets than one read block, with extra bytes after the last.
-    const int facets = 150001;
+    const int facets = 270001;
     ASSERT_TRUE(SetFlags(Load(Binary("Orbiquant STL Mesh", facets, facets) + "tail")).empty());
     ASSERT_EQ(mesh.Normals().size(), size_t(facets));
     ASSERT_EQ(mesh.Positions().size(), 3 * size_t(facets));
     ASSERT_EQ(mesh.Faces().size(), size_t(facets));
     ASSERT_EQ(mesh.Vertices().size(), 3 * size_t(facets));
-    for (int i : {0, 65535, 65536, 131072, facets - 1}) {
+    for (int i : {0, 16383, 16384, 262143, 262144, facets - 1}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(mesh.Positions()[3 * i + 1].x, float(i) + 1);
         EXPECT_EQ(mesh.Positions()[3 * i + 2].y, 1.0f);
