@@ -46,6 +46,11 @@ endif()
 if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)
   find_package(tinyobjloader REQUIRED)
 endif()
+# Assimp races the mesh readers in their benchmark; never linked into the
+# program.
+if(VELMORA_BUILD_BENCH)
+  find_package(assimp REQUIRED)
+endif()
 # Open3D's ray casting checks and races the simulated depth camera's
 # renderer; never linked into the program.
 if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCH)

@@ -23,6 +23,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
+  libassimp-dev
   socat unzip zip python3
   curl tinyproxy microsocks
   p7zip-full

@@ -1,6 +1,15 @@
 #include "Sources/Mesh/MeshFiles/MeshFileIo.h"
 
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+
 #include <QFile>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace vmesh {
 
@@ -34,6 +43,14 @@ void OutputFile::FlushIfLarge()
         Flush();
 }
 
+void OutputFile::WriteBlock(const std::string& text)
+{
+    if (!Flush() || text.empty())
+        return;
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+        m_failed = true;
+}
+
 bool OutputFile::Flush()
 {
     if (m_file == nullptr)
@@ -57,6 +74,71 @@ bool OutputFile::Close()
         m_failed = true;
     m_file = nullptr;
     return !m_failed;
+}
+
+void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
+                        const std::function<void(std::string& out, size_t begin, size_t end)>& format)
+{
+    blockSize = std::max<size_t>(1, blockSize);
+    const size_t blocks = (count + blockSize - 1) / blockSize;
+    if (blocks == 0)
+        return;
+    // Workers format blocks into a ring of texts while this thread writes the
+    // finished ones in order; a slot is reused once its block is written.
+    const unsigned workers = WorkerCount(0, blocks);
+    const size_t slotCount = std::min<size_t>(blocks, size_t(workers) + 4);
+    std::vector<std::string> texts(slotCount);
+    std::vector<char> done(blocks, 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t written = 0; // blocks handed to the file
+    size_t next = 0;    // next block to format
+    const auto work = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return next >= blocks || next < written + slotCount; });
+            if (next >= blocks)
+                return;
+            const size_t block = next++;
+            lock.unlock();
+            std::string& text = texts[block % slotCount];
+            text.clear();
+            const size_t begin = block * blockSize;
+            format(text, begin, std::min(count, begin + blockSize));
+            lock.lock();
+            done[block] = 1;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < workers; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (pool.empty()) {
+        for (size_t block = 0; block < blocks; ++block) {
+            std::string& text = texts[0];
+            text.clear();
+            format(text, block * blockSize, std::min(count, (block + 1) * blockSize));
+            file.WriteBlock(text);
+        }
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    while (written < blocks) {
+        changed.wait(lock, [&] { return done[written] != 0; });
+        lock.unlock();
+        file.WriteBlock(texts[written % slotCount]);
+        lock.lock();
+        ++written;
+        changed.notify_all();
+    }
+    lock.unlock();
+    for (std::thread& thread : pool)
+        thread.join();
 }
 
 } // namespace vmesh

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Buffered output to one file, opened from a QString path. A failed write,
@@ -27,6 +28,8 @@ public:
     void AppendBytes(const void* bytes, size_t count);
     // Writes the buffer out once it has grown past a threshold.
     void FlushIfLarge();
+    // Writes the buffer and then text, without copying text into the buffer.
+    void WriteBlock(const std::string& text);
     // Flushes and closes; true when every byte reached the file.
     bool Close();
 
@@ -37,5 +40,11 @@ private:
     std::string m_buffer;
     bool m_failed = false;
 };
+
+// Formats the elements [0, count) in blocks of blockSize on all cores,
+// format(out, begin, end) appending the text of one block to out, and hands
+// the blocks to the file in order; a few blocks per core are held at a time.
+void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
+                        const std::function<void(std::string& out, size_t begin, size_t end)>& format);
 
 } // namespace vmesh

@@ -31,6 +31,16 @@ void AppendInteger(std::string& out, int64_t value)
     out.append(buffer, result.ptr);
 }
 
+char* PutFixed(char* at, double value, int decimals)
+{
+    return std::to_chars(at, at + kMaxFixedChars, value, std::chars_format::fixed, decimals).ptr;
+}
+
+char* PutInteger(char* at, int64_t value)
+{
+    return std::to_chars(at, at + kMaxIntegerChars, value).ptr;
+}
+
 void SkipBlanks(const char*& cursor, const char* end)
 {
     while (cursor < end && IsBlank(*cursor))

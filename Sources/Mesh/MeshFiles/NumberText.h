@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,13 @@ namespace vmesh {
 // As printf "%.*f" with the given number of decimals.
 void AppendFixed(std::string& out, double value, int decimals);
 void AppendInteger(std::string& out, int64_t value);
+
+// The same written at 'at', returning the end; room for kMaxFixedChars
+// (decimals up to 8, any float value) or kMaxIntegerChars is needed.
+constexpr size_t kMaxFixedChars = 64;
+constexpr size_t kMaxIntegerChars = 21;
+char* PutFixed(char* at, double value, int decimals);
+char* PutInteger(char* at, int64_t value);
 
 // Parses a decimal number at [*cursor, end) after skipping blanks (spaces,
 // tabs, carriage returns, vertical tabs, form feeds); accepts a leading

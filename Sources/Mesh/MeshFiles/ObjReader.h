@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class OrbMesh;
@@ -18,6 +19,23 @@ namespace vmesh {
 // forms, when a line is longer than 8 MiB, or when a face refers to a position, texture coordinate or normal
 // that the file has not defined before it; what was read before stays in
 // the mesh and is consistent.
+//
+// The file is split at line ends into chunks parsed on several threads and
+// joined in file order; the mesh, the error and the point where reading
+// stopped are those of the one-thread form below.
 bool LoadObj(OrbMesh& mesh, const std::string& path);
+
+// How LoadObjWith splits the work: threads 0 means one per core; chunkBytes
+// is the size at which the file is cut (at the next line end).
+struct ObjReadOptions
+{
+    unsigned threads = 0;
+    size_t chunkBytes = size_t(4) << 20;
+};
+bool LoadObjWith(OrbMesh& mesh, const std::string& path, const ObjReadOptions& options);
+
+// LoadObj on one thread, reading the file piece by piece: the reference the
+// parallel form is held to.
+bool LoadObjSerial(OrbMesh& mesh, const std::string& path);
 
 } // namespace vmesh

@@ -17,6 +17,9 @@ const char* const kObjHeaderLine = "# Created by Velmora\n\n";
 
 namespace {
 
+// Elements formatted together on one core.
+constexpr size_t kBlockElements = 1 << 14;
+
 const char* const kMaterialLines = "\tNs 10.0000\n"
                                    "\tNi 1.5000\n"
                                    "\td 1.0000\n"
@@ -35,15 +38,33 @@ std::string MaterialName(int number)
     return name;
 }
 
-void AppendTriple(std::string& out, const char* prefix, const Float3& value, bool flipYZ)
+// Room for one "v", "vn" or "vt" line of floats.
+constexpr size_t kMaxAttributeLine = 4 + 3 * (kMaxFixedChars + 1);
+
+char* PutTriple(char* at, const char* prefix, const Float3& value, bool flipYZ)
 {
-    out.append(prefix);
-    AppendFixed(out, value.x, 8);
-    out.push_back(' ');
-    AppendFixed(out, flipYZ ? -value.y : value.y, 8);
-    out.push_back(' ');
-    AppendFixed(out, flipYZ ? -value.z : value.z, 8);
-    out.push_back('\n');
+    while (*prefix != '\0')
+        *at++ = *prefix++;
+    at = PutFixed(at, value.x, 8);
+    *at++ = ' ';
+    at = PutFixed(at, flipYZ ? -value.y : value.y, 8);
+    *at++ = ' ';
+    at = PutFixed(at, flipYZ ? -value.z : value.z, 8);
+    *at++ = '\n';
+    return at;
+}
+
+// Formats elements [begin, end) with put(at, i) returning the new end,
+// each taking at most maxLine bytes.
+template <typename Put>
+void FormatLines(std::string& text, size_t begin, size_t end, size_t maxLine, Put put)
+{
+    text.resize((end - begin) * maxLine);
+    char* const start = &text[0];
+    char* at = start;
+    for (size_t i = begin; i < end; ++i)
+        at = put(at, i);
+    text.resize(static_cast<size_t>(at - start));
 }
 
 void AppendCount(std::string& out, size_t count, const char* what)
@@ -58,37 +79,40 @@ bool IndexIn(int32_t index, size_t count)
     return index >= 0 && static_cast<size_t>(index) < count;
 }
 
+// Room for one face line and the material line before it.
+constexpr size_t kMaxFaceLines = 2 + 3 * (3 * kMaxIntegerChars + 3) + 48;
+
 // One face line. The form follows the arrays (v/vt/vn, v//vn, v/vt or v);
 // a face some of whose corners lack a texture coordinate or normal drops
-// that part rather than writing the invalid index 0. Returns false for a
-// face whose corners name no position; it is not written.
-bool AppendFace(std::string& out, const OrbMesh& mesh, const OrbMesh::Face& face)
+// that part rather than writing the invalid index 0. Returns at unchanged
+// for a face whose corners name no position; it is not written.
+char* PutFace(char* at, const OrbMesh& mesh, const OrbMesh::Face& face)
 {
     const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
     bool withTexCoords = !mesh.TexCoords().empty();
     bool withNormals = !mesh.Normals().empty();
     for (int32_t v : face.corner) {
         if (!IndexIn(v, vertices.size()) || !IndexIn(vertices[v].position, mesh.Positions().size()))
-            return false;
+            return at;
         withTexCoords = withTexCoords && IndexIn(vertices[v].texCoord, mesh.TexCoords().size());
         withNormals = withNormals && IndexIn(vertices[v].normal, mesh.Normals().size());
     }
-    out.push_back('f');
+    *at++ = 'f';
     for (int32_t v : face.corner) {
         const OrbMesh::Vertex& vertex = vertices[v];
-        out.push_back(' ');
-        AppendInteger(out, int64_t(vertex.position) + 1);
+        *at++ = ' ';
+        at = PutInteger(at, int64_t(vertex.position) + 1);
         if (withTexCoords || withNormals)
-            out.push_back('/');
+            *at++ = '/';
         if (withTexCoords)
-            AppendInteger(out, int64_t(vertex.texCoord) + 1);
+            at = PutInteger(at, int64_t(vertex.texCoord) + 1);
         if (withNormals) {
-            out.push_back('/');
-            AppendInteger(out, int64_t(vertex.normal) + 1);
+            *at++ = '/';
+            at = PutInteger(at, int64_t(vertex.normal) + 1);
         }
     }
-    out.push_back('\n');
-    return true;
+    *at++ = '\n';
+    return at;
 }
 
 QString LibraryFileName(const QString& objPath)
@@ -144,29 +168,36 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
     out.append(libraryName.toUtf8().constData());
     out.append("\n\n");
 
-    for (const Float3& p : mesh.Positions()) {
-        AppendTriple(out, "v  ", p, flipYZ);
-        obj.FlushIfLarge();
+    const std::vector<Float3>& positions = mesh.Positions();
+    WriteBlocksInOrder(obj, positions.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+        FormatLines(text, begin, end, kMaxAttributeLine,
+                    [&](char* at, size_t i) { return PutTriple(at, "v  ", positions[i], flipYZ); });
+    });
+    AppendCount(out, positions.size(), " vertices\n\n");
+    const std::vector<Float3>& normals = mesh.Normals();
+    if (!normals.empty()) {
+        WriteBlocksInOrder(obj, normals.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+            FormatLines(text, begin, end, kMaxAttributeLine,
+                        [&](char* at, size_t i) { return PutTriple(at, "vn ", normals[i], flipYZ); });
+        });
+        AppendCount(out, normals.size(), " vertex normals\n\n");
     }
-    AppendCount(out, mesh.Positions().size(), " vertices\n\n");
-    if (!mesh.Normals().empty()) {
-        for (const Float3& n : mesh.Normals()) {
-            AppendTriple(out, "vn ", n, flipYZ);
-            obj.FlushIfLarge();
-        }
-        AppendCount(out, mesh.Normals().size(), " vertex normals\n\n");
-    }
-    const bool withTexCoords = !mesh.TexCoords().empty();
+    const std::vector<Float2>& texCoords = mesh.TexCoords();
+    const bool withTexCoords = !texCoords.empty();
     if (withTexCoords) {
-        for (const Float2& t : mesh.TexCoords()) {
-            out.append("vt ");
-            AppendFixed(out, t.u, 8);
-            out.push_back(' ');
-            AppendFixed(out, t.v, 8);
-            out.push_back('\n');
-            obj.FlushIfLarge();
-        }
-        AppendCount(out, mesh.TexCoords().size(), " texture coords\n\n");
+        WriteBlocksInOrder(obj, texCoords.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+            FormatLines(text, begin, end, kMaxAttributeLine, [&](char* at, size_t i) {
+                *at++ = 'v';
+                *at++ = 't';
+                *at++ = ' ';
+                at = PutFixed(at, texCoords[i].u, 8);
+                *at++ = ' ';
+                at = PutFixed(at, texCoords[i].v, 8);
+                *at++ = '\n';
+                return at;
+            });
+        });
+        AppendCount(out, texCoords.size(), " texture coords\n\n");
     }
 
     const std::vector<OrbMesh::Face>& faces = mesh.Faces();
@@ -180,9 +211,11 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
 
     // Materials follow the tags of live faces in ascending order; the stable
     // sort keeps faces of one tag in index order.
+    const auto byTag = [&faces](uint32_t a, uint32_t b) { return faces[a].tag < faces[b].tag; };
     std::vector<uint32_t> order(faces.size());
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&faces](uint32_t a, uint32_t b) { return faces[a].tag < faces[b].tag; });
+    if (!std::is_sorted(order.begin(), order.end(), byTag))
+        std::stable_sort(order.begin(), order.end(), byTag);
     std::vector<int32_t> materialTags;
     for (uint32_t f : order) {
         if (mesh.IsFaceDeleted(f))
@@ -194,19 +227,31 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
     out.append("\nusemtl ");
     out.append(MaterialName(0));
     out.push_back('\n');
+    // The material in force at the start of each block, so that blocks can
+    // be written independently.
+    std::vector<size_t> blockMaterial((order.size() + kBlockElements - 1) / kBlockElements, 0);
     size_t material = 0;
-    for (uint32_t f : order) {
-        if (mesh.IsFaceDeleted(f))
-            continue;
-        if (faces[f].tag != materialTags[material]) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i % kBlockElements == 0)
+            blockMaterial[i / kBlockElements] = material;
+        const uint32_t f = order[i];
+        if (!mesh.IsFaceDeleted(f) && faces[f].tag != materialTags[material])
             ++material;
-            out.append("\nusemtl ");
-            out.append(MaterialName(static_cast<int>(material)));
-            out.push_back('\n');
-        }
-        AppendFace(out, mesh, faces[f]);
-        obj.FlushIfLarge();
     }
+    WriteBlocksInOrder(obj, order.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+        size_t current = blockMaterial[begin / kBlockElements];
+        FormatLines(text, begin, end, kMaxFaceLines, [&](char* at, size_t i) {
+            const uint32_t f = order[i];
+            if (mesh.IsFaceDeleted(f))
+                return at;
+            if (faces[f].tag != materialTags[current]) {
+                ++current;
+                const std::string line = "\nusemtl " + MaterialName(static_cast<int>(current)) + "\n";
+                at = std::copy(line.begin(), line.end(), at);
+            }
+            return PutFace(at, mesh, faces[f]);
+        });
+    });
     AppendCount(out, faces.size(), " faces\n\n\n");
     if (!obj.Close()) {
         LogMeshErrorWithArg("Error. Can't save OBJ file to %s.", pathText);

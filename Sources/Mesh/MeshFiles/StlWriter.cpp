@@ -1,11 +1,15 @@
 #include "Sources/Mesh/MeshFiles/StlWriter.h"
 
 #include "Sources/Mesh/MeshFiles/MeshFileIo.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numeric>
+#include <vector>
 
 namespace vmesh {
 
@@ -13,6 +17,9 @@ namespace {
 
 constexpr char kStlHeaderText[] = "Orbiquant STL Mesh";
 constexpr size_t kStlHeaderSize = 80;
+constexpr size_t kFacetBytes = 50;
+// Faces formatted together on one core.
+constexpr size_t kBlockFaces = 1 << 15;
 
 bool IsWritten(const OrbMesh& mesh, size_t face)
 {
@@ -36,27 +43,33 @@ void AppendUint32(std::string& out, uint32_t value)
     out.append(bytes, 4);
 }
 
-void AppendFloat(std::string& out, float value)
+// Little-endian, as the format asks, whatever the machine.
+char* PutFloat3(char* at, const Float3& value)
 {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    AppendUint32(out, bits);
-}
-
-void AppendFloat3(std::string& out, const Float3& value)
-{
-    AppendFloat(out, value.x);
-    AppendFloat(out, value.y);
-    AppendFloat(out, value.z);
+    for (float coordinate : {value.x, value.y, value.z}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &coordinate, sizeof(bits));
+        for (int shift = 0; shift < 32; shift += 8)
+            *at++ = static_cast<char>((bits >> shift) & 0xff);
+    }
+    return at;
 }
 
 } // namespace
 
 bool SaveStlBinary(const OrbMesh& mesh, const QString& path)
 {
-    uint64_t count = 0;
-    for (size_t f = 0; f < mesh.Faces().size(); ++f)
-        count += IsWritten(mesh, f) ? 1 : 0;
+    // Which faces are written, counted per block on all cores: the count
+    // comes first in the file.
+    const size_t faceCount = mesh.Faces().size();
+    const size_t blocks = (faceCount + kBlockFaces - 1) / kBlockFaces;
+    std::vector<uint64_t> blockCounts(blocks, 0);
+    RunTasks(blocks, WorkerCount(0, blocks), [&](unsigned, size_t b) {
+        const size_t end = std::min(faceCount, (b + 1) * kBlockFaces);
+        for (size_t f = b * kBlockFaces; f < end; ++f)
+            blockCounts[b] += IsWritten(mesh, f) ? 1 : 0;
+    });
+    const uint64_t count = std::accumulate(blockCounts.begin(), blockCounts.end(), uint64_t(0));
     // The format's count field is 32 bits wide.
     if (count > std::numeric_limits<uint32_t>::max())
         return false;
@@ -71,15 +84,19 @@ bool SaveStlBinary(const OrbMesh& mesh, const QString& path)
     AppendUint32(out, static_cast<uint32_t>(count));
 
     const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
-    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
-        if (!IsWritten(mesh, f))
-            continue;
-        AppendFloat3(out, mesh.FaceNormal(f, true));
-        for (int32_t v : mesh.Faces()[f].corner)
-            AppendFloat3(out, mesh.Positions()[vertices[v].position]);
-        out.append(2, '\0');
-        file.FlushIfLarge();
-    }
+    WriteBlocksInOrder(file, faceCount, kBlockFaces, [&](std::string& text, size_t begin, size_t end) {
+        text.resize(kFacetBytes * blockCounts[begin / kBlockFaces]);
+        char* at = &text[0];
+        for (size_t f = begin; f < end; ++f) {
+            if (!IsWritten(mesh, f))
+                continue;
+            at = PutFloat3(at, mesh.FaceNormal(f, true));
+            for (int32_t v : mesh.Faces()[f].corner)
+                at = PutFloat3(at, mesh.Positions()[vertices[v].position]);
+            *at++ = '\0';
+            *at++ = '\0';
+        }
+    });
     return file.Close();
 }
 

@@ -1,5 +1,7 @@
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include "Sources/Mesh/OrbMesh/LargePages.h"
+
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -167,6 +169,51 @@ void OrbMesh::AddTexCoord(float u, float v)
 void OrbMesh::ReserveNormals(size_t count)
 {
     m_normals.reserve(count);
+}
+
+bool OrbMesh::ResizeArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces,
+                           ArrayStorage* storage)
+{
+    try {
+        m_positions.reserve(positions);
+        m_normals.reserve(normals);
+        m_texCoords.reserve(texCoords);
+        m_vertices.reserve(vertices);
+        m_faces.reserve(faces);
+        m_deletedVertices.reserve(vertices);
+        m_deletedFaces.reserve(faces);
+    } catch (const std::length_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const auto advise = [](auto& array) {
+        vmesh::AdviseLargePages(array.data() + array.size(), (array.capacity() - array.size()) * sizeof(array[0]));
+    };
+    advise(m_positions);
+    advise(m_normals);
+    advise(m_texCoords);
+    advise(m_vertices);
+    advise(m_faces);
+    m_positions.resize(positions);
+    m_normals.resize(normals);
+    m_texCoords.resize(texCoords);
+    m_vertices.resize(vertices);
+    m_faces.resize(faces);
+    m_deletedVertices.resize(vertices, false);
+    m_deletedFaces.resize(faces, false);
+    m_faceFaceValid = false;
+    m_vertexFaceValid = false;
+    m_positionFaceValid = false;
+    m_boundingBoxValid = false;
+    if (storage != nullptr) {
+        storage->positions = m_positions.data();
+        storage->normals = m_normals.data();
+        storage->texCoords = m_texCoords.data();
+        storage->vertices = m_vertices.data();
+        storage->faces = m_faces.data();
+    }
+    return true;
 }
 
 bool OrbMesh::ReservePositions(size_t count)

@@ -133,6 +133,21 @@ public:
     void AddNormal(const Float3& normal);
     void AddTexCoord(float u, float v);
     void ReserveNormals(size_t count);
+    // Storage of the five arrays after ResizeArrays, for a reader that fills
+    // disjoint ranges of them from several threads.
+    struct ArrayStorage
+    {
+        Float3* positions = nullptr;
+        Float3* normals = nullptr;
+        Float2* texCoords = nullptr;
+        Vertex* vertices = nullptr;
+        Face* faces = nullptr;
+    };
+    // Gives the arrays exactly these sizes at once (new elements as
+    // default-constructed, new records and faces not deleted); the tables and
+    // the box become invalid. False (nothing changed) when memory runs out.
+    bool ResizeArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces,
+                      ArrayStorage* storage);
     // Reserves room for count positions; false (nothing changed) when the
     // count is beyond what the array can hold or memory runs out.
     bool ReservePositions(size_t count);

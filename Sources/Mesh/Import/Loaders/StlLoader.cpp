@@ -2,6 +2,7 @@
 
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Utils/Helpers/StringUtils.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -9,6 +10,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -112,7 +114,8 @@ void StlLoader::Parse(QIODevice& device)
         mesh->Clear();
         return;
     }
-    BuildMesh();
+    if (!binaryBuilt)
+        BuildMesh();
 }
 
 void StlLoader::Finish()
@@ -187,50 +190,93 @@ void StlLoader::ParseBinary(QIODevice& device)
         return;
     }
     facetCount = count;
-    // Room only for the facets the file can hold, whatever its header says.
+    // A count the file cannot hold is refused before anything is allocated.
     const uint64_t fits = static_cast<uint64_t>(std::max<qint64>(0, size - kHeaderSize - 4) / kFacetSize);
-    const size_t reserve = static_cast<size_t>(std::min<uint64_t>(facetCount, fits));
-    mesh->ReserveNormals(reserve);
-    mesh->ReservePositions(reserve * 3);
+    if (facetCount > fits) {
+        result.meshReadFailed = true;
+        return;
+    }
+
+    const size_t n = static_cast<size_t>(facetCount);
+    const size_t positionsBefore = mesh->Positions().size();
+    const size_t normalsBefore = mesh->Normals().size();
+    const size_t verticesBefore = mesh->Vertices().size();
+    const size_t facesBefore = mesh->Faces().size();
+    // Into an empty mesh the records and faces come in the same pass; a mesh
+    // that already holds data gets them from BuildMesh, as it always did.
+    const bool fresh = positionsBefore == 0 && normalsBefore == 0 && verticesBefore == 0 && facesBefore == 0;
+    OrbMesh::ArrayStorage arrays;
+    if (!mesh->ResizeArrays(positionsBefore + 3 * n, normalsBefore + n, mesh->TexCoords().size(),
+                            verticesBefore + (fresh ? 3 * n : 0), facesBefore + (fresh ? n : 0), &arrays)) {
+        result.meshReadFailed = true;
+        return;
+    }
     progressClock.Start();
 
-    constexpr uint64_t kBlockFacets = 4096;
-    std::vector<char> block(kBlockFacets * kFacetSize);
-    uint64_t done = 0;
-    while (done < facetCount) {
-        const uint64_t want = std::min<uint64_t>(kBlockFacets, facetCount - done);
-        const qint64 got = device.read(block.data(), static_cast<qint64>(want * kFacetSize));
-        if (got <= 0) {
-            result.meshReadFailed = true;
-            return;
+    // Large reads into one reused block, each decoded on all cores straight
+    // into the arrays: positions, normals, and for an empty mesh the vertex
+    // records and faces too.
+    constexpr size_t kBlockFacets = size_t(1) << 18;
+    constexpr size_t kPassFacets = size_t(1) << 14;
+    std::vector<char> block(std::min(kBlockFacets, n) * kFacetSize);
+    for (size_t first = 0; first < n; first += kBlockFacets) {
+        const size_t count = std::min(kBlockFacets, n - first);
+        const qint64 bytes = static_cast<qint64>(count * kFacetSize);
+        qint64 got = 0;
+        while (got < bytes) {
+            const qint64 part = device.read(block.data() + got, bytes - got);
+            if (part <= 0)
+                break;
+            got += part;
         }
-        const uint64_t whole = static_cast<uint64_t>(got) / kFacetSize;
-        for (uint64_t i = 0; i < whole; ++i) {
-            const char* facet = block.data() + i * kFacetSize;
-            mesh->AddNormal({FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)});
-            for (int corner = 0; corner < 3; ++corner) {
-                const char* p = facet + 12 + corner * 12;
-                mesh->AddPosition({FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)});
-            }
-        }
-        done += whole;
-        if (static_cast<uint64_t>(got) != want * kFacetSize) {
+        if (got != bytes) {
             // The data ends before the last announced facet, or inside one.
             result.meshReadFailed = true;
             return;
         }
-        ReportProgress(done);
+        const size_t passes = (count + kPassFacets - 1) / kPassFacets;
+        vmesh::RunTasks(passes, vmesh::WorkerCount(0, passes), [&](unsigned, size_t pass) {
+            const size_t end = std::min(count, (pass + 1) * kPassFacets);
+            for (size_t k = pass * kPassFacets; k < end; ++k) {
+                const char* facet = block.data() + k * kFacetSize;
+                const size_t i = first + k;
+                arrays.normals[normalsBefore + i] = {FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)};
+                for (int corner = 0; corner < 3; ++corner) {
+                    const char* p = facet + 12 + corner * 12;
+                    arrays.positions[positionsBefore + 3 * i + corner] = {FloatAt(p), FloatAt(p + 4),
+                                                                          FloatAt(p + 8)};
+                }
+                if (!fresh)
+                    continue;
+                // Records and faces as BuildMesh makes them.
+                const auto base = static_cast<int32_t>(3 * i);
+                for (int32_t corner = 0; corner < 3; ++corner)
+                    arrays.vertices[3 * i + corner] = OrbMesh::Vertex{base + corner, static_cast<int32_t>(i), -1, -1};
+                arrays.faces[i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
+            }
+        });
+        ReportProgress(first + count);
     }
+    binaryBuilt = fresh;
 }
 
 void StlLoader::BuildMesh()
 {
     const size_t n = mesh->Normals().size();
+    const size_t vertices = mesh->Vertices().size();
+    const size_t faces = mesh->Faces().size();
+    OrbMesh::ArrayStorage arrays;
+    if (!mesh->ResizeArrays(mesh->Positions().size(), n, mesh->TexCoords().size(), vertices + 3 * n, faces + n,
+                            &arrays)) {
+        result.meshReadFailed = true;
+        mesh->Clear();
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         const auto base = static_cast<int32_t>(3 * i);
         for (int32_t j = 0; j < 3; ++j)
-            mesh->AddVertexRecord(base + j, static_cast<int32_t>(i), -1, -1);
-        mesh->AddFace(base, base + 1, base + 2, -1);
+            arrays.vertices[vertices + 3 * i + j] = OrbMesh::Vertex{base + j, static_cast<int32_t>(i), -1, -1};
+        arrays.faces[faces + i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
     }
 }
 

@@ -34,6 +34,8 @@ private:
 
     int32_t stlKind = Unknown;
     uint64_t facetCount = 0;
+    // Binary facets come with their records and faces.
+    bool binaryBuilt = false;
     Stopwatch progressClock;
     double progressInterval = 1.0;
 };

@@ -1,136 +1,296 @@
-// Writing and reading a generated mesh of about one million faces, with
-// tinyobjloader reading the same OBJ file as the yardstick.
+// Reading and writing the studio's mesh files at scale, raced against
+// tinyobjloader and assimp on the same files. Every reading benchmark
+// reports faces per second and its speed as a multiple of tinyobjloader's
+// on the same OBJ (x_tinyobj); STL readers report theirs as a fraction of a
+// plain read of the file (x_plain_read, 1 = as fast as reading the bytes).
+// BM_ObjReadPeakMemory reads an OBJ in a fresh process of this program and
+// reports its peak resident memory against the size of the mesh it built.
+// Times and rates are wall-clock: the readers and writers use all cores.
+#include "Sources/Mesh/Import/Loaders/ObjLoader.h"
+#include "Sources/Mesh/Import/Loaders/StlLoader.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/ObjReader.h"
 #include "Sources/Mesh/MeshFiles/ObjWriter.h"
 #include "Sources/Mesh/MeshFiles/StlWriter.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "bench/Sources/Mesh/MeshFiles/MeshFileWorkloads.h"
 
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
-#include <QDir>
+#include <QFileInfo>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <tiny_obj_loader.h>
 
-#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using meshbench::Files;
+using meshbench::MeshFiles;
 
 namespace {
 
-constexpr int kGridSize = 707; // 2 x 707 x 707 = 999698 faces
+using Clock = std::chrono::steady_clock;
 
-// A gently waved grid with one vertex record per point, normals and
-// texture coordinates, written once and shared by every benchmark.
-struct Workload
+// Seconds per read of the yardsticks, by workload, from the benchmarks
+// registered (and so run) first.
+std::map<int, double>& TinyObjSeconds()
 {
-    Workload()
-    {
-        folder.setAutoRemove(true);
-        const int n = kGridSize;
-        for (int j = 0; j <= n; ++j) {
-            for (int i = 0; i <= n; ++i) {
-                const float x = float(i) / n;
-                const float y = float(j) / n;
-                const float z = 0.05f * std::sin(12.0f * x) * std::cos(9.0f * y);
-                mesh.AddVertex({x, y, z}, {0, 0, 1}, {x, y}, -1);
-            }
-        }
-        const auto index = [n](int i, int j) { return j * (n + 1) + i; };
-        for (int j = 0; j < n; ++j) {
-            for (int i = 0; i < n; ++i) {
-                const int32_t tag = (j * 4) / n; // four materials
-                mesh.AddFace(index(i, j), index(i + 1, j), index(i + 1, j + 1), tag);
-                mesh.AddFace(index(i, j), index(i + 1, j + 1), index(i, j + 1), tag);
-            }
-        }
-        mesh.ComputeVertexNormals();
-        objPath = folder.filePath("grid.obj");
-        vmesh::SaveObj(mesh, objPath, false, true);
-    }
-
-    QTemporaryDir folder{QDir::tempPath() + "/velmora-bench-XXXXXX"};
-    OrbMesh mesh;
-    QString objPath;
-};
-
-Workload& SharedWorkload()
+    static std::map<int, double> seconds;
+    return seconds;
+}
+std::map<int, double>& PlainReadSeconds()
 {
-    static Workload workload;
-    return workload;
+    static std::map<int, double> seconds;
+    return seconds;
 }
 
-void SetFaceRate(benchmark::State& state, size_t faces)
+// Runs read once per iteration and sets the rate counters; returns the
+// mean seconds of one read.
+template <typename Read>
+double TimeReads(benchmark::State& state, const MeshFiles& files, Read read)
 {
+    if (files.mesh.Faces().empty()) {
+        state.SkipWithError("mesh data missing");
+        return 0.0;
+    }
+    double seconds = 0.0;
+    size_t faces = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        faces = read();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (faces == 0)
+            state.SkipWithError("read failed");
+    }
+    state.SetLabel(files.name);
     state.counters["faces"] = static_cast<double>(faces);
     state.counters["faces_per_s"] =
         benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate);
+    return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
 }
 
-void BM_SaveObj(benchmark::State& state)
+void SetRatio(benchmark::State& state, const char* name, const std::map<int, double>& reference, double seconds)
 {
-    Workload& work = SharedWorkload();
-    const QString path = work.folder.filePath("written.obj");
-    for (auto _ : state) {
-        if (!vmesh::SaveObj(work.mesh, path, false, true))
-            state.SkipWithError("SaveObj failed");
-    }
-    SetFaceRate(state, work.mesh.Faces().size());
+    const auto found = reference.find(static_cast<int>(state.range(0)));
+    if (found != reference.end() && seconds > 0.0)
+        state.counters[name] = found->second / seconds;
 }
 
-void BM_SaveStlBinary(benchmark::State& state)
+void BM_TinyObjLoaderRead(benchmark::State& state)
 {
-    Workload& work = SharedWorkload();
-    const QString path = work.folder.filePath("written.stl");
-    for (auto _ : state) {
-        if (!vmesh::SaveStlBinary(work.mesh, path))
-            state.SkipWithError("SaveStlBinary failed");
-    }
-    SetFaceRate(state, work.mesh.Faces().size());
-}
-
-void BM_LoadObj(benchmark::State& state)
-{
-    Workload& work = SharedWorkload();
-    const std::string path = work.objPath.toStdString();
-    size_t faces = 0;
-    for (auto _ : state) {
-        OrbMesh mesh;
-        if (!vmesh::LoadObj(mesh, path))
-            state.SkipWithError("LoadObj failed");
-        faces = mesh.Faces().size();
-        benchmark::DoNotOptimize(mesh.Faces().data());
-    }
-    SetFaceRate(state, faces);
-}
-
-void BM_TinyObjLoaderLoad(benchmark::State& state)
-{
-    Workload& work = SharedWorkload();
-    const std::string path = work.objPath.toStdString();
-    const std::string base = work.folder.path().toStdString() + "/";
-    size_t faces = 0;
-    for (auto _ : state) {
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    TinyObjSeconds()[static_cast<int>(state.range(0))] = TimeReads(state, files, [&files] {
         tinyobj::attrib_t attrib;
         std::vector<tinyobj::shape_t> shapes;
         std::vector<tinyobj::material_t> materials;
         std::string warning;
         std::string error;
-        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, path.c_str(), base.c_str()))
-            state.SkipWithError("tinyobjloader failed");
-        faces = 0;
+        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, files.objPath.c_str(),
+                              files.folder.c_str()))
+            return size_t(0);
+        size_t faces = 0;
         for (const tinyobj::shape_t& shape : shapes)
             faces += shape.mesh.num_face_vertices.size();
         benchmark::DoNotOptimize(attrib.vertices.data());
+        return faces;
+    });
+}
+
+size_t AssimpRead(const std::string& path)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, 0);
+    if (scene == nullptr)
+        return 0;
+    size_t faces = 0;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+        faces += scene->mMeshes[m]->mNumFaces;
+    return faces;
+}
+
+void BM_AssimpObjRead(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const double seconds = TimeReads(state, files, [&files] { return AssimpRead(files.objPath); });
+    SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+}
+
+// LoadObj on range(1) threads (0: one per core).
+void BM_LoadObj(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const vmesh::ObjReadOptions options{static_cast<unsigned>(state.range(1)), vmesh::ObjReadOptions().chunkBytes};
+    const double seconds = TimeReads(state, files, [&] {
+        OrbMesh mesh;
+        if (!vmesh::LoadObjWith(mesh, files.objPath, options))
+            return size_t(0);
+        benchmark::DoNotOptimize(mesh.Faces().data());
+        return mesh.Faces().size();
+    });
+    SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+}
+
+// The one-thread reader, as LoadObj read before it ran on all cores.
+void BM_LoadObjSerial(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const double seconds = TimeReads(state, files, [&] {
+        OrbMesh mesh;
+        if (!vmesh::LoadObjSerial(mesh, files.objPath))
+            return size_t(0);
+        benchmark::DoNotOptimize(mesh.Faces().data());
+        return mesh.Faces().size();
+    });
+    SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+}
+
+// The import's OBJ loader (materials, textures and result flags), which
+// still reads line by line on one thread.
+void BM_LoadObjFile(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const QFileInfo file(QString::fromStdString(files.objPath));
+    const double seconds = TimeReads(state, files, [&] {
+        OrbTexturedMesh mesh;
+        LoadObjFile(file, &mesh);
+        benchmark::DoNotOptimize(mesh.Faces().data());
+        return mesh.Faces().size();
+    });
+    SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+}
+
+// The bytes of the STL file into memory, nothing more: one buffer, reused
+// (so already mapped), takes the copy from the page cache alone.
+void BM_PlainReadStl(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    std::vector<char> bytes;
+    PlainReadSeconds()[static_cast<int>(state.range(0))] = TimeReads(state, files, [&] {
+        const int fd = ::open(files.stlPath.c_str(), O_RDONLY);
+        if (fd < 0)
+            return size_t(0);
+        bytes.resize(static_cast<size_t>(::lseek(fd, 0, SEEK_END)));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes.data());
+        return done == bytes.size() ? (bytes.size() - 84) / 50 : size_t(0);
+    });
+}
+
+void BM_LoadStlFile(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const QFileInfo file(QString::fromStdString(files.stlPath));
+    const double seconds = TimeReads(state, files, [&] {
+        OrbTexturedMesh mesh;
+        const ImportResultFlags flags = LoadStlFile(file, &mesh);
+        benchmark::DoNotOptimize(mesh.Faces().data());
+        return flags.meshReadFailed ? size_t(0) : mesh.Faces().size();
+    });
+    SetRatio(state, "x_plain_read", PlainReadSeconds(), seconds);
+}
+
+void BM_AssimpStlRead(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const double seconds = TimeReads(state, files, [&files] { return AssimpRead(files.stlPath); });
+    SetRatio(state, "x_plain_read", PlainReadSeconds(), seconds);
+}
+
+void BM_SaveObj(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const QString path = QString::fromStdString(files.folder + "written.obj");
+    TimeReads(state, files, [&] { return vmesh::SaveObj(files.mesh, path, false, true) ? files.mesh.Faces().size() : 0; });
+}
+
+void BM_SaveStlBinary(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const QString path = QString::fromStdString(files.folder + "written.stl");
+    TimeReads(state, files, [&] { return vmesh::SaveStlBinary(files.mesh, path) ? files.mesh.Faces().size() : 0; });
+}
+
+// ---- Peak memory of one read, in a process of its own ----
+
+constexpr const char* kPeakVariable = "VELMORA_MESHFILES_PEAK_OBJ";
+
+size_t StatusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return static_cast<size_t>(std::strtoull(line.c_str() + prefix.size(), nullptr, 10)) * 1024;
     }
-    SetFaceRate(state, faces);
+    return 0;
+}
+
+// Started again with the variable set, this program reads that OBJ, prints
+// "<resident before> <peak resident> <mesh bytes> <faces>" and ends before
+// any benchmark runs.
+const bool kPeakChild = [] {
+    const char* path = std::getenv(kPeakVariable);
+    if (path == nullptr)
+        return false;
+    const size_t before = StatusBytes("VmRSS");
+    OrbMesh mesh;
+    const bool read = vmesh::LoadObj(mesh, path);
+    std::printf("%zu %zu %zu %zu\n", before, StatusBytes("VmHWM"), meshbench::MeshBytes(mesh),
+                read ? mesh.Faces().size() : size_t(0));
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
+void BM_ObjReadPeakMemory(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    char self[4096] = {};
+    if (::readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0) {
+        state.SkipWithError("cannot find this program");
+        return;
+    }
+    size_t before = 0, peak = 0, meshBytes = 0, faces = 0;
+    for (auto _ : state) {
+        const std::string command = std::string(kPeakVariable) + "='" + files.objPath + "' '" + self + "'";
+        std::FILE* child = ::popen(command.c_str(), "r");
+        if (child == nullptr || std::fscanf(child, "%zu %zu %zu %zu", &before, &peak, &meshBytes, &faces) != 4 ||
+            faces == 0)
+            state.SkipWithError("child read failed");
+        if (child != nullptr)
+            ::pclose(child);
+    }
+    state.SetLabel(files.name);
+    const double mib = 1024.0 * 1024.0;
+    state.counters["mesh_MiB"] = meshBytes / mib;
+    state.counters["peak_MiB"] = peak / mib;
+    state.counters["peak_over_start_MiB"] = (peak - before) / mib;
+    state.counters["peak_per_mesh"] = meshBytes > 0 ? double(peak - before) / double(meshBytes) : 0.0;
 }
 
 void BM_Cleanup(benchmark::State& state)
 {
-    Workload& work = SharedWorkload();
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
     OrbMesh loaded;
-    vmesh::LoadObj(loaded, work.objPath.toStdString());
+    vmesh::LoadObj(loaded, files.objPath);
     for (auto _ : state) {
         state.PauseTiming();
         OrbMesh mesh(loaded);
@@ -138,13 +298,36 @@ void BM_Cleanup(benchmark::State& state)
         mesh.Cleanup(OrbMesh::ProgressCallback());
         benchmark::DoNotOptimize(mesh.Faces().data());
     }
-    SetFaceRate(state, loaded.Faces().size());
+    state.counters["faces_per_s"] = benchmark::Counter(static_cast<double>(loaded.Faces().size()),
+                                                       benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Workloads(benchmark::internal::Benchmark* b)
+{
+    for (int w : {meshbench::Grid1M, meshbench::Grid5M, meshbench::ArmadilloScan})
+        b->Arg(w);
+}
+
+void WorkloadsAndThreads(benchmark::internal::Benchmark* b)
+{
+    for (int w : {meshbench::Grid1M, meshbench::Grid5M, meshbench::ArmadilloScan}) {
+        for (int threads : {1, 8, 0})
+            b->Args({w, threads});
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_SaveObj)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveStlBinary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadObj)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TinyObjLoaderLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Cleanup)->Unit(benchmark::kMillisecond);
+// The yardsticks first: the ratios of the others are taken against them.
+BENCHMARK(BM_TinyObjLoaderRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainReadStl)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObj)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObjSerial)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObjFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AssimpObjRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadStlFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AssimpStlRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveObj)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveStlBinary)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ObjReadPeakMemory)->Arg(meshbench::Grid5M)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cleanup)->Arg(meshbench::Grid1M)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -81,6 +81,32 @@ TEST_F(StlLoaderTest, BinaryFacets)
     EXPECT_FLOAT_EQ(mesh.Positions()[7].x, 3.0f);
 }
 
+TEST_F(StlLoaderTest, BinaryLargerThanOneReadKeepsEveryFacetInOrder)
+{
+    // More facets than one read block, with extra bytes after the last.
+    const int facets = 270001;
+    ASSERT_TRUE(SetFlags(Load(Binary("Orbiquant STL Mesh", facets, facets) + "tail")).empty());
+    ASSERT_EQ(mesh.Normals().size(), size_t(facets));
+    ASSERT_EQ(mesh.Positions().size(), 3 * size_t(facets));
+    ASSERT_EQ(mesh.Faces().size(), size_t(facets));
+    ASSERT_EQ(mesh.Vertices().size(), 3 * size_t(facets));
+    for (int i : {0, 16383, 16384, 262143, 262144, facets - 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mesh.Positions()[3 * i + 1].x, float(i) + 1);
+        EXPECT_EQ(mesh.Positions()[3 * i + 2].y, 1.0f);
+        EXPECT_EQ(mesh.Normals()[i].z, 1.0f);
+        const OrbMesh::Face& face = mesh.Faces()[i];
+        EXPECT_EQ(face.corner[0], 3 * i);
+        EXPECT_EQ(face.corner[2], 3 * i + 2);
+        EXPECT_EQ(face.tag, -1);
+        const OrbMesh::Vertex& record = mesh.Vertices()[3 * i + 1];
+        EXPECT_EQ(record.position, 3 * i + 1);
+        EXPECT_EQ(record.normal, i);
+        EXPECT_EQ(record.texCoord, -1);
+        EXPECT_FALSE(mesh.IsFaceDeleted(i));
+    }
+}
+
 TEST_F(StlLoaderTest, KindDetection)
 {
     // A binary file whose header starts with "solid " is binary when its size
