@@ -81,21 +81,8 @@ void FuhrmannRemeshing::FlipAllToDelaunay()
         queue.push_back(static_cast<int>(e));
         queued[e] = true;
     }
-    while (!queue.empty()) {
-        const int e = queue.front();
-        queue.pop_front();
-        if (ShouldFlip(e)) {
-            const int flipped = workingMesh.FlipEdge(e);
-            queued.resize(workingMesh.Edges.size(), false);
-            if (flipped >= 0)
-                for (int q : workingMesh.QuadEdges(flipped))
-                    if (q >= 0 && !queued[static_cast<std::size_t>(q)]) {
-                        queued[static_cast<std::size_t>(q)] = true;
-                        queue.push_back(q);
-                    }
-        }
-        queued[static_cast<std::size_t>(e)] = false;
-    }
+    // Unlike the pass after the initial triangulation, this one runs to its end on cancel.
+    FlipQueuedEdges(queue, queued, false);
 }
 
 FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,9 @@ public:
     void FlipToDelaunay();
     bool ShouldFlip(int edge) const;
     void RemoveInputVertices(float from, float to);
+    // Flips queued edges that break the Delaunay property, queueing the edges
+    // around each flip, until the queue is empty (or, if asked, a cancel).
+    void FlipQueuedEdges(std::deque<int>& queue, std::vector<bool>& queued, bool stopOnCancel);
     // Appends the triangles of the ring's hole to faces; the mesh is not changed.
     bool FillHole(const std::vector<int>& ring, std::vector<std::array<int, 3>>& faces, Float3 normal) const;
     double DiagonalScore(const std::vector<int>& ring, Float3 normal, int i, int j) const;
