@@ -11,6 +11,7 @@
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 #include "bench/Sources/Mesh/Remeshing/RemeshQuality.h"
 #include "tests/Sources/Mesh/CgalDemoData.h"
+#include "tests/support/PeakResidentSet.h"
 #include "tests/Sources/Mesh/Remeshing/MeshFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -34,26 +35,6 @@ using fuhrmann_remeshing_property::RemeshingSettings;
 
 constexpr int kRuns = 5;
 const char* const kMeshes[] = {"bunny00", "mech-holes-shark", "icosphere", "torus"};
-
-void ResetPeakRss()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakRssMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0.0;
-}
 
 double Median(std::vector<double> values)
 {
@@ -116,7 +97,7 @@ SideResult RunCgal(const Soup& input, double target)
     std::vector<double> times;
     const SurfaceMesh start = ToSurfaceMesh(input);
     SurfaceMesh mesh;
-    ResetPeakRss();
+    peakrss::Reset();
     for (int run = 0; run < kRuns; ++run) {
         mesh = start;
         const auto begin = std::chrono::steady_clock::now();
@@ -129,7 +110,7 @@ SideResult RunCgal(const Soup& input, double target)
                                  CGAL::parameters::number_of_iterations(5).protect_constraints(true));
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
-    result.rssMiB = PeakRssMiB();
+    result.rssMiB = peakrss::PeakMiB();
     result.seconds = Median(times);
     mesh.collect_garbage();
     result.quality = Measure(ToSoup(mesh), input, target);
@@ -161,7 +142,7 @@ SideResult RunOurs(const Soup& input, double target, bool uniform, std::uint64_t
     const int budget = static_cast<int>(std::lround(2.0 * Area(input) / (std::sqrt(3.0) * target * target)));
     std::vector<double> times;
     Soup output;
-    ResetPeakRss();
+    peakrss::Reset();
     for (int run = 0; run < kRuns; ++run) {
         FuhrmannRemeshing engine(settings);
         const auto begin = std::chrono::steady_clock::now();
@@ -186,7 +167,7 @@ SideResult RunOurs(const Soup& input, double target, bool uniform, std::uint64_t
                     output.faces.push_back({f.vertex0, f.vertex1, f.vertex2});
         }
     }
-    result.rssMiB = PeakRssMiB();
+    result.rssMiB = peakrss::PeakMiB();
     result.seconds = Median(times);
     result.quality = Measure(output, input, target);
     result.ok = true;
