@@ -176,7 +176,12 @@ void FuhrmannRemeshing::FlipToDelaunay()
         queue.push_back(e);
         queued[static_cast<std::size_t>(e)] = true;
     }
-    while (!queue.empty() && !cancelled) {
+    FlipQueuedEdges(queue, queued, true);
+}
+
+void FuhrmannRemeshing::FlipQueuedEdges(std::deque<int>& queue, std::vector<bool>& queued, bool stopOnCancel)
+{
+    while (!queue.empty() && !(stopOnCancel && cancelled)) {
         const int e = queue.front();
         if (ShouldFlip(e)) {
             const int flipped = workingMesh.FlipEdge(e);

@@ -4,9 +4,14 @@
 
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include <thread>
+
 namespace fuhrmann_remeshing_property {
 
-FuhrmannRemeshing::FuhrmannRemeshing(const RemeshingSettings& initialSettings) : settings(initialSettings) {}
+FuhrmannRemeshing::FuhrmannRemeshing(const RemeshingSettings& initialSettings)
+    : settings(initialSettings), hardwareThreads(std::thread::hardware_concurrency())
+{
+}
 
 void FuhrmannRemeshing::SetInputMesh(const OrbMesh& mesh)
 {

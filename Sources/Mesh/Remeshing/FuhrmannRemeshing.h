@@ -3,7 +3,9 @@
 // vertices spread over the surface by a curvature-driven density. This part
 // holds loading the input (from an OrbMesh or an OBJ file), the optional
 // clean-up, the sizing field (density, boundary chains, budget split), the
-// placing of samples, and handing the working mesh back as an OrbMesh.
+// placing of samples, the grid relaxation on the input surface, and handing
+// the working mesh back as an OrbMesh.
+#include "Sources/Mesh/Remeshing/MeshPatchFuhrmannInputAdapter.h"
 #include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
 #include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
 
@@ -12,8 +14,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class OrbMesh;
@@ -56,8 +60,24 @@ struct BudgetSplit {
     double weightedLength = 0.0;
 };
 
+class PatchesPool;
+
+// Half-open range of working-vertex indices a relaxation worker takes.
+struct RelaxationRange {
+    int begin = 0;
+    int end = 0;
+};
+
 class FuhrmannRemeshing {
 public:
+    using PositionInMesh = fuhrmann_remeshing_property::PositionInMesh;
+
+    // A place in a working face: the face and its corners' weights.
+    struct FaceTarget {
+        int face = -1;
+        float weights[3] = {0.0f, 0.0f, 0.0f};
+    };
+
     explicit FuhrmannRemeshing(const RemeshingSettings& settings = RemeshingSettings());
 
     // ---- Input and result ----
@@ -81,6 +101,9 @@ public:
     void FlipToDelaunay();
     bool ShouldFlip(int edge) const;
     void RemoveInputVertices(float from, float to);
+    // Flips queued edges that break the Delaunay property, queueing the edges
+    // around each flip, until the queue is empty (or, if asked, a cancel).
+    void FlipQueuedEdges(std::deque<int>& queue, std::vector<bool>& queued, bool stopOnCancel);
     // Appends the triangles of the ring's hole to faces; the mesh is not changed.
     bool FillHole(const std::vector<int>& ring, std::vector<std::array<int, 3>>& faces, Float3 normal) const;
     double DiagonalScore(const std::vector<int>& ring, Float3 normal, int i, int j) const;
@@ -88,6 +111,23 @@ public:
 
     // ---- Self-intersections (step 4) ----
     bool RemoveSelfIntersections();
+
+    // ---- Grid relaxation (step 3) ----
+    // False only when the working mesh stops being a 2-manifold after a
+    // renumbering; a cancel answers true and leaves the current iteration unmoved.
+    bool Relax();
+    // Flips every live edge that breaks the Delaunay property, until none does.
+    void FlipAllToDelaunay();
+    // Workers of one iteration: the calling thread is the last of them.
+    static std::uint64_t RelaxationWorkerCount(unsigned hardwareThreads, std::uint64_t maxThreads, bool onInputSurface);
+    static std::vector<RelaxationRange> RelaxationRanges(int vertexCount, std::uint64_t workers);
+    // The density-weighted centroid of the vertex's flattened one-ring, placed
+    // in one of its faces; face -1 for an open or degenerate fan.
+    FaceTarget RelaxationTarget(int vertex) const;
+
+    // ---- Input-surface projection ----
+    // Where a point given in a working face lies on the input surface; face -1 when nowhere.
+    PositionInMesh ProjectOntoInput(int vertex, int face, const float weights[3], PatchesPool& pool) const;
 
     // ---- Sizing field ----
     void CollectFeatureChains();
@@ -112,11 +152,17 @@ public:
     std::vector<SampleRange> faceSampleRanges;
     std::vector<SampleRange> featureSampleRanges;
     std::vector<int> inputEdgeToWorkingEdge;
+    // The input mesh as a patch source, alive while the relaxation runs.
+    std::unique_ptr<MeshPatchFuhrmannInputAdapter> patchSource;
+    // The machine's thread count as the relaxation sees it; tests set their own.
+    unsigned hardwareThreads;
     // Written by the manager's cancel from another thread, like cancelled.
     std::atomic<int> state{3};
     std::atomic<bool> cancelled{false};
     std::atomic<float> overallProgress{0.0f};
     std::atomic<float> stepProgress{0.0f};
+    // Guards the relaxation workers' additions to stepProgress.
+    std::mutex progressMutex;
     std::atomic<int> currentStep{0};
     FuhrmannManager* manager = nullptr;
 
@@ -126,6 +172,11 @@ private:
     void EnterStep(int step, float stepFraction);
     void Notify();
     int InputVertexOffset() const { return interiorSampleCount + featureSampleCount; }
+
+    struct RelaxationBuffers;
+    void RelaxRange(RelaxationRange range, float increment, RelaxationBuffers& buffers, PatchesPool* pool);
+    bool RelaxVertex(int vertex, RelaxationBuffers& buffers, PatchesPool* pool) const;
+    void AddStepProgress(float increment);
 
     float EdgeLength(int edge) const;
     double FeatureEdgeWeight(int entry) const;

@@ -96,7 +96,10 @@ bool FuhrmannRemeshing::Run(int vertexBudget)
     if (cancelled)
         return false;
     EnterStep(ImprovingGrid, 0.5f, 0.0f);
-    // Relaxation of the grid joins here; with no iterations it is skipped.
+    if (!Relax()) {
+        state = RemeshingFailed;
+        return false;
+    }
     if (cancelled)
         return false;
     workingMesh.Compact();

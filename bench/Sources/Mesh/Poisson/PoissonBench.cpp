@@ -9,6 +9,7 @@
 #include "Sources/Mesh/Triangulator/KDTree.h"
 
 #include "tests/Sources/Mesh/CgalDemoData.h"
+#include "tests/support/PeakResidentSet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,26 +65,6 @@ const std::vector<OrientedPoint>& Points(Input input)
     return cache[input] = std::move(points);
 }
 
-// Peak resident set since the last reset, in MiB (Linux only).
-void ResetPeakRss()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-double PeakRssMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0.0;
-}
-
 // Mean and largest distance from each vertex of a to the nearest vertex of b.
 std::pair<double, double> VertexDistance(const std::vector<float>& a, const std::vector<float>& b)
 {
@@ -122,19 +103,19 @@ void BM_PoissonAgainstOpen3D(benchmark::State& state)
     std::vector<float> ours, theirs;
     size_t oursFaces = 0, theirsFaces = 0;
     for (auto _ : state) {
-        ResetPeakRss();
+        peakrss::Reset();
         auto start = std::chrono::steady_clock::now();
         OrbMesh mesh;
         vpoisson::ReconstructPoissonMesh(points, mesh, depth, depth, 1.0f);
         oursSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        oursRss = std::max(oursRss, PeakRssMiB());
+        oursRss = std::max(oursRss, peakrss::PeakMiB());
 
-        ResetPeakRss();
+        peakrss::Reset();
         start = std::chrono::steady_clock::now();
         auto result = open3d::geometry::TriangleMesh::CreateFromPointCloudPoisson(cloud, size_t(depth), 0.0f, 1.25f,
                                                                                    false, threads);
         theirsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        theirsRss = std::max(theirsRss, PeakRssMiB());
+        theirsRss = std::max(theirsRss, peakrss::PeakMiB());
 
         ours.clear();
         for (const OrbMesh::Vertex& v : mesh.Vertices()) {

@@ -1,0 +1,298 @@
+// The grid relaxation: every free working vertex moves to the density-weighted
+// centroid of its flattened one-ring, is mapped back onto the input surface,
+// and the triangulation is made Delaunay again between iterations.
+#include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
+#include "Sources/Mesh/Remeshing/LocalityReordering.h"
+#include "Sources/Mesh/Remeshing/PatchesPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <thread>
+
+namespace fuhrmann_remeshing_property {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+struct Point2 {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+double Cross(Point2 a, Point2 b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+Point2 Minus(Point2 a, Point2 b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
+} // namespace
+
+// One iteration's targets, written by the workers into their own ranges only.
+struct FuhrmannRemeshing::RelaxationBuffers {
+    explicit RelaxationBuffers(std::size_t n) : positions(n), inputPositions(n), moved(n, 0) {}
+    std::vector<std::array<float, 3>> positions;
+    std::vector<PositionInMesh> inputPositions;
+    // One byte per vertex, so that no two workers share a written word.
+    std::vector<std::uint8_t> moved;
+};
+
+std::uint64_t FuhrmannRemeshing::RelaxationWorkerCount(unsigned hardware, std::uint64_t maxThreads, bool onInputSurface)
+{
+    if (!onInputSurface || maxThreads <= 1)
+        return 1;
+    std::uint64_t workers = hardware > 0 ? hardware - 1 : 0;
+    if (workers == 0)
+        workers = 2;
+    return std::min(workers, maxThreads);
+}
+
+std::vector<RelaxationRange> FuhrmannRemeshing::RelaxationRanges(int vertexCount, std::uint64_t workers)
+{
+    std::vector<RelaxationRange> ranges;
+    if (workers == 0)
+        return ranges;
+    const int chunk = vertexCount / static_cast<int>(workers);
+    for (std::uint64_t j = 0; j + 1 < workers; ++j)
+        ranges.push_back({static_cast<int>(j) * chunk, static_cast<int>(j + 1) * chunk});
+    ranges.push_back({static_cast<int>(workers - 1) * chunk, vertexCount});
+    return ranges;
+}
+
+void FuhrmannRemeshing::AddStepProgress(float increment)
+{
+    std::lock_guard<std::mutex> lock(progressMutex);
+    stepProgress.exchange(std::min(1.0f, stepProgress.load() + increment));
+}
+
+void FuhrmannRemeshing::FlipAllToDelaunay()
+{
+    std::deque<int> queue;
+    std::vector<bool> queued(workingMesh.Edges.size(), false);
+    for (std::size_t e = 0; e < workingMesh.Edges.size(); ++e) {
+        if (workingMesh.Edges[e].deleted)
+            continue;
+        queue.push_back(static_cast<int>(e));
+        queued[e] = true;
+    }
+    // Unlike the pass after the initial triangulation, this one runs to its end on cancel.
+    FlipQueuedEdges(queue, queued, false);
+}
+
+FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
+{
+    FaceTarget none;
+    const auto& vertices = workingMesh.Vertices;
+    const auto& links = workingMesh.VertexLinksTable[static_cast<std::size_t>(v)];
+    const auto& centre = vertices[static_cast<std::size_t>(v)];
+    auto offset = [&](int w) {
+        const auto& p = vertices[static_cast<std::size_t>(w)];
+        return Float3{double(p.x) - centre.x, double(p.y) - centre.y, double(p.z) - centre.z};
+    };
+    auto length = [](const Float3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
+    auto angleAt = [&](int f, int c) {
+        const auto& face = workingMesh.Faces[static_cast<std::size_t>(f)];
+        const Float3 a = offset(face.Corner((c + 1) % 3));
+        const Float3 b = offset(face.Corner((c + 2) % 3));
+        const double cosine = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (length(a) * length(b));
+        return std::acos(std::max(-1.0, std::min(1.0, cosine)));
+    };
+    const std::size_t m = links.faces.size();
+    double total = 0.0;
+    for (std::size_t i = 0; i < m; ++i)
+        total += angleAt(links.faces[i], links.corners[i]);
+    if (!(total > 0.0) || m != links.neighbours.size())
+        return none;
+    const double scale = kTwoPi / total;
+
+    // Walk the fan from its first face, laying the ring out around the origin.
+    std::vector<int> faces(m), corners(m);
+    std::vector<Point2> ring(m);
+    std::vector<double> density(m);
+    faces[0] = links.faces[0];
+    corners[0] = links.corners[0];
+    double direction = 0.0;
+    for (std::size_t i = 0; i < m; ++i) {
+        if (i > 0) {
+            const int f = faces[i - 1];
+            const int c = corners[i - 1];
+            const auto& fl = workingMesh.FaceLinksTable[static_cast<std::size_t>(f)];
+            const int entering = fl.edge[(c + 2) % 3];
+            const int side = fl.side[(c + 2) % 3];
+            const auto& el = workingMesh.EdgeLinksTable[static_cast<std::size_t>(entering)];
+            faces[i] = el.face[1 - side];
+            corners[i] = el.corner[1 - side];
+            if (faces[i] < 0 || corners[i] < 0)
+                return none;
+            direction += scale * angleAt(f, c);
+        }
+        const int p = workingMesh.Faces[static_cast<std::size_t>(faces[i])].Corner((corners[i] + 1) % 3);
+        const double r = length(offset(p));
+        ring[i] = {r * std::cos(direction), r * std::sin(direction)};
+        density[i] = vertices[static_cast<std::size_t>(p)].density;
+    }
+
+    // Centroid of the ring's triangles, density varying linearly over each.
+    const double rhoV = centre.density;
+    double mass = 0.0;
+    Point2 moment;
+    for (std::size_t i = 0; i < m; ++i) {
+        const Point2 p = ring[i], q = ring[(i + 1) % m];
+        const double rhoP = density[i], rhoQ = density[(i + 1) % m];
+        const double area = std::abs(Cross(p, q));
+        const double sigma = rhoV + rhoP + rhoQ;
+        mass += area * sigma / 3.0;
+        moment.x += area / 12.0 * (p.x * (sigma + rhoP) + q.x * (sigma + rhoQ));
+        moment.y += area / 12.0 * (p.y * (sigma + rhoP) + q.y * (sigma + rhoQ));
+    }
+    if (mass == 0.0)
+        return none;
+    const Point2 t{moment.x / mass, moment.y / mass};
+    if (!std::isfinite(t.x) || !std::isfinite(t.y))
+        return none;
+
+    for (std::size_t i = 0; i < m; ++i) {
+        const Point2 p = ring[i], q = ring[(i + 1) % m];
+        const double l = std::abs(Cross(p, q));
+        if (!(l > 0.0))
+            continue; // a collapsed triangle holds no point
+        const double atNext = Cross(p, t) / l;
+        const double atOrigin = Cross(Minus(q, p), Minus(t, p)) / l;
+        const double atRing = Cross(t, q) / l;
+        if (!(atNext >= 0.0 && atOrigin >= 0.0 && atRing >= 0.0))
+            continue;
+        FaceTarget target;
+        target.face = faces[i];
+        const int c = corners[i];
+        target.weights[c] = static_cast<float>(atOrigin);
+        target.weights[(c + 1) % 3] = static_cast<float>(1.0 - atNext - atOrigin);
+        target.weights[(c + 2) % 3] = static_cast<float>(atNext);
+        return target;
+    }
+    return none;
+}
+
+bool FuhrmannRemeshing::RelaxVertex(int v, RelaxationBuffers& buffers, PatchesPool* pool) const
+{
+    const FaceTarget target = RelaxationTarget(v);
+    if (target.face < 0)
+        return false;
+    auto& out = buffers.positions[static_cast<std::size_t>(v)];
+    if (pool) {
+        const PositionInMesh place = ProjectOntoInput(v, target.face, target.weights, *pool);
+        if (place.face < 0)
+            return false;
+        buffers.inputPositions[static_cast<std::size_t>(v)] = place;
+        const auto& face = inputMesh.Faces[static_cast<std::size_t>(place.face)];
+        for (int axis = 0; axis < 3; ++axis) {
+            double sum = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                const float* p = &inputMesh.Vertices[static_cast<std::size_t>(face.vertex[k])].x;
+                sum += double(place.weights[k]) * p[axis];
+            }
+            out[static_cast<std::size_t>(axis)] = static_cast<float>(sum);
+        }
+        return true;
+    }
+    const auto& face = workingMesh.Faces[static_cast<std::size_t>(target.face)];
+    for (int axis = 0; axis < 3; ++axis) {
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const float* q = &workingMesh.Vertices[static_cast<std::size_t>(face.Corner(k))].x;
+            sum += double(target.weights[k]) * q[axis];
+        }
+        out[static_cast<std::size_t>(axis)] = static_cast<float>(sum);
+    }
+    return true;
+}
+
+void FuhrmannRemeshing::RelaxRange(RelaxationRange range, float increment, RelaxationBuffers& buffers,
+                                   PatchesPool* pool)
+{
+    for (int i = range.begin; i < range.end; ++i) {
+        AddStepProgress(increment);
+        if (cancelled)
+            return;
+        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
+        if (v.deleted || v.feature)
+            continue;
+        buffers.moved[static_cast<std::size_t>(i)] = RelaxVertex(i, buffers, pool) ? 1 : 0;
+    }
+}
+
+bool FuhrmannRemeshing::Relax()
+{
+    const int iterations = settings.relaxationIterations;
+    if (iterations <= 0)
+        return true;
+    const bool onInput = settings.relaxOnInputSurface;
+    // The adapter goes on every way out of the step.
+    struct SourceHolder {
+        std::unique_ptr<MeshPatchFuhrmannInputAdapter>& source;
+        ~SourceHolder() { source.reset(); }
+    } holder{patchSource};
+    if (onInput) {
+        patchSource = std::make_unique<MeshPatchFuhrmannInputAdapter>(&inputMesh);
+        stepProgress.exchange(0.0f);
+    }
+    const int initialCount = static_cast<int>(workingMesh.Vertices.size());
+    const float increment =
+        initialCount > 0 ? 1.0f / (static_cast<float>(iterations) * static_cast<float>(initialCount)) : 0.0f;
+    const std::uint64_t workers = RelaxationWorkerCount(hardwareThreads, settings.maxRelaxationThreads, onInput);
+    for (int k = 0; k < iterations; ++k) {
+        if (settings.log && *settings.log)
+            (*settings.log)(QStringLiteral("Relaxation: iteration %1").arg(k));
+        if (cancelled)
+            return true;
+        FlipAllToDelaunay();
+        if (!ReorderForLocality(workingMesh, false, true))
+            return false;
+        const int n = static_cast<int>(workingMesh.Vertices.size());
+        RelaxationBuffers buffers(static_cast<std::size_t>(n));
+        {
+            const std::vector<RelaxationRange> ranges = RelaxationRanges(n, workers);
+            std::vector<std::unique_ptr<PatchesPool>> pools;
+            if (onInput)
+                for (std::size_t j = 0; j < ranges.size(); ++j)
+                    pools.push_back(std::make_unique<PatchesPool>(inputMesh.Faces.size(), settings.patchPoolCapacity));
+            auto poolOf = [&](std::size_t j) { return onInput ? pools[j].get() : nullptr; };
+            std::vector<std::thread> threads;
+            for (std::size_t j = 0; j + 1 < ranges.size(); ++j)
+                threads.emplace_back([&, j] { RelaxRange(ranges[j], increment, buffers, poolOf(j)); });
+            RelaxRange(ranges.back(), increment, buffers, poolOf(ranges.size() - 1));
+            for (auto& thread : threads)
+                thread.join();
+        }
+        if (cancelled)
+            return true;
+        for (int i = 0; i < n; ++i) {
+            auto& v = workingMesh.Vertices[static_cast<std::size_t>(i)];
+            if (v.deleted || v.feature || !buffers.moved[static_cast<std::size_t>(i)])
+                continue;
+            const auto& p = buffers.positions[static_cast<std::size_t>(i)];
+            v.x = p[0];
+            v.y = p[1];
+            v.z = p[2];
+            if (!onInput)
+                continue;
+            const PositionInMesh& place = buffers.inputPositions[static_cast<std::size_t>(i)];
+            v.position = place;
+            const auto& face = inputMesh.Faces[static_cast<std::size_t>(place.face)];
+            double density = 0.0;
+            for (int c = 0; c < 3; ++c)
+                density += double(place.weights[c]) * inputMesh.Vertices[static_cast<std::size_t>(face.vertex[c])].density;
+            v.density = static_cast<float>(density);
+        }
+    }
+    patchSource.reset();
+    FlipAllToDelaunay();
+    return true;
+}
+
+} // namespace fuhrmann_remeshing_property

@@ -1,0 +1,49 @@
+#pragma once
+// Recently used parametrized patches of the input mesh, one pool per
+// relaxation worker for one iteration. Patches are found through the list of
+// their first face; a full pool drops every entry that has gone unused for as
+// many uses as its capacity, and grows beyond the capacity when none has.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+class RoundMeshPatch;
+
+namespace fuhrmann_remeshing_property {
+
+class MeshPatchFuhrmannInputAdapter;
+
+class PatchesPool {
+public:
+    PatchesPool(std::size_t inputFaceCount, std::uint64_t capacity);
+
+    // The patch of the newest live entry listed for f0 that also holds f1 and
+    // f2; empty when there is none. A hit counts as a use.
+    std::shared_ptr<RoundMeshPatch> Find(int f0, int f1, int f2);
+    void Add(std::shared_ptr<RoundMeshPatch> patch);
+
+    std::uint64_t EntryCount() const { return m_entryCount; }
+    std::uint64_t UseCounter() const { return m_useCounter; }
+    bool Holds(const RoundMeshPatch* patch) const;
+
+private:
+    struct Entry {
+        std::shared_ptr<RoundMeshPatch> patch;
+        std::uint64_t lastUse = 0;
+    };
+    void Evict();
+
+    std::uint64_t m_useCounter = 0;
+    std::uint64_t m_capacity;
+    std::list<std::shared_ptr<Entry>> m_entries;
+    // Newest reference last; references of evicted entries expire in place.
+    std::vector<std::vector<std::weak_ptr<Entry>>> m_faceIndex;
+    std::uint64_t m_entryCount = 0;
+};
+
+// A patch of the input mesh grown around the three faces; emptied when it
+// cannot be built.
+std::shared_ptr<RoundMeshPatch> CreateInputPatch(const MeshPatchFuhrmannInputAdapter* adapter, int f0, int f1, int f2);
+
+} // namespace fuhrmann_remeshing_property

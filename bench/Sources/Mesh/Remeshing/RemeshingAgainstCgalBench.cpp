@@ -1,0 +1,228 @@
+// Our isotropic remeshing next to CGAL's PMP::isotropic_remeshing at the same
+// target edge length L on the same meshes: two of CGAL's demo meshes (the
+// bunny and the open shark with holes), a generated icosphere and torus.
+// CGAL runs as its example does: the border split to L first, constraints
+// protected, 5 iterations, one thread. Ours gets the vertex budget
+// N = 2A / (sqrt(3) L^2), 5 relaxation iterations, no self-intersection step,
+// with uniform sizing (every density 1) at 1 and 4 threads; a second family
+// runs ours with its default curvature-driven sizing at the same budget.
+// Each case reports the median of 5 timed runs, the ratio ours / CGAL, the
+// peak resident set of each side, and the quality figures of RemeshQuality.h.
+#include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
+#include "bench/Sources/Mesh/Remeshing/RemeshQuality.h"
+#include "tests/Sources/Mesh/CgalDemoData.h"
+#include "tests/support/PeakResidentSet.h"
+#include "tests/Sources/Mesh/Remeshing/MeshFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <CGAL/Polygon_mesh_processing/border.h>
+#include <CGAL/Polygon_mesh_processing/remesh.h>
+#include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
+#include <CGAL/boost/graph/IO/polygon_mesh_io.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace remeshbench;
+using fuhrmann_remeshing_property::FuhrmannRemeshing;
+using fuhrmann_remeshing_property::RemeshingSettings;
+
+constexpr int kRuns = 5;
+const char* const kMeshes[] = {"bunny00", "mech-holes-shark", "icosphere", "torus"};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+Soup FromFixture(const remeshing_test::TriangleSoup& fixture)
+{
+    Soup soup;
+    for (const auto& p : fixture.vertices)
+        soup.points.push_back({p[0], p[1], p[2]});
+    soup.faces = fixture.faces;
+    return soup;
+}
+
+// The input with coordinates rounded to float, so that both sides start from
+// the same geometry.
+const Soup& Input(const std::string& name)
+{
+    static std::map<std::string, Soup> cache;
+    auto it = cache.find(name);
+    if (it != cache.end())
+        return it->second;
+    Soup soup;
+    if (name == "icosphere") {
+        soup = FromFixture(remeshing_test::Icosphere(5));
+    } else if (name == "torus") {
+        soup = FromFixture(remeshing_test::Torus(160, 64));
+    } else {
+        const std::string path = cgaldemo::Unpack("data/meshes/" + name + ".off");
+        SurfaceMesh mesh;
+        if (!path.empty() && CGAL::IO::read_polygon_mesh(path, mesh)) {
+            PMP::triangulate_faces(mesh);
+            soup = ToSoup(mesh);
+        }
+    }
+    for (auto& p : soup.points)
+        for (double& c : p)
+            c = static_cast<float>(c);
+    return cache[name] = std::move(soup);
+}
+
+// The target edge length: the input's own mean edge length.
+double TargetLength(const Soup& input)
+{
+    return MeanEdgeLength(input);
+}
+
+struct SideResult {
+    double seconds = 0;
+    double rssMiB = 0;
+    bool ok = false;
+    Quality quality;
+};
+
+SideResult RunCgal(const Soup& input, double target)
+{
+    SideResult result;
+    std::vector<double> times;
+    const SurfaceMesh start = ToSurfaceMesh(input);
+    SurfaceMesh mesh;
+    peakrss::Reset();
+    for (int run = 0; run < kRuns; ++run) {
+        mesh = start;
+        const auto begin = std::chrono::steady_clock::now();
+        std::vector<SurfaceMesh::Edge_index> border;
+        PMP::border_halfedges(faces(mesh), mesh, boost::make_function_output_iterator([&](SurfaceMesh::Halfedge_index h) {
+                                  border.push_back(edge(h, mesh));
+                              }));
+        PMP::split_long_edges(border, target, mesh);
+        PMP::isotropic_remeshing(faces(mesh), target, mesh,
+                                 CGAL::parameters::number_of_iterations(5).protect_constraints(true));
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    result.rssMiB = peakrss::PeakMiB();
+    result.seconds = Median(times);
+    mesh.collect_garbage();
+    result.quality = Measure(ToSoup(mesh), input, target);
+    result.ok = true;
+    return result;
+}
+
+const SideResult& CgalResult(const std::string& name)
+{
+    static std::map<std::string, SideResult> cache;
+    auto it = cache.find(name);
+    if (it != cache.end())
+        return it->second;
+    const Soup& input = Input(name);
+    return cache[name] = RunCgal(input, TargetLength(input));
+}
+
+SideResult RunOurs(const Soup& input, double target, bool uniform, std::uint64_t threads)
+{
+    SideResult result;
+    RemeshingSettings settings;
+    if (uniform) {
+        settings.maxCurvature = 0.0f;
+        settings.maxDensity = 0.0f;
+    }
+    settings.relaxationIterations = 5;
+    settings.maxRelaxationThreads = threads;
+    settings.removeSelfIntersections = false;
+    const int budget = static_cast<int>(std::lround(2.0 * Area(input) / (std::sqrt(3.0) * target * target)));
+    std::vector<double> times;
+    Soup output;
+    peakrss::Reset();
+    for (int run = 0; run < kRuns; ++run) {
+        FuhrmannRemeshing engine(settings);
+        const auto begin = std::chrono::steady_clock::now();
+        for (const auto& p : input.points) {
+            remeshing_input_mesh_property::Vertex v;
+            v.x = static_cast<float>(p[0]);
+            v.y = static_cast<float>(p[1]);
+            v.z = static_cast<float>(p[2]);
+            engine.inputMesh.Vertices.push_back(v);
+        }
+        for (const auto& f : input.faces)
+            engine.inputMesh.Faces.push_back(remeshing_input_mesh_property::MakeFace(f[0], f[1], f[2]));
+        if (!engine.Prepare() || !engine.Run(budget))
+            return result;
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        if (run + 1 == kRuns) {
+            output = Soup{};
+            for (const auto& v : engine.workingMesh.Vertices)
+                output.points.push_back({v.x, v.y, v.z});
+            for (const auto& f : engine.workingMesh.Faces)
+                if (!f.deleted)
+                    output.faces.push_back({f.vertex0, f.vertex1, f.vertex2});
+        }
+    }
+    result.rssMiB = peakrss::PeakMiB();
+    result.seconds = Median(times);
+    result.quality = Measure(output, input, target);
+    result.ok = true;
+    return result;
+}
+
+void Report(benchmark::State& state, const std::string& prefix, const Quality& q)
+{
+    state.counters[prefix + "verts"] = q.vertices;
+    state.counters[prefix + "edge/L"] = q.meanEdgeOverTarget;
+    state.counters[prefix + "minAngle"] = q.minAngle;
+    state.counters[prefix + "under30"] = q.shareUnder30;
+    state.counters[prefix + "sigma/mu"] = q.lengthSigmaOverMu;
+    state.counters[prefix + "max/min"] = q.lengthMaxOverMin;
+    state.counters[prefix + "hausdorff"] = q.hausdorffOverDiagonal;
+}
+
+// range(0): mesh; range(1): threads; range(2): 1 uniform sizing, 0 default sizing.
+void BM_RemeshingAgainstCgal(benchmark::State& state)
+{
+    const std::string name = kMeshes[state.range(0)];
+    const Soup& input = Input(name);
+    if (input.faces.empty()) {
+        state.SkipWithError("mesh missing");
+        return;
+    }
+    const double target = TargetLength(input);
+    const bool uniform = state.range(2) != 0;
+    SideResult ours;
+    for (auto _ : state)
+        ours = RunOurs(input, target, uniform, static_cast<std::uint64_t>(state.range(1)));
+    if (!ours.ok) {
+        state.SkipWithError("our remeshing failed");
+        return;
+    }
+    const SideResult& cgal = CgalResult(name);
+    state.SetLabel(name + (uniform ? " uniform" : " curvature") + " threads " + std::to_string(state.range(1)));
+    state.counters["ours_s"] = ours.seconds;
+    state.counters["cgal_s"] = cgal.seconds;
+    state.counters["ratio"] = ours.seconds / cgal.seconds;
+    state.counters["ours_rssMiB"] = ours.rssMiB;
+    state.counters["cgal_rssMiB"] = cgal.rssMiB;
+    state.counters["L"] = target;
+    Report(state, "ours_", ours.quality);
+    Report(state, "cgal_", cgal.quality);
+}
+
+void Cases(benchmark::internal::Benchmark* b)
+{
+    for (int uniform : {1, 0})
+        for (int mesh = 0; mesh < 4; ++mesh)
+            for (int threads : {1, 4})
+                b->Args({mesh, threads, uniform});
+}
+
+BENCHMARK(BM_RemeshingAgainstCgal)->Apply(Cases)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
