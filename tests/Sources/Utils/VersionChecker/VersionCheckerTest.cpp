@@ -207,9 +207,12 @@ TEST_F(VersionCheckerTest, NewerVersionIsDownloadedVerifiedAndShownNeverStarted)
 
 TEST_F(VersionCheckerTest, InstallerIsWrittenToItsFileAsItArrives)
 {
-    // The installer may be large: it is never gathered in memory first. A
-    // few megabytes arrive in several parts even over the loopback.
+    // The installer may be large: it is never gathered in memory first. The
+    // server sends it in parts, so that progress is reported while only some
+    // of it has arrived (an idle loopback may otherwise deliver it at once).
     m_installer += QByteArray(16 << 20, '#');
+    m_installerResponse.dripBytes = 1 << 20;
+    m_installerResponse.dripIntervalMs = 10;
     m_list = ListOffering("1.3.0", CrcOf(m_installer));
     qint64 largestPartOnDisk = 0;
     QObject::connect(&m_checker, &VersionChecker::signalProgress, [&](qint64 received, qint64 total) {
