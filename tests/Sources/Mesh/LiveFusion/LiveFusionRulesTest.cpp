@@ -299,6 +299,52 @@ TEST(LiveFusionRules, ResetClearsCountersAndShots)
     EXPECT_EQ(rig.events.Count(FullTurnDone), 1);
 }
 
+// With the external-colour option a shot starts and stops the colour
+// camera; its next frame becomes the shot (a webcam's pose taken at that
+// frame), only that one.
+TEST(LiveFusionRules, ExternalColourCameraShotsComeFromItsNextFrame)
+{
+    auto depth = std::make_shared<ComplexFakeDevice>("R1", 4, 2, 4, 2);
+    auto webcam = std::make_shared<ComplexFakeDevice>("W1", 6, 4, 6, 4, std::array<float, 4>{1, 1, 0, 0}, 6);
+    ScriptedFusion fusion;
+    ASSERT_TRUE(fusion.Init(std::make_shared<Preset>(), QStringLiteral("/nonexistent/multifusioncalib.xml")));
+    fusion.SetTexturingOption(true);
+    fusion.SetDevice(depth);
+    fusion.SetColorDevice(webcam);
+    ASSERT_TRUE(fusion.PrepareFrames());
+    fusion.Start();
+    EXPECT_EQ(webcam->GetColorFrame()->ListenerCount(), 1u);
+    FrameBytes bytes;
+    bytes.depth.assign(8, 700);
+    bytes.colour.assign(24, 1);
+
+    fusion.MakeShot();
+    EXPECT_EQ(webcam->startListenCalls, 1);
+    EXPECT_EQ(webcam->endListenCalls, 1);
+    fusion.script.push_back({kTracked, 0});
+    depth->Deliver(bytes.View());
+    EXPECT_TRUE(fusion.FirstShots().empty()) << "not from the depth camera's colour";
+
+    std::vector<std::uint8_t> picture(6 * 4 * 3, 200);
+    ASSERT_TRUE(webcam->GetColorFrame()->SetData(picture.data(), int(picture.size())));
+    ASSERT_EQ(fusion.FirstShots().size(), 1u);
+    const FusionShot& shot = fusion.FirstShots()[0];
+    EXPECT_EQ(shot.Int32At(0), 1) << "source camera: the external one";
+    EXPECT_EQ(shot.Width(), 6);
+    EXPECT_EQ(shot.Height(), 4);
+    EXPECT_EQ(shot.ColourCamera().fx, 0) << "no calibration records: only the size";
+    EXPECT_EQ(shot.data[0], 200);
+    EXPECT_EQ(fusion.GetShotCount(), 1);
+    ASSERT_TRUE(webcam->GetColorFrame()->SetData(picture.data(), int(picture.size())));
+    EXPECT_EQ(fusion.FirstShots().size(), 1u) << "one frame per shot";
+
+    fusion.Stop();
+    EXPECT_EQ(depth->ListenerCount(), 0u);
+    fusion.SetTexturingOption(false);
+    fusion.MakeShot(); // without the option: the depth camera's colour
+    EXPECT_EQ(webcam->startListenCalls, 1);
+}
+
 // Worker mode: the worker reprocesses its slot and sends event 4 as it ends.
 TEST(LiveFusionRules, WorkerSendsProcessingDoneAsItEnds)
 {
