@@ -223,12 +223,8 @@ void OrbLiveFusion::Stop()
         StopWorker(); // the worker sends event 4 as it ends
         return;
     }
-    if (m_listenedDevice && m_complexListener)
-        m_listenedDevice->RemoveComplexFrameListener(m_complexListener.get());
-    m_complexListener.reset();
-    m_running = false;
-    if (!m_colorListener)
-        m_listenedDevice.reset();
+    // The colour listener stays: a shot asked just before may still arrive.
+    DetachDepthListener();
     NotifyListeners(ProcessingDone);
 }
 

@@ -189,6 +189,9 @@ private:
     // Releases the old tracker and puts the new one in place under the
     // fusion lock; false when the handshake fails.
     bool ReplaceTracker(const std::function<bool()>& build);
+    // A new tracker over the layout with the depth camera's fx, fy, cx, cy;
+    // false when its volume does not fit the device.
+    bool BuildTracker(const volumeplacement::Layout& layout, const std::array<float, 4>& intrinsics);
     FrameView SlotView(const FrameSlot& slot) const;
     std::unique_ptr<PerfTimer> NewTimer() const;
 

@@ -58,6 +58,19 @@ bool OrbLiveFusion::ReplaceTracker(const std::function<bool()>& build)
     return built;
 }
 
+bool OrbLiveFusion::BuildTracker(const volumeplacement::Layout& layout, const std::array<float, 4>& intrinsics)
+{
+    SetTracker(std::make_unique<FusionTracker>());
+    FusionTracker* tracker = GetTracker();
+    if (!tracker->Init(GetPreset().get(), Header().depthWidth, Header().depthHeight, layout.voxels[0],
+                       layout.voxels[1], layout.voxels[2], layout.size))
+        return false;
+    tracker->SetTruncationDistance(layout.truncation);
+    tracker->SetInitialPose(layout.initialPose);
+    tracker->SetIntrinsics(intrinsics[0], intrinsics[1], intrinsics[2], intrinsics[3]);
+    return true;
+}
+
 bool OrbLiveFusion::FitVolumeToDepth(const RecFrame& depthFrame)
 {
     const std::shared_ptr<IRecDevice> device = m_device.lock();
@@ -94,15 +107,9 @@ bool OrbLiveFusion::FitVolumeToDepth(const RecFrame& depthFrame)
     const CutData entry = *cut;
     return ReplaceTracker([&] {
         SelectCutData(serial);
-        SetTracker(std::make_unique<FusionTracker>());
-        FusionTracker* tracker = GetTracker();
-        const volumeplacement::Layout& layout = fit.layout;
-        if (!tracker->Init(preset.get(), Header().depthWidth, Header().depthHeight, layout.voxels[0],
-                           layout.voxels[1], layout.voxels[2], layout.size))
+        if (!BuildTracker(fit.layout, {in.fx, in.fy, in.cx, in.cy}))
             return false;
-        tracker->SetTruncationDistance(layout.truncation);
-        tracker->SetInitialPose(layout.initialPose);
-        tracker->SetIntrinsics(in.fx, in.fy, in.cx, in.cy);
+        FusionTracker* tracker = GetTracker();
         if (preset->UseVolumeCylinder && entry.UseCutCylinder != 0) {
             tracker->SetCutEnabled(true);
             tracker->SetCutCylinder({entry.CylPosX, entry.CylPosY, entry.CylPosZ},
@@ -140,16 +147,9 @@ bool OrbLiveFusion::SetVolumeSize(float sx, float sy, float sz, float d)
     ReadDepthIntrinsics(in.fx, in.fy, in.cx, in.cy);
     const liveplacement::Fit fit = liveplacement::FitToSize(in, sx, sy, sz, d);
     return ReplaceTracker([&] {
-        SetTracker(std::make_unique<FusionTracker>());
-        FusionTracker* tracker = GetTracker();
-        const volumeplacement::Layout& layout = fit.layout;
-        if (!tracker->Init(preset.get(), Header().depthWidth, Header().depthHeight, layout.voxels[0],
-                           layout.voxels[1], layout.voxels[2], layout.size))
+        if (!BuildTracker(fit.layout, {in.fx, in.fy, in.cx, in.cy}))
             return false;
-        tracker->SetTruncationDistance(layout.truncation);
-        tracker->SetInitialPose(layout.initialPose);
-        tracker->SetIntrinsics(in.fx, in.fy, in.cx, in.cy);
-        tracker->Reset(false);
+        GetTracker()->Reset(false);
         return true;
     });
 }

@@ -1,6 +1,7 @@
 #include "Sources/Mesh/LiveFusion/SectorGrabber.h"
 
 #include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/Fusion/VolumePlacement.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 
@@ -36,19 +37,6 @@ Float3 Normalised(const Float3& a)
     return length > 0 ? Scale(a, 1 / length) : a;
 }
 
-Mat4 Multiply(const Mat4& a, const Mat4& b)
-{
-    Mat4 m{};
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += a[4 * k + r] * b[4 * c + k];
-            m[4 * c + r] = sum;
-        }
-    return m;
-}
-
 Mat4 Translation(const Float3& t)
 {
     Mat4 m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -63,6 +51,7 @@ Mat4 TurnedAbout(const Mat4& pose, const Float3& axis, float angle, const Float3
 {
     Mat4 rotation;
     RotationAboutAxis(axis, angle, rotation);
+    using volumeplacement::Multiply;
     return Multiply(Multiply(Multiply(Translation(centre), rotation), Translation(Scale(centre, -1))), pose);
 }
 

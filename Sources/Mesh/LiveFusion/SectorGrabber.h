@@ -63,8 +63,8 @@ public:
 
 private:
     Mat4 CurrentPose() const;
-    // The rotated pose turned to look at the centre (its offset along
-    // `keep`'s complement removed, see the callers).
+    // The turned pose re-aimed at `lookAt`, keeping its up axis as near as
+    // the new viewing axis allows.
     Mat4 Aim(const Mat4& turned, const Float3& lookAt) const;
     bool IsNearTarget(const Mat4& current) const;
     // True when the hold time has passed at the target (a shot is due).
