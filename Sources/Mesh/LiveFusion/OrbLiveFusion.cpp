@@ -62,10 +62,10 @@ OrbLiveFusion::~OrbLiveFusion()
     DetachDepthListener();
     DetachColorListener();
     StopWorker();
-    ReleaseTracker();
-    // The mesh and texturing workers call this object: they end before it goes.
+    // The mesh and texturing workers read the tracker: they end before it goes.
     StopMeshThread();
     StopTexturingThread();
+    ReleaseTracker();
 }
 
 std::unique_ptr<PerfTimer> OrbLiveFusion::NewTimer() const
@@ -251,6 +251,8 @@ void OrbLiveFusion::DetachColorListener()
 void OrbLiveFusion::Reset(bool clearVolume)
 {
     OrbFusion::Reset(clearVolume);
+    // The worker, which runs outside the fusion lock, finishes its slot first.
+    std::lock_guard<std::mutex> busy(m_workerBusy);
     std::lock_guard<std::recursive_mutex> fusion(FusionLock());
     if (FusionTracker* tracker = GetTracker())
         tracker->Reset(clearVolume);

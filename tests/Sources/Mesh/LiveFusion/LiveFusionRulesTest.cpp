@@ -390,3 +390,23 @@ TEST(LiveFusionRules, DevicesAndKind)
 }
 
 } // namespace
+
+namespace {
+
+// The listener lives on the device: a started fusion keeps it alive.
+TEST(LiveFusionRules, AStartedFusionKeepsItsDeviceUntilItGoes)
+{
+    auto device = std::make_shared<ComplexFakeDevice>("R1", 4, 2, 4, 2);
+    auto fusion = std::make_unique<OrbLiveFusion>();
+    fusion->SetDevice(device);
+    fusion->Start();
+    EXPECT_TRUE(fusion->IsRunning());
+    EXPECT_EQ(device->ListenerCount(), 1u);
+    std::weak_ptr<ComplexFakeDevice> watched = device;
+    device.reset();
+    EXPECT_FALSE(watched.expired()) << "the started fusion holds its device";
+    fusion.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
+} // namespace
