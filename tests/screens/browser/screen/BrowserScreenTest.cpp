@@ -1,25 +1,33 @@
 #include "tests/screens/browser/screen/BrowserScreenFixture.h"
 
+#include "formats/importedmodel/ImportedModelSession.h"
+#include "formats/session/file/MeshSessionFile.h"
 #include "formats/session/handlers/SessionHandlerImpl.h"
 #include "formats/vxm/IVXMContainer.h"
 #include "formats/vxmlegacy/SessionProbes.h"
 #include "screens/browser/items/LargeIconModel.h"
 #include "screens/browser/manager/FileBrowsingManager.h"
 #include "screens/sku/VexaEditSKU.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Utils/FileLocks/LockOrAsk.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/formats/vxmlegacy/LegacyPhotoWriter.h"
 #include "tests/screens/browser/support/SessionTree.h"
 #include "tests/viewmodes/support/ManagerFixture.h"
 #include "tests/viewmodes/support/RecordingMode.h"
+#include "widgets/inputs/BarCodeLineEdit.h"
+#include "widgets/numeric/VexaSearch.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeManager.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 using browsertest::BrowserScreenFixture;
 using screentest::BoxAnswer;
@@ -64,6 +72,34 @@ public:
     int LoadSession(IVexaSessionFile*) override { return 0; }
     bool SaveSession(IVexaSessionFile*) override { return true; }
 };
+
+std::shared_ptr<OrbTexturedMesh> Triangle(float x)
+{
+    auto mesh = std::make_shared<OrbTexturedMesh>();
+    for (int i = 0; i < 3; ++i) {
+        mesh->AddPosition({x + i, 0, 0});
+        mesh->AddNormal({0, 0, 1});
+        mesh->AddVertexRecord(i, i, -1, -1);
+    }
+    mesh->AddFace(0, 1, 2, -1);
+    return mesh;
+}
+
+// An imported-model session file with real meshes and a green picture.
+void WriteImportedModel(const QString& path, const QString& sku)
+{
+    orbsession::OrbImportedModelSession session;
+    session.SetImportedMesh(Triangle(0));
+    session.SetWorkingMesh(Triangle(10));
+    QImage picture(12, 9, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    session.SetPreview(picture);
+    session.sku = sku;
+    ImportedMeshSessionFile file;
+    ASSERT_TRUE(file.Create(path, 5));
+    ASSERT_TRUE(session.SaveSession(&file));
+    ASSERT_TRUE(file.Close());
+}
 
 class BrowserScreenTest : public BrowserScreenFixture
 {
@@ -215,6 +251,74 @@ TEST_F(BrowserScreenTest, SkuEditOfALegacy3DViewConvertsItFirst)
     EXPECT_EQ(StoredSku(path), "NEW-7");
     EXPECT_EQ(boxes->Texts().back(), "#SkuUpdatedSuccessfully");
     EXPECT_TRUE(LockFiles(m_root).isEmpty());
+}
+
+TEST_F(BrowserScreenTest, SkuEditOfAnImportedModelRewritesTheWholeFileKeepingItsPicture)
+{
+    auto boxes = ScriptedBoxes::Install();
+    const QString path = File("model.vxm");
+    WriteImportedModel(path, "M-1");
+    Enter(16);
+    ASSERT_EQ(m_screen->BrowsingManager()->GetItemsCount(), 1);
+    Select({0});
+    {
+        DialogScript sku("VexaEditSKU", {TypeSku("M-2")});
+        m_screen->OnEdit();
+        EXPECT_EQ(sku.StepsRun(), 1); // asked once
+    }
+    EXPECT_EQ(boxes->Texts(), std::vector<QString>{"#SkuUpdatedSuccessfully"});
+    ImportedMeshSessionFile file;
+    ASSERT_TRUE(file.Open(path, true));
+    orbsession::OrbImportedModelSession loaded;
+    ASSERT_EQ(loaded.LoadSession(&file), orbsession::kSessionLoaded);
+    EXPECT_EQ(loaded.sku, "M-2");
+    ASSERT_FALSE(loaded.Preview().isNull());
+    EXPECT_EQ(loaded.Preview().size(), QSize(12, 9));
+    EXPECT_EQ(QColor(loaded.Preview().pixel(5, 5)), QColor(Qt::green));
+    ASSERT_TRUE(loaded.WorkingMesh());
+    EXPECT_EQ(Item(0)->sku, "M-2");
+    EXPECT_TRUE(LockFiles(m_root).isEmpty());
+}
+
+TEST_F(BrowserScreenTest, TypingInTheSearchFiltersAtOnceAndKeepsTheFocus)
+{
+    auto boxes = ScriptedBoxes::Install();
+    browsertest::MakeSessionTree(m_root);
+    Enter(15);
+    QApplication::setActiveWindow(m_screen.get());
+    VexaSearch* search = m_screen->Search();
+    search->FocusInput();
+    auto count = [&] { return m_screen->BrowsingManager()->GetItemsCount(); };
+    // Typed keys reach the field one scanner burst gap late.
+    QTest::keyClicks(search->Field(), "ab");
+    ASSERT_TRUE(WaitUntil([&] { return search->GetText() == "ab" && count() == 1; }));
+    EXPECT_EQ(m_screen->Model()->rowCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), search->Field());
+    QTest::keyClicks(search->Field(), "zz");
+    ASSERT_TRUE(WaitUntil([&] { return search->GetText() == "abzz" && count() == 0; }));
+    EXPECT_FALSE(Ui().btnOpen->isEnabled());
+    search->Clear();
+    QTest::keyClick(search->Field(), Qt::Key_A);
+    ASSERT_TRUE(WaitUntil([&] { return count() == 2; }));
+    QTest::keyClick(search->Field(), Qt::Key_Backspace);
+    ASSERT_TRUE(WaitUntil([&] { return count() == 4; }));
+    EXPECT_TRUE(Ui().btnOpen->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), search->Field());
+}
+
+TEST_F(BrowserScreenTest, ARefusedOpenGivesTheControlsBack)
+{
+    auto boxes = ScriptedBoxes::Install();
+    browsertest::WriteLegacy(File("broken.vxm"), 5, "B-1", 8, 8);
+    Enter(16);
+    ASSERT_EQ(m_screen->BrowsingManager()->GetItemsCount(), 1);
+    // The file goes away: the session manager refuses it at once.
+    ASSERT_TRUE(QFile::remove(File("broken.vxm")));
+    Select({0});
+    m_screen->OnOpenSelected();
+    EXPECT_FALSE(boxes->Texts().empty());
+    EXPECT_TRUE(Ui().btnOpen->isEnabled());
+    EXPECT_TRUE(Ui().btnClose->isEnabled());
 }
 
 TEST_F(BrowserScreenTest, TheHeldSessionCanBeNeitherDeletedNorRenamed)
