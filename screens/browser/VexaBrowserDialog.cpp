@@ -271,13 +271,13 @@ void VexaBrowserDialog::OnOpenSelected()
         QPointer<VexaBrowserDialog> self(this);
         if (!m_sessionManager->Open(item->path, [self](bool success) {
                 if (self)
-                    self->OnSessionOpened(success);
+                    self->OnSessionOpenEnded(success);
             }))
             EnableButtons(true);
     });
 }
 
-void VexaBrowserDialog::OnSessionOpened(bool)
+void VexaBrowserDialog::OnSessionOpenEnded(bool)
 {
     EnableButtons(true);
 }

@@ -60,7 +60,7 @@ public slots:
     void OnShowTableView();
     void OnSearchEdited(const QString& text);
     void OnBrowserLoadingFinished();
-    void OnSessionOpened(bool success);
+    void OnSessionOpenEnded(bool success);
     void OnUpdateLoadingProgress(float fraction);
 
 protected:
