@@ -5,6 +5,7 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/support/ManagerFixture.h"
 #include "viewmodes/core/Components.h"
 #include "viewmodes/core/ModeHistory.h"
@@ -12,10 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QItemSelectionModel>
-#include <QTimer>
 
 using namespace viewmodetest;
 
@@ -23,16 +21,7 @@ namespace browsertest {
 
 bool BrowserScreenFixture::WaitUntil(const std::function<bool()>& done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return velmoratest::WaitUntil(done);
 }
 
 void BrowserScreenFixture::SetUp()
