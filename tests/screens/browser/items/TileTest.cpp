@@ -223,10 +223,11 @@ TEST(SessionItemDelegateTest, TileGeometry)
     for (int y = 7; y < 172; ++y)
         for (int x = 7; x < 162; ++x) {
             const bool inked = plain.pixel(x, y) != white;
-            if (text.contains(x, y))
+            if (text.contains(x, y)) {
                 textPixels += inked;
-            else if (!previewBox.contains(x, y))
+            } else if (!previewBox.contains(x, y)) {
                 ASSERT_FALSE(inked) << x << "," << y;
+            }
         }
     EXPECT_GT(textPixels, 50);
 }
