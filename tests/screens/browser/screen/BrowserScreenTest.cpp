@@ -7,6 +7,8 @@
 #include "formats/vxmlegacy/SessionProbes.h"
 #include "screens/browser/items/LargeIconModel.h"
 #include "screens/browser/manager/FileBrowsingManager.h"
+#include "screens/naming/NameVXMView.h"
+#include "screens/sessionmanager/VexaSessionManager.h"
 #include "screens/sku/VexaEditSKU.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Utils/FileLocks/LockOrAsk.h"
@@ -319,6 +321,44 @@ TEST_F(BrowserScreenTest, ARefusedOpenGivesTheControlsBack)
     EXPECT_FALSE(boxes->Texts().empty());
     EXPECT_TRUE(Ui().btnOpen->isEnabled());
     EXPECT_TRUE(Ui().btnClose->isEnabled());
+}
+
+TEST_F(BrowserScreenTest, RenamingMovesTheFileAndRenamesTheTile)
+{
+    auto boxes = ScriptedBoxes::Install();
+    browsertest::MakeSessionTree(m_root);
+    Enter(15);
+    const int chair = PositionOf("Chair");
+    Select({chair});
+    {
+        DialogScript name("NameVXMView", {[](QWidget* dialog) {
+                              auto* view = static_cast<NameVXMView*>(dialog);
+                              view->SetName(QStringLiteral("armchair"));
+                              view->SaveButton()->click();
+                          }});
+        m_screen->OnRename();
+        EXPECT_EQ(name.StepsRun(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(File("Chair.vxm")));
+    EXPECT_EQ(StoredSku(File("armchair.vxm")), "CHAIR-AB");
+    EXPECT_EQ(Item(chair)->name, "armchair");
+    EXPECT_EQ(QFileInfo(Item(chair)->path), QFileInfo(File("armchair.vxm")));
+    EXPECT_TRUE(LockFiles(m_root).isEmpty());
+    EXPECT_TRUE(boxes->Texts().empty() || boxes->Texts() == std::vector<QString>{"#VexaBrowserHasNewFormatScans"});
+}
+
+TEST_F(BrowserScreenTest, AStartedOpenGivesTheControlsBackWhenItEnds)
+{
+    auto boxes = ScriptedBoxes::Install();
+    WriteImportedModel(File("model.vxm"), "M-1");
+    Enter(16);
+    Select({0});
+    m_screen->OnOpenSelected();
+    EXPECT_FALSE(Ui().btnOpen->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return Ui().btnOpen->isEnabled() && !m_screen->SessionManager()->IsBusy(); }));
+    auto* target = static_cast<viewmodetest::RecordingMode*>(GetViewModeManager()->ModeForViewModeId(32));
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->openedWithSession);
 }
 
 TEST_F(BrowserScreenTest, TheHeldSessionCanBeNeitherDeletedNorRenamed)
