@@ -18,10 +18,7 @@ IBrowserDialog::IBrowserDialog(ListenersInfo listeners)
 {
 }
 
-IBrowserDialog::~IBrowserDialog()
-{
-    delete m_delegate;
-}
+IBrowserDialog::~IBrowserDialog() = default;
 
 void IBrowserDialog::CloseTable()
 {
@@ -37,7 +34,7 @@ void IBrowserDialog::CloseTable()
 void IBrowserDialog::BuildTable(QFrame* frame)
 {
     CreateModel(frame);
-    CreateDelegate(this);
+    CreateDelegate(frame);
     CreateTableView(frame);
     ConnectTable();
 }
@@ -48,10 +45,12 @@ void IBrowserDialog::CreateModel(QWidget* parent)
         m_model = new LargeIconModel(parent);
 }
 
-void IBrowserDialog::CreateDelegate(QObject*)
+void IBrowserDialog::CreateDelegate(QObject* parent)
 {
+    // Lives as long as the table beside it, which may outlive the screen
+    // inside the mode's page area.
     if (!m_delegate)
-        m_delegate = new SessionItemDelegate(nullptr);
+        m_delegate = new SessionItemDelegate(parent);
 }
 
 void IBrowserDialog::CreateTableView(QFrame* frame)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/browser/items/LargeIconModel.h"
+#include "screens/browser/items/SessionItemDelegate.h"
 #include "screens/browser/items/VexaTableView.h"
 #include "viewmodes/dialogs/IModeDialog.h"
 
@@ -8,11 +10,9 @@
 #include <functional>
 #include <vector>
 
-class LargeIconModel;
 class QFrame;
 class QLayout;
 class QTableView;
-class SessionItemDelegate;
 class VexaSearch;
 
 // The base of the browser screens: a mode screen showing entries as tiles
@@ -70,7 +70,7 @@ protected:
     static void ApplyBrowserLightPanelStyle(QWidget* widget);
 
     QPointer<VexaTableView> m_tableView;
-    LargeIconModel* m_model = nullptr;
-    SessionItemDelegate* m_delegate = nullptr;
+    QPointer<LargeIconModel> m_model;
+    QPointer<SessionItemDelegate> m_delegate;
     VexaSearch* m_search = nullptr;
 };

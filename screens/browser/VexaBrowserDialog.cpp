@@ -56,6 +56,7 @@ VexaBrowserDialog::VexaBrowserDialog(ListenersInfo listeners)
     , m_browsingManager(std::make_shared<FileBrowsingManager>())
 {
     m_ui.SetupUi(this);
+    m_mainWidget = m_ui.MainWidget;
     m_ui.btnOpen->setText(TranslatorButton::Tr(QStringLiteral("Open session")));
     AddSearchWidget(m_ui.frameSearch->layout());
     connect(m_search, &VexaSearch::SearchEdited, this, &VexaBrowserDialog::OnSearchEdited);
@@ -82,6 +83,9 @@ VexaBrowserDialog::~VexaBrowserDialog()
     // The loaders report through this screen: they end before it does.
     m_browsingManager->SetProgressCallback({});
     m_browsingManager->Clear();
+    // The content sits in the mode's page area once placed; it goes with
+    // the screen all the same.
+    delete m_mainWidget.data();
 }
 
 QWidget* VexaBrowserDialog::ViewWidget()

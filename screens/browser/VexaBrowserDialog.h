@@ -78,6 +78,7 @@ private:
     void LeaveEmpty();
 
     VexaBrowserForm m_ui;
+    QPointer<QWidget> m_mainWidget;
     std::unique_ptr<VexaSessionManager> m_sessionManager;
     std::shared_ptr<ISessionHandler> m_handler;
     std::shared_ptr<FileBrowsingManager> m_browsingManager;
