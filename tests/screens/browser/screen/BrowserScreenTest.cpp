@@ -211,8 +211,14 @@ TEST_F(BrowserScreenTest, SkuEditWritesOnlyAChangedSku)
     EXPECT_TRUE(LockFiles(m_root).isEmpty());
 
     {
-        DialogScript changed("VexaEditSKU", {TypeSku("NEW-9")});
+        // While the operator types, the file is locked.
+        QStringList locksWhileAsking;
+        DialogScript changed("VexaEditSKU", {[&](QWidget* dialog) {
+                                 locksWhileAsking = LockFiles(m_root);
+                                 TypeSku("NEW-9")(dialog);
+                             }});
         m_screen->OnEdit();
+        EXPECT_EQ(locksWhileAsking, QStringList{"b_view.vxm.lock"});
     }
     EXPECT_EQ(StoredSku(path), "NEW-9");
     EXPECT_EQ(Item(view)->sku, "NEW-9");
