@@ -1464,4 +1464,87 @@
         <translation>Submit</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#VexaBrowserNoSavedScans</source>
+        <translation>There are no saved sessions to show.</translation>
+    </message>
+    <message>
+        <source>#VexaBrowserHasNewFormatScans</source>
+        <translation>Some sessions were saved by a newer version of the program and are not shown.</translation>
+    </message>
+    <message>
+        <source>#VexaBrowserNoSelectedFiles</source>
+        <translation>Select a session first.</translation>
+    </message>
+    <message>
+        <source>#UnavailableForMultipleSelection</source>
+        <translation>This action works on one session only. Select a single session.</translation>
+    </message>
+    <message>
+        <source>#DeleteSessionQuestion</source>
+        <translation>Delete the selected session?</translation>
+    </message>
+    <message>
+        <source>#DeleteSessionsQuestion</source>
+        <translation>Delete the %1 selected sessions?</translation>
+    </message>
+    <message>
+        <source>#SkuUpdatedSuccessfully</source>
+        <translation>The SKU has been updated.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Loading session: error</source>
+        <translation>The session could not be loaded.</translation>
+    </message>
+    <message>
+        <source>Saving session: error</source>
+        <translation>The session could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Open session</source>
+        <translation>Open session</translation>
+    </message>
+</context>
+<context>
+    <name>VexaBrowser</name>
+    <message>
+        <source>3D Scanning mode</source>
+        <translation>3D Scanning mode</translation>
+    </message>
+    <message>
+        <source>Open session</source>
+        <translation>Open session</translation>
+    </message>
+    <message>
+        <source>Edit SKU</source>
+        <translation>Edit SKU</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete session</source>
+        <translation>Delete session</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>

@@ -2161,4 +2161,87 @@ setup and software.</source>
         <translation>Отправить</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#VexaBrowserNoSavedScans</source>
+        <translation>Нет сохранённых сеансов.</translation>
+    </message>
+    <message>
+        <source>#VexaBrowserHasNewFormatScans</source>
+        <translation>Некоторые сеансы сохранены более новой версией программы и не показаны.</translation>
+    </message>
+    <message>
+        <source>#VexaBrowserNoSelectedFiles</source>
+        <translation>Сначала выберите сеанс.</translation>
+    </message>
+    <message>
+        <source>#UnavailableForMultipleSelection</source>
+        <translation>Это действие выполняется только для одного сеанса. Выберите один сеанс.</translation>
+    </message>
+    <message>
+        <source>#DeleteSessionQuestion</source>
+        <translation>Удалить выбранный сеанс?</translation>
+    </message>
+    <message>
+        <source>#DeleteSessionsQuestion</source>
+        <translation>Удалить выбранные сеансы (%1)?</translation>
+    </message>
+    <message>
+        <source>#SkuUpdatedSuccessfully</source>
+        <translation>Артикул обновлён.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Loading session: error</source>
+        <translation>Не удалось загрузить сеанс.</translation>
+    </message>
+    <message>
+        <source>Saving session: error</source>
+        <translation>Не удалось сохранить сеанс.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Ожидание</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Open session</source>
+        <translation>Открыть сеанс</translation>
+    </message>
+</context>
+<context>
+    <name>VexaBrowser</name>
+    <message>
+        <source>3D Scanning mode</source>
+        <translation>Режим 3D-сканирования</translation>
+    </message>
+    <message>
+        <source>Open session</source>
+        <translation>Открыть сеанс</translation>
+    </message>
+    <message>
+        <source>Edit SKU</source>
+        <translation>Изменить артикул</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Delete session</source>
+        <translation>Удалить сеанс</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
 </TS>

@@ -84,7 +84,8 @@ bool OrbImportedModelSession::SaveSession(IVexaSessionFile* file)
         return false;
     QImage picture;
     const bool untextured = workingMesh->textures.empty() || workingMesh->TexCoords().empty();
-    RenderSystem::Instance().TakeMeshScreenshot(picture, untextured, Qt::white);
+    if (!keepStoredPreview)
+        RenderSystem::Instance().TakeMeshScreenshot(picture, untextured, Qt::white);
     if (picture.isNull())
         picture = preview;
     if (picture.isNull())

@@ -39,6 +39,9 @@ public:
     void Reset() override;
 
     uint64_t vertexBudget = 0;
+    // Saves the loaded picture instead of a screenshot of the mesh view
+    // (a re-save that changes only what the file says, such as its SKU).
+    bool keepStoredPreview = false;
 
 private:
     mutable std::mutex m_mutex;

@@ -16,6 +16,8 @@ public:
 
     // Opens the archive at the work path and stages the key entry.
     bool Start();
+    // The format version written into the info; the current one by default.
+    void SetVersionText(std::string text) { m_version = std::move(text); }
 
     bool Save(std::function<void(double)> progress) override;
     bool SetParametersText(const std::string& text) override;

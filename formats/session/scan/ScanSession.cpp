@@ -84,7 +84,8 @@ bool OrbScanSession::SaveSession(IVexaSessionFile* file)
     if (scan == nullptr || !m_scanData->fusion || !m_scanData->parameters)
         return false;
     QImage picture;
-    RenderSystem::Instance().TakeMeshScreenshot(picture, false, Qt::white);
+    if (!keepStoredPreview)
+        RenderSystem::Instance().TakeMeshScreenshot(picture, false, Qt::white);
     if (picture.isNull())
         picture = preview;
     if (picture.isNull())

@@ -50,6 +50,9 @@ public:
     ScanData& GetScanData() { return *m_scanData; }
     DeviceInfo deviceInfo;
     QImage preview;
+    // Saves the loaded picture instead of a screenshot of the mesh view
+    // (a re-save that changes only what the file says, such as its SKU).
+    bool keepStoredPreview = false;
 
 private:
     std::unique_ptr<ScanData> m_scanData;

@@ -120,6 +120,11 @@ bool VexaDataFolders::EnsureView3DFolder(QWidget* parent)
     return EnsureFolder(parent, [] { return DataPaths::View3D(); });
 }
 
+bool VexaDataFolders::AskFolder(QWidget* parent)
+{
+    return EnsureFolder(parent, [] { return DataPaths::VXMDir(); });
+}
+
 void VexaDataFolders::Browse(QLineEdit* edit)
 {
     const QString chosen = FileDialogs::GetExistingDirectory(this, windowTitle(), QDir::fromNativeSeparators(edit->text()));

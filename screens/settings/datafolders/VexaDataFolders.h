@@ -34,6 +34,8 @@ public:
     static bool EnsureTurntableScansFolder(QWidget* parent);
     static bool EnsureImportedModelsFolder(QWidget* parent);
     static bool EnsureView3DFolder(QWidget* parent);
+    // The same loop for the VXM folder itself: true once it is accessible.
+    static bool AskFolder(QWidget* parent);
     // "#CantAccessPath" with the folder, on the GUI thread; any thread.
     static void ShowCantAccessPath(const QString& folder);
 

@@ -14,6 +14,7 @@
 #include "tests/formats/session/photo/PhotoFixture.h"
 #include "tests/formats/vxmlegacy/LegacyPhotoWriter.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/support/ManagerFixture.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
@@ -54,7 +55,6 @@ void Write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Runs the event loop until the condition holds (or a generous bound).
 // The box texts other than the free-space warning, which a busy machine's
 // disk may bring up at any open.
 std::vector<QString> WithoutSpaceWarning(std::vector<QString> texts)
@@ -64,19 +64,7 @@ std::vector<QString> WithoutSpaceWarning(std::vector<QString> texts)
     return texts;
 }
 
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
+using velmoratest::WaitUntil;
 
 // A session of no particular kind: enough for its path and SKU.
 class PlainSession : public orbsession::ICurrentSession
