@@ -1,0 +1,140 @@
+// Screenshots of the render widget showing simulated Intel cameras, which
+// stream a wall 1.5 m in front of them: one R200 in the sensor view (colour,
+// then combined with depth) and two R200s side by side in the multi-sensor
+// view. The pictures are kept in the test's working folder.
+#include "tests/render/rendersystem/RecordFixture.h"
+
+#include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
+#include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
+#include "Sources/Utils/SettingsGroups/SettingsAggregate.h"
+#include "render/deviceupdater/DeviceUpdater.h"
+#include "render/modes/CameraModes.h"
+#include "render/modes/SensorViewMode.h"
+#include "render/objects/RenderObjects.h"
+#include "render/views/DeviceView.h"
+
+#include <cmath>
+
+using namespace recordtest;
+
+namespace {
+
+QColor GradientAt(double t)
+{
+    static const QImage gradient
+        = QImage(QStringLiteral(":/VexaRender/Textures/gradient01.bmp")).convertToFormat(QImage::Format_RGB32);
+    const double x = t * gradient.width() - 0.5;
+    const int x0 = qBound(0, int(std::floor(x)), gradient.width() - 1);
+    const int x1 = qMin(x0 + 1, gradient.width() - 1);
+    const double f = qBound(0.0, x - x0, 1.0);
+    const QColor a(gradient.pixel(x0, 0));
+    const QColor b(gradient.pixel(x1, 0));
+    auto lerp = [f](int p, int q) { return int(std::lround(p + (q - p) * f)); };
+    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()));
+}
+
+const double kWallT = 0.7 / 2.2; // 1.5 m on the R200's 0.8 to 3.0 m
+
+class SimulatedScreens : public RenderRecord
+{
+protected:
+    void SetUp() override
+    {
+        RenderRecord::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SettingsAggregate::Instance().IntelModel.Update([](IntelModelParams& p) { p.CurrentModel = "R200"; });
+        simrs::HardwareDescription hw = simrs::BuiltInHardware();
+        hw.cameras = {simrs::DefaultCamera(simrs::kModelR200, "R1"), simrs::DefaultCamera(simrs::kModelR200, "R2")};
+        hw.noiseSigmaMm = 0.0;
+        simscene::Primitive wall;
+        wall.center = Eigen::Vector3d(0.0, 0.0, 1.5);
+        wall.texture.colorA = Eigen::Vector3d(0.7, 0.6, 0.5);
+        hw.scene.primitives = {wall};
+        simrs::SimulatedHardware::Instance().Install(hw);
+        intel = std::make_unique<devicecreator::IntelManager>();
+        ASSERT_EQ(intel->Count(), 2);
+        for (int i = 0; i < 2; ++i) {
+            cameras.push_back(intel->GetDevice(i));
+            ASSERT_TRUE(cameras.back());
+            ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(cameras.back()));
+            record().GetDeviceUpdater()->SetDevice(cameras.back());
+        }
+    }
+    void TearDown() override
+    {
+        for (const auto& camera : cameras)
+            camera->Close();
+        if (record().GetDeviceUpdater())
+            record().GetDeviceUpdater()->Reset();
+        cameras.clear();
+        RecDeviceManager::Instance().ClearDevices();
+        intel.reset();
+        simrs::SimulatedHardware::Instance().Install(simrs::BuiltInHardware());
+        RenderRecord::TearDown();
+    }
+
+    // Renders until the camera's three textures exist and every view of the
+    // mode shows one (the frames arrive on the camera's own threads).
+    bool RenderUntilShown(RenderMode& mode, const std::vector<std::shared_ptr<IRecDevice>>& shown)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            RenderFrame();
+            bool ready = true;
+            for (const auto& camera : shown)
+                ready = ready && record().GetDeviceUpdater()->GetColorTexture(camera)
+                    && record().GetDeviceUpdater()->GetDepthTexture(camera)
+                    && record().GetDeviceUpdater()->GetMapTexture(camera);
+            for (size_t i = 0; ready && i < mode.GetViewSet().ViewCount(); ++i)
+                ready = mode.GetViewSet().GetView(i)->GetRenderObject()->GetPart(0)->GetTexture(0) != nullptr;
+            if (ready) {
+                Settle();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<devicecreator::IntelManager> intel;
+    std::vector<std::shared_ptr<IRecDevice>> cameras;
+};
+
+} // namespace
+
+TEST_F(SimulatedScreens, OneR200InColourThenCombinedAndTwoSideBySide)
+{
+    SensorViewMode& sensor = modes().GetSensorViewMode();
+    sensor.SetDevice(cameras[0]);
+    modes().SwitchMode(SensorViewKind);
+    ASSERT_TRUE(cameras[0]->Open(true, true, 3));
+    ASSERT_TRUE(RenderUntilShown(sensor, {cameras[0]}));
+    const QImage colourShot = ReadSurface();
+    Save(colourShot, "simulated-r200-colour");
+    const VexaRender::IView& view = *sensor.GetViewSet().GetPanel()->GetView(0);
+    const QColor wall = At(colourShot, view, 0.5, 0.5);
+
+    sensor.SetDepthView(true);
+    Settle();
+    const QImage combinedShot = ReadSurface();
+    Save(combinedShot, "simulated-r200-combined");
+    const QColor g = GradientAt(kWallT);
+    const QColor mixed((wall.red() + g.red()) / 2, (wall.green() + g.green()) / 2, (wall.blue() + g.blue()) / 2);
+    EXPECT_TRUE(Near(At(combinedShot, view, 0.5, 0.5), mixed, 3));
+
+    MultiSensorViewMode& multi = modes().GetMultiSensorViewMode();
+    multi.BuildDeviceViews();
+    modes().SwitchMode(MultiSensorViewKind);
+    ASSERT_TRUE(cameras[1]->Open(true, true, 3));
+    ASSERT_TRUE(RenderUntilShown(multi, cameras));
+    const QImage twoShot = ReadSurface();
+    Save(twoShot, "simulated-two-sensors");
+    auto panel = multi.GetViewSet().GetPanel();
+    ASSERT_EQ(panel->ViewCount(), 4);
+    for (int depthView : {1, 3}) {
+        SCOPED_TRACE(depthView);
+        EXPECT_TRUE(Near(At(twoShot, *panel->GetView(depthView), 0.5, 0.5), g, 2)) << "the wall at 1.5 m";
+    }
+}
