@@ -1,7 +1,9 @@
 // Screenshots of the render widget showing simulated Intel cameras, which
 // stream a wall 1.5 m in front of them: one R200 in the sensor view (colour,
-// then combined with depth) and two R200s side by side in the multi-sensor
-// view. The pictures are kept in the test's working folder.
+// then combined with depth), then beside a second depth sensor in the
+// multi-sensor view (the Intel layer holds one camera session, so the second
+// sensor is a plain depth sensor). The pictures are kept in the test's
+// working folder.
 #include "tests/render/rendersystem/RecordFixture.h"
 
 #include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
@@ -45,7 +47,7 @@ protected:
             return;
         SettingsAggregate::Instance().IntelModel.Update([](IntelModelParams& p) { p.CurrentModel = "R200"; });
         simrs::HardwareDescription hw = simrs::BuiltInHardware();
-        hw.cameras = {simrs::DefaultCamera(simrs::kModelR200, "R1"), simrs::DefaultCamera(simrs::kModelR200, "R2")};
+        hw.cameras = {simrs::DefaultCamera(simrs::kModelR200, "R1")};
         hw.noiseSigmaMm = 0.0;
         simscene::Primitive wall;
         wall.center = Eigen::Vector3d(0.0, 0.0, 1.5);
@@ -53,12 +55,13 @@ protected:
         hw.scene.primitives = {wall};
         simrs::SimulatedHardware::Instance().Install(hw);
         intel = std::make_unique<devicecreator::IntelManager>();
-        ASSERT_EQ(intel->Count(), 2);
-        for (int i = 0; i < 2; ++i) {
-            cameras.push_back(intel->GetDevice(i));
-            ASSERT_TRUE(cameras.back());
-            ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(cameras.back()));
-            record().GetDeviceUpdater()->SetDevice(cameras.back());
+        ASSERT_EQ(intel->Count(), 1);
+        cameras.push_back(intel->GetDevice(0));
+        cameras.push_back(std::make_shared<velmoratest::FakeDevice>("S2", 1));
+        for (const auto& camera : cameras) {
+            ASSERT_TRUE(camera);
+            ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(camera));
+            record().GetDeviceUpdater()->SetDevice(camera);
         }
     }
     void TearDown() override
@@ -104,7 +107,7 @@ protected:
 
 } // namespace
 
-TEST_F(SimulatedScreens, OneR200InColourThenCombinedAndTwoSideBySide)
+TEST_F(SimulatedScreens, AnR200InColourThenCombinedThenBesideASecondSensor)
 {
     SensorViewMode& sensor = modes().GetSensorViewMode();
     sensor.SetDevice(cameras[0]);
@@ -127,14 +130,13 @@ TEST_F(SimulatedScreens, OneR200InColourThenCombinedAndTwoSideBySide)
     MultiSensorViewMode& multi = modes().GetMultiSensorViewMode();
     multi.BuildDeviceViews();
     modes().SwitchMode(MultiSensorViewKind);
-    ASSERT_TRUE(cameras[1]->Open(true, true, 3));
-    ASSERT_TRUE(RenderUntilShown(multi, cameras));
+    SendPixels(cameras[1]->GetColorFrame(), {30, 160, 60});
+    SendPixels(cameras[1]->GetDepthFrame(), {0x58, 0x02}); // 600 mm
+    ASSERT_TRUE(RenderUntilShown(multi, {cameras[0]}));
     const QImage twoShot = ReadSurface();
     Save(twoShot, "simulated-two-sensors");
     auto panel = multi.GetViewSet().GetPanel();
     ASSERT_EQ(panel->ViewCount(), 4);
-    for (int depthView : {1, 3}) {
-        SCOPED_TRACE(depthView);
-        EXPECT_TRUE(Near(At(twoShot, *panel->GetView(depthView), 0.5, 0.5), g, 2)) << "the wall at 1.5 m";
-    }
+    EXPECT_TRUE(Near(At(twoShot, *panel->GetView(1), 0.5, 0.5), g, 2)) << "the wall at 1.5 m";
+    EXPECT_TRUE(Near(At(twoShot, *panel->GetView(3), 0.5, 0.5), GradientAt(0.5), 3)) << "600 mm on 0.4 to 0.8 m";
 }
