@@ -17,20 +17,6 @@ namespace {
 const QColor kColour(200, 40, 100);
 
 // The gradient the programs sample, linearly between its columns.
-QColor GradientAt(double t)
-{
-    static const QImage gradient
-        = QImage(QStringLiteral(":/VexaRender/Textures/gradient01.bmp")).convertToFormat(QImage::Format_RGB32);
-    const double x = t * gradient.width() - 0.5;
-    const int x0 = qBound(0, int(std::floor(x)), gradient.width() - 1);
-    const int x1 = qMin(x0 + 1, gradient.width() - 1);
-    const double f = qBound(0.0, x - x0, 1.0);
-    const QColor a(gradient.pixel(x0, 0));
-    const QColor b(gradient.pixel(x1, 0));
-    auto lerp = [f](int p, int q) { return int(std::lround(p + (q - p) * f)); };
-    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()));
-}
-
 QColor Mix(const QColor& a, const QColor& b, double w)
 {
     auto m = [w](int p, int q) { return int(std::lround(p * (1 - w) + q * w)); };
@@ -52,7 +38,7 @@ constexpr std::uint16_t kBandDepth[kBands] = {0, 800, 3000, 5000, 1500};
 ComplexBuffers BandedFrame()
 {
     const int w = kBands * kBand, h = 48;
-    ComplexBuffers buffers(w, h, w, h);
+    ComplexBuffers buffers(w, h, w, h, 0, 0);
     buffers.FillColour(std::uint8_t(kColour.red()), std::uint8_t(kColour.green()), std::uint8_t(kColour.blue()));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -73,11 +59,9 @@ protected:
         RenderRecord::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        set = std::make_unique<ModeViewSet>(record().Manager(), record().GetDeviceUpdater(),
-                                            record().GetFusionUpdater());
+        set = NewViewSet();
         set->GetPanel()->SetColumns(1);
         set->Activate();
-        record().GetDeviceUpdater()->SetFramesOnDemand(false);
     }
     void TearDown() override
     {

@@ -18,9 +18,7 @@ protected:
         RenderRecord::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        set = std::make_unique<ModeViewSet>(record().Manager(), record().GetDeviceUpdater(),
-                                            record().GetFusionUpdater());
-        record().GetDeviceUpdater()->SetFramesOnDemand(false);
+        set = NewViewSet();
     }
     void TearDown() override
     {

@@ -2,11 +2,11 @@
 
 // The render record built for real on the X server's OpenGL, its widget
 // shown, with fake capture devices that announce frames of known pixels.
-#include "Sources/Device/ComplexFrame.h"
-#include "Sources/Device/ComplexFrameListeners.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "render/deviceupdater/DeviceUpdater.h"
 #include "render/modes/RenderModes.h"
+#include "render/viewsets/ModeViewSet.h"
 #include "render/multiview/MultiView.h"
 #include "render/multiview/View.h"
 #include "render/surface/RenderSurface.h"
@@ -15,6 +15,8 @@
 #include "render/widget/RenderWidget.h"
 #include "render/widget/RenderWindow.h"
 #include "tests/Sources/Device/FakeDevice.h"
+#include "tests/render/support/ComplexDevice.h"
+#include "tests/render/support/SurfaceReadback.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,79 +27,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
 namespace recordtest {
 
-// A depth camera that delivers complex frames (colour, depth and the
-// colour-to-depth map) to its listeners, with a chosen camera model.
-class ComplexDevice : public velmoratest::FakeDevice
-{
-public:
-    ComplexDevice(const std::string& identifier, int kind, int cameraModel)
-        : FakeDevice(identifier, kind)
-        , m_model(cameraModel)
-    {
-    }
-    int GetCameraModel() const override { return m_model; }
-    void AddComplexFrameListener(IComplexFrameListener* listener, bool append) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        complexframes::AddListener(m_listeners, listener, append);
-    }
-    void RemoveComplexFrameListener(IComplexFrameListener* listener) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        complexframes::RemoveListener(m_listeners, listener);
-    }
-    void Announce(const ComplexFrame& frame)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (IComplexFrameListener* listener : m_listeners)
-            listener->OnComplexFrame(&frame);
-    }
-
-private:
-    int m_model;
-    std::mutex m_mutex;
-    std::vector<IComplexFrameListener*> m_listeners;
-};
-
-// One complex frame: colour RGB, depth in millimetres, map in depth-texture
-// coordinates; all filled with one value, changed by the test as it likes.
-struct ComplexBuffers
-{
-    ComplexBuffers(int cw, int ch, int dw, int dh)
-        : colour(std::size_t(cw) * ch * 3, 0)
-        , depth(std::size_t(dw) * dh, 0)
-        , map(std::size_t(cw) * ch * 2, 0.5f)
-    {
-        frame.colour = colour.data();
-        frame.depth = depth.data();
-        frame.inverseUVMap = map.data();
-        frame.colourWidth = cw;
-        frame.colourHeight = ch;
-        frame.colourBytes = cw * ch * 3;
-        frame.depthWidth = dw;
-        frame.depthHeight = dh;
-        frame.depthBytes = dw * dh * 2;
-        frame.inverseUVBytes = cw * ch * 8;
-    }
-    void FillColour(std::uint8_t r, std::uint8_t g, std::uint8_t b)
-    {
-        for (std::size_t i = 0; i < colour.size(); i += 3) {
-            colour[i] = r;
-            colour[i + 1] = g;
-            colour[i + 2] = b;
-        }
-    }
-    std::vector<std::uint8_t> colour;
-    std::vector<std::uint16_t> depth;
-    std::vector<float> map;
-    ComplexFrame frame;
-};
+using feedertest::ComplexBuffers;
+using feedertest::ComplexDevice;
 
 // Sends one picture of the frame's format, every byte of the pattern's
 // pixel repeated.
@@ -152,6 +90,14 @@ protected:
         record().Release();
     }
 
+    // A view set of its own over the record's manager and feeders.
+    static std::unique_ptr<ModeViewSet> NewViewSet()
+    {
+        record().GetDeviceUpdater()->SetFramesOnDemand(false);
+        return std::make_unique<ModeViewSet>(record().Manager(), record().GetDeviceUpdater(),
+                                             record().GetFusionUpdater());
+    }
+
     static RenderSystem& record() { return RenderSystem::Instance(); }
     static RenderModes& modes() { return *record().GetRenderModes(); }
     static VexaRender::MultiViewImp& multiView()
@@ -186,19 +132,7 @@ protected:
             RenderFrame();
     }
 
-    QImage ReadSurface()
-    {
-        VexaRender::RenderManager* manager = record().Manager();
-        manager->MakeCurrent();
-        QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
-        const QSize size = widget->GetPixelSize();
-        QImage image(size, QImage::Format_RGBA8888);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        return image.mirrored().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage ReadSurface() { return rendertest::ReadSurface(*record().Manager(), widget->GetPixelSize()); }
 
     // The pixel at a fraction of a view of the active panel.
     static QColor At(const QImage& shot, const VexaRender::IView& view, double fx, double fy)
@@ -215,6 +149,22 @@ protected:
 
     VexaRender::RenderWidget* widget = nullptr;
 };
+
+// The pool's hue gradient as the programs sample it: linearly between its
+// columns, at (t, 0.5).
+inline QColor GradientAt(double t)
+{
+    static const QImage gradient
+        = QImage(QStringLiteral(":/VexaRender/Textures/gradient01.bmp")).convertToFormat(QImage::Format_RGB32);
+    const double x = t * gradient.width() - 0.5;
+    const int x0 = qBound(0, int(std::floor(x)), gradient.width() - 1);
+    const int x1 = qMin(x0 + 1, gradient.width() - 1);
+    const double f = qBound(0.0, x - x0, 1.0);
+    const QColor a(gradient.pixel(x0, 0));
+    const QColor b(gradient.pixel(x1, 0));
+    auto lerp = [f](int p, int q) { return int(std::lround(p + (q - p) * f)); };
+    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()));
+}
 
 // Each channel within the tolerance.
 inline ::testing::AssertionResult Near(const QColor& actual, const QColor& expected, int tolerance)

@@ -21,20 +21,6 @@ using namespace recordtest;
 
 namespace {
 
-QColor GradientAt(double t)
-{
-    static const QImage gradient
-        = QImage(QStringLiteral(":/VexaRender/Textures/gradient01.bmp")).convertToFormat(QImage::Format_RGB32);
-    const double x = t * gradient.width() - 0.5;
-    const int x0 = qBound(0, int(std::floor(x)), gradient.width() - 1);
-    const int x1 = qMin(x0 + 1, gradient.width() - 1);
-    const double f = qBound(0.0, x - x0, 1.0);
-    const QColor a(gradient.pixel(x0, 0));
-    const QColor b(gradient.pixel(x1, 0));
-    auto lerp = [f](int p, int q) { return int(std::lround(p + (q - p) * f)); };
-    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()));
-}
-
 const double kWallT = 0.7 / 2.2; // 1.5 m on the R200's 0.8 to 3.0 m
 
 class SimulatedScreens : public RenderRecord
@@ -101,6 +87,21 @@ protected:
         return false;
     }
 
+    // Renders until the view's middle pixel is the expected colour (the
+    // camera's next frames carry the depth and map it needs); the last frame.
+    QImage RenderUntilMiddleIs(const VexaRender::IView& view, const QColor& expected, int tolerance)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QImage shot;
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            RenderFrame();
+            shot = ReadSurface();
+        } while (!Near(At(shot, view, 0.5, 0.5), expected, tolerance) && waited.elapsed() < 30000);
+        return shot;
+    }
+
     std::unique_ptr<devicecreator::IntelManager> intel;
     std::vector<std::shared_ptr<IRecDevice>> cameras;
 };
@@ -120,11 +121,10 @@ TEST_F(SimulatedScreens, AnR200InColourThenCombinedThenBesideASecondSensor)
     const QColor wall = At(colourShot, view, 0.5, 0.5);
 
     sensor.SetDepthView(true);
-    Settle();
-    const QImage combinedShot = ReadSurface();
-    Save(combinedShot, "simulated-r200-combined");
     const QColor g = GradientAt(kWallT);
     const QColor mixed((wall.red() + g.red()) / 2, (wall.green() + g.green()) / 2, (wall.blue() + g.blue()) / 2);
+    const QImage combinedShot = RenderUntilMiddleIs(view, mixed, 3);
+    Save(combinedShot, "simulated-r200-combined");
     EXPECT_TRUE(Near(At(combinedShot, view, 0.5, 0.5), mixed, 3));
 
     MultiSensorViewMode& multi = modes().GetMultiSensorViewMode();
@@ -133,10 +133,10 @@ TEST_F(SimulatedScreens, AnR200InColourThenCombinedThenBesideASecondSensor)
     SendPixels(cameras[1]->GetColorFrame(), {30, 160, 60});
     SendPixels(cameras[1]->GetDepthFrame(), {0x58, 0x02}); // 600 mm
     ASSERT_TRUE(RenderUntilShown(multi, {cameras[0]}));
-    const QImage twoShot = ReadSurface();
-    Save(twoShot, "simulated-two-sensors");
     auto panel = multi.GetViewSet().GetPanel();
     ASSERT_EQ(panel->ViewCount(), 4);
+    const QImage twoShot = RenderUntilMiddleIs(*panel->GetView(1), g, 2);
+    Save(twoShot, "simulated-two-sensors");
     EXPECT_TRUE(Near(At(twoShot, *panel->GetView(1), 0.5, 0.5), g, 2)) << "the wall at 1.5 m";
     EXPECT_TRUE(Near(At(twoShot, *panel->GetView(3), 0.5, 0.5), GradientAt(0.5), 3)) << "600 mm on 0.4 to 0.8 m";
 }
