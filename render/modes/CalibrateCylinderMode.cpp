@@ -63,7 +63,7 @@ bool ReadColorCamera(IRecDevice& device, ColorCameraModel& model)
 }
 
 CalibrateCylinderMode::CalibrateCylinderMode(IRenderManager* manager)
-    : SensorViewMode(manager)
+    : DeviceImageModeBase(manager)
 {
 }
 
@@ -78,7 +78,7 @@ CalibrateCylinderMode::~CalibrateCylinderMode()
 
 void CalibrateCylinderMode::Bind(std::weak_ptr<IRecDevice> device)
 {
-    SensorViewMode::Bind(std::move(device));
+    DeviceImageModeBase::Bind(std::move(device));
     auto view = FirstView();
     if (!view)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/modes/SensorViewMode.h"
+#include "render/modes/DeviceImageModeBase.h"
 #include "turntable/observer/ThreadUnsafeFunctionalObserver.h"
 
 #include <QMatrix4x4>
@@ -27,7 +27,7 @@ bool ReadColorCamera(IRecDevice& device, ColorCameraModel& model);
 // The calibration cylinder over a depth camera's colour image: a
 // translucent body, a base ring and an axis line, dragged across the floor
 // by the operator; every move is told to the subscribers.
-class CalibrateCylinderMode : public SensorViewMode
+class CalibrateCylinderMode : public DeviceImageModeBase
 {
 public:
     explicit CalibrateCylinderMode(IRenderManager* manager);

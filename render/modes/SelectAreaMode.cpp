@@ -13,7 +13,7 @@
 namespace VexaRender {
 
 SelectAreaMode::SelectAreaMode(IRenderManager* manager)
-    : SensorViewMode(manager)
+    : DeviceImageModeBase(manager)
 {
 }
 
@@ -26,7 +26,7 @@ SelectAreaMode::~SelectAreaMode()
 
 void SelectAreaMode::Bind(std::weak_ptr<IRecDevice> device)
 {
-    SensorViewMode::Bind(std::move(device));
+    DeviceImageModeBase::Bind(std::move(device));
     if (auto view = FirstView()) {
         m_handler = std::make_shared<AreaSelectorHandler>(this);
         view->SetEventHandler(m_handler);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/modes/SensorViewMode.h"
+#include "render/modes/DeviceImageModeBase.h"
 #include "turntable/observer/ThreadUnsafeFunctionalObserver.h"
 
 #include <QRect>
@@ -9,7 +9,7 @@ namespace VexaRender {
 
 // Lets the operator drag out a rectangle on the live image; the rectangle
 // is kept in the pixels of the mode's target frame.
-class SelectAreaMode : public SensorViewMode
+class SelectAreaMode : public DeviceImageModeBase
 {
 public:
     explicit SelectAreaMode(IRenderManager* manager);

@@ -1,53 +1,54 @@
 #include "render/modes/SensorViewMode.h"
 
-#include "render/core/IRenderManager.h"
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 #include "render/multiview/MultiView.h"
-#include "render/objects/RenderObjects.h"
+#include "render/views/DeviceView.h"
 
-namespace VexaRender {
-
-SensorViewMode::SensorViewMode(IRenderManager* manager)
-    : m_manager(manager)
+SensorViewMode::SensorViewMode(const RenderModeParts& parts)
+    : RenderMode(parts)
 {
 }
 
 SensorViewMode::~SensorViewMode() = default;
 
-bool SensorViewMode::Init()
+void SensorViewMode::SetDevice(std::weak_ptr<IRecDevice> device)
 {
-    IMultiView* multiView = m_manager ? m_manager->GetMultiView() : nullptr;
-    if (!multiView)
-        return false;
-    if (!m_panel)
-        m_panel = multiView->CreatePanel();
-    if (!m_panel)
-        return false;
-    m_panel->SetColumns(1);
-    m_panel->SetMargins(0, 0, 0, 0);
-    m_panel->SetBackgroundColor(Qt::white);
-    return true;
+    m_viewSet.ClearViews();
+    m_deviceView = nullptr;
+    if (!device.expired())
+        m_deviceView = m_viewSet.AddDeviceView(device,
+                                               m_depthView ? DeviceView::CombinedDisplay : DeviceView::ColorDisplay,
+                                               QString(), QFont(), Qt::black);
+    TargetOverlayAtFirstView();
 }
 
-void SensorViewMode::Bind(std::weak_ptr<IRecDevice> device)
+void SensorViewMode::ClearDevice()
 {
-    m_device = std::move(device);
-    if (!m_panel || !m_manager || !m_manager->GetScenesPool())
+    m_viewSet.ClearViews();
+    m_deviceView = nullptr;
+}
+
+void SensorViewMode::SetDepthView(bool depth)
+{
+    m_depthView = depth;
+    if (m_deviceView)
+        m_deviceView->SetDisplayKind(depth ? DeviceView::CombinedDisplay : DeviceView::ColorDisplay);
+}
+
+void ExternalCameraCalibrateMode::Init()
+{
+    RenderMode::Init();
+    if (std::shared_ptr<VexaRender::IMultiViewPanel> panel = m_viewSet.GetPanel())
+        panel->SetMargins(0, 0, 16, 0);
+}
+
+void ExternalCameraCalibrateMode::SetDevice(std::weak_ptr<IRecDevice> device)
+{
+    SensorViewMode::SetDevice(std::move(device));
+    if (!Settings::ExternalColorCamera().UseExternalCamera)
         return;
-    m_panel->RemoveAllViews();
-    auto view = m_panel->AddView();
-    view->SetScene(m_manager->GetScenesPool()->CreateScene());
+    std::weak_ptr<IRecDevice> colour = RecDeviceManager::Instance().GetColorDevice();
+    if (!colour.expired())
+        m_viewSet.AddDeviceView(colour, DeviceView::ColorDisplay, QString(), QFont(), Qt::black);
 }
-
-void SensorViewMode::Unbind()
-{
-    m_device.reset();
-    if (m_panel)
-        m_panel->RemoveAllViews();
-}
-
-std::shared_ptr<IView> SensorViewMode::FirstView() const
-{
-    return m_panel ? m_panel->GetView(0) : nullptr;
-}
-
-} // namespace VexaRender

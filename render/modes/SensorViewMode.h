@@ -1,47 +1,46 @@
 #pragma once
 
+#include "render/modes/RenderMode.h"
+
 #include <memory>
 
+class DeviceView;
 class IRecDevice;
 
-namespace VexaRender {
-
-class IMultiViewPanel;
-class IRenderManager;
-class IView;
-
-// Base of the modes that show a device's live image: owns the mode's panel
-// and, while bound, a view of it for that device. The live image itself is
-// drawn by the sensor view of the camera modes; this base keeps the panel,
-// the view and its scene.
-class SensorViewMode
+// One depth sensor's live picture, in colour or combined with its depth
+// (render mode 1). GUI thread only.
+class SensorViewMode : public RenderMode
 {
 public:
-    // The manager is not owned and outlives the mode.
-    explicit SensorViewMode(IRenderManager* manager);
-    virtual ~SensorViewMode();
+    explicit SensorViewMode(const RenderModeParts& parts);
+    ~SensorViewMode() override;
 
-    // One column, no margins, white background. False without a context.
-    virtual bool Init();
-    // A fresh view with its own scene for the device.
-    virtual void Bind(std::weak_ptr<IRecDevice> device);
-    virtual void Unbind();
-
-    std::shared_ptr<IMultiViewPanel> GetPanel() const { return m_panel; }
-    // The panel's first view, or empty.
-    std::shared_ptr<IView> FirstView() const;
-    std::shared_ptr<IRecDevice> GetDevice() const { return m_device.lock(); }
-    IRenderManager* Manager() const { return m_manager; }
-    // Whether the live image shows the depth stream (true) or the colour
-    // stream; read by the view that draws it.
-    void SetDepthView(bool depth) { m_depthView = depth; }
+    // Replaces the view with one of the device (none when it has expired) and
+    // points the overlay at it, also while another mode is current.
+    virtual void SetDevice(std::weak_ptr<IRecDevice> device);
+    virtual void ClearDevice();
+    // Combined display (true) or colour (false); applied at once to a view
+    // that exists, otherwise kept for the next SetDevice.
+    void SetDepthView(bool depth);
     bool IsDepthView() const { return m_depthView; }
 
+    DeviceView* GetDeviceView() const { return m_deviceView; }
+
 private:
-    IRenderManager* m_manager;
-    std::shared_ptr<IMultiViewPanel> m_panel;
-    std::weak_ptr<IRecDevice> m_device;
+    DeviceView* m_deviceView = nullptr;
     bool m_depthView = false;
 };
 
-} // namespace VexaRender
+// The sensor with the external colour camera below it, while the Canon
+// calibration screen runs (render mode 7).
+class ExternalCameraCalibrateMode : public SensorViewMode
+{
+public:
+    using SensorViewMode::SensorViewMode;
+
+    // The single column with a 16-pixel bottom margin.
+    void Init() override;
+    // The sensor's view, then the selected colour device's view when the
+    // external camera is in use; the overlay stays on the sensor.
+    void SetDevice(std::weak_ptr<IRecDevice> device) override;
+};

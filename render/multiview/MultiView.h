@@ -67,6 +67,8 @@ public:
     // Registers and removes the draw and paint tasks.
     void Activate();
     void Deactivate();
+    // Whether its tasks are registered: it draws and paints.
+    bool IsActive() const { return m_drawTask != nullptr; }
     // Lays out one view for the render widget's current size.
     void LayoutView(int index);
 

@@ -57,6 +57,7 @@ public:
 
     // The view whose viewport is painted; an empty one paints nothing.
     void SetTarget(std::weak_ptr<IView> view) { m_view = std::move(view); }
+    std::weak_ptr<IView> GetTarget() const { return m_view; }
 
     // Empties the rectangles and labels and hides the message, the note and
     // the grid; their texts and the grid's settings stay for later.

@@ -2,8 +2,9 @@
 
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "render/systemparts/ImageFiles.h"
-#include "render/systemparts/MeshMode.h"
-#include "render/systemparts/RenderSystemParts.h"
+#include "render/modes/MeshMode.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,7 +93,7 @@ QImage Canvas(const Composition& composition)
 
 ScreenshotComposer& ScreenshotComposer::Instance()
 {
-    static ScreenshotComposer composer(SettingsStore::Instance(), &RenderSystemParts::Instance().GetMeshMode());
+    static ScreenshotComposer composer(SettingsStore::Instance(), nullptr);
     return composer;
 }
 
@@ -102,10 +103,19 @@ ScreenshotComposer::ScreenshotComposer(SettingsStore* store, MeshMode* meshMode)
 {
 }
 
+MeshMode* ScreenshotComposer::Mesh() const
+{
+    if (m_meshMode)
+        return m_meshMode;
+    RenderModes* modes = RenderSystem::Instance().GetRenderModes();
+    return modes ? &modes->GetMeshMode() : nullptr;
+}
+
 bool ScreenshotComposer::Compose(const QString& name, QImage& image)
 {
     Composition composition;
-    if (!m_store || !m_meshMode || !ReadComposition(*m_store, name, composition))
+    MeshMode* meshMode = Mesh();
+    if (!m_store || !meshMode || !ReadComposition(*m_store, name, composition))
         return false;
     QImage canvas = Canvas(composition);
     if (canvas.isNull())
@@ -114,7 +124,7 @@ bool ScreenshotComposer::Compose(const QString& name, QImage& image)
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (const Part& part : composition.parts) {
-            const QImage shot = m_meshMode->Screenshot(part.resolution.width(), part.resolution.height(), part.solid,
+            const QImage shot = meshMode->Screenshot(part.resolution.width(), part.resolution.height(), part.solid,
                                                        part.textured, part.wireframe, part.lighted, false, 0.0f,
                                                        0.0f, 0.0f, 0.0f);
             if (shot.isNull())

@@ -17,10 +17,11 @@ public:
     static constexpr int kMaxSide = 8192;
 
     // The process-wide composer over the process-wide settings and the
-    // render system's mesh mode.
+    // render record's mesh mode (none before the record is built).
     static ScreenshotComposer& Instance();
 
-    // Neither is owned; both outlive the composer.
+    // Neither is owned; both outlive the composer. Without a mesh mode the
+    // render record's is used.
     ScreenshotComposer(SettingsStore* store, MeshMode* meshMode);
 
     // False, leaving the image untouched, when no composition has that name
@@ -34,6 +35,8 @@ public:
     bool Save(const QString& name, const QString& path);
 
 private:
+    MeshMode* Mesh() const;
+
     SettingsStore* m_store;
     MeshMode* m_meshMode;
 };

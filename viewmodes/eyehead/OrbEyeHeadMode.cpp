@@ -11,10 +11,11 @@
 #include "render/deviceupdater/DeviceUpdater.h"
 #include "render/fusionupdater/FusionUpdater.h"
 #include "render/meshresources/MeshRenderResources.h"
+#include "render/modes/MeshMode.h"
+#include "render/modes/RenderModes.h"
 #include "render/modes/SensorViewMode.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
-#include "render/systemparts/RenderSystemParts.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ constexpr int kColorMode = 1;
 constexpr int kR200 = 1;
 
 void Log(const char* text) { LogHub::Log(QString::fromLatin1(text), false); }
+
+// The device feeder lets go of every device, when the render record exists.
+void ResetDeviceFeeder()
+{
+    if (DeviceUpdater* updater = RenderSystem::Instance().GetDeviceUpdater())
+        updater->Reset();
+}
 
 } // namespace
 
@@ -86,17 +94,29 @@ bool OrbEyeHeadMode::OnReady()
 
 void OrbEyeHeadMode::ShowSensorView()
 {
-    RenderSystemParts& render = RenderSystemParts::Instance();
-    render.GetDeviceUpdater().Reset();
-    render.GetDeviceUpdater().SetDevice(m_device);
-    render.GetSensorViewMode().Bind(m_device);
-    render.GetRenderModes().SwitchMode(RenderModes::SensorView);
+    RenderSystem& render = RenderSystem::Instance();
+    if (DeviceUpdater* updater = render.GetDeviceUpdater()) {
+        updater->Reset();
+        updater->SetDevice(m_device);
+    }
+    if (RenderModes* modes = render.GetRenderModes()) {
+        modes->GetSensorViewMode().SetDevice(m_device);
+        modes->SwitchMode(SensorViewKind);
+    }
     Log("Sensor View activated");
 }
 
-void OrbEyeHeadMode::SetRenderView(bool depth) { RenderSystemParts::Instance().GetSensorViewMode().SetDepthView(depth); }
+void OrbEyeHeadMode::SetRenderView(bool depth)
+{
+    if (RenderModes* modes = RenderSystem::Instance().GetRenderModes())
+        modes->GetSensorViewMode().SetDepthView(depth);
+}
 
-bool OrbEyeHeadMode::GetRenderView() const { return RenderSystemParts::Instance().GetSensorViewMode().IsDepthView(); }
+bool OrbEyeHeadMode::GetRenderView() const
+{
+    RenderModes* modes = RenderSystem::Instance().GetRenderModes();
+    return modes && modes->GetSensorViewMode().IsDepthView();
+}
 
 void OrbEyeHeadMode::StartFusion()
 {
@@ -113,8 +133,7 @@ void OrbEyeHeadMode::StartLiveFusion()
     const std::shared_ptr<IRecDevice> device = m_device.lock();
     if (!device)
         return;
-    RenderSystemParts& render = RenderSystemParts::Instance();
-    render.GetDeviceUpdater().Reset();
+    ResetDeviceFeeder();
     m_fusion = m_makeFusion();
     m_fusion->AddListener(m_listener.get());
     m_fusion->SetPreset(m_preset);
@@ -123,8 +142,11 @@ void OrbEyeHeadMode::StartLiveFusion()
     m_fusion->Initialize();
     m_fusion->Prepare();
     m_fusion->Start();
-    render.GetFusionUpdater().Start(m_fusion);
-    render.GetRenderModes().SwitchMode(RenderModes::Fusion);
+    RenderSystem& render = RenderSystem::Instance();
+    if (FusionUpdater* updater = render.GetFusionUpdater())
+        updater->Start(m_fusion);
+    if (RenderModes* modes = render.GetRenderModes())
+        modes->SwitchMode(FusionKind);
 }
 
 void OrbEyeHeadMode::OnTimerTurntableStart()
@@ -185,8 +207,10 @@ void OrbEyeHeadMode::HandleUpdateStatus(OrbFusionStatus status)
 
 void OrbEyeHeadMode::ShowMeshView(bool textured)
 {
-    RenderSystemParts& render = RenderSystemParts::Instance();
-    render.GetDeviceUpdater().Reset();
+    ResetDeviceFeeder();
+    RenderModes* modes = RenderSystem::Instance().GetRenderModes();
+    if (!modes)
+        return; // no render record: nothing could draw the mesh
     std::shared_ptr<VexaRender::MeshRenderResources> resources;
     // Without a render manager nothing could draw the mesh.
     if (VexaRender::RenderManager* manager = RenderSystem::Instance().Manager()) {
@@ -195,7 +219,7 @@ void OrbEyeHeadMode::ShowMeshView(bool textured)
             resources->LoadFusion(m_fusion.get(), m_preset ? m_preset->ResizeTextureFactorAtRender : 0);
         }
     }
-    MeshMode& mesh = render.GetMeshMode();
+    MeshMode& mesh = modes->GetMeshMode();
     mesh.SetMesh(resources);
     if (textured) {
         const std::shared_ptr<const Preset> preset = m_fusion ? m_fusion->GetPreset() : nullptr;
@@ -213,6 +237,6 @@ void OrbEyeHeadMode::ShowMeshView(bool textured)
     const float degrees = m_preset ? m_preset->DemoCameraRotationSpeed : 0.0f;
     mesh.SetModelRotation(textured ? 0.0f : degrees * 3.1415927f / 180.0f);
     mesh.SetVisible(true);
-    render.GetRenderModes().SwitchMode(RenderModes::Mesh);
+    modes->SwitchMode(MeshKind);
     Log(textured ? "Mesh View With Textures activated" : "Mesh View activated");
 }

@@ -3,9 +3,9 @@
 #include "Sources/Utils/Tasks/ImplementationInMainThread.h"
 #include "Sources/Utils/Tasks/Task.h"
 #include "render/systemparts/ImageFiles.h"
-#include "render/systemparts/MeshMode.h"
-#include "render/systemparts/RenderModes.h"
-#include "render/systemparts/RenderSystemParts.h"
+#include "render/modes/MeshMode.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
 #include "render/systemparts/ScreenshotComposer.h"
 
 namespace {
@@ -26,14 +26,15 @@ QImage RenderMeshImage(int width, int height, bool plain, const QColor& backgrou
 {
     if (width <= 0 || height <= 0)
         return QImage();
-    if (RenderSystemParts::Instance().CurrentRenderMode() != RenderModes::Mesh)
+    RenderModes* modes = RenderSystem::Instance().GetRenderModes();
+    if (!modes || modes->GetCurrentModeIndex() != MeshKind)
         return QImage();
-    return OnGuiThread<QImage>([background, plain, height, width] {
+    return OnGuiThread<QImage>([modes, background, plain, height, width] {
         const float red = static_cast<float>(background.redF());
         const float green = static_cast<float>(background.greenF());
         const float blue = static_cast<float>(background.blueF());
         const float alpha = static_cast<float>(background.alphaF());
-        MeshMode& mesh = RenderSystemParts::Instance().GetMeshMode();
+        MeshMode& mesh = modes->GetMeshMode();
         if (plain)
             return mesh.PlainScreenshot(width, height, red, green, blue, alpha);
         return mesh.Screenshot(width, height, false, true, true, false, false, red, green, blue, alpha);
@@ -71,8 +72,11 @@ bool SaveMeshImage(const QString& path, int width, int height, const float backg
 {
     const float red = background[0], green = background[1], blue = background[2], alpha = background[3];
     const QImage image = OnGuiThread<QImage>([=] {
-        return RenderSystemParts::Instance().GetMeshMode().Screenshot(width, height, solid, textured, wireframe,
-                                                                      lighted, false, red, green, blue, alpha);
+        RenderModes* modes = RenderSystem::Instance().GetRenderModes();
+        if (!modes)
+            return QImage();
+        return modes->GetMeshMode().Screenshot(width, height, solid, textured, wireframe, lighted, false, red, green,
+                                               blue, alpha);
     });
     return renderimages::SaveImageAtomically(image, path, -1);
 }

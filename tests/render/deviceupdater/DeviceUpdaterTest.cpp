@@ -2,6 +2,7 @@
 #include "Sources/Device/ComplexFrameListeners.h"
 #include "render/deviceupdater/DeviceUpdater.h"
 #include "tests/Sources/Device/FakeDevice.h"
+#include "tests/render/support/ComplexDevice.h"
 #include "tests/render/support/FeederSupport.h"
 
 #include <QOpenGLTexture>
@@ -12,70 +13,13 @@
 #include <thread>
 #include <vector>
 
+using feedertest::ComplexBuffers;
+using feedertest::ComplexDevice;
 using feedertest::CountingManager;
 using feedertest::RecordingView;
 using velmoratest::FakeDevice;
 
 namespace {
-
-// A fake Intel device: keeps complex-frame listeners like the real one and
-// announces complex frames to them under the list's lock.
-class ComplexDevice : public FakeDevice
-{
-public:
-    using FakeDevice::FakeDevice;
-
-    void AddComplexFrameListener(IComplexFrameListener* listener, bool append) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        complexframes::AddListener(m_listeners, listener, append);
-    }
-    void RemoveComplexFrameListener(IComplexFrameListener* listener) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        complexframes::RemoveListener(m_listeners, listener);
-    }
-    void Announce(const ComplexFrame& frame)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (IComplexFrameListener* listener : m_listeners)
-            listener->OnComplexFrame(&frame);
-    }
-    std::size_t ListenerCount()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_listeners.size();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<IComplexFrameListener*> m_listeners;
-};
-
-// The buffers of one complex frame of a live camera.
-struct ComplexBuffers
-{
-    ComplexBuffers(int cw, int ch, int dw, int dh)
-        : colour(std::size_t(cw) * ch * 3, 9)
-        , depth(std::size_t(dw) * dh, 700)
-        , map(std::size_t(cw) * ch * 2, 0.5f)
-    {
-        frame.colour = colour.data();
-        frame.depth = depth.data();
-        frame.inverseUVMap = map.data();
-        frame.colourWidth = cw;
-        frame.colourHeight = ch;
-        frame.colourBytes = cw * ch * 3;
-        frame.depthWidth = dw;
-        frame.depthHeight = dh;
-        frame.depthBytes = dw * dh * 2;
-        frame.inverseUVBytes = cw * ch * 8;
-    }
-    std::vector<std::uint8_t> colour;
-    std::vector<std::uint16_t> depth;
-    std::vector<float> map;
-    ComplexFrame frame;
-};
 
 // Sends one picture of the frame's current format.
 void Send(RecFrame* frame)

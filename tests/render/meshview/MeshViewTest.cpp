@@ -16,6 +16,7 @@
 #include "render/system/RenderManager.h"
 #include "render/widget/RenderWidget.h"
 #include "render/widget/RenderWindow.h"
+#include "tests/render/support/SurfaceReadback.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,18 +113,7 @@ protected:
         QCoreApplication::sendPostedEvents(manager->GetRenderSurface(), RenderSurface::FrameRequestEvent());
     }
 
-    QImage ReadSurface()
-    {
-        manager->MakeCurrent();
-        QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
-        const QSize size = widget->GetPixelSize();
-        QImage image(size, QImage::Format_RGBA8888);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        return image.mirrored().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage ReadSurface() { return rendertest::ReadSurface(*manager, widget->GetPixelSize()); }
 
     // Pixel classes inside the view, where the sphere is.
     Counts Classify(const QImage& shot)

@@ -1,10 +1,7 @@
-#include "render/systemparts/MeshMode.h"
-#include "render/systemparts/RenderSystemParts.h"
+#include "render/modes/MeshMode.h"
 #include "render/systemparts/ScreenshotComposer.h"
 
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
-#include "render/deviceupdater/DeviceUpdater.h"
-#include "render/modes/SensorViewMode.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
@@ -138,19 +135,6 @@ TEST_F(Compositions, SaveWritesAFileOtherToolsRead)
     const QString missingFolder = QString::fromStdString(folder.File("no/such/folder/shot.png"));
     EXPECT_FALSE(composer.Save(QStringLiteral("MultiFullBodyScan"), missingFolder));
     EXPECT_FALSE(QFile::exists(missingFolder));
-}
-
-TEST(RenderSystemParts, WorkWithoutARenderManager)
-{
-    RenderSystemParts& parts = RenderSystemParts::Instance();
-    parts.GetRenderModes().SwitchMode(RenderModes::Mesh);
-    EXPECT_EQ(parts.CurrentRenderMode(), RenderModes::Mesh);
-    parts.GetSensorViewMode().SetDepthView(true);
-    EXPECT_TRUE(parts.GetSensorViewMode().IsDepthView());
-    parts.GetDeviceUpdater().Reset();
-    parts.Reset();
-    EXPECT_EQ(parts.CurrentRenderMode(), RenderModes::Mesh) << "the shown mode is no feeder";
-    EXPECT_FALSE(parts.GetSensorViewMode().IsDepthView()) << "a fresh sensor view";
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
+#include "render/modes/MeshMode.h"
+#include "render/modes/RenderModes.h"
 #include "render/modes/SensorViewMode.h"
-#include "render/systemparts/RenderSystemParts.h"
+#include "render/system/RenderSystem.h"
+#include "render/views/DeviceView.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 #include "tests/widgets/devicesuitability/FakeDepthCamera.h"
 
@@ -106,18 +109,26 @@ private:
 class EyeHeadMode : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(LoadBuiltInDefaults()); }
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            RenderSystem::Instance().Init();
+    }
+    static void TearDownTestSuite() { RenderSystem::Instance().Release(); }
     void SetUp() override
     {
+        if (!RenderSystem::Instance().GetRenderModes())
+            GTEST_SKIP() << "the render record needs OpenGL through an X server (DISPLAY)";
         RecDeviceManager::Instance().ClearDevices();
         SetPresetTimes(40, 60);
         LogLines::Instance().Clear();
-        Render().GetRenderModes().SwitchMode(RenderModes::NoMode);
+        Render().SwitchMode(NoRenderMode);
     }
     void TearDown() override { RecDeviceManager::Instance().ClearDevices(); }
 
-    static RenderSystemParts& Render() { return RenderSystemParts::Instance(); }
-    static int ShownMode() { return Render().CurrentRenderMode(); }
+    static RenderModes& Render() { return *RenderSystem::Instance().GetRenderModes(); }
+    static int ShownMode() { return Render().GetCurrentModeIndex(); }
 
     static void SetPresetTimes(int sleep, int fusion)
     {
@@ -177,8 +188,9 @@ TEST_F(EyeHeadMode, SensorViewShowsTheDeviceInDepthOrColour)
     OrbEyeHeadMode mode;
     ASSERT_TRUE(mode.OnReady());
     mode.ShowSensorView();
-    EXPECT_EQ(ShownMode(), RenderModes::SensorView);
-    EXPECT_EQ(Render().GetSensorViewMode().GetDevice(), r200);
+    EXPECT_EQ(ShownMode(), SensorViewKind);
+    ASSERT_TRUE(Render().GetSensorViewMode().GetDeviceView());
+    EXPECT_EQ(Render().GetSensorViewMode().GetDeviceView()->GetDevice().lock(), r200);
     mode.SetRenderView(true);
     EXPECT_TRUE(mode.GetRenderView());
     mode.SetRenderView(false);
@@ -191,7 +203,7 @@ TEST_F(EyeHeadMode, WithoutADeviceNoFusionStartsButTheTimerDoes)
     EXPECT_FALSE(mode.OnReady());
     mode.StartFusion();
     EXPECT_TRUE(mode.GetFusion().expired());
-    EXPECT_EQ(ShownMode(), RenderModes::NoMode);
+    EXPECT_EQ(ShownMode(), NoRenderMode);
     EXPECT_TRUE(mode.IsStartTimerActive());
     EXPECT_TRUE(LogLines::Instance().Contains(QStringLiteral("Starting Fusion")));
     EXPECT_TRUE(LogLines::Instance().Contains(QStringLiteral("Wait turntable")));
@@ -213,7 +225,7 @@ TEST_F(EyeHeadMode, TimedRunStopsAfterBothTimersAndAFailedMeshEndsIt)
     mode.StartFusion();
     const std::shared_ptr<OrbLiveFusion> fusion = mode.GetFusion().lock();
     ASSERT_TRUE(fusion);
-    EXPECT_EQ(ShownMode(), RenderModes::Fusion);
+    EXPECT_EQ(ShownMode(), FusionKind);
     ASSERT_TRUE(fusion->GetPreset());
     EXPECT_EQ(fusion->GetPreset()->ObjectName, QStringLiteral("EyeHead"));
     EXPECT_EQ(fusion->GetPreset()->TurnTableTimeSleep, 150);
@@ -229,7 +241,7 @@ TEST_F(EyeHeadMode, TimedRunStopsAfterBothTimersAndAFailedMeshEndsIt)
     QTest::qWait(50);
     ASSERT_EQ(complete.count(), 1);
     EXPECT_FALSE(complete.at(0).at(0).toBool());
-    EXPECT_EQ(ShownMode(), RenderModes::Fusion) << "no view change";
+    EXPECT_EQ(ShownMode(), FusionKind) << "no view change";
 }
 
 TEST_F(EyeHeadMode, SuccessfulRunEndsWithTheTexturedMeshAndOneTrue)
@@ -255,7 +267,7 @@ TEST_F(EyeHeadMode, SuccessfulRunEndsWithTheTexturedMeshAndOneTrue)
     ASSERT_EQ(complete.count(), 1);
     EXPECT_TRUE(complete.at(0).at(0).toBool());
 
-    EXPECT_EQ(plainMode, RenderModes::Mesh);
+    EXPECT_EQ(plainMode, MeshKind);
     EXPECT_TRUE(plainView.solid);
     EXPECT_TRUE(plainView.lighted);
     EXPECT_FALSE(plainView.textured);
@@ -264,7 +276,7 @@ TEST_F(EyeHeadMode, SuccessfulRunEndsWithTheTexturedMeshAndOneTrue)
     EXPECT_NE(plainView.modelRotation, 0.0f);
 
     const MeshSceneSettings& textured = Render().GetMeshMode().Settings();
-    EXPECT_EQ(ShownMode(), RenderModes::Mesh);
+    EXPECT_EQ(ShownMode(), MeshKind);
     EXPECT_TRUE(textured.textured);
     EXPECT_FALSE(textured.lighted);
     EXPECT_EQ(textured.modelRotation, 0.0f);
@@ -286,7 +298,7 @@ TEST_F(EyeHeadMode, FailedTexturingEndsTheRunWithOneFalseAndThePlainViewStays)
     QTest::qWait(50);
     ASSERT_EQ(complete.count(), 1);
     EXPECT_FALSE(complete.at(0).at(0).toBool());
-    EXPECT_EQ(ShownMode(), RenderModes::Mesh);
+    EXPECT_EQ(ShownMode(), MeshKind);
     EXPECT_FALSE(Render().GetMeshMode().Settings().textured);
     EXPECT_FALSE(LogLines::Instance().Contains(QStringLiteral("Mesh View With Textures activated")));
 }

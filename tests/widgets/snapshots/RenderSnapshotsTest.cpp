@@ -1,7 +1,9 @@
 #include "widgets/snapshots/RenderSnapshots.h"
 
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
-#include "render/systemparts/RenderSystemParts.h"
+#include "render/modes/MeshMode.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -17,12 +19,29 @@ namespace {
 class RenderSnapshots : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(LoadBuiltInDefaults()); }
-    void SetUp() override { ShowMode(RenderModes::Mesh); }
-    void TearDown() override { ShowMode(RenderModes::NoMode); }
+    // The render record is built on the X server's OpenGL; its mesh mode
+    // renders the screenshots.
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            RenderSystem::Instance().Init();
+    }
+    static void TearDownTestSuite() { RenderSystem::Instance().Release(); }
+    void SetUp() override
+    {
+        if (!RenderSystem::Instance().GetRenderModes())
+            GTEST_SKIP() << "the render record needs OpenGL through an X server (DISPLAY)";
+        ShowMode(MeshKind);
+    }
+    void TearDown() override
+    {
+        if (RenderSystem::Instance().GetRenderModes())
+            ShowMode(NoRenderMode);
+    }
 
-    static void ShowMode(int index) { RenderSystemParts::Instance().GetRenderModes().SwitchMode(index); }
-    static int Rendered() { return RenderSystemParts::Instance().GetMeshMode().ScreenshotCount(); }
+    static void ShowMode(int index) { RenderSystem::Instance().GetRenderModes()->SwitchMode(index); }
+    static int Rendered() { return RenderSystem::Instance().GetRenderModes()->GetMeshMode().ScreenshotCount(); }
 
     // Runs the call on a worker while the GUI thread serves its event loop.
     template <class T, class Call>
@@ -38,7 +57,7 @@ protected:
 TEST_F(RenderSnapshots, OtherRenderModesAndEmptySizesGiveNullImagesWithoutQueuing)
 {
     const int before = Rendered();
-    for (int mode : {RenderModes::NoMode, RenderModes::SensorView, RenderModes::Fusion}) {
+    for (int mode : {int(NoRenderMode), int(SensorViewKind), int(FusionKind)}) {
         ShowMode(mode);
         EXPECT_TRUE(RenderMeshPreview(true, Qt::white).isNull()) << mode;
         // A worker gets its answer although the GUI thread serves no events:
@@ -47,7 +66,7 @@ TEST_F(RenderSnapshots, OtherRenderModesAndEmptySizesGiveNullImagesWithoutQueuin
         ASSERT_EQ(fromWorker.wait_for(std::chrono::seconds(20)), std::future_status::ready) << mode;
         EXPECT_TRUE(fromWorker.get().isNull()) << mode;
     }
-    ShowMode(RenderModes::Mesh);
+    ShowMode(MeshKind);
     EXPECT_TRUE(RenderMeshImage(0, 10, true, Qt::white).isNull());
     EXPECT_TRUE(RenderMeshImage(10, -3, false, Qt::white).isNull());
     EXPECT_EQ(Rendered(), before);
@@ -91,7 +110,7 @@ TEST_F(RenderSnapshots, ScreenshotsOfCompositions)
 
 TEST_F(RenderSnapshots, SaveMeshImageRendersOnTheGuiThreadWhateverModeIsShown)
 {
-    ShowMode(RenderModes::SensorView);
+    ShowMode(SensorViewKind);
     velmoratest::TempDir folder;
     const QString path = QString::fromStdString(folder.File("mesh.png"));
     const float background[4] = {0.0f, 1.0f, 0.0f, 1.0f};

@@ -61,6 +61,8 @@ public:
     const float* GetInverseUVMap() const;
     void GetColorToDepthTransform(float translation[3], float rotation[9]) override;
     int GetModelIndex() const { return m_modelIndex; }
+    // The recorded camera's model (0 F200, 1 R200, 2 SR300, 3 other).
+    int GetCameraModel() const override { return m_modelIndex; }
     void GetFaceRect(int& left, int& top, int& right, int& bottom) const;
     bool HasFaceRect() const { return m_faceBoxValid; }
     bool ReapplyModelSettings();

@@ -160,6 +160,7 @@ TEST_F(RecIntelFileDeviceTest, RecordsTheCameraWithItsPosesAndPlaysItBackFrameBy
     EXPECT_EQ(device.GetDeviceInfo()->Kind(), RecDeviceInfo::DeviceType::IntelFile);
     EXPECT_EQ(device.GetDeviceInfo()->Identifier(), "R1");
     EXPECT_EQ(device.GetModelIndex(), 1);
+    EXPECT_EQ(static_cast<IRecDevice&>(device).GetCameraModel(), 1) << "the recorded camera is an R200";
     EXPECT_EQ(device.GetColorFrame()->Info().PixelType(), RecFrameInfo::Color32);
     const int count = device.GetFrameCount();
     ASSERT_EQ(count, recorded);

@@ -1,4 +1,4 @@
-#include "render/systemparts/MeshMode.h"
+#include "render/modes/MeshMode.h"
 
 #include "render/meshresources/MeshRenderResources.h"
 
@@ -18,7 +18,11 @@ bool OnGuiThread()
 
 } // namespace
 
-MeshMode::MeshMode() = default;
+MeshMode::MeshMode(const RenderModeParts& parts)
+    : RenderMode(parts)
+{
+}
+
 MeshMode::~MeshMode() = default;
 
 void MeshMode::SetMesh(std::shared_ptr<VexaRender::MeshRenderResources> mesh) { m_mesh = std::move(mesh); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/modes/RenderMode.h"
+
 #include <QImage>
 
 #include <memory>
@@ -24,14 +26,16 @@ struct MeshSceneSettings
     bool visible = true;
 };
 
-// The render mode that shows a mesh, with its scene settings and its
-// screenshots. Screenshots need the render context: they run on the GUI
-// thread only and answer a null image elsewhere. GUI thread only.
-class MeshMode
+// The render mode that shows a mesh (render mode 10), with its scene
+// settings and its screenshots. Its panel stays empty until the mesh scene
+// joins it. Screenshots need the render context: they run on the GUI thread
+// only and answer a null image elsewhere. GUI thread only.
+class MeshMode : public RenderMode
 {
 public:
-    MeshMode();
-    ~MeshMode();
+    // Without parts the mode has no panel and shows nothing.
+    explicit MeshMode(const RenderModeParts& parts = RenderModeParts());
+    ~MeshMode() override;
 
     // The mesh's render resources; empty shows nothing.
     void SetMesh(std::shared_ptr<VexaRender::MeshRenderResources> mesh);
