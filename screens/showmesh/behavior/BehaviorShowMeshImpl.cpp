@@ -3,13 +3,15 @@
 #include "Module/Cloud/Common/CloudManager/CloudManager.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshDataProcessingImpl.h"
 #include "screens/account/scanagain/AskScanOneMoreTime.h"
+#include "screens/browser/meshdownloader/MeshDownloader.h"
 #include "screens/naming/NameVXMPresenter.h"
+#include "Sources/Utils/FileDialogs/FileDialogs.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "widgets/progress/ProgressPlate.h"
 #include "Sources/Utils/WebLinks/LinkMessages.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -64,6 +66,10 @@ BehaviorShowMeshImpl::BehaviorShowMeshImpl(std::unique_ptr<IBehaviorShowMeshView
 
 BehaviorShowMeshImpl::~BehaviorShowMeshImpl()
 {
+    if (m_downloader) {
+        HideProgressPlate();
+        m_downloader.reset();
+    }
     m_cloudManager.reset();
     if (auto* base = dynamic_cast<BehaviorShowMeshDataProcessingImpl*>(m_processing.get()))
         base->WaitForTask();
@@ -94,6 +100,11 @@ void BehaviorShowMeshImpl::Open(std::shared_ptr<ICurrentSession> session, QObjec
     connect(m_cloudManager.get(), &CloudManager::exportFinished, this, &BehaviorShowMeshImpl::OnExportFinished);
     connect(m_cloudManager.get(), &CloudManager::uploadFinished, this, &BehaviorShowMeshImpl::OnUploadFinished);
     connect(m_cloudManager.get(), &CloudManager::error, this, &BehaviorShowMeshImpl::OnCloudActionError);
+
+    if (m_downloader)
+        HideProgressPlate();
+    m_downloader = std::make_unique<MeshDownloader>();
+    connect(m_downloader.get(), &MeshDownloader::DownloadingFinished, this, &BehaviorShowMeshImpl::OnDownloadFinished);
 }
 
 void BehaviorShowMeshImpl::OpenResult(std::shared_ptr<ICurrentSession> session, QObject* screen, QWidget* form,
@@ -285,9 +296,8 @@ void BehaviorShowMeshImpl::SetImageGrabber(ImageGrabber grabber) { Grabber() = s
 void BehaviorShowMeshImpl::OnExportFinished(QString id, QString url)
 {
     Q_UNUSED(id);
-    Q_UNUSED(url);
-    // Saving the exported model needs the model downloader, which this
-    // build does not have yet; the export path stays for batch processing.
+    if (m_downloader)
+        m_downloader->SaveAs(m_view->GetParentWidget(), QUrl(url), m_export->GetExportPath());
 }
 
 void BehaviorShowMeshImpl::OnUploadFinished(SharedUserInfo user, QString modelId)
@@ -300,7 +310,7 @@ void BehaviorShowMeshImpl::OnUploadFinished(SharedUserInfo user, QString modelId
 
 void BehaviorShowMeshImpl::OnDownloadFinished(QString path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    FileDialogs::ShowInExplorer(path);
 }
 
 void BehaviorShowMeshImpl::OnCloudActionError(QString text)

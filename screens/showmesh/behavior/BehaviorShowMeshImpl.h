@@ -12,11 +12,12 @@
 #include <memory>
 
 class CloudManager;
+class MeshDownloader;
 class VexaExportOptionsDialog;
 
 // The mediator of the mesh result screen: the screen calls only it, and its
 // four parts reach each other only through it. It owns the per-open cloud
-// manager.
+// manager and model downloader.
 class BehaviorShowMeshImpl : public IBehaviorShowMesh
 {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
     void RequestOptions();
     bool HasTexture();
     CloudManager* GetCloudManager();
+    MeshDownloader* GetDownloader() { return m_downloader.get(); }
     QWidget* GetParentWidget();
     QWidget* GetForm();
     void ShowSharePanel();
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<IBehaviorShowMeshExport> m_export;
     std::shared_ptr<IBehaviorShowMeshDataProcessing> m_processing;
     std::unique_ptr<CloudManager> m_cloudManager;
+    std::unique_ptr<MeshDownloader> m_downloader;
     bool m_processingRunning = false;
 };
 

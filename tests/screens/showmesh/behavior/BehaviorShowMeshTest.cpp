@@ -1,5 +1,7 @@
 #include "tests/screens/showmesh/behavior/ShowMeshTestParts.h"
 
+#include "screens/browser/meshdownloader/MeshDownloader.h"
+
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "formats/session/file/VexaSessionFile.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
@@ -301,6 +303,41 @@ TEST_F(CloudUploadTest, AliasMarkupAndServerErrorsShowAsPlainText)
     UploadAndWait();
     ASSERT_EQ(answerer->texts.size(), 2);
     EXPECT_EQ(answerer->texts[1], QStringLiteral("&lt;i&gt;quota&lt;/i&gt;"));
+}
+
+TEST_F(CloudUploadTest, CloudExportSendsTheFormatAndDownloadsTheModelIntoTheChosenZip)
+{
+    velmoratest::LoopbackWebServer::Response exported;
+    exported.contentType = "application/json";
+    exported.body = QJsonDocument(QJsonObject{{"id", "e1"}, {"url", server.Url(QStringLiteral("/files/e1.zip"))}})
+                        .toJson(QJsonDocument::Compact);
+    velmoratest::LoopbackWebServer::Response archive;
+    archive.body = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    archive.contentType = "application/zip";
+    server.Script("POST", "/api/exports", exported);
+    server.Script("GET", "/files/e1.zip", archive);
+    const QString target = DataPaths::DocumentsRoot(QStringLiteral("chosen.zip"));
+    QString proposed;
+    MeshDownloader::SetPathChooser([&](QWidget*, const QString& path) {
+        proposed = path;
+        return target;
+    });
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+
+    kind->quality = -1; // a cancelled choice sends nothing
+    behavior->ExportWithOptions(std::make_shared<ExportOptions>());
+    EXPECT_TRUE(server.Requests().empty());
+
+    kind->quality = 80;
+    behavior->ExportWithOptions(std::make_shared<ExportOptions>());
+    MeshDownloader::SetPathChooser({});
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_TRUE(server.Requests().front().body.contains("name=\"format\"\r\n\r\n2\r\n"));
+    EXPECT_EQ(exporter->GetExportPath(), QStringLiteral("my_scan_OBJ"));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/my_scan_OBJ.zip"))) << proposed.toStdString();
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), archive.body);
 }
 
 TEST_F(ShowMeshBehaviorTest, DestroyingTheBehaviourWaitsForTheUploadTask)
