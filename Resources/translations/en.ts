@@ -1464,4 +1464,22 @@
         <translation>Submit</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LoginToAccount</source>
+        <translation>Please sign in to your account first.</translation>
+    </message>
+    <message>
+        <source>#WantScanOneMoreTime</source>
+        <translation>Do you want to scan one more time?</translation>
+    </message>
+</context>
+<context>
+    <name>MeshDownloader</name>
+    <message>
+        <source>#ChooseModelPath</source>
+        <translation>Choose where to save the model</translation>
+    </message>
+</context>
 </TS>

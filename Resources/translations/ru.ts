@@ -2161,4 +2161,22 @@ setup and software.</source>
         <translation>Отправить</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LoginToAccount</source>
+        <translation>Сначала войдите в свою учётную запись.</translation>
+    </message>
+    <message>
+        <source>#WantScanOneMoreTime</source>
+        <translation>Хотите отсканировать ещё раз?</translation>
+    </message>
+</context>
+<context>
+    <name>MeshDownloader</name>
+    <message>
+        <source>#ChooseModelPath</source>
+        <translation>Выберите, куда сохранить модель</translation>
+    </message>
+</context>
 </TS>

@@ -315,8 +315,9 @@ void BehaviorShowMeshImpl::OnDownloadFinished(QString path)
 
 void BehaviorShowMeshImpl::OnCloudActionError(QString text)
 {
-    // The cloud's text is shown as plain text, never as markup.
-    VexaMessageBox box(QString(), text.toHtmlEscaped());
+    // A text that is not a catalogue key is shown as plain text, never as
+    // markup.
+    VexaMessageBox box(QString(), text);
     ExecMessageBox(&box);
 }
 

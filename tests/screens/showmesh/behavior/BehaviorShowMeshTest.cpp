@@ -302,7 +302,8 @@ TEST_F(CloudUploadTest, AliasMarkupAndServerErrorsShowAsPlainText)
 
     UploadAndWait();
     ASSERT_EQ(answerer->texts.size(), 2);
-    EXPECT_EQ(answerer->texts[1], QStringLiteral("&lt;i&gt;quota&lt;/i&gt;"));
+    EXPECT_EQ(answerer->texts[1], QStringLiteral("<i>quota</i>"));
+    EXPECT_FALSE(answerer->richText[1]);
 }
 
 TEST_F(CloudUploadTest, CloudExportSendsTheFormatAndDownloadsTheModelIntoTheChosenZip)

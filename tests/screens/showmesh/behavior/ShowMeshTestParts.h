@@ -3,6 +3,7 @@
 #include "formats/session/file/VexaSessionFile.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshDataProcessingImpl.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
+#include "widgets/messagebox/BasicStyledMessageBox.h"
 #include "widgets/messagebox/MessageBoxObservers.h"
 
 #include <QImage>
@@ -146,9 +147,14 @@ public:
     void OnMessageBox(QObject* firstButton, QObject*, QString text) override
     {
         texts << text;
+        BasicStyledMessageBox* box = nullptr;
+        for (QObject* up = firstButton; up && !box; up = up->parent())
+            box = qobject_cast<BasicStyledMessageBox*>(up);
+        richText << (box && box->ShowsRichText());
         QMetaObject::invokeMethod(firstButton, "click", Qt::QueuedConnection);
     }
     QStringList texts;
+    QList<bool> richText;
 };
 
 } // namespace showmeshtest
