@@ -246,9 +246,9 @@ bool BehaviorShowMeshDataProcessingImpl::WriteViveExport(const BinaryBuffer& buf
         return false;
     QFile manifest(folder + QLatin1Char('/') + QLatin1String(kViveManifest));
     if (manifest.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : manifest.readAll().split('\n')) {
-            const QString previous = ContainedFile(folder, QString::fromUtf8(line.trimmed()));
-            if (!previous.isEmpty() && !names.contains(QString::fromUtf8(line.trimmed())))
+        for (const QString& previousName : ReadViveManifest(manifest.read(1 << 20))) {
+            const QString previous = ContainedFile(folder, previousName);
+            if (!previous.isEmpty() && !names.contains(previousName))
                 QFile::remove(previous);
         }
         manifest.close();
@@ -262,6 +262,17 @@ bool BehaviorShowMeshDataProcessingImpl::WriteViveExport(const BinaryBuffer& buf
         }
     }
     return WriteBufferToFile(names.join(QLatin1Char('\n')).toUtf8(), manifest.fileName());
+}
+
+QStringList BehaviorShowMeshDataProcessingImpl::ReadViveManifest(const QByteArray& bytes)
+{
+    QStringList names;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const std::string name = line.trimmed().toStdString();
+        if (vpath::IsPlainName(name) && name != kViveManifest)
+            names << QString::fromStdString(name);
+    }
+    return names;
 }
 
 bool BehaviorShowMeshDataProcessingImpl::WriteBufferToFile(const QByteArray& data, const QString& path)

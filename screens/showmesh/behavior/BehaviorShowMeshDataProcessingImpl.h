@@ -4,6 +4,8 @@
 #include "screens/showmesh/behavior/ShowMeshBinaryBuffer.h"
 #include "Sources/Utils/Tasks/CallbackTasks/CallbackTasks.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <memory>
 
@@ -61,6 +63,10 @@ public:
     // object goes: the owner waits before it lets the part go, and a kind
     // destroyed otherwise waits in its own destructor.
     void WaitForTask();
+
+    // The file names a VIVE export listed in its folder, one a line; only
+    // plain single names count, whatever else the bytes hold.
+    static QStringList ReadViveManifest(const QByteArray& bytes);
 
     static bool WriteBufferToFile(const QByteArray& data, const QString& path);
     // The render camera state sent with uploads; none unless installed.

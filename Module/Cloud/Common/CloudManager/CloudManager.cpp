@@ -46,6 +46,12 @@ QByteArray InfoJson(const CloudModelUploadInfo& info)
 
 } // namespace
 
+CloudAnswer ParseCloudAnswer(const QByteArray& body)
+{
+    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    return {object.value("id").toString(), object.value("url").toString(), object.value("message").toString()};
+}
+
 CloudManager::CloudManager() : QObject(nullptr) {}
 
 void CloudManager::SetUserInfo(SharedUserInfo user)
@@ -81,7 +87,7 @@ bool CloudManager::Post(const QString& path, const QList<QPair<QByteArray, QByte
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
     if (!ok) {
-        const QString message = QJsonDocument::fromJson(answer).object().value("message").toString();
+        const QString message = ParseCloudAnswer(answer).message;
         errorText = message.isEmpty() ? reply->errorString() : message;
     }
     reply->deleteLater();
@@ -100,8 +106,8 @@ bool CloudManager::ExportTo3D(const QByteArray* buffer, const QImage& preview, i
         emit error(errorText);
         return false;
     }
-    const QJsonObject object = QJsonDocument::fromJson(answer).object();
-    emit exportFinished(object.value("id").toString(), object.value("url").toString());
+    const CloudAnswer parsed = ParseCloudAnswer(answer);
+    emit exportFinished(parsed.id, parsed.url);
     return true;
 }
 
@@ -119,7 +125,7 @@ bool CloudManager::Upload3DModel(const QByteArray& buffer, const QImage& preview
         emit error(errorText);
         return false;
     }
-    emit uploadFinished(m_user, QJsonDocument::fromJson(answer).object().value("id").toString());
+    emit uploadFinished(m_user, ParseCloudAnswer(answer).id);
     return true;
 }
 

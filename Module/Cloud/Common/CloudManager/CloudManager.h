@@ -24,6 +24,17 @@ struct CloudModelUploadInfo
     QSize previewSize;
 };
 
+// What the cloud answers an export or an upload: the model's id, the export's
+// download address, or an error message. Missing or mistyped fields stay
+// empty; any bytes are accepted.
+struct CloudAnswer
+{
+    QString id;
+    QString url;
+    QString message;
+};
+CloudAnswer ParseCloudAnswer(const QByteArray& body);
+
 // Exports and uploads packed models to the signed-in cloud account at the
 // configured API address. Every operation blocks its (GUI) caller while its
 // request runs; results also come as signals.

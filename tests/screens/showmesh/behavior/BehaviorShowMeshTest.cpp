@@ -318,6 +318,7 @@ TEST_F(CloudUploadTest, CloudExportSendsTheFormatAndDownloadsTheModelIntoTheChos
     server.Script("POST", "/api/exports", exported);
     server.Script("GET", "/files/e1.zip", archive);
     const QString target = DataPaths::DocumentsRoot(QStringLiteral("chosen.zip"));
+    QDir().mkpath(DataPaths::DocumentsRoot());
     QString proposed;
     MeshDownloader::SetPathChooser([&](QWidget*, const QString& path) {
         proposed = path;
