@@ -4,6 +4,7 @@
 #include "formats/session/file/VexaSessionFile.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
 #include "Sources/Utils/PathContainment/ContainedPath.h"
@@ -12,8 +13,10 @@
 #include "Sources/Utils/Threads/TimestampName.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/progress/ProgressPlate.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +34,21 @@ BehaviorShowMeshDataProcessingImpl::CameraStateSource& CameraSource()
     static BehaviorShowMeshDataProcessingImpl::CameraStateSource source;
     return source;
 }
+
+// The plate stays up while a buffer is built on the GUI thread; pending
+// events run first so that it is painted before the work starts.
+class BufferProgressPlate
+{
+public:
+    BufferProgressPlate()
+    {
+        ShowProgressPlate(VexaPhrases::Processing(), VexaPhrases::Completed().toLower());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ~BufferProgressPlate() { HideProgressPlate(); }
+    BufferProgressPlate(const BufferProgressPlate&) = delete;
+    BufferProgressPlate& operator=(const BufferProgressPlate&) = delete;
+};
 
 bool QualityInRange(int quality)
 {
@@ -120,6 +138,7 @@ std::unique_ptr<BinaryBuffer> BehaviorShowMeshDataProcessingImpl::CreateDefaultB
     const QString exportName = m_owner->MakeExportName(GetSessionPath(), ExportOptions::kObj);
     if (exportName.isEmpty())
         return nullptr;
+    const BufferProgressPlate plate;
     return CreateBinaryBuffer(BehaviorShowMeshImpl::MakeFileName(exportName), 2048, false, GetTextureQuality());
 }
 
@@ -132,8 +151,12 @@ void BehaviorShowMeshDataProcessingImpl::ExportWithOptions(std::shared_ptr<Expor
     const int quality = GetTextureQuality();
     if (exportName.isEmpty() || !QualityInRange(quality))
         return;
-    std::unique_ptr<BinaryBuffer> buffer =
-        CreateBinaryBuffer(exportName, static_cast<uint64_t>(options->textureSize), options->fitInTextureSize, quality);
+    std::unique_ptr<BinaryBuffer> buffer;
+    {
+        const BufferProgressPlate plate;
+        buffer = CreateBinaryBuffer(exportName, static_cast<uint64_t>(options->textureSize), options->fitInTextureSize,
+                                    quality);
+    }
     if (!buffer) {
         LogTranslatedError(QString::fromLatin1(kNoBuffer));
         return;

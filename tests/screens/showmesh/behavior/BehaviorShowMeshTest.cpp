@@ -1,5 +1,6 @@
 #include "tests/screens/showmesh/behavior/ShowMeshTestParts.h"
 
+#include "screens/account/scanagain/AskScanOneMoreTime.h"
 #include "screens/browser/meshdownloader/MeshDownloader.h"
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
@@ -340,6 +341,26 @@ TEST_F(CloudUploadTest, CloudExportSendsTheFormatAndDownloadsTheModelIntoTheChos
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), archive.body);
+}
+
+TEST_F(CloudUploadTest, BackAsksToScanAgainAndANoSignsTheUserOutBeforeTheNextScan)
+{
+    Settings::General().AutoRegistration = true;
+    behavior->OnClickBack(); // this kind does not ask
+    EXPECT_TRUE(answerer->texts.isEmpty());
+
+    kind->asksScanAgain = true;
+    behavior->OnClickBack(); // yes
+    EXPECT_FALSE(IsSignOutBeforeNextScan());
+    answerer->answerSecond = true;
+    behavior->OnClickBack(); // no
+    EXPECT_TRUE(IsSignOutBeforeNextScan());
+    ClearSignOutBeforeNextScan();
+
+    RegService::Instance().SetCurrentUser(nullptr); // nobody to sign out: no question
+    behavior->OnClickBack();
+    EXPECT_EQ(answerer->texts.size(), 2);
+    Settings::General().AutoRegistration = false;
 }
 
 TEST_F(ShowMeshBehaviorTest, DestroyingTheBehaviourWaitsForTheUploadTask)

@@ -84,6 +84,7 @@ public:
 class TestKind : public BehaviorShowMeshDataProcessingImpl
 {
 public:
+    bool AsksScanAgain() override { return asksScanAgain; }
     bool HasTexture() override { return hasTexture; }
     void ApplyOptions(std::shared_ptr<ExportOptions> options) override { applied = options; }
     void RequestOptions() override { emit OptionsAreReadySignal(std::make_shared<ExportOptions>()); }
@@ -137,6 +138,7 @@ public:
     std::atomic<bool> built{false};
     std::atomic<bool>* finishedFlag = nullptr;
     bool hasTexture = true;
+    bool asksScanAgain = false;
     std::shared_ptr<ExportOptions> applied;
 };
 
@@ -144,15 +146,17 @@ public:
 class BoxAnswerer : public IMessageBoxObserver
 {
 public:
-    void OnMessageBox(QObject* firstButton, QObject*, QString text) override
+    void OnMessageBox(QObject* firstButton, QObject* secondButton, QString text) override
     {
         texts << text;
         BasicStyledMessageBox* box = nullptr;
         for (QObject* up = firstButton; up && !box; up = up->parent())
             box = qobject_cast<BasicStyledMessageBox*>(up);
         richText << (box && box->ShowsRichText());
-        QMetaObject::invokeMethod(firstButton, "click", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(answerSecond && secondButton ? secondButton : firstButton, "click",
+                                  Qt::QueuedConnection);
     }
+    bool answerSecond = false;
     QStringList texts;
     QList<bool> richText;
 };
