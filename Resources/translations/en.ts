@@ -1494,6 +1494,14 @@
         <source>#SkuUpdatedSuccessfully</source>
         <translation>The SKU has been updated.</translation>
     </message>
+    <message>
+        <source>#LoginToAccount</source>
+        <translation>Please sign in to your account first.</translation>
+    </message>
+    <message>
+        <source>#WantScanOneMoreTime</source>
+        <translation>Do you want to scan one more time?</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorError</name>
@@ -1545,6 +1553,13 @@
     <message>
         <source>Close</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>MeshDownloader</name>
+    <message>
+        <source>#ChooseModelPath</source>
+        <translation>Choose where to save the model</translation>
     </message>
 </context>
 </TS>

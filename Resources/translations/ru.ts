@@ -2191,6 +2191,14 @@ setup and software.</source>
         <source>#SkuUpdatedSuccessfully</source>
         <translation>Артикул обновлён.</translation>
     </message>
+    <message>
+        <source>#LoginToAccount</source>
+        <translation>Сначала войдите в свою учётную запись.</translation>
+    </message>
+    <message>
+        <source>#WantScanOneMoreTime</source>
+        <translation>Хотите отсканировать ещё раз?</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorError</name>
@@ -2242,6 +2250,13 @@ setup and software.</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>MeshDownloader</name>
+    <message>
+        <source>#ChooseModelPath</source>
+        <translation>Выберите, куда сохранить модель</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,380 @@
+#include "tests/screens/showmesh/behavior/ShowMeshTestParts.h"
+
+#include "screens/account/scanagain/AskScanOneMoreTime.h"
+#include "screens/browser/meshdownloader/MeshDownloader.h"
+
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "formats/session/file/VexaSessionFile.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/support/LoopbackWebServer.h"
+#include "widgets/messagebox/MessageBoxObservers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <future>
+#include <thread>
+
+namespace {
+
+const velmoratest::SandboxHome g_home;
+
+QStringList g_errors;
+
+void RecordLog(const QString& text, bool error)
+{
+    if (error)
+        g_errors << text;
+}
+
+using namespace showmeshtest;
+
+class ShowMeshBehaviorTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        LogHub::AddLogListener(&RecordLog);
+    }
+
+    void SetUp() override
+    {
+        g_calls.clear();
+        g_errors.clear();
+        answerer = std::make_shared<BoxAnswerer>();
+        MessageBoxObservers().Add(answerer);
+        BehaviorShowMeshImpl::SetModelNameAsker([this](int, const QString&) {
+            ++nameQuestions;
+            return askedName;
+        });
+        auto kindPart = std::make_shared<TestKind>();
+        kind = kindPart.get();
+        auto exportPart = std::make_unique<FixedExport>();
+        exporter = exportPart.get();
+        behavior = std::make_unique<BehaviorShowMeshImpl>(std::make_unique<RecordingView>(),
+                                                          std::make_unique<RecordingOptions>(), std::move(exportPart),
+                                                          kindPart);
+    }
+
+    void TearDown() override
+    {
+        behavior.reset();
+        MessageBoxObservers().Remove(answerer);
+        BehaviorShowMeshImpl::SetModelNameAsker({});
+    }
+
+    std::shared_ptr<BoxAnswerer> answerer;
+    std::unique_ptr<BehaviorShowMeshImpl> behavior;
+    TestKind* kind = nullptr;
+    FixedExport* exporter = nullptr;
+    QString askedName;
+    int nameQuestions = 0;
+};
+
+TEST_F(ShowMeshBehaviorTest, OperationsReachTheirPartsAndEveryOpenRenewsTheCloudManager)
+{
+    EXPECT_EQ(g_calls, QStringList({"view SetOwner", "options SetOwner", "export SetOwner"}));
+    g_calls.clear();
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(g_calls, QStringList({"view Init", "view CreateView", "view InitView", "view ShowSharePanel",
+                                    "view UpdateTextureTunePanel"}));
+    CloudManager* first = behavior->GetCloudManager();
+    ASSERT_NE(first, nullptr);
+    behavior->OpenSavedResult(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(behavior->GetCloudManager(), nullptr);
+    EXPECT_EQ(behavior->findChildren<QObject*>().size(), 0); // the manager has no parent, one is owned
+
+    g_calls.clear();
+    behavior->OnCheckEnableMeasurements();
+    behavior->OnClickRestore();
+    behavior->OnClickExportModel();
+    behavior->OnClickOptions();
+    behavior->OnClickFlipZ();
+    behavior->CloseSession();
+    behavior->Reshow();
+    EXPECT_EQ(g_calls, QStringList({"view OnMeasurementsToggled", "view ResizeView", "processing Restore",
+                                    "export ExportModel", "options ShowOptions", "processing Flip 2",
+                                    "view RefreshView", "view CloseSession", "processing CloseSession",
+                                    "view Reshow"}));
+}
+
+TEST_F(ShowMeshBehaviorTest, ProcessingEventsSetTheViewStateAndStopWorksOnlyWhileRunning)
+{
+    int cancels = 0;
+    QObject::connect(behavior.get(), &BehaviorShowMeshImpl::SignalCancelProcessing, [&] { ++cancels; });
+    g_calls.clear();
+    behavior->OnClickStopProcessing();
+    EXPECT_TRUE(g_calls.isEmpty());
+    EXPECT_EQ(cancels, 0);
+
+    emit kind->StartedMeshProcessingWithCancelSignal();
+    behavior->OnClickStopProcessing();
+    EXPECT_TRUE(behavior->IsProcessingRunning());
+    emit kind->FinishedMeshProcessingSignal();
+    emit kind->StartedMeshProcessingSignal();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(g_calls, QStringList({"view SetProcessingState 2", "view ShowProgress Remeshing|",
+                                    "view HideProgress", "view ShowProgressMessage Canceling operation...",
+                                    "view SetProcessingState 3", "view SetProcessingState 0", "view HideProgress",
+                                    "view HideProgress", "view ShowProgressMessage Processing...",
+                                    "view SetProcessingState 1"}));
+}
+
+TEST_F(ShowMeshBehaviorTest, DefaultNames)
+{
+    EXPECT_EQ(behavior->MakeExportName(QStringLiteral("my scan.v2.vxm"), 2), QStringLiteral("my_scan_OBJ"));
+    EXPECT_EQ(behavior->MakeExportName(QStringLiteral("/a b/x y.vxm"), 0), QStringLiteral("x_y_STL"));
+    exporter->format = 1;
+    EXPECT_EQ(behavior->MakeExportName(QStringLiteral("a.vxm")), QStringLiteral("a_WRL"));
+    EXPECT_EQ(nameQuestions, 0);
+    EXPECT_EQ(BehaviorShowMeshImpl::MakeFileName(QString()), QString());
+    EXPECT_EQ(BehaviorShowMeshImpl::MakeFileName(QStringLiteral("/d/my scan.v2.vxm")), QStringLiteral("my_scan"));
+    EXPECT_EQ(nameQuestions, 0);
+
+    EXPECT_EQ(behavior->MakeExportName(QString(), 2), QString());
+    askedName = QStringLiteral("chair one");
+    EXPECT_EQ(behavior->MakeExportName(QString(), 2), QStringLiteral("chair_one_OBJ"));
+    EXPECT_EQ(nameQuestions, 2);
+}
+
+TEST_F(ShowMeshBehaviorTest, AutoSaveWritesOneSessionPerOpeningAndNeverOverwrites)
+{
+    Settings::General().AutoSaveSession = true;
+    QDir(DataPaths::Scans()).removeRecursively();
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    behavior->AfterOpen();
+    behavior->AfterOpen(); // the same opening: no second save
+    EXPECT_EQ(kind->saves, 1);
+    kind->AutoSave(); // within the same second as a rule: a second name
+    const QStringList files = QDir(DataPaths::Scans()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
+    EXPECT_TRUE(QRegExp("autoSavedSession_\\d{6}_\\d{6}(_2)?\\.vxm").exactMatch(files[0]));
+    VexaSessionFile reopened;
+    ASSERT_TRUE(reopened.Open(DataPaths::Scans(files[0]), true));
+    EXPECT_EQ(reopened.GetKind(), 4);
+
+    Settings::General().AutoSaveSession = false;
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    behavior->AfterOpen();
+    EXPECT_EQ(QDir(DataPaths::Scans()).entryList(QDir::Files).size(), 2);
+}
+
+QStringList ViveFiles()
+{
+    return QDir(DataPaths::ViveModels()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST_F(ShowMeshBehaviorTest, ViveExportReplacesThePreviousExportAndKeepsUserFiles)
+{
+    QDir(DataPaths::ViveModels()).removeRecursively();
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    kind->textures = QStringList({QStringLiteral("old0.jpg"), QStringLiteral("old1.jpg")});
+    behavior->OnClickExportToVive();
+    QFile user(DataPaths::ViveModels() + QStringLiteral("/mine.txt"));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("keep");
+    user.close();
+
+    kind->textures.clear(); // a buffer without textures: the main file alone
+    kind->sessionPath = QStringLiteral("/scans/second.vxm");
+    behavior->OnClickExportToVive();
+    EXPECT_EQ(ViveFiles(), QStringList({".vive-export-files", "mine.txt", "second.json"}));
+    EXPECT_EQ(answerer->texts, QStringList({"Export to VIVE succeeded", "Export to VIVE succeeded"}));
+
+    // A short write (file size limit) fails and leaves the last export.
+    kind->sessionPath = QStringLiteral("/scans/third.vxm");
+    kind->mainSize = 1 << 20;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    behavior->OnClickExportToVive();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(answerer->texts.last(), QStringLiteral("Export to VIVE failed"));
+    EXPECT_EQ(ViveFiles(), QStringList({".vive-export-files", "mine.txt", "second.json"}));
+    EXPECT_EQ(QDir(QFileInfo(DataPaths::ViveModels()).absolutePath()).entryList({"ViveModels.new-*"}, QDir::Dirs),
+              QStringList());
+}
+
+TEST_F(ShowMeshBehaviorTest, CancelledQualityStopsUploadsAndFailsTheViveExport)
+{
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    kind->quality = -1;
+    behavior->UploadModel(QString());
+    EXPECT_FALSE(kind->built);
+    behavior->OnClickExportToVive();
+    EXPECT_TRUE(g_errors.join('\n').contains(QStringLiteral("Couldn't create binary file."))) << g_errors.join('\n').toStdString();
+    EXPECT_TRUE(answerer->texts.isEmpty());
+}
+
+class CloudUploadTest : public ShowMeshBehaviorTest
+{
+protected:
+    void SetUp() override
+    {
+        ShowMeshBehaviorTest::SetUp();
+        ASSERT_TRUE(server.Start());
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.worldApi = server.Url(QStringLiteral("/api/"));
+        CloudEndpoints::Install(endpoints);
+        WebSites sites = WebSites::Current();
+        sites.world = server.Url(QStringLiteral("/m/"));
+        WebSites::Install(sites);
+        Settings::General().StagingMode = false;
+        user = std::make_shared<UserInfo>();
+        user->username = QStringLiteral("anna");
+        user->jwt = QStringLiteral("token");
+        RegService::Instance().SetCurrentUser(user);
+    }
+
+    void TearDown() override
+    {
+        RegService::Instance().SetCurrentUser(nullptr);
+        ShowMeshBehaviorTest::TearDown();
+    }
+
+    void UploadAndWait()
+    {
+        bool finished = false;
+        QObject::connect(kind, &IBehaviorShowMeshDataProcessing::FinishedUploadingBinarySignal, [&] { finished = true; });
+        behavior->UploadModel(QString());
+        while (!finished)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    velmoratest::LoopbackWebServer server;
+    SharedUserInfo user;
+};
+
+TEST_F(CloudUploadTest, UploadIsTitledBySessionNameAndLinksTheUserName)
+{
+    velmoratest::LoopbackWebServer::Response answer;
+    answer.body = R"({"id":"m 1"})";
+    answer.contentType = "application/json";
+    server.Script("POST", "/api/models", answer);
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    UploadAndWait();
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const QByteArray body = server.Requests().front().body;
+    const int start = body.indexOf("{\"");
+    const QJsonObject info = QJsonDocument::fromJson(body.mid(start, body.indexOf('}', start) - start + 1)).object();
+    EXPECT_EQ(info.value("title").toString(), QStringLiteral("my scan"));
+    EXPECT_EQ(info.value("sku").toString(), QStringLiteral("SKU-1"));
+    EXPECT_EQ(info.value("background").toString(), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(info.value("kind").toInt(), 7);
+    EXPECT_EQ(server.Requests().front().headers.value("authorization"), QByteArray("JWT token"));
+    ASSERT_EQ(answerer->texts.size(), 1);
+    EXPECT_TRUE(answerer->texts[0].contains(server.Url(QStringLiteral("/m/anna/m%201")))) << answerer->texts[0].toStdString();
+}
+
+TEST_F(CloudUploadTest, AliasMarkupAndServerErrorsShowAsPlainText)
+{
+    user->alias = QStringLiteral("<b>x</b>");
+    velmoratest::LoopbackWebServer::Response answer;
+    answer.body = R"({"id":"7"})";
+    velmoratest::LoopbackWebServer::Response refused;
+    refused.status = 400;
+    refused.body = R"({"message":"<i>quota</i>"})";
+    server.Script("POST", "/api/models", std::vector<velmoratest::LoopbackWebServer::Response>{answer, refused});
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    UploadAndWait();
+    ASSERT_EQ(answerer->texts.size(), 1);
+    EXPECT_FALSE(answerer->texts[0].contains(QStringLiteral("<b>")));
+    EXPECT_TRUE(answerer->texts[0].contains(QStringLiteral("%3Cb%3Ex%3C%2Fb%3E/7"))) << answerer->texts[0].toStdString();
+
+    UploadAndWait();
+    ASSERT_EQ(answerer->texts.size(), 2);
+    EXPECT_EQ(answerer->texts[1], QStringLiteral("<i>quota</i>"));
+    EXPECT_FALSE(answerer->richText[1]);
+}
+
+TEST_F(CloudUploadTest, CloudExportSendsTheFormatAndDownloadsTheModelIntoTheChosenZip)
+{
+    velmoratest::LoopbackWebServer::Response exported;
+    exported.contentType = "application/json";
+    exported.body = QJsonDocument(QJsonObject{{"id", "e1"}, {"url", server.Url(QStringLiteral("/files/e1.zip"))}})
+                        .toJson(QJsonDocument::Compact);
+    velmoratest::LoopbackWebServer::Response archive;
+    archive.body = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    archive.contentType = "application/zip";
+    server.Script("POST", "/api/exports", exported);
+    server.Script("GET", "/files/e1.zip", archive);
+    const QString target = DataPaths::DocumentsRoot(QStringLiteral("chosen.zip"));
+    QDir().mkpath(DataPaths::DocumentsRoot());
+    QString proposed;
+    MeshDownloader::SetPathChooser([&](QWidget*, const QString& path) {
+        proposed = path;
+        return target;
+    });
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+
+    kind->quality = -1; // a cancelled choice sends nothing
+    behavior->ExportWithOptions(std::make_shared<ExportOptions>());
+    EXPECT_TRUE(server.Requests().empty());
+
+    kind->quality = 80;
+    behavior->ExportWithOptions(std::make_shared<ExportOptions>());
+    MeshDownloader::SetPathChooser({});
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_TRUE(server.Requests().front().body.contains("name=\"format\"\r\n\r\n2\r\n"));
+    EXPECT_EQ(exporter->GetExportPath(), QStringLiteral("my_scan_OBJ"));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/my_scan_OBJ.zip"))) << proposed.toStdString();
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), archive.body);
+}
+
+TEST_F(CloudUploadTest, BackAsksToScanAgainAndANoSignsTheUserOutBeforeTheNextScan)
+{
+    Settings::General().AutoRegistration = true;
+    behavior->OnClickBack(); // this kind does not ask
+    EXPECT_TRUE(answerer->texts.isEmpty());
+
+    kind->asksScanAgain = true;
+    behavior->OnClickBack(); // yes
+    EXPECT_FALSE(IsSignOutBeforeNextScan());
+    answerer->answerSecond = true;
+    behavior->OnClickBack(); // no
+    EXPECT_TRUE(IsSignOutBeforeNextScan());
+    ClearSignOutBeforeNextScan();
+
+    RegService::Instance().SetCurrentUser(nullptr); // nobody to sign out: no question
+    behavior->OnClickBack();
+    EXPECT_EQ(answerer->texts.size(), 2);
+    Settings::General().AutoRegistration = false;
+}
+
+TEST_F(ShowMeshBehaviorTest, DestroyingTheBehaviourWaitsForTheUploadTask)
+{
+    std::promise<void> release;
+    std::atomic<bool> finished{false};
+    kind->gate = release.get_future().share();
+    kind->finishedFlag = &finished;
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    behavior->UploadModel(QStringLiteral("x"));
+    std::thread releaser([&] { release.set_value(); });
+    behavior.reset(); // the task still waits for its release here
+    EXPECT_TRUE(finished);
+    releaser.join();
+}
+
+} // namespace
