@@ -71,6 +71,10 @@
 <context>
     <name>TranslatorError</name>
     <message>
+        <source>#NotPrintableModel</source>
+        <translation>The model can't be printed in 3D.</translation>
+    </message>
+    <message>
         <source>StartListen: Device not opened</source>
         <translation>StartListen: Device not opened</translation>
     </message>

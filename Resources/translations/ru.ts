@@ -71,6 +71,10 @@
 <context>
     <name>TranslatorError</name>
     <message>
+        <source>#NotPrintableModel</source>
+        <translation>Модель нельзя напечатать на 3D-принтере.</translation>
+    </message>
+    <message>
         <source>StartListen: Device not opened</source>
         <translation>StartListen: устройство не открыто</translation>
     </message>

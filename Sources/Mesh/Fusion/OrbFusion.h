@@ -259,6 +259,11 @@ public:
     OrbMesh* GetRawMesh() const { return m_rawMesh.get(); }
     OrbMesh* GetBackupMesh() const { return m_backupMesh.get(); }
     OrbMesh* GetSnapshotMesh() const { return m_snapshotMesh.get(); }
+    // A copy of the fused mesh kept aside (the developer-mode save makes
+    // it), so that re-texturing can start again from the untextured mesh.
+    // Null until one is kept.
+    void KeepBaseMesh() { m_keptBaseMesh = std::make_unique<OrbMesh>(m_mesh); }
+    OrbMesh* GetKeptBaseMesh() const { return m_keptBaseMesh.get(); }
     // True when the preset's scan target is a head (the top gets a cap).
     bool IsHeadScan() const;
     // The volume's zero surface, three points (x, y, z, unused) a triangle;
@@ -428,6 +433,7 @@ private:
     std::unique_ptr<OrbMesh> m_rawMesh;
     std::unique_ptr<OrbMesh> m_backupMesh;
     std::unique_ptr<OrbMesh> m_snapshotMesh;
+    std::unique_ptr<OrbMesh> m_keptBaseMesh;
     std::unique_ptr<MultiFusionCalibration> m_calibration;
     std::string m_selectedCut;
     std::shared_ptr<const Preset> m_preset;

@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/CloudManager/CloudManager.h"
 #include "formats/session/file/VexaSessionFile.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
+#include "screens/showmesh/shareinteraction/ShowMeshAndShareInteraction.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -72,6 +73,8 @@ BehaviorShowMeshDataProcessingImpl::BehaviorShowMeshDataProcessingImpl()
 
 BehaviorShowMeshDataProcessingImpl::~BehaviorShowMeshDataProcessingImpl()
 {
+    // Sharing must not reach a result that is being destroyed.
+    ShowMeshAndShareInteraction::Instance().ForgetResult(this);
     vexathread::WaitTask(m_taskRunner.get());
     vexathread::DestroyTask(m_taskRunner);
     m_texturedMesh.reset();
@@ -100,8 +103,7 @@ void BehaviorShowMeshDataProcessingImpl::OnLoadedResult()
 
 void BehaviorShowMeshDataProcessingImpl::Prepare()
 {
-    // The share interaction that keeps the current result is not part of
-    // this build; nothing to register with.
+    ShowMeshAndShareInteraction::Instance().SetCurrentResult(this);
 }
 
 void BehaviorShowMeshDataProcessingImpl::AfterOpen()

@@ -2,6 +2,7 @@
 
 #include "screens/account/scanagain/AskScanOneMoreTime.h"
 #include "screens/browser/meshdownloader/MeshDownloader.h"
+#include "screens/showmesh/shareinteraction/ShowMeshAndShareInteraction.h"
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "formats/session/file/VexaSessionFile.h"
@@ -112,6 +113,30 @@ TEST_F(ShowMeshBehaviorTest, OperationsReachTheirPartsAndEveryOpenRenewsTheCloud
                                     "export ExportModel", "options ShowOptions", "processing Flip 2",
                                     "view RefreshView", "view CloseSession", "processing CloseSession",
                                     "view Reshow"}));
+}
+
+TEST_F(ShowMeshBehaviorTest, EveryOpenRegistersItsResultForSharingUntilTheResultGoes)
+{
+    ShowMeshAndShareInteraction& sharing = ShowMeshAndShareInteraction::Instance();
+    EXPECT_EQ(sharing.GetCurrentResult(), nullptr);
+    EXPECT_FALSE(sharing.IsImportedModel());
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(sharing.GetCurrentResult(), kind);
+    EXPECT_TRUE(sharing.IsImportedModel());
+
+    // The last opened result wins; the one replaced going leaves it alone.
+    auto otherKind = std::make_shared<TestKind>();
+    auto other = std::make_unique<BehaviorShowMeshImpl>(std::make_unique<RecordingView>(),
+                                                        std::make_unique<RecordingOptions>(),
+                                                        std::make_unique<FixedExport>(), otherKind);
+    other->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(sharing.GetCurrentResult(), otherKind.get());
+    behavior.reset();
+    EXPECT_EQ(sharing.GetCurrentResult(), otherKind.get());
+    other.reset();
+    otherKind.reset();
+    EXPECT_EQ(sharing.GetCurrentResult(), nullptr);
+    EXPECT_FALSE(sharing.IsImportedModel());
 }
 
 TEST_F(ShowMeshBehaviorTest, ProcessingEventsSetTheViewStateAndStopWorksOnlyWhileRunning)
