@@ -78,19 +78,32 @@ const char* const kRenderKeywords[] = {"bevel", "c_interp", "d_interp", "lod", "
 
 } // namespace
 
-ObjLoader::ObjLoader(OrbTexturedMesh* targetMesh) : AbstractLoader(targetMesh) {}
+ObjLoader::ObjLoader(OrbTexturedMesh* targetMesh, LineSource lines) : AbstractLoader(targetMesh), lineSource(lines)
+{
+}
 
 ObjLoader::~ObjLoader() = default;
 
 void ObjLoader::Parse(QIODevice& device)
 {
     LogHub::LogCString("Loading mesh from obj-file...", false);
-    const float size = static_cast<float>(device.size());
     currentMaterial = "default";
     continuationPending = false;
     lastWasNotFace = true;
     faceStart = -1;
+    currentFaces = nullptr;
 
+    std::vector<char> bytes;
+    if (lineSource == LineSource::WholeFile && ReadWholeFile(device, bytes))
+        ParseText(bytes.data(), bytes.size());
+    else
+        ParseLines(device);
+    ResolveIndices();
+}
+
+void ObjLoader::ParseLines(QIODevice& device)
+{
+    const float size = static_cast<float>(device.size());
     uint16_t lineCounter = 0;
     while (!device.atEnd()) {
         const QByteArray bytes = device.readLine();
@@ -103,7 +116,6 @@ void ObjLoader::Parse(QIODevice& device)
         }
         ++lineCounter;
     }
-    ResolveIndices();
 }
 
 void ObjLoader::ParseLine(const std::string& rawLine)
@@ -314,7 +326,9 @@ void ObjLoader::Triangulate()
         result.shortFaces = true;
         return;
     }
-    std::vector<int64_t>& faces = materialFaces[currentMaterial];
+    if (currentFaces == nullptr)
+        currentFaces = &materialFaces[currentMaterial];
+    std::vector<int64_t>& faces = *currentFaces;
     for (size_t i = 2; i < count; ++i) {
         faces.push_back(static_cast<int64_t>(fileFaces.size()));
         const auto s = static_cast<int32_t>(start);
@@ -325,6 +339,7 @@ void ObjLoader::Triangulate()
 
 void ObjLoader::ParseUseMtl(const std::string& line)
 {
+    currentFaces = nullptr;
     if (line.size() <= 6) {
         currentMaterial = "default";
         result.materialNameMissing = true;
@@ -439,5 +454,11 @@ void ObjLoader::CommitFaces(const std::vector<int32_t>& faceTags)
 ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh)
 {
     ObjLoader loader(mesh);
+    return loader.Load(file);
+}
+
+ImportResultFlags LoadObjFileByLines(const QFileInfo& file, OrbTexturedMesh* mesh)
+{
+    ObjLoader loader(mesh, ObjLoader::LineSource::ByLines);
     return loader.Load(file);
 }

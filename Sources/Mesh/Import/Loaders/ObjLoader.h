@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads an OBJ file with its MTL libraries and diffuse textures into an
@@ -16,7 +17,17 @@
 class ObjLoader : public AbstractLoader
 {
 public:
-    explicit ObjLoader(OrbTexturedMesh* mesh);
+    // How the file's lines are taken: the whole file in one read and one
+    // pass over its bytes, or Qt's text-mode readLine, one line at a time.
+    // Both give the same mesh and flags; the first falls back to the second
+    // for the files where Qt's text mode would change a line.
+    enum class LineSource
+    {
+        WholeFile,
+        ByLines
+    };
+
+    explicit ObjLoader(OrbTexturedMesh* mesh, LineSource lines = LineSource::WholeFile);
     ~ObjLoader() override;
 
 protected:
@@ -43,6 +54,23 @@ private:
         QString libraryFolder;
     };
 
+    // One read of the whole file, untranslated; false when it fails or
+    // when a line holds a carriage return or a NUL byte that Qt's text mode
+    // would treat by where its buffer falls.
+    bool ReadWholeFile(QIODevice& device, std::vector<char>& bytes) const;
+    void ParseLines(QIODevice& device);
+    void ParseText(const char* data, size_t size);
+    void ParseLineText(std::string_view rawLine);
+    void ParseStatementText(std::string_view line);
+    void SplitLineWords(std::string_view line);
+    bool ReadLineCoordinates(float* out, int count) const;
+    void ParsePositionText();
+    void ParseNormalText();
+    void ParseTexCoordText();
+    void ParseFaceText(bool continuation);
+    bool ParseFaceVertexText(std::string_view word);
+    bool ResolveFaceIndex(std::string_view text, size_t count, int32_t& index);
+
     void ParseLine(const std::string& rawLine);
     void ParseStatement(const std::string& line);
     void ParsePosition(const std::vector<std::string>& words);
@@ -65,6 +93,12 @@ private:
     void LoadTextures();
     std::vector<int32_t> AssignFaceTextures() const;
     void CommitFaces(const std::vector<int32_t>& faceTags);
+
+    LineSource lineSource;
+    // The words of the line being parsed (views into the file's bytes).
+    std::vector<std::string_view> lineWords;
+    // The face list of currentMaterial, found once per material switch.
+    std::vector<int64_t>* currentFaces = nullptr;
 
     QStringList materialLibraries;
     std::map<std::string, std::vector<int64_t>> materialFaces;
@@ -90,3 +124,6 @@ private:
 
 // Loads one OBJ file into the mesh and returns what the loader noticed.
 ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh);
+// The same through Qt's readLine, one line at a time, as the import read
+// before: the reference for the one-pass reader.
+ImportResultFlags LoadObjFileByLines(const QFileInfo& file, OrbTexturedMesh* mesh);

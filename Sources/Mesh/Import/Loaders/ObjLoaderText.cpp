@@ -1,0 +1,352 @@
+// The one-pass form of the OBJ loader's line reading: the whole file in one
+// read, lines and words as views into it, nothing allocated per line. It
+// keeps every rule of the line-by-line form (ObjLoader.cpp), which stays for
+// the files where Qt's text mode would change a line and as its reference.
+#include "Sources/Mesh/Import/Loaders/ObjLoader.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// What the line-by-line form trims from both ends of a line.
+bool IsTrimmed(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view TrimLine(std::string_view line)
+{
+    size_t first = 0;
+    while (first < line.size() && IsTrimmed(line[first]))
+        ++first;
+    size_t last = line.size();
+    while (last > first && IsTrimmed(line[last - 1]))
+        --last;
+    return line.substr(first, last - first);
+}
+
+bool IsKeyword(std::string_view line, std::string_view keyword)
+{
+    return line.size() >= keyword.size() && line.compare(0, keyword.size(), keyword) == 0 &&
+           (line.size() == keyword.size() || line[keyword.size()] == ' ');
+}
+
+bool ParseWholeFloat(std::string_view word, float& value)
+{
+    const char* cursor = word.data();
+    const char* end = word.data() + word.size();
+    return !word.empty() && vmesh::ParseFloat(cursor, end, value) && cursor == end;
+}
+
+int32_t ParseIndex(std::string_view text)
+{
+    const char* cursor = text.data();
+    int32_t value = 0;
+    if (!vmesh::ParseInteger(cursor, text.data() + text.size(), value))
+        return 0;
+    return value;
+}
+
+const std::string_view kFreeFormKeywords[] = {"bmat", "con", "cstype", "ctech", "curv", "curv2", "deg", "end",
+                                              "hole", "parm", "scrv", "sp",  "step",   "stech", "surf", "trim"};
+const std::string_view kRenderKeywords[] = {"bevel", "c_interp", "d_interp", "lod", "shadow_obj", "trace_obj"};
+
+} // namespace
+
+bool ObjLoader::ReadWholeFile(QIODevice& device, std::vector<char>& bytes) const
+{
+    const qint64 size = device.size();
+    if (device.isSequential() || size < 0 || device.pos() != 0)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    device.setTextModeEnabled(false);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 read = device.read(bytes.data() + done, std::min<qint64>(size - done, qint64(64) << 20));
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    device.setTextModeEnabled(true);
+
+    // Qt's text mode drops a carriage return or keeps it depending on
+    // where its read buffer ends, unless the return ends a line; a NUL byte
+    // is left to the same path. Such files take the line-by-line form.
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    bool plain = done == size && std::memchr(begin, '\0', bytes.size()) == nullptr;
+    for (const char* at = begin; plain && at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '\r', static_cast<size_t>(end - at)));
+        if (at == nullptr)
+            break;
+        plain = at + 1 < end && at[1] == '\n';
+    }
+    if (!plain) {
+        bytes.clear();
+        device.seek(0);
+    }
+    return plain;
+}
+
+void ObjLoader::ParseText(const char* data, size_t size)
+{
+    const char* const end = data + size;
+    // Progress after every 1025th line, as the line-by-line form counts.
+    uint16_t lineCounter = 0;
+    for (const char* at = data; at < end;) {
+        const char* lineFeed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        const char* lineEnd = lineFeed == nullptr ? end : lineFeed + 1;
+        ParseLineText(std::string_view(at, static_cast<size_t>(lineEnd - at)));
+        at = lineEnd;
+        if (lineCounter & 0x400) {
+            LogHub::Progress(static_cast<float>(at - data) / static_cast<float>(size), "Import");
+            lineCounter = 0;
+        }
+        ++lineCounter;
+    }
+}
+
+void ObjLoader::ParseLineText(std::string_view rawLine)
+{
+    const std::string_view line = TrimLine(rawLine);
+    if (line.empty() || line[0] == '\0')
+        return;
+
+    if (continuationPending) {
+        continuationPending = false;
+        if (!lastWasNotFace) {
+            SplitLineWords(line);
+            ParseFaceText(true);
+        }
+    } else {
+        lastWasNotFace = true;
+        if (line[0] == '#')
+            return;
+        ParseStatementText(line);
+    }
+    if (line.back() == '\\')
+        continuationPending = true;
+}
+
+void ObjLoader::SplitLineWords(std::string_view line)
+{
+    lineWords.clear();
+    size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && IsWhite(line[pos]))
+            ++pos;
+        const size_t start = pos;
+        while (pos < line.size() && !IsWhite(line[pos]))
+            ++pos;
+        if (pos > start)
+            lineWords.push_back(line.substr(start, pos - start));
+    }
+}
+
+void ObjLoader::ParseStatementText(std::string_view line)
+{
+    const char first = line[0];
+    const char second = line.size() > 1 ? line[1] : '\0';
+    if (first == 'v') {
+        if (line.size() == 1) {
+            result.shortVertices = true;
+        } else if (second == ' ') {
+            SplitLineWords(line);
+            ParsePositionText();
+        } else if (second == 'n') {
+            SplitLineWords(line);
+            ParseNormalText();
+        } else if (second == 't') {
+            SplitLineWords(line);
+            ParseTexCoordText();
+        } else if (IsKeyword(line, "vp")) {
+            result.freeFormIgnored = true;
+        } else {
+            result.unknownGeometryData = true;
+        }
+        return;
+    }
+    if (IsKeyword(line, "f")) {
+        SplitLineWords(line);
+        ParseFaceText(false);
+        lastWasNotFace = false;
+        return;
+    }
+    if (IsKeyword(line, "g"))
+        result.groupsIgnored = true;
+    else if (IsKeyword(line, "o"))
+        result.objectsIgnored = true;
+    else if (IsKeyword(line, "s"))
+        result.smoothGroupsIgnored = true;
+    else if (IsKeyword(line, "p"))
+        result.pointsIgnored = true;
+    else if (IsKeyword(line, "l"))
+        result.linesIgnored = true;
+    else if (IsKeyword(line, "usemtl"))
+        ParseUseMtl(std::string(line));
+    else if (IsKeyword(line, "mtllib"))
+        ParseMtlLib(std::string(line));
+    else if (IsKeyword(line, "usemap") || IsKeyword(line, "maplib"))
+        result.mappingIgnored = true;
+    else {
+        for (std::string_view keyword : kFreeFormKeywords) {
+            if (IsKeyword(line, keyword)) {
+                result.freeFormIgnored = true;
+                return;
+            }
+        }
+        for (std::string_view keyword : kRenderKeywords) {
+            if (IsKeyword(line, keyword)) {
+                result.renderAttributesIgnored = true;
+                return;
+            }
+        }
+        result.unknownGeometryData = true;
+    }
+}
+
+bool ObjLoader::ReadLineCoordinates(float* out, int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        if (!ParseWholeFloat(lineWords[static_cast<size_t>(i) + 1], out[i]))
+            return false;
+    }
+    return true;
+}
+
+void ObjLoader::ParsePositionText()
+{
+    if (lineWords.size() < 4) {
+        result.shortVertices = true;
+        return;
+    }
+    float xyz[3] = {0.0f, 0.0f, 0.0f};
+    if (!ReadLineCoordinates(xyz, 3)) {
+        badPositions.push_back(static_cast<int64_t>(positionCount));
+        result.shortVertices = true;
+    }
+    mesh->AddPosition({xyz[0], xyz[1], xyz[2]});
+    ++positionCount;
+}
+
+void ObjLoader::ParseNormalText()
+{
+    if (lineWords.size() < 4) {
+        result.shortNormals = true;
+        return;
+    }
+    float xyz[3] = {0.0f, 0.0f, 0.0f};
+    if (!ReadLineCoordinates(xyz, 3)) {
+        badNormals.push_back(static_cast<int64_t>(normalCount));
+        result.shortNormals = true;
+    }
+    mesh->AddNormal({xyz[0], xyz[1], xyz[2]});
+    ++normalCount;
+}
+
+void ObjLoader::ParseTexCoordText()
+{
+    if (lineWords.size() < 3) {
+        result.shortTexCoords = true;
+        return;
+    }
+    float uv[2] = {0.0f, 0.0f};
+    if (!ReadLineCoordinates(uv, 2)) {
+        badTexCoords.push_back(static_cast<int64_t>(texCoordCount));
+        result.shortTexCoords = true;
+    }
+    for (float& value : uv) {
+        if (value < 0.0f || value > 1.0f) {
+            value -= std::floor(value);
+            result.tilingTextures = true;
+        }
+    }
+    mesh->AddTexCoord(uv[0], uv[1]);
+    ++texCoordCount;
+}
+
+void ObjLoader::ParseFaceText(bool continuation)
+{
+    size_t first = 0;
+    if (faceStart == -1) {
+        if (continuation || lineWords.empty() || lineWords[0] != "f")
+            return;
+        faceStart = static_cast<int32_t>(fileVertices.size());
+        first = 1;
+    }
+    for (size_t i = first; i < lineWords.size(); ++i) {
+        if (lineWords[i] == "\\")
+            return; // the face goes on in the next line
+        if (!ParseFaceVertexText(lineWords[i])) {
+            faceStart = -1;
+            return;
+        }
+    }
+    Triangulate();
+    faceStart = -1;
+}
+
+bool ObjLoader::ResolveFaceIndex(std::string_view text, size_t count, int32_t& index)
+{
+    index = text.empty() ? 0 : ParseIndex(text);
+    if (index < 0) {
+        const int64_t back = -static_cast<int64_t>(index);
+        if (back > static_cast<int64_t>(count)) {
+            result.invalidIndices = true;
+            return false;
+        }
+        index = static_cast<int32_t>(static_cast<int64_t>(count) + 1 - back);
+    }
+    return true;
+}
+
+bool ObjLoader::ParseFaceVertexText(std::string_view word)
+{
+    // Up to three parts between slashes; a fourth refuses the vertex.
+    std::string_view parts[3];
+    size_t partCount = 0;
+    size_t start = 0;
+    for (size_t slash = word.find('/'); slash != std::string_view::npos; slash = word.find('/', start)) {
+        if (partCount == 3)
+            return false;
+        parts[partCount++] = word.substr(start, slash - start);
+        start = slash + 1;
+    }
+    if (start < word.size()) {
+        if (partCount == 3)
+            return false;
+        parts[partCount++] = word.substr(start);
+    }
+    if (partCount == 0)
+        return false;
+    if (partCount == 1 && parts[0].empty()) {
+        result.invalidIndices = true;
+        return false;
+    }
+
+    FileVertex vertex;
+    if (!ResolveFaceIndex(parts[0], positionCount, vertex.position))
+        return false;
+    if (partCount >= 2 && !ResolveFaceIndex(parts[1], texCoordCount, vertex.texCoord))
+        return false;
+    if (partCount == 3 && !ResolveFaceIndex(parts[2], normalCount, vertex.normal))
+        return false;
+    if (vertex.position == 0) {
+        result.invalidIndices = true;
+        return false;
+    }
+    fileVertices.push_back(vertex);
+    return true;
+}
