@@ -155,19 +155,30 @@ void BM_LoadObjSerial(benchmark::State& state)
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
 }
 
-// The import's OBJ loader (materials, textures and result flags), which
-// still reads line by line on one thread.
-void BM_LoadObjFile(benchmark::State& state)
+// The import's OBJ loader (materials, textures and result flags) through
+// the given entry point.
+void ReadObjImport(benchmark::State& state, ImportResultFlags (*load)(const QFileInfo&, OrbTexturedMesh*))
 {
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
     const QFileInfo file(QString::fromStdString(files.objPath));
     const double seconds = TimeReads(state, files, [&] {
         OrbTexturedMesh mesh;
-        LoadObjFile(file, &mesh);
+        load(file, &mesh);
         benchmark::DoNotOptimize(mesh.Faces().data());
         return mesh.Faces().size();
     });
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+}
+
+void BM_LoadObjFile(benchmark::State& state)
+{
+    ReadObjImport(state, &LoadObjFile);
+}
+
+// The same loader taking its lines through Qt's readLine, as it read before.
+void BM_LoadObjFileByLines(benchmark::State& state)
+{
+    ReadObjImport(state, &LoadObjFileByLines);
 }
 
 // The bytes of the STL file into memory, nothing more: one buffer, reused
@@ -324,6 +335,7 @@ BENCHMARK(BM_PlainReadStl)->Apply(Workloads)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_LoadObj)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadObjSerial)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadObjFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObjFileByLines)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssimpObjRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadStlFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssimpStlRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
