@@ -95,8 +95,10 @@ void ObjLoader::Parse(QIODevice& device)
 
     std::vector<char> bytes;
     if (lineSource == LineSource::WholeFile && ReadWholeFile(device, bytes))
-        ParseText(bytes.data(), bytes.size());
-    else
+    {
+        if (!ParseChunked(bytes.data(), bytes.size()))
+            ParseText(bytes.data(), bytes.size());
+    } else
         ParseLines(device);
     ResolveIndices();
 }
@@ -454,6 +456,13 @@ void ObjLoader::CommitFaces(const std::vector<int32_t>& faceTags)
 ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh)
 {
     ObjLoader loader(mesh);
+    return loader.Load(file);
+}
+
+ImportResultFlags LoadObjFileWith(const QFileInfo& file, OrbTexturedMesh* mesh, const ObjLoader::ChunkOptions& options)
+{
+    ObjLoader loader(mesh);
+    loader.SetChunkOptions(options);
     return loader.Load(file);
 }
 

@@ -30,6 +30,17 @@ public:
     explicit ObjLoader(OrbTexturedMesh* mesh, LineSource lines = LineSource::WholeFile);
     ~ObjLoader() override;
 
+    // A whole file of at least two chunks of about chunkBytes, read into an
+    // empty mesh, is parsed on threads workers (0: one per core) and joined
+    // in file order; files the chunks cannot settle alone are read in one
+    // pass.
+    struct ChunkOptions
+    {
+        unsigned threads = 0;
+        size_t chunkBytes = size_t(4) << 20;
+    };
+    void SetChunkOptions(const ChunkOptions& options) { chunkOptions = options; }
+
 protected:
     void Parse(QIODevice& device) override;
     void Finish() override;
@@ -46,6 +57,21 @@ private:
     struct FileFace
     {
         int32_t corner[3];
+    };
+    // A usemtl or mtllib line of a chunk, with the chunk's face count before
+    // it, replayed in file order when the chunks are joined.
+    struct DeferredStatement
+    {
+        size_t faceCount = 0;
+        bool useMtl = false;
+        std::string line;
+    };
+    // A corner's negative index resolved against the chunk's own count; the
+    // counts of the chunks before it are added at the join.
+    struct RelativeIndex
+    {
+        size_t vertex = 0;
+        int32_t FileVertex::*component = nullptr;
     };
     struct TextureEntry
     {
@@ -69,7 +95,12 @@ private:
     void ParseTexCoordText();
     void ParseFaceText(bool continuation);
     bool ParseFaceVertexText(std::string_view word);
-    bool ResolveFaceIndex(std::string_view text, size_t count, int32_t& index);
+    bool ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative);
+    // False, with nothing changed, when the file is not to be cut.
+    bool ParseChunked(const char* data, size_t size);
+    // False, with nothing changed, when the mesh arrays cannot be had.
+    bool JoinChunks(std::vector<ObjLoader*>& chunks);
+    void AssignFacesToMaterial(size_t first, size_t end);
 
     void ParseLine(const std::string& rawLine);
     void ParseStatement(const std::string& line);
@@ -95,6 +126,11 @@ private:
     void CommitFaces(const std::vector<int32_t>& faceTags);
 
     LineSource lineSource;
+    ChunkOptions chunkOptions;
+    // Set on the loaders of single chunks.
+    bool chunkPart = false;
+    std::vector<DeferredStatement> deferred;
+    std::vector<RelativeIndex> relativeIndices;
     // The words of the line being parsed (views into the file's bytes).
     std::vector<std::string_view> lineWords;
     // The face list of currentMaterial, found once per material switch.
@@ -126,4 +162,5 @@ private:
 ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh);
 // The same through Qt's readLine, one line at a time, as the import read
 // before: the reference for the one-pass reader.
+ImportResultFlags LoadObjFileWith(const QFileInfo& file, OrbTexturedMesh* mesh, const ObjLoader::ChunkOptions& options);
 ImportResultFlags LoadObjFileByLines(const QFileInfo& file, OrbTexturedMesh* mesh);

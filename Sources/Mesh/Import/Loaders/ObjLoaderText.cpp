@@ -110,7 +110,7 @@ void ObjLoader::ParseText(const char* data, size_t size)
         const char* lineEnd = lineFeed == nullptr ? end : lineFeed + 1;
         ParseLineText(std::string_view(at, static_cast<size_t>(lineEnd - at)));
         at = lineEnd;
-        if (lineCounter & 0x400) {
+        if ((lineCounter & 0x400) && !chunkPart) {
             LogHub::Progress(static_cast<float>(at - data) / static_cast<float>(size), "Import");
             lineCounter = 0;
         }
@@ -194,10 +194,15 @@ void ObjLoader::ParseStatementText(std::string_view line)
         result.pointsIgnored = true;
     else if (IsKeyword(line, "l"))
         result.linesIgnored = true;
-    else if (IsKeyword(line, "usemtl"))
-        ParseUseMtl(std::string(line));
-    else if (IsKeyword(line, "mtllib"))
-        ParseMtlLib(std::string(line));
+    else if (IsKeyword(line, "usemtl") || IsKeyword(line, "mtllib")) {
+        const bool useMtl = line[1] == 's';
+        if (chunkPart)
+            deferred.push_back({fileFaces.size(), useMtl, std::string(line)});
+        else if (useMtl)
+            ParseUseMtl(std::string(line));
+        else
+            ParseMtlLib(std::string(line));
+    }
     else if (IsKeyword(line, "usemap") || IsKeyword(line, "maplib"))
         result.mappingIgnored = true;
     else {
@@ -298,12 +303,14 @@ void ObjLoader::ParseFaceText(bool continuation)
     faceStart = -1;
 }
 
-bool ObjLoader::ResolveFaceIndex(std::string_view text, size_t count, int32_t& index)
+bool ObjLoader::ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative)
 {
     index = text.empty() ? 0 : ParseIndex(text);
+    relative = index < 0;
     if (index < 0) {
         const int64_t back = -static_cast<int64_t>(index);
-        if (back > static_cast<int64_t>(count)) {
+        // A chunk cannot tell yet; the join checks it against the whole count.
+        if (back > static_cast<int64_t>(count) && !chunkPart) {
             result.invalidIndices = true;
             return false;
         }
@@ -337,15 +344,24 @@ bool ObjLoader::ParseFaceVertexText(std::string_view word)
     }
 
     FileVertex vertex;
-    if (!ResolveFaceIndex(parts[0], positionCount, vertex.position))
+    bool relative[3] = {false, false, false};
+    if (!ResolveFaceIndex(parts[0], positionCount, vertex.position, relative[0]))
         return false;
-    if (partCount >= 2 && !ResolveFaceIndex(parts[1], texCoordCount, vertex.texCoord))
+    if (partCount >= 2 && !ResolveFaceIndex(parts[1], texCoordCount, vertex.texCoord, relative[1]))
         return false;
-    if (partCount == 3 && !ResolveFaceIndex(parts[2], normalCount, vertex.normal))
+    if (partCount == 3 && !ResolveFaceIndex(parts[2], normalCount, vertex.normal, relative[2]))
         return false;
-    if (vertex.position == 0) {
+    if (vertex.position == 0 && !relative[0]) {
         result.invalidIndices = true;
         return false;
+    }
+    if (chunkPart) {
+        int32_t FileVertex::*const components[3] = {&FileVertex::position, &FileVertex::texCoord,
+                                                    &FileVertex::normal};
+        for (int i = 0; i < 3; ++i) {
+            if (relative[i])
+                relativeIndices.push_back({fileVertices.size(), components[i]});
+        }
     }
     fileVertices.push_back(vertex);
     return true;

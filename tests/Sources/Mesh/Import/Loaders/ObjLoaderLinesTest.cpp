@@ -24,15 +24,30 @@ class ObjLoaderLinesTest : public ::testing::Test
 protected:
     void Write(const std::string& name, const std::string& content) { importtest::WriteBytes(m_dir.File(name), content); }
 
-    void ExpectSameAsByLines(const std::string& what, const std::string& text)
+    // Reads text line by line, then in one pass cut into chunks of each of
+    // the sizes (every line its own chunk at 1 byte) on one and four threads.
+    void ExpectSameAsByLines(const std::string& what, const std::string& text,
+                             const std::vector<size_t>& chunkSizes = {1, 2, 7, 64, 4096, size_t(4) << 20})
     {
         const std::string path = m_dir.File("mesh.obj");
         importtest::WriteBytes(path, text);
         const QFileInfo file(QString::fromStdString(path));
         OrbTexturedMesh byLines;
         const ImportResultFlags expected = LoadObjFileByLines(file, &byLines);
-        OrbTexturedMesh onePass;
-        const ImportResultFlags actual = LoadObjFile(file, &onePass);
+        for (size_t chunkBytes : chunkSizes) {
+            for (unsigned threads : {1u, 4u}) {
+                OrbTexturedMesh onePass;
+                const ImportResultFlags actual = LoadObjFileWith(file, &onePass, {threads, chunkBytes});
+                ExpectSame(what + ", chunks of " + std::to_string(chunkBytes) + " bytes, " +
+                               std::to_string(threads) + " threads",
+                           expected, byLines, actual, onePass);
+            }
+        }
+    }
+
+    static void ExpectSame(const std::string& what, const ImportResultFlags& expected, const OrbTexturedMesh& byLines,
+                           const ImportResultFlags& actual, const OrbTexturedMesh& onePass)
+    {
 
         EXPECT_EQ(SetFlags(actual), SetFlags(expected)) << what;
         EXPECT_EQ(actual.Report(), expected.Report()) << what;
@@ -148,10 +163,10 @@ TEST_F(ObjLoaderLinesTest, ReturnsInsideLinesAndNulBytes)
     }
 }
 
-// A generated scan of many lines with every kind of face, material switches
-// and continued faces, in LF and CRLF, so that the progress and the arrays
-// are exercised well past the first buffers.
-TEST_F(ObjLoaderLinesTest, GeneratedScan)
+// A generated scan with every kind of face (relative ones reaching back
+// over many chunk boundaries), material switches and, in one form, continued
+// faces (which keep it in one pass); in LF and CRLF.
+std::string GeneratedScan(bool continuedFaces)
 {
     std::mt19937 random(45);
     std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
@@ -171,26 +186,30 @@ TEST_F(ObjLoaderLinesTest, GeneratedScan)
         for (int x = 0; x + 1 < side; ++x) {
             const int a = y * side + x + 1;
             const std::string c = std::to_string(a);
+            const std::string right = std::to_string(a + 1);
+            const std::string up = std::to_string(a + side);
             switch ((x + y) % 4) {
             case 0:
-                text += "f " + c + "/" + c + "/" + c + " " + std::to_string(a + 1) + "/" + std::to_string(a + 1) +
-                        "/" + std::to_string(a + 1) + " " + std::to_string(a + side) + "/" +
-                        std::to_string(a + side) + "/" + std::to_string(a + side) + "\n";
+                text += "f " + c + "/" + c + "/" + c + " " + right + "/" + right + "/" + right + " " + up + "/" + up +
+                        "/" + up + "\n";
                 break;
             case 1:
-                text += "f " + c + "//" + c + " " + std::to_string(a + side + 1) + "//1 \\\n  " +
-                        std::to_string(a + side) + "//1\n";
+                text += "f " + c + "//" + c + " " + std::to_string(a + side + 1) + "//1 " +
+                        (continuedFaces ? "\\\n  " : "") + up + "//1\n";
                 break;
             case 2:
                 text += "f -1 -2 -" + std::to_string(side + 1) + "\n";
                 break;
             default:
-                text += "f " + c + " " + std::to_string(a + 1) + " " + std::to_string(a + side + 1) + " " +
-                        std::to_string(a + side) + "\n";
+                text += "f " + c + " " + right + " " + std::to_string(a + side + 1) + " " + up + "\n";
             }
         }
     }
-    ExpectSameAsByLines("generated scan", text);
+    return text;
+}
+
+std::string WithCrlf(const std::string& text)
+{
     std::string crlf;
     crlf.reserve(text.size() * 2);
     for (char ch : text) {
@@ -198,7 +217,18 @@ TEST_F(ObjLoaderLinesTest, GeneratedScan)
             crlf += '\r';
         crlf += ch;
     }
-    ExpectSameAsByLines("generated scan, CRLF", crlf);
+    return crlf;
+}
+
+TEST_F(ObjLoaderLinesTest, GeneratedScan)
+{
+    const std::vector<size_t> cuts = {64, 4096, 100000};
+    for (bool continued : {false, true}) {
+        const std::string text = GeneratedScan(continued);
+        const std::string form = continued ? " with continued faces" : "";
+        ExpectSameAsByLines("generated scan" + form, text, cuts);
+        ExpectSameAsByLines("generated scan, CRLF" + form, WithCrlf(text), cuts);
+    }
 }
 
 // Garbage from the characters OBJ statements are made of.
