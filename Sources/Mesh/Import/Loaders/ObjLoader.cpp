@@ -3,6 +3,7 @@
 #include "Sources/Mesh/Import/Loaders/ImportPaths.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Utils/DataPaths/Fixed/FileInfo.h"
 #include "Sources/Utils/Helpers/StringUtils.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,13 +95,15 @@ void ObjLoader::Parse(QIODevice& device)
     faceStart = -1;
     currentFaces = nullptr;
 
-    std::vector<char> bytes;
-    if (lineSource == LineSource::WholeFile && ReadWholeFile(device, bytes))
-    {
-        if (!ParseChunked(bytes.data(), bytes.size()))
-            ParseText(bytes.data(), bytes.size());
-    } else
+    std::unique_ptr<char[]> bytes;
+    size_t byteCount = 0;
+    if (lineSource == LineSource::WholeFile && ReadWholeFile(device, bytes, byteCount)) {
+        if (!ParseChunked(bytes.get(), byteCount))
+            ParseText(bytes.get(), byteCount);
+        bytes.reset();
+    } else {
         ParseLines(device);
+    }
     ResolveIndices();
 }
 
@@ -381,7 +385,8 @@ void ObjLoader::ResolveIndices()
     const auto below = [](int32_t index, size_t count) {
         return static_cast<int64_t>(index) < static_cast<int64_t>(count);
     };
-    for (const FileVertex& file : fileVertices) {
+    // The record of one file vertex; false when it is to be deleted.
+    const auto resolve = [&](const FileVertex& file, OrbMesh::Vertex& record) {
         int32_t position = file.position - 1;
         int32_t normal = file.normal - 1;
         int32_t texCoord = file.texCoord - 1;
@@ -403,10 +408,41 @@ void ObjLoader::ResolveIndices()
         // A negative that slipped below -1 (never in practice) counts as none.
         normal = normal < -1 ? -1 : normal;
         texCoord = texCoord < -1 ? -1 : texCoord;
-        mesh->AddVertexRecord(position, normal, texCoord, -1);
-        if (!kept) {
+        record = OrbMesh::Vertex{position, normal, texCoord, -1};
+        return kept;
+    };
+
+    // The records are filled in blocks on all cores; the deleted ones are
+    // marked afterwards in order.
+    const size_t first = mesh->Vertices().size();
+    OrbMesh::ArrayStorage storage;
+    if (!mesh->ResizeArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(),
+                            first + fileVertices.size(), mesh->Faces().size(), &storage)) {
+        for (const FileVertex& file : fileVertices) {
+            OrbMesh::Vertex record;
+            const bool kept = resolve(file, record);
+            mesh->AddVertexRecord(record.position, record.normal, record.texCoord, record.extra);
+            if (!kept) {
+                result.invalidIndices = true;
+                mesh->MarkVertexDeleted(mesh->Vertices().size() - 1);
+            }
+        }
+        return;
+    }
+    constexpr size_t kBlock = size_t(1) << 18;
+    const size_t blocks = (fileVertices.size() + kBlock - 1) / kBlock;
+    std::vector<std::vector<size_t>> dropped(blocks);
+    vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
+        const size_t end = std::min(fileVertices.size(), (block + 1) * kBlock);
+        for (size_t v = block * kBlock; v < end; ++v) {
+            if (!resolve(fileVertices[v], storage.vertices[first + v]))
+                dropped[block].push_back(first + v);
+        }
+    });
+    for (const std::vector<size_t>& list : dropped) {
+        for (size_t vertex : list) {
             result.invalidIndices = true;
-            mesh->MarkVertexDeleted(mesh->Vertices().size() - 1);
+            mesh->MarkVertexDeleted(vertex);
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +84,7 @@ private:
     // One read of the whole file, untranslated; false when it fails or
     // when a line holds a carriage return or a NUL byte that Qt's text mode
     // would treat by where its buffer falls.
-    bool ReadWholeFile(QIODevice& device, std::vector<char>& bytes) const;
+    bool ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const;
     void ParseLines(QIODevice& device);
     void ParseText(const char* data, size_t size);
     void ParseLineText(std::string_view rawLine);

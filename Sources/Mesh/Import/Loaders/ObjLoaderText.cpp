@@ -5,13 +5,18 @@
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+
+#include <unistd.h>
 
 namespace {
 
@@ -65,36 +70,64 @@ const std::string_view kRenderKeywords[] = {"bevel", "c_interp", "d_interp", "lo
 
 } // namespace
 
-bool ObjLoader::ReadWholeFile(QIODevice& device, std::vector<char>& bytes) const
+bool ObjLoader::ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const
 {
-    const qint64 size = device.size();
-    if (device.isSequential() || size < 0 || device.pos() != 0)
+    const qint64 fileSize = device.size();
+    if (device.isSequential() || fileSize < 0 || device.pos() != 0)
         return false;
-    bytes.resize(static_cast<size_t>(size));
-    device.setTextModeEnabled(false);
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 read = device.read(bytes.data() + done, std::min<qint64>(size - done, qint64(64) << 20));
-        if (read <= 0)
-            break;
-        done += read;
-    }
-    device.setTextModeEnabled(true);
+    size = static_cast<size_t>(fileSize);
+    // Left uninitialised: every byte is read over.
+    bytes.reset(new (std::nothrow) char[size + 1]);
+    if (!bytes)
+        return false;
+    char* const begin = bytes.get();
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    const int handle = file != nullptr ? file->handle() : -1;
 
-    // Qt's text mode drops a carriage return or keeps it depending on
-    // where its read buffer ends, unless the return ends a line; a NUL byte
-    // is left to the same path. Such files take the line-by-line form.
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    bool plain = done == size && std::memchr(begin, '\0', bytes.size()) == nullptr;
-    for (const char* at = begin; plain && at < end; ++at) {
-        at = static_cast<const char*>(std::memchr(at, '\r', static_cast<size_t>(end - at)));
-        if (at == nullptr)
-            break;
-        plain = at + 1 < end && at[1] == '\n';
+    // Pieces are read and checked on all cores. Qt's text mode drops a
+    // carriage return or keeps it depending on where its read buffer ends,
+    // unless the return ends a line; a NUL byte is left to the same path.
+    // Such files take the line-by-line form.
+    constexpr size_t kPiece = size_t(8) << 20;
+    const size_t pieces = (size + kPiece - 1) / kPiece;
+    std::vector<char> piecePlain(pieces, 0);
+    const auto readPiece = [&](size_t k) {
+        char* const from = begin + k * kPiece;
+        const size_t length = std::min(kPiece, size - k * kPiece);
+        size_t done = 0;
+        while (done < length) {
+            const ssize_t read = ::pread(handle, from + done, length - done, static_cast<off_t>(k * kPiece + done));
+            if (read <= 0)
+                return;
+            done += static_cast<size_t>(read);
+        }
+        if (std::memchr(from, '\0', length) != nullptr)
+            return;
+        const char* const end = begin + size;
+        for (const char* at = from; at < from + length; ++at) {
+            at = static_cast<const char*>(std::memchr(at, '\r', static_cast<size_t>(from + length - at)));
+            if (at == nullptr)
+                break;
+            // The byte after a piece's last return is read by the next piece:
+            // its file offset is read here directly.
+            char next = 0;
+            if (at + 1 < from + length)
+                next = at[1];
+            else if (at + 1 < end && ::pread(handle, &next, 1, static_cast<off_t>(at + 1 - begin)) != 1)
+                return;
+            if (next != '\n')
+                return;
+        }
+        piecePlain[k] = 1;
+    };
+    bool plain = handle >= 0;
+    if (plain) {
+        vmesh::RunTasks(pieces, vmesh::WorkerCount(chunkOptions.threads, pieces),
+                        [&](unsigned, size_t k) { readPiece(k); });
+        plain = std::all_of(piecePlain.begin(), piecePlain.end(), [](char ok) { return ok != 0; });
     }
     if (!plain) {
-        bytes.clear();
+        bytes.reset();
         device.seek(0);
     }
     return plain;
