@@ -459,21 +459,34 @@ void ObjLoader::Finish()
 
     CommitFaces(AssignFaceTextures());
 
-    // Every face is checked: one that uses a deleted vertex record goes too.
-    bool anyLive = false;
+    // Every face is checked (in blocks on all cores, the marks set after in
+    // order): one that uses a deleted vertex record goes too.
     const std::vector<OrbMesh::Face>& faces = mesh->Faces();
-    for (size_t f = 0; f < faces.size(); ++f) {
-        if (mesh->IsFaceDeleted(f))
-            continue;
-        bool usable = true;
-        for (int32_t corner : faces[f].corner) {
-            if (mesh->IsVertexDeleted(static_cast<size_t>(corner)))
-                usable = false;
+    constexpr size_t kBlock = size_t(1) << 18;
+    const size_t blocks = (faces.size() + kBlock - 1) / kBlock;
+    std::vector<std::vector<size_t>> unusable(blocks);
+    std::vector<char> blockLive(blocks, 0);
+    vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
+        const size_t end = std::min(faces.size(), (block + 1) * kBlock);
+        for (size_t f = block * kBlock; f < end; ++f) {
+            if (mesh->IsFaceDeleted(f))
+                continue;
+            bool usable = true;
+            for (int32_t corner : faces[f].corner) {
+                if (mesh->IsVertexDeleted(static_cast<size_t>(corner)))
+                    usable = false;
+            }
+            if (usable)
+                blockLive[block] = 1;
+            else
+                unusable[block].push_back(f);
         }
-        if (usable)
-            anyLive = true;
-        else
-            mesh->MarkFaceDeleted(f);
+    });
+    bool anyLive = false;
+    for (size_t block = 0; block < blocks; ++block) {
+        anyLive = anyLive || blockLive[block] != 0;
+        for (size_t face : unusable[block])
+            mesh->MarkFaceDeleted(face);
     }
     if (!anyLive)
         result.meshEmpty = true;
@@ -481,9 +494,25 @@ void ObjLoader::Finish()
 
 void ObjLoader::CommitFaces(const std::vector<int32_t>& faceTags)
 {
-    for (size_t f = 0; f < fileFaces.size(); ++f) {
-        const FileFace& face = fileFaces[f];
-        mesh->AddFace(face.corner[0], face.corner[1], face.corner[2], faceTags[f]);
+    const size_t first = mesh->Faces().size();
+    OrbMesh::ArrayStorage storage;
+    if (mesh->ResizeArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(),
+                           mesh->Vertices().size(), first + fileFaces.size(), &storage)) {
+        constexpr size_t kBlock = size_t(1) << 18;
+        const size_t blocks = (fileFaces.size() + kBlock - 1) / kBlock;
+        vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
+            const size_t end = std::min(fileFaces.size(), (block + 1) * kBlock);
+            for (size_t f = block * kBlock; f < end; ++f) {
+                OrbMesh::Face& face = storage.faces[first + f];
+                std::copy(fileFaces[f].corner, fileFaces[f].corner + 3, face.corner);
+                face.tag = faceTags[f];
+            }
+        });
+    } else {
+        for (size_t f = 0; f < fileFaces.size(); ++f) {
+            const FileFace& face = fileFaces[f];
+            mesh->AddFace(face.corner[0], face.corner[1], face.corner[2], faceTags[f]);
+        }
     }
     fileFaces.clear();
     fileFaces.shrink_to_fit();
