@@ -3,6 +3,7 @@
 #include "Sources/Mesh/Import/Loaders/ImportPaths.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Utils/DataPaths/Fixed/FileInfo.h"
 #include "Sources/Utils/Helpers/StringUtils.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,19 +80,36 @@ const char* const kRenderKeywords[] = {"bevel", "c_interp", "d_interp", "lod", "
 
 } // namespace
 
-ObjLoader::ObjLoader(OrbTexturedMesh* targetMesh) : AbstractLoader(targetMesh) {}
+ObjLoader::ObjLoader(OrbTexturedMesh* targetMesh, LineSource lines) : AbstractLoader(targetMesh), lineSource(lines)
+{
+}
 
 ObjLoader::~ObjLoader() = default;
 
 void ObjLoader::Parse(QIODevice& device)
 {
     LogHub::LogCString("Loading mesh from obj-file...", false);
-    const float size = static_cast<float>(device.size());
     currentMaterial = "default";
     continuationPending = false;
     lastWasNotFace = true;
     faceStart = -1;
+    currentFaces = nullptr;
 
+    std::unique_ptr<char[]> bytes;
+    size_t byteCount = 0;
+    if (lineSource == LineSource::WholeFile && ReadWholeFile(device, bytes, byteCount)) {
+        if (!ParseChunked(bytes.get(), byteCount))
+            ParseText(bytes.get(), byteCount);
+        bytes.reset();
+    } else {
+        ParseLines(device);
+    }
+    ResolveIndices();
+}
+
+void ObjLoader::ParseLines(QIODevice& device)
+{
+    const float size = static_cast<float>(device.size());
     uint16_t lineCounter = 0;
     while (!device.atEnd()) {
         const QByteArray bytes = device.readLine();
@@ -103,7 +122,6 @@ void ObjLoader::Parse(QIODevice& device)
         }
         ++lineCounter;
     }
-    ResolveIndices();
 }
 
 void ObjLoader::ParseLine(const std::string& rawLine)
@@ -314,7 +332,9 @@ void ObjLoader::Triangulate()
         result.shortFaces = true;
         return;
     }
-    std::vector<int64_t>& faces = materialFaces[currentMaterial];
+    if (currentFaces == nullptr)
+        currentFaces = &materialFaces[currentMaterial];
+    std::vector<int64_t>& faces = *currentFaces;
     for (size_t i = 2; i < count; ++i) {
         faces.push_back(static_cast<int64_t>(fileFaces.size()));
         const auto s = static_cast<int32_t>(start);
@@ -325,6 +345,7 @@ void ObjLoader::Triangulate()
 
 void ObjLoader::ParseUseMtl(const std::string& line)
 {
+    currentFaces = nullptr;
     if (line.size() <= 6) {
         currentMaterial = "default";
         result.materialNameMissing = true;
@@ -364,7 +385,8 @@ void ObjLoader::ResolveIndices()
     const auto below = [](int32_t index, size_t count) {
         return static_cast<int64_t>(index) < static_cast<int64_t>(count);
     };
-    for (const FileVertex& file : fileVertices) {
+    // The record of one file vertex; false when it is to be deleted.
+    const auto resolve = [&](const FileVertex& file, OrbMesh::Vertex& record) {
         int32_t position = file.position - 1;
         int32_t normal = file.normal - 1;
         int32_t texCoord = file.texCoord - 1;
@@ -386,10 +408,41 @@ void ObjLoader::ResolveIndices()
         // A negative that slipped below -1 (never in practice) counts as none.
         normal = normal < -1 ? -1 : normal;
         texCoord = texCoord < -1 ? -1 : texCoord;
-        mesh->AddVertexRecord(position, normal, texCoord, -1);
-        if (!kept) {
+        record = OrbMesh::Vertex{position, normal, texCoord, -1};
+        return kept;
+    };
+
+    // The records are filled in blocks on all cores; the deleted ones are
+    // marked afterwards in order.
+    const size_t first = mesh->Vertices().size();
+    OrbMesh::ArrayStorage storage;
+    if (!mesh->ResizeArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(),
+                            first + fileVertices.size(), mesh->Faces().size(), &storage)) {
+        for (const FileVertex& file : fileVertices) {
+            OrbMesh::Vertex record;
+            const bool kept = resolve(file, record);
+            mesh->AddVertexRecord(record.position, record.normal, record.texCoord, record.extra);
+            if (!kept) {
+                result.invalidIndices = true;
+                mesh->MarkVertexDeleted(mesh->Vertices().size() - 1);
+            }
+        }
+        return;
+    }
+    constexpr size_t kBlock = size_t(1) << 18;
+    const size_t blocks = (fileVertices.size() + kBlock - 1) / kBlock;
+    std::vector<std::vector<size_t>> dropped(blocks);
+    vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
+        const size_t end = std::min(fileVertices.size(), (block + 1) * kBlock);
+        for (size_t v = block * kBlock; v < end; ++v) {
+            if (!resolve(fileVertices[v], storage.vertices[first + v]))
+                dropped[block].push_back(first + v);
+        }
+    });
+    for (const std::vector<size_t>& list : dropped) {
+        for (size_t vertex : list) {
             result.invalidIndices = true;
-            mesh->MarkVertexDeleted(mesh->Vertices().size() - 1);
+            mesh->MarkVertexDeleted(vertex);
         }
     }
 }
@@ -406,21 +459,34 @@ void ObjLoader::Finish()
 
     CommitFaces(AssignFaceTextures());
 
-    // Every face is checked: one that uses a deleted vertex record goes too.
-    bool anyLive = false;
+    // Every face is checked (in blocks on all cores, the marks set after in
+    // order): one that uses a deleted vertex record goes too.
     const std::vector<OrbMesh::Face>& faces = mesh->Faces();
-    for (size_t f = 0; f < faces.size(); ++f) {
-        if (mesh->IsFaceDeleted(f))
-            continue;
-        bool usable = true;
-        for (int32_t corner : faces[f].corner) {
-            if (mesh->IsVertexDeleted(static_cast<size_t>(corner)))
-                usable = false;
+    constexpr size_t kBlock = size_t(1) << 18;
+    const size_t blocks = (faces.size() + kBlock - 1) / kBlock;
+    std::vector<std::vector<size_t>> unusable(blocks);
+    std::vector<char> blockLive(blocks, 0);
+    vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
+        const size_t end = std::min(faces.size(), (block + 1) * kBlock);
+        for (size_t f = block * kBlock; f < end; ++f) {
+            if (mesh->IsFaceDeleted(f))
+                continue;
+            bool usable = true;
+            for (int32_t corner : faces[f].corner) {
+                if (mesh->IsVertexDeleted(static_cast<size_t>(corner)))
+                    usable = false;
+            }
+            if (usable)
+                blockLive[block] = 1;
+            else
+                unusable[block].push_back(f);
         }
-        if (usable)
-            anyLive = true;
-        else
-            mesh->MarkFaceDeleted(f);
+    });
+    bool anyLive = false;
+    for (size_t block = 0; block < blocks; ++block) {
+        anyLive = anyLive || blockLive[block] != 0;
+        for (size_t face : unusable[block])
+            mesh->MarkFaceDeleted(face);
     }
     if (!anyLive)
         result.meshEmpty = true;
@@ -428,9 +494,25 @@ void ObjLoader::Finish()
 
 void ObjLoader::CommitFaces(const std::vector<int32_t>& faceTags)
 {
-    for (size_t f = 0; f < fileFaces.size(); ++f) {
-        const FileFace& face = fileFaces[f];
-        mesh->AddFace(face.corner[0], face.corner[1], face.corner[2], faceTags[f]);
+    const size_t first = mesh->Faces().size();
+    OrbMesh::ArrayStorage storage;
+    if (mesh->ResizeArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(),
+                           mesh->Vertices().size(), first + fileFaces.size(), &storage)) {
+        constexpr size_t kBlock = size_t(1) << 18;
+        const size_t blocks = (fileFaces.size() + kBlock - 1) / kBlock;
+        vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
+            const size_t end = std::min(fileFaces.size(), (block + 1) * kBlock);
+            for (size_t f = block * kBlock; f < end; ++f) {
+                OrbMesh::Face& face = storage.faces[first + f];
+                std::copy(fileFaces[f].corner, fileFaces[f].corner + 3, face.corner);
+                face.tag = faceTags[f];
+            }
+        });
+    } else {
+        for (size_t f = 0; f < fileFaces.size(); ++f) {
+            const FileFace& face = fileFaces[f];
+            mesh->AddFace(face.corner[0], face.corner[1], face.corner[2], faceTags[f]);
+        }
     }
     fileFaces.clear();
     fileFaces.shrink_to_fit();
@@ -439,5 +521,18 @@ void ObjLoader::CommitFaces(const std::vector<int32_t>& faceTags)
 ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh)
 {
     ObjLoader loader(mesh);
+    return loader.Load(file);
+}
+
+ImportResultFlags LoadObjFileWith(const QFileInfo& file, OrbTexturedMesh* mesh, const ObjLoader::ChunkOptions& options)
+{
+    ObjLoader loader(mesh);
+    loader.SetChunkOptions(options);
+    return loader.Load(file);
+}
+
+ImportResultFlags LoadObjFileByLines(const QFileInfo& file, OrbTexturedMesh* mesh)
+{
+    ObjLoader loader(mesh, ObjLoader::LineSource::ByLines);
     return loader.Load(file);
 }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads an OBJ file with its MTL libraries and diffuse textures into an
@@ -16,8 +18,29 @@
 class ObjLoader : public AbstractLoader
 {
 public:
-    explicit ObjLoader(OrbTexturedMesh* mesh);
+    // How the file's lines are taken: the whole file in one read and one
+    // pass over its bytes, or Qt's text-mode readLine, one line at a time.
+    // Both give the same mesh and flags; the first falls back to the second
+    // for the files where Qt's text mode would change a line.
+    enum class LineSource
+    {
+        WholeFile,
+        ByLines
+    };
+
+    explicit ObjLoader(OrbTexturedMesh* mesh, LineSource lines = LineSource::WholeFile);
     ~ObjLoader() override;
+
+    // A whole file of at least two chunks of about chunkBytes, read into an
+    // empty mesh, is parsed on threads workers (0: one per core) and joined
+    // in file order; files the chunks cannot settle alone are read in one
+    // pass.
+    struct ChunkOptions
+    {
+        unsigned threads = 0;
+        size_t chunkBytes = size_t(4) << 20;
+    };
+    void SetChunkOptions(const ChunkOptions& options) { chunkOptions = options; }
 
 protected:
     void Parse(QIODevice& device) override;
@@ -36,12 +59,49 @@ private:
     {
         int32_t corner[3];
     };
+    // A usemtl or mtllib line of a chunk, with the chunk's face count before
+    // it, replayed in file order when the chunks are joined.
+    struct DeferredStatement
+    {
+        size_t faceCount = 0;
+        bool useMtl = false;
+        std::string line;
+    };
+    // A corner's negative index resolved against the chunk's own count; the
+    // counts of the chunks before it are added at the join.
+    struct RelativeIndex
+    {
+        size_t vertex = 0;
+        int32_t FileVertex::*component = nullptr;
+    };
     struct TextureEntry
     {
         QString fileName;
         // The folder of the library that named it, the second place to look.
         QString libraryFolder;
     };
+
+    // One read of the whole file, untranslated; false when it fails or
+    // when a line holds a carriage return or a NUL byte that Qt's text mode
+    // would treat by where its buffer falls.
+    bool ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const;
+    void ParseLines(QIODevice& device);
+    void ParseText(const char* data, size_t size);
+    void ParseLineText(std::string_view rawLine);
+    void ParseStatementText(std::string_view line);
+    void SplitLineWords(std::string_view line);
+    bool ReadLineCoordinates(float* out, int count) const;
+    void ParsePositionText();
+    void ParseNormalText();
+    void ParseTexCoordText();
+    void ParseFaceText(bool continuation);
+    bool ParseFaceVertexText(std::string_view word);
+    bool ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative);
+    // False, with nothing changed, when the file is not to be cut.
+    bool ParseChunked(const char* data, size_t size);
+    // False, with nothing changed, when the mesh arrays cannot be had.
+    bool JoinChunks(std::vector<ObjLoader*>& chunks);
+    void AssignFacesToMaterial(size_t first, size_t end);
 
     void ParseLine(const std::string& rawLine);
     void ParseStatement(const std::string& line);
@@ -65,6 +125,17 @@ private:
     void LoadTextures();
     std::vector<int32_t> AssignFaceTextures() const;
     void CommitFaces(const std::vector<int32_t>& faceTags);
+
+    LineSource lineSource;
+    ChunkOptions chunkOptions;
+    // Set on the loaders of single chunks.
+    bool chunkPart = false;
+    std::vector<DeferredStatement> deferred;
+    std::vector<RelativeIndex> relativeIndices;
+    // The words of the line being parsed (views into the file's bytes).
+    std::vector<std::string_view> lineWords;
+    // The face list of currentMaterial, found once per material switch.
+    std::vector<int64_t>* currentFaces = nullptr;
 
     QStringList materialLibraries;
     std::map<std::string, std::vector<int64_t>> materialFaces;
@@ -90,3 +161,7 @@ private:
 
 // Loads one OBJ file into the mesh and returns what the loader noticed.
 ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh);
+// The same through Qt's readLine, one line at a time, as the import read
+// before: the reference for the one-pass reader.
+ImportResultFlags LoadObjFileWith(const QFileInfo& file, OrbTexturedMesh* mesh, const ObjLoader::ChunkOptions& options);
+ImportResultFlags LoadObjFileByLines(const QFileInfo& file, OrbTexturedMesh* mesh);

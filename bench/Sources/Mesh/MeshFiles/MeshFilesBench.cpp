@@ -155,15 +155,29 @@ void BM_LoadObjSerial(benchmark::State& state)
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
 }
 
-// The import's OBJ loader (materials, textures and result flags), which
-// still reads line by line on one thread.
+// The import's OBJ loader on range(1) threads (0: one per core).
 void BM_LoadObjFile(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const QFileInfo file(QString::fromStdString(files.objPath));
+    const ObjLoader::ChunkOptions options{static_cast<unsigned>(state.range(1)), ObjLoader::ChunkOptions().chunkBytes};
+    const double seconds = TimeReads(state, files, [&] {
+        OrbTexturedMesh mesh;
+        LoadObjFileWith(file, &mesh, options);
+        benchmark::DoNotOptimize(mesh.Faces().data());
+        return mesh.Faces().size();
+    });
+    SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+}
+
+// The same loader taking its lines through Qt's readLine, as it read before.
+void BM_LoadObjFileByLines(benchmark::State& state)
 {
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
     const QFileInfo file(QString::fromStdString(files.objPath));
     const double seconds = TimeReads(state, files, [&] {
         OrbTexturedMesh mesh;
-        LoadObjFile(file, &mesh);
+        LoadObjFileByLines(file, &mesh);
         benchmark::DoNotOptimize(mesh.Faces().data());
         return mesh.Faces().size();
     });
@@ -323,7 +337,8 @@ BENCHMARK(BM_TinyObjLoaderRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PlainReadStl)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadObj)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadObjSerial)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadObjFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObjFile)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadObjFileByLines)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssimpObjRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadStlFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssimpStlRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();

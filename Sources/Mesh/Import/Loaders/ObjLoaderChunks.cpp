@@ -1,0 +1,187 @@
+// The chunked form of the one-pass OBJ reading: the file is cut at line
+// ends, every chunk is read by a loader of its own on all cores, and the
+// chunks are joined in file order. A chunk cannot know three things of the
+// lines before it: the counts (added at the join), the material in use
+// (usemtl and mtllib lines are replayed at the join) and a face continued
+// from an earlier line (a file with any backslash is not cut).
+#include "Sources/Mesh/Import/Loaders/ObjLoader.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// The flags a chunk's lines can set (the rest belong to the join or to the
+// material pass).
+bool ImportResultFlags::*const kLineFlags[] = {
+    &ImportResultFlags::invalidIndices,     &ImportResultFlags::unknownGeometryData,
+    &ImportResultFlags::freeFormIgnored,    &ImportResultFlags::renderAttributesIgnored,
+    &ImportResultFlags::pointsIgnored,      &ImportResultFlags::linesIgnored,
+    &ImportResultFlags::groupsIgnored,      &ImportResultFlags::objectsIgnored,
+    &ImportResultFlags::smoothGroupsIgnored, &ImportResultFlags::mappingIgnored,
+    &ImportResultFlags::shortVertices,      &ImportResultFlags::shortNormals,
+    &ImportResultFlags::shortTexCoords,     &ImportResultFlags::shortFaces,
+    &ImportResultFlags::tilingTextures,
+};
+
+template <typename T>
+void CopyInto(T* to, const std::vector<T>& from)
+{
+    if (!from.empty())
+        std::memcpy(to, from.data(), from.size() * sizeof(T));
+}
+
+} // namespace
+
+bool ObjLoader::ParseChunked(const char* data, size_t size)
+{
+    const size_t chunkBytes = chunkOptions.chunkBytes == 0 ? 1 : chunkOptions.chunkBytes;
+    const bool meshEmpty = mesh->Positions().empty() && mesh->Normals().empty() && mesh->TexCoords().empty() &&
+                           mesh->Vertices().empty() && mesh->Faces().empty();
+    // On one thread the cut gains nothing and the join costs a copy.
+    if (size / 2 < chunkBytes || !meshEmpty || vmesh::WorkerCount(chunkOptions.threads, 2) < 2 ||
+        std::memchr(data, '\\', size) != nullptr)
+        return false;
+
+    std::vector<std::pair<size_t, size_t>> ranges;
+    for (size_t start = 0; start < size;) {
+        size_t cut = size - start > chunkBytes ? start + chunkBytes : size;
+        if (cut < size) {
+            const void* lineFeed = std::memchr(data + cut, '\n', size - cut);
+            cut = lineFeed == nullptr ? size : static_cast<size_t>(static_cast<const char*>(lineFeed) - data) + 1;
+        }
+        ranges.emplace_back(start, cut);
+        start = cut;
+    }
+
+    std::vector<std::unique_ptr<OrbTexturedMesh>> meshes(ranges.size());
+    std::vector<std::unique_ptr<ObjLoader>> loaders(ranges.size());
+    vmesh::RunTasks(ranges.size(), vmesh::WorkerCount(chunkOptions.threads, ranges.size()),
+                    [&](unsigned, size_t k) {
+                        meshes[k] = std::make_unique<OrbTexturedMesh>();
+                        loaders[k] = std::make_unique<ObjLoader>(meshes[k].get());
+                        ObjLoader& chunk = *loaders[k];
+                        chunk.chunkPart = true;
+                        chunk.currentMaterial = "default";
+                        chunk.ParseText(data + ranges[k].first, ranges[k].second - ranges[k].first);
+                    });
+
+    // Every negative index must reach no further back than the file start,
+    // or the line-by-line reading would have dropped the face there.
+    constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
+    int64_t positions = 0;
+    int64_t texCoords = 0;
+    int64_t normals = 0;
+    int64_t vertices = 0;
+    for (const auto& chunk : loaders) {
+        for (const RelativeIndex& relative : chunk->relativeIndices) {
+            const int64_t before = relative.component == &FileVertex::position ? positions
+                                   : relative.component == &FileVertex::texCoord ? texCoords
+                                                                                 : normals;
+            if (before + chunk->fileVertices[relative.vertex].*relative.component < 1)
+                return false;
+        }
+        positions += static_cast<int64_t>(chunk->positionCount);
+        texCoords += static_cast<int64_t>(chunk->texCoordCount);
+        normals += static_cast<int64_t>(chunk->normalCount);
+        vertices += static_cast<int64_t>(chunk->fileVertices.size());
+        if (positions > kMaxCount || texCoords > kMaxCount || normals > kMaxCount || vertices > kMaxCount)
+            return false;
+    }
+    std::vector<ObjLoader*> chunks;
+    for (const auto& chunk : loaders)
+        chunks.push_back(chunk.get());
+    return JoinChunks(chunks);
+}
+
+bool ObjLoader::JoinChunks(std::vector<ObjLoader*>& chunks)
+{
+    struct Offsets
+    {
+        size_t positions = 0, normals = 0, texCoords = 0, vertices = 0, faces = 0;
+    };
+    std::vector<Offsets> offsets(chunks.size());
+    Offsets total;
+    for (size_t k = 0; k < chunks.size(); ++k) {
+        offsets[k] = total;
+        total.positions += chunks[k]->positionCount;
+        total.normals += chunks[k]->normalCount;
+        total.texCoords += chunks[k]->texCoordCount;
+        total.vertices += chunks[k]->fileVertices.size();
+        total.faces += chunks[k]->fileFaces.size();
+    }
+
+    OrbMesh::ArrayStorage storage;
+    if (!mesh->ResizeArrays(total.positions, total.normals, total.texCoords, 0, 0, &storage))
+        return false;
+    fileVertices.resize(total.vertices);
+    fileFaces.resize(total.faces);
+    vmesh::RunTasks(chunks.size(), vmesh::WorkerCount(chunkOptions.threads, chunks.size()),
+                    [&](unsigned, size_t k) {
+                        ObjLoader& chunk = *chunks[k];
+                        const Offsets& at = offsets[k];
+                        CopyInto(storage.positions + at.positions, chunk.mesh->Positions());
+                        CopyInto(storage.normals + at.normals, chunk.mesh->Normals());
+                        CopyInto(storage.texCoords + at.texCoords, chunk.mesh->TexCoords());
+                        for (const RelativeIndex& relative : chunk.relativeIndices) {
+                            const size_t before = relative.component == &FileVertex::position ? at.positions
+                                                  : relative.component == &FileVertex::texCoord ? at.texCoords
+                                                                                                : at.normals;
+                            chunk.fileVertices[relative.vertex].*relative.component += static_cast<int32_t>(before);
+                        }
+                        CopyInto(fileVertices.data() + at.vertices, chunk.fileVertices);
+                        const auto vertexBase = static_cast<int32_t>(at.vertices);
+                        FileFace* faces = fileFaces.data() + at.faces;
+                        for (size_t f = 0; f < chunk.fileFaces.size(); ++f) {
+                            for (int c = 0; c < 3; ++c)
+                                faces[f].corner[c] = chunk.fileFaces[f].corner[c] + vertexBase;
+                        }
+                        chunk.mesh->Clear();
+                        chunk.fileVertices = {};
+                        chunk.fileFaces = {};
+                    });
+
+    size_t faceBase = 0;
+    for (size_t k = 0; k < chunks.size(); ++k) {
+        ObjLoader& chunk = *chunks[k];
+        const Offsets& at = offsets[k];
+        for (int64_t index : chunk.badPositions)
+            badPositions.push_back(index + static_cast<int64_t>(at.positions));
+        for (int64_t index : chunk.badNormals)
+            badNormals.push_back(index + static_cast<int64_t>(at.normals));
+        for (int64_t index : chunk.badTexCoords)
+            badTexCoords.push_back(index + static_cast<int64_t>(at.texCoords));
+        for (bool ImportResultFlags::*flag : kLineFlags)
+            result.*flag = result.*flag || chunk.result.*flag;
+
+        size_t assigned = 0;
+        for (const DeferredStatement& statement : chunk.deferred) {
+            AssignFacesToMaterial(faceBase + assigned, faceBase + statement.faceCount);
+            assigned = statement.faceCount;
+            if (statement.useMtl)
+                ParseUseMtl(statement.line);
+            else
+                ParseMtlLib(statement.line);
+        }
+        const size_t chunkFaces = (k + 1 < chunks.size() ? offsets[k + 1].faces : total.faces) - at.faces;
+        AssignFacesToMaterial(faceBase + assigned, faceBase + chunkFaces);
+        faceBase += chunkFaces;
+    }
+    positionCount = total.positions;
+    normalCount = total.normals;
+    texCoordCount = total.texCoords;
+    return true;
+}
+
+void ObjLoader::AssignFacesToMaterial(size_t first, size_t end)
+{
+    if (first >= end)
+        return;
+    if (currentFaces == nullptr)
+        currentFaces = &materialFaces[currentMaterial];
+    for (size_t f = first; f < end; ++f)
+        currentFaces->push_back(static_cast<int64_t>(f));
+}
