@@ -60,6 +60,12 @@ function(velmora_test target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # Instrumented programs run several times slower, and the sanitizer pass
+  # runs the threaded scene and fusion suites side by side: the limit is
+  # there to catch a hang, not to time them.
+  if(VELMORA_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE velmora_test_main_qt ${ARG_DEPS})
