@@ -1,5 +1,6 @@
 // The pedestal on the scan: openings in the floor closed as caps or as the
 // box top around the footprint, judged by CGAL on the written OBJ.
+#include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 #include "tests/Sources/Mesh/MeshOperations/PedestalFixtures.h"
 
@@ -164,6 +165,51 @@ TEST(PedestalOnScanTest, NoMeshFails)
 {
     OrbMeshOperations ops;
     EXPECT_EQ(ops.AddPedestal(true, false), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Mode 2 with an owner: the caps are black faces, and the inpainting
+// passes colour them from the scan around, so none is left black.
+TEST(PedestalOnScanTest, CapsEndWithoutBlackFaces)
+{
+    OrbFusion fusion;
+    ASSERT_TRUE(fusion.AddShot(64, 64, std::vector<uint8_t>(64 * 64 * 4, 0), 0));
+    std::vector<uint8_t> colour(128 * 128 * 4);
+    for (size_t i = 0; i < colour.size(); i += 4) {
+        colour[i] = 40;
+        colour[i + 1] = 160;
+        colour[i + 2] = 220;
+        colour[i + 3] = 255;
+    }
+    ASSERT_TRUE(fusion.AddShot(128, 128, colour, 1));
+    OrbMesh* mesh = fusion.GetMesh();
+    *mesh = MakeBox({false, false});
+    // Planar texture coordinates from x and y on the colour shot (tag 0).
+    for (size_t v = 0; v < mesh->Vertices().size(); ++v) {
+        const Float3& p = mesh->Positions()[mesh->Vertices()[v].position];
+        const int32_t t = static_cast<int32_t>(mesh->TexCoords().size());
+        mesh->AddTexCoord(0.1f + (p.x + 0.03f) * 10.0f, 0.1f - p.y * 10.0f);
+        mesh->SetVertexTexCoord(v, t);
+    }
+    for (size_t f = 0; f < mesh->Faces().size(); ++f)
+        mesh->SetFaceTag(f, 0);
+    OrbMeshOperations& ops = fusion.GetMeshOps();
+    ops.SetMesh(mesh);
+    const int shots = fusion.GetShotCount();
+    ASSERT_EQ(ops.AddPedestal(false, false), 0);
+    EXPECT_GT(fusion.GetShotCount(), shots); // the inpainting pages
+    size_t black = 0, live = 0;
+    for (size_t f = 0; f < mesh->Faces().size(); ++f) {
+        if (mesh->IsFaceDeleted(f))
+            continue;
+        ++live;
+        black += mesh->Faces()[f].tag < 0;
+    }
+    EXPECT_GT(live, 0u);
+    EXPECT_EQ(black, 0u);
 }
 
 } // namespace
