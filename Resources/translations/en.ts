@@ -71,6 +71,14 @@
 <context>
     <name>TranslatorError</name>
     <message>
+        <source>(developer-mode error) OrbMeshOperations: Unexpected duplicated points detected</source>
+        <translation>(developer-mode error) OrbMeshOperations: Unexpected duplicated points detected</translation>
+    </message>
+    <message>
+        <source>Error. Unexpected unreferenced position.</source>
+        <translation>Error. Unexpected unreferenced position.</translation>
+    </message>
+    <message>
         <source>StartListen: Device not opened</source>
         <translation>StartListen: Device not opened</translation>
     </message>

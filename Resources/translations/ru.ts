@@ -71,6 +71,14 @@
 <context>
     <name>TranslatorError</name>
     <message>
+        <source>(developer-mode error) OrbMeshOperations: Unexpected duplicated points detected</source>
+        <translation>(ошибка режима разработчика) OrbMeshOperations: обнаружены неожиданные повторяющиеся точки</translation>
+    </message>
+    <message>
+        <source>Error. Unexpected unreferenced position.</source>
+        <translation>Ошибка. Неожиданная позиция без ссылок.</translation>
+    </message>
+    <message>
         <source>StartListen: Device not opened</source>
         <translation>StartListen: устройство не открыто</translation>
     </message>
