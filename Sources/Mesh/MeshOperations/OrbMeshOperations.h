@@ -22,8 +22,9 @@ struct PedestalGrids
 };
 
 // The mesh operations a fusion runs on its current mesh: the bounding-box
-// record and printable flag the screens and session files read, and the
-// cuts that trim a scan to what stands on the turntable.
+// record and printable flag the screens and session files read, the cuts
+// that trim a scan to what stands on the turntable, the alignment to the
+// turntable frame and the pedestals that close the scan's bottom.
 //
 // Frames: mesh positions are in the camera frame (metres, y down); cut
 // planes are given in the y-up display frame (x, -y, -z). A vertex record
