@@ -1517,6 +1517,14 @@
         <source>Saving session: error</source>
         <translation>The session could not be saved.</translation>
     </message>
+    <message>
+        <source>(developer-mode error) OrbMeshOperations: Unexpected duplicated points detected</source>
+        <translation>(developer-mode error) OrbMeshOperations: Unexpected duplicated points detected</translation>
+    </message>
+    <message>
+        <source>Error. Unexpected unreferenced position.</source>
+        <translation>Error. Unexpected unreferenced position.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

@@ -2214,6 +2214,14 @@ setup and software.</source>
         <source>Saving session: error</source>
         <translation>Не удалось сохранить сеанс.</translation>
     </message>
+    <message>
+        <source>(developer-mode error) OrbMeshOperations: Unexpected duplicated points detected</source>
+        <translation>(ошибка режима разработчика) OrbMeshOperations: обнаружены неожиданные повторяющиеся точки</translation>
+    </message>
+    <message>
+        <source>Error. Unexpected unreferenced position.</source>
+        <translation>Ошибка. Неожиданная позиция без ссылок.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

@@ -325,10 +325,7 @@ void OrbFusion::ApplyPedestal()
     m_meshOps.SetMesh(&m_mesh);
     const int mode = m_preset ? m_preset->AddPedestal : 0;
     const bool watermark = m_preset && m_preset->AddWatermark;
-    auto addFake = [&] {
-        AddGreyShot();
-        m_meshOps.AddFakePedestal(watermark, static_cast<int32_t>(GetShotCount() - 2));
-    };
+    auto addFake = [&] { m_meshOps.AddFakePedestal(watermark); };
     switch (mode) {
     case 0:
         m_printable = false;

@@ -3,6 +3,8 @@
 #include "Sources/Mesh/OrbMesh/MeshVector.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -10,9 +12,19 @@
 class OrbFusion;
 class Plane;
 
+// The six position grids of a pedestal box (row-major, 53 columns) and the
+// lattice coordinates they stand on: 53 xs and zs, 7 ys from the floor
+// (y = 0) down to the base. Neighbouring grids share their border rows.
+struct PedestalGrids
+{
+    std::vector<float> xs, ys, zs;
+    std::vector<int32_t> floor, xMax, base, xMin, zOne, zTwo;
+};
+
 // The mesh operations a fusion runs on its current mesh: the bounding-box
-// record and printable flag the screens and session files read, and the
-// cuts that trim a scan to what stands on the turntable.
+// record and printable flag the screens and session files read, the cuts
+// that trim a scan to what stands on the turntable, the alignment to the
+// turntable frame and the pedestals that close the scan's bottom.
 //
 // Frames: mesh positions are in the camera frame (metres, y down); cut
 // planes are given in the y-up display frame (x, -y, -z). A vertex record
@@ -85,17 +97,76 @@ public:
     bool CutByFloorPlane(int iterations, int neighbourCount, float radius, float tolerance, int minComponentFaces,
                          Plane& plane);
 
+    // ---- Alignment ----
+    // Moves the mesh into the turntable frame: floor at y = 0, footprint
+    // mean at x = z = 0, optionally the footprint's main axis along x; with
+    // the owner's automatic floor cut, aligns to the floor plane instead.
+    void AlignMesh();
+    // Expresses the mesh in a frame on the plane (mesh frame, normal up):
+    // the plane becomes y = 0 and the x and z extents are centred.
+    void AlignToPlane(const Plane& plane);
+
     // ---- Pedestals ----
-    // A slab under the mesh's live faces (a margin wider on x and z) whose
-    // faces carry the given texture tag; nothing for a mesh without a live
-    // face. The caller supplies the slab's texture shot.
-    void AddFakePedestal(bool watermark, int32_t tag);
-    // The pedestal built by constrained triangulation of the mesh's rim:
-    // 0 built, 1 the mesh is holed, 2 failed. The rim triangulation is not
-    // part of this library yet, so every request answers 2 (mesh unchanged).
-    int AddPedestal(bool mode3, bool watermark);
+    static constexpr int kPedestalColumns = 53;
+    // 0.001 x the smallest box extent, at least 0.0001: grid margin, band
+    // height and rim inset.
+    float GetPedestalStep();
+    // Box under the mesh from the floor to its height; returns sqrt(fz).
+    float GetPedestalBounds(vmesh::Float3& lower, vmesh::Float3& upper) const;
+    // n values: one step and a margin below min, n - 5 steps over
+    // [min, max], one step and a margin above.
+    static std::vector<float> MakeAxisSteps(float min, float max, int n, float margin);
+    // Appends the box's positions (each once) and fills the six grids.
+    void BuildPedestalGrids(float v, PedestalGrids& grids);
+    // Two faces per grid cell with their own vertex records; the face
+    // normal is row step x column step.
+    void AddGridFaces(const std::vector<int32_t>& grid, int columns, int32_t texCoord, int32_t tag);
+    // The logo shot on the sides of the box (lower, upper); needs an owner.
+    void ApplyWatermark(const vmesh::Float3& lower, const vmesh::Float3& upper);
+    // A closed box under the floor, not joined to the scan, with the grey
+    // pedestal shot of the owner (untextured without one).
+    void AddFakePedestal(bool addWatermark);
+
+    // A border edge of the mesh: face and the corner its edge starts at.
+    struct BorderEdge
+    {
+        int32_t face = -1;
+        int32_t corner = -1;
+    };
+    // A triangulation point on a loop edge, with that edge.
+    struct BorderPoint
+    {
+        int32_t position = -1;
+        int32_t face = -1;
+        int32_t corner = -1;
+    };
+    // Closes the openings in the floor plane: caps (fallbackToFake false)
+    // or the box pedestal around the footprint. 0 added, 1 added but the
+    // mesh is holed (or the fake pedestal was used), 2 failed (no pedestal
+    // part left).
+    int AddPedestal(bool fallbackToFake, bool addWatermark);
+    // Border loops lying on the floor (all y >= -1.19e-7) as position
+    // indices in walking order, with their edges; holed when some border
+    // loop reaches above the floor or does not close.
+    void FindBottomLoops(std::vector<std::vector<int32_t>>& loops, std::vector<std::vector<BorderEdge>>* edges,
+                         bool& holed);
+    // Keeps only grid points (index >= firstNew) of the list, dropping a
+    // grid point that lies at a loop vertex's x and z.
+    void DropDuplicateGridPoints(std::vector<int32_t>& indices, int32_t firstNew) const;
+    // Replaces each border face with points on its border edge by a fan.
+    void UpdateBorderFaces(const std::vector<BorderPoint>& points);
+    // Splits the flat faces next to the rim at distance v from it.
+    void InsetRim(const std::vector<std::vector<int32_t>>& rims, std::vector<int32_t>& vertexOfPosition, float v);
+    // Developer self test: the OBJ at 1000 floor heights, mode 3, stops at
+    // the first result that is not 0.
+    void RunPedestalTest(const QString& objPath);
 
 private:
+    // The grey pedestal shot's tag (-1 without an owner).
+    int32_t PedestalShotTag();
+    // Face pairs that do not point back at each other, or (unless holed)
+    // a border edge at the floor.
+    bool HasBadPedestalSeams(bool holed) const;
     // Deletes every live face with a corner the predicate rejects (and the
     // corner's vertex record), sparing vertex records with marker 1 when
     // honourMarkers is set.

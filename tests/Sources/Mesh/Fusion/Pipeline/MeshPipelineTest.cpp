@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace fusiontest;
 using vmesh::Float3;
 
@@ -107,11 +109,14 @@ TEST_F(PipelineTest, PedestalModes)
         bool printable;
         const char* line;
     };
+    // The closed sphere has no floor opening: the caps leave it as it is,
+    // the box mode falls back to the fake pedestal and reports it holed.
+    constexpr int kBoxFaces = 2 * (2 * 53 - 2) * 52 + 4 * (2 * 7 - 2) * 52;
     const Case cases[] = {
         {0, 0, false, nullptr},
-        {1, 12, false, "Adding fake pedestal"},
-        {2, 0, false, "Failed to add pedestal"},
-        {3, 12, false, "Failed to add pedestal"}, // the failed pedestal falls back to the fake one
+        {1, kBoxFaces, false, "Adding fake pedestal"},
+        {2, 0, true, "Adding pedestal"},
+        {3, kBoxFaces, false, "Mesh is holed"},
         {7, 0, true, nullptr},
     };
     for (const Case& c : cases) {
@@ -131,10 +136,13 @@ TEST_F(PipelineTest, PedestalModes)
             EXPECT_TRUE(LogLines::Instance().Contains(c.line)) << c.mode;
         }
         if (c.addedFaces) {
-            // The slab draws from the grey shot it added.
+            // The box draws from the grey shot it added.
             ASSERT_EQ(local.GetShotCount(), shots + 1);
             EXPECT_EQ(local.GetShotKind(shots), FusionShot::kGreyShot);
-            EXPECT_EQ(local.GetMesh()->Faces().back().tag, shots - 1);
+            const auto& all = local.GetMesh()->Faces();
+            const auto grey = std::count_if(all.begin(), all.end(),
+                                            [&](const OrbMesh::Face& f) { return f.tag == shots - 1; });
+            EXPECT_GE(grey, c.addedFaces) << c.mode;
         }
     }
 }
