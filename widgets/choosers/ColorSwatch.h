@@ -16,7 +16,7 @@ int SwatchInset(qreal ratio);
 void DrawSwatch(QPixmap& pixmap, const QColor& color, const QColor& outline, qreal ratio);
 
 // What ColorWidget and ColorWidgetForBackgroundColorSelection share: a
-// round swatch, the colour's "#RRGGBB" name and a "Choose color..." button
+// round swatch, the colour's hex name (#RRGGBB) and a "Choose color..." button
 // whose click is only re-emitted; the owner answers with ChooseColor.
 class ColorSwatchFrame : public QFrame
 {
