@@ -45,7 +45,8 @@ RecIntelNetDevice::RecIntelNetDevice(const std::string& serial, NetReceiveBuffer
                                      NetReceiveBuffer infrared, NetReceiveBuffer pointCloud,
                                      const RecFrameInfo& colourInfo, const RecFrameInfo& depthInfo,
                                      const RecFrameInfo& infraredInfo, const RecFrameInfo& pointCloudInfo)
-    : m_info(serial, RecDeviceInfo::DeviceType::NetIntel)
+    : RecNetDepthDevice(serial, true)
+    , m_info(serial, RecDeviceInfo::DeviceType::NetIntel)
     , m_colour(colour, WithIdentifier(colourInfo, serial))
     , m_depth(depth, WithIdentifier(depthInfo, serial))
     , m_infrared(infrared, WithIdentifier(infraredInfo, serial))
@@ -113,28 +114,6 @@ RecFrame* RecIntelNetDevice::GetFrame(int streamType)
     case PointCloudStream: return &m_pointCloudFrame;
     default: return nullptr;
     }
-}
-
-bool RecIntelNetDevice::StartStream(int streamType)
-{
-    m_streams.Start(streamType, m_info.Identifier());
-    return true;
-}
-
-bool RecIntelNetDevice::StopStream(int streamType)
-{
-    m_streams.Stop(streamType, m_info.Identifier());
-    return true;
-}
-
-void RecIntelNetDevice::SetEmitterEnabled(bool enabled)
-{
-    netdevice::ChangeEmitterEnabled(m_emitterEnabled, enabled, m_info.Identifier());
-}
-
-void RecIntelNetDevice::SetEmitterAllowed(bool allowed)
-{
-    netdevice::ChangeEmitterAllowed(m_emitterAllowed, allowed, m_info.Identifier());
 }
 
 bool RecIntelNetDevice::SetParameter(int id, int value)

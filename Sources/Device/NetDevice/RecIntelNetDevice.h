@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Sources/Device/DeviceWorker.h"
-#include "Sources/Device/IRecDeviceImpl.h"
 #include "Sources/Device/NetDevice/NetCommands.h"
 #include "Sources/Device/NetDevice/NetStream.h"
+#include "Sources/Device/NetDevice/RecNetDepthDevice.h"
 #include "Sources/Device/RecFrame.h"
 #include "Sources/Utils/Network/NetListeners.h"
 
@@ -53,7 +53,7 @@ private:
 // receive buffers. Commands go to the remote device through the process's
 // multi-device connection, under the holder's lock; without a connection
 // they are skipped.
-class RecIntelNetDevice : public IRecDeviceImpl
+class RecIntelNetDevice : public RecNetDepthDevice
 {
 public:
     // An outstanding frame request counts as lost after this long.
@@ -78,13 +78,6 @@ public:
     RecDeviceInfo* GetDeviceInfo() override { return &m_info; }
     bool IsListening() override { return m_listening; }
     RecFrame* GetFrame(int streamType) override;
-    bool StartStream(int streamType) override;
-    bool IsStreamStarted(int streamType) override { return m_streams.IsOn(streamType); }
-    bool StopStream(int streamType) override;
-    void SetEmitterEnabled(bool enabled) override;
-    bool IsEmitterEnabled() override { return m_emitterEnabled; }
-    void SetEmitterAllowed(bool allowed) override;
-    bool IsEmitterAllowed() override { return m_emitterAllowed; }
     // Frame-sync mode: asks for the next frame and leaves the bytes received
     // for the previous request in the frames, without telling listeners.
     void RequestNextFrame() override;
@@ -124,9 +117,6 @@ private:
     NetStream m_depth;
     NetStream m_infrared;
     NetStream m_pointCloud;
-    netdevice::StreamSwitches m_streams{true};
-    std::atomic<bool> m_emitterAllowed{true};
-    std::atomic<bool> m_emitterEnabled{false};
     std::atomic<int> m_parameters[4] = {{16}, {1}, {7}, {100}};
     std::atomic<bool> m_awaitingFrame{false};
     std::atomic<std::int64_t> m_requestSentAt{0};

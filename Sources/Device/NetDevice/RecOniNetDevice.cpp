@@ -22,7 +22,8 @@ std::chrono::milliseconds NetRawWorkerEmiters::Pass()
 RecOniNetDevice::RecOniNetDevice(const std::string& serial, NetReceiveBuffer colour, NetReceiveBuffer depth,
                                  NetReceiveBuffer infrared, const RecFrameInfo& colourInfo,
                                  const RecFrameInfo& depthInfo, const RecFrameInfo& infraredInfo)
-    : m_info(serial, RecDeviceInfo::DeviceType::NetSensor)
+    : RecNetDepthDevice(serial, false)
+    , m_info(serial, RecDeviceInfo::DeviceType::NetSensor)
     , m_colour(colour, netdevice::WithIdentifier(colourInfo, serial))
     , m_depth(depth, netdevice::WithIdentifier(depthInfo, serial))
     , m_infrared(infrared, netdevice::WithIdentifier(infraredInfo, serial))
@@ -75,28 +76,6 @@ RecFrame* RecOniNetDevice::GetFrame(int streamType)
     case DepthStream: return &m_depthFrame;
     default: return nullptr;
     }
-}
-
-bool RecOniNetDevice::StartStream(int streamType)
-{
-    m_streams.Start(streamType, m_info.Identifier());
-    return true;
-}
-
-bool RecOniNetDevice::StopStream(int streamType)
-{
-    m_streams.Stop(streamType, m_info.Identifier());
-    return true;
-}
-
-void RecOniNetDevice::SetEmitterEnabled(bool enabled)
-{
-    netdevice::ChangeEmitterEnabled(m_emitterEnabled, enabled, m_info.Identifier());
-}
-
-void RecOniNetDevice::SetEmitterAllowed(bool allowed)
-{
-    netdevice::ChangeEmitterAllowed(m_emitterAllowed, allowed, m_info.Identifier());
 }
 
 bool RecOniNetDevice::OpenImpl(bool, bool, int colorResolution)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Sources/Device/DeviceWorker.h"
-#include "Sources/Device/IRecDeviceImpl.h"
 #include "Sources/Device/NetDevice/NetCommands.h"
 #include "Sources/Device/NetDevice/NetStream.h"
+#include "Sources/Device/NetDevice/RecNetDepthDevice.h"
 #include "Sources/Device/RecFrame.h"
 
 #include <atomic>
@@ -34,7 +34,7 @@ private:
 // depth and infrared. The class leaves the parameter, intrinsic and
 // distortion operations undefined, so no device of this kind is made; a
 // subclass that defines them gets the worker and commands below.
-class RecOniNetDevice : public IRecDeviceImpl
+class RecOniNetDevice : public RecNetDepthDevice
 {
 public:
     RecOniNetDevice(const std::string& serial, NetReceiveBuffer colour, NetReceiveBuffer depth,
@@ -51,13 +51,6 @@ public:
     RecDeviceInfo* GetDeviceInfo() override { return &m_info; }
     bool IsListening() override { return m_listening; }
     RecFrame* GetFrame(int streamType) override;
-    bool StartStream(int streamType) override;
-    bool IsStreamStarted(int streamType) override { return m_streams.IsOn(streamType); }
-    bool StopStream(int streamType) override;
-    void SetEmitterEnabled(bool enabled) override;
-    bool IsEmitterEnabled() override { return m_emitterEnabled; }
-    void SetEmitterAllowed(bool allowed) override;
-    bool IsEmitterAllowed() override { return m_emitterAllowed; }
     void RequestNextFrame() override;
     void SaveIntrinsicsToConfig() override {}
     void ClearListeningFlag() override { m_listening = false; }
@@ -80,9 +73,6 @@ private:
     NetStream m_colour;
     NetStream m_depth;
     NetStream m_infrared;
-    netdevice::StreamSwitches m_streams{false};
-    std::atomic<bool> m_emitterAllowed{true};
-    std::atomic<bool> m_emitterEnabled{false};
     // Serialises the worker's pass with RequestNextFrame.
     std::mutex m_passMutex;
     NetMismatchLog m_mismatchLog;
