@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -100,9 +101,9 @@ public:
             [&](Extra&... extra) {
                 if constexpr (std::is_void<R>::value) {
                     (void)result;
-                    (m_target->*m_function)(extra...);
+                    std::invoke(m_function, m_target, extra...);
                 } else {
-                    (m_target->*m_function)(std::move(result), extra...);
+                    std::invoke(m_function, m_target, std::move(result), extra...);
                 }
             },
             m_extra);
@@ -154,7 +155,7 @@ public:
 
     R Work() override
     {
-        return std::apply([this](Args&... args) -> R { return (m_owner->*m_function)(args...); }, m_arguments);
+        return std::apply([this](Args&... args) -> R { return std::invoke(m_function, m_owner, args...); }, m_arguments);
     }
 
 private:
