@@ -20,17 +20,13 @@ using fuhrmann_remeshing_property::FuhrmannObserver;
 BehaviorImportDataProcessing::BehaviorImportDataProcessing()
     : m_observer(std::make_unique<FuhrmannObserver>())
     , m_progressReport([](const char*, float) {})
-    , m_remeshingRunner(vexathread::TaskRunner::Create())
 {
 }
 
 BehaviorImportDataProcessing::~BehaviorImportDataProcessing()
 {
     // A running remeshing is awaited, not cancelled; its callback is dropped
-    // with the runner.
-    vexathread::WaitTask(m_remeshingRunner.get());
-    vexathread::DestroyTask(m_remeshingRunner);
-    // The base's buffer task calls this kind's CreateBinaryBuffer.
+    // with the base's runner. The worker uses this kind's part of the object.
     WaitForTask();
     m_observer.reset();
     m_session.reset();
@@ -110,14 +106,8 @@ bool BehaviorImportDataProcessing::SaveSession(IVexaSessionFile* file)
     if (!m_session)
         return false;
     // No save reads the working mesh while a worker writes it.
-    WaitForRemeshingTask();
     WaitForTask();
     return m_session->SaveSession(file);
-}
-
-void BehaviorImportDataProcessing::WaitForRemeshingTask()
-{
-    vexathread::WaitTask(m_remeshingRunner.get());
 }
 
 bool BehaviorImportDataProcessing::HasTexture()

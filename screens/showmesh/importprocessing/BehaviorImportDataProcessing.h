@@ -2,7 +2,6 @@
 
 #include "screens/showmesh/behavior/BehaviorShowMeshDataProcessingImpl.h"
 #include "Sources/Mesh/RemeshingObserver/FuhrmannObserver.h"
-#include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
 
 #include <atomic>
 #include <cstdint>
@@ -70,8 +69,6 @@ public:
     // Normals, topology, and no component of fewer faces than a hundredth
     // of the faces: what a remeshed result goes through.
     static void TidyRemeshedMesh(OrbMesh& mesh);
-    // Waits for the remeshing chain's current worker.
-    void WaitForRemeshingTask();
 
     std::shared_ptr<orbsession::OrbImportedModelSession> GetSession() const { return m_session; }
     fuhrmann_remeshing_property::FuhrmannObserver* GetObserver() const { return m_observer.get(); }
@@ -119,7 +116,6 @@ private:
     // input is loaded and before the run.
     std::atomic<bool> m_cancelRequested{false};
     ObserverSetup m_observerSetup;
-    std::unique_ptr<vexathread::TaskRunner> m_remeshingRunner;
     // The working mesh the adapter of the base reads.
     std::shared_ptr<OrbTexturedMesh> m_adaptedMesh;
 };

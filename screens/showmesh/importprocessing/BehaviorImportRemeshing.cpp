@@ -36,7 +36,7 @@ bool AskYesNo(const QString& text)
 
 void BehaviorImportDataProcessing::RequestOptions()
 {
-    m_remeshingRunner->SetTask(&BehaviorImportDataProcessing::CreateOptions, this)
+    Runner()->SetTask(&BehaviorImportDataProcessing::CreateOptions, this)
         ->Run(&BehaviorImportDataProcessing::OnOptionsReady, this);
 }
 
@@ -69,7 +69,7 @@ void BehaviorImportDataProcessing::ApplyOptions(std::shared_ptr<ExportOptions> o
         return;
     }
     // The chain's previous worker has ended before its observer goes.
-    vexathread::WaitTask(m_remeshingRunner.get());
+    WaitForTask();
     emit StartedMeshProcessingWithCancelSignal();
     if (BehaviorShowMeshImpl* owner = Owner())
         connect(owner, &BehaviorShowMeshImpl::SignalCancelProcessing, this,
@@ -87,7 +87,7 @@ void BehaviorImportDataProcessing::ApplyOptions(std::shared_ptr<ExportOptions> o
         m_progressReport = [](const char* text, float fraction) { LogHub::Progress(fraction, text); };
     }
     const int budget = options->vertexBudget;
-    m_remeshingRunner->SetTask(&BehaviorImportDataProcessing::CreateRemeshingManager, this)
+    Runner()->SetTask(&BehaviorImportDataProcessing::CreateRemeshingManager, this)
         ->Run(&BehaviorImportDataProcessing::OnManagerPrepared, this, budget);
 }
 
@@ -128,7 +128,7 @@ void BehaviorImportDataProcessing::OnManagerPrepared(std::unique_ptr<Manager> ma
     if (engine.state == NonManifoldMesh) {
         LogHub::Log(QStringLiteral("Non-manifold mesh"), false);
         if (AskYesNo(TranslatorMessage::Tr(QStringLiteral("The mesh has some non-manifold elements. Remove them?")))) {
-            m_remeshingRunner->SetTask(&BehaviorImportDataProcessing::RepairNonManifold, this, std::move(manager))
+            Runner()->SetTask(&BehaviorImportDataProcessing::RepairNonManifold, this, std::move(manager))
                 ->Run(&BehaviorImportDataProcessing::StartRemeshing, this, vertexBudget);
             return;
         }
@@ -150,7 +150,7 @@ BehaviorImportDataProcessing::RepairNonManifold(std::unique_ptr<Manager>& manage
 
 void BehaviorImportDataProcessing::StartRemeshing(std::unique_ptr<Manager> manager, int vertexBudget)
 {
-    m_remeshingRunner->SetTask(&BehaviorImportDataProcessing::RunRemeshing, this, std::move(manager), vertexBudget)
+    Runner()->SetTask(&BehaviorImportDataProcessing::RunRemeshing, this, std::move(manager), vertexBudget)
         ->Run(&BehaviorImportDataProcessing::OnRemeshingFinished, this);
 }
 

@@ -257,7 +257,7 @@ protected:
             return emitted.count(QStringLiteral("finished")) + emitted.count(QStringLiteral("finished applying")) >
                    finishedBefore;
         }));
-        processing->WaitForRemeshingTask();
+        processing->WaitForTask();
     }
 
     std::vector<LogLine> Lines()
