@@ -4,6 +4,13 @@
 
 #include "Sources/Mesh/TextureAtlas/TexturedMesh.h"
 #include "Sources/Mesh/TexturedMeshExport/MeshGeometryHash.h"
+#include "formats/session/file/MeshSessionFile.h"
+#include "widgets/numeric/VexaNumericDlg.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
 
 namespace importtest {
 namespace {
@@ -81,6 +88,70 @@ TEST_F(ImportPartTest, AnUntexturedModelHasQuality70WithoutAsking)
     EXPECT_FALSE(processing->HasTexture());
     EXPECT_EQ(processing->GetTextureQuality(), 70);
     EXPECT_TRUE(answerer->texts.isEmpty());
+}
+
+// Answers the next texture-quality dialog: moves the slider, then accepts
+// or cancels.
+void AnswerQualityDialog(int value, bool accept, QString* title)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<VexaNumericDlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            AnswerQualityDialog(value, accept, title);
+            return;
+        }
+        *title = dialog->windowTitle();
+        dialog->Slider()->setValue(value);
+        (accept ? dialog->OkButton() : dialog->CancelButton())->click();
+    });
+}
+
+TEST_F(ImportPartTest, ATexturedModelAsksForTheQualityAndACancelGivesMinusOne)
+{
+    Open(ImportObj(dir, StretchedSphere(2), true));
+    QString title;
+    AnswerQualityDialog(85, true, &title);
+    EXPECT_EQ(processing->GetTextureQuality(), 85);
+    EXPECT_EQ(title, QStringLiteral("Texture quality"));
+    AnswerQualityDialog(40, false, &title);
+    EXPECT_EQ(processing->GetTextureQuality(), -1);
+}
+
+TEST_F(ImportPartTest, ASaveWaitsForARunningRemeshingAndWritesItsResult)
+{
+    Open(MeshOf(StretchedSphere(3)));
+    QImage preview(8, 8, QImage::Format_RGB32);
+    preview.fill(Qt::green);
+    session->SetPreview(preview);
+    std::atomic<bool> running{false};
+    {
+        std::lock_guard<std::mutex> lock(Hub().mutex);
+        Hub().onLog = [&](const QString& text) {
+            if (text.startsWith(QStringLiteral("Relaxation: iteration")))
+                running = true;
+        };
+    }
+    auto options = std::make_shared<ExportOptions>();
+    options->vertexBudget = 3000;
+    processing->ApplyOptions(options);
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return running.load(); }));
+
+    const QString path = QString::fromStdString(dir.File("model.vxm"));
+    std::unique_ptr<IVexaSessionFile> file = processing->CreateSessionFile();
+    ASSERT_TRUE(file->Create(path, processing->GetSessionFileKind()));
+    ASSERT_TRUE(processing->SaveSession(file.get()));
+    ASSERT_TRUE(file->Close());
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return emitted.contains(QStringLiteral("finished")); }));
+
+    ImportedMeshSessionFile reader;
+    ASSERT_TRUE(reader.Open(path, true));
+    orbsession::OrbImportedModelSession loaded;
+    ASSERT_EQ(loaded.LoadSession(&reader), orbsession::kSessionLoaded);
+    EXPECT_NEAR(static_cast<double>(loaded.WorkingMesh()->Positions().size()), 3000.0, 250.0);
+    EXPECT_EQ(loaded.ImportedMesh()->Positions().size(), 642u);
+
+    BehaviorImportDataProcessing unset;
+    EXPECT_FALSE(unset.SaveSession(file.get()));
 }
 
 TEST_F(ImportPartTest, TheBufferCarriesTheImportsHashAndQualityAbove100GivesNone)
