@@ -67,7 +67,7 @@ QString ContainedFile(const QString& folder, const QString& name)
 } // namespace
 
 BehaviorShowMeshDataProcessingImpl::BehaviorShowMeshDataProcessingImpl()
-    : m_taskRunner(vexathread::QtCallbackHandler::Create())
+    : m_taskRunner(vexathread::TaskRunner::Create())
 {
 }
 
@@ -185,14 +185,15 @@ void BehaviorShowMeshDataProcessingImpl::UploadModel(const QString& givenName)
     m_owner->ShowProgress(QString(), QStringLiteral("Creating binary buffer"));
     const QString bufferName = BehaviorShowMeshImpl::MakeFileName(name);
 
-    vexathread::WaitTask(m_taskRunner.get());
-    auto task = std::make_shared<vexathread::Task<std::shared_ptr<BinaryBuffer>>>(
-        [this, bufferName, quality]() -> std::shared_ptr<BinaryBuffer> {
-            return CreateBinaryBuffer(bufferName, 2048, false, quality);
-        });
-    auto callback = std::make_shared<vexathread::Callback<std::shared_ptr<BinaryBuffer>>>(
-        [this, name](std::shared_ptr<BinaryBuffer> buffer) { OnBinaryBufferReady(std::move(buffer), name); });
-    m_taskRunner->Start(task, callback);
+    m_taskRunner->SetTask(&BehaviorShowMeshDataProcessingImpl::BuildBinaryBuffer, this, bufferName, uint64_t(2048), false,
+                          quality)
+        ->Run(&BehaviorShowMeshDataProcessingImpl::OnBinaryBufferReady, this, name);
+}
+
+std::shared_ptr<BinaryBuffer> BehaviorShowMeshDataProcessingImpl::BuildBinaryBuffer(QString name, uint64_t textureSize,
+                                                                                    bool fitInTextureSize, int quality)
+{
+    return CreateBinaryBuffer(name, textureSize, fitInTextureSize, quality);
 }
 
 void BehaviorShowMeshDataProcessingImpl::OnBinaryBufferReady(std::shared_ptr<BinaryBuffer> buffer, const QString& name)

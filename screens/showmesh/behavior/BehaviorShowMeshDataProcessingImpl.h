@@ -2,7 +2,7 @@
 
 #include "screens/showmesh/behavior/IBehaviorShowMeshDataProcessing.h"
 #include "screens/showmesh/behavior/ShowMeshBinaryBuffer.h"
-#include "Sources/Utils/Tasks/CallbackTasks/CallbackTasks.h"
+#include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
 
 #include <QStringList>
 
@@ -81,9 +81,13 @@ public slots:
 
 protected:
     BehaviorShowMeshImpl* Owner() const { return m_owner; }
+    // The part's one worker: the buffer task here, the kinds' own tasks.
+    vexathread::TaskRunner* Runner() const { return m_taskRunner.get(); }
     void SetTexturedMesh(std::shared_ptr<TexturedMesh> mesh) { m_texturedMesh = std::move(mesh); }
 
 private:
+    std::shared_ptr<BinaryBuffer> BuildBinaryBuffer(QString name, uint64_t textureSize, bool fitInTextureSize,
+                                                    int quality);
     void OnBinaryBufferReady(std::shared_ptr<BinaryBuffer> buffer, const QString& name);
     // Writes the buffer into a fresh folder beside the VIVE folder and only
     // then replaces what the previous export wrote.
@@ -91,5 +95,5 @@ private:
 
     BehaviorShowMeshImpl* m_owner = nullptr;
     std::shared_ptr<TexturedMesh> m_texturedMesh;
-    std::unique_ptr<vexathread::QtCallbackHandler> m_taskRunner;
+    std::unique_ptr<vexathread::TaskRunner> m_taskRunner;
 };

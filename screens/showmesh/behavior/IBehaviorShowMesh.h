@@ -5,7 +5,11 @@
 
 #include <memory>
 
+// The sessions of the session formats: the kinds take their own from it.
+namespace orbsession {
 class ICurrentSession;
+}
+using orbsession::ICurrentSession;
 class IBehaviorShowMeshDataProcessing;
 class IVexaSessionFile;
 class QWidget;

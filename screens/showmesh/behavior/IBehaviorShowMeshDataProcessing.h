@@ -10,7 +10,11 @@
 #include <memory>
 
 class IBehaviorShowMesh;
+// The sessions of the session formats: the kinds take their own from it.
+namespace orbsession {
 class ICurrentSession;
+}
+using orbsession::ICurrentSession;
 class IVexaSessionFile;
 class TexturedMesh;
 struct BinaryBuffer;
