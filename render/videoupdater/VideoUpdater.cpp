@@ -45,7 +45,12 @@ QSize VideoUpdater::OutputSize(const QSize& decoded, const QSize& display)
 
 bool VideoUpdater::Open(const QString& path)
 {
+    // A new file starts stopped.
     StopWorker();
+    if (m_state != Stopped) {
+        m_state = Stopped;
+        emit StateChanged();
+    }
     const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(path);
     const QSize display(info.displayWidth, info.displayHeight);
     m_capture = cv::VideoCapture();

@@ -41,8 +41,8 @@ public:
 
     void SetViewMode(VideoViewMode* viewMode) { m_viewMode = viewMode; }
 
-    // Opens the file, shows its first frame and gives the view its rotation;
-    // false (and closed) when it cannot be decoded.
+    // Stops playback, opens the file, shows its first frame and gives the
+    // view its rotation; false (and closed) when it cannot be decoded.
     bool Open(const QString& path);
     // Starts the pacing worker unless it runs already.
     void Play();

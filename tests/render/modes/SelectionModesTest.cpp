@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <thread>
 
 using namespace recordtest;
 using velmoratest::FakeDevice;
@@ -141,7 +142,10 @@ TEST_F(SelectionModes, FaceSelectTintsTheMaskGreenAndTracksOnlyWhileCurrent)
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 320; ++x)
             mask[size_t(y) * 640 + size_t(x)] = 1;
-    face.SetMask(mask.data(), 640, 480);
+    // From the face processor's thread: handed to the view on this one.
+    std::thread([&] { face.SetMask(mask.data(), 640, 480); }).join();
+    EXPECT_EQ(face.MaskCount(), 1);
+    QCoreApplication::processEvents();
     const QColor grey(100, 100, 100);
     ShowColour(grey);
     overlay().Clear(); // the frame's outline must not hide the pixels
