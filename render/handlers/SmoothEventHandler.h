@@ -59,6 +59,7 @@ public:
     void SetYaw(float radians) { m_yaw = radians; }
     void SetPitch(float radians) { m_pitch = radians; }
     void SetTarget(const QVector3D& target) { m_target = target; }
+    void SetDistance(float distance) { m_distance = distance; }
     float GetDistance() const { return m_distance; }
     float GetYaw() const { return m_yaw; }
     float GetPitch() const { return m_pitch; }

@@ -127,6 +127,16 @@ void MeshSceneRenderer::SetBoxPlacement(const QVector3D& position, const QVector
     m_guideBox->SetWorld(world);
 }
 
+void MeshSceneRenderer::SetModelPlacement(const QVector3D& position, const QVector3D& scale)
+{
+    m_placement.setToIdentity();
+    m_placement.translate(position);
+    m_placement.scale(scale);
+    // At once; the next frame adds the turn.
+    if (m_meshObject)
+        m_meshObject->SetTransform(m_placement);
+}
+
 void MeshSceneRenderer::PlaceCutPlane(const QVector3D& size, const QVector3D& centre)
 {
     m_cutPlane->Place(size, centre);
@@ -156,7 +166,7 @@ void MeshSceneRenderer::DrawFrame(float dt)
     handler->Update(dt);
     handler->BuildProjection();
 
-    QMatrix4x4 model;
+    QMatrix4x4 model = m_placement;
     if (m_turnSpeed != 0.0f) {
         m_turnAngle += m_turnSpeed * dt;
         if (m_turnAngle >= kTwoPi)

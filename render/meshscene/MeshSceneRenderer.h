@@ -50,6 +50,10 @@ public:
     void SetClearColor(const QVector4D& colour);
     QVector4D GetClearColor() const { return m_clearColor; }
     void SetBoxPlacement(const QVector3D& position, const QVector3D& size);
+    // The model's transform under its turn: a translation by the position,
+    // then a scale per axis.
+    void SetModelPlacement(const QVector3D& position, const QVector3D& scale);
+    QMatrix4x4 GetModelPlacement() const { return m_placement; }
 
     void PlaceCutPlane(const QVector3D& size, const QVector3D& centre);
     void SetCutPlaneHeight(float height);
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<CutPlane> m_cutPlane;
     float m_turnSpeed = 0.0f;
     float m_turnAngle = 0.0f;
+    QMatrix4x4 m_placement;
     QVector4D m_clearColor{1, 1, 1, 0};
 };
 

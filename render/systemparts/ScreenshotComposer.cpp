@@ -1,99 +1,33 @@
 #include "render/systemparts/ScreenshotComposer.h"
 
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
-#include "render/systemparts/ImageFiles.h"
 #include "render/modes/MeshMode.h"
 #include "render/modes/RenderModes.h"
 #include "render/system/RenderSystem.h"
+#include "render/systemparts/ImageFiles.h"
+#include "render/systemparts/ShotFitting.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QPainter>
+#include <QVector4D>
 
 #include <mutex>
-#include <vector>
 
 namespace {
 
-const char* const kSection = "VexaScreenshot";
-
-struct Part
-{
-    bool solid = false;
-    bool textured = false;
-    bool wireframe = false;
-    bool lighted = false;
-    QSize resolution;
-    QRect region;
-};
-
-struct Composition
-{
-    QString background;
-    std::vector<Part> parts;
-};
-
-bool ValidSide(int side) { return side > 0 && side <= ScreenshotComposer::kMaxSide; }
-
-// False when the composition is missing or a value is out of range.
-bool ReadComposition(SettingsStore& store, const QString& name, Composition& out)
-{
-    if (!SettingsNode::IsValidName(name))
-        return false;
-    std::lock_guard<std::recursive_mutex> hold(store.TreeMutex());
-    const SettingsNode& node = store.FindNode(QString::fromLatin1(kSection) + QLatin1Char('/') + name);
-    if (node.IsNull())
-        return false;
-    out.background = node.GetString();
-    const int count = node.Child(QStringLiteral("PartCount")).GetInt();
-    if (count < 0 || count > ScreenshotComposer::kMaxParts)
-        return false;
-    const SettingsNode& parts = node.Child(QStringLiteral("Parts"));
-    for (int i = 0; i < count; ++i) {
-        const SettingsNode& p = parts.Child(QStringLiteral("ScreenShotPart%1").arg(i));
-        if (p.IsNull())
-            return false;
-        Part part;
-        part.solid = p.Child(QStringLiteral("Solid")).GetBool();
-        part.textured = p.Child(QStringLiteral("Textured")).GetBool();
-        part.wireframe = p.Child(QStringLiteral("Wireframe")).GetBool();
-        part.lighted = p.Child(QStringLiteral("Lighted")).GetBool();
-        part.resolution = QSize(p.Child(QStringLiteral("ResX")).GetInt(), p.Child(QStringLiteral("ResY")).GetInt());
-        part.region = QRect(p.Child(QStringLiteral("RegionX")).GetInt(), p.Child(QStringLiteral("RegionY")).GetInt(),
-                            p.Child(QStringLiteral("RegionWidth")).GetInt(),
-                            p.Child(QStringLiteral("RegionHeight")).GetInt());
-        if (!ValidSide(part.resolution.width()) || !ValidSide(part.resolution.height())
-            || !ValidSide(part.region.width()) || !ValidSide(part.region.height()) || part.region.x() < 0
-            || part.region.y() < 0 || part.region.right() >= ScreenshotComposer::kMaxSide
-            || part.region.bottom() >= ScreenshotComposer::kMaxSide)
-            return false;
-        out.parts.push_back(part);
-    }
-    return true;
-}
-
-QImage Canvas(const Composition& composition)
-{
-    if (!composition.background.isEmpty()) {
-        const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                                             + composition.background);
-        QImage background(path);
-        if (!background.isNull())
-            return background.convertToFormat(QImage::Format_ARGB32);
-    }
-    QRect bounds;
-    for (const Part& part : composition.parts)
-        bounds |= part.region;
-    QImage canvas(qMax(1, bounds.right() + 1), qMax(1, bounds.bottom() + 1), QImage::Format_ARGB32);
-    canvas.fill(Qt::white);
-    return canvas;
-}
+const QString kSection = QStringLiteral("VexaScreenshot");
+// Transparent white: only the mesh's own pixels are opaque.
+const QVector4D kShotBackground(1.0f, 1.0f, 1.0f, 0.0f);
+constexpr int kSaveQuality = 100;
 
 } // namespace
 
 ScreenshotComposer& ScreenshotComposer::Instance()
 {
-    static ScreenshotComposer composer(SettingsStore::Instance(), nullptr);
+    static ScreenshotComposer composer = [] {
+        ScreenshotComposer made(SettingsStore::Instance(), nullptr);
+        made.Load();
+        return made;
+    }();
     return composer;
 }
 
@@ -111,35 +45,62 @@ MeshMode* ScreenshotComposer::Mesh() const
     return modes ? &modes->GetMeshMode() : nullptr;
 }
 
-bool ScreenshotComposer::Compose(const QString& name, QImage& image)
+void ScreenshotComposer::Load()
 {
-    Composition composition;
-    MeshMode* meshMode = Mesh();
-    if (!m_store || !meshMode || !ReadComposition(*m_store, name, composition))
+    m_compositions.clear();
+    if (!m_store)
+        return;
+    std::lock_guard<std::recursive_mutex> hold(m_store->TreeMutex());
+    const SettingsNode& section = m_store->FindNode(kSection);
+    for (quint64 i = 0; i < section.ChildCount(); ++i)
+        m_compositions.push_back(ScreenshotComposition::FromSettings(section.ChildAt(i)));
+}
+
+const ScreenshotComposition* ScreenshotComposer::Find(const QString& name) const
+{
+    for (const auto& composition : m_compositions)
+        if (composition->GetName() == name)
+            return composition.get();
+    return nullptr;
+}
+
+const ScreenshotComposition* ScreenshotComposer::GetComposition(int index) const
+{
+    if (index < 0 || index >= GetCompositionCount())
+        return nullptr;
+    return m_compositions[size_t(index)].get();
+}
+
+bool ScreenshotComposer::Compose(const QString& name, QImage& output)
+{
+    Load();
+    const ScreenshotComposition* composition = Find(name);
+    if (!composition)
         return false;
-    QImage canvas = Canvas(composition);
-    if (canvas.isNull())
+    const QImage background(FixedDataPaths::AppDir(composition->GetBackground()));
+    if (background.isNull())
         return false;
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (const Part& part : composition.parts) {
-            const QImage shot = meshMode->Screenshot(part.resolution.width(), part.resolution.height(), part.solid,
-                                                       part.textured, part.wireframe, part.lighted, false, 0.0f,
-                                                       0.0f, 0.0f, 0.0f);
-            if (shot.isNull())
-                return false;
-            painter.drawImage(part.region, shot);
-        }
+    output = background.convertToFormat(QImage::Format_RGBA8888);
+    MeshMode* mesh = Mesh();
+    for (const auto& part : composition->GetParts()) {
+        QRect target;
+        // Checked before rendering: a collapsed region needs no shot.
+        if (!shotfitting::TargetRegion(output.size(), *part, target))
+            return false;
+        const QImage shot = mesh ? mesh->Screenshot(part->resolutionX, part->resolutionY, part->lighted, part->solid,
+                                                    part->textured, part->wireframe, false, kShotBackground)
+                                 : QImage();
+        if (shot.isNull())
+            return false;
+        shotfitting::PasteShot(output, shot, target);
     }
-    image = canvas;
     return true;
 }
 
-bool ScreenshotComposer::Save(const QString& name, const QString& path)
+bool ScreenshotComposer::SaveComposition(const QString& name, const QString& path)
 {
     QImage image;
     if (!Compose(name, image))
         return false;
-    return renderimages::SaveImageAtomically(image, path, 100);
+    return renderimages::SaveImageAtomically(image, path, kSaveQuality);
 }

@@ -1,42 +1,55 @@
 #pragma once
 
+#include "render/systemparts/ScreenshotComposition.h"
+
 #include <QImage>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class MeshMode;
 class SettingsStore;
 
-// The named screenshot compositions of the "VexaScreenshot" settings: a
-// background picture (a path under the program folder) and numbered parts,
-// each a mesh screenshot with its own switches and resolution, drawn scaled
-// into its region of the background. GUI thread only (it renders).
+// The sharing pictures of the "VexaScreenshot" settings: each composition
+// pastes renderings of whatever the mesh mode shows, each with its own
+// display flags and size, cropped to the mesh and fitted into a region of a
+// designed background. The compositions are read from the settings again on
+// every Compose, so new layouts need no code. GUI thread only (it renders).
 class ScreenshotComposer
 {
 public:
-    static constexpr int kMaxParts = 64;
-    static constexpr int kMaxSide = 8192;
-
-    // The process-wide composer over the process-wide settings and the
-    // render record's mesh mode (none before the record is built).
+    // Over the process-wide settings and the render record's mesh mode;
+    // loaded on first use.
     static ScreenshotComposer& Instance();
 
     // Neither is owned; both outlive the composer. Without a mesh mode the
     // render record's is used.
     ScreenshotComposer(SettingsStore* store, MeshMode* meshMode);
 
-    // False, leaving the image untouched, when no composition has that name
-    // or a part cannot be rendered; otherwise the composition replaces the
-    // image. Without its background picture the parts are drawn on white,
-    // on a canvas that holds every region.
-    bool Compose(const QString& name, QImage& image);
-    // Composes into a new image and saves it (quality 100, format from the
-    // suffix, written atomically). False when composing or saving failed;
-    // no file is left then.
-    bool Save(const QString& name, const QString& path);
+    // Drops every composition and reads the section again.
+    void Load();
+    // The first composition of that exact name, or null.
+    const ScreenshotComposition* Find(const QString& name) const;
+    // Null outside 0 .. count - 1.
+    const ScreenshotComposition* GetComposition(int index) const;
+    int GetCompositionCount() const { return int(m_compositions.size()); }
+
+    // Fills the output with the named composition. False, the output
+    // untouched, for an unknown name or a background that cannot be read;
+    // false also when a rendering fails or a region collapses in the
+    // background, the parts before it already pasted into the output.
+    bool Compose(const QString& name, QImage& output);
+    // Composes into a new image and writes it in the format of the file
+    // name's suffix at quality 100, through a temporary file renamed over
+    // the target: a failed compose or write leaves an existing file as it
+    // was. False then.
+    bool SaveComposition(const QString& name, const QString& path);
 
 private:
     MeshMode* Mesh() const;
 
     SettingsStore* m_store;
     MeshMode* m_meshMode;
+    std::vector<std::unique_ptr<ScreenshotComposition>> m_compositions;
 };

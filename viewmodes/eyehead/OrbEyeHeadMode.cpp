@@ -227,16 +227,16 @@ void OrbEyeHeadMode::ShowMeshView(bool textured)
     } else {
         mesh.SetCameraAngles(0.0f, 0.0f);
     }
-    mesh.SetInfoFlag(0);
-    mesh.SetSolid(true);
-    mesh.SetWireframe(false);
-    mesh.SetLighted(!textured);
-    mesh.SetTextured(textured);
-    mesh.SetMarkerAVisible(false);
-    mesh.SetHelperVisible(false);
+    mesh.SetInfoFlag(false);
+    mesh.SetSolid(true, 0);
+    mesh.SetWireframe(false, 0);
+    mesh.SetLighted(!textured, 0);
+    mesh.SetTextured(textured, 0);
+    mesh.SetMarkerAVisible(false, 0);
+    mesh.SetHelperVisible(false, 0);
     const float degrees = m_preset ? m_preset->DemoCameraRotationSpeed : 0.0f;
-    mesh.SetModelRotation(textured ? 0.0f : degrees * 3.1415927f / 180.0f);
-    mesh.SetVisible(true);
+    mesh.SetModelRotation(textured ? 0.0f : degrees * 3.1415927f / 180.0f, 0);
+    mesh.SetVisible(true, 0);
     modes->SwitchMode(MeshKind);
     Log(textured ? "Mesh View With Textures activated" : "Mesh View activated");
 }

@@ -8,6 +8,8 @@
 #include "render/system/RenderSystem.h"
 #include "render/systemparts/ScreenshotComposer.h"
 
+#include <QVector4D>
+
 namespace {
 
 // Runs the work on the GUI thread and answers its result; a runner of its
@@ -29,15 +31,13 @@ QImage RenderMeshImage(int width, int height, bool plain, const QColor& backgrou
     RenderModes* modes = RenderSystem::Instance().GetRenderModes();
     if (!modes || modes->GetCurrentModeIndex() != MeshKind)
         return QImage();
-    return OnGuiThread<QImage>([modes, background, plain, height, width] {
-        const float red = static_cast<float>(background.redF());
-        const float green = static_cast<float>(background.greenF());
-        const float blue = static_cast<float>(background.blueF());
-        const float alpha = static_cast<float>(background.alphaF());
+    const QVector4D colour(float(background.redF()), float(background.greenF()), float(background.blueF()),
+                           float(background.alphaF()));
+    return OnGuiThread<QImage>([modes, colour, plain, height, width] {
         MeshMode& mesh = modes->GetMeshMode();
         if (plain)
-            return mesh.PlainScreenshot(width, height, red, green, blue, alpha);
-        return mesh.Screenshot(width, height, false, true, true, false, false, red, green, blue, alpha);
+            return mesh.ScreenshotPlain(width, height, colour);
+        return mesh.Screenshot(width, height, false, false, true, true, false, colour);
     });
 }
 
@@ -54,7 +54,7 @@ QImage RenderMeshThumbnail(bool plain, const QColor& background)
 bool TakeScreenshot(const QString& path, const QString& compositionName)
 {
     return OnGuiThread<bool>(
-        [path, compositionName] { return ScreenshotComposer::Instance().Save(compositionName, path); });
+        [path, compositionName] { return ScreenshotComposer::Instance().SaveComposition(compositionName, path); });
 }
 
 std::unique_ptr<QImage> GrabScreenshotImage(const QString& compositionName)
@@ -70,13 +70,12 @@ std::unique_ptr<QImage> GrabScreenshotImage(const QString& compositionName)
 bool SaveMeshImage(const QString& path, int width, int height, const float background[4], bool textured,
                    bool wireframe, bool lighted, bool solid)
 {
-    const float red = background[0], green = background[1], blue = background[2], alpha = background[3];
+    const QVector4D colour(background[0], background[1], background[2], background[3]);
     const QImage image = OnGuiThread<QImage>([=] {
         RenderModes* modes = RenderSystem::Instance().GetRenderModes();
         if (!modes)
             return QImage();
-        return modes->GetMeshMode().Screenshot(width, height, solid, textured, wireframe, lighted, false, red, green,
-                                               blue, alpha);
+        return modes->GetMeshMode().Screenshot(width, height, lighted, solid, textured, wireframe, false, colour);
     });
     return renderimages::SaveImageAtomically(image, path, -1);
 }

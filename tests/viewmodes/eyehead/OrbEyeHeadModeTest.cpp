@@ -28,6 +28,28 @@ using Kind = RecDeviceInfo::DeviceType;
 
 const QString kPresetPath = QStringLiteral("VexaPresets/Turntable/EyeHead/R200");
 
+// What the mesh mode's first scene and camera show at one moment.
+struct MeshView
+{
+    bool solid = false, lighted = false, textured = false, wireframe = false, visible = false;
+    float modelRotation = 0.0f, cameraYaw = 0.0f, cameraPitch = 0.0f;
+
+    static MeshView Of(const MeshMode& mesh)
+    {
+        MeshView view;
+        view.solid = mesh.IsSolid(0);
+        view.lighted = mesh.IsLighted(0);
+        view.textured = mesh.IsTextured(0);
+        view.wireframe = mesh.IsWireframe(0);
+        view.visible = mesh.IsVisible(0);
+        view.modelRotation = mesh.GetModelRotation(0);
+        const MeshCameraPose pose = mesh.GetCameraPose();
+        view.cameraYaw = pose.yaw;
+        view.cameraPitch = pose.pitch;
+        return view;
+    }
+};
+
 // A live fusion whose capture ends with a sphere in the volume and, when
 // asked, one red colour shot that sees its near half; the mesh is built
 // with a quick plain preset, keeping the view angles of the mode's preset.
@@ -250,12 +272,12 @@ TEST_F(EyeHeadMode, SuccessfulRunEndsWithTheTexturedMeshAndOneTrue)
     OrbEyeHeadMode mode([] { return std::make_shared<SphereFusion>(true); });
     QSignalSpy complete(&mode, &OrbEyeHeadMode::OnReconstructionComplete);
     // Queued after the mode's own handler: what event 6 left on screen.
-    MeshSceneSettings plainView;
+    MeshView plainView;
     int plainMode = -1;
     QObject::connect(&mode, &OrbEyeHeadMode::OnUpdateStatus, &mode,
                      [&](OrbFusionStatus status) {
                          if (status == MeshCreated) {
-                             plainView = Render().GetMeshMode().Settings();
+                             plainView = MeshView::Of(Render().GetMeshMode());
                              plainMode = ShownMode();
                          }
                      },
@@ -275,13 +297,13 @@ TEST_F(EyeHeadMode, SuccessfulRunEndsWithTheTexturedMeshAndOneTrue)
     EXPECT_NEAR(plainView.modelRotation, mode.GetPreset()->DemoCameraRotationSpeed * 3.1415927f / 180.0f, 1e-6);
     EXPECT_NE(plainView.modelRotation, 0.0f);
 
-    const MeshSceneSettings& textured = Render().GetMeshMode().Settings();
+    const MeshView textured = MeshView::Of(Render().GetMeshMode());
     EXPECT_EQ(ShownMode(), MeshKind);
     EXPECT_TRUE(textured.textured);
     EXPECT_FALSE(textured.lighted);
     EXPECT_EQ(textured.modelRotation, 0.0f);
-    EXPECT_EQ(textured.cameraYaw, 30.0f) << "the EyeHead preset's start yaw";
-    EXPECT_EQ(textured.cameraPitch, 30.0f);
+    EXPECT_NEAR(textured.cameraYaw, -30.0f * 0.017453292f, 1e-6) << "the EyeHead preset's start yaw";
+    EXPECT_NEAR(textured.cameraPitch, 30.0f * 0.017453292f, 1e-6);
     EXPECT_TRUE(textured.visible);
     EXPECT_TRUE(LogLines::Instance().Contains(QStringLiteral("Mesh View activated")));
     EXPECT_TRUE(LogLines::Instance().Contains(QStringLiteral("Mesh View With Textures activated")));
@@ -299,7 +321,7 @@ TEST_F(EyeHeadMode, FailedTexturingEndsTheRunWithOneFalseAndThePlainViewStays)
     ASSERT_EQ(complete.count(), 1);
     EXPECT_FALSE(complete.at(0).at(0).toBool());
     EXPECT_EQ(ShownMode(), MeshKind);
-    EXPECT_FALSE(Render().GetMeshMode().Settings().textured);
+    EXPECT_FALSE(Render().GetMeshMode().IsTextured(0));
     EXPECT_FALSE(LogLines::Instance().Contains(QStringLiteral("Mesh View With Textures activated")));
 }
 

@@ -97,7 +97,7 @@ TEST_F(RenderSnapshots, ScreenshotsOfCompositions)
 
     const QString sharing = QString::fromStdString(folder.File("sharing.png"));
     EXPECT_TRUE(OnWorker<bool>([&] { return TakeScreenshot(sharing, QStringLiteral("Sharing")); }));
-    EXPECT_EQ(QImage(sharing).size(), QSize(1930, 850));
+    EXPECT_EQ(QImage(sharing).size(), QSize(2000, 900)) << "the designed background";
 
     std::unique_ptr<QImage> missing = GrabScreenshotImage(QStringLiteral("NoSuchComposition"));
     ASSERT_TRUE(missing);
@@ -105,7 +105,7 @@ TEST_F(RenderSnapshots, ScreenshotsOfCompositions)
     std::unique_ptr<QImage> grabbed =
         OnWorker<std::unique_ptr<QImage>>([] { return GrabScreenshotImage(QStringLiteral("Sharing")); });
     ASSERT_TRUE(grabbed);
-    EXPECT_EQ(grabbed->size(), QSize(1930, 850));
+    EXPECT_EQ(grabbed->size(), QSize(2000, 900));
 }
 
 TEST_F(RenderSnapshots, SaveMeshImageRendersOnTheGuiThreadWhateverModeIsShown)

@@ -7,6 +7,9 @@
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <atomic>
 
 #include <cstring>
 #include <limits>
@@ -59,14 +62,22 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
 
     std::vector<std::unique_ptr<OrbTexturedMesh>> meshes(ranges.size());
     std::vector<std::unique_ptr<ObjLoader>> loaders(ranges.size());
+    // Chunks report nothing themselves; the caller's own thread (worker 0)
+    // reports the bytes all chunks have parsed so far, so listeners hear
+    // from the thread that started the import and the fraction only rises.
+    std::atomic<size_t> parsedBytes{0};
     vmesh::RunTasks(ranges.size(), vmesh::WorkerCount(chunkOptions.threads, ranges.size()),
-                    [&](unsigned, size_t k) {
+                    [&](unsigned worker, size_t k) {
                         meshes[k] = std::make_unique<OrbTexturedMesh>();
                         loaders[k] = std::make_unique<ObjLoader>(meshes[k].get());
                         ObjLoader& chunk = *loaders[k];
                         chunk.chunkPart = true;
                         chunk.currentMaterial = "default";
-                        chunk.ParseText(data + ranges[k].first, ranges[k].second - ranges[k].first);
+                        const size_t length = ranges[k].second - ranges[k].first;
+                        chunk.ParseText(data + ranges[k].first, length);
+                        const size_t parsed = parsedBytes.fetch_add(length) + length;
+                        if (worker == 0)
+                            LogHub::Progress(static_cast<float>(parsed) / static_cast<float>(size), "Import");
                     });
 
     // Every negative index must reach no further back than the file start,

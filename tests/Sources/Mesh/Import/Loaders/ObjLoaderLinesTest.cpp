@@ -3,11 +3,14 @@
 // record, for a table of files and for generated and garbage ones.
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "tests/Sources/Mesh/Import/Loaders/LoaderTestSupport.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <thread>
 
 using importtest::SetFlags;
 
@@ -249,6 +252,56 @@ TEST_F(ObjLoaderLinesTest, GarbageFiles)
                 text += '\n';
         }
         ExpectSameAsByLines("garbage " + std::to_string(file), text);
+    }
+}
+
+// The progress a chunked import reports while it parses: the calling thread's
+// reports only, rising to the whole file.
+struct ImportReport
+{
+    float fraction;
+    std::thread::id thread;
+};
+std::mutex g_reportsLock;
+std::vector<ImportReport> g_reports;
+void RecordImportProgress(float fraction, const char* text)
+{
+    if (text == nullptr || std::strcmp(text, "Import") != 0)
+        return;
+    const std::lock_guard<std::mutex> lock(g_reportsLock);
+    g_reports.push_back({fraction, std::this_thread::get_id()});
+}
+
+TEST_F(ObjLoaderLinesTest, ChunkedImportReportsRisingProgressFromTheCallingThread)
+{
+    static const bool added = [] {
+        LogHub::AddProgressListener(&RecordImportProgress);
+        return true;
+    }();
+    (void)added;
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "v " + std::to_string(i) + " 0 0\n";
+    for (int i = 1; i + 2 <= 20000; i += 3)
+        text += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+    const std::string path = m_dir.File("progress.obj");
+    importtest::WriteBytes(path, text);
+    {
+        const std::lock_guard<std::mutex> lock(g_reportsLock);
+        g_reports.clear();
+    }
+    OrbTexturedMesh mesh;
+    LoadObjFileWith(QFileInfo(QString::fromStdString(path)), &mesh, {4u, 4096});
+    EXPECT_EQ(mesh.LiveFaceCount(), 6666u);
+
+    const std::lock_guard<std::mutex> lock(g_reportsLock);
+    ASSERT_FALSE(g_reports.empty());
+    float last = 0.0f;
+    for (const ImportReport& report : g_reports) {
+        EXPECT_EQ(report.thread, std::this_thread::get_id());
+        EXPECT_GT(report.fraction, last);
+        EXPECT_LE(report.fraction, 1.0f);
+        last = report.fraction;
     }
 }
 
