@@ -6,8 +6,8 @@
 #include "render/core/IRenderManager.h"
 #include "render/geometrypool/BuiltInGeometries.h"
 #include "render/geometrypool/GeometryPool.h"
-#include "render/modes/Backdrop.h"
 #include "render/modes/CalibrateCylinderHandler.h"
+#include "render/modes/ModeHelpers.h"
 #include "render/multiview/MultiView.h"
 #include "render/multiview/View.h"
 #include "render/objects/RenderObjects.h"
@@ -22,15 +22,6 @@ namespace {
 
 // Colour intrinsic codes of the device layer.
 constexpr int ColorFx = 46, ColorFy = 47, ColorCx = 48, ColorCy = 49;
-
-void SetDiffuse(IRenderPart* part, const QVector4D& colour)
-{
-    float* diffuse = part->GetMaterial().diffuse;
-    diffuse[0] = colour.x();
-    diffuse[1] = colour.y();
-    diffuse[2] = colour.z();
-    diffuse[3] = colour.w();
-}
 
 bool SceneHolds(const IScene& scene, const std::shared_ptr<IRenderObject>& object)
 {
@@ -116,7 +107,7 @@ void CalibrateCylinderMode::BuildCylinder()
         IRenderPart* body = m_cylinder->AddPart();
         body->SetGeometry(geometries->GetBuiltInGeometry(Cylinder));
         body->SetShader(shaders->GetBuiltInProgram(ColoredProgram));
-        SetDiffuse(body, m_bodyColor);
+        SetPartColour(*body, m_bodyColor);
         body->GetRenderState().blendEnabled = 1;
         body->GetRenderState().depthTestEnabled = 1;
         body->GetRenderState().frontFace = GL_CCW;
@@ -125,7 +116,7 @@ void CalibrateCylinderMode::BuildCylinder()
             line->SetGeometry(geometries->GetBuiltInGeometry(geometry));
             line->SetShader(shaders->GetBuiltInProgram(ColoredProgram));
             line->SetPrimitive(GL_LINES);
-            SetDiffuse(line, m_rimColor);
+            SetPartColour(*line, m_rimColor);
             line->GetRenderState().depthTestEnabled = 0;
             line->GetRenderState().lineWidth = 3;
         }

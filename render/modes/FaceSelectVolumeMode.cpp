@@ -4,6 +4,7 @@
 #include "Sources/Device/RealSense/IntelDevice/RecIntelDevice.h"
 #include "Sources/Device/RecFrame.h"
 #include "render/core/IRenderManager.h"
+#include "render/modes/ModeHelpers.h"
 #include "render/overlay/OverlayPainter.h"
 #include "render/scheduler/IScheduler.h"
 #include "render/views/DeviceView.h"
@@ -19,11 +20,6 @@ constexpr int kFrameRect = 0;
 constexpr int kFaceRect = 1;
 // The face tracking mode of an Intel sensor.
 constexpr int kFaceTrackingMode = 1;
-
-VexaRender::IScheduler* SchedulerOf(VexaRender::IRenderManager* manager)
-{
-    return manager ? manager->GetScheduler() : nullptr;
-}
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "render/core/IRenderManager.h"
 #include "render/geometrypool/BuiltInGeometries.h"
 #include "render/geometrypool/GeometryPool.h"
-#include "render/modes/Backdrop.h"
+#include "render/modes/ModeHelpers.h"
 #include "render/multiview/MultiView.h"
 #include "render/multiview/View.h"
 #include "render/objects/RenderObjects.h"
@@ -17,19 +17,6 @@ using namespace VexaRender;
 const QVector4D FusionWithArrowsMode::kOrange(1.0f, 0.5f, 0.0f, 0.5f);
 const QVector4D FusionWithArrowsMode::kBlue(0.0862745f, 0.4431373f, 0.7215686f, 0.5f);
 const QVector4D FusionWithArrowsMode::kGreen(0.0f, 1.0f, 0.0f, 0.5f);
-
-namespace {
-
-void SetDiffuse(IRenderPart* part, const QVector4D& colour)
-{
-    float* diffuse = part->GetMaterial().diffuse;
-    diffuse[0] = colour.x();
-    diffuse[1] = colour.y();
-    diffuse[2] = colour.z();
-    diffuse[3] = colour.w();
-}
-
-} // namespace
 
 void FusionWithArrowsMode::Init()
 {
@@ -59,14 +46,14 @@ void FusionWithArrowsMode::BuildArrows()
     IRenderPart* first = m_arrows->AddPart();
     first->SetGeometry(arrow);
     first->SetShader(program);
-    SetDiffuse(first, kOrange);
+    SetPartColour(*first, kOrange);
     first->GetRenderState().blendEnabled = 1;
     first->GetRenderState().frontFace = GL_CCW;
     first->GetRenderState().depthWriteEnabled = 0;
     IRenderPart* second = m_arrows->AddPart();
     second->SetGeometry(arrow);
     second->SetShader(program);
-    SetDiffuse(second, kBlue);
+    SetPartColour(*second, kBlue);
     scene->AddObject(m_arrows);
     if (RenderView* picture = m_viewSet.GetView(0))
         MakeBackdrop(*picture);
@@ -78,8 +65,8 @@ void FusionWithArrowsMode::SetArrowState(std::uint8_t state)
     if (!m_arrows || m_arrows->PartCount() < 2)
         return;
     const bool aligned = state == 1;
-    SetDiffuse(m_arrows->GetPart(0), aligned ? kGreen : kOrange);
-    SetDiffuse(m_arrows->GetPart(1), aligned ? kGreen : kBlue);
+    SetPartColour(*m_arrows->GetPart(0), aligned ? kGreen : kOrange);
+    SetPartColour(*m_arrows->GetPart(1), aligned ? kGreen : kBlue);
 }
 
 QMatrix4x4 FusionWithArrowsMode::ArrowProjection(float fx, float fy, float cx, float cy, float width, float height,

@@ -1,20 +1,12 @@
 #include "render/modes/ImageViewMode.h"
 
 #include "render/core/IRenderManager.h"
+#include "render/modes/ModeHelpers.h"
 #include "render/scheduler/IScheduler.h"
 
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-VexaRender::IScheduler* SchedulerOf(VexaRender::IRenderManager* manager)
-{
-    return manager ? manager->GetScheduler() : nullptr;
-}
-
-} // namespace
 
 ImageViewMode::ImageViewMode(const RenderModeParts& parts)
     : RenderMode(parts)

@@ -4,6 +4,7 @@
 #include "Sources/Device/RecFrame.h"
 #include "render/core/IRenderManager.h"
 #include "render/modes/AreaSelectorHandler.h"
+#include "render/modes/ModeHelpers.h"
 #include "render/modes/RenderModes.h"
 #include "render/multiview/MultiView.h"
 #include "render/multiview/View.h"
@@ -18,11 +19,6 @@
 namespace {
 
 const QColor kSelectionFill(255, 0, 0, 80);
-
-VexaRender::IScheduler* SchedulerOf(VexaRender::IRenderManager* manager)
-{
-    return manager ? manager->GetScheduler() : nullptr;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // wall 1.5 m away and reports a scripted face box; the pictures are kept in
 // the test's working folder.
 #include "tests/render/rendersystem/RecordFixture.h"
+#include "tests/render/support/SimulatedWall.h"
 
 #include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
@@ -25,14 +26,7 @@ protected:
         RenderRecord::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SettingsAggregate::Instance().IntelModel.Update([](IntelModelParams& p) { p.CurrentModel = "R200"; });
-        simrs::HardwareDescription hw = simrs::BuiltInHardware();
-        hw.cameras = {simrs::DefaultCamera(simrs::kModelR200, "R1")};
-        hw.noiseSigmaMm = 0.0;
-        simscene::Primitive wall;
-        wall.center = Eigen::Vector3d(0.0, 0.0, 1.5);
-        wall.texture.colorA = Eigen::Vector3d(0.2, 0.2, 0.6);
-        hw.scene.primitives = {wall};
+        simrs::HardwareDescription hw = rendertest::R200FacingAWall(Eigen::Vector3d(0.2, 0.2, 0.6));
         simrs::ScriptedFace face;
         face.x = 200;
         face.y = 120;
