@@ -1,83 +1,28 @@
-#include "tests/render/rendersystem/RecordFixture.h"
+// The video feeder on clips the test makes: output sizes, media
+// information, pacing, pause, stop and the end of the clip.
+#include "tests/render/support/ColourClips.h"
 
 #include "render/modes/ImageViewMode.h"
 #include "render/videoupdater/VideoUpdater.h"
-#include "tests/support/ShellCommand.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 #include "video/mediainfo/VideoMediaInfo.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QSignalSpy>
 
-#include <fstream>
+#include <gtest/gtest.h>
 
-using namespace recordtest;
+#include <cmath>
+
+using namespace cliptest;
 
 namespace {
 
-// Frame k of every clip is colour k.
-const QColor kFrameColours[] = {QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220),
-                                QColor(230, 230, 40), QColor(220, 40, 220), QColor(40, 220, 220)};
-
-struct Clip
+// Each channel within the tolerance.
+bool Near(const QColor& a, const QColor& b, int tolerance)
 {
-    Clip(QSize size, int frames, std::string rate = "5", std::string options = std::string(), int rotate = 0,
-         bool halves = false)
-        : size(size)
-        , frames(frames)
-        , rate(std::move(rate))
-        , options(std::move(options))
-        , rotate(rotate)
-        , halves(halves)
-    {
-    }
-
-    QSize size;
-    int frames = 0;
-    // As ffmpeg's -framerate takes it.
-    std::string rate = "5";
-    // Extra output options, before the file name.
-    std::string options;
-    // Degrees stored in the file's display matrix; 0 for none.
-    int rotate = 0;
-    // Frames split into a left half of colour k and a right half white.
-    bool halves = false;
-};
-
-// Encodes the clip with ffmpeg (MPEG-4 part 2 in MP4); its path.
-std::string MakeClip(const velmoratest::TempDir& dir, const std::string& name, const Clip& clip)
-{
-    const std::string raw = dir.File(name + ".rgb");
-    {
-        std::ofstream out(raw, std::ios::binary);
-        std::vector<char> row(size_t(clip.size.width()) * 3);
-        for (int k = 0; k < clip.frames; ++k) {
-            const QColor c = kFrameColours[k % 6];
-            for (int x = 0; x < clip.size.width(); ++x) {
-                const bool white = clip.halves && x >= clip.size.width() / 2;
-                row[size_t(x) * 3] = char(white ? 255 : c.red());
-                row[size_t(x) * 3 + 1] = char(white ? 255 : c.green());
-                row[size_t(x) * 3 + 2] = char(white ? 255 : c.blue());
-            }
-            for (int y = 0; y < clip.size.height(); ++y)
-                out.write(row.data(), std::streamsize(row.size()));
-        }
-    }
-    const std::string encoded = dir.File(name + (clip.rotate ? "-plain.mp4" : ".mp4"));
-    velmora_test::RunCommand("ffmpeg -hide_banner -loglevel error -y -f rawvideo -pix_fmt rgb24 -s "
-                             + std::to_string(clip.size.width()) + "x" + std::to_string(clip.size.height())
-                             + " -framerate " + clip.rate + " -i '" + raw
-                             + "' -c:v mpeg4 -q:v 1 -pix_fmt yuv420p " + clip.options + " '" + encoded + "'");
-    std::remove(raw.c_str());
-    if (!clip.rotate)
-        return encoded;
-    // The encoder drops the rotation tag; a remux writes it as the matrix.
-    const std::string rotated = dir.File(name + ".mp4");
-    velmora_test::RunCommand("ffmpeg -hide_banner -loglevel error -y -i '" + encoded
-                             + "' -c copy -metadata:s:v:0 rotate=" + std::to_string(clip.rotate) + " '" + rotated
-                             + "'");
-    return rotated;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 QColor Middle(const QImage& image)
@@ -228,37 +173,4 @@ TEST_F(VideoFeeder, ASlowClipPlaysToTheEndAndShowsFrameZeroStopped)
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 0})) << "every frame, then the first again";
     EXPECT_EQ(feeder.GetCurrentFrame(), 0);
     EXPECT_FALSE(feeder.IsWorkerRunning());
-}
-
-namespace {
-
-using VideoViewRecord = RenderRecord;
-
-} // namespace
-
-TEST_F(VideoViewRecord, ModeThirteenShowsTheFramesTurnedByTheClipsRotation)
-{
-    velmoratest::TempDir dir;
-    const Clip clip({160, 90}, 2, "5", "", 90, true);
-    const std::string path = MakeClip(dir, "turned", clip);
-    VideoUpdater& feeder = *record().GetVideoUpdater();
-    ASSERT_TRUE(feeder.Open(QString::fromStdString(path)));
-    EXPECT_EQ(feeder.GetFrameSize(), QSize(160, 90)) << "the decoder does not turn the frames itself";
-    VideoViewMode& video = modes().GetVideoViewMode();
-    EXPECT_EQ(video.GetRotation(), feeder.GetRotation());
-    ASSERT_TRUE(feeder.GetRotation() == 90 || feeder.GetRotation() == 270);
-    modes().SwitchMode(VideoViewKind);
-    Settle();
-    const QImage shot = ReadSurface();
-    Save(shot, "mode-13-video-view");
-    const QPoint c(shot.width() / 2, shot.height() / 2);
-    // Upright 160 x 90 becomes 90 wide and 160 high round the centre; the
-    // coloured left half ends on top for a clockwise quarter turn.
-    const bool clockwise = feeder.GetRotation() == 90;
-    const QColor top(shot.pixel(c + QPoint(0, -60))), bottom(shot.pixel(c + QPoint(0, 60)));
-    EXPECT_TRUE(Near(clockwise ? top : bottom, kFrameColours[0], 16));
-    EXPECT_TRUE(Near(clockwise ? bottom : top, Qt::white, 16));
-    EXPECT_TRUE(Near(QColor(shot.pixel(c + QPoint(60, 0))), Qt::white, 2)) << "outside the 90 pixel width";
-    feeder.Close();
-    modes().SwitchMode(NoRenderMode);
 }
