@@ -71,6 +71,20 @@ protected:
         return false;
     }
 
+    // Renders until two frames in a row are the same: every stream of the
+    // camera has reached the view. The last frame.
+    QImage RenderUntilSteady()
+    {
+        QImage last = ReadSurface(), now;
+        RenderUntil([&] {
+            now = ReadSurface();
+            const bool same = now == last;
+            last = now;
+            return same;
+        });
+        return now;
+    }
+
     bool TexturesShown(RenderMode& mode)
     {
         DeviceUpdater* feeder = record().GetDeviceUpdater();
@@ -136,8 +150,7 @@ TEST_F(SimulatedSelection, CylinderBoundTwiceJoinsTheNewViewsSceneOnceAndItsBody
     modes().SwitchMode(CalibrateCylinderKind);
     const VexaRender::IView& view = *cylinder.GetViewSet().GetPanel()->GetView(0);
     ASSERT_TRUE(RenderUntil([&] { return TexturesShown(cylinder); }));
-    Settle();
-    const QImage hidden = ReadSurface();
+    const QImage hidden = RenderUntilSteady();
     cylinder.SetCylinderVisible(true);
     RenderFrame();
     const QImage shown = ReadSurface();
@@ -150,4 +163,65 @@ TEST_F(SimulatedSelection, CylinderBoundTwiceJoinsTheNewViewsSceneOnceAndItsBody
             lighter += b.red() > a.red() + 20 && b.blue() > a.blue() + 10;
         }
     EXPECT_GT(lighter, 200) << "the body shows over the live picture";
+}
+
+// The cylinder set-up works in the depth camera's frame with y up; the
+// simulated scene's frame has y down. A ball seen at (0.25, 0.2, 1.2) in
+// the scene is at (0.25, -0.2, 1.2) for the cylinder, which must stand on it.
+TEST_F(SimulatedSelection, CylinderStandsWhereTheSensorSeesItsCentre)
+{
+    simrs::HardwareDescription hw = rendertest::R200FacingAWall(Eigen::Vector3d(0.2, 0.2, 0.6));
+    simscene::Primitive ball;
+    ball.type = simscene::Primitive::Type::Sphere;
+    ball.center = Eigen::Vector3d(0.25, 0.2, 1.2);
+    ball.radius = 0.1;
+    ball.texture.colorA = Eigen::Vector3d(0.9, 0.1, 0.1);
+    hw.scene.primitives.push_back(ball);
+    camera->Close();
+    record().GetDeviceUpdater()->Reset();
+    RecDeviceManager::Instance().ClearDevices();
+    intel.reset();
+    simrs::SimulatedHardware::Instance().Install(hw);
+    intel = std::make_unique<devicecreator::IntelManager>();
+    camera = intel->GetDevice(0);
+    ASSERT_TRUE(camera && RecDeviceManager::Instance().AddDevice(camera));
+    record().GetDeviceUpdater()->SetDevice(camera);
+    ASSERT_TRUE(camera->Open(true, true, 3));
+
+    CalibrateCylinderMode& cylinder = modes().GetCalibrateCylinderMode();
+    cylinder.SetDevice(camera);
+    cylinder.SetAxis({0, 1, 0});
+    cylinder.SetCentre({0.25f, -0.2f, 1.2f});
+    cylinder.SetRadius(0.1f);
+    cylinder.SetHeight(0.05f);
+    cylinder.SetCylinderVisible(false);
+    modes().SwitchMode(CalibrateCylinderKind);
+    ASSERT_TRUE(RenderUntil([&] { return TexturesShown(cylinder); }));
+    const QImage hidden = RenderUntilSteady();
+    cylinder.SetCylinderVisible(true);
+    RenderFrame();
+    const QImage shown = ReadSurface();
+    Save(shown, "mode-6-cylinder-on-ball");
+
+    // Centres of the ball's red pixels and of the pixels the cylinder changed.
+    const VexaRender::IView& view = *cylinder.GetViewSet().GetPanel()->GetView(0);
+    double ballX = 0, ballY = 0, ballN = 0, cylX = 0, cylY = 0, cylN = 0;
+    for (int y = view.GetTop(); y < view.GetTop() + view.GetHeight(); ++y)
+        for (int x = view.GetX(); x < view.GetX() + view.GetWidth(); ++x) {
+            const QColor a(hidden.pixel(x, y)), b(shown.pixel(x, y));
+            if (a.red() > 150 && a.blue() < 80) {
+                ballX += x;
+                ballY += y;
+                ++ballN;
+            }
+            if (a != b) {
+                cylX += x;
+                cylY += y;
+                ++cylN;
+            }
+        }
+    ASSERT_GT(ballN, 100);
+    ASSERT_GT(cylN, 100);
+    EXPECT_NEAR(cylX / cylN, ballX / ballN, 12) << "across";
+    EXPECT_NEAR(cylY / cylN, ballY / ballN, 12) << "up and down";
 }
