@@ -54,7 +54,9 @@ bool VideoUpdater::Open(const QString& path)
     const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(path);
     const QSize display(info.displayWidth, info.displayHeight);
     m_capture = cv::VideoCapture();
-    if (!m_capture.open(path.toUtf8().toStdString(), cv::CAP_ANY)) {
+    // FFmpeg reads every video file; trying any back end would also let the
+    // camera back ends probe their hardware (gphoto2 over USB) for a name.
+    if (!m_capture.open(path.toUtf8().toStdString(), cv::CAP_FFMPEG)) {
         m_capture = cv::VideoCapture();
         return false;
     }
