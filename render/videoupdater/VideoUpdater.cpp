@@ -165,7 +165,8 @@ void VideoUpdater::StartWorker()
         while (!m_stopWorker) {
             const int interval = m_frameIntervalMs;
             // A stop wakes the pause at once instead of after the interval.
-            if (interval > 0 && m_wake.wait_for(hold, std::chrono::milliseconds(interval), [this] { return bool(m_stopWorker); }))
+            const auto stopAsked = [this] { return bool(m_stopWorker); };
+            if (interval > 0 && m_wake.wait_for(hold, std::chrono::milliseconds(interval), stopAsked))
                 break;
             if (!m_stopWorker)
                 emit SignalTime();

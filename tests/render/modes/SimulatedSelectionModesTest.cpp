@@ -109,8 +109,9 @@ TEST_F(SimulatedSelection, FaceSelectShowsTheSensorsFaceBoxAtItsFractions)
     const float w = float(face.GetImageWidth()), h = float(face.GetImageHeight());
     ASSERT_GT(w, 1);
     VexaRender::OverlayPainter& overlay = *record().GetOverlayPainter();
-    ASSERT_TRUE(RenderUntil([&] { return TexturesShown(face) && overlay.Rects().size() == 2 && overlay.Rects()[1].visible; }))
-        << "the face box never showed";
+    ASSERT_TRUE(RenderUntil([&] {
+        return TexturesShown(face) && overlay.Rects().size() == 2 && overlay.Rects()[1].visible;
+    })) << "the face box never showed";
     const VexaRender::OverlayRect box = overlay.Rects()[1];
     EXPECT_NEAR(box.x, 200 / w, 1e-4);
     EXPECT_NEAR(box.y, 120 / h, 1e-4);
