@@ -2,17 +2,19 @@
 
 #include "render/core/IEventHandler.h"
 
-namespace VexaRender {
-
 class SelectAreaMode;
 
-// Drags out the selection rectangle of the area mode; positions outside
-// the view are clamped to its last column and row.
+namespace VexaRender {
+
+// Drags out the selection rectangle of the area mode: a left press (or a
+// touch) sets the anchor, moving with it held extends the selection and the
+// release tells the subscribers; positions are clamped into the mode's first
+// view.
 class AreaSelectorHandler : public IEventHandler
 {
 public:
     // The mode owns the handler and outlives it.
-    explicit AreaSelectorHandler(SelectAreaMode* mode)
+    explicit AreaSelectorHandler(::SelectAreaMode* mode)
         : m_mode(mode)
     {
     }
@@ -33,7 +35,7 @@ private:
     void Extend(float x, float y);
     void Finish();
 
-    SelectAreaMode* m_mode;
+    ::SelectAreaMode* m_mode;
     bool m_active = false;
 };
 

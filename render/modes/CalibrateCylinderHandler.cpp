@@ -54,10 +54,10 @@ void CalibrateCylinderHandler::EndDrag()
 
 void CalibrateCylinderHandler::DragTo(float x, float y)
 {
-    if (!m_mode || !m_mode->FirstView())
+    if (!m_mode)
         return;
     QVector3D u, v;
-    CalibrateCylinderMode::Basis(m_mode->GetAxis(), u, v);
+    ::CalibrateCylinderMode::Basis(m_mode->GetAxis(), u, v);
     const QVector3D centre = m_mode->GetCentre() + u * ((x - m_lastX) * 0.001f) + v * (-((y - m_lastY) * 0.001f));
     m_mode->SetCentre(centre);
     m_mode->NotifyCentreChanged();

@@ -2,9 +2,9 @@
 
 #include "render/core/IEventHandler.h"
 
-namespace VexaRender {
-
 class CalibrateCylinderMode;
+
+namespace VexaRender {
 
 // Drags the calibration cylinder across the floor: a pixel moves it
 // 0.001 along the floor axes of the cylinder's basis.
@@ -12,7 +12,7 @@ class CalibrateCylinderHandler : public IEventHandler
 {
 public:
     // The mode owns the handler and outlives it.
-    explicit CalibrateCylinderHandler(CalibrateCylinderMode* mode)
+    explicit CalibrateCylinderHandler(::CalibrateCylinderMode* mode)
         : m_mode(mode)
     {
     }
@@ -30,7 +30,7 @@ private:
     void DragTo(float x, float y);
     void EndDrag();
 
-    CalibrateCylinderMode* m_mode;
+    ::CalibrateCylinderMode* m_mode;
     bool m_dragging = false;
     float m_lastX = 0;
     float m_lastY = 0;

@@ -4,29 +4,24 @@
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Device/RecFrame.h"
 #include "render/core/IRenderManager.h"
+#include "render/geometrypool/BuiltInGeometries.h"
 #include "render/geometrypool/GeometryPool.h"
 #include "render/modes/CalibrateCylinderHandler.h"
+#include "render/modes/ModeHelpers.h"
 #include "render/multiview/MultiView.h"
+#include "render/multiview/View.h"
 #include "render/objects/RenderObjects.h"
 #include "render/shaderspool/ShadersPool.h"
+#include "render/views/DeviceView.h"
 
 #include <QOpenGLContext>
 
-namespace VexaRender {
+using namespace VexaRender;
 
 namespace {
 
 // Colour intrinsic codes of the device layer.
 constexpr int ColorFx = 46, ColorFy = 47, ColorCx = 48, ColorCy = 49;
-
-void SetDiffuse(IRenderPart* part, const QVector4D& colour)
-{
-    float* diffuse = part->GetMaterial().diffuse;
-    diffuse[0] = colour.x();
-    diffuse[1] = colour.y();
-    diffuse[2] = colour.z();
-    diffuse[3] = colour.w();
-}
 
 bool SceneHolds(const IScene& scene, const std::shared_ptr<IRenderObject>& object)
 {
@@ -38,8 +33,9 @@ bool SceneHolds(const IScene& scene, const std::shared_ptr<IRenderObject>& objec
 
 } // namespace
 
-bool ReadColorCamera(IRecDevice& device, ColorCameraModel& model)
+ColorCameraModel ReadColorCamera(IRecDevice& device)
 {
+    ColorCameraModel model;
     float values[4] = {0, 0, 0, 0};
     const int codes[4] = {ColorFx, ColorFy, ColorCx, ColorCy};
     for (int index = 0; index < 4; ++index)
@@ -49,79 +45,86 @@ bool ReadColorCamera(IRecDevice& device, ColorCameraModel& model)
     model.cx = values[2];
     model.cy = values[3];
     RecFrame* colour = device.GetColorFrame();
-    int width = 0, height = 0;
-    if (!colour || !colour->Info().GetIntAttribute("RESOLUTION_X", &width)
-        || !colour->Info().GetIntAttribute("RESOLUTION_Y", &height) || width <= 0 || height <= 0)
-        return false;
-    model.width = width;
-    model.height = height;
+    model.width = colour ? GetResolutionX(colour->Info()) : 640;
+    model.height = colour ? GetResolutionY(colour->Info()) : 480;
     // The colour stream's pose relative to the depth stream, column-major.
     float transform[16];
     RecCoordinateMapper(&device).GetColorStreamTransform(transform);
     model.depthToColor = QMatrix4x4(transform).transposed();
-    return true;
+    return model;
 }
 
-CalibrateCylinderMode::CalibrateCylinderMode(IRenderManager* manager)
-    : DeviceImageModeBase(manager)
+CalibrateCylinderMode::CalibrateCylinderMode(const RenderModeParts& parts)
+    : SensorViewMode(parts)
 {
 }
 
 CalibrateCylinderMode::~CalibrateCylinderMode()
 {
     m_observers.Clear();
-    if (auto view = FirstView())
-        view->SetEventHandler({});
-    m_cylinder.reset();
-    m_handler.reset();
 }
 
-void CalibrateCylinderMode::Bind(std::weak_ptr<IRecDevice> device)
+std::shared_ptr<IView> CalibrateCylinderMode::FirstView() const
 {
-    DeviceImageModeBase::Bind(std::move(device));
-    auto view = FirstView();
+    std::shared_ptr<IMultiViewPanel> panel = m_viewSet.GetPanel();
+    return panel ? panel->GetView(0) : nullptr;
+}
+
+void CalibrateCylinderMode::RequestUpdate() const
+{
+    if (m_parts.manager)
+        m_parts.manager->RequestUpdate();
+}
+
+void CalibrateCylinderMode::SetDevice(std::weak_ptr<IRecDevice> device)
+{
+    SensorViewMode::SetDevice(std::move(device));
+    std::shared_ptr<IView> view = FirstView();
     if (!view)
         return;
     m_handler = std::make_shared<CalibrateCylinderHandler>(this);
     view->SetEventHandler(m_handler);
+    if (DeviceView* picture = GetDeviceView())
+        MakeBackdrop(*picture);
     BuildCylinder();
     SetupCamera();
 }
 
 void CalibrateCylinderMode::BuildCylinder()
 {
-    IRenderManager* manager = Manager();
+    IRenderManager* manager = m_parts.manager;
     if (!manager)
         return;
     if (!m_cylinder) {
         IRenderObjectsPool* objects = manager->GetRenderObjectsPool();
         IGeometryPool* geometries = manager->GetGeometryPool();
         IShadersPool* shaders = manager->GetShadersPool();
-        m_cylinder = objects ? objects->CreateObject() : nullptr;
-        if (!m_cylinder || !geometries || !shaders)
+        if (!objects || !geometries || !shaders)
+            return;
+        m_cylinder = objects->CreateObject();
+        if (!m_cylinder)
             return;
         IRenderPart* body = m_cylinder->AddPart();
         body->SetGeometry(geometries->GetBuiltInGeometry(Cylinder));
         body->SetShader(shaders->GetBuiltInProgram(ColoredProgram));
-        SetDiffuse(body, m_bodyColor);
+        SetPartColour(*body, m_bodyColor);
         body->GetRenderState().blendEnabled = 1;
         body->GetRenderState().depthTestEnabled = 1;
         body->GetRenderState().frontFace = GL_CCW;
-        const int lineGeometries[2] = {Circle, UnitLine};
-        for (int geometry : lineGeometries) {
+        for (int geometry : {int(Circle), int(UnitLine)}) {
             IRenderPart* line = m_cylinder->AddPart();
             line->SetGeometry(geometries->GetBuiltInGeometry(geometry));
             line->SetShader(shaders->GetBuiltInProgram(ColoredProgram));
             line->SetPrimitive(GL_LINES);
-            SetDiffuse(line, m_outlineColor);
+            SetPartColour(*line, m_rimColor);
             line->GetRenderState().depthTestEnabled = 0;
             line->GetRenderState().lineWidth = 3;
         }
         m_cylinder->SetStateSharing(false);
     }
-    // Each bind gives a new view: join its scene, once.
-    if (auto view = FirstView()) {
-        auto scene = view->GetScene();
+    // Every bind makes a new device view with its own scene: join it, once.
+    if (std::shared_ptr<IView> view = FirstView()) {
+        std::shared_ptr<IScene> scene = view->GetScene();
         if (scene && !SceneHolds(*scene, m_cylinder))
             scene->AddObject(m_cylinder);
     }
@@ -154,10 +157,15 @@ void CalibrateCylinderMode::SetHeight(float height)
 
 void CalibrateCylinderMode::SetCylinderVisible(bool visible)
 {
-    if (m_cylinder)
-        m_cylinder->SetVisible(visible);
-    if (Manager())
-        Manager()->RequestUpdate();
+    if (!m_cylinder)
+        return;
+    m_cylinder->SetVisible(visible);
+    RequestUpdate();
+}
+
+bool CalibrateCylinderMode::IsCylinderVisible() const
+{
+    return m_cylinder && m_cylinder->IsVisible();
 }
 
 void CalibrateCylinderMode::Basis(const QVector3D& axis, QVector3D& u, QVector3D& v)
@@ -182,8 +190,7 @@ void CalibrateCylinderMode::UpdateCylinderTransform()
     local.scale(m_radius, m_height, m_radius);
     for (size_t index = 0; index < m_cylinder->PartCount(); ++index)
         m_cylinder->GetPart(index)->SetLocal(local);
-    if (Manager())
-        Manager()->RequestUpdate();
+    RequestUpdate();
 }
 
 QMatrix4x4 CalibrateCylinderMode::Projection(const ColorCameraModel& camera)
@@ -205,20 +212,16 @@ QMatrix4x4 CalibrateCylinderMode::Projection(const ColorCameraModel& camera)
 
 void CalibrateCylinderMode::SetupCamera()
 {
-    auto device = GetDevice();
+    DeviceView* deviceView = GetDeviceView();
+    std::shared_ptr<IRecDevice> device = deviceView ? deviceView->GetDevice().lock() : nullptr;
     if (!device)
         return;
-    ColorCameraModel camera;
-    if (!ReadColorCamera(*device, camera))
-        return;
+    const ColorCameraModel camera = ReadColorCamera(*device);
     m_viewMatrix = camera.depthToColor.inverted();
     m_projection = Projection(camera);
-    if (auto view = FirstView()) {
-        if (auto scene = view->GetScene()) {
+    if (std::shared_ptr<IView> view = FirstView())
+        if (std::shared_ptr<IScene> scene = view->GetScene()) {
             scene->SetView(m_viewMatrix);
             scene->SetProj(m_projection);
         }
-    }
 }
-
-} // namespace VexaRender

@@ -3,8 +3,15 @@
 #include "render/core/IRenderManager.h"
 #include "render/deviceupdater/DeviceUpdater.h"
 #include "render/fusionupdater/FusionUpdater.h"
+#include "render/modes/CalibrateCylinderMode.h"
 #include "render/modes/CameraModes.h"
+#include "render/modes/FaceSelectVolumeMode.h"
+#include "render/modes/FusionWithArrowsMode.h"
+#include "render/modes/ImageProcMode.h"
+#include "render/modes/ImageViewMode.h"
 #include "render/modes/MeshMode.h"
+#include "render/modes/SelectAreaMode.h"
+#include "render/modes/SelfiePrepareMode.h"
 #include "render/modes/SensorViewMode.h"
 
 namespace {
@@ -83,20 +90,20 @@ constexpr int kFusionTimerMs = 33;
 RenderModes::RenderModes(const RenderModeParts& parts)
     : m_parts(parts)
 {
-    m_modes[CalibrateCylinderSlot] = std::make_unique<RenderMode>(parts);
+    m_modes[CalibrateCylinderSlot] = std::make_unique<CalibrateCylinderMode>(parts);
     m_modes[ExternalCameraCalibrateSlot] = std::make_unique<ExternalCameraCalibrateMode>(parts);
-    m_modes[FaceSelectVolumeSlot] = std::make_unique<RenderMode>(parts);
-    m_modes[FusionSlot] = std::make_unique<RenderMode>(parts);
-    m_modes[FusionWithArrowsSlot] = std::make_unique<RenderMode>(parts);
+    m_modes[FaceSelectVolumeSlot] = std::make_unique<FaceSelectVolumeMode>(parts);
+    m_modes[FusionSlot] = std::make_unique<FusionRenderMode>(parts);
+    m_modes[FusionWithArrowsSlot] = std::make_unique<FusionWithArrowsMode>(parts);
     m_modes[MultiSensorViewSlot] = std::make_unique<MultiSensorViewMode>(parts);
-    m_modes[SelfiePrepareSlot] = std::make_unique<RenderMode>(parts);
+    m_modes[SelfiePrepareSlot] = std::make_unique<SelfiePrepareMode>(parts);
     m_modes[SensorViewSlot] = std::make_unique<SensorViewMode>(parts);
-    m_modes[SelectAreaSlot] = std::make_unique<RenderMode>(parts);
+    m_modes[SelectAreaSlot] = std::make_unique<SelectAreaMode>(parts);
     m_modes[MeshSlot] = std::make_unique<MeshMode>(parts);
-    m_modes[ImageViewSlot] = std::make_unique<RenderMode>(parts);
+    m_modes[ImageViewSlot] = std::make_unique<ImageViewMode>(parts);
     m_modes[ColorCameraSlot] = std::make_unique<ColorCameraMode>(parts);
-    m_modes[VideoViewSlot] = std::make_unique<RenderMode>(parts);
-    m_modes[ImageProcSlot] = std::make_unique<RenderMode>(parts);
+    m_modes[VideoViewSlot] = std::make_unique<VideoViewMode>(parts);
+    m_modes[ImageProcSlot] = std::make_unique<ImageProcMode>(parts);
 }
 
 RenderModes::~RenderModes()
@@ -174,4 +181,49 @@ ColorCameraMode& RenderModes::GetColorCameraMode() const
 MeshMode& RenderModes::GetMeshMode() const
 {
     return static_cast<MeshMode&>(*m_modes[MeshSlot]);
+}
+
+SelfiePrepareMode& RenderModes::GetSelfiePrepareMode() const
+{
+    return static_cast<SelfiePrepareMode&>(*m_modes[SelfiePrepareSlot]);
+}
+
+FaceSelectVolumeMode& RenderModes::GetFaceSelectVolumeMode() const
+{
+    return static_cast<FaceSelectVolumeMode&>(*m_modes[FaceSelectVolumeSlot]);
+}
+
+SelectAreaMode& RenderModes::GetSelectAreaMode() const
+{
+    return static_cast<SelectAreaMode&>(*m_modes[SelectAreaSlot]);
+}
+
+CalibrateCylinderMode& RenderModes::GetCalibrateCylinderMode() const
+{
+    return static_cast<CalibrateCylinderMode&>(*m_modes[CalibrateCylinderSlot]);
+}
+
+FusionRenderMode& RenderModes::GetFusionRenderMode() const
+{
+    return static_cast<FusionRenderMode&>(*m_modes[FusionSlot]);
+}
+
+FusionWithArrowsMode& RenderModes::GetFusionWithArrowsMode() const
+{
+    return static_cast<FusionWithArrowsMode&>(*m_modes[FusionWithArrowsSlot]);
+}
+
+ImageViewMode& RenderModes::GetImageViewMode() const
+{
+    return static_cast<ImageViewMode&>(*m_modes[ImageViewSlot]);
+}
+
+VideoViewMode& RenderModes::GetVideoViewMode() const
+{
+    return static_cast<VideoViewMode&>(*m_modes[VideoViewSlot]);
+}
+
+ImageProcMode& RenderModes::GetImageProcMode() const
+{
+    return static_cast<ImageProcMode&>(*m_modes[ImageProcSlot]);
 }

@@ -11,6 +11,15 @@ class ExternalCameraCalibrateMode;
 class MeshMode;
 class MultiSensorViewMode;
 class SensorViewMode;
+class SelfiePrepareMode;
+class FaceSelectVolumeMode;
+class SelectAreaMode;
+class CalibrateCylinderMode;
+class FusionRenderMode;
+class FusionWithArrowsMode;
+class ImageViewMode;
+class VideoViewMode;
+class ImageProcMode;
 
 // The render-mode index a screen selects.
 enum RenderModeKind : int
@@ -33,8 +42,7 @@ enum RenderModeKind : int
 };
 
 // The fourteen render modes, made once and kept until the record is
-// released, and the switch between them. Modes whose views are not built
-// yet (3 to 6, 8, 9, 11, 13, 14) show an empty panel. GUI thread only.
+// released, and the switch between them. GUI thread only.
 class RenderModes
 {
 public:
@@ -69,6 +77,15 @@ public:
     ExternalCameraCalibrateMode& GetExternalCameraCalibrateMode() const;
     ColorCameraMode& GetColorCameraMode() const;
     MeshMode& GetMeshMode() const;
+    SelfiePrepareMode& GetSelfiePrepareMode() const;
+    FaceSelectVolumeMode& GetFaceSelectVolumeMode() const;
+    SelectAreaMode& GetSelectAreaMode() const;
+    CalibrateCylinderMode& GetCalibrateCylinderMode() const;
+    FusionRenderMode& GetFusionRenderMode() const;
+    FusionWithArrowsMode& GetFusionWithArrowsMode() const;
+    ImageViewMode& GetImageViewMode() const;
+    VideoViewMode& GetVideoViewMode() const;
+    ImageProcMode& GetImageProcMode() const;
 
 private:
     RenderModeParts m_parts;

@@ -1,42 +1,77 @@
 #include "render/modes/SelectAreaMode.h"
 
+#include "Sources/Device/IRecDevice.h"
+#include "Sources/Device/RecFrame.h"
 #include "render/core/IRenderManager.h"
 #include "render/modes/AreaSelectorHandler.h"
+#include "render/modes/ModeHelpers.h"
+#include "render/modes/RenderModes.h"
 #include "render/multiview/MultiView.h"
+#include "render/multiview/View.h"
+#include "render/scheduler/IScheduler.h"
+#include "render/system/RenderSystem.h"
+#include "render/views/DeviceView.h"
 
-#include <QMouseEvent>
-#include <QTouchEvent>
+#include <QPainter>
 
 #include <algorithm>
-#include <cstdlib>
 
-namespace VexaRender {
+namespace {
 
-SelectAreaMode::SelectAreaMode(IRenderManager* manager)
-    : DeviceImageModeBase(manager)
+const QColor kSelectionFill(255, 0, 0, 80);
+
+} // namespace
+
+SelectAreaMode::SelectAreaMode(const RenderModeParts& parts)
+    : SensorViewMode(parts)
+    , m_taskData(std::make_shared<VexaRender::TaskUserData>())
 {
+    m_taskData->owner = this;
 }
 
 SelectAreaMode::~SelectAreaMode()
 {
     m_observers.Clear();
-    if (auto view = FirstView())
-        view->SetEventHandler({});
+    if (m_paintTask)
+        if (VexaRender::IScheduler* scheduler = SchedulerOf(m_parts.manager))
+            scheduler->RemovePaintTask(m_paintTask);
 }
 
-void SelectAreaMode::Bind(std::weak_ptr<IRecDevice> device)
+void SelectAreaMode::SetDevice(std::weak_ptr<IRecDevice> device)
 {
-    DeviceImageModeBase::Bind(std::move(device));
-    if (auto view = FirstView()) {
-        m_handler = std::make_shared<AreaSelectorHandler>(this);
+    SensorViewMode::SetDevice(std::move(device));
+    m_handler = std::make_shared<VexaRender::AreaSelectorHandler>(this);
+    std::shared_ptr<VexaRender::IMultiViewPanel> panel = m_viewSet.GetPanel();
+    if (std::shared_ptr<VexaRender::IView> view = panel ? panel->GetView(0) : nullptr)
         view->SetEventHandler(m_handler);
-    }
+    std::shared_ptr<IRecDevice> bound = GetDeviceView() ? GetDeviceView()->GetDevice().lock() : nullptr;
+    RecFrame* colour = bound ? bound->GetColorFrame() : nullptr;
+    m_imageWidth = colour ? GetResolutionX(colour->Info()) : 0;
+    m_imageHeight = colour ? GetResolutionY(colour->Info()) : 0;
 }
 
-void SelectAreaMode::SetTargetResolution(int width, int height)
+void SelectAreaMode::Activate()
 {
-    m_targetWidth = width;
-    m_targetHeight = height;
+    RenderMode::Activate();
+    VexaRender::IScheduler* scheduler = SchedulerOf(m_parts.manager);
+    if (m_paintTask || !scheduler)
+        return;
+    m_paintTask = scheduler->AddPaintTask(
+        [this](float, const QRect&, VexaRender::IRenderManager*, QPainter* painter,
+               std::weak_ptr<VexaRender::TaskUserData> data) {
+            if (painter && data.lock())
+                Paint(*painter);
+        },
+        m_taskData);
+}
+
+void SelectAreaMode::Deactivate()
+{
+    RenderMode::Deactivate();
+    if (m_paintTask)
+        if (VexaRender::IScheduler* scheduler = SchedulerOf(m_parts.manager))
+            scheduler->RemovePaintTask(m_paintTask);
+    m_paintTask = nullptr;
 }
 
 void SelectAreaMode::SetAnchor(int x, int y)
@@ -47,89 +82,46 @@ void SelectAreaMode::SetAnchor(int x, int y)
 
 void SelectAreaMode::UpdateSelection(int x, int y)
 {
-    auto view = FirstView();
-    if (!view || view->GetWidth() < 1 || view->GetHeight() < 1 || m_targetWidth < 1 || m_targetHeight < 1) {
-        ResetSelection();
+    const int left = std::min(x, m_anchorX);
+    const int top = std::min(y, m_anchorY);
+    const int right = std::max(x, m_anchorX);
+    const int bottom = std::max(y, m_anchorY);
+    m_viewRect = {left, top, right - left + 1, bottom - top + 1};
+
+    std::shared_ptr<VexaRender::IMultiViewPanel> panel = m_viewSet.GetPanel();
+    std::shared_ptr<VexaRender::IView> view = panel ? panel->GetView(0) : nullptr;
+    if (!view || view->GetWidth() < 1 || view->GetHeight() < 1) {
+        m_imageRect = ImageRect();
         return;
     }
-    const int left = std::min(m_anchorX, x);
-    const int top = std::min(m_anchorY, y);
-    const int width = std::abs(x - m_anchorX) + 1;
-    const int height = std::abs(y - m_anchorY) + 1;
-    const double sx = double(m_targetWidth) / view->GetWidth();
-    const double sy = double(m_targetHeight) / view->GetHeight();
-    const int x0 = std::min(int(left * sx), m_targetWidth - 1);
-    const int y0 = std::min(int(top * sy), m_targetHeight - 1);
-    const int x1 = std::min(int((left + width - 1) * sx), m_targetWidth - 1);
-    const int y1 = std::min(int((top + height - 1) * sy), m_targetHeight - 1);
-    m_selection = QRect(QPoint(x0, y0), QPoint(x1, y1));
+    const float sx = float(m_imageWidth) / float(view->GetWidth());
+    const float sy = float(m_imageHeight) / float(view->GetHeight());
+    m_imageRect.left = std::min(int(float(left) * sx), m_imageWidth - 1);
+    m_imageRect.right = std::min(int(float(right) * sx), m_imageWidth - 1);
+    m_imageRect.top = std::min(int(float(top) * sy), m_imageHeight - 1);
+    m_imageRect.bottom = std::min(int(float(bottom) * sy), m_imageHeight - 1);
 }
 
-bool AreaSelectorHandler::Clamp(float x, float y, int& cx, int& cy) const
+void SelectAreaMode::ResetSelection()
 {
-    auto view = m_mode ? m_mode->FirstView() : nullptr;
-    if (!view)
-        return false;
-    cx = std::max(0, std::min(int(x), view->GetWidth() - 1));
-    cy = std::max(0, std::min(int(y), view->GetHeight() - 1));
-    return true;
+    m_anchorX = m_anchorY = -1;
+    m_viewRect = ViewRect();
+    m_imageRect = ImageRect();
 }
 
-void AreaSelectorHandler::Begin(float x, float y)
+void SelectAreaMode::Paint(QPainter& painter) const
 {
-    int cx = 0, cy = 0;
-    if (Clamp(x, y, cx, cy))
-        m_mode->SetAnchor(cx, cy);
-}
-
-void AreaSelectorHandler::Extend(float x, float y)
-{
-    int cx = 0, cy = 0;
-    if (m_active && Clamp(x, y, cx, cy))
-        m_mode->UpdateSelection(cx, cy);
-}
-
-void AreaSelectorHandler::Finish()
-{
-    m_active = false;
-    if (m_mode)
-        m_mode->NotifySelection();
-}
-
-void AreaSelectorHandler::OnMousePress(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
+    // The task may outlive a switch within one frame: paint only as mode 5.
+    RenderModes* modes = RenderSystem::Instance().GetRenderModes();
+    if (!modes || modes->GetCurrentModeIndex() != SelectAreaKind)
         return;
-    m_active = true;
-    Begin(float(event->localPos().x()), float(event->localPos().y()));
+    if (m_viewRect.width == 0 || m_viewRect.height == 0)
+        return;
+    std::shared_ptr<VexaRender::IMultiViewPanel> panel = m_viewSet.GetPanel();
+    std::shared_ptr<VexaRender::IView> view = panel ? panel->GetView(0) : nullptr;
+    if (!view)
+        return;
+    painter.fillRect(QRect(view->GetX() + m_viewRect.x, view->GetTop() + m_viewRect.y, m_viewRect.width,
+                           m_viewRect.height),
+                     kSelectionFill);
 }
-
-void AreaSelectorHandler::OnMouseMove(QMouseEvent* event)
-{
-    Extend(float(event->localPos().x()), float(event->localPos().y()));
-}
-
-void AreaSelectorHandler::OnMouseRelease(QMouseEvent*)
-{
-    Finish();
-}
-
-void AreaSelectorHandler::OnTouchBegin(QTouchEvent* event)
-{
-    m_active = true;
-    if (!event->touchPoints().isEmpty())
-        Begin(float(event->touchPoints().first().pos().x()), float(event->touchPoints().first().pos().y()));
-}
-
-void AreaSelectorHandler::OnTouchUpdate(QTouchEvent* event)
-{
-    if (!event->touchPoints().isEmpty())
-        Extend(float(event->touchPoints().first().pos().x()), float(event->touchPoints().first().pos().y()));
-}
-
-void AreaSelectorHandler::OnTouchEnd(QTouchEvent*)
-{
-    Finish();
-}
-
-} // namespace VexaRender

@@ -3,6 +3,7 @@
 #include "render/core/RenderRegistry.h"
 #include "render/deviceupdater/DeviceUpdater.h"
 #include "render/fusionupdater/FusionUpdater.h"
+#include "render/modes/ImageViewMode.h"
 #include "render/modes/RenderModes.h"
 #include "render/overlay/OverlayPainter.h"
 #include "render/shaderspool/ShadersPool.h"
@@ -54,6 +55,8 @@ void RenderSystem::Init()
     m_renderModes = MakePart<RenderModes>(parts);
     if (m_renderModes)
         m_renderModes->InitAll();
+    if (m_videoUpdater && m_renderModes)
+        m_videoUpdater->SetViewMode(&m_renderModes->GetVideoViewMode());
 }
 
 bool RenderSystem::Check()
@@ -76,6 +79,8 @@ void RenderSystem::Release()
         m_manager->StopRendering();
     delete m_overlayPainter; // removes its paint task first
     m_overlayPainter = nullptr;
+    if (m_videoUpdater)
+        m_videoUpdater->SetViewMode(nullptr);
     delete m_renderModes;
     m_renderModes = nullptr;
     delete m_fusionUpdater;

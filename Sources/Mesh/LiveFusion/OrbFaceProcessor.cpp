@@ -5,7 +5,9 @@
 #include "Sources/Mesh/LiveFusion/FaceTracking.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
-#include "render/faceselect/FaceSelectVolumeMode.h"
+#include "render/modes/FaceSelectVolumeMode.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
 
 #include <algorithm>
 
@@ -61,7 +63,7 @@ private:
 
 OrbFaceProcessor::OrbFaceProcessor(const Preset* preset, FaceSelectVolumeMode* mode)
     : m_preset(preset)
-    , m_mode(mode ? mode : &FaceSelectVolumeMode::Instance())
+    , m_mode(mode)
     , m_margin(Settings::General().VolumeExpansionDelta)
 {
 }
@@ -218,7 +220,12 @@ void OrbFaceProcessor::ComputeMask(const ComplexFrame& frame)
                 m_mask[pixel] = inside ? 1 : 0;
             }
     }
-    m_mode->SetMask(m_mask.data(), m_colourWidth, m_colourHeight);
+    FaceSelectVolumeMode* target = m_mode;
+    if (!target)
+        if (RenderModes* modes = RenderSystem::Instance().GetRenderModes())
+            target = &modes->GetFaceSelectVolumeMode();
+    if (target)
+        target->SetMask(m_mask.data(), m_colourWidth, m_colourHeight);
 }
 
 void OrbFaceProcessor::ProcessFrame(const ComplexFrame& frame)

@@ -30,7 +30,7 @@ public:
     using Float3 = std::array<float, 3>;
 
     // The preset is not owned and outlives the processor. The mask goes to
-    // `mode` (null: the render system's).
+    // `mode` (null: the render record's, while there is one).
     explicit OrbFaceProcessor(const Preset* preset, FaceSelectVolumeMode* mode = nullptr);
     ~OrbFaceProcessor();
     OrbFaceProcessor(const OrbFaceProcessor&) = delete;

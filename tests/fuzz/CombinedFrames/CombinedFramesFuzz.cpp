@@ -6,7 +6,7 @@
 #include "Sources/Mesh/LiveFusion/OrbFaceProcessor.h"
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
-#include "render/faceselect/FaceSelectVolumeMode.h"
+#include "render/modes/FaceSelectVolumeMode.h"
 #include "tests/Sources/Mesh/LiveFusion/ComplexFakeDevice.h"
 
 #include <cstdint>
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto device = std::make_shared<livetest::ComplexFakeDevice>("F1", 8, 6, 8, 6, std::array<float, 4>{5, 5, 4, 3});
     device->faceFound = device->faceCentred = true;
     device->faceRect = {-3, 1, 30, 4};
-    FaceSelectVolumeMode mode;
+    FaceSelectVolumeMode mode{RenderModeParts()};
     OrbFaceProcessor processor(&preset, &mode);
     processor.SetForced(1);
     processor.SetVolumeBox(1, 1, 1, 0.2f);

@@ -1,5 +1,6 @@
 #include "tests/render/rendersystem/RecordFixture.h"
 
+#include "imageprocessing/VexaImgProc/viewpanel/ViewPanels.h"
 #include "render/core/RenderRegistry.h"
 #include "render/deviceupdater/DeviceUpdater.h"
 #include "render/fusionupdater/FusionUpdater.h"
@@ -101,7 +102,9 @@ TEST_P(SwitchModeTable, SetsTheFeedAndActivatesTheModesPanel)
     if (c.index >= 1 && c.index <= 14) {
         ASSERT_NE(modes().GetCurrentMode(), nullptr);
         EXPECT_EQ(modes().GetCurrentMode(), modes().GetMode(c.index));
-        EXPECT_EQ(DrawingPanel(), modes().GetMode(c.index)->GetViewSet().GetPanel());
+        // The image-processing mode hands the widget to the engine's panel.
+        EXPECT_EQ(DrawingPanel(), c.index == ImageProcKind ? VexaImgProc::GetViewPanel(0)
+                                                           : modes().GetMode(c.index)->GetViewSet().GetPanel());
     } else {
         EXPECT_EQ(modes().GetCurrentMode(), nullptr);
         if (c.index == 0) {

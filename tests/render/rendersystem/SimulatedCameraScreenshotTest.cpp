@@ -5,6 +5,7 @@
 // sensor is a plain depth sensor). The pictures are kept in the test's
 // working folder.
 #include "tests/render/rendersystem/RecordFixture.h"
+#include "tests/render/support/SimulatedWall.h"
 
 #include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
@@ -31,15 +32,7 @@ protected:
         RenderRecord::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SettingsAggregate::Instance().IntelModel.Update([](IntelModelParams& p) { p.CurrentModel = "R200"; });
-        simrs::HardwareDescription hw = simrs::BuiltInHardware();
-        hw.cameras = {simrs::DefaultCamera(simrs::kModelR200, "R1")};
-        hw.noiseSigmaMm = 0.0;
-        simscene::Primitive wall;
-        wall.center = Eigen::Vector3d(0.0, 0.0, 1.5);
-        wall.texture.colorA = Eigen::Vector3d(0.7, 0.6, 0.5);
-        hw.scene.primitives = {wall};
-        simrs::SimulatedHardware::Instance().Install(hw);
+        simrs::SimulatedHardware::Instance().Install(rendertest::R200FacingAWall(Eigen::Vector3d(0.7, 0.6, 0.5)));
         intel = std::make_unique<devicecreator::IntelManager>();
         ASSERT_EQ(intel->Count(), 1);
         cameras.push_back(intel->GetDevice(0));

@@ -1,7 +1,7 @@
 #include "Sources/Mesh/LiveFusion/OrbFaceProcessor.h"
 
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
-#include "render/faceselect/FaceSelectVolumeMode.h"
+#include "render/modes/FaceSelectVolumeMode.h"
 #include "tests/Sources/Mesh/LiveFusion/ComplexFakeDevice.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ struct Scene
 
     Preset preset;
     ComplexFakeDevice device;
-    FaceSelectVolumeMode mode;
+    FaceSelectVolumeMode mode{RenderModeParts()};
     FrameBytes frame;
     std::unique_ptr<OrbFaceProcessor> processor;
 };

@@ -1,0 +1,176 @@
+// The video feeder on clips the test makes: output sizes, media
+// information, pacing, pause, stop and the end of the clip.
+#include "tests/render/support/ColourClips.h"
+
+#include "render/modes/ImageViewMode.h"
+#include "render/videoupdater/VideoUpdater.h"
+#include "tests/support/WaitUntil.h"
+#include "video/mediainfo/VideoMediaInfo.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace cliptest;
+
+namespace {
+
+// Each channel within the tolerance.
+bool Near(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor Middle(const QImage& image)
+{
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+class VideoFeeder : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { dir = new velmoratest::TempDir(); }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+
+    // The colour index of the view's image, -1 for none of them.
+    int ShownFrame() const
+    {
+        const QImage& image = view.GetImage();
+        if (image.isNull())
+            return -1;
+        for (int k = 0; k < 6; ++k)
+            if (Near(Middle(image), kFrameColours[k], 16))
+                return k;
+        return -1;
+    }
+
+    static velmoratest::TempDir* dir;
+    VideoViewMode view{RenderModeParts()};
+};
+
+velmoratest::TempDir* VideoFeeder::dir = nullptr;
+
+} // namespace
+
+TEST_F(VideoFeeder, LargeFramesHalveAndTheDisplayRatioWidens)
+{
+    const struct
+    {
+        const char* name;
+        Clip clip;
+        QSize output;
+    } cases[] = {
+        {"uhd", Clip({3840, 2160}, 2), {1920, 1080}},
+        {"anamorphic", Clip({1440, 1080}, 2, "5", "-aspect 16:9"), {1920, 1080}},
+        {"small", Clip({320, 240}, 2), {320, 240}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = MakeClip(*dir, c.name, c.clip);
+        VideoUpdater feeder(&view);
+        ASSERT_TRUE(feeder.Open(QString::fromStdString(path)));
+        EXPECT_EQ(feeder.GetFrameSize(), c.clip.size);
+        EXPECT_EQ(feeder.GetOutputSize(), c.output);
+        EXPECT_EQ(view.GetImage().size(), c.output);
+        EXPECT_EQ(feeder.GetImage().format(), QImage::Format_RGBA8888);
+        EXPECT_EQ(ShownFrame(), 0) << "the first frame is shown at once";
+        EXPECT_EQ(feeder.GetFps(), 5);
+        EXPECT_EQ(feeder.GetFrameIntervalMs(), 200);
+    }
+
+    // The display size rule alone.
+    EXPECT_EQ(VideoUpdater::OutputSize({3840, 2160}, {0, 0}), QSize(1920, 1080));
+    EXPECT_EQ(VideoUpdater::OutputSize({3840, 2160}, {3840, 2160}), QSize(1920, 1080));
+    EXPECT_EQ(VideoUpdater::OutputSize({2880, 2160}, {3840, 2160}), QSize(1920, 1080));
+    EXPECT_EQ(VideoUpdater::OutputSize({1440, 1080}, {1920, 0}), QSize(1440, 1080));
+}
+
+TEST_F(VideoFeeder, MediaInfoReadsSizesRatioRateAndRotation)
+{
+    const std::string path = MakeClip(*dir, "info", Clip({1440, 1080}, 2, "5", "-aspect 16:9", 90));
+    const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(QString::fromStdString(path));
+    EXPECT_EQ(info.width, 1440);
+    EXPECT_EQ(info.height, 1080);
+    EXPECT_DOUBLE_EQ(info.aspectNumerator / info.aspectDenominator, 16.0 / 9.0);
+    EXPECT_EQ(info.displayWidth, 1920);
+    EXPECT_EQ(info.displayHeight, 1080);
+    EXPECT_FLOAT_EQ(info.frameRate, 5.0f);
+    EXPECT_TRUE(info.rotation == 90 || info.rotation == 270) << info.rotation;
+
+    const vvideo::VideoMediaInfo none = vvideo::ReadVideoMediaInfo(QString::fromStdString(dir->File("missing.mp4")));
+    EXPECT_EQ(none.width, 0);
+    EXPECT_EQ(none.displayWidth, 0);
+    EXPECT_EQ(none.frameRate, 0.0f);
+
+    double n = 0, d = 0;
+    EXPECT_TRUE(vvideo::ParseAspectRatio("16:9", n, d));
+    EXPECT_TRUE(vvideo::ParseAspectRatio("1.778", n, d));
+    EXPECT_DOUBLE_EQ(d, 1.0);
+    for (const char* bad : {"", "16:0", "a:9", "1:2:3", "-4:3", "inf"})
+        EXPECT_FALSE(vvideo::ParseAspectRatio(bad, n, d)) << bad;
+}
+
+TEST_F(VideoFeeder, PauseContinuesWithTheNextFrameAndStopShowsFrameZero)
+{
+    const std::string path = MakeClip(*dir, "steps", Clip({160, 120}, 6, "20"));
+    VideoUpdater feeder(&view);
+    QSignalSpy states(&feeder, &VideoUpdater::StateChanged);
+    ASSERT_TRUE(feeder.Open(QString::fromStdString(path)));
+    EXPECT_EQ(feeder.GetFrameCount(), 6);
+    feeder.Play();
+    feeder.Play(); // the worker runs already: no second one
+    EXPECT_TRUE(feeder.IsWorkerRunning());
+    EXPECT_EQ(feeder.GetState(), VideoUpdater::Playing);
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return feeder.GetCurrentFrame() >= 1; }));
+    feeder.Pause();
+    EXPECT_FALSE(feeder.IsWorkerRunning());
+    EXPECT_EQ(feeder.GetState(), VideoUpdater::Paused);
+    const int paused = feeder.GetCurrentFrame();
+    EXPECT_EQ(ShownFrame(), paused);
+    QCoreApplication::processEvents(); // late ticks do nothing
+    EXPECT_EQ(feeder.GetCurrentFrame(), paused);
+
+    QSignalSpy frames(&feeder, &VideoUpdater::FrameUpdated);
+    feeder.Play();
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return frames.count() >= 1; }));
+    feeder.Pause();
+    EXPECT_EQ(feeder.GetCurrentFrame(), paused + 1) << "the next frame, not the first";
+    EXPECT_EQ(ShownFrame(), paused + 1);
+
+    feeder.Stop();
+    EXPECT_EQ(feeder.GetState(), VideoUpdater::Stopped);
+    EXPECT_EQ(feeder.GetCurrentFrame(), 0);
+    EXPECT_EQ(ShownFrame(), 0);
+    feeder.Seek(4);
+    EXPECT_EQ(ShownFrame(), 4);
+    EXPECT_GE(states.count(), 5);
+
+    feeder.Close();
+    EXPECT_TRUE(feeder.GetImage().isNull());
+    EXPECT_FALSE(feeder.Open(QString::fromStdString(dir->File("missing.mp4"))));
+}
+
+TEST_F(VideoFeeder, ASlowClipPlaysToTheEndAndShowsFrameZeroStopped)
+{
+    // 0.4 frames a second rounds to 0: paced at 33 ms.
+    const std::string path = MakeClip(*dir, "slow", Clip({160, 120}, 3, "0.4"));
+    VideoUpdater feeder(&view);
+    ASSERT_TRUE(feeder.Open(QString::fromStdString(path)));
+    EXPECT_EQ(feeder.GetFps(), 0);
+    EXPECT_EQ(feeder.GetFrameIntervalMs(), 33);
+    std::vector<int> shown;
+    QObject::connect(&feeder, &VideoUpdater::FrameUpdated, [&] { shown.push_back(ShownFrame()); });
+    feeder.Play();
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return feeder.GetState() == VideoUpdater::Stopped; }));
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 0})) << "every frame, then the first again";
+    EXPECT_EQ(feeder.GetCurrentFrame(), 0);
+    EXPECT_FALSE(feeder.IsWorkerRunning());
+}
