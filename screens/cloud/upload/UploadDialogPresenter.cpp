@@ -28,10 +28,8 @@ void UploadDialogPresenter::SetParams(const CloudModelParams& params)
     m_view->ArBox()->setChecked(params.arEnabled);
 }
 
-bool UploadDialogPresenter::Exec(int kind, int /*option*/)
+bool UploadDialogPresenter::Exec(int /*kind*/, int /*option*/)
 {
-    // A 3D View upload has no model-level background colour to pick.
-    m_view->ColorEdit()->setEnabled(kind == 0);
     return m_view->exec() == QDialog::Accepted;
 }
 

@@ -23,8 +23,8 @@ public:
 
     void SetParams(const CloudModelParams& params);
     // Runs the dialog modally; kind 0 a model upload, 1 a 3D View upload.
-    // The option is handed through for the full dialog and unused here.
-    // True when the user accepted.
+    // This form shows the same fields for both and has no use for the
+    // option. True when the user accepted.
     bool Exec(int kind, int option);
     // The record loaded with the user's edits.
     CloudModelParams GetParams() const;

@@ -28,7 +28,8 @@
 namespace velmoratest {
 
 // Under the test command's X server the dialogs are drawn there, so the
-// screenshots show what an operator sees; offscreen otherwise.
+// screenshots show what an operator sees; offscreen otherwise. Chosen before
+// main makes the application.
 inline bool UseXServerWhenThere()
 {
     static const bool once = [] {
@@ -38,6 +39,7 @@ inline bool UseXServerWhenThere()
     }();
     return once;
 }
+inline const bool g_xServerWhenThere = UseXServerWhenThere();
 
 // Each time a top-level widget of the class is shown (a dialog shown again
 // counts again), the next step runs on it inside its modal loop.
@@ -108,7 +110,6 @@ class CloudDialogFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        UseXServerWhenThere();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         ASSERT_TRUE(m_peer.Start());
         m_peer.Install();
