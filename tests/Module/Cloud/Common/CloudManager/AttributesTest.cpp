@@ -51,7 +51,7 @@ TEST_F(AttributesTest, UploadBackgroundAnswersTheFirstUrlOrShowsTheError)
     EXPECT_FALSE(m_manager->UploadBackground(path, url));
     EXPECT_EQ(url, QStringLiteral("kept"));
     ASSERT_EQ(boxes->Texts().size(), 2u);
-    EXPECT_NE(boxes->Texts()[1], QStringLiteral("#BackgroundUploaded"));
+    EXPECT_EQ(boxes->Texts()[1], QStringLiteral("#ServiceUnavailable")); // the empty error's user text
 
     // A refused upload shows the cloud's reason.
     m_peer.ScriptFiles({CloudPeer::ApiError(403, "Quota exceeded", 403)});
