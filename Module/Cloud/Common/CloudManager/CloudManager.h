@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(SharedUserInfo)
