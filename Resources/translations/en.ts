@@ -1574,4 +1574,31 @@
         <translation>Choose where to save the model</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#SKUCheckProblem</source>
+        <translation>The SKU could not be checked in the cloud.</translation>
+    </message>
+    <message>
+        <source>#CantDeleteModel</source>
+        <translation>The model with this SKU could not be deleted.</translation>
+    </message>
+    <message>
+        <source>#UploadModelAnyway</source>
+        <translation>Upload the model anyway?</translation>
+    </message>
+    <message>
+        <source>#UserTokenProblem</source>
+        <translation>The account of the chosen token cannot be used. Sign in again or choose another account.</translation>
+    </message>
+    <message>
+        <source>#CantWaitForExport</source>
+        <translation>The export was not awaited to its end.</translation>
+    </message>
+    <message>
+        <source>#BackgroundUploaded</source>
+        <translation>The background image has been uploaded.</translation>
+    </message>
+</context>
 </TS>

@@ -2271,4 +2271,31 @@ setup and software.</source>
         <translation>Выберите, куда сохранить модель</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#SKUCheckProblem</source>
+        <translation>Не удалось проверить артикул в облаке.</translation>
+    </message>
+    <message>
+        <source>#CantDeleteModel</source>
+        <translation>Не удалось удалить модель с этим артикулом.</translation>
+    </message>
+    <message>
+        <source>#UploadModelAnyway</source>
+        <translation>Всё равно загрузить модель?</translation>
+    </message>
+    <message>
+        <source>#UserTokenProblem</source>
+        <translation>Учётную запись выбранного токена нельзя использовать. Войдите снова или выберите другую учётную запись.</translation>
+    </message>
+    <message>
+        <source>#CantWaitForExport</source>
+        <translation>Ожидание экспорта прервано.</translation>
+    </message>
+    <message>
+        <source>#BackgroundUploaded</source>
+        <translation>Фоновое изображение загружено.</translation>
+    </message>
+</context>
 </TS>

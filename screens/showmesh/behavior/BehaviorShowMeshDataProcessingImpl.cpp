@@ -26,6 +26,17 @@
 
 namespace {
 
+// The packed result as the cloud manager takes it.
+ExportedMeshBuffers ToExportedMeshBuffers(const BinaryBuffer& buffer)
+{
+    ExportedMeshBuffers exported;
+    exported.binName = buffer.mainFileName;
+    exported.binData = buffer.mainData;
+    exported.textureNames = buffer.textureNames;
+    exported.textureData = buffer.textureData;
+    return exported;
+}
+
 const char* const kNoBuffer = "Couldn't create binary file.";
 // Lists, one a line, the files the last VIVE export wrote into its folder.
 const char* const kViveManifest = ".vive-export-files";
@@ -169,7 +180,8 @@ void BehaviorShowMeshDataProcessingImpl::ExportWithOptions(std::shared_ptr<Expor
     if (!cloud)
         return;
     cloud->SetUserInfo(RegService::Instance().GetCurrentUser());
-    cloud->ExportTo3D(&buffer->mainData, preview, m_owner->GetExportFormat());
+    const ExportedMeshBuffers exported = ToExportedMeshBuffers(*buffer);
+    cloud->ExportTo3D(&exported, &preview, m_owner->GetExportFormat());
     if (const SharedUserInfo user = RegService::Instance().GetCurrentUser())
         RegService::Instance().FetchUser(user);
 }
@@ -205,17 +217,19 @@ void BehaviorShowMeshDataProcessingImpl::OnBinaryBufferReady(std::shared_ptr<Bin
     }
     QImage preview;
     m_owner->GrabImage(preview);
-    CloudModelUploadInfo info;
-    info.title = QFileInfo(name).baseName();
-    info.sku = GetSessionSku();
-    info.backgroundColor = QColor(Qt::white).name().toUpper();
-    info.kind = GetUploadKind();
+    CloudModelParams attributes;
+    attributes.name = QFileInfo(name).baseName();
+    attributes.alias = GetSessionSku();
+    attributes.backgroundColor = QColor(Qt::white).name().toUpper();
+    attributes.modelType = GetUploadKind();
     if (CameraSource())
-        info.camera = CameraSource()();
-    info.previewSize = preview.size();
+        for (double value : CameraSource()())
+            attributes.controlsData.append(static_cast<float>(value));
+    attributes.previewSize = preview.size();
     if (CloudManager* cloud = m_owner->GetCloudManager()) {
         cloud->SetUserInfo(RegService::Instance().GetCurrentUser());
-        cloud->Upload3DModel(buffer->mainData, preview, info, true);
+        cloud->Upload3DModel(std::make_unique<ExportedMeshBuffers>(ToExportedMeshBuffers(*buffer)),
+                             std::make_unique<QImage>(preview), attributes, true);
     }
     emit FinishedUploadingBinarySignal();
 }

@@ -1,137 +1,196 @@
 #include "Module/Cloud/Common/CloudManager/CloudManager.h"
 
-#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
+#include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/SystemUtils/FileUtils.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/snapshots/RenderSnapshots.h"
 
-#include <QBuffer>
-#include <QEventLoop>
-#include <QHttpMultiPart>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+#include <QColor>
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 
-QHttpPart FormPart(const QByteArray& name, const QByteArray& data, const QByteArray& fileName = QByteArray())
+// The file name without its folder and without every suffix:
+// "dir/chair.bin.gz" gives "chair".
+QString BaseNameOf(const QString& fileName)
 {
-    QHttpPart part;
-    QByteArray disposition = "form-data; name=\"" + name + "\"";
-    if (!fileName.isEmpty())
-        disposition += "; filename=\"" + fileName + "\"";
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-    part.setBody(data);
-    return part;
-}
-
-QByteArray InfoJson(const CloudModelUploadInfo& info)
-{
-    QJsonArray camera;
-    for (double value : info.camera)
-        camera.append(value);
-    QJsonObject object{{"kind", info.kind},
-                       {"title", info.title},
-                       {"sku", info.sku},
-                       {"description", info.description},
-                       {"background", info.backgroundColor},
-                       {"camera", camera},
-                       {"previewWidth", info.previewSize.width()},
-                       {"previewHeight", info.previewSize.height()}};
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return QFileInfo(fileName).baseName();
 }
 
 } // namespace
 
-CloudAnswer ParseCloudAnswer(const QByteArray& body)
+CloudManager::CloudManager()
+    : QObject(nullptr)
+    , m_progressPlate(MakeProgressPlateScope())
 {
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
-    return {object.value("id").toString(), object.value("url").toString(), object.value("message").toString()};
+    qRegisterMetaType<SharedUserInfo>("SharedUserInfo");
+    qRegisterMetaType<UploadService::ProgressStatus>("UploadService::ProgressStatus");
+    m_exportPoll.setSingleShot(true);
+    m_exportPoll.setInterval(UploadService::kPollPauseMs);
+    connect(&m_exportPoll, &QTimer::timeout, this, &CloudManager::onProgressDlgShown);
 }
 
-CloudManager::CloudManager() : QObject(nullptr) {}
+CloudManager::~CloudManager()
+{
+    m_exportPoll.stop();
+    m_user.reset();
+}
 
 void CloudManager::SetUserInfo(SharedUserInfo user)
 {
     m_user = std::move(user);
 }
 
-bool CloudManager::Post(const QString& path, const QList<QPair<QByteArray, QByteArray>>& fields,
-                        const QByteArray& file, const QImage& preview, QByteArray& answer, QString& errorText)
+SharedUserInfo CloudManager::GetUserInfo() const
 {
-    const QString base = CloudEndpoints::Current().ApiBaseUrl(false, Settings::IsStagingMode());
-    QNetworkRequest request(QUrl(base + path));
-    request.setRawHeader("Authorization", (m_user->tokenType + QLatin1Char(' ') + m_user->jwt).toUtf8());
-
-    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& field : fields)
-        multiPart->append(FormPart(field.first, field.second));
-    multiPart->append(FormPart("file", file, "model.json"));
-    QByteArray png;
-    QBuffer pngBuffer(&png);
-    if (!preview.isNull() && pngBuffer.open(QIODevice::WriteOnly))
-        preview.save(&pngBuffer, "PNG");
-    multiPart->append(FormPart("preview", png, "preview.png"));
-
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.post(request, multiPart);
-    multiPart->setParent(reply);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    answer = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    if (!ok) {
-        const QString message = ParseCloudAnswer(answer).message;
-        errorText = message.isEmpty() ? reply->errorString() : message;
-    }
-    reply->deleteLater();
-    return ok;
+    return m_user;
 }
 
-bool CloudManager::ExportTo3D(const QByteArray* buffer, const QImage& preview, int format)
-{
-    if (!m_user || !buffer)
-        return false;
-    LogHub::Log(QStringLiteral("CloudManager | ExportTo3D (binary buffer mode)"), false);
-    QByteArray answer;
-    QString errorText;
-    if (!Post(QStringLiteral("exports"), {{"format", QByteArray::number(format)}}, *buffer, preview, answer,
-              errorText)) {
-        emit error(errorText);
-        return false;
-    }
-    const CloudAnswer parsed = ParseCloudAnswer(answer);
-    emit exportFinished(parsed.id, parsed.url);
-    return true;
-}
-
-bool CloudManager::Upload3DModel(const QByteArray& buffer, const QImage& preview, const CloudModelUploadInfo& info,
-                                 bool /*showProgress*/)
-{
-    LogHub::Log(QStringLiteral("CloudManager | Upload3DModel"), false);
-    if (!m_user) {
-        emit error(QStringLiteral("#LoginToAccount"));
-        return false;
-    }
-    QByteArray answer;
-    QString errorText;
-    if (!Post(QStringLiteral("models"), {{"info", InfoJson(info)}}, buffer, preview, answer, errorText)) {
-        emit error(errorText);
-        return false;
-    }
-    emit uploadFinished(m_user, ParseCloudAnswer(answer).id);
-    return true;
-}
-
-bool CloudManager::QuickUpload(const QByteArray& buffer, const QImage& preview, const CloudModelUploadInfo& info,
-                               bool showProgress)
+bool CloudManager::QuickUpload(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
+                               CloudModelParams attributes, bool showProgress)
 {
     LogHub::Log(QStringLiteral("CloudManager | QuickUpload"), false);
-    return Upload3DModel(buffer, preview, info, showProgress);
+    return RunModelUpload(std::move(buffers), std::move(preview), std::move(attributes), showProgress, false);
+}
+
+bool CloudManager::Upload3DModel(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
+                                 CloudModelParams attributes, bool showProgress)
+{
+    LogHub::Log(QStringLiteral("CloudManager | Upload3DModel"), false);
+    return RunModelUpload(std::move(buffers), std::move(preview), std::move(attributes), showProgress, true);
+}
+
+bool CloudManager::RunModelUpload(std::unique_ptr<ExportedMeshBuffers> buffers, std::unique_ptr<QImage> preview,
+                                  CloudModelParams attributes, bool showProgress, bool withDialog)
+{
+    if (!m_user)
+        return false;
+    m_cancelled = false;
+    if (!buffers) {
+        emit error(QStringLiteral("Binary buffer is empty"));
+        return false;
+    }
+    if (attributes.name.isEmpty())
+        attributes.name = BaseNameOf(buffers->binName);
+    if (withDialog && !RunUploadDialogStep(*buffers, preview, attributes))
+        return false;
+
+    m_uploadService.SetUserInfo(m_user);
+    if (showProgress)
+        ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
+    connect(&m_uploadService, &UploadService::UpServiceProgress, this, &CloudManager::OnUploadModelProgress);
+    connect(&m_uploadService, &UploadService::UpServiceStatus, this, &CloudManager::OnSpecificProgress);
+
+    const QImage noPreview;
+    const UploadService::FileStatus status =
+        m_uploadService.UploadModel(*buffers, preview ? *preview : noPreview, attributes);
+    const QString modelId = m_uploadService.GetModelId();
+    if (status == UploadService::Processed) {
+        CacheUploadedModel(modelId, preview.get());
+        cloud::CloudUtils::CollectUploadStatistics(m_user, modelId);
+        emit uploadFinished(m_user, modelId);
+    } else if (status == UploadService::Pending) {
+        cloud::CloudUtils::CollectUploadStatistics(m_user, modelId);
+        emit error(m_uploadService.GetLastError().GetUserMessage());
+    } else if (!m_cancelled) {
+        emit error(m_uploadService.GetLastError().GetUserMessage());
+    }
+    DisconnectServiceSignals();
+    HideProgressPlate();
+    return status == UploadService::Processed;
+}
+
+bool CloudManager::RunUploadDialogStep(const ExportedMeshBuffers& buffers, std::unique_ptr<QImage>& preview,
+                                       CloudModelParams& attributes)
+{
+    const QString colourBefore = attributes.backgroundColor;
+    SharedUserInfo account;
+    if (!cloud::CloudUtils::ShowUploadDialog(attributes, account, 0))
+        return false;
+    if (attributes.backgroundColor.compare(colourBefore, Qt::CaseInsensitive) != 0) {
+        const bool noTextures = buffers.textureNames.isEmpty() || buffers.textureData.isEmpty();
+        auto rendered = std::make_unique<QImage>(RenderMeshPreview(noTextures, QColor(attributes.backgroundColor)));
+        attributes.previewSize = rendered->isNull() ? QSize() : rendered->size();
+        preview = std::move(rendered);
+    }
+    if (!account || !account->IsValid()) {
+        VexaMessageBox box(QString(), QStringLiteral("#UserTokenProblem"));
+        ExecMessageBox(&box);
+        return false;
+    }
+    m_user = account;
+    return true;
+}
+
+void CloudManager::CacheUploadedModel(const QString& modelId, const QImage* preview)
+{
+    const SharedUserInfo signedIn = RegService::Instance().GetCurrentUser();
+    if (!signedIn || signedIn->id != m_user->id)
+        return;
+    QString savedPath;
+    if (preview && !preview->isNull()) {
+        const QString name = QStringLiteral("model_preview_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch());
+        const QString path = DataPaths::ScreenShots(name);
+        if (FileUtils::EnsureDir(QFileInfo(path).absolutePath()) && preview->save(path))
+            savedPath = path;
+    }
+    const QString owner = signedIn->alias.isEmpty() ? signedIn->id : signedIn->alias;
+    CloudModelCache& cache = CloudModelCache::Instance();
+    cache.Add(std::make_shared<CloudModelData>(modelId, savedPath, owner));
+    cache.SaveForCurrentUser();
+}
+
+void CloudManager::CancelUpload()
+{
+    m_cancelled = true;
+    m_uploadService.CancelUpload();
+    DisconnectServiceSignals();
+    HideProgressPlate();
+    emit uploadCanceled();
+}
+
+void CloudManager::DisconnectServiceSignals()
+{
+    disconnect(&m_uploadService, &UploadService::UpServiceProgress, this, &CloudManager::OnUploadModelProgress);
+    disconnect(&m_uploadService, &UploadService::UpServiceStatus, this, &CloudManager::OnSpecificProgress);
+}
+
+void CloudManager::OnUploadModelProgress(float progress, QString text)
+{
+    if (progress >= 0.0f && progress <= 1.0f)
+        LogHub::Progress(progress, text.toUtf8().constData());
+}
+
+void CloudManager::OnSpecificProgress(float progress, UploadService::ProgressStatus status)
+{
+    switch (status) {
+    case UploadService::Uploading:
+        emit uploadProgress(progress);
+        break;
+    case UploadService::Exporting:
+        emit exportProgress(progress);
+        break;
+    case UploadService::PostProcessing:
+        emit postProcessProgress(progress);
+        break;
+    case UploadService::BinaryUploading:
+        emit binaryUploadProgress(progress);
+        break;
+    case UploadService::PreviewUploading:
+        emit previewUploadProgress(progress);
+        break;
+    case UploadService::TextureUploading:
+        emit textureUploadProgress(progress);
+        break;
+    default:
+        break;
+    }
 }

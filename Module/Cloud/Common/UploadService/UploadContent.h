@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -60,12 +61,18 @@ struct CloudModelParams
     bool hdZoom = false;
     int zoomLevel = 0;
     QList<float> controlsData;
+    // The 3D View player: first frame, auto-rotation time (seconds), rotate
+    // mode (0 loop, 1 once, 2 boomerang) and the session's ttc value.
     int startViewFrame = 0;
+    double autoRotateTime = 0.0;
+    int rotateMode = 0;
+    double ttc = 0.0;
     bool arEnabled = false;
     bool maskEnabled = false;
     bool maskInverted = false;
     int arMode = 0;
-    std::shared_ptr<void> arSettings;
+    std::shared_ptr<void> arSettings; // the 3D View's mask set (an image array)
+    std::array<uint8_t, 4> maskColor{{0, 0, 0, 255}};
     int maskMode = 0;
     QSize previewSize;
     bool noUploadType = false;

@@ -12,7 +12,9 @@
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/support/CloudPeer.h"
 #include "tests/support/LoopbackWebServer.h"
+#include "tests/support/WaitUntil.h"
 #include "widgets/messagebox/MessageBoxObservers.h"
 
 #include <QApplication>
@@ -20,7 +22,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QEvent>
 #include <QMetaObject>
+#include <QNetworkProxy>
 
 #include <gtest/gtest.h>
 
@@ -250,30 +254,75 @@ TEST_F(ShowMeshBehaviorTest, CancelledQualityStopsUploadsAndFailsTheViveExport)
     EXPECT_TRUE(answerer->texts.isEmpty());
 }
 
+// Accepts every upload dialog as it appears, as the user would with the
+// values the screen filled in.
+class AcceptUploadDialogs : public QObject
+{
+public:
+    AcceptUploadDialogs() { qApp->installEventFilter(this); }
+    ~AcceptUploadDialogs() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->inherits("UploadDialogView")) {
+            ++shown;
+            QMetaObject::invokeMethod(object, "accept", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 class CloudUploadTest : public ShowMeshBehaviorTest
 {
 protected:
+    using CloudPeer = velmoratest::CloudPeer;
+
     void SetUp() override
     {
         ShowMeshBehaviorTest::SetUp();
-        ASSERT_TRUE(server.Start());
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        ASSERT_TRUE(peer.Start());
+        peer.Install();
+        peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
         CloudEndpoints endpoints = CloudEndpoints::Current();
-        endpoints.worldApi = server.Url(QStringLiteral("/api/"));
+        endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
         CloudEndpoints::Install(endpoints);
         WebSites sites = WebSites::Current();
-        sites.world = server.Url(QStringLiteral("/m/"));
+        sites.world = peer.Server().Url(QStringLiteral("/m/"));
         WebSites::Install(sites);
         Settings::General().StagingMode = false;
         user = std::make_shared<UserInfo>();
+        user->id = QStringLiteral("u-1");
         user->username = QStringLiteral("anna");
         user->jwt = QStringLiteral("token");
         RegService::Instance().SetCurrentUser(user);
+        // No cloud model has the session's SKU yet.
+        peer.ScriptInfo("u-1", "SKU-1", {CloudPeer::ApiError(404, "Not found", 404)});
     }
 
     void TearDown() override
     {
         RegService::Instance().SetCurrentUser(nullptr);
         ShowMeshBehaviorTest::TearDown();
+    }
+
+    // The upload request's reply with a storage session for the binary and
+    // the texture, and the model's status.
+    void ScriptUpload(const QByteArray& id, const std::vector<CloudPeer::Response>& statuses)
+    {
+        const QString bin = peer.OpenStorageSession(QString::fromUtf8(id) + QStringLiteral("-bin"));
+        const QString texture = peer.OpenStorageSession(QString::fromUtf8(id) + QStringLiteral("-tex"));
+        peer.ScriptFiles({CloudPeer::Json(201, R"({"data":{"id":")" + id + R"(","links":[")" + bin.toUtf8() +
+                                                   R"(",")" + texture.toUtf8() + R"("]}})")});
+        peer.ScriptInfo("u-1", id, statuses);
+    }
+
+    QJsonObject LastUploadMeta() const
+    {
+        return QJsonDocument::fromJson(peer.RequestsTo("POST", "/api/files").back().body)
+            .object()["data"].toObject()["attributes"].toObject()["meta"].toObject();
     }
 
     void UploadAndWait()
@@ -285,64 +334,60 @@ protected:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
-    velmoratest::LoopbackWebServer server;
+    CloudPeer peer;
+    AcceptUploadDialogs dialogs;
     SharedUserInfo user;
 };
 
 TEST_F(CloudUploadTest, UploadIsTitledBySessionNameAndLinksTheUserName)
 {
-    velmoratest::LoopbackWebServer::Response answer;
-    answer.body = R"({"id":"m 1"})";
-    answer.contentType = "application/json";
-    server.Script("POST", "/api/models", answer);
+    ScriptUpload("m 1", {CloudPeer::ModelStatus("processed")});
     behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
     UploadAndWait();
 
-    ASSERT_EQ(server.Requests().size(), 1u);
-    const QByteArray body = server.Requests().front().body;
-    const int start = body.indexOf("{\"");
-    const QJsonObject info = QJsonDocument::fromJson(body.mid(start, body.indexOf('}', start) - start + 1)).object();
-    EXPECT_EQ(info.value("title").toString(), QStringLiteral("my scan"));
-    EXPECT_EQ(info.value("sku").toString(), QStringLiteral("SKU-1"));
-    EXPECT_EQ(info.value("background").toString(), QStringLiteral("#FFFFFF"));
-    EXPECT_EQ(info.value("kind").toInt(), 7);
-    EXPECT_EQ(server.Requests().front().headers.value("authorization"), QByteArray("JWT token"));
+    EXPECT_EQ(dialogs.shown, 1);
+    ASSERT_EQ(peer.RequestsTo("POST", "/api/files").size(), 1u);
+    const QJsonObject meta = LastUploadMeta();
+    EXPECT_EQ(meta.value("name").toString(), QStringLiteral("my scan"));
+    EXPECT_EQ(meta.value("backgroundColor").toString(), QStringLiteral("#FFFFFF"));
+    EXPECT_FALSE(meta.contains("type")); // kind 7 names no model type
+    EXPECT_EQ(peer.RequestsTo("POST", "/api/files").front().headers.value("authorization"), QByteArray("JWT token"));
     ASSERT_EQ(answerer->texts.size(), 1);
-    EXPECT_TRUE(answerer->texts[0].contains(server.Url(QStringLiteral("/m/anna/m%201")))) << answerer->texts[0].toStdString();
+    EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/anna/m%201"))))
+        << answerer->texts[0].toStdString();
 }
 
 TEST_F(CloudUploadTest, AliasMarkupAndServerErrorsShowAsPlainText)
 {
     user->alias = QStringLiteral("<b>x</b>");
-    velmoratest::LoopbackWebServer::Response answer;
-    answer.body = R"({"id":"7"})";
-    velmoratest::LoopbackWebServer::Response refused;
-    refused.status = 400;
-    refused.body = R"({"message":"<i>quota</i>"})";
-    server.Script("POST", "/api/models", std::vector<velmoratest::LoopbackWebServer::Response>{answer, refused});
+    ScriptUpload("7", {CloudPeer::ModelStatus("processed")});
     behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
     UploadAndWait();
     ASSERT_EQ(answerer->texts.size(), 1);
     EXPECT_FALSE(answerer->texts[0].contains(QStringLiteral("<b>")));
     EXPECT_TRUE(answerer->texts[0].contains(QStringLiteral("%3Cb%3Ex%3C%2Fb%3E/7"))) << answerer->texts[0].toStdString();
 
+    peer.ScriptFiles({CloudPeer::ApiError(400, "<i>quota</i>", 400)});
     UploadAndWait();
     ASSERT_EQ(answerer->texts.size(), 2);
-    EXPECT_EQ(answerer->texts[1], QStringLiteral("<i>quota</i>"));
+    EXPECT_TRUE(answerer->texts[1].contains(QStringLiteral("<i>quota</i>"))) << answerer->texts[1].toStdString();
     EXPECT_FALSE(answerer->richText[1]);
 }
 
 TEST_F(CloudUploadTest, CloudExportSendsTheFormatAndDownloadsTheModelIntoTheChosenZip)
 {
-    velmoratest::LoopbackWebServer::Response exported;
-    exported.contentType = "application/json";
-    exported.body = QJsonDocument(QJsonObject{{"id", "e1"}, {"url", server.Url(QStringLiteral("/files/e1.zip"))}})
-                        .toJson(QJsonDocument::Compact);
-    velmoratest::LoopbackWebServer::Response archive;
-    archive.body = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
-    archive.contentType = "application/zip";
-    server.Script("POST", "/api/exports", exported);
-    server.Script("GET", "/files/e1.zip", archive);
+    const QByteArray archive = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    const QString bin = peer.OpenStorageSession(QStringLiteral("e1-bin"));
+    const QString texture = peer.OpenStorageSession(QStringLiteral("e1-tex"));
+    peer.ScriptFiles({CloudPeer::Json(201, R"({"data":{"id":"e1","links":[")" + bin.toUtf8() + R"(",")" +
+                                               texture.toUtf8() + R"("]}})")});
+    peer.ScriptInfo("u-1", "e1", {CloudPeer::ModelStatus("processing"), CloudPeer::ModelStatus("processed")});
+    const QString url = peer.Server().Url(QStringLiteral("/files/e1.obj.zip"));
+    peer.ScriptDownload("e1", {CloudPeer::Json(200, R"({"data":{"attributes":{"urls":[")" + url.toUtf8() + R"("]}}})")});
+    velmoratest::LoopbackWebServer::Response zip;
+    zip.body = archive;
+    zip.contentType = "application/zip";
+    peer.Server().Script("GET", "/files/e1.obj.zip", zip);
     const QString target = DataPaths::DocumentsRoot(QStringLiteral("chosen.zip"));
     QDir().mkpath(DataPaths::DocumentsRoot());
     QString proposed;
@@ -354,18 +399,22 @@ TEST_F(CloudUploadTest, CloudExportSendsTheFormatAndDownloadsTheModelIntoTheChos
 
     kind->quality = -1; // a cancelled choice sends nothing
     behavior->ExportWithOptions(std::make_shared<ExportOptions>());
-    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(peer.Server().Requests().empty());
 
     kind->quality = 80;
     behavior->ExportWithOptions(std::make_shared<ExportOptions>());
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return QFile::exists(target); }));
     MeshDownloader::SetPathChooser({});
-    ASSERT_EQ(server.Requests().size(), 2u);
-    EXPECT_TRUE(server.Requests().front().body.contains("name=\"format\"\r\n\r\n2\r\n"));
+    const auto posts = peer.RequestsTo("POST", "/api/files");
+    ASSERT_EQ(posts.size(), 1u);
+    const QJsonObject exportMeta = QJsonDocument::fromJson(posts[0].body)
+                                       .object()["data"].toObject()["attributes"].toObject()["meta"].toObject();
+    EXPECT_EQ(exportMeta["export"].toObject()["format"].toString(), QStringLiteral("obj"));
     EXPECT_EQ(exporter->GetExportPath(), QStringLiteral("my_scan_OBJ"));
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("/my_scan_OBJ.zip"))) << proposed.toStdString();
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), archive.body);
+    EXPECT_EQ(saved.readAll(), archive);
 }
 
 TEST_F(CloudUploadTest, BackAsksToScanAgainAndANoSignsTheUserOutBeforeTheNextScan)

@@ -1,0 +1,72 @@
+#include "Module/Cloud/Common/CloudManager/CloudManager.h"
+
+#include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
+#include "screens/cloud/upload/UploadDialogPresenter.h"
+#include "screens/cloud/upload/VexaUpdateAccessDlg.h"
+#include "screens/sku/SkuQuestions.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+
+bool CloudManager::UploadBackground(const QString& path, QString& url)
+{
+    if (!m_user)
+        return false;
+    LogHub::Log(QStringLiteral("CloudManager | UploadBackground"), false);
+    m_cancelled = false;
+    ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
+
+    // A service of this call only: a running upload or export keeps its own.
+    auto service = std::make_unique<UploadService>();
+    service->SetUserInfo(m_user);
+    connect(service.get(), &UploadService::UpServiceProgress, this, &CloudManager::OnUploadModelProgress);
+    bool ok = false;
+    if (service->UploadBackgroundFile(path)) {
+        const QStringList urls = service->GetDownloadUrls(service->GetModelId());
+        if (!urls.isEmpty()) {
+            url = urls.first();
+            ok = true;
+        }
+    }
+    VexaMessageBox box(QString(), ok ? QStringLiteral("#BackgroundUploaded") : service->GetLastError().GetUserMessage());
+    ExecMessageBox(&box);
+    disconnect(service.get(), nullptr, this, nullptr);
+    HideProgressPlate();
+    return ok;
+}
+
+bool CloudManager::EditUploadAttributes(CloudModelParams& attributes, QString& overrideId, int dialogKind, int option)
+{
+    UploadDialogPresenter presenter;
+    presenter.SetParams(attributes);
+    const QString skuBefore = attributes.alias;
+    while (presenter.Exec(dialogKind, option)) {
+        attributes = presenter.GetParams();
+        if (attributes.alias == skuBefore)
+            return true;
+        QString existingId;
+        if (cloud::CloudUtils::CheckSku(attributes.alias, m_user, existingId))
+            return true;
+        if (AskOverrideModel(existingId, attributes.alias, m_user)) {
+            overrideId = existingId;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CloudManager::ChangeListingType(CloudModelParams& attributes)
+{
+    VexaUpdateAccessDlg dialog;
+    dialog.SetAccess(attributes.access);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    attributes.access = dialog.GetAccess();
+    return true;
+}
+
+bool CloudManager::CheckSkuFormat(const QString& sku)
+{
+    return ValidateSku(sku, false);
+}

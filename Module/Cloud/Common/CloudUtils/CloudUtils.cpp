@@ -1,0 +1,97 @@
+#include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
+
+#include "Module/Cloud/Common/UploadService/UploadService.h"
+#include "screens/cloud/upload/UploadDialogPresenter.h"
+#include "screens/sku/SkuQuestions.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/messagebox/VexaMessageBoxYesNo.h"
+
+namespace cloud {
+namespace CloudUtils {
+
+namespace {
+
+constexpr int kNotFound = 404;
+
+// The account of the token chosen in the dialog: the signed-in user when no
+// other token was chosen, else the account the token belongs to (empty when
+// the sign-in service does not know it).
+SharedUserInfo UserForToken(const QString& token)
+{
+    const SharedUserInfo current = RegService::Instance().GetCurrentUser();
+    if (token.isEmpty() || (current && current->jwt == token))
+        return current;
+    return UserForClientToken(token);
+}
+
+// A left dialog still hands back what the 3D View player shows.
+void TakePlayerSettings(const CloudModelParams& from, CloudModelParams& to)
+{
+    to.startViewFrame = from.startViewFrame;
+    to.autoRotateTime = from.autoRotateTime;
+    to.rotateMode = from.rotateMode;
+    to.ttc = from.ttc;
+    to.arEnabled = from.arEnabled;
+}
+
+} // namespace
+
+bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialogKind)
+{
+    UploadDialogPresenter presenter;
+    presenter.SetParams(params);
+    while (presenter.Exec(dialogKind, 0)) {
+        params = presenter.GetParams();
+        user = UserForToken(presenter.GetToken());
+        if (!user || !user->IsValid())
+            return true;
+        QString existingId;
+        if (CheckSku(params.alias, user, existingId))
+            return true;
+        if (AskReplaceModel(existingId, user, params.alias))
+            return true;
+    }
+    TakePlayerSettings(presenter.GetParams(), params);
+    return false;
+}
+
+bool CheckSku(const QString& sku, const SharedUserInfo& user, QString& modelId)
+{
+    if (sku.isEmpty())
+        return true;
+    UploadService service;
+    service.SetUserInfo(user);
+    QString found;
+    if (service.GetModelIdByKey(sku, found)) {
+        modelId = found;
+        return false;
+    }
+    const orbqApi::OrbError error = service.GetLastError();
+    if (error.Code() != kNotFound) {
+        VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#SKUCheckProblem")) + QLatin1Char('\n') +
+                                          error.GetUserMessage());
+        ExecMessageBox(&box);
+    }
+    return true;
+}
+
+bool AskReplaceModel(const QString& modelId, const SharedUserInfo& user, const QString& sku)
+{
+    if (!AskOverrideModel(modelId, sku, user))
+        return false;
+    UploadService service;
+    service.SetUserInfo(user);
+    if (service.DeleteModel(modelId))
+        return true;
+    VexaMessageBoxYesNo box(QString(), TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel")) +
+                                           QLatin1Char('\n') + service.GetLastError().GetUserMessage() +
+                                           QLatin1Char('\n') +
+                                           TranslatorMessage::Tr(QStringLiteral("#UploadModelAnyway")));
+    return ExecMessageBox(&box) == 1;
+}
+
+} // namespace CloudUtils
+} // namespace cloud

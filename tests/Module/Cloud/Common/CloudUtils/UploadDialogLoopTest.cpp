@@ -1,0 +1,180 @@
+#include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
+#include "screens/cloud/upload/UploadDialogView.h"
+#include "tests/Module/Cloud/Common/CloudDialogFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+using screentest::BoxAnswer;
+using screentest::ScriptedBoxes;
+using velmoratest::CloudDialogFixture;
+using velmoratest::CloudPeer;
+using velmoratest::ShowScript;
+
+// What a run of the upload dialog saw when it appeared.
+struct Seen
+{
+    QString name;
+    QString sku;
+};
+
+ShowScript::Step Enter(const QString& sku, Seen* seen = nullptr, const QString& name = QString())
+{
+    return [=](QWidget* widget) {
+        auto* view = static_cast<UploadDialogView*>(widget);
+        if (seen)
+            *seen = {view->NameEdit()->text(), view->SkuEdit()->text()};
+        if (!name.isNull())
+            view->NameEdit()->setText(name);
+        view->SkuEdit()->setText(sku);
+        view->accept();
+    };
+}
+
+ShowScript::Step Leave(Seen* seen = nullptr)
+{
+    return [=](QWidget* widget) {
+        auto* view = static_cast<UploadDialogView*>(widget);
+        if (seen)
+            *seen = {view->NameEdit()->text(), view->SkuEdit()->text()};
+        view->reject();
+    };
+}
+
+CloudPeer::Response ModelWithId(const QByteArray& id)
+{
+    return CloudPeer::Json(200, R"({"data":{"id":")" + id + R"(","attributes":{"status":"processed"}}})");
+}
+
+using UploadDialogLoopTest = CloudDialogFixture;
+
+TEST_F(UploadDialogLoopTest, SkuLookupsQuestionsAndDeletionDecideWhetherTheDialogComesBack)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray sku;
+        QByteArray existingId;
+        std::vector<CloudPeer::Response> deletion;
+        std::deque<BoxAnswer> answers;
+        bool expected;
+        int dialogShows;
+        std::vector<QString> boxPrefixes;
+        size_t lookups;
+        size_t deletes;
+    };
+    const std::vector<CloudPeer::Response> refused{CloudPeer::ApiError(403, "Not yours", 403)};
+    const Case cases[] = {
+        {"empty SKU: no lookup", "", "", {}, {}, true, 1, {}, 0, 0},
+        {"SKU in use, No: dialog again, then left", "CH-1", "m-1", {}, {BoxAnswer::Second}, false, 2,
+         {QStringLiteral("#OverrideModelQuestion")}, 1, 0},
+        {"Yes, deletion fails, No: dialog again, then left", "CH-2", "m-2", refused,
+         {BoxAnswer::First, BoxAnswer::Second}, false, 2,
+         {QStringLiteral("#OverrideModelQuestion"), QStringLiteral("#CantDeleteModel\n")}, 1, 1},
+        {"Yes, deletion fails, Yes: uploads anyway", "CH-3", "m-3", refused, {BoxAnswer::First, BoxAnswer::First},
+         true, 1, {QStringLiteral("#OverrideModelQuestion"), QStringLiteral("#CantDeleteModel\n")}, 1, 1},
+        {"Yes, deleted: upload goes on", "CH-4", "m-4", {CloudPeer::Json(204, "")}, {BoxAnswer::First}, true, 1,
+         {QStringLiteral("#OverrideModelQuestion")}, 1, 1},
+        {"lookup answers 500: problem box, upload goes on", "CH-5", "", {}, {}, true, 1,
+         {QStringLiteral("#SKUCheckProblem\n")}, 5, 0},
+        {"lookup answers 404: nothing shown", "CH-6", "", {}, {}, true, 1, {}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.existingId.isEmpty())
+            m_peer.ScriptInfo("user-7", c.sku, {ModelWithId(c.existingId)});
+        else if (c.lookups == 5)
+            m_peer.ScriptInfo("user-7", c.sku, {CloudPeer::Json(500, "{}")});
+        else if (c.lookups == 1)
+            m_peer.ScriptInfo("user-7", c.sku, {CloudPeer::ApiError(404, "Not found", 404)});
+        if (!c.deletion.empty())
+            m_peer.ScriptDelete(c.existingId, c.deletion);
+        auto boxes = ScriptedBoxes::Install(c.answers);
+        Seen second;
+        ShowScript script("UploadDialogView", {Enter(QString::fromUtf8(c.sku), nullptr, QStringLiteral("Chair")),
+                                               Leave(&second)});
+        CloudModelParams params;
+        params.name = QStringLiteral("before");
+        SharedUserInfo chosen;
+        EXPECT_EQ(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0), c.expected);
+        EXPECT_EQ(script.StepsRun(), c.dialogShows);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->id, QStringLiteral("user-7"));
+        if (c.dialogShows == 2) {
+            // The dialog came back with what the user had entered.
+            EXPECT_EQ(second.sku, QString::fromUtf8(c.sku));
+            EXPECT_EQ(second.name, QStringLiteral("Chair"));
+        } else {
+            EXPECT_EQ(params.alias, QString::fromUtf8(c.sku));
+            EXPECT_EQ(params.name, QStringLiteral("Chair"));
+        }
+        if (!c.sku.isEmpty()) {
+            EXPECT_EQ(CountRequests("GET", CloudPeer::InfoPath("user-7", c.sku)), c.lookups);
+        }
+        const std::vector<QString> texts = boxes->Texts();
+        ASSERT_EQ(texts.size(), c.boxPrefixes.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_TRUE(texts[i].startsWith(c.boxPrefixes[i])) << texts[i].toStdString();
+        if (!c.existingId.isEmpty()) {
+            EXPECT_EQ(CountRequests("DELETE", "/api/files/" + c.existingId), c.deletes);
+        }
+    }
+    // The empty SKU asked nothing at all.
+    EXPECT_EQ(CountRequests("GET", "/api/files/info/user-7/"), 1u + 1u + 1u + 1u + 5u + 1u);
+}
+
+TEST_F(UploadDialogLoopTest, ALeftDialogKeepsTheParamsButTakesTheArFlag)
+{
+    ShowScript script("UploadDialogView", {[](QWidget* widget) {
+                          auto* view = static_cast<UploadDialogView*>(widget);
+                          view->NameEdit()->setText(QStringLiteral("typed"));
+                          view->ArBox()->setChecked(true);
+                          view->reject();
+                      }});
+    CloudModelParams params;
+    params.name = QStringLiteral("kept");
+    params.startViewFrame = 12;
+    SharedUserInfo chosen;
+    EXPECT_FALSE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 1));
+    EXPECT_EQ(params.name, QStringLiteral("kept"));
+    EXPECT_TRUE(params.arEnabled);
+    EXPECT_EQ(params.startViewFrame, 12);
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(CountRequests("GET", "/api/files/info/"), 0u);
+}
+
+TEST_F(UploadDialogLoopTest, WithoutAUsableAccountTheLoopLetsTheCallerReport)
+{
+    RegService::Instance().SetCurrentUser(nullptr);
+    ShowScript script("UploadDialogView", {Enter(QStringLiteral("CH-9"))});
+    CloudModelParams params;
+    SharedUserInfo chosen = velmoratest::MakeCloudUser(QStringLiteral("stale"), QString());
+    EXPECT_TRUE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0));
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(CountRequests("GET", "/api/files/info/"), 0u);
+}
+
+TEST_F(UploadDialogLoopTest, ScreenshotOfTheUploadDialog)
+{
+    ShowScript script("UploadDialogView", {[](QWidget* widget) {
+                          auto* view = static_cast<UploadDialogView*>(widget);
+                          view->SetTags({QStringLiteral("chair"), QStringLiteral("oak")});
+                          view->DescriptionEdit()->setPlainText(QStringLiteral("Oak chair, scanned on the turntable."));
+                          const QImage image = velmoratest::SaveScreenshot(view, QStringLiteral("upload-dialog"));
+                          EXPECT_GE(image.width(), 400);
+                          view->reject();
+                      }});
+    CloudModelParams params;
+    params.name = QStringLiteral("Chair");
+    params.alias = QStringLiteral("CH-01");
+    params.backgroundColor = QStringLiteral("#FFFFFF");
+    params.zoom = true;
+    SharedUserInfo chosen;
+    EXPECT_FALSE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 0));
+    EXPECT_EQ(script.StepsRun(), 1);
+}
+
+} // namespace
