@@ -17,6 +17,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace cloud {
 namespace model3dview {
 
@@ -32,7 +36,16 @@ class FileProviderData : public multipart::IDataProvider
 {
 public:
     explicit FileProviderData(std::shared_ptr<UploadFileProviderBase> provider) : m_provider(std::move(provider)) {}
-    QByteArray GetData() override { return m_provider->GetData(); }
+    QByteArray GetData() override
+    {
+#if defined(__GLIBC__)
+        // The previous part's whole-file copy has just been freed; glibc
+        // would keep such blocks in its heaps, and the resident set would
+        // grow toward the size of the whole upload.
+        malloc_trim(0);
+#endif
+        return m_provider->GetData();
+    }
     QString GetType() override { return m_provider->GetName(); }
     QString GetContentType() override { return m_provider->GetContentType(); }
 

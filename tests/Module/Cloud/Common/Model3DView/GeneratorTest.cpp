@@ -202,8 +202,9 @@ TEST_F(GeneratorTest, ASuccessfulRunReportsEveryStageInOrderOnItsThreads)
     const std::thread::id pipeline = calls[1].thread;
     EXPECT_NE(pipeline, std::this_thread::get_id());
     for (const auto& call : calls)
-        if (call.name == "stage" || call.name == "finished")
+        if (call.name == "stage" || call.name == "finished") {
             EXPECT_EQ(call.thread, pipeline) << call.name;
+        }
     EXPECT_EQ(m_outcome.threads[0], pipeline);
 
     // Monotone, through each stage's share of the whole.

@@ -163,13 +163,21 @@ public:
         engine->Reset();
     }
 
-    void AddFrames(int count, int width, int height)
+    // Grain (0: none) gives the frames photo-like detail, so their JPEGs
+    // are photo-sized.
+    void AddFrames(int count, int width, int height, int grain = 0)
     {
+        cv::RNG random(7);
         for (int i = 0; i < count; ++i) {
             cv::Mat frame(height, width, CV_8UC3);
             for (int y = 0; y < height; ++y)
                 frame.row(y).setTo(cv::Scalar((y * 255) / height, (i * 40) % 256, 255 - (y * 255) / height));
             cv::circle(frame, {width / 2 + i, height / 2}, height / 5, cv::Scalar(20, 220, 90), -1);
+            if (grain > 0) {
+                cv::Mat noise(height, width, CV_8UC3);
+                random.fill(noise, cv::RNG::UNIFORM, 0, grain);
+                frame += noise;
+            }
             ASSERT_TRUE(engine->Caches().AddFrame(frame));
         }
         m_size = cv::Size(width, height);

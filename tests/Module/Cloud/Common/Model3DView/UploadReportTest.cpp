@@ -57,10 +57,11 @@ TEST(UploadState, NamesTheStageAndTheFailingStep)
     for (const Case& c : cases) {
         const QJsonObject state = MakeUploadStateJson(Result(c.code, c.subCode));
         EXPECT_EQ(state.value("overall").toString(), QString::fromLatin1(c.overall)) << c.code;
-        if (c.detailed)
+        if (c.detailed) {
             EXPECT_EQ(state.value("detailed").toString(), QString::fromLatin1(c.detailed)) << c.code << c.subCode;
-        else
+        } else {
             EXPECT_FALSE(state.contains("detailed")) << c.code;
+        }
         EXPECT_EQ(state.size(), c.detailed ? 2 : 1);
     }
 }

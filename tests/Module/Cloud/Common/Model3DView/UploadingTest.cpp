@@ -149,8 +149,9 @@ TEST_F(UploadingTest, StorageLinksThatDoNotFitTheFilesAreInvalid)
         peer.ScriptFiles({c.reply});
         const StepResult result = UploadTo(UploadPath::storageLinks);
         EXPECT_EQ(result.code, c.code) << c.reply.body.toStdString();
-        if (c.code == UploadingCantGetCDNLinks)
+        if (c.code == UploadingCantGetCDNLinks) {
             EXPECT_EQ(result.error.Title(), QStringLiteral("Files missing"));
+        }
     }
     EXPECT_TRUE(peer.RequestsTo("PUT", "/upload").empty());
     EXPECT_FALSE(peer.Storage().IsStored(QStringLiteral("a")));
@@ -188,8 +189,9 @@ TEST_F(UploadingTest, StorageLinksFromAPlainOrAGzipReplyUploadEveryFile)
     ASSERT_EQ(posts.size(), 2u);
     EXPECT_EQ(posts[0].headers.value("authorization"), QByteArray("JWT ") + kToken);
     for (const auto& request : peer.Server().Requests())
-        if (StoragePeer::Serves(request))
+        if (StoragePeer::Serves(request)) {
             EXPECT_FALSE(request.raw.contains(kToken));
+        }
     std::lock_guard<std::mutex> lock(m_mutex);
     ASSERT_FALSE(m_progress.empty());
     EXPECT_NEAR(m_progress.back(), 1.0, 1e-9);
@@ -293,8 +295,9 @@ TEST_F(MultiPartUploadingTest, TheWaitingDialogShowsWhileRetryingAndHidesWithThe
     const std::vector<std::string> events = m_dialog.Events();
     EXPECT_GE(std::count(events.begin(), events.end(), "show"), 3) << ::testing::PrintToString(events);
     for (size_t i = 0; i < events.size(); ++i)
-        if (events[i] == "progress")
+        if (events[i] == "progress") {
             EXPECT_EQ(events.at(i - 1), "hide") << i;
+        }
     // After the last show a hide comes with the next progress.
     const auto lastShow = std::find(events.rbegin(), events.rend(), "show");
     ASSERT_NE(lastShow, events.rend());
