@@ -53,12 +53,12 @@ private:
     std::shared_ptr<UploadFileProviderBase> m_provider;
 };
 
-struct StorageLinks
+QString MultiPartUserAgent()
 {
-    bool valid = false;
-    QString id;
-    std::vector<QString> links;
-};
+    return QStringLiteral("OBQT-Desktop-") + QStringLiteral("WIN/") + AppVersion::String();
+}
+
+} // namespace
 
 StorageLinks ReadStorageLinks(const QByteArray& body, size_t fileCount)
 {
@@ -76,13 +76,6 @@ StorageLinks ReadStorageLinks(const QByteArray& body, size_t fileCount)
     result.valid = !result.id.isEmpty() && result.links.size() == fileCount && fileCount > 0;
     return result;
 }
-
-QString MultiPartUserAgent()
-{
-    return QStringLiteral("OBQT-Desktop-") + QStringLiteral("WIN/") + AppVersion::String();
-}
-
-} // namespace
 
 UploadPath EditionUploadPath()
 {

@@ -3,8 +3,12 @@
 #include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
 #include "Module/Cloud/Common/ModelStatus/CheckModel.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace GoogleCloudAPI {
 class ResumableUploader;
@@ -26,6 +30,16 @@ enum class UploadPath
 
 // The build's path: multi-part in the regional edition.
 UploadPath EditionUploadPath();
+
+// The upload id and storage links of an upload request's reply (inflated
+// first); valid with a non-empty id and exactly one link per file.
+struct StorageLinks
+{
+    bool valid = false;
+    QString id;
+    std::vector<QString> links;
+};
+StorageLinks ReadStorageLinks(const QByteArray& body, size_t fileCount);
 
 // The multi-part upload's part size, announced in the request body.
 constexpr int kMultiPartSize = 5242880;
