@@ -33,7 +33,8 @@ public:
     Generator& operator=(const Generator&) = delete;
 
     // Reports every outcome through the input's result callback (none at
-    // all when that is missing).
+    // all when that is missing). A second Start once the pipeline thread
+    // exists is refused with code 1.
     void Start(const GeneratorInput& input);
     // Any thread. Takes effect between stages (a running stage ends
     // first); also ends the checking stage's waits. Returns the previous

@@ -50,7 +50,10 @@ GeneratorResult GeneratorCargo::CodesResult() const
     return result;
 }
 
-Generator::Generator(UploadPath uploadPath) : m_uploadPath(uploadPath) {}
+Generator::Generator(UploadPath uploadPath) : m_uploadPath(uploadPath)
+{
+    RegisterGeneratorResultMetaType();
+}
 
 Generator::~Generator()
 {
@@ -67,13 +70,19 @@ bool Generator::Cancel()
 
 void Generator::Start(const GeneratorInput& input)
 {
+    GeneratorResult invalid;
+    invalid.code = static_cast<int>(GeneratorCode::invalidInputs);
+    // A generator runs once; a second start is refused, not run over the first.
+    if (m_thread.joinable()) {
+        if (input.resultCallback)
+            input.resultCallback(invalid);
+        return;
+    }
     m_running.store(true);
     m_cancel.store(false);
     m_stop.Reset();
     if (!input.sessionHandler || !input.engine || !input.tempFolder || !input.pollingDelegate ||
         !input.progressDelegate || !input.resultCallback) {
-        GeneratorResult invalid;
-        invalid.code = static_cast<int>(GeneratorCode::invalidInputs);
         if (input.resultCallback)
             input.resultCallback(invalid);
         m_running.store(false);

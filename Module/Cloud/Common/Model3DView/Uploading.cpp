@@ -82,13 +82,27 @@ UploadPath EditionUploadPath()
     return IsRegionalEdition() ? UploadPath::multiPart : UploadPath::storageLinks;
 }
 
+// The dialog may hold the observer while it tells it, after the stage has
+// unregistered it: the stage detaches itself first, and a cancel reaches it
+// only while it is attached.
 class Uploading::UploadCancelObserver : public IWaitingConnectionInteractorObserver
 {
 public:
     explicit UploadCancelObserver(Uploading* owner) : m_owner(owner) {}
-    void OnCanceled() override { m_owner->CancelMultiPart(); }
+    void OnCanceled() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_owner)
+            m_owner->CancelMultiPart();
+    }
+    void Detach()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_owner = nullptr;
+    }
 
 private:
+    std::mutex m_mutex;
     Uploading* m_owner;
 };
 
@@ -109,6 +123,7 @@ Uploading::Uploading(UploadPath path)
 Uploading::~Uploading()
 {
     CloudWaitingDialog::UnregisterCancelObserver(m_observer);
+    m_observer->Detach();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_multiPart.reset();

@@ -113,6 +113,20 @@ TEST_F(GeneratorTest, CancelBeforeStartIsIgnoredAndAPollingRefusalIsAPollingFail
     EXPECT_NE(m_outcome.threads[0], std::this_thread::get_id());
 }
 
+TEST_F(GeneratorTest, ASecondStartIsRefused)
+{
+    m_rig.polling->code = PollingUserCanceled;
+    Outcome second;
+    {
+        Generator generator(UploadPath::storageLinks);
+        generator.Start(m_rig.Input(m_outcome));
+        generator.Start(m_rig.Input(second));
+    }
+    EXPECT_EQ(m_outcome.Only().code, int(GeneratorCode::pollingFailed));
+    EXPECT_EQ(second.Only().code, int(GeneratorCode::invalidInputs));
+    EXPECT_EQ(second.threads[0], std::this_thread::get_id());
+}
+
 TEST_F(GeneratorTest, ARBoundaryFailuresArePollingFailures)
 {
     struct Case
