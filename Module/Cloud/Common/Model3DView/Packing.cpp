@@ -22,6 +22,11 @@ QByteArray PackFileProvider::GetData()
     return QByteArray(bytes.data(), int(bytes.size()));
 }
 
+int PackFileProvider::GetContentLength()
+{
+    return m_packer ? int(m_packer->GetEntrySize(m_entryName, m_partIndex)) : 0;
+}
+
 std::shared_ptr<vpack::IPacker> Generator::BuildPacker(const PackingInput& input,
                                                        const std::shared_ptr<vpack::ICompressedDataBank>& bank,
                                                        const std::shared_ptr<vstreams::ITempFolder>& tempFolder)

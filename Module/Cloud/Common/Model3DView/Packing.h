@@ -67,6 +67,8 @@ public:
     PackFileProvider(std::shared_ptr<vpack::IPacker> packer, std::string entryName, uint64_t partIndex,
                      UploadFileDescription description);
     QByteArray GetData() override;
+    // The part's size from the pack's index, without reading it.
+    int GetContentLength() override;
 
     const std::string& EntryName() const { return m_entryName; }
     uint64_t PartIndex() const { return m_partIndex; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Module/Cloud/Common/Model3DView/Polling.h"
+#include "Module/Cloud/Common/OrbError.h"
 #include "Module/Cloud/Common/UploadFileProvider.h"
 
 #include <QByteArray>
@@ -8,6 +9,8 @@
 #include <QJsonObject>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,13 @@ struct UploadingInput
     int previewHeight = 0;
     // The preview first, then every packed part in packing order.
     std::vector<std::shared_ptr<UploadFileProviderBase>> fileProviders;
+    // The uploading stage's own: progress 0..1, each file's outcome on the
+    // storage-links path, and the user whose token the requests carry.
+    std::function<void(double)> progress;
+    std::function<void(std::shared_ptr<UploadFileProviderBase>, uint64_t index, uint64_t count,
+                       const orbqApi::OrbError&)>
+        fileCallback;
+    SharedUserInfo user;
 
     // AR data and view both say AR.
     bool IsAROn() const;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "tests/support/LoopbackWebServer.h"
+#include "tests/support/MultiPartStore.h"
+#include "tests/support/StoragePeer.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace velmoratest {
+
+// The cloud as a 3D View upload meets it, on one loopback HTTPS server:
+// the upload request ("POST /api/files") answered with an upload id and
+// one fresh resumable storage session per file its JSON:API body lists,
+// the storage's upload protocols ("/upload/..."), the multi-part file
+// store ("/multipart/...", reading the files' sizes from the same body)
+// and scripted routes (model status, error reports) through Server().
+// Install points the process's cloud API and multi-part host here until
+// the peer ends.
+class ModelUploadPeer
+{
+public:
+    using Request = LoopbackWebServer::Request;
+    using Response = LoopbackWebServer::Response;
+
+    explicit ModelUploadPeer(QByteArray uploadId = "model-9");
+    ~ModelUploadPeer();
+    ModelUploadPeer(const ModelUploadPeer&) = delete;
+    ModelUploadPeer& operator=(const ModelUploadPeer&) = delete;
+
+    bool Start();
+    void Install();
+
+    LoopbackWebServer& Server() { return *m_server; }
+    StoragePeer& Storage() { return m_storage; }
+    MultiPartStore& MultiPart() { return m_multiPart; }
+
+    // The upload requests' JSON:API bodies received so far, oldest first.
+    std::vector<QJsonDocument> UploadBodies() const;
+    // The storage object names of the sessions handed out, in file order
+    // of the latest upload request.
+    QStringList LatestObjects() const;
+    // Requests whose method matches and whose path starts with the prefix.
+    std::vector<Request> RequestsTo(const QByteArray& method, const QByteArray& pathPrefix) const;
+
+private:
+    Response Answer(const Request& request);
+    Response UploadLinks(const Request& request);
+    Response MultiPartInitial(const Request& request);
+
+    const QByteArray m_uploadId;
+    StoragePeer m_storage;
+    MultiPartStore m_multiPart{"/multipart"};
+    mutable QMutex m_mutex;
+    std::vector<QByteArray> m_uploadBodies;
+    QStringList m_latestObjects;
+    int m_uploadRequests = 0;
+    std::unique_ptr<LoopbackWebServer> m_server; // last: its thread reads the rest
+    CloudEndpoints m_previous;
+    bool m_installed = false;
+};
+
+} // namespace velmoratest
