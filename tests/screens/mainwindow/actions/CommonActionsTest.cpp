@@ -19,6 +19,9 @@
 #include "screens/videoplayer/VexaVideoPlayerDialog.h"
 #include "screens/videosloader/VideosLoaderPresenter.h"
 #include "screens/view3d/Vexa3DViewDialog.h"
+#include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
+#include "formats/importedmodel/ImportedModelSession.h"
+#include "formats/session/handlers/SessionHandlerImpl.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
@@ -101,7 +104,10 @@ protected:
         RegService::Instance().SetCurrentUser(nullptr);
         UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false);
         ASSERT_TRUE(m_dir.isValid());
-        m_window = std::make_unique<Revidovuz>(nullptr);
+        const QString root = m_dir.filePath(QStringLiteral("storage"));
+        m_storage = std::make_shared<TemporaryStorage>([root] { return root; });
+        ASSERT_TRUE(m_storage->Create());
+        m_window = std::make_unique<Revidovuz>(m_storage);
         m_window->Ready();
         m_ui = m_window->Ui();
         m_actions = m_window->GetCommonActions();
@@ -138,6 +144,7 @@ protected:
     QString Path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
 
     QTemporaryDir m_dir;
+    std::shared_ptr<TemporaryStorage> m_storage;
     std::unique_ptr<Revidovuz> m_window;
     RevidovuzClass* m_ui = nullptr;
     CommonActions* m_actions = nullptr;
@@ -481,4 +488,81 @@ TEST_F(CommonActionsTest, SessionScreensSaveThroughTheSessionActions)
     }
 }
 
+// Stands for a screen that must save before the window may close.
+class PlaceholderScreen : public QObject
+{
+    Q_OBJECT
+signals:
+    void SignalSaveBeforeExit();
+    void SignalAcceptClosing();
+};
+
+TEST_F(CommonActionsTest, SaveBeforeExitClosesTheWindowOnlyOnceTheSessionIsWritten)
+{
+    // The first show opens the 3D View home mode.
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    // An imported model, the real road: warning, file dialog, import, the
+    // mesh result screen with the new session.
+    const QString obj = Path("tri.obj");
+    WriteFile(obj, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    auto* meshResult = GetModeScreen<VexaShowMeshDialog>(12);
+    ASSERT_TRUE(meshResult);
+    {
+        auto boxes = ScriptedBoxes::Install();
+        DialogScript files("QFileDialog", {ChooseFiles({obj})});
+        m_actions->Import3DModel(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return meshResult->GetSession() != nullptr; }, 20000));
+    }
+    ASSERT_EQ(GetCurrentViewModeId(), 18);
+    auto session = std::dynamic_pointer_cast<orbsession::SessionHandlerImpl>(meshResult->GetSession());
+    ASSERT_TRUE(session);
+
+    PlaceholderScreen screen;
+    m_actions->ConnectModeScreen(&screen);
+    auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+
+    // No file yet: the save-as naming is cancelled, nothing is accepted.
+    DialogScript naming("NameVXMView", {[](QWidget* dialog) { dialog->close(); }});
+    emit screen.SignalSaveBeforeExit();
+    QApplication::processEvents();
+    EXPECT_EQ(naming.StepsRun(), 1);
+    EXPECT_TRUE(m_window->isVisible());
+
+    // With a file the session is written here, and the window closes after
+    // the emitting call has returned, without asking.
+    const QString file = Path("Chair.vxm");
+    session->SetSessionPath(file);
+    // What the mesh result screen gives the session while it shows the
+    // model: the working mesh and a picture (no mesh view runs here).
+    auto imported = std::dynamic_pointer_cast<orbsession::ImportedModelHandler>(session);
+    ASSERT_TRUE(imported);
+    imported->GetSession()->SetWorkingMesh(imported->GetSession()->ImportedMesh());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    imported->GetSession()->SetPreview(picture);
+    imported->GetSession()->keepStoredPreview = true;
+    emit screen.SignalSaveBeforeExit();
+    {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.read(4), QByteArray("OVXM")) << "a session file";
+    }
+    EXPECT_TRUE(m_window->isVisible()) << "queued";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000));
+    EXPECT_TRUE(boxes->Texts().empty()) << "closed without the exit question";
+
+    // Once the session manager is released, closing is accepted at once.
+    ASSERT_TRUE(QFile::remove(file));
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    m_actions->GetSessionActions()->ReleaseSessionManager();
+    emit screen.SignalSaveBeforeExit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(boxes->Texts().empty());
+}
+
 } // namespace
+
+#include "CommonActionsTest.moc"
