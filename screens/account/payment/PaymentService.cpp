@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cmath>
 
 PlanData::PlanData(int planLevel)
     : kind(PlanKindFromLevel(planLevel))
@@ -38,7 +39,7 @@ float AmountOf(const QJsonValue& value)
 {
     bool ok = false;
     const float amount = value.toString().toFloat(&ok);
-    return ok ? amount : 0.0f;
+    return ok && std::isfinite(amount) ? amount : 0.0f;
 }
 
 bool IsOne(const QJsonObject& meta, const char* name)
@@ -116,11 +117,20 @@ std::vector<SharedPlanData> PaymentService::RequestPlans(bool clear)
         m_lastError = cloud::MakeLastError(reply, status);
         return m_plans;
     }
-    const QJsonObject document = QJsonDocument::fromJson(cloud::UncompressReply(reply)).object();
+    m_plans = ParsePlans(reply);
+    return m_plans;
+}
+
+std::vector<SharedPlanData> PaymentService::ParsePlans(const QByteArray& body)
+{
+    std::vector<SharedPlanData> plans;
+    const QJsonObject document = QJsonDocument::fromJson(cloud::UncompressReply(body)).object();
     for (const QJsonValue& entry : document.value(QStringLiteral("data")).toArray())
         if (SharedPlanData plan = ParsePlan(entry.toObject()))
-            m_plans.push_back(std::move(plan));
-    std::sort(m_plans.begin(), m_plans.end(),
-              [](const SharedPlanData& a, const SharedPlanData& b) { return a->monthAmount < b->monthAmount; });
-    return m_plans;
+            plans.push_back(std::move(plan));
+    // Amounts are finite (AmountOf), so the order is strict and weak.
+    std::sort(plans.begin(), plans.end(), [](const SharedPlanData& a, const SharedPlanData& b) {
+        return a->monthAmount < b->monthAmount;
+    });
+    return plans;
 }

@@ -29,6 +29,9 @@ public:
 
     orbqApi::OrbError GetLastError() const { return m_lastError; }
 
+    // The plans of a plans reply body (possibly compressed), smallest
+    // monthly amount first; none for a body that is not a plans document.
+    static std::vector<SharedPlanData> ParsePlans(const QByteArray& body);
     // One plan resource object: empty for a hidden plan or one without id
     // or alias.
     static SharedPlanData ParsePlan(const QJsonObject& plan);

@@ -53,6 +53,11 @@ TEST(PaymentServiceParsePlan, RecordsFromPlanObjects)
     EXPECT_FLOAT_EQ(free->monthAmount, 0.0f);
     EXPECT_FLOAT_EQ(free->price, 2.0f);
 
+    const SharedPlanData notANumber = PaymentService::ParsePlan(Object(
+        R"({"id":"n","attributes":{"alias":"n","subs":[{"name":"month","definition":{"amount":{"value":"nan"}}}]}})"));
+    ASSERT_TRUE(notANumber);
+    EXPECT_FLOAT_EQ(notANumber->monthAmount, 0.0f) << "plan lists are sorted by it";
+
     const std::pair<int, int> levels[] = {{-3, 0}, {9, 0}, {10, 1}, {49, 4}, {50, 5}, {1000, 5}};
     for (const auto& level : levels)
         EXPECT_EQ(PlanKindFromLevel(level.first), level.second) << level.first;
