@@ -1,5 +1,6 @@
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
 
+#include "widgets/dialogs/ChoiceFrame.h"
 #include "widgets/dialogs/DialogFlags.h"
 
 #include <QCoreApplication>
@@ -14,18 +15,6 @@ namespace {
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("ChooseExportWay", text);
-}
-
-QFrame* MakeChoice(QWidget* parent, const char* frameName, const char* text, QPushButton* button)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(frameName));
-    auto* layout = new QVBoxLayout(frame);
-    auto* label = new QLabel(Tr(text), frame);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    return frame;
 }
 
 } // namespace
@@ -49,8 +38,8 @@ ChooseExportView::ChooseExportView(QWidget* parent)
     title->setObjectName(QStringLiteral("lblTitle"));
     layout->addWidget(title);
     auto* choices = new QHBoxLayout;
-    choices->addWidget(MakeChoice(main, "frUpLeft", "#ExportPhotos", m_browseLeft));
-    choices->addWidget(MakeChoice(main, "frUpRight", "#ExportVideos", m_browseRight));
+    choices->addWidget(MakeChoiceFrame(main, QStringLiteral("frUpLeft"), Tr("#ExportPhotos"), m_browseLeft));
+    choices->addWidget(MakeChoiceFrame(main, QStringLiteral("frUpRight"), Tr("#ExportVideos"), m_browseRight));
     layout->addLayout(choices);
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
     SetContent(main);

@@ -142,10 +142,21 @@ void CommonActions::ConnectModeScreens()
     ConnectModeScreen(GetModeScreen<Vexa3DViewEditor>(kEditor3DViewComponent));
 
     if (auto* videoShift = GetModeScreen<VideoShiftPresenter>(kVideoShiftComponent)) {
-        SessionActions* session = m_sessionActions.get();
-        videoShift->SetSaveBeforeExitCallback([session] { session->OnSaveBeforeExit(); });
-        videoShift->SetSaveInAnotherThreadCallback([session] { session->OnClickSaveScanInAnotherThread(); });
-        videoShift->SetAcceptClosingCallback([session] { emit session->SignalAcceptClosing(); });
+        // The window clears these actions before its modes: a call that
+        // comes after them does nothing.
+        QPointer<SessionActions> session = m_sessionActions.get();
+        videoShift->SetSaveBeforeExitCallback([session] {
+            if (session)
+                session->OnSaveBeforeExit();
+        });
+        videoShift->SetSaveInAnotherThreadCallback([session] {
+            if (session)
+                session->OnClickSaveScanInAnotherThread();
+        });
+        videoShift->SetAcceptClosingCallback([session] {
+            if (session)
+                emit session->SignalAcceptClosing();
+        });
     }
     if (auto* recorder = GetModeScreen<mode3dview::Vexa3DViewDialog>(kView3DComponent))
         connect(recorder, &mode3dview::Vexa3DViewDialog::SignalReceiveFileName, this, &CommonActions::OnLoadOneVideo);

@@ -1,6 +1,7 @@
 #include "screens/showmesh/importway/ChooseImportWay.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "widgets/dialogs/ChoiceFrame.h"
 #include "widgets/dialogs/DialogFlags.h"
 
 #include <QCoreApplication>
@@ -15,19 +16,6 @@ namespace {
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("ChooseImportWay", text);
-}
-
-// One choice: its text above its browse button.
-QFrame* MakeChoice(QWidget* parent, const char* frameName, const char* text, QPushButton* button)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(frameName));
-    auto* layout = new QVBoxLayout(frame);
-    auto* label = new QLabel(Tr(text), frame);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    layout->addWidget(button, 0, Qt::AlignHCenter);
-    return frame;
 }
 
 } // namespace
@@ -51,8 +39,10 @@ ChooseImportWay::ChooseImportWay(QWidget* parent)
     title->setObjectName(QStringLiteral("lblTitle"));
     layout->addWidget(title);
     auto* choices = new QHBoxLayout;
-    choices->addWidget(MakeChoice(main, "frUpLeft", "Create a 3D view\n from images", m_browseLeft));
-    choices->addWidget(MakeChoice(main, "frUpRight", "Create a 3D view\n from OBJ or STL", m_browseRight));
+    choices->addWidget(
+        MakeChoiceFrame(main, QStringLiteral("frUpLeft"), Tr("Create a 3D view\n from images"), m_browseLeft));
+    choices->addWidget(
+        MakeChoiceFrame(main, QStringLiteral("frUpRight"), Tr("Create a 3D view\n from OBJ or STL"), m_browseRight));
     layout->addLayout(choices);
     auto* buttons = new QHBoxLayout;
     auto* description = new QLabel(Tr("#ImportFilesDescription"), main);
