@@ -472,6 +472,36 @@ TEST_F(CommonActionsTest, ARecordedVideoReachesTheLoaderAndTheVideoScreen)
     EXPECT_EQ(GetCurrentViewModeId(), 10);
 }
 
+TEST_F(CommonActionsTest, LoadingA3DViewListsTheVideosAndContinuesToTheVideoScreen)
+{
+    auto* videoScreen = GetModeScreen<VexaVideoPlayerDialog>(16);
+    ASSERT_TRUE(videoScreen);
+    VideosLoaderPresenter* loader = m_actions->VideoLoader();
+    {
+        // Cancelled: no list, no message.
+        auto boxes = ScriptedBoxes::Install();
+        DialogScript files("QFileDialog", {Reject});
+        Click(m_ui->btnLoad3DView);
+        EXPECT_EQ(files.StepsRun(), 1);
+        EXPECT_FALSE(loader->View()->isVisible());
+        EXPECT_TRUE(boxes->Texts().empty());
+    }
+    WriteFile(Path("turn 12.mp4"), "a");
+    WriteFile(Path("turn 3.mp4"), "b");
+    DialogScript files("QFileDialog", {ChooseFiles({Path("turn 12.mp4"), Path("turn 3.mp4")})});
+    Click(m_ui->btnLoad3DView);
+    ASSERT_TRUE(loader->View()->isVisible());
+    const QStringList ordered{Path("turn 3.mp4"), Path("turn 12.mp4")};
+    EXPECT_EQ(loader->View()->Files(), ordered);
+
+    loader->View()->ContinueButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 5000));
+    EXPECT_FALSE(loader->View()->isVisible());
+    auto handed = std::dynamic_pointer_cast<TransmittedVideoFilesContainer>(videoScreen->GetOpenedData());
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->files, ordered);
+}
+
 TEST_F(CommonActionsTest, SessionScreensSaveThroughTheSessionActions)
 {
     QObject* screens[] = {GetModeScreen<VexaShowMeshDialog>(12), GetModeScreen<VexaShowView>(18),
