@@ -1600,5 +1600,66 @@
         <source>#BackgroundUploaded</source>
         <translation>The background image has been uploaded.</translation>
     </message>
+    <message>
+        <source>#ImportMeshWarning</source>
+        <translation>Imported meshes are shown as they are: large or damaged files may take long or fail. Questions? Write to %1.</translation>
+    </message>
+    <message>
+        <source>#DoYouWantLogOut</source>
+        <translation>Do you want to sign out?</translation>
+    </message>
+    <message>
+        <source>#PlansNotAvailable</source>
+        <translation>The subscription plans are not available right now. Please try again later.</translation>
+    </message>
+    <message>
+        <source>#FileListEmpty</source>
+        <translation>The file list is empty.</translation>
+    </message>
+    <message>
+        <source>#CantOpenVideo</source>
+        <translation>The video could not be opened.</translation>
+    </message>
+    <message>
+        <source>#ChooseMeshFile</source>
+        <translation>Choose a mesh file</translation>
+    </message>
+    <message>
+        <source>#ChoosePhotos</source>
+        <translation>Choose photos</translation>
+    </message>
+    <message>
+        <source>#ImportPhotosHint</source>
+        <translation>Check the order of the photos</translation>
+    </message>
+    <message>
+        <source>reg_logout_from_revidovuz</source>
+        <translation>You have signed out.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseImportWay</name>
+    <message>
+        <source>#ImportFilesDescription</source>
+        <translation>Choose what the new 3D view is made from.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseExportWay</name>
+    <message>
+        <source>#ExportPhotos</source>
+        <translation>Photos of the 3D view</translation>
+    </message>
+    <message>
+        <source>#ExportVideos</source>
+        <translation>A video of the 3D view</translation>
+    </message>
+</context>
+<context>
+    <name>VideosLoader</name>
+    <message>
+        <source>#CheckVideosOrder</source>
+        <translation>Check the order of the videos</translation>
+    </message>
 </context>
 </TS>

@@ -2297,5 +2297,154 @@ setup and software.</source>
         <source>#BackgroundUploaded</source>
         <translation>Фоновое изображение загружено.</translation>
     </message>
+    <message>
+        <source>#ImportMeshWarning</source>
+        <translation>Импортированные модели показываются как есть: большие или повреждённые файлы могут открываться долго или не открыться. Вопросы? Напишите на %1.</translation>
+    </message>
+    <message>
+        <source>#DoYouWantLogOut</source>
+        <translation>Выйти из учётной записи?</translation>
+    </message>
+    <message>
+        <source>#PlansNotAvailable</source>
+        <translation>Тарифные планы сейчас недоступны. Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>#FileListEmpty</source>
+        <translation>Список файлов пуст.</translation>
+    </message>
+    <message>
+        <source>#CantOpenVideo</source>
+        <translation>Не удалось открыть видео.</translation>
+    </message>
+    <message>
+        <source>#ChooseMeshFile</source>
+        <translation>Выберите файл модели</translation>
+    </message>
+    <message>
+        <source>#ChoosePhotos</source>
+        <translation>Выберите фотографии</translation>
+    </message>
+    <message>
+        <source>#ImportPhotosHint</source>
+        <translation>Проверьте порядок фотографий</translation>
+    </message>
+    <message>
+        <source>reg_logout_from_revidovuz</source>
+        <translation>Вы вышли из учётной записи.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseImportWay</name>
+    <message>
+        <source>#ImportFilesDescription</source>
+        <translation>Выберите, из чего создать 3D-вид.</translation>
+    </message>
+    <message>
+        <source>Import Files</source>
+        <translation>Импорт файлов</translation>
+    </message>
+    <message>
+        <source>Browse files</source>
+        <translation>Выбрать файлы</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Create a 3D view
+ from images</source>
+        <translation>Создать 3D-вид
+ из изображений</translation>
+    </message>
+    <message>
+        <source>Create a 3D view
+ from OBJ or STL</source>
+        <translation>Создать 3D-вид
+ из OBJ или STL</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseExportWay</name>
+    <message>
+        <source>#ExportPhotos</source>
+        <translation>Фотографии 3D-вида</translation>
+    </message>
+    <message>
+        <source>#ExportVideos</source>
+        <translation>Видео 3D-вида</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Export photo</source>
+        <translation>Экспорт фото</translation>
+    </message>
+    <message>
+        <source>Export video</source>
+        <translation>Экспорт видео</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VideosLoader</name>
+    <message>
+        <source>#CheckVideosOrder</source>
+        <translation>Проверьте порядок видео</translation>
+    </message>
+</context>
+<context>
+    <name>FilesSortView</name>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaAccount</name>
+    <message>
+        <source>Account</source>
+        <translation>Учётная запись</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Data folders</source>
+        <translation>Папки данных</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>VexaHelp</name>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 </TS>

@@ -1,7 +1,24 @@
 #include "screens/account/SignInGate.h"
 
+#include "screens/account/SignInPresenter.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+
 SignInGate& SignInGate::Instance()
 {
     static SignInGate gate;
     return gate;
+}
+
+int SignInGate::EnsureSignedIn(QWidget* parent, bool firstOption, bool secondOption)
+{
+    if (State() == 0) {
+        VexaMessageBox question(QStringLiteral("Sign In"), QStringLiteral("#LoginToAccount"), nullptr);
+        if (ExecMessageBoxAccepted(&question)) {
+            SignInPresenter presenter(parent);
+            presenter.SetOptions(firstOption, secondOption);
+            presenter.Exec();
+        }
+    }
+    return State();
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+class QWidget;
+
 // Whether somebody is signed in: 0 while nobody is, non-zero (the user
 // kind) while a user is. Start-up sets it before its sign-in dialog.
 class SignInGate
@@ -11,6 +13,12 @@ public:
 
     int State() const { return m_state.load(); }
     void SetState(int state) { m_state.store(state); }
+
+    // Before a cloud feature, on the GUI thread: while nobody is signed in,
+    // asks "#LoginToAccount" (titled "Sign In") and, when that is accepted,
+    // runs the sign-in dialog with the parent and the two options. Answers
+    // the state afterwards: 0 when still nobody is signed in.
+    int EnsureSignedIn(QWidget* parent, bool firstOption, bool secondOption);
 
 private:
     SignInGate() = default;

@@ -1,5 +1,6 @@
 #include "screens/showmesh/VexaShowMeshDialog.h"
 
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "viewmodes/dialogs/ScreenPage.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 
@@ -48,4 +49,11 @@ std::shared_ptr<ISessionHandler> VexaShowMeshDialog::GetSession() const
 {
     auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;
+}
+
+void VexaShowMeshDialog::UploadModel(const QString& name)
+{
+    ++m_uploadRequests;
+    m_lastUploadName = name;
+    LogHub::Log(QStringLiteral("VexaShowMeshDialog | UploadModel ") + name, false);
 }

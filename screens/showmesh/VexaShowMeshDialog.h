@@ -31,8 +31,17 @@ public:
     void SetResultKind(int kind) { m_resultKind = kind; }
     int GetResultKind() const { return m_resultKind; }
 
+    // The main window's model upload. The cloud upload of the result is not
+    // part of this screen yet: the request is logged and its name kept.
+    void UploadModel(const QString& name);
+    // How many uploads were asked, and the last name given.
+    int UploadRequests() const { return m_uploadRequests; }
+    QString LastUploadName() const { return m_lastUploadName; }
+
 private:
     QPointer<QWidget> m_page;
     SharedTransmittedContainer m_data;
     int m_resultKind = 0;
+    int m_uploadRequests = 0;
+    QString m_lastUploadName;
 };

@@ -1,5 +1,6 @@
 #include "screens/showview/VexaShowView.h"
 
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
 #include "viewmodes/dialogs/ScreenPage.h"
@@ -82,4 +83,40 @@ bool VexaShowView::OnPhotoExportChosen(const PhotoExportChoice& choice)
             this, [this, succeeded] { emit SignalCompletePhotoExport(succeeded); }, Qt::QueuedConnection);
     };
     return m_photoExport->ExportAsync(std::move(params));
+}
+
+void VexaShowView::NoteRequest(const char* name)
+{
+    m_lastRequest = QLatin1String(name);
+    LogHub::Log(QStringLiteral("VexaShowView | ") + m_lastRequest, false);
+}
+
+void VexaShowView::StartUpload()
+{
+    NoteRequest("StartUpload");
+}
+
+void VexaShowView::ShareVideoToFacebook()
+{
+    NoteRequest("ShareVideoToFacebook");
+}
+
+void VexaShowView::ExportVideo()
+{
+    NoteRequest("ExportVideo");
+}
+
+void VexaShowView::ExportPhotos()
+{
+    NoteRequest("ExportPhotos");
+}
+
+void VexaShowView::ShowARFactoryDebug()
+{
+    NoteRequest("ShowARFactoryDebug");
+}
+
+void VexaShowView::ShowARFactory()
+{
+    NoteRequest("ShowARFactory");
 }

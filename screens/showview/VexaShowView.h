@@ -47,10 +47,28 @@ public:
     bool OnPhotoExportChosen(const PhotoExportChoice& choice);
     QProgressBar* ProgressDisplay() const { return m_progress; }
 
+    // What the player was last asked through its request slots (empty when
+    // nothing yet): "StartUpload", "ShareVideoToFacebook", ...
+    QString LastRequest() const { return m_lastRequest; }
+
+public slots:
+    // The main window's file-bar requests. The upload, sharing, video export
+    // and AR pieces of the player are not part of this build: each request
+    // is logged ("VexaShowView | " + its name) and kept as the last one.
+    void StartUpload();
+    void ShareVideoToFacebook();
+    void ExportVideo();
+    void ExportPhotos();
+    void ShowARFactoryDebug();
+    void ShowARFactory();
+
 signals:
     void SignalCompletePhotoExport(bool succeeded);
 
 private:
+    void NoteRequest(const char* name);
+
+    QString m_lastRequest;
     QPointer<QWidget> m_page;
     QProgressBar* m_progress;
     SharedTransmittedContainer m_data;

@@ -52,3 +52,8 @@ void mode3dview::Vexa3DViewDialog::ShowFirstLaunchMessages()
         LogHub::LogCString("Vexa3DViewDialog | no upload limits to show", false);
     }
 }
+
+void mode3dview::Vexa3DViewDialog::HandleFileReceived(const QString& path)
+{
+    LogHub::Log(path, false);
+}

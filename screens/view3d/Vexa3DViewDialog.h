@@ -34,6 +34,13 @@ public slots:
     // welcome, then the setting is cleared. The upload limits are noted once
     // per screen.
     void ShowFirstLaunchMessages();
+    // The main window's answer to SignalReceiveFileName, before it hands the
+    // video on: the path is logged and the screen is ready to record again.
+    void HandleFileReceived(const QString& path);
+
+signals:
+    // A recorded video's path; the main window passes it to the video loader.
+    void SignalReceiveFileName(const QString& path);
 
 private:
     QPointer<QWidget> m_page;

@@ -1,7 +1,10 @@
 #include "screens/account/logout/VexaLogout.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/RegService/RegService.h"
 #include "screens/account/SignInGate.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -63,11 +66,16 @@ void VexaLogout::SetAccountAction(QAction* action)
     Hold(State().accountAction, State().accountConnection, action, &QAction::triggered);
 }
 
-void VexaLogout::LogoutUser(bool)
+void VexaLogout::LogoutUser(bool quiet)
 {
     if (SignInGate::Instance().State() == 0)
         return;
+    RegService::Instance().SetCurrentUser(nullptr);
     SignInGate::Instance().SetState(0);
+    if (!quiet) {
+        VexaMessageBox box(QStringLiteral("reg_logout_from_revidovuz"), nullptr);
+        ExecMessageBox(&box);
+    }
     LogHub::LogCString("Logout succeeded", false);
 }
 

@@ -18,8 +18,9 @@ public:
     void SetSignInAction(QAction* action);
     void SetAccountAction(QAction* action);
 
-    // When somebody is signed in: nobody is any more, "Logout succeeded" is
-    // logged. Quiet is kept for the logout message the account screens show.
+    // When somebody is signed in: the current user is cleared, nobody is
+    // signed in any more, the logout message is shown unless quiet and
+    // "Logout succeeded" is logged. Nothing when nobody is signed in.
     void LogoutUser(bool quiet);
 
     // What the logon state holds now (null when released).

@@ -1,16 +1,37 @@
 #include "screens/mainwindow/actions/CommonActions.h"
 
 #include "GUI/ui/RevidovuzClass.h"
+#include "Sources/Mesh/Import/Service/ImportService.h"
+#include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "screens/batch/importphotos/ImportPhotosPresenter.h"
+#include "screens/cropview/VexaCropView.h"
+#include "screens/editor3dview/Vexa3DViewEditor.h"
 #include "screens/mainwindow/actions/SessionActions.h"
-#include "screens/developer/VexaDeveloper.h"
+#include "screens/showmesh/VexaShowMeshDialog.h"
+#include "screens/showview/VexaShowView.h"
+#include "screens/videoplayer/VexaVideoPlayerDialog.h"
+#include "screens/videoshift/VideoShiftPresenter.h"
+#include "screens/view3d/Vexa3DViewDialog.h"
+#include "screens/videosloader/VideosLoaderPresenter.h"
+#include "viewmodes/host/IVexaToolBar.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
+#include "viewmodes/modes/ModePrototype.h"
 
 #include <QPushButton>
 #include <QToolButton>
 
 namespace {
+
+// Component ids of the screens whose requests the actions route.
+constexpr int kShowMeshComponent = 12;
+constexpr int kVideoPlayerComponent = 16;
+constexpr int kEditor3DViewComponent = 17;
+constexpr int kShowViewComponent = 18;
+constexpr int kCropViewComponent = 19;
+constexpr int kView3DComponent = 20;
+constexpr int kVideoShiftComponent = 24;
 
 // Console commands that act on the view modes.
 void RegisterModeCommands(VexaDeveloper& console)
@@ -25,31 +46,37 @@ void RegisterModeCommands(VexaDeveloper& console)
     });
 }
 
+template <class Button, class Receiver, class Slot>
+void ConnectClicked(Button* button, Receiver* receiver, Slot slot)
+{
+    if (button)
+        QObject::connect(button, &QAbstractButton::clicked, receiver, slot);
+}
+
 } // namespace
 
-CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::shared_ptr<TemporaryStorage> startupObject)
+CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::shared_ptr<TemporaryStorage> startupObject,
+                             std::shared_ptr<IVexaToolBar> leftToolBar)
     : m_form(form)
     , m_mainWindow(mainWindow)
+    , m_sessionActions(std::make_unique<SessionActions>(mainWindow, startupObject))
+    , m_importService(std::make_unique<ImportService>())
     , m_startupObject(std::move(startupObject))
-    , m_sessionActions(std::make_unique<SessionActions>(mainWindow, m_startupObject))
+    , m_leftToolBar(std::move(leftToolBar))
 {
+    m_importService->Create();
+    m_photoImport = std::make_unique<ImportPhotosPresenter>(m_startupObject, MainWidget());
+    m_videoLoader = std::make_unique<VideosLoaderPresenter>(m_startupObject, MainWidget());
+
     if (m_form) {
-        if (m_form->btnSave)
-            connect(m_form->btnSave, &QAbstractButton::clicked, m_sessionActions.get(),
-                    &SessionActions::OnClickSaveScanInAnotherThread);
-        if (m_form->btnSaveAs)
-            connect(m_form->btnSaveAs, &QAbstractButton::clicked, m_sessionActions.get(),
-                    &SessionActions::OnClickSaveAsScanInAnotherThread);
-        if (m_form->btnExit && mainWindow)
-            connect(m_form->btnExit, SIGNAL(clicked()), mainWindow, SLOT(OnClickDoQuit()));
-        if (m_form->btnBack)
-            connect(m_form->btnBack, &QAbstractButton::clicked, this, &CommonActions::OpenMainWindow);
-        if (m_form->btnDev)
-            connect(m_form->btnDev, &QAbstractButton::clicked, this, &CommonActions::OnClickDeveloper);
+        ConnectClicked(m_form->btnSave, m_sessionActions.get(), &SessionActions::OnClickSaveScanInAnotherThread);
+        ConnectClicked(m_form->btnSaveAs, m_sessionActions.get(), &SessionActions::OnClickSaveAsScanInAnotherThread);
+        ConnectButtons();
     }
+    ConnectModeScreens();
 
     if (Settings::IsDeveloperMode()) {
-        m_developer = new VexaDeveloper(mainWindow);
+        m_developer = new VexaDeveloper(MainWidget());
         RegisterModeCommands(*m_developer);
     }
     SetDeveloperConsoleForModes(m_developer);
@@ -63,7 +90,76 @@ CommonActions::~CommonActions()
         SetDeveloperConsoleForModes(nullptr);
         delete m_developer.data();
     }
+    m_videoLoader.reset();
+    m_photoImport.reset();
     m_startupObject.reset();
+    m_importService->Destroy();
+    m_importService.reset();
+    m_sessionActions.reset();
+}
+
+void CommonActions::ConnectButtons()
+{
+    if (m_form->btnExit && m_mainWindow)
+        connect(m_form->btnExit, SIGNAL(clicked()), m_mainWindow, SLOT(OnClickDoQuit()));
+    ConnectClicked(m_form->btnBack, this, &CommonActions::OpenMainWindow);
+    ConnectClicked(m_form->btnOpen, this, &CommonActions::OnClickOpenScan);
+    ConnectClicked(m_form->btnBatch, this, &CommonActions::OnClickBatch);
+    ConnectClicked(m_form->btnCloud, this, &CommonActions::OnClickCloud);
+    ConnectClicked(m_form->btnUpload, this, &CommonActions::OnClickUploadScan);
+    ConnectClicked(m_form->btnExportCommon, this, &CommonActions::OnClickExport);
+    ConnectClicked(m_form->btnLoad3DView, this, &CommonActions::OnClickLoad3DView);
+    ConnectClicked(m_form->btnImportFiles, this, &CommonActions::OnClickImportFiles);
+    if (IsRegionalEdition())
+        ConnectClicked(m_form->btnAccount, this, &CommonActions::OnClickAccountForRu);
+    else
+        ConnectClicked(m_form->btnAccount, this, &CommonActions::OnClickAccount);
+    ConnectClicked(m_form->btnSettings, this, &CommonActions::OnClickCommonSettings);
+    ConnectClicked(m_form->btnHelp, this, &CommonActions::OnClickHelp);
+    ConnectClicked(m_form->btnDev, this, &CommonActions::OnClickDeveloper);
+    ConnectClicked(m_form->btnARDebug, this, &CommonActions::OnClickARDebug);
+    ConnectClicked(m_form->btnARFactory, this, &CommonActions::OnClickARFactory);
+}
+
+void CommonActions::ConnectModeScreens()
+{
+    if (auto* showMesh = GetModeScreen<VexaShowMeshDialog>(kShowMeshComponent)) {
+        ConnectModeScreen(showMesh);
+        connect(this, &CommonActions::Upload3DModel, showMesh,
+                [showMesh](const QString& name) { showMesh->UploadModel(name); });
+    }
+    if (auto* showView = GetModeScreen<VexaShowView>(kShowViewComponent)) {
+        ConnectModeScreen(showView);
+        connect(this, &CommonActions::Upload3DView, showView, &VexaShowView::StartUpload);
+        connect(this, &CommonActions::UploadToFacebook, showView, &VexaShowView::ShareVideoToFacebook);
+        connect(this, &CommonActions::SignalExportVideo, showView, &VexaShowView::ExportVideo);
+        connect(this, &CommonActions::SignalExportPhoto, showView, &VexaShowView::ExportPhotos);
+        connect(this, &CommonActions::SignalShowARDebug, showView, &VexaShowView::ShowARFactoryDebug);
+        connect(this, &CommonActions::SignalShowARFactory, showView, &VexaShowView::ShowARFactory);
+    }
+    ConnectModeScreen(GetModeScreen<VexaVideoPlayerDialog>(kVideoPlayerComponent));
+    ConnectModeScreen(GetModeScreen<VexaCropView>(kCropViewComponent));
+    ConnectModeScreen(GetModeScreen<Vexa3DViewEditor>(kEditor3DViewComponent));
+
+    if (auto* videoShift = GetModeScreen<VideoShiftPresenter>(kVideoShiftComponent)) {
+        // The window clears these actions before its modes: a call that
+        // comes after them does nothing.
+        QPointer<SessionActions> session = m_sessionActions.get();
+        videoShift->SetSaveBeforeExitCallback([session] {
+            if (session)
+                session->OnSaveBeforeExit();
+        });
+        videoShift->SetSaveInAnotherThreadCallback([session] {
+            if (session)
+                session->OnClickSaveScanInAnotherThread();
+        });
+        videoShift->SetAcceptClosingCallback([session] {
+            if (session)
+                emit session->SignalAcceptClosing();
+        });
+    }
+    if (auto* recorder = GetModeScreen<mode3dview::Vexa3DViewDialog>(kView3DComponent))
+        connect(recorder, &mode3dview::Vexa3DViewDialog::SignalReceiveFileName, this, &CommonActions::OnLoadOneVideo);
 }
 
 void CommonActions::ConnectModeScreen(QObject* screen)
@@ -72,7 +168,7 @@ void CommonActions::ConnectModeScreen(QObject* screen)
         return;
     // By name: every screen's dialog base declares these signals.
     connect(screen, SIGNAL(SignalSaveInAnotherThread()), m_sessionActions.get(),
-            SLOT(OnClickSaveScanInAnotherThread()));
+            SLOT(OnClickSaveScanInAnotherThread()), Qt::DirectConnection);
     // Direct: the save runs in the emitting call, before the screen goes on.
     connect(screen, SIGNAL(SignalSaveBeforeExit()), m_sessionActions.get(), SLOT(OnSaveBeforeExit()),
             Qt::DirectConnection);
@@ -80,15 +176,13 @@ void CommonActions::ConnectModeScreen(QObject* screen)
         connect(screen, SIGNAL(SignalAcceptClosing()), m_mainWindow, SLOT(AcceptClosing()), Qt::QueuedConnection);
 }
 
-void CommonActions::OpenMainWindow()
+QWidget* CommonActions::MainWidget() const
 {
-    LogHub::LogCString("->> OpenMainWindow", false);
-    SwitchViewMode(0);
-    LogHub::LogCString("<<- OpenMainWindow", false);
+    return qobject_cast<QWidget*>(m_mainWindow.data());
 }
 
-void CommonActions::OnClickDeveloper()
+void CommonActions::SetLeftToolBarEnabled(bool enabled) const
 {
-    if (m_developer)
-        m_developer->RunCommand();
+    if (m_leftToolBar)
+        m_leftToolBar->SetEnabled(enabled);
 }

@@ -107,7 +107,7 @@ void MainWindow::PrepareMainWindow(RevidovuzClass* form)
     CreateFileExporter(std::make_unique<FileExporter>(mLeftToolBar->GetChild(2)));
 
     mCommonActions.reset();
-    mCommonActions = std::make_unique<CommonActions>(ui, this, mStartupObject);
+    mCommonActions = std::make_unique<CommonActions>(ui, this, mStartupObject, mLeftToolBar);
 
     mLogView = ui->mainInfoView;
     if (mLogView)

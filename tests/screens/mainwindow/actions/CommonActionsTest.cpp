@@ -1,0 +1,598 @@
+#include "screens/mainwindow/actions/CommonActions.h"
+#include "screens/mainwindow/actions/SessionActions.h"
+
+#include "GUI/ui/RevidovuzClass.h"
+#include "Sources/Utils/Languages/Edition.h"
+#include "Sources/Utils/Languages/LanguageManager.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
+#include "screens/account/SignInGate.h"
+#include "screens/batch/importphotos/ImportPhotosPresenter.h"
+#include "screens/exportdialog/chooseexport/ChooseExportView.h"
+#include "screens/mainwindow/toolbar/VexaToolBar.h"
+#include "screens/mainwindow/window/Revidovuz.h"
+#include "screens/showmesh/VexaShowMeshDialog.h"
+#include "screens/showmesh/importway/ChooseImportWay.h"
+#include "screens/showview/VexaShowView.h"
+#include "screens/videoplayer/VexaVideoPlayerDialog.h"
+#include "screens/videosloader/VideosLoaderPresenter.h"
+#include "screens/view3d/Vexa3DViewDialog.h"
+#include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
+#include "formats/importedmodel/ImportedModelSession.h"
+#include "formats/session/handlers/SessionHandlerImpl.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/CloudPeer.h"
+#include "tests/support/QtPrinters.h"
+#include "viewmodes/core/ModeHistory.h"
+#include "viewmodes/manager/ViewModeManager.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
+#include "viewmodes/modes/ModePrototype.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Before anything asks for a standard path.
+velmoratest::SandboxHome g_home;
+
+QStringList g_lines;
+void OnLine(const QString& text, bool)
+{
+    g_lines.append(text);
+}
+
+using screentest::BoxAnswer;
+using screentest::DialogScript;
+using screentest::ScriptedBoxes;
+
+// Picks the file in an open-file dialog and accepts it.
+DialogScript::Step ChooseFiles(QStringList paths)
+{
+    return [paths](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_TRUE(dialog);
+        dialog->setDirectory(QFileInfo(paths.first()).absolutePath());
+        QStringList quoted;
+        for (const QString& path : paths)
+            quoted.append(QStringLiteral("\"%1\"").arg(QFileInfo(path).fileName()));
+        dialog->selectFile(quoted.join(QLatin1Char(' ')));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+void Reject(QWidget* dialog)
+{
+    static_cast<QDialog*>(dialog)->reject();
+}
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The whole main window with every mode and its screens, as the program
+// builds it; the actions are the window's own.
+class CommonActionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static bool added = false;
+        if (!added)
+            LogHub::AddLogListener(OnLine);
+        added = true;
+        ModeHistory::Global().Reset();
+        GeneralParams& general = Settings::General();
+        general.DeveloperMode = false;
+        general.MultiCameraMode = false;
+        SignInGate::Instance().SetState(0);
+        RegService::Instance().SetCurrentUser(nullptr);
+        UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false);
+        ASSERT_TRUE(m_dir.isValid());
+        const QString root = m_dir.filePath(QStringLiteral("storage"));
+        m_storage = std::make_shared<TemporaryStorage>([root] { return root; });
+        ASSERT_TRUE(m_storage->Create());
+        m_window = std::make_unique<Revidovuz>(m_storage);
+        m_window->Ready();
+        m_ui = m_window->Ui();
+        m_actions = m_window->GetCommonActions();
+        ASSERT_TRUE(m_actions);
+        g_lines.clear();
+    }
+    void TearDown() override
+    {
+        QApplication::processEvents();
+        m_window->Clear();
+        m_window.reset();
+        ModeHistory::Global().Reset();
+        SignInGate::Instance().SetState(0);
+        RegService::Instance().SetCurrentUser(nullptr);
+        Settings::General().DeveloperMode = false;
+    }
+
+    static void SignIn()
+    {
+        auto user = std::make_shared<UserInfo>();
+        user->username = QStringLiteral("operator");
+        user->jwt = QStringLiteral("token-1");
+        RegService::Instance().SetCurrentUser(user);
+        SignInGate::Instance().SetState(1);
+    }
+    // The mode the actions see as current, without opening its screen.
+    static void Current(int viewId) { ModeHistory::Global().Reset({0, viewId}); }
+    static void Click(QAbstractButton* button)
+    {
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        button->click();
+    }
+    QString Path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<TemporaryStorage> m_storage;
+    std::unique_ptr<Revidovuz> m_window;
+    RevidovuzClass* m_ui = nullptr;
+    CommonActions* m_actions = nullptr;
+};
+
+TEST_F(CommonActionsTest, UploadGoesToThePlayerOrTheMeshResultOnlyWhenSignedIn)
+{
+    auto* player = GetModeScreen<VexaShowView>(18);
+    auto* meshResult = GetModeScreen<VexaShowMeshDialog>(12);
+    ASSERT_TRUE(player && meshResult);
+    struct Row
+    {
+        int viewId;
+        bool signedIn;
+        int views;
+        int models;
+    };
+    const Row rows[] = {{12, true, 1, 0}, {34, true, 1, 0}, {8, true, 0, 1},
+                        {12, false, 0, 0}, {34, false, 0, 0}, {8, false, 0, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.viewId) + (row.signedIn ? " signed in" : " not signed in"));
+        SignInGate::Instance().SetState(row.signedIn ? 1 : 0);
+        Current(row.viewId);
+        m_ui->btnMeasurementsSM->setCheckable(true);
+        m_ui->btnMeasurementsSM->setChecked(true);
+        QSignalSpy views(m_actions, &CommonActions::Upload3DView);
+        QSignalSpy models(m_actions, &CommonActions::Upload3DModel);
+        const int modelUploads = meshResult->UploadRequests();
+        auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+        bool disabledWhileAsking = false;
+        boxes->SetBeforeAnswer([&] { disabledWhileAsking = !m_ui->btnUpload->isEnabled(); });
+
+        Click(m_ui->btnUpload);
+
+        EXPECT_EQ(views.count(), row.views);
+        EXPECT_EQ(models.count(), row.models);
+        if (row.models) {
+            EXPECT_EQ(models.first().first().toString(), QString());
+        }
+        EXPECT_EQ(meshResult->UploadRequests() - modelUploads, row.models);
+        EXPECT_TRUE(m_ui->btnUpload->isEnabled());
+        EXPECT_EQ(m_ui->btnMeasurementsSM->isChecked(), !row.signedIn);
+        if (!row.signedIn) {
+            EXPECT_EQ(boxes->Texts().size(), 1u) << "the sign-in question";
+            EXPECT_TRUE(disabledWhileAsking);
+        }
+    }
+    EXPECT_EQ(player->LastRequest(), QStringLiteral("StartUpload"));
+}
+
+TEST_F(CommonActionsTest, NavigationButtonsSwitchModes)
+{
+    const std::pair<QAbstractButton*, int> rows[] = {{m_ui->btnBatch, 37}, {m_ui->btnBack, 0}};
+    for (const auto& row : rows) {
+        Current(15);
+        Click(row.first);
+        QApplication::processEvents();
+        EXPECT_EQ(GetCurrentViewModeId(), row.second) << row.first->objectName().toStdString();
+    }
+    // The local browser is asked to open; with no saved scan it says so and
+    // the studio stays.
+    auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+    Current(15);
+    Click(m_ui->btnOpen);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes->Texts(), std::vector<QString>{QStringLiteral("#VexaBrowserNoSavedScans")});
+}
+
+TEST_F(CommonActionsTest, CloudOpensTheBrowserWhenSignedInElseUnchecksItsButton)
+{
+    m_ui->btnCloud->setCheckable(true);
+    Current(15);
+    {
+        auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+        m_ui->btnCloud->setChecked(false);
+        Click(m_ui->btnCloud);
+        EXPECT_FALSE(m_ui->btnCloud->isChecked());
+        EXPECT_EQ(GetCurrentViewModeId(), 15);
+        EXPECT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_FALSE(g_lines.contains(QStringLiteral("<<- OnClickCloud")));
+    }
+    SignIn();
+    Click(m_ui->btnCloud);
+    QApplication::processEvents();
+    EXPECT_EQ(GetCurrentViewModeId(), 36);
+    EXPECT_TRUE(g_lines.contains(QStringLiteral("<<- OnClickCloud")));
+}
+
+TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItClosed)
+{
+    auto* player = GetModeScreen<VexaShowView>(18);
+    ASSERT_TRUE(player);
+    SignIn();
+    struct Row
+    {
+        const char* button;
+        int photos;
+        int videos;
+        const char* request;
+    };
+    const Row rows[] = {{"Export photo", 1, 0, "ExportPhotos"}, {"Export video", 0, 1, "ExportVideo"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        QSignalSpy photos(m_actions, &CommonActions::SignalExportPhoto);
+        QSignalSpy videos(m_actions, &CommonActions::SignalExportVideo);
+        int emittedInsideChooser = -1;
+        DialogScript chooser("ChooseExportView", {[&](QWidget* widget) {
+                                 auto* view = static_cast<ChooseExportView*>(widget);
+                                 QPushButton* button =
+                                     view->PhotoButton()->text() == QLatin1String(row.button) ? view->PhotoButton()
+                                                                                              : view->VideoButton();
+                                 ASSERT_EQ(button->text(), QLatin1String(row.button));
+                                 button->click();
+                                 emittedInsideChooser = photos.count() + videos.count();
+                             }});
+        Click(m_ui->btnExportCommon);
+        EXPECT_EQ(chooser.StepsRun(), 1);
+        EXPECT_EQ(emittedInsideChooser, 0) << "queued: nothing before the chooser has returned";
+        QApplication::processEvents();
+        EXPECT_EQ(photos.count(), row.photos);
+        EXPECT_EQ(videos.count(), row.videos);
+        EXPECT_EQ(player->LastRequest(), QLatin1String(row.request));
+    }
+
+    // Without sign-in no chooser opens.
+    SignInGate::Instance().SetState(0);
+    auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+    DialogScript chooser("ChooseExportView", {Reject});
+    Click(m_ui->btnExportCommon);
+    QApplication::processEvents();
+    EXPECT_EQ(chooser.StepsRun(), 0);
+    EXPECT_EQ(boxes->Texts().size(), 1u);
+}
+
+TEST_F(CommonActionsTest, TheMeshWarningWithItsSupportLinkComesBeforeTheFileDialog)
+{
+    ASSERT_TRUE(LanguageManager::Instance()->SetLanguage(QStringLiteral("ru"), false));
+    auto boxes = ScriptedBoxes::Install();
+    size_t boxesBeforeDialog = 0;
+    DialogScript importWay("ChooseImportWay", {[](QWidget* widget) {
+                               static_cast<ChooseImportWay*>(widget)->MeshButton()->click();
+                           }});
+    DialogScript files("QFileDialog", {[&](QWidget* dialog) {
+                           boxesBeforeDialog = boxes->Texts().size();
+                           Reject(dialog);
+                       }});
+    Click(m_ui->btnImportFiles);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files.StepsRun() == 1; }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(boxesBeforeDialog, 1u);
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_TRUE(boxes->Texts()[0].contains(
+        QStringLiteral("<a href=\"mailto:support@velmora.example\">support@velmora.example</a>")))
+        << boxes->Texts()[0].toStdString();
+    const QStringList order{QStringLiteral("->> OnClickImportFiles"), QStringLiteral("<<- OnClickImportFiles"),
+                            QStringLiteral("->> OnClickImport3DModel"),
+                            QStringLiteral("->> CommonActions | Import3DModel"),
+                            QStringLiteral("<<- CommonActions | Import3DModel"),
+                            QStringLiteral("<<- OnClickImport3DModel")};
+    int at = 0;
+    for (const QString& line : order) {
+        at = g_lines.indexOf(line, at);
+        ASSERT_GE(at, 0) << line.toStdString();
+    }
+}
+
+TEST_F(CommonActionsTest, ChosenPhotosAreListedInNaturalOrder)
+{
+    WriteFile(Path("p10.jpg"), "x");
+    WriteFile(Path("p2.jpg"), "x");
+    DialogScript importWay("ChooseImportWay", {[](QWidget* widget) {
+                               static_cast<ChooseImportWay*>(widget)->PhotosButton()->click();
+                           }});
+    DialogScript files("QFileDialog", {ChooseFiles({Path("p10.jpg"), Path("p2.jpg")})});
+    Click(m_ui->btnImportFiles);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files.StepsRun() == 1; }, 10000));
+    QApplication::processEvents();
+    ImportPhotosPresenter* photos = m_actions->PhotoImport();
+    EXPECT_EQ(photos->Photos(), QStringList({Path("p2.jpg"), Path("p10.jpg")}));
+    EXPECT_TRUE(photos->View()->isVisible());
+    EXPECT_EQ(photos->View()->Files(), photos->Photos());
+    photos->View()->hide();
+}
+
+TEST_F(CommonActionsTest, ARButtonsReachThePlayerTheFactoryOnlyWhenSignedIn)
+{
+    auto* player = GetModeScreen<VexaShowView>(18);
+    ASSERT_TRUE(player);
+    Click(m_ui->btnARDebug);
+    EXPECT_EQ(player->LastRequest(), QStringLiteral("ShowARFactoryDebug"));
+    {
+        auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+        Click(m_ui->btnARFactory);
+        EXPECT_EQ(player->LastRequest(), QStringLiteral("ShowARFactoryDebug"));
+    }
+    SignIn();
+    Click(m_ui->btnARFactory);
+    EXPECT_EQ(player->LastRequest(), QStringLiteral("ShowARFactory"));
+}
+
+TEST_F(CommonActionsTest, WithoutDeveloperModeThereIsNoConsole)
+{
+    EXPECT_EQ(m_actions->DeveloperConsole(), nullptr);
+    EXPECT_EQ(GetViewModeManager()->GetCommonInfo()->developerConsole, nullptr);
+    const int before = QApplication::topLevelWidgets().size();
+    emit m_ui->btnDev->clicked();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+
+    m_window->Clear();
+    m_window.reset();
+    Settings::General().DeveloperMode = true;
+    m_window = std::make_unique<Revidovuz>(nullptr);
+    ASSERT_TRUE(m_window->GetCommonActions()->DeveloperConsole());
+    EXPECT_EQ(GetViewModeManager()->GetCommonInfo()->developerConsole, m_window->GetCommonActions()->DeveloperConsole());
+}
+
+TEST_F(CommonActionsTest, RegionalAccountButtonAsksBeforeSigningOut)
+{
+    SignIn();
+    m_ui->btnAccount->setChecked(true);
+    bool barDisabledWhileAsking = false;
+    {
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::Second});
+        boxes->SetBeforeAnswer([&] { barDisabledWhileAsking = !m_window->LeftToolBar()->GetWidget()->isEnabled(); });
+        m_actions->OnClickAccountForRu();
+        ASSERT_EQ(boxes->Texts().size(), 1u);
+    }
+    EXPECT_TRUE(barDisabledWhileAsking);
+    EXPECT_NE(SignInGate::Instance().State(), 0);
+    EXPECT_TRUE(RegService::Instance().GetCurrentUser());
+    EXPECT_TRUE(m_ui->btnAccount->isEnabled());
+    EXPECT_FALSE(m_ui->btnAccount->isChecked());
+    EXPECT_TRUE(m_window->LeftToolBar()->GetWidget()->isEnabled());
+
+    // Yes signs out and says so.
+    auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::First});
+    m_actions->OnClickAccountForRu();
+    EXPECT_EQ(SignInGate::Instance().State(), 0);
+    EXPECT_FALSE(RegService::Instance().GetCurrentUser());
+    EXPECT_EQ(boxes->Texts().size(), 2u) << "the question and the logout message";
+    EXPECT_TRUE(g_lines.contains(QStringLiteral("Logout succeeded")));
+}
+
+TEST_F(CommonActionsTest, TheAccountButtonRunsTheEditionsHandler)
+{
+    auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+    Click(m_ui->btnAccount);
+    const QString handler = IsRegionalEdition() ? QStringLiteral("->> OnClickAccountForRu")
+                                                : QStringLiteral("->> OnClickAccount");
+    EXPECT_TRUE(g_lines.contains(handler));
+    EXPECT_TRUE(m_ui->btnAccount->isEnabled());
+}
+
+TEST_F(CommonActionsTest, WorldAccountButtonNeedsPlansBeforeTheAccountScreen)
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    velmoratest::CloudPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    SignIn();
+    peer.Server().Script("GET", "/api/payments/plans", velmoratest::CloudPeer::Json(200, R"({"data":[]})"));
+    {
+        auto boxes = ScriptedBoxes::Install();
+        m_ui->btnAccount->setChecked(true);
+        m_actions->OnClickAccount();
+        ASSERT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_EQ(boxes->Texts()[0], QStringLiteral("#PlansNotAvailable"));
+        EXPECT_FALSE(g_lines.contains(QStringLiteral("<<- OnClickAccount")));
+        EXPECT_FALSE(m_ui->btnAccount->isChecked());
+        EXPECT_TRUE(m_window->LeftToolBar()->GetWidget()->isEnabled());
+    }
+    peer.Server().Script(
+        "GET", "/api/payments/plans",
+        velmoratest::CloudPeer::Json(200, R"({"data":[{"id":"pro","attributes":{"alias":"pro","title":"Pro"}}]})"));
+    bool barDisabledInScreen = false;
+    DialogScript account("VexaAccount", {[&](QWidget* dialog) {
+                             barDisabledInScreen = !m_window->LeftToolBar()->GetWidget()->isEnabled();
+                             static_cast<QDialog*>(dialog)->accept();
+                         }});
+    m_ui->btnAccount->setChecked(true);
+    m_actions->OnClickAccount();
+    EXPECT_EQ(account.StepsRun(), 1);
+    EXPECT_TRUE(barDisabledInScreen);
+    EXPECT_FALSE(m_ui->btnAccount->isChecked());
+    EXPECT_TRUE(m_ui->btnAccount->isEnabled());
+    EXPECT_TRUE(g_lines.contains(QStringLiteral("<<- OnClickAccount")));
+}
+
+TEST_F(CommonActionsTest, SettingsAndHelpAreUncheckedAfterTheirDialogs)
+{
+    const std::pair<QAbstractButton*, const char*> rows[] = {{m_ui->btnSettings, "VexaSettings"},
+                                                             {m_ui->btnHelp, "VexaHelp"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.second);
+        DialogScript dialog(row.second, {Reject});
+        row.first->setEnabled(true);
+        Click(row.first);
+        EXPECT_EQ(dialog.StepsRun(), 1);
+        EXPECT_TRUE(row.first->isCheckable());
+        EXPECT_FALSE(row.first->isChecked());
+    }
+}
+
+TEST_F(CommonActionsTest, ARecordedVideoReachesTheLoaderAndTheVideoScreen)
+{
+    auto* recorder = GetModeScreen<mode3dview::Vexa3DViewDialog>(20);
+    auto* videoScreen = GetModeScreen<VexaVideoPlayerDialog>(16);
+    ASSERT_TRUE(recorder && videoScreen);
+    const QString video = Path("take 1.mp4");
+    WriteFile(video, "not decoded here");
+    emit recorder->SignalReceiveFileName(video);
+    EXPECT_TRUE(g_lines.contains(video)) << "the recording screen was told";
+    EXPECT_EQ(m_actions->VideoLoader()->Files(), QStringList(video));
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 5000));
+    auto files = std::dynamic_pointer_cast<TransmittedVideoFilesContainer>(videoScreen->GetOpenedData());
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->files, QStringList(video));
+
+    // A video that cannot be read stays with the loader.
+    auto boxes = ScriptedBoxes::Install();
+    emit recorder->SignalReceiveFileName(Path("gone.mp4"));
+    QApplication::processEvents();
+    EXPECT_EQ(boxes->Texts(), std::vector<QString>{QStringLiteral("#CantOpenVideo")});
+    EXPECT_EQ(GetCurrentViewModeId(), 10);
+}
+
+TEST_F(CommonActionsTest, LoadingA3DViewListsTheVideosAndContinuesToTheVideoScreen)
+{
+    auto* videoScreen = GetModeScreen<VexaVideoPlayerDialog>(16);
+    ASSERT_TRUE(videoScreen);
+    VideosLoaderPresenter* loader = m_actions->VideoLoader();
+    {
+        // Cancelled: no list, no message.
+        auto boxes = ScriptedBoxes::Install();
+        DialogScript files("QFileDialog", {Reject});
+        Click(m_ui->btnLoad3DView);
+        EXPECT_EQ(files.StepsRun(), 1);
+        EXPECT_FALSE(loader->View()->isVisible());
+        EXPECT_TRUE(boxes->Texts().empty());
+    }
+    WriteFile(Path("turn 12.mp4"), "a");
+    WriteFile(Path("turn 3.mp4"), "b");
+    DialogScript files("QFileDialog", {ChooseFiles({Path("turn 12.mp4"), Path("turn 3.mp4")})});
+    Click(m_ui->btnLoad3DView);
+    ASSERT_TRUE(loader->View()->isVisible());
+    const QStringList ordered{Path("turn 3.mp4"), Path("turn 12.mp4")};
+    EXPECT_EQ(loader->View()->Files(), ordered);
+
+    loader->View()->ContinueButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 5000));
+    EXPECT_FALSE(loader->View()->isVisible());
+    auto handed = std::dynamic_pointer_cast<TransmittedVideoFilesContainer>(videoScreen->GetOpenedData());
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->files, ordered);
+}
+
+TEST_F(CommonActionsTest, SessionScreensSaveThroughTheSessionActions)
+{
+    QObject* screens[] = {GetModeScreen<VexaShowMeshDialog>(12), GetModeScreen<VexaShowView>(18),
+                          GetModeScreen<VexaVideoPlayerDialog>(16)};
+    // Without a manager the request is only traced: what the manager does
+    // with it is its own suite's.
+    m_actions->GetSessionActions()->ReleaseSessionManager();
+    for (QObject* screen : screens) {
+        ASSERT_TRUE(screen);
+        g_lines.clear();
+        QMetaObject::invokeMethod(screen, "SignalSaveInAnotherThread", Qt::DirectConnection);
+        EXPECT_TRUE(g_lines.contains(QStringLiteral("->> OnClickSaveScanInAnotherThread")))
+            << screen->metaObject()->className();
+    }
+}
+
+// Stands for a screen that must save before the window may close.
+class PlaceholderScreen : public QObject
+{
+    Q_OBJECT
+signals:
+    void SignalSaveBeforeExit();
+    void SignalAcceptClosing();
+};
+
+TEST_F(CommonActionsTest, SaveBeforeExitClosesTheWindowOnlyOnceTheSessionIsWritten)
+{
+    // The first show opens the 3D View home mode.
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    // An imported model, the real road: warning, file dialog, import, the
+    // mesh result screen with the new session.
+    const QString obj = Path("tri.obj");
+    WriteFile(obj, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    auto* meshResult = GetModeScreen<VexaShowMeshDialog>(12);
+    ASSERT_TRUE(meshResult);
+    {
+        auto boxes = ScriptedBoxes::Install();
+        DialogScript files("QFileDialog", {ChooseFiles({obj})});
+        m_actions->Import3DModel(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return meshResult->GetSession() != nullptr; }, 20000));
+    }
+    ASSERT_EQ(GetCurrentViewModeId(), 18);
+    auto session = std::dynamic_pointer_cast<orbsession::SessionHandlerImpl>(meshResult->GetSession());
+    ASSERT_TRUE(session);
+
+    PlaceholderScreen screen;
+    m_actions->ConnectModeScreen(&screen);
+    auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+
+    // No file yet: the save-as naming is cancelled, nothing is accepted.
+    DialogScript naming("NameVXMView", {[](QWidget* dialog) { dialog->close(); }});
+    emit screen.SignalSaveBeforeExit();
+    QApplication::processEvents();
+    EXPECT_EQ(naming.StepsRun(), 1);
+    EXPECT_TRUE(m_window->isVisible());
+
+    // With a file the session is written here, and the window closes after
+    // the emitting call has returned, without asking.
+    const QString file = Path("Chair.vxm");
+    session->SetSessionPath(file);
+    // What the mesh result screen gives the session while it shows the
+    // model: the working mesh and a picture (no mesh view runs here).
+    auto imported = std::dynamic_pointer_cast<orbsession::ImportedModelHandler>(session);
+    ASSERT_TRUE(imported);
+    imported->GetSession()->SetWorkingMesh(imported->GetSession()->ImportedMesh());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    imported->GetSession()->SetPreview(picture);
+    imported->GetSession()->keepStoredPreview = true;
+    emit screen.SignalSaveBeforeExit();
+    {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.read(4), QByteArray("OVXM")) << "a session file";
+    }
+    EXPECT_TRUE(m_window->isVisible()) << "queued";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000));
+    EXPECT_TRUE(boxes->Texts().empty()) << "closed without the exit question";
+
+    // Once the session manager is released, closing is accepted at once.
+    ASSERT_TRUE(QFile::remove(file));
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    m_actions->GetSessionActions()->ReleaseSessionManager();
+    emit screen.SignalSaveBeforeExit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(boxes->Texts().empty());
+}
+
+} // namespace
+
+#include "CommonActionsTest.moc"
