@@ -77,6 +77,11 @@ public:
     void SetEventHandler(std::shared_ptr<VexaRender::IEventHandler> handler);
     // The crop handler of the dual panel's right view.
     void SetCropHandler(std::shared_ptr<VexaRender::IEventHandler> handler);
+    // The engine's image-view handler in the image views and its crop
+    // handler in the crop view.
+    void ResetHandlers();
+    // The colormap layers' key and display colours into the passes.
+    void UpdateLayerUniforms();
 
     void SetSceneAMatrices(const PreviewScene::MatrixPair& local, const PreviewScene::MatrixPair& world);
     void SetSceneBMatrices(const PreviewScene::MatrixPair& local, const PreviewScene::MatrixPair& world);
@@ -95,8 +100,6 @@ private:
         QColor key;
         QColor display;
     };
-
-    void UpdateLayerUniforms();
 
     ImgProcLib* m_engine;
     VexaRender::IRenderManager* m_manager;
