@@ -208,6 +208,7 @@ void PreviewView::UpdateLayerUniforms()
 
 void PreviewView::SetBackgroundColor(const QColor& colour)
 {
+    m_background = colour;
     for (const auto& scene : {m_renderScene1, m_renderScene2, m_renderScene3})
         if (scene)
             scene->SetClearColor(colour);

@@ -63,6 +63,7 @@ public:
     QColor LayerDisplay(int index) const;
 
     void SetBackgroundColor(const QColor& colour);
+    QColor BackgroundColor() const { return m_background; }
     void SetPanelBackground(const QColor& colour);
     void SetPanelMargins(int top, int left, int bottom, int right);
     void SetViewAspect(int width, int height);
@@ -119,6 +120,7 @@ private:
     VexaRender::IRenderPart* m_colormapPart1 = nullptr;
     VexaRender::IRenderPart* m_colormapPart2 = nullptr;
     bool m_dual = false;
+    QColor m_background;
     CropGridOverlay m_overlay;
     std::array<Layer, LayerCount> m_layers;
     PreviewScene m_sceneA;
