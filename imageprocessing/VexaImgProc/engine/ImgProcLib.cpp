@@ -6,6 +6,7 @@
 #include "imageprocessing/VexaImgProc/viewer/HandlerSwitcher.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 #include "imageprocessing/VexaImgProc/viewer/ViewerPrograms.h"
+#include "imageprocessing/VexaImgProc/viewer/Zoomer.h"
 #include "render/core/IRenderManager.h"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,9 @@ ImgProcLib::~ImgProcLib()
 
 void ImgProcLib::DestroyParts()
 {
+    // The zoomer's worker reads the caches, which go before the renderer.
+    if (m_previewRenderer)
+        m_previewRenderer->GetZoomer().WaitForWorker();
     Drop(m_signaler);
     Drop(m_cacheSet);
     Drop(m_handlerSwitcher);

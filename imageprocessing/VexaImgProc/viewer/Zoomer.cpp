@@ -34,6 +34,11 @@ void Zoomer::Reset()
     m_previewHeight = 0;
 }
 
+void Zoomer::WaitForWorker()
+{
+    vexathread::WaitTask(m_slot);
+}
+
 std::shared_future<void> Zoomer::LoadingDone() const
 {
     return m_slot.task ? m_slot.task->Future() : std::shared_future<void>();

@@ -37,6 +37,8 @@ public:
     void StartZoomOut();
     void Animate(float seconds);
     float Progress() const { return m_t; }
+    // Blocks until a running load has ended (its hand-over stays queued).
+    void WaitForWorker();
     // Ready once the last zoom-in's loading has been handed over (or
     // dropped) on the GUI thread.
     std::shared_future<void> LoadingDone() const;
