@@ -2,7 +2,7 @@
 
 #include "imageprocessing/VexaImgProc/engine/EditingContext.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "imageprocessing/VexaImgProc/viewer/PinchDistance.h"
+#include "imageprocessing/VexaImgProc/viewer/PinchTracker.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 
 #include <QMouseEvent>
@@ -36,7 +36,7 @@ ImageViewHandler::ImageViewHandler(ImgProcLib* engine)
 
 void ImageViewHandler::OnMousePress(QMouseEvent* event)
 {
-    if (m_pinching)
+    if (m_pinch.IsPinching())
         return;
     if (!m_dragging && (event->buttons() & Qt::LeftButton))
         m_dragging = true;
@@ -49,7 +49,7 @@ void ImageViewHandler::OnMousePress(QMouseEvent* event)
 
 void ImageViewHandler::OnMouseMove(QMouseEvent* event)
 {
-    if (m_pinching)
+    if (m_pinch.IsPinching())
         return;
     if (QWidget* widget = m_engine ? m_engine->RenderWidget() : nullptr)
         widget->setCursor(QCursor(Qt::ArrowCursor));
@@ -75,24 +75,14 @@ void ImageViewHandler::OnWheel(QWheelEvent* event)
 
 void ImageViewHandler::OnTouchBegin(QTouchEvent* event)
 {
-    if (event->touchPoints().size() < 2)
-        m_pinchStartDistance = 0.0f;
+    m_pinch.Begin(event);
 }
 
 void ImageViewHandler::OnTouchUpdate(QTouchEvent* event)
 {
-    const auto& points = event->touchPoints();
-    m_pinching = points.size() == 2;
-    if (!m_pinching)
-        return;
-    const float distance = PinchDistance(points[0].pos(), points[1].pos());
-    if (m_pinchStartDistance == 0.0f) {
-        m_pinchStartDistance = distance;
-        return;
-    }
-    if (m_pinchStartDistance > 0.0f && distance > SpreadToZoom * m_pinchStartDistance) {
-        m_pinching = false;
-        m_pinchStartDistance = 0.0f;
+    if (m_pinch.Update(event) > SpreadToZoom) {
+        m_pinch.End();
+        const auto& points = event->touchPoints();
         const QPointF middle = (points[0].pos() + points[1].pos()) / 2.0;
         ZoomAtPoint(int(middle.x()), int(middle.y()));
     }
@@ -100,8 +90,7 @@ void ImageViewHandler::OnTouchUpdate(QTouchEvent* event)
 
 void ImageViewHandler::OnTouchEnd(QTouchEvent*)
 {
-    m_pinching = false;
-    m_pinchStartDistance = 0.0f;
+    m_pinch.End();
 }
 
 void ImageViewHandler::OnResize(QResizeEvent*)
@@ -152,7 +141,7 @@ void ImageViewHandler::ResetSpin()
     m_sensitivity = 0.1f;
     m_dragRate = 0.15f;
     m_dragging = false;
-    m_pinching = false;
+    m_pinch.End();
     if (PreviewRenderer* renderer = m_engine ? m_engine->GetPreviewRenderer() : nullptr)
         renderer->ShowFrame(0);
 }

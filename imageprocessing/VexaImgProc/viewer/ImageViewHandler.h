@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imageprocessing/VexaImgProc/viewer/PinchTracker.h"
 #include "render/core/IEventHandler.h"
 #include "render/smooth/SmoothVector.h"
 
@@ -43,7 +44,7 @@ public:
     float Angle() const { return m_angle; }
     void SetAngle(float angle) { m_angle = angle; }
     bool IsDragging() const { return m_dragging; }
-    bool IsPinching() const { return m_pinching; }
+    bool IsPinching() const { return m_pinch.IsPinching(); }
 
 private:
     int ShownFrameCount() const;
@@ -54,8 +55,7 @@ private:
     float m_sensitivity = 0.1f;
     float m_dragRate = 0.15f;
     bool m_dragging = false;
-    bool m_pinching = false;
-    float m_pinchStartDistance = 0.0f;
+    PinchTracker m_pinch;
 };
 
 } // namespace VexaImgProc

@@ -2,7 +2,6 @@
 
 #include "imageprocessing/VexaImgProc/engine/EditingContext.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "imageprocessing/VexaImgProc/viewer/PinchDistance.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 #include "imageprocessing/VexaImgProc/viewer/ZoomProcessHandler.h"
 
@@ -39,7 +38,7 @@ ZoomedPanHandler::ZoomedPanHandler(ImgProcLib* engine)
 void ZoomedPanHandler::OnMousePress(QMouseEvent* event)
 {
     ImageTransform* transform = m_engine ? m_engine->FindTransform() : nullptr;
-    if (m_pinching || !transform)
+    if (m_pinch.IsPinching() || !transform)
         return;
     m_lastX = event->pos().x();
     m_lastY = event->pos().y();
@@ -52,7 +51,7 @@ void ZoomedPanHandler::OnMousePress(QMouseEvent* event)
 void ZoomedPanHandler::OnMouseMove(QMouseEvent* event)
 {
     ImageTransform* transform = m_engine ? m_engine->FindTransform() : nullptr;
-    if (m_pinching || !m_dragging || !transform)
+    if (m_pinch.IsPinching() || !m_dragging || !transform)
         return;
     m_panX += m_lastX - event->pos().x();
     m_panY += m_lastY - event->pos().y();
@@ -76,32 +75,21 @@ void ZoomedPanHandler::OnWheel(QWheelEvent* event)
 
 void ZoomedPanHandler::OnTouchBegin(QTouchEvent* event)
 {
-    if (event->touchPoints().size() < 2)
-        m_pinchStartDistance = 0.0f;
+    m_pinch.Begin(event);
 }
 
 void ZoomedPanHandler::OnTouchUpdate(QTouchEvent* event)
 {
-    const auto& points = event->touchPoints();
-    m_pinching = points.size() == 2;
-    if (!m_pinching)
-        return;
-    const float distance = PinchDistance(points[0].pos(), points[1].pos());
-    if (m_pinchStartDistance == 0.0f) {
-        m_pinchStartDistance = distance;
-        return;
-    }
-    if (distance < PinchToZoomOut * m_pinchStartDistance) {
-        m_pinching = false;
-        m_pinchStartDistance = 0.0f;
+    const float ratio = m_pinch.Update(event);
+    if (ratio > 0.0f && ratio < PinchToZoomOut) {
+        m_pinch.End();
         ZoomOut(m_engine);
     }
 }
 
 void ZoomedPanHandler::OnTouchEnd(QTouchEvent*)
 {
-    m_pinching = false;
-    m_pinchStartDistance = 0.0f;
+    m_pinch.End();
 }
 
 void ZoomedPanHandler::OnResize(QResizeEvent*)

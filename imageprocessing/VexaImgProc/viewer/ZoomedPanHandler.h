@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imageprocessing/VexaImgProc/engine/ImageTransform.h"
+#include "imageprocessing/VexaImgProc/viewer/PinchTracker.h"
 #include "render/core/IEventHandler.h"
 #include "render/smooth/SmoothVector.h"
 
@@ -43,8 +44,7 @@ private:
     bool m_dragging = false;
     Matrix4 m_panMatrix;
     SmoothVector m_look;
-    float m_pinchStartDistance = 0.0f;
-    bool m_pinching = false;
+    PinchTracker m_pinch;
 };
 
 } // namespace VexaImgProc

@@ -9,6 +9,7 @@
 #include "imageprocessing/VexaImgProc/viewer/EventHandlerSet.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewView.h"
+#include "render/multiview/View.h"
 #include "render/surface/RenderSurface.h"
 #include "render/widget/RenderWidget.h"
 #include "render/widget/RenderWindow.h"
@@ -60,12 +61,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         widget = manager->GetWidget();
-        widget->resize(400, 200);
-        widget->show();
-        QElapsedTimer waited;
-        waited.start();
-        while ((!widget->Window()->isExposed() || widget->GetPixelSize() != QSize(400, 200)) && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ShowWidget(widget, QSize(400, 200));
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(engine->Init(manager, widget));
         ASSERT_TRUE(engine->IsComplete());
         engine->GetPreviewRenderer()->Init(VexaImgProc::PreviewSettings());
@@ -105,6 +103,13 @@ protected:
         while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready && waited.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    // The handler the single view hands its input to.
+    std::shared_ptr<VexaRender::IEventHandler> ActiveHandler()
+    {
+        auto view = std::dynamic_pointer_cast<VexaRender::View>(Renderer().View().View(1));
+        return view ? view->Handler() : nullptr;
     }
 
     VexaImgProc::PreviewRenderer& Renderer() { return *engine->GetPreviewRenderer(); }

@@ -16,24 +16,11 @@ namespace {
 const char* const kPrograms[] = {"simple", "sharpness", "simpletex", "colormap"};
 
 // A render manager whose shaders pool holds nothing yet.
-class FreshManager : public ::testing::Test
+class FreshManager : public viewertest::ViewerGl
 {
 protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
-        ASSERT_TRUE(VexaRender::RenderRegistry::CreateManagerList());
-        manager = VexaRender::RenderRegistry::CreateManager();
-        ASSERT_TRUE(manager && manager->MakeCurrent());
-    }
-    void TearDown() override
-    {
-        if (engine)
-            engine->Shutdown();
-        engine.reset();
-        VexaRender::RenderRegistry::DestroyManagers();
-    }
+    bool RegistersPrograms() const override { return false; }
+    void ReleaseGlObjects() override { engine->Shutdown(); }
 
     // The viewer's shader files copied to a folder, without `missing`.
     QString ShaderCopy(const QString& missing)
@@ -47,8 +34,6 @@ protected:
     }
 
     velmoratest::TempDir dir;
-    VexaRender::RenderManager* manager = nullptr;
-    std::unique_ptr<ImgProcLib> engine = std::make_unique<ImgProcLib>();
 };
 
 TEST_F(FreshManager, OneUnreadableShaderRegistersNoProgramAndMakesNoPart)

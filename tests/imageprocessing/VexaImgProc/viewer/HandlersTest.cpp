@@ -59,11 +59,6 @@ protected:
         Renderer().Refresh();
         ASSERT_TRUE(engine->GetTransform().HasValidSizes());
     }
-    std::shared_ptr<VexaRender::IEventHandler> ActiveHandler()
-    {
-        auto view = std::dynamic_pointer_cast<VexaRender::View>(Renderer().View().View(1));
-        return view ? view->Handler() : nullptr;
-    }
     // A view point on the picture and one in the letterbox beside it.
     QPoint OnPicture()
     {

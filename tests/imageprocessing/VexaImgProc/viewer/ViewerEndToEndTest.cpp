@@ -31,18 +31,7 @@ protected:
         RenderFrame();
     }
 
-    QImage ReadSurface()
-    {
-        manager->MakeCurrent();
-        QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
-        const QSize size = widget->GetPixelSize();
-        QImage image(size, QImage::Format_RGBA8888);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        return image.mirrored().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage ReadSurface() { return ViewerGl::ReadSurface(widget->GetPixelSize()); }
 
     // The frame whose marker the rendered picture shows: the first bright
     // pixel along the picture's middle row, mapped back to the frame.

@@ -31,11 +31,6 @@ protected:
         EngineGl::TearDown();
     }
     VexaImgProc::Zoomer& Zoomer() { return Renderer().GetZoomer(); }
-    std::shared_ptr<VexaRender::IEventHandler> ActiveHandler()
-    {
-        auto view = std::dynamic_pointer_cast<VexaRender::View>(Renderer().View().View(1));
-        return view ? view->Handler() : nullptr;
-    }
 };
 
 TEST_F(ZoomerGl, SixtyFramesASecondCoverFifteenPercentOfTheRestEachFrame)
