@@ -27,9 +27,11 @@ protected:
     {
         const QString source = ViewerShaderFolder();
         const QString target = QString::fromStdString(dir.Path()) + "/";
-        for (const QString& name : QDir(source).entryList(QDir::Files))
-            if (name != missing)
+        for (const QString& name : QDir(source).entryList(QDir::Files)) {
+            if (name != missing) {
                 EXPECT_TRUE(QFile::copy(source + name, target + name));
+            }
+        }
         return target;
     }
 

@@ -32,8 +32,9 @@ protected:
         manager = VexaRender::RenderRegistry::CreateManager();
         ASSERT_TRUE(manager && manager->GetContext() && manager->GetContext()->isValid());
         ASSERT_TRUE(manager->MakeCurrent());
-        if (RegistersPrograms())
+        if (RegistersPrograms()) {
             ASSERT_TRUE(VexaImgProc::RegisterViewerPrograms(manager->GetShadersPool()));
+        }
         engine = std::make_unique<VexaImgProc::ImgProcLib>();
     }
     void TearDown() override
