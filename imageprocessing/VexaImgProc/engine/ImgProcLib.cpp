@@ -9,6 +9,8 @@
 #include "imageprocessing/VexaImgProc/viewer/Zoomer.h"
 #include "render/core/IRenderManager.h"
 
+#include <QCoreApplication>
+
 #include <nlohmann/json.hpp>
 
 namespace VexaImgProc {
@@ -38,7 +40,12 @@ ImgProcLib::ImgProcLib() = default;
 
 ImgProcLib::~ImgProcLib()
 {
-    // Reverse field order; the binder last but one part, the context last.
+    // At process exit without a Shutdown the preview's GL objects would be
+    // deleted after their context and platform went; they are left to the
+    // process's end instead.
+    if (!QCoreApplication::instance())
+        (void)m_previewRenderer.release();
+    // Reverse field order: the binder first, the editing context last.
     Drop(m_legacyBinder);
     DestroyParts();
 }
