@@ -69,7 +69,15 @@ protected:
         engine->GetPreviewRenderer()->Init(VexaImgProc::PreviewSettings());
         engine->GetEditingContext()->SetZoomInAllowed(true);
         engine->Caches().SetCacheFolder(QString::fromStdString(cacheDir.Path()));
+        if (const int frames = ShowScreenFrames()) {
+            FillFrames(frames);
+            Context().HandleZoomAction(VexaImgProc::ModeShow);
+            RenderFrame(); // lays the views out
+            Renderer().Refresh();
+        }
     }
+    // The photo series the show screen opens with; none for 0.
+    virtual int ShowScreenFrames() const { return 0; }
     void ReleaseGlObjects() override
     {
         engine->Shutdown();

@@ -48,15 +48,12 @@ QTouchEvent TwoFingers(QEvent::Type type, QPointF a, QPointF b)
 class HandlersGl : public viewertest::EngineGl
 {
 protected:
+    int ShowScreenFrames() const override { return 4; }
     void SetUp() override
     {
         EngineGl::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        FillFrames(4);
-        Context().HandleZoomAction(ModeShow);
-        RenderFrame();
-        Renderer().Refresh();
         ASSERT_TRUE(engine->GetTransform().HasValidSizes());
     }
     // A view point on the picture and one in the letterbox beside it.

@@ -12,14 +12,7 @@ namespace {
 class PreviewRendererGl : public viewertest::EngineGl
 {
 protected:
-    void SetUp() override
-    {
-        EngineGl::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        FillFrames(36);
-        Context().HandleZoomAction(ModeShow);
-    }
+    int ShowScreenFrames() const override { return 36; }
 };
 
 TEST_F(PreviewRendererGl, TheShowScreenStartsOnFrameZeroFromThePreviewCache)

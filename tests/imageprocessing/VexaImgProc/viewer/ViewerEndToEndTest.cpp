@@ -19,17 +19,7 @@ namespace {
 class ViewerEndToEnd : public viewertest::EngineGl
 {
 protected:
-    void SetUp() override
-    {
-        EngineGl::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        FillFrames(36);
-        Context().HandleZoomAction(ModeShow);
-        RenderFrame();
-        Renderer().Refresh();
-        RenderFrame();
-    }
+    int ShowScreenFrames() const override { return 36; }
 
     QImage ReadSurface() { return ViewerGl::ReadSurface(widget->GetPixelSize()); }
 

@@ -15,14 +15,7 @@ namespace {
 class ZoomerGl : public viewertest::EngineGl
 {
 protected:
-    void SetUp() override
-    {
-        EngineGl::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        FillFrames(4);
-        Context().HandleZoomAction(ModeShow);
-    }
+    int ShowScreenFrames() const override { return 4; }
     void TearDown() override
     {
         // Let a running load hand over before the engine goes.
