@@ -53,7 +53,7 @@ void CurvesWidgetBinder::OnChangeEvent()
         return;
     auto engine = VexaImgProc::GetImgProcLib();
     engine->GetColorSettings().GetCurve()->SetPoints(m_widget->GetPoints());
-    engine->GetLegacyBinder().UpdatePreview();
+    engine->GetLegacyBinder().RefreshPreview();
     emit SignalCurveChanged();
 }
 
@@ -64,7 +64,7 @@ void CurvesWidgetBinder::ResetCurves()
     m_widget->SetPoints(vfilter::MakeDefaultCurvePoints());
     auto engine = VexaImgProc::GetImgProcLib();
     engine->GetColorSettings().GetCurve()->Reset();
-    engine->GetLegacyBinder().UpdatePreview();
+    engine->GetLegacyBinder().RefreshPreview();
     emit SignalCurveChanged();
 }
 

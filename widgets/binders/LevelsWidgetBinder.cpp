@@ -170,7 +170,7 @@ void LevelsWidgetBinder::OnChangeEvent()
     record.inWhite = edited.inputWhite;
     record.outBlack = edited.outputBlack;
     record.outWhite = edited.outputWhite;
-    engine->GetLegacyBinder().UpdatePreview();
+    engine->GetLegacyBinder().RefreshPreview();
     emit SignalLevelsChanged();
 }
 
@@ -190,7 +190,7 @@ void LevelsWidgetBinder::ResetLevels()
     m_widget->SetLevels(vexawidgets::LevelsChannels{});
     auto engine = VexaImgProc::GetImgProcLib();
     engine->GetColorSettings().GetLevels()->Reset();
-    engine->GetLegacyBinder().UpdatePreview();
+    engine->GetLegacyBinder().RefreshPreview();
     emit SignalLevelsChanged();
 }
 

@@ -27,7 +27,6 @@
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/VexaInit/Hooks/LibraryHooks.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
 #include "render/system/RenderSystem.h"
 #include "screens/account/SavedAccounts.h"
 #include "screens/account/SignInGate.h"
@@ -290,7 +289,7 @@ void VexaInitializer::Shutdown()
     StartupTrace trace("Shutdown");
     TearDownMultiDeviceConnection();
     RecDeviceManager::DestroyInstance();
-    VexaImgProc::ShutdownEngine(*VexaImgProc::GetImgProcLib());
+    VexaImgProc::GetImgProcLib()->Shutdown();
     RenderSystem::Instance().Release();
     VexaSlogan::Destroy();
     ReleaseCLUtils(CLUtils::Handle());

@@ -2,7 +2,6 @@
 // image-processing engine, error-event client and network.
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 
-#include "Module/Filtering/Device/GpuProcessorFactory.h"
 #include "Module/Filtering/Device/GpuCheck.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/Connectivity/NetworkCheck.h"
@@ -13,9 +12,9 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/VexaInit/StartupRules.h"
 #include "Sources/Utils/VexaInit/StartupTrace.h"
+#include "Sources/Utils/VexaInit/ImgProc/ImgProcStartup.h"
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
 #include "render/surface/RenderSurface.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
@@ -66,48 +65,9 @@ int VexaInitializer::InitRender()
 int VexaInitializer::InitImageProcLib()
 {
     StartupTrace trace("InitImageProcLib");
-    const auto fail = [](const char* text) {
-        LogHub::LogCString(text, false);
-        return StartupStatus::ImageProcessingCheckFailed;
-    };
-    VexaImgProc::ImgProcLib& engine = *VexaImgProc::GetImgProcLib();
     VexaRender::RenderManager* manager = RenderSystem::Instance().Manager();
-    if (!VexaImgProc::InitEngine(engine, manager ? manager->GetContext() : nullptr,
-                                 manager && manager->GetRenderSurface() ? manager->GetRenderSurface()->GetSurface() : nullptr))
-        return fail("LibImProc Init Failed");
-    if (!VexaImgProc::IsEngineComplete(engine))
-        return fail("LibImProc Check Failed");
-
-    const Image3DViewParams& view = Settings::Image3DView();
-    VexaImgProc::ViewerOptions options;
-    options.cropFrame.lineColor = QColor(view.CropRectLineColor);
-    options.cropFrame.lineWidth = view.CropRectLineWidth;
-    options.cropFrame.innerHorizontalLines = view.CropRectInnerHorLines;
-    options.cropFrame.innerVerticalLines = view.CropRectInnerVerLines;
-    options.fitMargin = 20;
-    options.sourceJpeg.quality = view.SourceSaveQuality;
-    options.sourceJpeg.progressive = view.SourceSaveProgressive != 0;
-    options.sourceJpeg.optimize = view.SourceSaveOptimize != 0;
-    options.profileFile = DataPaths::ImgProcProfileFile();
-    options.zoomEnabled = view.EnableZoom;
-    options.progress = [](int kind, float fraction) {
-        LogHub::Progress(fraction, VexaImgProc::ProgressLabelForTask(kind));
-    };
-    VexaImgProc::ConfigureViewer(engine, options);
-
-    QString description;
-    const auto factory = vexafilter::GpuProcessorFactory::Create(description);
-    LogHub::Log(description, false);
-    if (!factory)
-        return fail("Error. Can't create special img proc factory");
-    auto imageProcessor = factory->CreateImageProcessor();
-    if (!imageProcessor)
-        return fail("Error. Can't create image processor");
-    auto colorProcessor = factory->CreateColorProcessor();
-    if (!colorProcessor)
-        return fail("Error. Can't create color processor");
-    VexaImgProc::SetProcessors(engine, std::move(imageProcessor), std::move(colorProcessor));
-    return StartupStatus::Success;
+    return StartImgProcLib(*VexaImgProc::GetImgProcLib(), manager, manager ? manager->GetRenderWidget() : nullptr,
+                           InstallGpuProcessors);
 }
 
 void VexaInitializer::InitSentryClient()

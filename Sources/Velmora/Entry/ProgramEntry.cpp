@@ -14,6 +14,7 @@
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 #include "Sources/Velmora/Entry/TerminationRequests.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "render/system/SurfaceFormat.h"
 #include "screens/mainwindow/splash/VexaSlogan.h"
 #include "screens/mainwindow/window/Revidovuz.h"
@@ -85,6 +86,8 @@ int RunFirstInstance(QApplication& application)
         if (VexaSlogan::Instance().IsShown())
             HideSplash();
         VexaInitUtils::processStatus(status);
+        // The engine's preview holds GL objects of the render widget.
+        VexaImgProc::GetImgProcLib()->Shutdown();
         VexaSlogan::Destroy();
         return -1;
     }

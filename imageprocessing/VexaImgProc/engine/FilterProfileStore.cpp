@@ -75,17 +75,13 @@ const ColorItem kColors[] = {
 const ColorItem kBackground = {ProcessingBackground, "background", &ColorSettings::GetBackgroundColor,
                                &ColorSettings::SetAdjustmentColor};
 
-// Every key a profile can hold with its bit, for the profile mask.
-const std::pair<unsigned, const char*> kProfileKeys[] = {
-    {ProcessingBrightness, "brightness"},   {ProcessingContrast, "contrast"},
-    {ProcessingSaturation, "saturation"},   {ProcessingVibrance, "vibrance"},
-    {ProcessingSharpness, "sharpness"},     {ProcessingWhitePoint, "whitepoint"},
-    {ProcessingBlackPoint, "blackpoint"},   {ProcessingWhiteBalance, "whitebalance"},
-    {ProcessingTint, "tint"},               {ProcessingLevels, "levels"},
-    {ProcessingCurves, "curves"},           {ProcessingBackground, "background"},
-    {ProcessingCropRect, "croprect"},       {ProcessingHorFlip, "horflip"},
-    {ProcessingVerFlip, "verflip"},         {ProcessingRotation, "rotation"},
-    {ProcessingFitToSquare, "fittosquare"}, {ProcessingPaintBrush, "paintbrush"},
+// Every item a profile can hold, for the profile mask; its key is the
+// item's name.
+const unsigned kProfileItems[] = {
+    ProcessingBrightness, ProcessingContrast, ProcessingSaturation, ProcessingVibrance, ProcessingSharpness,
+    ProcessingWhitePoint, ProcessingBlackPoint, ProcessingWhiteBalance, ProcessingTint, ProcessingLevels,
+    ProcessingCurves, ProcessingBackground, ProcessingCropRect, ProcessingHorFlip, ProcessingVerFlip,
+    ProcessingRotation, ProcessingFitToSquare, ProcessingPaintBrush,
 };
 
 QJsonArray PointObjects(const std::vector<QPointF>& points)
@@ -320,9 +316,9 @@ int FilterProfileStore::GetProfileMask(const QString& name) const
         return 0;
     const QJsonObject profile = m_document.value(name).toObject();
     int mask = 0;
-    for (const auto& key : kProfileKeys)
-        if (profile.contains(key.second))
-            mask |= static_cast<int>(key.first);
+    for (unsigned item : kProfileItems)
+        if (profile.contains(ProcessingTypesName(item)))
+            mask |= static_cast<int>(item);
     return mask;
 }
 

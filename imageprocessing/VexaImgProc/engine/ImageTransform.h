@@ -97,6 +97,12 @@ public:
     int GetMargin() const { return m_margin; }
     bool HasValidSizes() const;
     // The edited photo's size in pixels (0 before SetImageSize).
+    int ViewWidth() const { return m_viewWidth; }
+    int ViewHeight() const { return m_viewHeight; }
+    // Where the shown frame stands in the series, 0..1 (its original index
+    // over the last one); the preview renderer sets it.
+    void SetFramePosition(float position) { m_framePosition = position; }
+    float FramePosition() const { return m_framePosition; }
     int ImageWidth() const { return m_imageWidth; }
     int ImageHeight() const { return m_imageHeight; }
     // ProcessingTypes transform bits (0x1000 crop .. 0x40000 shift).
@@ -147,6 +153,7 @@ private:
     Matrix4 FitMatrix(const QRectF& rect) const;
     void NormalizedDevice(int x, int y, float& nx, float& ny) const;
 
+    float m_framePosition = 0.0f;
     int m_viewWidth = 0;
     int m_viewHeight = 0;
     int m_imageWidth = 0;

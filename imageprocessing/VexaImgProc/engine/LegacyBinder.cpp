@@ -1,16 +1,20 @@
 #include "imageprocessing/VexaImgProc/engine/LegacyBinder.h"
 
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
+
 namespace VexaImgProc {
 
-LegacyBinder::LegacyBinder(QObject* parent)
-    : QObject(parent)
+LegacyBinder::LegacyBinder(ImgProcLib* engine)
+    : m_engine(engine)
 {
 }
 
-void LegacyBinder::UpdatePreview()
+void LegacyBinder::RefreshPreview()
 {
     ++m_previewUpdates;
-    emit SignalImageChanged();
+    if (PreviewRenderer* renderer = m_engine ? m_engine->GetPreviewRenderer() : nullptr)
+        renderer->UpdateTexture();
 }
 
 } // namespace VexaImgProc

@@ -4,21 +4,24 @@
 
 namespace VexaImgProc {
 
-// The engine's signals towards the editors and the preview. The engine
+class ImgProcLib;
+
+// The engine's signals towards the curves and levels editors. The engine
 // emits the two "FromLib" signals after replacing its curve or levels from
-// outside the editors (adjustments read from a file, a colour reset).
+// outside the editors (a profile applied, a session loaded, a colour reset).
+// SignalImageChanged and SignalUpdateHistogram are there to connect to.
 class LegacyBinder : public QObject
 {
     Q_OBJECT
 public:
-    explicit LegacyBinder(QObject* parent = nullptr);
+    explicit LegacyBinder(ImgProcLib* engine = nullptr);
 
-    // Asks the preview to show the edited image with the current colour
-    // settings. Without a preview renderer attached this announces the
-    // change through SignalImageChanged, which is what the preview and the
-    // histogram sources listen to.
-    void UpdatePreview();
-    // How many preview updates were asked for.
+    // Asks the preview renderer to upload the current image again, with the
+    // current colour settings; the editors' binders call it after every
+    // change. Without a renderer (an engine used without the viewer) it does
+    // nothing more than count.
+    void RefreshPreview();
+    // How many refreshes were asked for.
     int PreviewUpdateCount() const { return m_previewUpdates; }
 
 signals:
@@ -28,6 +31,7 @@ signals:
     void SignalUpdateLevelsFromLib();
 
 private:
+    ImgProcLib* m_engine;
     int m_previewUpdates = 0;
 };
 

@@ -21,6 +21,15 @@ public:
     int GuideColumns() const { return m_guideColumns; }
     int GuideRows() const { return m_guideRows; }
     void SetBorderColor(const QColor& colour) { m_borderColor = colour; }
+    // Kept from the settings; the frame itself is always drawn with the
+    // fixed one-pixel white and black lines.
+    void SetCropLine(const QColor& colour, float width)
+    {
+        m_cropLineColor = colour;
+        m_cropLineWidth = width;
+    }
+    QColor CropLineColor() const { return m_cropLineColor; }
+    float CropLineWidth() const { return m_cropLineWidth; }
 
     // `view` is the view's rectangle in the painter's pixels. The crop
     // frame needs a transform with all four sizes.
@@ -31,6 +40,8 @@ private:
 
     ImgProcLib* m_engine;
     QColor m_borderColor{Qt::black};
+    QColor m_cropLineColor{Qt::white};
+    float m_cropLineWidth = 1.0f;
     int m_guideColumns = 0;
     int m_guideRows = 0;
 };

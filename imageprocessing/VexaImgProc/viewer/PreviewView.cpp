@@ -1,6 +1,9 @@
 #include "imageprocessing/VexaImgProc/viewer/PreviewView.h"
 
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/EventHandlerSet.h"
+#include "imageprocessing/VexaImgProc/viewer/ImageViewHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/SelectCropHandler.h"
 #include "render/core/IRenderManager.h"
 #include "render/geometrypool/GeometryPool.h"
 #include "render/multiview/MultiView.h"
@@ -205,6 +208,7 @@ void PreviewView::UpdateLayerUniforms()
 
 void PreviewView::SetBackgroundColor(const QColor& colour)
 {
+    m_background = colour;
     for (const auto& scene : {m_renderScene1, m_renderScene2, m_renderScene3})
         if (scene)
             scene->SetClearColor(colour);
@@ -281,6 +285,15 @@ void PreviewView::SetCropHandler(std::shared_ptr<VexaRender::IEventHandler> hand
 {
     if (m_view3)
         m_view3->SetEventHandler(handler);
+}
+
+void PreviewView::ResetHandlers()
+{
+    EventHandlerSet* handlers = m_engine ? m_engine->GetHandlers() : nullptr;
+    if (!handlers)
+        return;
+    SetEventHandler(handlers->GetImageView());
+    SetCropHandler(handlers->GetSelectCrop());
 }
 
 void PreviewView::SetSceneAMatrices(const PreviewScene::MatrixPair& local, const PreviewScene::MatrixPair& world)

@@ -63,6 +63,7 @@ public:
     QColor LayerDisplay(int index) const;
 
     void SetBackgroundColor(const QColor& colour);
+    QColor BackgroundColor() const { return m_background; }
     void SetPanelBackground(const QColor& colour);
     void SetPanelMargins(int top, int left, int bottom, int right);
     void SetViewAspect(int width, int height);
@@ -77,6 +78,11 @@ public:
     void SetEventHandler(std::shared_ptr<VexaRender::IEventHandler> handler);
     // The crop handler of the dual panel's right view.
     void SetCropHandler(std::shared_ptr<VexaRender::IEventHandler> handler);
+    // The engine's image-view handler in the image views and its crop
+    // handler in the crop view.
+    void ResetHandlers();
+    // The colormap layers' key and display colours into the passes.
+    void UpdateLayerUniforms();
 
     void SetSceneAMatrices(const PreviewScene::MatrixPair& local, const PreviewScene::MatrixPair& world);
     void SetSceneBMatrices(const PreviewScene::MatrixPair& local, const PreviewScene::MatrixPair& world);
@@ -96,8 +102,6 @@ private:
         QColor display;
     };
 
-    void UpdateLayerUniforms();
-
     ImgProcLib* m_engine;
     VexaRender::IRenderManager* m_manager;
     std::shared_ptr<VexaRender::TaskUserData> m_taskData;
@@ -116,6 +120,7 @@ private:
     VexaRender::IRenderPart* m_colormapPart1 = nullptr;
     VexaRender::IRenderPart* m_colormapPart2 = nullptr;
     bool m_dual = false;
+    QColor m_background;
     CropGridOverlay m_overlay;
     std::array<Layer, LayerCount> m_layers;
     PreviewScene m_sceneA;

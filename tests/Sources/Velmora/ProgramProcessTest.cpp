@@ -178,6 +178,9 @@ TEST(ProgramProcess, StartsUnderXAndEndsInOrderOnSigterm)
         EXPECT_TRUE(log.contains("<<- VexaInitializer | SignIn"));
         EXPECT_TRUE(log.contains("<<- VexaInitializer | Init"));
         EXPECT_FALSE(log.contains("RenderSystem Check Failed"));
+        // The image-processing engine came up complete with its processors.
+        EXPECT_FALSE(log.contains("LibImProc")) << log.toStdString();
+        EXPECT_FALSE(log.contains("Error. Can't create"));
     }
 }
 

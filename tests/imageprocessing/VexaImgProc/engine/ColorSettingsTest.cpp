@@ -58,7 +58,7 @@ TEST(EngineColorSettings, AResetKeepsTheSharedRecordsAndAnnouncesTheReload)
     EXPECT_EQ(curves.count(), 1);
     EXPECT_EQ(levelsReload.count(), 1);
 
-    QSignalSpy images(&engine->GetLegacyBinder(), &LegacyBinder::SignalImageChanged);
-    engine->GetLegacyBinder().UpdatePreview();
-    EXPECT_EQ(images.count(), 1);
+    const int refreshes = engine->GetLegacyBinder().PreviewUpdateCount();
+    engine->GetLegacyBinder().RefreshPreview(); // no viewer: counted only
+    EXPECT_EQ(engine->GetLegacyBinder().PreviewUpdateCount(), refreshes + 1);
 }

@@ -23,13 +23,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         widget = manager->GetWidget();
-        widget->resize(400, 200);
-        widget->show();
-        QElapsedTimer waited;
-        waited.start();
-        while ((!widget->Window()->isExposed() || widget->GetPixelSize() != QSize(400, 200)) && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_EQ(widget->GetPixelSize(), QSize(400, 200)) << "the test needs device pixel ratio 1";
+        ShowWidget(widget, QSize(400, 200));
+        if (HasFatalFailure())
+            return;
         view = std::make_unique<PreviewView>(engine.get(), manager);
         view->Init();
         view->SetSharpen(false);
@@ -62,18 +58,7 @@ protected:
         QCoreApplication::sendPostedEvents(manager->GetRenderSurface(), VexaRender::RenderSurface::FrameRequestEvent());
     }
 
-    QImage ReadSurface()
-    {
-        manager->MakeCurrent();
-        QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
-        const QSize size = widget->GetPixelSize();
-        QImage image(size, QImage::Format_RGBA8888);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        return image.mirrored().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage ReadSurface() { return ViewerGl::ReadSurface(widget->GetPixelSize()); }
 
     QRect ViewRect(int number)
     {

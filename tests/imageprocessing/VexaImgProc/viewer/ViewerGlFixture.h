@@ -32,7 +32,9 @@ protected:
         manager = VexaRender::RenderRegistry::CreateManager();
         ASSERT_TRUE(manager && manager->GetContext() && manager->GetContext()->isValid());
         ASSERT_TRUE(manager->MakeCurrent());
-        ASSERT_TRUE(VexaImgProc::RegisterViewerPrograms(manager->GetShadersPool()));
+        if (RegistersPrograms()) {
+            ASSERT_TRUE(VexaImgProc::RegisterViewerPrograms(manager->GetShadersPool()));
+        }
         engine = std::make_unique<VexaImgProc::ImgProcLib>();
     }
     void TearDown() override
@@ -43,6 +45,35 @@ protected:
     }
     // Objects holding GL names go before the manager.
     virtual void ReleaseGlObjects() {}
+    // Whether SetUp registers the viewer's programs with the shaders pool.
+    virtual bool RegistersPrograms() const { return true; }
+
+    // Shows the manager's render widget at the size and waits until it is
+    // exposed at it.
+    template <class Widget>
+    void ShowWidget(Widget* widget, QSize size)
+    {
+        widget->resize(size);
+        widget->show();
+        QElapsedTimer waited;
+        waited.start();
+        while ((!widget->Window()->isExposed() || widget->GetPixelSize() != size) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_EQ(widget->GetPixelSize(), size) << "the test needs device pixel ratio 1";
+    }
+
+    // The render surface's pixels, top row first.
+    QImage ReadSurface(QSize size)
+    {
+        manager->MakeCurrent();
+        QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
+        QImage image(size, QImage::Format_RGBA8888);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        return image.mirrored().convertToFormat(QImage::Format_RGB32);
+    }
 
     // A colour texture's pixels as 8-bit BGR rows. A rendered picture
     // (flip) comes top row first: its top is the framebuffer's last row;

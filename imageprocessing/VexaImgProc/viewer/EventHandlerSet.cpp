@@ -1,0 +1,36 @@
+#include "imageprocessing/VexaImgProc/viewer/EventHandlerSet.h"
+
+#include "imageprocessing/VexaImgProc/viewer/ClickHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/DrawHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/EmptyHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/ImageViewHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/SelectCropHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/ZoomProcessHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/ZoomedPanHandler.h"
+
+namespace VexaImgProc {
+
+EventHandlerSet::EventHandlerSet(ImgProcLib* engine)
+    : m_engine(engine)
+    , m_imageView(std::make_shared<ImageViewHandler>(engine))
+    , m_click(std::make_shared<ClickHandler>(engine))
+    , m_draw(std::make_shared<DrawHandler>(engine))
+    , m_selectCrop(std::make_shared<SelectCropHandler>(engine))
+    , m_empty(std::make_shared<EmptyHandler>())
+    , m_zoomedPan(std::make_shared<ZoomedPanHandler>(engine))
+    , m_zoomProcess(std::make_shared<ZoomProcessHandler>(engine))
+{
+}
+
+EventHandlerSet::~EventHandlerSet()
+{
+    m_zoomProcess.reset();
+    m_zoomedPan.reset();
+    m_empty.reset();
+    m_selectCrop.reset();
+    m_draw.reset();
+    m_click.reset();
+    m_imageView.reset();
+}
+
+} // namespace VexaImgProc
