@@ -13,6 +13,7 @@ namespace VexaImgProc {
 Zoomer::Zoomer(ImgProcLib* engine)
     : m_engine(engine)
     , m_smoothing(1, Rate)
+    , m_runner(vexathread::TaskRunner::Create())
 {
     const float zero = 0.0f;
     m_smoothing.Set(&zero);
@@ -20,7 +21,7 @@ Zoomer::Zoomer(ImgProcLib* engine)
 
 Zoomer::~Zoomer()
 {
-    vexathread::WaitTask(m_slot);
+    vexathread::DestroyTask(m_runner);
 }
 
 void Zoomer::Reset()
@@ -36,12 +37,12 @@ void Zoomer::Reset()
 
 void Zoomer::WaitForWorker()
 {
-    vexathread::WaitTask(m_slot);
+    vexathread::WaitTask(m_runner.get());
 }
 
 std::shared_future<void> Zoomer::LoadingDone() const
 {
-    return m_slot.task ? m_slot.task->Future() : std::shared_future<void>();
+    return m_loadingDone;
 }
 
 void Zoomer::StartZoomIn(int index)
@@ -57,7 +58,9 @@ void Zoomer::StartZoomIn(int index)
         m_previewHeight = frame.rows;
     }
     m_smoothing.SetTarget(&m_zoomed);
-    vexathread::StartTask(m_slot, vexathread::Task::Bind(this, &Zoomer::LoadFullFrame, &Zoomer::OnFullFrameLoaded));
+    auto handedOver = std::make_shared<std::promise<void>>();
+    m_loadingDone = handedOver->get_future().share();
+    m_runner->SetTask(&Zoomer::LoadFullFrame, this)->Run(&Zoomer::OnLoadHandedOver, this, handedOver);
 }
 
 void Zoomer::StartZoomOut()
@@ -84,6 +87,12 @@ void Zoomer::LoadFullFrame()
     std::lock_guard<std::mutex> lock(m_lock);
     m_loadedFrame = frame;
     m_loadedMask = mask;
+}
+
+void Zoomer::OnLoadHandedOver(std::shared_ptr<std::promise<void>> handedOver)
+{
+    handedOver->set_value();
+    OnFullFrameLoaded();
 }
 
 void Zoomer::OnFullFrameLoaded()

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "Sources/Utils/Tasks/TaskSlot/TaskSlot.h"
+#include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
 #include "render/smooth/SmoothVector.h"
 
 #include <QImage>
 
 #include <opencv2/core.hpp>
 
+#include <future>
+#include <memory>
 #include <mutex>
 
 namespace VexaImgProc {
@@ -45,6 +47,7 @@ public:
 
 private:
     void LoadFullFrame();
+    void OnLoadHandedOver(std::shared_ptr<std::promise<void>> handedOver);
     void OnFullFrameLoaded();
 
     ImgProcLib* m_engine;
@@ -59,7 +62,9 @@ private:
     cv::Mat m_loadedFrame;
     QImage m_loadedMask;
     SmoothVector m_smoothing;
-    vexathread::TaskSlot m_slot;
+    // One loading worker at a time; its hand-over runs on the GUI thread.
+    std::unique_ptr<vexathread::TaskRunner> m_runner;
+    std::shared_future<void> m_loadingDone;
     mutable std::mutex m_lock;
 };
 

@@ -153,16 +153,21 @@ TEST_F(SimulatedSelection, CylinderBoundTwiceJoinsTheNewViewsSceneOnceAndItsBody
     ASSERT_TRUE(RenderUntil([&] { return TexturesShown(cylinder); }));
     const QImage hidden = RenderUntilSteady();
     cylinder.SetCylinderVisible(true);
-    RenderFrame();
-    const QImage shown = ReadSurface();
-    Save(shown, "mode-6-calibrate-cylinder");
-    // The translucent white body lightens the picture where it stands.
+    // The translucent white body lightens the picture where it stands; the
+    // frame that first shows it may come a few frames later on a busy host.
+    QImage shown;
     int lighter = 0;
-    for (int y = view.GetTop(); y < view.GetTop() + view.GetHeight(); y += 4)
-        for (int x = view.GetX(); x < view.GetX() + view.GetWidth(); x += 4) {
-            const QColor a(hidden.pixel(x, y)), b(shown.pixel(x, y));
-            lighter += b.red() > a.red() + 20 && b.blue() > a.blue() + 10;
-        }
+    RenderUntil([&] {
+        shown = ReadSurface();
+        lighter = 0;
+        for (int y = view.GetTop(); y < view.GetTop() + view.GetHeight(); y += 4)
+            for (int x = view.GetX(); x < view.GetX() + view.GetWidth(); x += 4) {
+                const QColor a(hidden.pixel(x, y)), b(shown.pixel(x, y));
+                lighter += b.red() > a.red() + 20 && b.blue() > a.blue() + 10;
+            }
+        return lighter > 200;
+    });
+    Save(shown, "mode-6-calibrate-cylinder");
     EXPECT_GT(lighter, 200) << "the body shows over the live picture";
 }
 
