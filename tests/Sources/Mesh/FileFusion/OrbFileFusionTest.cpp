@@ -119,7 +119,8 @@ TEST_F(FileFusionTest, OpenSkipsTheStartTimeAndTakesThePairOfItsSerial)
         int startMs;
         int first;
     };
-    for (const Case& c : {Case{0, 0}, Case{100, 3}}) {
+    // Frames are 33.3 ms apart: the first at or after 100 ms is frame 4.
+    for (const Case& c : {Case{0, 0}, Case{100, 4}}) {
         auto preset = SmallPreset();
         preset->FusionStartTime = c.startMs;
         ASSERT_TRUE(fusion.Init(preset, xml));
