@@ -234,7 +234,7 @@ bool OrbFileFusion::BeginDevice(int n)
     return true;
 }
 
-bool OrbFileFusion::FuseFrame(int n, int i, double* playback, double* fusing)
+bool OrbFileFusion::FuseFrame(int n, int i, Timings* timings)
 {
     RecIntelFileDevice* device = GetDevice(n);
     PerfTimer watch;
@@ -243,8 +243,8 @@ bool OrbFileFusion::FuseFrame(int n, int i, double* playback, double* fusing)
         LogHub::LogCString("Can't retrieve frame", false);
         return false;
     }
-    if (playback)
-        *playback += watch.ElapsedSeconds();
+    if (timings)
+        timings->playback += watch.ElapsedSeconds();
     watch.Restart();
     const auto* depth = reinterpret_cast<const uint16_t*>(device->GetDepthFrame()->Data().data());
     const std::vector<uint8_t>& colour = device->GetColorFrame()->Data();
@@ -255,8 +255,8 @@ bool OrbFileFusion::FuseFrame(int n, int i, double* playback, double* fusing)
         tracked = tracker && tracker->ProcessFrame(depth, colour.empty() ? nullptr : colour.data(), false, 0, 0, 0,
                                                    0, 0, 0, 0, 0, 0, 0);
     }
-    if (fusing)
-        *fusing += watch.ElapsedSeconds();
+    if (timings)
+        timings->fusing += watch.ElapsedSeconds();
     if (!tracked) {
         LogHub::LogCString("Tracking lost!", false);
         return false;
@@ -287,69 +287,58 @@ bool OrbFileFusion::Process()
         return ProcessReverse();
     PerfTimer total;
     total.Restart();
-    double playback = 0, fusing = 0;
-    m_framesProcessed = 0;
-    int faceDevice = -1, faceFrame = -1;
-    const float step = preset ? preset->GrabTextureByAngle : 0.0f;
-    for (int n = 0; n < GetDeviceCount(); ++n) {
-        if (!BeginDevice(n))
-            return false;
-        const auto [first, last] = m_ranges[size_t(n)];
-        const bool high = IsHighCamera(n);
-        for (int i = first; i <= last; ++i) {
-            if (!FuseFrame(n, i, &playback, &fusing))
-                return false;
-            const uint8_t* pixels = GetDevice(n)->GetColorFrame()->Data().data();
-            const bool angleShot = step > 0 && GrabShotOnAngle(n, pixels, step, false);
-            if (high && i == last) {
-                TakeFaceShot(n, angleShot);
-                faceDevice = n;
-                faceFrame = i;
-            }
-            if (m_framesProcessed % 30 == 0)
-                LogHub::Progress(Fraction(i - first, last - first), "Processing");
-            ++m_framesProcessed;
-        }
-    }
-    if (faceDevice >= 0 && faceFrame >= 0)
-        DetectFace(faceDevice, faceFrame);
+    Timings timings;
+    if (!ProcessDevices(false, &timings))
+        return false;
     LogHub::Log(QString::asprintf("Total Frames Processed: %d Processing Time: %f seconds", m_framesProcessed,
                                   total.ElapsedSeconds()),
                 false);
-    LogHub::Log(QString::asprintf("Playback Time: %f Fusing Time: %f", playback, fusing), false);
+    LogHub::Log(QString::asprintf("Playback Time: %f Fusing Time: %f", timings.playback, timings.fusing), false);
     return true;
 }
 
 bool OrbFileFusion::ProcessReverse()
 {
+    if (!ProcessDevices(true, nullptr))
+        return false;
+    LogHub::Log(QString::asprintf("Files Fusion Done. Total Frames Processed: %d", m_framesProcessed), false);
+    return true;
+}
+
+// Every frame of every device, forwards or (reverse) from the last frame
+// down; the high camera's face shot at the last frame processed, shots by
+// angle limited to one turn on the high camera of a reverse run; then face
+// detection on the face shot's frame.
+bool OrbFileFusion::ProcessDevices(bool reverse, Timings* timings)
+{
     const std::shared_ptr<const Preset>& preset = GetPreset();
+    const float step = preset ? preset->GrabTextureByAngle : 0.0f;
     m_framesProcessed = 0;
     int faceDevice = -1, faceFrame = -1;
-    const float step = preset ? preset->GrabTextureByAngle : 0.0f;
     for (int n = 0; n < GetDeviceCount(); ++n) {
         if (!BeginDevice(n))
             return false;
         const auto [first, last] = m_ranges[size_t(n)];
         const bool high = IsHighCamera(n);
-        int remaining = last - first;
-        for (int i = last; i >= first; --i, --remaining) {
-            if (!FuseFrame(n, i, nullptr, nullptr))
+        const int faceAt = reverse ? first : last;
+        for (int k = 0; k <= last - first; ++k) {
+            const int i = reverse ? last - k : first + k;
+            if (!FuseFrame(n, i, timings))
                 return false;
             const uint8_t* pixels = GetDevice(n)->GetColorFrame()->Data().data();
-            const bool angleShot = step > 0 && GrabShotOnAngle(n, pixels, step, high);
-            if (high && i == first) {
+            const bool angleShot = step > 0 && GrabShotOnAngle(n, pixels, step, reverse && high);
+            if (high && i == faceAt) {
                 TakeFaceShot(n, angleShot);
                 faceDevice = n;
                 faceFrame = i;
             }
             if (m_framesProcessed % 30 == 0)
-                LogHub::Progress(1.0f - Fraction(remaining, last - first), "Processing");
+                LogHub::Progress(Fraction(k, last - first), "Processing");
             ++m_framesProcessed;
         }
     }
     if (faceDevice >= 0 && faceFrame >= 0)
         DetectFace(faceDevice, faceFrame);
-    LogHub::Log(QString::asprintf("Files Fusion Done. Total Frames Processed: %d", m_framesProcessed), false);
     return true;
 }
 

@@ -92,13 +92,20 @@ protected:
     virtual float TotalRotation() const;
 
 private:
+    // Seconds spent seeking and fusing in one run.
+    struct Timings
+    {
+        double playback = 0;
+        double fusing = 0;
+    };
+    bool ProcessDevices(bool reverse, Timings* timings);
     // Per device of a run: the start pose, the cut switch and the first
     // seek; false ("Can't retrieve frame") when the first frame cannot be
     // reached.
     bool BeginDevice(int n);
     // One frame: seek, track (false: "Can't retrieve frame" or "Tracking
-    // lost!"). Times go to the stopwatches when given.
-    bool FuseFrame(int n, int i, double* playback, double* fusing);
+    // lost!"). Times add up in timings when given.
+    bool FuseFrame(int n, int i, Timings* timings);
     bool IsHighCamera(int n) const;
     void TakeFaceShot(int n, bool angleShotTaken);
     void DetectFace(int device, int frame);

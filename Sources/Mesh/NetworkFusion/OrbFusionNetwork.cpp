@@ -329,40 +329,22 @@ void OrbFusionNetwork::StopRecordingTurntable()
 
 // ---- Timers ----
 
-void OrbFusionNetwork::Timer()
-{
-    if (m_status == kCountdown) {
-        if (m_countdown >= 1) {
-            emit SignalUpdateTime(--m_countdown);
-            return;
-        }
-        if (m_mode == kTwoCameras)
-            StartRecordingTwo();
-        else if (m_mode == kFusion)
-            StartRecordingFusion();
-    } else if (m_status == kRecording) {
-        if (m_recording > 0) {
-            emit SignalUpdateTime(--m_recording);
-            return;
-        }
-        if (m_mode == kTwoCameras)
-            StopRecordingTwo();
-        else if (m_mode == kFusion)
-            StopRecordingFusion();
-        else if (m_mode == kTurntableSetup)
-            StopRecordingTurntable();
-    }
-}
+void OrbFusionNetwork::Timer() { Tick(false); }
 
-void OrbFusionNetwork::Timer3Desk()
+void OrbFusionNetwork::Timer3Desk() { Tick(true); }
+
+// The two timers share the fusion and turntable runs; the two-camera run
+// belongs to the first, the three-camera run to the second.
+void OrbFusionNetwork::Tick(bool threeDesk)
 {
+    const bool calibration = m_mode == (threeDesk ? kThreeCameras : kTwoCameras);
     if (m_status == kCountdown) {
         if (m_countdown >= 1) {
             emit SignalUpdateTime(--m_countdown);
             return;
         }
-        if (m_mode == kThreeCameras)
-            StartRecordingThree();
+        if (calibration)
+            threeDesk ? StartRecordingThree() : StartRecordingTwo();
         else if (m_mode == kFusion)
             StartRecordingFusion();
     } else if (m_status == kRecording) {
@@ -370,12 +352,12 @@ void OrbFusionNetwork::Timer3Desk()
             emit SignalUpdateTime(--m_recording);
             return;
         }
-        if (m_mode == kFusion)
+        if (calibration)
+            threeDesk ? StopRecordingThree() : StopRecordingTwo();
+        else if (m_mode == kFusion)
             StopRecordingFusion();
         else if (m_mode == kTurntableSetup)
             StopRecordingTurntable();
-        else if (m_mode == kThreeCameras)
-            StopRecordingThree();
     }
 }
 

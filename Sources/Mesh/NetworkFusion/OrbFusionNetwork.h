@@ -132,6 +132,7 @@ public slots:
 
 private:
     void SetStatus(int status);
+    void Tick(bool threeDesk);
     bool CanStart() const;
     void PrepareRun(int countdown, int recording);
     bool IsSequence() const;

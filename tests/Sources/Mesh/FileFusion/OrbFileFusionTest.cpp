@@ -3,7 +3,7 @@
 #include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
-#include "tests/Sources/Mesh/FileFusion/FileFusionLog.h"
+#include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 #include "tests/Sources/Mesh/FileFusion/SceneRecordings.h"
 #include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -20,7 +20,7 @@
 namespace {
 
 using filefusiontest::Arc;
-using filefusiontest::LogLines;
+using fusiontest::LogLines;
 using filefusiontest::WriteRecording;
 
 struct Events : IOrbFusionListener

@@ -8,7 +8,7 @@
 #include "Sources/Utils/Network/NetListeners.h"
 #include "tests/Sources/Device/FakeConnection.h"
 #include "tests/Sources/Device/FakeDevice.h"
-#include "tests/Sources/Mesh/FileFusion/FileFusionLog.h"
+#include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 #include "tests/Sources/Mesh/FileFusion/SceneRecordings.h"
 #include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using filefusiontest::LogLines;
+using fusiontest::LogLines;
 using velmoratest::FakeConnection;
 using velmoratest::FakeDevice;
 using Sent = FakeConnection::Sent;

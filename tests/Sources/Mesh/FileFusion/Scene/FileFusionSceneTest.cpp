@@ -1,7 +1,7 @@
 #include "Sources/Mesh/FileFusion/OrbFileFusion.h"
 
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
-#include "tests/Sources/Mesh/FileFusion/FileFusionLog.h"
+#include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 #include "tests/Sources/Mesh/FileFusion/SceneRecordings.h"
 #include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -16,7 +16,7 @@
 namespace {
 
 using filefusiontest::Arc;
-using filefusiontest::LogLines;
+using fusiontest::LogLines;
 using filefusiontest::ToMatrix;
 
 struct DoneEvent : IOrbFusionListener
