@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -246,14 +247,22 @@ bool OrbFileFusion::FuseFrame(int n, int i, Timings* timings)
     if (timings)
         timings->playback += watch.ElapsedSeconds();
     watch.Restart();
-    const auto* depth = reinterpret_cast<const uint16_t*>(device->GetDepthFrame()->Data().data());
+    const std::vector<uint8_t>& depthBytes = device->GetDepthFrame()->Data();
     const std::vector<uint8_t>& colour = device->GetColorFrame()->Data();
+    // The tracker reads frames of the first recording's size: a recording of
+    // another size would be read past its end.
+    const size_t pixels = size_t(std::max(0, Header().depthWidth)) * size_t(std::max(0, Header().depthHeight));
+    if (depthBytes.size() != pixels * 2) {
+        LogHub::LogCString("Recording size differs from the first recording", false);
+        return false;
+    }
+    const auto* depth = reinterpret_cast<const uint16_t*>(depthBytes.data());
+    const uint8_t* registered = colour.size() >= pixels * 4 ? colour.data() : nullptr;
     bool tracked = false;
     {
         std::lock_guard<std::recursive_mutex> hold(FusionLock());
         FusionTracker* tracker = GetTracker();
-        tracked = tracker && tracker->ProcessFrame(depth, colour.empty() ? nullptr : colour.data(), false, 0, 0, 0,
-                                                   0, 0, 0, 0, 0, 0, 0);
+        tracked = tracker && tracker->ProcessFrame(depth, registered, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     }
     if (timings)
         timings->fusing += watch.ElapsedSeconds();
@@ -397,6 +406,7 @@ bool OrbFileFusion::GrabShot(int device, const uint8_t* pixels)
     RigidTransform::Invert(pose.data());
     shot.SetPose(pose);
     shot.SetKind(FusionShot::kCameraShot);
-    const size_t bytes = size_t(Header().colorBytesPerRow) * size_t(Header().colorHeight);
+    // The device's own frame: recordings may differ in size.
+    const size_t bytes = GetDevice(device)->GetColorFrame()->Data().size();
     return AddShot(pixels, bytes, Header().colorPixelType, shot);
 }

@@ -316,6 +316,22 @@ TEST_F(FileFusionTest, ARunEndsWithEventFourAlsoWhenTrackingIsLostOrAFrameIsOutO
     EXPECT_EQ(LogLines::Instance().Count("Can't retrieve frame"), 1);
     EXPECT_EQ(fusion.FramesProcessed(), 3);
 
+    // A smaller recording after the first is refused, not read past its end.
+    LogLines::Instance().Clear();
+    const QString small = QString::fromStdString(m_dir.File("small.vxv"));
+    ASSERT_TRUE(WriteRecording(small, "S", Arc(0, 3), {}, 160));
+    OrbFileFusion mixed;
+    ASSERT_TRUE(mixed.Init(SmallPreset(), QString::fromStdString(m_dir.File("none.xml"))));
+    ASSERT_TRUE(mixed.Open(b));
+    ASSERT_TRUE(mixed.Open(small));
+    ASSERT_TRUE(mixed.PrepareFrames());
+    ASSERT_TRUE(mixed.CreateVolume());
+    Events refused;
+    Run(mixed, refused);
+    EXPECT_EQ(refused.codes, std::vector<int>{ProcessingDone});
+    EXPECT_EQ(mixed.FramesProcessed(), 6);
+    EXPECT_EQ(LogLines::Instance().Count("Recording size differs from the first recording"), 1);
+
     // The reverse run over the second camera alone, from its last frame.
     LogLines::Instance().Clear();
     auto reverse = SmallPreset();

@@ -19,20 +19,20 @@
 namespace filefusiontest {
 
 constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 constexpr int64_t kFrameStamp = 333333; // 100 ns units: 30 frames a second
 
 // Frames listed in `blank` carry no depth at all (a camera covered for a
 // moment: tracking is lost there).
 inline bool WriteRecording(const QString& path, const QString& serial, const std::vector<simscene::Pose>& poses,
-                           const std::set<int>& blank = {})
+                           const std::set<int>& blank = {}, int width = kWidth)
 {
-    const simscene::Intrinsics lens = fusionscene::Lens(kWidth);
+    const simscene::Intrinsics lens = fusionscene::Lens(width);
+    const int height = lens.height;
     vxv::Header header;
     header.model = simrs::kModelR200;
     header.serial = serial;
-    header.colorWidth = header.depthWidth = kWidth;
-    header.colorHeight = header.depthHeight = kHeight;
+    header.colorWidth = header.depthWidth = width;
+    header.colorHeight = header.depthHeight = height;
     for (vxv::StreamCalibration* c : {&header.color, &header.depth}) {
         c->fx = float(lens.fx);
         c->fy = float(lens.fy);
@@ -52,9 +52,9 @@ inline bool WriteRecording(const QString& path, const QString& serial, const std
                 frame.pose[size_t(3 * r + c)] = poses[i].rotation(r, c);
             frame.pose[size_t(9 + r)] = poses[i].position[r];
         }
-        frame.depth = blank.count(int(i)) ? std::vector<uint16_t>(size_t(kWidth * kHeight), 0)
-                                          : fusionscene::Depth(scene, poses[i], kWidth, 0.0, int64_t(i));
-        frame.bgra = QByteArray(kWidth * kHeight * 4, char(i));
+        frame.depth = blank.count(int(i)) ? std::vector<uint16_t>(size_t(width * height), 0)
+                                          : fusionscene::Depth(scene, poses[i], width, 0.0, int64_t(i));
+        frame.bgra = QByteArray(width * height * 4, char(i));
         if (!writer.Append(frame, error))
             return false;
     }
