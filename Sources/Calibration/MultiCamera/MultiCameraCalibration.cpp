@@ -3,71 +3,59 @@
 #include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Opens the recording for playback; false (logged with `failure`) when it
-// does not open.
-bool OpenRecording(RecIntelFileDevice& device, const QString& path, const char* failure)
-{
-    const std::wstring wide = path.toStdWString();
-    if (device.OpenFile(wide.c_str(), RecIntelFileDevice::PlaybackMode, false))
-        return true;
-    LogHub::LogCString(failure, false);
-    return false;
-}
+// A recording and the line logged when it does not open.
+using Recording = std::pair<QString, const char*>;
 
-// Every recording must hold frames to search for the board; without the
-// solver no transform comes out of them either way.
-bool Solve(RecIntelFileDevice* const* devices, int count, float& error)
+// Opens every recording for playback, in order, and checks it holds frames
+// to search for the board. Without the chessboard solver no transform comes
+// out of them: the answer is false either way, the error -1.
+bool CalibrateRecordings(const std::vector<Recording>& recordings, float& error)
 {
-    for (int i = 0; i < count; ++i) {
-        if (devices[i]->GetFrameCount() < 1) {
+    error = -1.0f;
+    LogHub::LogCString("Calibrating", false);
+    std::vector<std::unique_ptr<RecIntelFileDevice>> devices;
+    for (const Recording& recording : recordings) {
+        auto device = std::make_unique<RecIntelFileDevice>();
+        const std::wstring wide = recording.first.toStdWString();
+        if (!device->OpenFile(wide.c_str(), RecIntelFileDevice::PlaybackMode, false)) {
+            LogHub::LogCString(recording.second, false);
+            return false;
+        }
+        devices.push_back(std::move(device));
+    }
+    for (const auto& device : devices) {
+        if (device->GetFrameCount() < 1) {
             LogHub::LogCString("Calibration Failed. Invalid frames count", false);
             return false;
         }
     }
-    error = -1.0f;
     LogHub::LogCString("Calibration Failed. No chessboard solver in this build", false);
     return false;
 }
 
 } // namespace
 
-bool CalibrateTwoCameras(MultiFusionCalibration& store, const Preset* preset, const QString& basePath,
-                         const QString& targetPath, int columns, int rows, float& error)
+bool CalibrateTwoCameras(MultiFusionCalibration&, const Preset*, const QString& basePath, const QString& targetPath,
+                         int, int, float& error)
 {
-    (void)store;
-    (void)preset;
-    (void)columns;
-    (void)rows;
-    error = -1.0f;
-    LogHub::LogCString("Calibrating", false);
-    RecIntelFileDevice base, target;
-    if (!OpenRecording(base, basePath, "Can't open file for base device") ||
-        !OpenRecording(target, targetPath, "Can't open file for target device"))
-        return false;
-    RecIntelFileDevice* const devices[] = {&base, &target};
-    return Solve(devices, 2, error);
+    return CalibrateRecordings({{basePath, "Can't open file for base device"},
+                                {targetPath, "Can't open file for target device"}},
+                               error);
 }
 
-bool CalibrateThreeCameras(MultiFusionCalibration& store, const Preset* preset, const QString& lowPath,
-                           const QString& middlePath, const QString& highPath, int columns, int rows,
-                           float& error)
+bool CalibrateThreeCameras(MultiFusionCalibration&, const Preset*, const QString& lowPath, const QString& middlePath,
+                           const QString& highPath, int, int, float& error)
 {
-    (void)store;
-    (void)preset;
-    (void)columns;
-    (void)rows;
-    error = -1.0f;
-    LogHub::LogCString("Calibrating", false);
-    RecIntelFileDevice low, middle, high;
     // The middle camera is the base the other two are calibrated against.
-    if (!OpenRecording(middle, middlePath, "Can't open file for base device") ||
-        !OpenRecording(low, lowPath, "Can't open file for target device") ||
-        !OpenRecording(high, highPath, "Can't open file for target device"))
-        return false;
-    RecIntelFileDevice* const devices[] = {&low, &middle, &high};
-    return Solve(devices, 3, error);
+    return CalibrateRecordings({{middlePath, "Can't open file for base device"},
+                                {lowPath, "Can't open file for target device"},
+                                {highPath, "Can't open file for target device"}},
+                               error);
 }

@@ -3,9 +3,9 @@
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
-#include "Sources/Device/RecFrameInfo.h"
 #include "Sources/Mesh/FileFusion/OrbFileFusionThread.h"
 #include "Sources/Mesh/FileFusion/ReceivedRecordings.h"
+#include "Sources/Mesh/Fusion/FusionFrameFormat.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Utils/Geometry/RigidTransform.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
@@ -142,18 +142,7 @@ bool OrbFileFusion::PrepareFrames()
     RecIntelFileDevice* device = GetDevice(0);
     if (!device)
         return false;
-    const RecFrameInfo& colour = device->GetColorFrame()->Info();
-    const RecFrameInfo& depth = device->GetDepthFrame()->Info();
-    FusionHeader& header = Header();
-    header.colorWidth = GetResolutionX(colour);
-    header.colorHeight = GetResolutionY(colour);
-    header.colorBytesPerRow = GetFrameRowBytes(colour);
-    header.colorBytesPerFrame = header.colorBytesPerRow * header.colorHeight;
-    header.depthWidth = GetResolutionX(depth);
-    header.depthHeight = GetResolutionY(depth);
-    header.depthBytesPerRow = GetFrameRowBytes(depth);
-    header.depthBytesPerFrame = header.depthBytesPerRow * header.depthHeight;
-    header.colorPixelType = colour.PixelType();
+    FillFrameFormat(Header(), device->GetColorFrame()->Info(), device->GetDepthFrame()->Info());
     return true;
 }
 
