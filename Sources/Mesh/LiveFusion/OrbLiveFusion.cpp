@@ -4,6 +4,7 @@
 #include "Sources/Device/CoordinateMapping/Mapper/IIntelMappingSource.h"
 #include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
+#include "Sources/Mesh/Fusion/FusionFrameFormat.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 
@@ -153,18 +154,8 @@ bool OrbLiveFusion::PrepareFrames()
     const std::shared_ptr<IRecDevice> device = m_device.lock();
     if (!device)
         return false;
-    const RecFrameInfo& colour = device->GetColorFrame()->Info();
-    const RecFrameInfo& depth = device->GetDepthFrame()->Info();
     FusionHeader& header = Header();
-    header.colorWidth = GetResolutionX(colour);
-    header.colorHeight = GetResolutionY(colour);
-    header.colorBytesPerRow = GetFrameRowBytes(colour);
-    header.colorBytesPerFrame = header.colorBytesPerRow * header.colorHeight;
-    header.colorPixelType = colour.PixelType();
-    header.depthWidth = GetResolutionX(depth);
-    header.depthHeight = GetResolutionY(depth);
-    header.depthBytesPerRow = GetFrameRowBytes(depth);
-    header.depthBytesPerFrame = header.depthBytesPerRow * header.depthHeight;
+    FillFrameFormat(header, device->GetColorFrame()->Info(), device->GetDepthFrame()->Info());
     const size_t depthPixels = size_t(std::max(0, header.depthWidth)) * size_t(std::max(0, header.depthHeight));
     std::lock_guard<std::mutex> hold(m_handOffLock);
     for (FrameSlot& slot : m_slots) {

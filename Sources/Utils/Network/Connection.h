@@ -62,6 +62,16 @@ public:
     virtual void StopRemoteClientFusion(const std::string& serial) = 0;
     virtual void RetrieveVolumeAndShotData(const std::string& serial) = 0;
 
+    // Recording on the capture nodes: each named node (or every node for
+    // the serial "alldevices") starts writing its depth stream to a file,
+    // stops and sends the file back (it arrives as
+    // INetworkListener::OnFileReceived), or leaves its write-file mode.
+    virtual void WriteFileTo(const std::vector<std::string>& serials) = 0;
+    virtual void WriteFile(const std::string& serial) = 0;
+    virtual void StopWriteFileTo(const std::vector<std::string>& serials) = 0;
+    virtual void StopWriteFile(const std::string& serial) = 0;
+    virtual void StopWriteFileMode(const std::string& serial) = 0;
+
     virtual std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) = 0;
     virtual void SendCustomBuffer(const std::string& name, const std::string& serial) = 0;
     virtual void FileWritten(const QString& path) = 0;

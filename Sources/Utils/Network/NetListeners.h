@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 // The server's listener for the devices of remote stations, called on its
 // receiving thread.
@@ -27,6 +28,14 @@ public:
     virtual void WriteFile() {}
     virtual void StopWriteFile() {}
     virtual void StopWriteFileMode() {}
+    // Server side, on the connection's thread: devices dropped off, and a
+    // node's recording arrived (its local path and the sender's serial).
+    virtual void OnDisconnected(const std::vector<std::string>& serials) { (void)serials; }
+    virtual void OnFileReceived(const QString& path, const std::string& serial)
+    {
+        (void)path;
+        (void)serial;
+    }
 
 signals:
     void Disconnected();

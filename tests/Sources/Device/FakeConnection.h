@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -125,6 +126,19 @@ public:
     void RunRemoteClientFusion(const std::string& s) override { Record("RunRemoteClientFusion", s); }
     void StopRemoteClientFusion(const std::string& s) override { Record("StopRemoteClientFusion", s); }
     void RetrieveVolumeAndShotData(const std::string& s) override { Record("RetrieveVolumeAndShotData", s); }
+    void WriteFileTo(const std::vector<std::string>& serials) override
+    {
+        for (const std::string& s : serials)
+            Record("WriteFile", s);
+    }
+    void WriteFile(const std::string& s) override { Record("WriteFile", s); }
+    void StopWriteFileTo(const std::vector<std::string>& serials) override
+    {
+        for (const std::string& s : serials)
+            Record("StopWriteFile", s);
+    }
+    void StopWriteFile(const std::string& s) override { Record("StopWriteFile", s); }
+    void StopWriteFileMode(const std::string& s) override { Record("StopWriteFileMode", s); }
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& s) override { return m_custom[s]; }
     void SendCustomBuffer(const std::string& name, const std::string& s) override { Record("CustomBuffer:" + name, s); }
     void FileWritten(const QString& path) override
@@ -148,7 +162,24 @@ public:
         }
     }
     void AddNetworkListener(const std::shared_ptr<INetworkListener>& l) override { m_networkListeners.push_back(l); }
-    void RemoveNetworkListener(const std::shared_ptr<INetworkListener>&) override {}
+    void RemoveNetworkListener(const std::shared_ptr<INetworkListener>& l) override
+    {
+        for (auto it = m_networkListeners.begin(); it != m_networkListeners.end(); ++it) {
+            if (it->lock() == l) {
+                m_networkListeners.erase(it);
+                return;
+            }
+        }
+    }
+    // The listeners still alive, as the connection's thread would call them.
+    std::vector<std::shared_ptr<INetworkListener>> NetworkListeners() const
+    {
+        std::vector<std::shared_ptr<INetworkListener>> alive;
+        for (const auto& weak : m_networkListeners)
+            if (auto l = weak.lock())
+                alive.push_back(l);
+        return alive;
+    }
 
     const std::vector<INetDeviceListener*>& DeviceListeners() const { return m_deviceListeners; }
 

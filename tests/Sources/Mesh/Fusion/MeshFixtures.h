@@ -38,6 +38,15 @@ public:
                 return true;
         return false;
     }
+    // Lines that start with the prefix.
+    int Count(const QString& prefix) const
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        int count = 0;
+        for (const QString& line : m_lines)
+            count += line.startsWith(prefix) ? 1 : 0;
+        return count;
+    }
 
 private:
     LogLines() { LogHub::AddLogListener(&LogLines::Listen); }

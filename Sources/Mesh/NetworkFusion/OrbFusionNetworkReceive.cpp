@@ -1,0 +1,203 @@
+// The coordinator's runs after the recordings: received files, the
+// calibrations over them and the fusion of all of them.
+#include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
+#include "Sources/Mesh/FileFusion/OrbFileFusion.h"
+#include "Sources/Mesh/FileFusion/ReceivedRecordings.h"
+#include "Sources/Mesh/NetworkFusion/OrbFusionNetwork.h"
+#include "Sources/Utils/IntelParameters/FusionPreset.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <algorithm>
+
+void OrbFusionNetwork::OnFileReceived(const QString& path, const std::string& serial)
+{
+    OnOwnThread([this, path, serial] { ReceiveFile(path, serial); });
+}
+
+bool OrbFusionNetwork::IsExpectedSender(const std::string& serial) const
+{
+    switch (m_mode) {
+    case kTwoCameras:
+        return serial == m_baseSerial || serial == m_targetSerial;
+    case kThreeCameras:
+        return serial == m_lowSerial || serial == m_middleSerial || serial == m_highSerial;
+    case kFusion:
+        return std::find(m_fusionSerials.begin(), m_fusionSerials.end(), serial) != m_fusionSerials.end();
+    case kTurntableSetup:
+        return serial == m_currentSerial;
+    default:
+        return false;
+    }
+}
+
+void OrbFusionNetwork::ReceiveFile(const QString& path, const std::string& serial)
+{
+    if (m_status != kWaitingForRecordings)
+        return;
+    if (!IsExpectedSender(serial)) {
+        LogHub::Log(QStringLiteral("Recording from an unexpected camera dropped: %1").arg(QString::fromStdString(serial)),
+                    false);
+        return;
+    }
+    const QString contained = receivedrecordings::ContainedRecordingPath(m_receiveFolder, path);
+    if (contained.isEmpty()) {
+        LogHub::Log(QStringLiteral("Recording outside the receive folder dropped: %1").arg(path), false);
+        return;
+    }
+    m_lastPath = contained;
+    m_received.push_back(contained);
+    emit SignalUpdateReceivedStatus(int(m_received.size()), m_expected);
+    if (serial == m_middleSerial)
+        m_baseIndex = int(m_received.size()) - 1;
+    if (serial == m_baseSerial)
+        m_basePath = contained;
+    if (serial == m_targetSerial)
+        m_targetPath = contained;
+    if (serial == m_lowSerial)
+        m_lowPath = contained;
+    if (serial == m_middleSerial)
+        m_middlePath = contained;
+    if (serial == m_highSerial)
+        m_highPath = contained;
+    SetStatus(kWaitingForRecordings);
+    if (int(m_received.size()) == m_expected) {
+        emit SignalRequestedFilesReceived();
+    } else if (IsSequence()) {
+        if (m_mode == kTwoCameras)
+            emit SignalRunCalibration();
+        else if (m_mode == kThreeCameras)
+            emit SignalRunCalibration3Desk();
+        else if (m_mode == kFusion)
+            emit SignalRunFusion();
+    }
+}
+
+void OrbFusionNetwork::SlotRunCalibration()
+{
+    m_recording = m_recordingInitial;
+    m_countdown = 0;
+    StartRecordingTwo();
+    m_timer.start(m_tickMs);
+}
+
+void OrbFusionNetwork::SlotRunCalibration3Desk()
+{
+    m_recording = m_recordingInitial;
+    m_countdown = 0;
+    StartRecordingThree();
+    m_timer3Desk.start(m_tickMs);
+}
+
+void OrbFusionNetwork::SlotRunFusion()
+{
+    m_recording = m_recordingInitial;
+    m_countdown = 0;
+    StartRecordingFusion();
+    m_timer.start(m_tickMs);
+}
+
+void OrbFusionNetwork::SlotRequestedFilesReceived()
+{
+    switch (m_mode) {
+    case kTwoCameras:
+        CalibrateTwo();
+        break;
+    case kThreeCameras:
+        CalibrateThree();
+        break;
+    case kFusion:
+        FuseRecordings();
+        break;
+    case kTurntableSetup:
+        SetStatus(kTurntableRecordingReceived);
+        break;
+    default:
+        break;
+    }
+}
+
+void OrbFusionNetwork::CalibrateTwo()
+{
+    MultiFusionCalibration* store = m_fileFusion ? m_fileFusion->GetCalibration() : nullptr;
+    bool ok = false;
+    if (store && m_calibrateTwo) {
+        ok = m_calibrateTwo(*store, m_preset.get(), m_basePath, m_targetPath, m_boardColumns, m_boardRows,
+                            m_calibrationError);
+        // A calibration that cannot be kept is no success.
+        ok = ok && store->Save(m_calibrationPath);
+    }
+    m_calibrationOk = ok;
+    SetStatus(kCalibrationFinished);
+}
+
+void OrbFusionNetwork::CalibrateThree()
+{
+    MultiFusionCalibration* store = m_fileFusion ? m_fileFusion->GetCalibration() : nullptr;
+    bool ok = false;
+    if (store && m_calibrateThree) {
+        ok = m_calibrateThree(*store, m_preset.get(), m_lowPath, m_middlePath, m_highPath, m_boardColumns,
+                              m_boardRows, m_calibrationError);
+        ok = ok && store->SaveFullBody(m_calibrationPath);
+    }
+    m_calibrationOk = ok;
+    SetStatus(kCalibrationFinished);
+}
+
+void OrbFusionNetwork::RunCalibration()
+{
+    SetStatus(kCalibrating);
+    m_calibrationError = -1.0f;
+    m_mode = kNoMode;
+    CalibrateTwo();
+}
+
+void OrbFusionNetwork::RunCalibration3Desk()
+{
+    SetStatus(kCalibrating);
+    m_calibrationError = -1.0f;
+    m_mode = kNoMode;
+    CalibrateThree();
+}
+
+void OrbFusionNetwork::FuseRecordings()
+{
+    m_mode = kNoMode;
+    if (!m_fileFusion)
+        return;
+    OrbFileFusion& fusion = *m_fileFusion;
+    fusion.StopThread();
+    fusion.Close();
+    const MultiFusionCalibration* store = fusion.GetCalibration();
+    const FullBodyData* body = store ? store->GetFullBodyData() : nullptr;
+    const bool middleFirst = body && !body->MiddleCameraSerial.empty() && m_baseIndex >= 0 &&
+                             m_baseIndex < int(m_received.size());
+    if (middleFirst)
+        fusion.Open(m_received[size_t(m_baseIndex)]);
+    for (int i = 0; i < int(m_received.size()); ++i)
+        if (!middleFirst || i != m_baseIndex)
+            fusion.Open(m_received[size_t(i)]);
+    fusion.PrepareFrames();
+    fusion.CreateVolume();
+    fusion.Reset(true);
+    SetStatus(kFusing);
+    fusion.Start();
+}
+
+void OrbFusionNetwork::RunFusionAgain()
+{
+    m_mode = kNoMode;
+    if (!m_fileFusion)
+        return;
+    m_fileFusion->StopThread();
+    m_fileFusion->Reset(true);
+    SetStatus(kFusing);
+    m_fileFusion->Start();
+}
+
+void OrbFusionNetwork::OnProcessingDone()
+{
+    OnOwnThread([this] {
+        SetStatus(kFusionFinished);
+        LogHub::LogCString("Process done", false);
+    });
+}
