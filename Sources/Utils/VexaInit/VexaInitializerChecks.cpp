@@ -2,8 +2,8 @@
 // image-processing engine, error-event client and network.
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 
-#include "Module/Filtering/Device/GpuProcessorFactory.h"
 #include "Module/Filtering/Device/GpuCheck.h"
+#include "Module/Filtering/Processors/ImgProcFactory.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/Connectivity/NetworkCheck.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
@@ -95,15 +95,15 @@ int VexaInitializer::InitImageProcLib()
     };
     VexaImgProc::ConfigureViewer(engine, options);
 
-    QString description;
-    const auto factory = vexafilter::GpuProcessorFactory::Create(description);
-    LogHub::Log(description, false);
+    std::string log;
+    const auto factory = VexaImgProc::MakeImgProcFactory(log);
+    LogHub::Log(QString::fromStdString(log), false);
     if (!factory)
         return fail("Error. Can't create special img proc factory");
-    auto imageProcessor = factory->CreateImageProcessor();
+    auto imageProcessor = factory->NewImageProcessor();
     if (!imageProcessor)
         return fail("Error. Can't create image processor");
-    auto colorProcessor = factory->CreateColorProcessor();
+    auto colorProcessor = factory->NewColorProcessor();
     if (!colorProcessor)
         return fail("Error. Can't create color processor");
     VexaImgProc::SetProcessors(engine, std::move(imageProcessor), std::move(colorProcessor));

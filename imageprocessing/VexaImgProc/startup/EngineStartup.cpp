@@ -1,6 +1,5 @@
 #include "imageprocessing/VexaImgProc/startup/EngineStartup.h"
 
-#include "Module/Filtering/Device/GpuProcessorFactory.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
 #include <QOpenGLContext>
