@@ -1,5 +1,6 @@
 #include "Module/Filtering/Processors/HistogramWorker.h"
 #include "Module/Filtering/Processors/QtHistogramImageConsumer.h"
+#include "tests/support/Gate.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -19,27 +20,7 @@ using vfilter::HistogramWorker;
 
 namespace {
 
-// Closed until Open; every Wait returns once it is open.
-class Gate
-{
-public:
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    void Wait()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-};
+using velmoratest::Gate;
 
 // The results a worker delivered, in order, with a wait for the n-th.
 class Results
@@ -126,11 +107,11 @@ TEST(HistogramWorker, ABurstCollapsesToItsNewestImageAndEmptyImagesAreSkipped)
         results.Add(h);
         if (results.Count() == 1) {
             started.Open();
-            release.Wait();
+            release.Pass();
         }
     });
     worker.Post(Flat(1));
-    started.Wait(); // the worker is inside its first callback
+    started.Pass(); // the worker is inside its first callback
     worker.Post(Flat(2));
     worker.Post(Flat(3));
     worker.Post(Flat(4));
@@ -155,11 +136,11 @@ TEST(HistogramWorker, DestructionWaitsForTheCountInProgress)
     bool callbackReturned = false;
     auto worker = std::make_unique<HistogramWorker>([&](const Histograms&) {
         started.Open();
-        release.Wait();
+        release.Pass();
         callbackReturned = true;
     });
     worker->Post(Flat(9));
-    started.Wait();
+    started.Pass();
     std::thread opener([&] { release.Open(); });
     worker.reset();
     EXPECT_TRUE(callbackReturned) << "the destructor joined after the callback";
