@@ -54,13 +54,17 @@ std::unique_ptr<VexaImgProc::IImageProcessor> DeviceProcessor()
 // The CPU's version of the same work: two table passes and a 3 × 3 sharpening.
 struct CpuPipeline
 {
-    cv::Mat firstTable{1, 256, CV_8UC3};
-    cv::Mat secondTable{1, 256, CV_8UC3};
-    cv::Mat kernel{3, 3, CV_32F, cv::Scalar(-kSharpness)};
+    cv::Mat firstTable;
+    cv::Mat secondTable;
+    cv::Mat kernel;
     cv::Mat pass;
     cv::Mat result;
 
+    // Parentheses: braces would pick cv::Mat's initializer-list constructor.
     CpuPipeline()
+        : firstTable(1, 256, CV_8UC3)
+        , secondTable(1, 256, CV_8UC3)
+        , kernel(3, 3, CV_32F, cv::Scalar(-kSharpness))
     {
         for (int i = 0; i < 256; ++i) {
             firstTable.at<cv::Vec3b>(0, i) = cv::Vec3b(cv::saturate_cast<uchar>(i * 1.1), uchar(i),
