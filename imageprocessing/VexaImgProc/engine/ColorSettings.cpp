@@ -149,29 +149,30 @@ QColor ColorSettings::GetAdjustmentColor() const
 {
     if (!m_colorProcessor)
         return GetBackgroundColor();
-    return m_colorProcessor->Process(GetBackgroundColor(), ToFilterJson(true, false, false));
+    return m_colorProcessor->ProcessColor(GetBackgroundColor(), ToFilterJson(true, false, false));
 }
 
 QColor ColorSettings::ProcessColor(const QColor& color) const
 {
     if (!m_colorProcessor)
         return color;
-    return m_colorProcessor->Process(color, ToFilterJson(false, true, true));
+    return m_colorProcessor->ProcessColor(color, ToFilterJson(false, true, true));
 }
 
 bool ColorSettings::ProcessImage(cv::Mat& image, bool sharpen)
 {
     if (!m_imageProcessor)
         return false;
-    if (!m_imageProcessor->Prepare(ToFilterJson(false, false, true), ToFilterJson(true, true, false),
-                                   ToFilterJson(true, true, true)))
+    if (!m_imageProcessor->SetParameters(ToFilterJson(false, false, true), ToFilterJson(true, true, false),
+                                         ToFilterJson(true, true, true)))
         return false;
     const QRectF crop = m_engine ? m_engine->GetTransform().GetCropRect() : QRectF(0, 0, 1, 1);
     const double columns = image.cols;
     const double rows = image.rows;
-    const QRectF rect(crop.x() * (columns - 1), crop.y() * (rows - 1), crop.width() * columns,
-                      crop.height() * rows);
-    return m_imageProcessor->Process(image, sharpen, rect);
+    // The processor works in whole pixels: each value is truncated.
+    const cv::Rect region(int(crop.x() * (columns - 1)), int(crop.y() * (rows - 1)), int(crop.width() * columns),
+                          int(crop.height() * rows));
+    return m_imageProcessor->Process(image, !sharpen, region);
 }
 
 void ColorSettings::SetImageProcessor(IImageProcessor* processor)

@@ -1,36 +1,39 @@
 #pragma once
 
 #include <QColor>
-#include <QRectF>
+
+#include <opencv2/core/mat.hpp>
+#include <opencv2/core/types.hpp>
 
 #include <memory>
 #include <string>
 
-namespace cv {
-class Mat;
-}
-
 namespace VexaImgProc {
 
-// Receives the histograms an image processor computes while it works.
-class IHistogramConsumer
+// Takes copies of processed preview images for the histogram display.
+class IHistogramImageConsumer
 {
 public:
-    virtual ~IHistogramConsumer() = default;
+    virtual ~IHistogramImageConsumer() = default;
+    // Returns at once; the image is not shared with anyone else.
+    virtual void Consume(cv::Mat image) = 0;
 };
 
-// Runs a photo through the colour filters and the sharpening stage.
+// Runs a photo through two colour passes and the sharpening stage.
 class IImageProcessor
 {
 public:
     virtual ~IImageProcessor() = default;
-    // The colour filter, the levels-and-curves filter and the third filter,
-    // each configured from its filter text; true when all three accept.
-    virtual bool Prepare(const std::string& colorFilter, const std::string& levelsCurvesFilter,
-                         const std::string& thirdFilter) = 0;
-    // Processes the 8-bit image in place; rect is the crop in pixels.
-    virtual bool Process(cv::Mat& image, bool sharpen, const QRectF& rect) = 0;
-    virtual void SetHistogramConsumer(std::unique_ptr<IHistogramConsumer> consumer) = 0;
+    // The first colour pass, the second colour pass and the sharpen filter,
+    // each from its filter text; true when all three accept. A refused text
+    // leaves the later filters untouched.
+    virtual bool SetParameters(const std::string& first, const std::string& second,
+                               const std::string& sharpen) = 0;
+    // Processes the 8-bit image (3 or 4 channels, continuous) in the
+    // caller's pixels; region in pixels is what the histograms see.
+    virtual bool Process(cv::Mat image, bool skipSharpen, const cv::Rect& region) = 0;
+    // Owns the consumer from now on; null removes it.
+    virtual void SetHistogramConsumer(std::unique_ptr<IHistogramImageConsumer> consumer) = 0;
 };
 
 // Runs one colour through a colour filter.
@@ -38,9 +41,8 @@ class IColorProcessor
 {
 public:
     virtual ~IColorProcessor() = default;
-    // The colour after the filter; an invalid QColor when the filter text
-    // is refused.
-    virtual QColor Process(const QColor& input, const std::string& filterText) = 0;
+    // The colour after the filter; an invalid QColor on failure.
+    virtual QColor ProcessColor(const QColor& color, const std::string& parameters) = 0;
 };
 
 } // namespace VexaImgProc

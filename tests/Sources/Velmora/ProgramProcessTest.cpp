@@ -178,8 +178,10 @@ TEST(ProgramProcess, StartsUnderXAndEndsInOrderOnSigterm)
         EXPECT_TRUE(log.contains("<<- VexaInitializer | SignIn"));
         EXPECT_TRUE(log.contains("<<- VexaInitializer | Init"));
         EXPECT_FALSE(log.contains("RenderSystem Check Failed"));
-        // The image-processing engine came up complete with its processors.
+        // The image-processing engine came up complete with both processors
+        // and logged the filter context's creation log.
         EXPECT_FALSE(log.contains("LibImProc")) << log.toStdString();
+        EXPECT_TRUE(log.contains("OpenCL program creation log:"));
         EXPECT_FALSE(log.contains("Error. Can't create"));
     }
 }

@@ -1,6 +1,6 @@
 #include "Sources/Utils/VexaInit/ImgProc/ImgProcStartup.h"
 
-#include "Module/Filtering/Device/GpuProcessorFactory.h"
+#include "Module/Filtering/Processors/ImgProcFactory.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -9,6 +9,10 @@
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/engine/Signaler.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
+
+#include <QString>
+
+#include <string>
 
 namespace {
 
@@ -45,15 +49,15 @@ const char* ImgProcProgressLabel(int kind)
 
 int InstallGpuProcessors(VexaImgProc::ImgProcLib& engine)
 {
-    QString description;
-    const auto factory = vexafilter::GpuProcessorFactory::Create(description);
-    LogHub::Log(description, false);
+    std::string log;
+    const auto factory = VexaImgProc::MakeImgProcFactory(log);
+    LogHub::Log(QString::fromStdString(log), false);
     if (!factory)
         return Fail("Error. Can't create special img proc factory");
-    auto imageProcessor = factory->CreateImageProcessor();
+    auto imageProcessor = factory->NewImageProcessor();
     if (!imageProcessor)
         return Fail("Error. Can't create image processor");
-    auto colorProcessor = factory->CreateColorProcessor();
+    auto colorProcessor = factory->NewColorProcessor();
     if (!colorProcessor)
         return Fail("Error. Can't create color processor");
     engine.GetColorSettings().SetImageProcessor(imageProcessor.release());

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(LoadBuiltInDefaults());
         if (vexafilter::EnumerateGpuDeviceIds(vexafilter::SystemDeviceSource(), 0, true).empty())
             GTEST_SKIP() << "no OpenCL device";
-        const vexafilter::BinaryBuildResult build = vexafilter::BuildProgramBinary(
+        build = vexafilter::BuildProgramBinary(
             vexafilter::GetFilterResource("filters"), vexafilter::SystemDeviceSource(), 0, true);
         ASSERT_EQ(build.status, 0) << build.log;
         ASSERT_TRUE(vexafilter::CreateProgramFromBinary(build, program)) << program.log;
@@ -38,6 +38,7 @@ protected:
         token = std::make_shared<orbq::filters::ContextToken>();
     }
 
+    vexafilter::BinaryBuildResult build;
     vexafilter::OpenCLProgramData program;
     std::shared_ptr<orbq::filters::GPUBufferPool> pool;
     std::shared_ptr<orbq::filters::ContextToken> token;

@@ -19,29 +19,29 @@ struct RecordingImageProcessor : IImageProcessor
 {
     bool accept = true;
     std::string texts[3];
-    QRectF rect;
+    cv::Rect rect;
     bool sharpen = false;
-    bool Prepare(const std::string& a, const std::string& b, const std::string& c) override
+    bool SetParameters(const std::string& a, const std::string& b, const std::string& c) override
     {
         texts[0] = a;
         texts[1] = b;
         texts[2] = c;
         return accept;
     }
-    bool Process(cv::Mat&, bool sharpenFlag, const QRectF& r) override
+    bool Process(cv::Mat, bool skipSharpen, const cv::Rect& r) override
     {
-        sharpen = sharpenFlag;
+        sharpen = !skipSharpen;
         rect = r;
         return true;
     }
-    void SetHistogramConsumer(std::unique_ptr<IHistogramConsumer>) override {}
+    void SetHistogramConsumer(std::unique_ptr<IHistogramImageConsumer>) override {}
 };
 
 // Halves every channel, or fails for a text that asks to skip the rest.
 struct HalvingColorProcessor : IColorProcessor
 {
     std::string lastText;
-    QColor Process(const QColor& input, const std::string& text) override
+    QColor ProcessColor(const QColor& input, const std::string& text) override
     {
         lastText = text;
         return QColor::fromRgbF(input.redF() / 2, input.greenF() / 2, input.blueF() / 2);
@@ -153,7 +153,7 @@ TEST(ColorSettingsTest, ProcessorsGetTheFilterTextsAndTheCropInPixels)
     engine.GetTransform().SetCropRect(QRectF(0.25, 0.5, 0.5, 0.5));
     ASSERT_TRUE(settings.ProcessImage(image, true));
     EXPECT_TRUE(processor->sharpen);
-    EXPECT_EQ(processor->rect, QRectF(25, 100, 50.5, 100.5));
+    EXPECT_EQ(processor->rect, cv::Rect(25, 100, 50, 100)) << "truncated to whole pixels";
     EXPECT_FALSE(Parse(processor->texts[0])["skipBalance"].toBool());
     EXPECT_TRUE(Parse(processor->texts[0])["skipLevelsCurves"].toBool());
     EXPECT_FALSE(Parse(processor->texts[1])["skipLevelsCurves"].toBool());

@@ -15,14 +15,14 @@ public:
         : m_processed(processed)
     {
     }
-    bool Prepare(const std::string&, const std::string&, const std::string&) override { return true; }
-    bool Process(cv::Mat& image, bool, const QRectF&) override
+    bool SetParameters(const std::string&, const std::string&, const std::string&) override { return true; }
+    bool Process(cv::Mat image, bool, const cv::Rect&) override
     {
         ++*m_processed;
         image += cv::Scalar::all(5);
         return true;
     }
-    void SetHistogramConsumer(std::unique_ptr<VexaImgProc::IHistogramConsumer>) override {}
+    void SetHistogramConsumer(std::unique_ptr<VexaImgProc::IHistogramImageConsumer>) override {}
 
 private:
     int* m_processed;
@@ -36,7 +36,7 @@ public:
         : m_result(result)
     {
     }
-    QColor Process(const QColor&, const std::string&) override { return m_result; }
+    QColor ProcessColor(const QColor&, const std::string&) override { return m_result; }
 
 private:
     QColor m_result;

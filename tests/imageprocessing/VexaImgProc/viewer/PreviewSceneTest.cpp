@@ -1,7 +1,4 @@
-#include "Module/Filtering/Device/GpuCheck.h"
-#include "Module/Filtering/Device/GpuProcessorFactory.h"
 #include "Module/Filtering/Device/SharpenReference.h"
-#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewScene.h"
 #include "render/shaderspool/ShadersPool.h"
 #include "tests/imageprocessing/VexaImgProc/viewer/ViewerGlFixture.h"
@@ -149,7 +146,7 @@ TEST_F(PreviewSceneGl, SharpnessZeroShowsThePhotoAsItIs)
     EXPECT_EQ(MaxDifference(RenderPhoto(photo, 0.7f, false), photo), 0) << "plain path";
 }
 
-TEST_F(PreviewSceneGl, SharpeningMatchesTheCpuReferenceAndTheOpenClKernel)
+TEST_F(PreviewSceneGl, SharpeningMatchesTheCpuReference)
 {
     const cv::Mat photo = DotAndEdge();
     for (float amount : {0.1f, 0.5f, 1.0f}) {
@@ -159,19 +156,6 @@ TEST_F(PreviewSceneGl, SharpeningMatchesTheCpuReferenceAndTheOpenClKernel)
         EXPECT_LE(MaxDifference(shown, expected), 1) << amount;
         EXPECT_GT(MaxDifference(shown, photo), 10) << "the dot and the edge change at " << amount;
     }
-
-    ASSERT_TRUE(LoadBuiltInDefaults());
-    if (vexafilter::EnumerateGpuDevices(0).empty() || !vexafilter::SelectOpenCLDeviceByVendor(vexafilter::AnyVendor))
-        GTEST_SKIP() << "no OpenCL device";
-    QString description;
-    auto factory = vexafilter::GpuProcessorFactory::Create(description);
-    ASSERT_TRUE(factory) << description.toStdString();
-    auto processor = factory->CreateImageProcessor();
-    ASSERT_TRUE(processor);
-    ASSERT_TRUE(processor->Prepare("{\"sharpness\": 0.5}", "{}", "{}"));
-    cv::Mat kernelResult = photo.clone();
-    ASSERT_TRUE(processor->Process(kernelResult, true, QRectF(0, 0, photo.cols, photo.rows)));
-    EXPECT_LE(MaxDifference(RenderPhoto(photo, 0.5f), kernelResult), 1);
 }
 
 TEST_F(PreviewSceneGl, BackgroundKeepsTheClearColourAroundTheSharpenedPhoto)

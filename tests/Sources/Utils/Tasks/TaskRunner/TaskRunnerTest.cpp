@@ -1,4 +1,5 @@
 #include "Sources/Utils/Tasks/TaskRunner/TaskRunner.h"
+#include "tests/support/Gate.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -16,27 +17,7 @@
 
 namespace {
 
-// A door the work waits at until the test opens it.
-class Gate
-{
-public:
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    void Pass()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-};
+using velmoratest::Gate;
 
 class Journal
 {

@@ -99,10 +99,9 @@ TEST_F(ImgProcStartup, ConfiguresEveryPartFromTheSettingsBeforeTheProcessors)
 
 TEST_F(ImgProcStartup, AFailingProcessorFactoryEndsWithTheImageProcessingStatus)
 {
-    // No GPU check ran in this process, so the factory has no device.
+    // No GPU check ran in this process, so no build is kept for the factory.
     EXPECT_EQ(Start(InstallGpuProcessors), 42);
     EXPECT_TRUE(Logged().contains("Error. Can't create special img proc factory"));
-    EXPECT_TRUE(Logged().contains("No OpenCL device was selected for image processing"));
     EXPECT_FALSE(engine->GetColorSettings().GetImageProcessor());
 }
 
