@@ -35,24 +35,28 @@ SeamBand::SeamBand(int width, int height, int radius)
 
 SeamBand::Outcome SeamBand::Blend(uint8_t* target, const Renders& renders)
 {
-    if (target == nullptr || !renders.mask || !renders.edgeTexture || !renders.edgeMask || m_fatEdge.empty())
+    System system;
+    Assemble(target, renders, system);
+    if (system.size == 0)
         return Outcome::NoBand;
+    if (!Solve(system))
+        return Outcome::Singular;
+    ExtendSeamOutward(renders);
+    std::memcpy(target, m_composite.data(), m_composite.size());
+    return Outcome::Solved;
+}
+
+void SeamBand::Assemble(const uint8_t* target, const Renders& renders, System& system)
+{
+    system = System();
+    if (target == nullptr || !renders.mask || !renders.edgeTexture || !renders.edgeMask || m_fatEdge.empty())
+        return;
     std::fill(m_fatEdge.begin(), m_fatEdge.end(), uint8_t(0));
     // The composite starts as the target, so its alpha (never written by
     // the passes) survives the final copy.
     std::memcpy(m_composite.data(), target, m_composite.size());
     MarkBandAndSeam(target, renders);
-    const size_t pixels = m_fatEdge.size() / 4;
-    bool any = false;
-    for (size_t p = 0; p < pixels && !any; ++p)
-        any = Set(m_fatEdge.data(), p);
-    if (!any)
-        return Outcome::NoBand;
-    if (!Solve(target))
-        return Outcome::Singular;
-    ExtendSeamOutward(renders);
-    std::memcpy(target, m_composite.data(), m_composite.size());
-    return Outcome::Solved;
+    BuildSystem(target, system);
 }
 
 void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)
@@ -76,43 +80,56 @@ void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)
         }
 }
 
-bool SeamBand::Solve(const uint8_t* target)
+void SeamBand::BuildSystem(const uint8_t* target, System& system) const
 {
     const size_t pixels = m_fatEdge.size() / 4;
     std::vector<int> index(pixels, -1);
-    int count = 0;
     for (size_t p = 0; p < pixels; ++p)
-        if (Set(m_fatEdge.data(), p))
-            index[p] = count++;
-    std::vector<Eigen::Triplet<double>> triplets;
-    triplets.reserve(static_cast<size_t>(count) * 5);
-    Eigen::MatrixXd rhs = Eigen::MatrixXd::Zero(count, kChannels);
+        if (Set(m_fatEdge.data(), p)) {
+            index[p] = system.size++;
+            system.pixels.push_back(p);
+        }
+    if (system.size == 0)
+        return;
+    system.triplets.reserve(static_cast<size_t>(system.size) * 5);
+    for (std::vector<double>& rhs : system.rhs)
+        rhs.assign(static_cast<size_t>(system.size), 0.0);
     const int dx[4] = {0, -1, 0, 1}; // up, left, down, right
     const int dy[4] = {-1, 0, 1, 0};
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            const size_t p = static_cast<size_t>(y) * m_width + x;
-            const int row = index[p];
-            if (row < 0)
+    for (size_t p : system.pixels) {
+        const int x = static_cast<int>(p % static_cast<size_t>(m_width));
+        const int y = static_cast<int>(p / static_cast<size_t>(m_width));
+        const int row = index[p];
+        int neighbours = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int qx = x + dx[k], qy = y + dy[k];
+            if (qx < 0 || qy < 0 || qx >= m_width || qy >= m_height)
                 continue;
-            int neighbours = 0;
-            for (int k = 0; k < 4; ++k) {
-                const int qx = x + dx[k], qy = y + dy[k];
-                if (qx < 0 || qy < 0 || qx >= m_width || qy >= m_height)
-                    continue;
-                const size_t q = static_cast<size_t>(qy) * m_width + qx;
-                ++neighbours;
+            const size_t q = static_cast<size_t>(qy) * m_width + qx;
+            ++neighbours;
+            for (int c = 0; c < kChannels; ++c)
+                system.rhs[c][static_cast<size_t>(row)] += double(target[p * 4 + c]) - double(target[q * 4 + c]);
+            if (index[q] >= 0)
+                system.triplets.push_back({row, index[q], -1.0});
+            else
                 for (int c = 0; c < kChannels; ++c)
-                    rhs(row, c) += double(target[p * 4 + c]) - double(target[q * 4 + c]);
-                if (index[q] >= 0)
-                    triplets.emplace_back(row, index[q], -1.0);
-                else
-                    for (int c = 0; c < kChannels; ++c)
-                        rhs(row, c) += double(m_composite[q * 4 + c]);
-            }
-            if (neighbours > 0)
-                triplets.emplace_back(row, row, double(neighbours));
+                    system.rhs[c][static_cast<size_t>(row)] += double(m_composite[q * 4 + c]);
         }
+        if (neighbours > 0)
+            system.triplets.push_back({row, row, double(neighbours)});
+    }
+}
+
+bool SeamBand::Solve(const System& system)
+{
+    const int count = system.size;
+    std::vector<Eigen::Triplet<double>> triplets;
+    triplets.reserve(system.triplets.size());
+    for (const Triplet& t : system.triplets)
+        triplets.emplace_back(t.row, t.column, t.value);
+    Eigen::MatrixXd rhs(count, kChannels);
+    for (int c = 0; c < kChannels; ++c)
+        rhs.col(c) = Eigen::Map<const Eigen::VectorXd>(system.rhs[c].data(), count);
     // Every part of the band is 4-adjacent to a pixel outside it (the seam
     // pixels never join the band), so the system is positive definite; the
     // factorisation is still checked rather than trusted.
@@ -133,10 +150,9 @@ bool SeamBand::Solve(const uint8_t* target)
                     false);
         return false;
     }
-    for (size_t p = 0; p < pixels; ++p)
-        if (index[p] >= 0)
-            for (int c = 0; c < kChannels; ++c)
-                m_composite[p * 4 + c] = ToByte(solution(index[p], c));
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < kChannels; ++c)
+            m_composite[system.pixels[static_cast<size_t>(i)] * 4 + c] = ToByte(solution(i, c));
     return true;
 }
 

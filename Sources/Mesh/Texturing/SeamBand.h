@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,17 +28,39 @@ public:
         const uint8_t* edgeMask = nullptr;
     };
 
+    // The band's sparse system: one variable per band pixel in row-major
+    // order, coefficients as triplets (duplicates add up), one right-hand
+    // side per colour channel.
+    struct Triplet
+    {
+        int row = 0;
+        int column = 0;
+        double value = 0.0;
+    };
+    struct System
+    {
+        int size = 0;
+        std::vector<Triplet> triplets;
+        std::vector<double> rhs[3];
+        std::vector<size_t> pixels; // variable -> pixel index
+    };
+
     SeamBand(int width, int height, int radius);
 
     // Rewrites target (W x H x 4 bytes) in place for one pair.
     Outcome Blend(uint8_t* target, const Renders& renders);
+
+    // The first half of Blend: marks the band and assembles its system
+    // (size 0 without a band); the target is not changed.
+    void Assemble(const uint8_t* target, const Renders& renders, System& system);
 
     // The band of the last Blend: 255 in bytes 0 .. 2 of each band pixel.
     const std::vector<uint8_t>& FatEdge() const { return m_fatEdge; }
 
 private:
     void MarkBandAndSeam(const uint8_t* target, const Renders& renders);
-    bool Solve(const uint8_t* target);
+    void BuildSystem(const uint8_t* target, System& system) const;
+    bool Solve(const System& system);
     void ExtendSeamOutward(const Renders& renders);
 
     int m_width;
