@@ -12,12 +12,12 @@
 
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/MeshFiles/ObjReader.h"
+#include "bench/Sources/Mesh/Fusion/BenchGlContext.h"
 #include "render/system/RenderSystem.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -35,20 +35,7 @@ using namespace texturingscene;
 
 namespace {
 
-bool GlReady()
-{
-    static bool ready = [] {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return false;
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-        RenderSystem::Instance().Init();
-        return RenderSystem::Instance().Check();
-    }();
-    return ready;
-}
+using benchgl::GlReady;
 
 struct Fixture
 {
