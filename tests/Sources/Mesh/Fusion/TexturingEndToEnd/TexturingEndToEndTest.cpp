@@ -110,42 +110,71 @@ bool Logged(const Outcome& o, const std::string& line)
     return std::find(o.log.begin(), o.log.end(), line) != o.log.end();
 }
 
-TEST_F(TexturingEndToEnd, BlendingHalvesTheSeamJumpsWithoutLosingTheTruth)
+// The scene with per-view gains and its shots out of register, made once
+// per program.
+struct Road
 {
-    Options options;
-    options.subdivisions = 4;
-    options.perViewGains = true;
-    const Scene scene = Build(options);
-    const std::vector<Image> shots = JitteredShots(scene);
-    // The pedestal's top under the sphere and its underside are seen by no
-    // view; filling gives them texture.
-    const Outcome unfilled = Texture(scene, shots, 1, kEdgeRadius, false);
-    EXPECT_GT(unfilled.untextured, 0u);
-    EXPECT_EQ(unfilled.result.images.size(), scene.views.size());
-    QDir().mkpath(QStringLiteral("texturing_end_to_end"));
-    for (int mode : {1, 2}) {
-        const Outcome plain = Texture(scene, shots, mode, 0);
-        const Outcome blended = Texture(scene, shots, mode, kEdgeRadius);
-        const std::string name = "mode" + std::to_string(mode);
-
-        EXPECT_EQ(blended.stages, ExpectedStages(mode)) << name;
-        EXPECT_TRUE(Logged(blended, "Starting filling...")) << name;
-        EXPECT_TRUE(Logged(blended, "Filling complete.")) << name;
-        EXPECT_EQ(blended.untextured, 0u) << name << ": faces no view sees end textured";
-        EXPECT_GT(blended.result.images.size(), scene.views.size()) << name << ": filling added its pages";
-
-        const double plainJump = MeanSeamJump(plain.result), blendedJump = MeanSeamJump(blended.result);
-        const std::string stem = "texturing_end_to_end/" + name;
-        const double plainPsnr = MeanHeldOutPsnr(plain.result, scene, stem + "_plain");
-        const double blendedPsnr = MeanHeldOutPsnr(blended.result, scene, stem + "_blended");
-        for (const char* kept : {"_blended_held_out_0_truth.png", "_blended_held_out_0_textured.png"})
-            EXPECT_TRUE(QFile::exists(QString::fromStdString(stem + kept))) << kept;
-        std::printf("%s: seam jump %.2f -> %.2f, held-out PSNR %.2f -> %.2f dB\n", name.c_str(), plainJump,
-                    blendedJump, plainPsnr, blendedPsnr);
-        EXPECT_GT(plainJump, 0.0) << name;
-        EXPECT_LE(blendedJump, 0.5 * plainJump) << name;
-        EXPECT_GE(blendedPsnr, plainPsnr) << name;
-    }
+    Scene scene;
+    std::vector<Image> shots;
+};
+const Road& TheRoad()
+{
+    static const Road road = [] {
+        Options options;
+        options.subdivisions = 4;
+        options.perViewGains = true;
+        Road r{Build(options), {}};
+        r.shots = JitteredShots(r.scene);
+        return r;
+    }();
+    return road;
 }
+
+// The pedestal's top under the sphere and its underside are seen by no
+// view: without filling they stay untextured and no page is added.
+TEST_F(TexturingEndToEnd, WithoutFillingFacesNoViewSeesStayUntextured)
+{
+    const Outcome unfilled = Texture(TheRoad().scene, TheRoad().shots, 1, kEdgeRadius, false);
+    EXPECT_GT(unfilled.untextured, 0u);
+    EXPECT_EQ(unfilled.result.images.size(), TheRoad().scene.views.size());
+    EXPECT_FALSE(Logged(unfilled, "Starting filling..."));
+}
+
+// Every step on, in one mode: the same run with no seam band (EdgeRadius 0,
+// denoising and filling as before) is the baseline. The modes are separate
+// tests so that the sanitizer pass runs them side by side.
+class TexturingEndToEndMode : public TexturingEndToEnd, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TexturingEndToEndMode, BlendingHalvesTheSeamJumpsWithoutLosingTheTruth)
+{
+    const Scene& scene = TheRoad().scene;
+    const int mode = GetParam();
+    const Outcome plain = Texture(scene, TheRoad().shots, mode, 0);
+    const Outcome blended = Texture(scene, TheRoad().shots, mode, kEdgeRadius);
+    const std::string name = "mode" + std::to_string(mode);
+
+    EXPECT_EQ(blended.stages, ExpectedStages(mode));
+    EXPECT_TRUE(Logged(blended, "Starting filling..."));
+    EXPECT_TRUE(Logged(blended, "Filling complete."));
+    EXPECT_EQ(blended.untextured, 0u) << "faces no view sees end textured";
+    EXPECT_GT(blended.result.images.size(), scene.views.size()) << "filling added its pages";
+
+    const double plainJump = MeanSeamJump(plain.result), blendedJump = MeanSeamJump(blended.result);
+    QDir().mkpath(QStringLiteral("texturing_end_to_end"));
+    const std::string stem = "texturing_end_to_end/" + name;
+    const double plainPsnr = MeanHeldOutPsnr(plain.result, scene, stem + "_plain");
+    const double blendedPsnr = MeanHeldOutPsnr(blended.result, scene, stem + "_blended");
+    for (const char* kept : {"_blended_held_out_0_truth.png", "_blended_held_out_0_textured.png"})
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(stem + kept))) << kept;
+    std::printf("%s: seam jump %.2f -> %.2f, held-out PSNR %.2f -> %.2f dB\n", name.c_str(), plainJump, blendedJump,
+                plainPsnr, blendedPsnr);
+    EXPECT_GT(plainJump, 0.0);
+    EXPECT_LE(blendedJump, 0.5 * plainJump);
+    EXPECT_GE(blendedPsnr, plainPsnr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TexturingEndToEndMode, ::testing::Values(1, 2));
 
 } // namespace
