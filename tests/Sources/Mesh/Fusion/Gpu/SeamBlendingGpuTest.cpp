@@ -4,11 +4,16 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "tests/Sources/Mesh/TexturingTasks/RenderSystemFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using vmesh::Float2;
 using vmesh::Float3;
@@ -30,7 +35,8 @@ struct Fan
     std::vector<std::vector<uint8_t>> before;
 
     // tags: the view of each face (0 .. views - 1).
-    Fan(int views, const int tags[3], int edgeRadius)
+    // A view numbered oddView gets half the side.
+    Fan(int views, const int tags[3], int edgeRadius, int oddView = -1)
     {
         auto preset = std::make_shared<Preset>();
         preset->EdgeRadius = edgeRadius;
@@ -52,10 +58,11 @@ struct Fan
         mesh.UpdateTopology();
         fusion.AddShot(kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 0), FusionShot::kBlackShot);
         for (int v = 0; v < views; ++v) {
-            std::vector<uint8_t> pixels(kSide * kSide * 4, kColours[v]);
+            const int side = v == oddView ? kSide / 2 : kSide;
+            std::vector<uint8_t> pixels(size_t(side * side * 4), kColours[v]);
             for (size_t i = 3; i < pixels.size(); i += 4)
                 pixels[i] = 255;
-            fusion.AddShot(kSide, kSide, pixels);
+            fusion.AddShot(side, side, pixels);
             before.push_back(pixels);
         }
     }
@@ -136,6 +143,31 @@ TEST_F(GpuSeams, SkippedStepsLeaveEveryImage)
         for (int v = 0; v < 3; ++v)
             EXPECT_TRUE(fan.Unchanged(v)) << "variant " << variant << " view " << v;
     }
+}
+
+// A view of another size than the first is neither blended nor used as a
+// neighbour, and the log says so; the other pairs go on.
+TEST_F(GpuSeams, ViewsOfAnotherSizeAreLeftOutAndLogged)
+{
+    static std::vector<std::string> lines;
+    static bool listening = false;
+    if (!listening) {
+        LogHub::AddLogListener([](const QString& text, bool) { lines.push_back(text.toStdString()); });
+        listening = true;
+    }
+    lines.clear();
+    const int tags[3] = {0, 1, 2};
+    Fan fan(3, tags, 4, 1);
+    fan.Blend();
+    EXPECT_TRUE(fan.Unchanged(0));
+    EXPECT_TRUE(fan.Unchanged(1));
+    EXPECT_EQ(fan.NearEdge(2, 1), 200); // its seam with view 1 is not blended
+    EXPECT_LT(fan.NearEdge(2, 2), 190); // its seam with view 0 is
+    auto logged = [](const char* part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("view 1 differs in size from the first view; not blended"));
+    EXPECT_TRUE(logged("view 1 differs in size from the first view; not used as a neighbour"));
 }
 
 } // namespace
