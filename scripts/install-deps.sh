@@ -37,6 +37,7 @@ PACKAGES=(
   libjpeg-turbo-progs
   libxml2-utils
   libboost-graph-dev libmaxflow-dev
+  meshlab libsuitesparse-dev
 )
 PACKAGES+=("$@")
 

@@ -247,7 +247,8 @@ public:
     // The texturing run's filling: a disc pass, then conformal, disc,
     // conformal and disc passes on freshly loaded states, then the
     // face-by-face filler; every pass publishes its pages as shots.
-    static void FillBlackFaces(OrbFusion* fusion);
+    // "Fixing textures" is reported at progressFraction.
+    static void FillBlackFaces(OrbFusion* fusion, float progressFraction = 0.0f);
     // The short form for a mesh that only gained a few black faces (the
     // pedestal): one disc pass and the filler.
     static void FillBlackFacesOnce(OrbFusion* fusion);

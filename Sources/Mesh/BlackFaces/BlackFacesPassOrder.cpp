@@ -28,12 +28,12 @@ void BlackFacesInpainter::AdoptState(BlackFacesInpainter&& fresh)
     m_shelfCursor = fresh.m_shelfCursor;
 }
 
-void BlackFacesInpainter::FillBlackFaces(OrbFusion* fusion)
+void BlackFacesInpainter::FillBlackFaces(OrbFusion* fusion, float progressFraction)
 {
     if (fusion == nullptr)
         return;
     LogHub::Log(QStringLiteral("Starting filling..."), false);
-    LogHub::Progress(0.0f, "Fixing textures");
+    LogHub::Progress(progressFraction, "Fixing textures");
     BlackFacesInpainter state(fusion);
     Load(state);
     state.Run(false);

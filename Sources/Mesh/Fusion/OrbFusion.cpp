@@ -4,6 +4,7 @@
 
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
+#include "Sources/Mesh/Texturing/TextureDenoise.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 
 #include <QBuffer>
@@ -147,6 +148,21 @@ int32_t OrbFusion::GetShotKind(int index) const
 {
     const FusionShot* shot = GetShotRecord(index);
     return shot != nullptr ? shot->GetKind() : 0;
+}
+
+void OrbFusion::DenoiseShots()
+{
+    if (m_preset && !m_preset->SharpenAndDenoiseTextures)
+        return;
+    std::vector<TextureDenoise::Shot> shots;
+    for (int i = 0; i < GetShotCount(); ++i) {
+        TextureDenoise::Shot shot;
+        shot.pixels = GetShotPixels(i, shot.width, shot.height);
+        shot.kind = GetShotKind(i);
+        if (shot.pixels != nullptr && GetShotByteCount(i) == shot.width * shot.height * 4)
+            shots.push_back(shot);
+    }
+    TextureDenoise::FilterShots(shots);
 }
 
 bool OrbFusion::AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixels, int32_t kind)

@@ -180,6 +180,9 @@ public:
     // keeping each shot's kind. False (decoded list empty) when one does not
     // decode.
     bool ReloadShotImages();
+    // Sharpens and smooths every decoded camera shot in place (the texture
+    // denoise filter) when the preset asks for it or there is no preset.
+    void DenoiseShots();
 
     static constexpr int32_t kColourShotKind = FusionShot::kCameraShot;
 

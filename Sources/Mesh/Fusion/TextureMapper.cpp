@@ -105,9 +105,16 @@ bool TextureMapper::Run()
         Progress(0.5f, "UV post-processing");
         PostProcessUVs();
     }
-    // Denoising, hole filling and seam blending of the shot images belong
-    // to the post-processing that follows here once it is built; until then
-    // the shots are used as they are.
+    if (ViewCount() > 1 && m_postProcessing) {
+        if (!m_modelProjection) {
+            Progress(0.5f, "Applying denoising filters");
+            m_fusion.DenoiseShots();
+        }
+        if (m_preset && m_preset->EnableBlackHolesFilling)
+            FillTextures(); // reports "Fixing textures" itself
+        Progress(0.6f, "Blending seams");
+        BlendSeams();
+    }
     LogHub::Log(QString::asprintf("Texturing Time: %f", watch.nsecsElapsed() / 1e9), false);
     return true;
 }

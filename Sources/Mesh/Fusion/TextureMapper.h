@@ -70,6 +70,21 @@ public:
     void OccludeViews();
     void InitializeTags();
     void PostProcessUVs();
+    // Post-processing of the shot images (two views or more, the preset's
+    // EnablePoissonBlending): mesh repair's filling passes for the faces no
+    // view sees (their pages join the shots), then seam blending: for each
+    // target view from the last down to 1 and each neighbour from the
+    // second last down to 0, a Poisson edit of the target inside a band of
+    // EdgeRadius pixels about the seams it shares with the neighbour. View
+    // 0 is never rewritten, the last view never serves as a neighbour.
+    // Skipped without a current face-face adjacency or texture coordinates.
+    void FillTextures();
+    void BlendSeams();
+    // The target's faces as texture-space triangles (u, v, 0.5, 1) and its
+    // edges shared with faces of the neighbour as pairs of (u, v, 0.5, 1,
+    // u', 1 - v') vertices.
+    void CollectSeamGeometry(int target, int neighbour, std::vector<float>& triangles,
+                             std::vector<float>& edges) const;
 
     // ---- View labelling (the "Texture mapping" step) ----
     // Refines the tags by alpha-expansion: mode 1 over the V views, applied
@@ -103,6 +118,7 @@ public:
     void SetMode(int mode) { m_mode = mode; }
     void SetStageIndex(int stage) { m_stageIndex = stage; }
     void SetModelProjection(bool model) { m_modelProjection = model; }
+    void SetEdgeRadius(int radius) { m_edgeRadius = radius; }
     // The lowest y of the positions the shot inpainting treats as upper
     // part: the largest y minus 0.01, the search starting at the smallest
     // positive float (so a mesh at y <= 0 gives -0.01).

@@ -1,5 +1,6 @@
 #include "Sources/Mesh/Fusion/FusionShotPixels.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Utils/IntelParameters/FusionPreset.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -204,6 +205,38 @@ TEST(FusionShots, ShotImagesAsBitmaps)
     EXPECT_FALSE(fusion.LoadShotImages(dir.path()));
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(fusion.FirstShots()[i].data, before[i].data) << i;
+}
+
+} // namespace
+
+namespace {
+
+// The denoise filter reaches the camera shots only, and only when the
+// preset asks for it or there is none.
+TEST(FusionShots, DenoiseShotsFollowsThePresetAndTouchesCameraShotsOnly)
+{
+    struct Case
+    {
+        bool withPreset, sharpen;
+        uint8_t expectedCamera;
+    };
+    for (const Case& c : {Case{false, false, 201}, Case{true, true, 201}, Case{true, false, 200}}) {
+        OrbFusion fusion;
+        if (c.withPreset) {
+            auto preset = std::make_shared<Preset>();
+            preset->SharpenAndDenoiseTextures = c.sharpen;
+            fusion.SetPreset(preset);
+        }
+        ASSERT_TRUE(fusion.AddShot(8, 8, std::vector<uint8_t>(8 * 8 * 4, 200), FusionShot::kBlackShot));
+        ASSERT_TRUE(fusion.AddShot(8, 8, std::vector<uint8_t>(8 * 8 * 4, 200), FusionShot::kCameraShot));
+        fusion.DenoiseShots();
+        int64_t w = 0, h = 0;
+        const uint8_t* placeholder = fusion.GetShotPixels(0, w, h);
+        const uint8_t* camera = fusion.GetShotPixels(1, w, h);
+        EXPECT_EQ(placeholder[0], 200);
+        EXPECT_EQ(camera[0], c.expectedCamera) << c.withPreset << c.sharpen;
+        EXPECT_EQ(camera[3], 200); // alpha
+    }
 }
 
 } // namespace

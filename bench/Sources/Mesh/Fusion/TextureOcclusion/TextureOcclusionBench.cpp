@@ -9,6 +9,7 @@
 // CastRays may find no hit at all there; its time is then a lower bound.
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
 #include "render/system/RenderManager.h"
+#include "bench/Sources/Mesh/Fusion/BenchGlContext.h"
 #include "render/system/RenderSystem.h"
 #include "tests/Sources/Mesh/Fusion/MapperScene/TexturingScene.h"
 
@@ -63,20 +64,7 @@ std::vector<Float3> DeviceCorners(const OrbMesh& mesh, const View& view)
     return corners;
 }
 
-bool GlReady()
-{
-    static bool ready = [] {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            return false;
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-        RenderSystem::Instance().Init();
-        return RenderSystem::Instance().Check();
-    }();
-    return ready;
-}
+using benchgl::GlReady;
 
 // One shot through the occluder; returns seconds.
 double OccludeShot(OrbDepthOccluding& occluder, const std::vector<Float3>& corners, std::vector<uint8_t>& classes)

@@ -1,6 +1,6 @@
 // The view labelling on the rendered scene: shots with their own gains, and
 // shots slightly out of register with their poses.
-#include "tests/Sources/Mesh/Fusion/MapperScene/TexturingScene.h"
+#include "tests/Sources/Mesh/Fusion/MapperScene/TexturingRoad.h"
 
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 #include "Sources/Mesh/Fusion/ViewSampling.h"
@@ -24,19 +24,6 @@ struct Textured
     std::unique_ptr<TextureMapper> mapper;
     std::vector<Image> shots;
 };
-
-// Shifts an image's content by (dx, dy) pixels; uncovered pixels repeat
-// the border.
-Image Jitter(const Image& image, int dx, int dy)
-{
-    Image out = image;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const int sx = std::clamp(x - dx, 0, image.width - 1), sy = std::clamp(y - dy, 0, image.height - 1);
-            std::copy_n(&image.bgra[size_t(sy * image.width + sx) * 4], 4, &out.bgra[size_t(y * image.width + x) * 4]);
-        }
-    return out;
-}
 
 void Texture(Textured& t, const Scene& scene, int mode, bool labelling, bool jitter)
 {

@@ -1,0 +1,144 @@
+// The texturing run's post-processing: texture filling and seam blending.
+#include "Sources/Mesh/Fusion/TextureMapper.h"
+
+#include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
+#include "Sources/Mesh/Fusion/FusionMeshMath.h"
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/Texturing/OrbPoissonBlendingRenderTask.h"
+#include "Sources/Mesh/Texturing/SeamBand.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <QString>
+
+using vmesh::Float2;
+using vmesh::Float3;
+
+namespace {
+
+constexpr float kFillingProgress = 0.55f;
+
+Float2 CornerTexCoord(const OrbMesh& mesh, size_t face, int corner)
+{
+    const int32_t v = mesh.Faces()[face].corner[corner];
+    if (v < 0 || static_cast<size_t>(v) >= mesh.Vertices().size())
+        return {0.0f, 0.0f};
+    const int32_t t = mesh.Vertices()[static_cast<size_t>(v)].texCoord;
+    if (t < 0 || static_cast<size_t>(t) >= mesh.TexCoords().size())
+        return {0.0f, 0.0f};
+    return mesh.TexCoords()[static_cast<size_t>(t)];
+}
+
+bool SamePoint(const Float3& a, const Float3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+} // namespace
+
+void TextureMapper::FillTextures()
+{
+    BlackFacesInpainter::FillBlackFaces(&m_fusion, kFillingProgress);
+}
+
+void TextureMapper::CollectSeamGeometry(int target, int neighbour, std::vector<float>& triangles,
+                                        std::vector<float>& edges) const
+{
+    triangles.clear();
+    edges.clear();
+    const OrbMesh& mesh = *m_fusion.GetMesh();
+    const std::vector<int32_t>& adjacency = mesh.FaceFace();
+    const size_t faces = std::min(mesh.Faces().size(), adjacency.size() / 6);
+    for (size_t f = 0; f < faces; ++f) {
+        if (mesh.Faces()[f].tag != target)
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            const Float2 uv = CornerTexCoord(mesh, f, c);
+            triangles.insert(triangles.end(), {uv.u, uv.v, 0.5f, 1.0f});
+        }
+        for (int e = 0; e < 3; ++e) {
+            const int32_t across = adjacency[f * 6 + static_cast<size_t>(e)];
+            if (across < 0 || static_cast<size_t>(across) >= mesh.Faces().size()
+                || mesh.Faces()[static_cast<size_t>(across)].tag != neighbour)
+                continue;
+            // The shared positions, as corners of both faces.
+            int ours[2], theirs[2];
+            int shared = 0;
+            for (int c = 0; c < 3 && shared < 2; ++c) {
+                const int32_t p = fusionmath::CornerPositionIndex(mesh, f, c);
+                if (p < 0)
+                    continue;
+                for (int d = 0; d < 3; ++d) {
+                    const int32_t q = fusionmath::CornerPositionIndex(mesh, static_cast<size_t>(across), d);
+                    if (q >= 0 && SamePoint(mesh.Positions()[static_cast<size_t>(p)], mesh.Positions()[static_cast<size_t>(q)])) {
+                        ours[shared] = c;
+                        theirs[shared] = d;
+                        ++shared;
+                        break;
+                    }
+                }
+            }
+            if (shared < 2)
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                const Float2 uv = CornerTexCoord(mesh, f, ours[k]);
+                const Float2 other = CornerTexCoord(mesh, static_cast<size_t>(across), theirs[k]);
+                edges.insert(edges.end(), {uv.u, uv.v, 0.5f, 1.0f, other.u, 1.0f - other.v});
+            }
+        }
+    }
+}
+
+void TextureMapper::BlendSeams()
+{
+    OrbMesh* mesh = m_fusion.GetMesh();
+    if (!mesh || !mesh->IsFaceFaceValid() || mesh->TexCoords().empty())
+        return;
+    const vmesh::ShotImage* first = m_fusion.GetShot(1);
+    if (!first || first->width <= 0 || first->height <= 0)
+        return;
+    const int width = static_cast<int>(first->width), height = static_cast<int>(first->height);
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    OrbPoissonBlendingRenderTask task(m_renderOnRenderThread);
+    task.PrepareShaders();
+    task.CreateTarget(width, height);
+    SeamBand band(width, height, m_edgeRadius);
+    const int views = m_fusion.GetShotCount() - 1; // filled pages count as views
+    auto sized = [&](int view) {
+        int64_t w = 0, h = 0;
+        const uint8_t* pixels = m_fusion.GetShotPixels(view + 1, w, h);
+        return pixels != nullptr && w == width && h == height && m_fusion.GetShotByteCount(view + 1) == int64_t(bytes);
+    };
+    std::vector<float> triangles, edges; // alive until the next SetInput
+    for (int t = views - 1; t >= 1; --t) {
+        Progress(static_cast<float>(views - 1 - t) / static_cast<float>(views - 1), "Blending");
+        if (!sized(t)) {
+            LogHub::Log(QStringLiteral("Seam blending: view %1 differs in size from the first view; not blended.").arg(t),
+                        false);
+            continue;
+        }
+        for (int n = views - 2; n >= 0; --n) {
+            if (n == t)
+                continue;
+            CollectSeamGeometry(t, n, triangles, edges);
+            if (triangles.empty() || edges.empty())
+                continue;
+            if (!sized(n)) {
+                LogHub::Log(QStringLiteral("Seam blending: view %1 differs in size from the first view; "
+                                           "not used as a neighbour.")
+                                .arg(n),
+                            false);
+                continue;
+            }
+            int64_t w = 0, h = 0;
+            uint8_t* targetPixels = m_fusion.GetShotPixels(t + 1, w, h);
+            const uint8_t* source = m_fusion.GetShotPixels(n + 1, w, h);
+            task.SetInput(triangles.data(), static_cast<int>(triangles.size() / 4), edges.data(),
+                          static_cast<int>(edges.size() / 6), source, width, height);
+            task.RenderPasses();
+            const std::vector<uint8_t> mask = task.GetMask();
+            const std::vector<uint8_t> edgeTexture = task.GetEdgeTexture();
+            const std::vector<uint8_t> edgeMask = task.GetEdgeMask();
+            if (mask.size() != bytes || edgeTexture.size() != bytes || edgeMask.size() != bytes)
+                continue;
+            band.Blend(targetPixels, {mask.data(), edgeTexture.data(), edgeMask.data()});
+        }
+    }
+    task.ReleaseTarget();
+}

@@ -1,0 +1,260 @@
+// The texturing of the rendered scene (20 480 sphere faces on a pedestal, 24
+// shots with their own gains and a pixel or two out of register with their
+// poses) through the fusion's entry, every step on, beside meshlabserver's
+// "Parameterization + texturing from registered rasters" on the same mesh
+// and shots given as a MeshLab project with their cameras. Counters: both
+// wall times and their ratio, and both results' held-out PSNR against the
+// true colours and mean colour jump across texture seams.
+//
+// MeshLab's time includes its start and the reading of the PNG shots and
+// the mesh; ours starts from shots already in memory.
+#include "tests/Sources/Mesh/Fusion/MapperScene/TexturingRoad.h"
+
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/MeshFiles/ObjReader.h"
+#include "bench/Sources/Mesh/Fusion/BenchGlContext.h"
+#include "render/system/RenderSystem.h"
+#include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+using vmesh::Float2;
+using vmesh::Float3;
+using namespace texturingscene;
+
+namespace {
+
+using benchgl::GlReady;
+
+struct Fixture
+{
+    Scene scene;
+    std::vector<Image> shots;
+    Fixture()
+    {
+        Options options;
+        options.perViewGains = true;
+        scene = Build(options);
+        shots = JitteredShots(scene);
+    }
+};
+
+const Fixture& TheFixture()
+{
+    static const Fixture fixture;
+    return fixture;
+}
+
+struct Result
+{
+    TexturedResult textured;
+    double seconds = 0.0;
+};
+
+Result TextureOurs(int mode)
+{
+    const Fixture& fixture = TheFixture();
+    fusiontest::SoupFusion fusion;
+    fusion.SetPreset(EveryStepPreset(mode, 45)); // the shipped presets' band
+    LoadFusion(fusion, fixture.scene, fixture.shots);
+    Result result;
+    const auto start = std::chrono::steady_clock::now();
+    fusion.StartTexturing(false, nullptr);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.textured = TakeResult(fusion);
+    return result;
+}
+
+// ---- MeshLab ----
+
+QString Numbers(const std::vector<double>& values)
+{
+    QStringList parts;
+    for (double v : values)
+        parts << QString::number(v, 'g', 10);
+    return parts.join(' ');
+}
+
+bool WriteText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream(&file) << text;
+    return true;
+}
+
+bool WritePly(const OrbMesh& mesh, const QString& path)
+{
+    QString text;
+    QTextStream out(&text);
+    out << "ply\nformat ascii 1.0\nelement vertex " << mesh.Positions().size()
+        << "\nproperty float x\nproperty float y\nproperty float z\nelement face " << mesh.Faces().size()
+        << "\nproperty list uchar int vertex_indices\nend_header\n";
+    for (const Float3& p : mesh.Positions())
+        out << QString::number(p.x, 'g', 9) << ' ' << QString::number(p.y, 'g', 9) << ' ' << QString::number(p.z, 'g', 9)
+            << '\n';
+    for (const OrbMesh::Face& f : mesh.Faces())
+        out << "3 " << mesh.Vertices()[size_t(f.corner[0])].position << ' ' << mesh.Vertices()[size_t(f.corner[1])].position
+            << ' ' << mesh.Vertices()[size_t(f.corner[2])].position << '\n';
+    out.flush();
+    return WriteText(path, text);
+}
+
+// One raster of the project. Our camera: p_c = R p + t, x right, y down,
+// looking along +z. MeshLab's: rows of R with y and z negated (y up,
+// looking along -z), the translation as minus the viewpoint, the principal
+// point's row counted from the bottom.
+QString RasterElement(const View& view, const QString& file)
+{
+    const auto& m = view.pose;
+    double r[3][3], t[3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = m[size_t(j * 4 + i)];
+        t[i] = m[size_t(12 + i)];
+    }
+    std::vector<double> rotation;
+    for (int i = 0; i < 3; ++i) {
+        const double sign = i == 0 ? 1.0 : -1.0;
+        rotation.insert(rotation.end(), {sign * r[i][0], sign * r[i][1], sign * r[i][2], 0.0});
+    }
+    rotation.insert(rotation.end(), {0.0, 0.0, 0.0, 1.0});
+    // Minus the viewpoint: R^T t.
+    std::vector<double> translation;
+    for (int j = 0; j < 3; ++j)
+        translation.push_back(r[0][j] * t[0] + r[1][j] * t[1] + r[2][j] * t[2]);
+    translation.push_back(1.0);
+    return QStringLiteral("  <MLRaster label=\"%1\">\n"
+                          "   <VCGCamera TranslationVector=\"%2\" LensDistortion=\"0 0\" ViewportPx=\"%3 %4\""
+                          " PixelSizeMm=\"1 1\" CenterPx=\"%5 %6\" FocalMm=\"%7\" RotationMatrix=\"%8\""
+                          " CameraType=\"0\" BinaryData=\"0\"/>\n"
+                          "   <Plane semantic=\"1\" fileName=\"%1\"/>\n"
+                          "  </MLRaster>\n")
+        .arg(file, Numbers(translation))
+        .arg(kWidth)
+        .arg(kHeight)
+        .arg(QString::number((kWidth - 1) / 2.0), QString::number(kHeight - (kHeight - 1) / 2.0))
+        .arg(QString::number(kFocal), Numbers(rotation));
+}
+
+std::optional<Result> TextureWithMeshLab(QString& error)
+{
+    const Fixture& fixture = TheFixture();
+    static QTemporaryDir folder;
+    const QDir dir(folder.path());
+    if (!WritePly(fixture.scene.mesh, dir.filePath("scene.ply"))) {
+        error = "cannot write the mesh";
+        return std::nullopt;
+    }
+    QString rasters;
+    for (size_t v = 0; v < fixture.shots.size(); ++v) {
+        const QString name = QStringLiteral("shot_%1.png").arg(v, 2, 10, QChar('0'));
+        const Image& shot = fixture.shots[v];
+        // B, G, R, A bytes are QImage's ARGB32 on a little-endian host.
+        QImage(shot.bgra.data(), shot.width, shot.height, QImage::Format_ARGB32).save(dir.filePath(name));
+        rasters += RasterElement(fixture.scene.views[v], name);
+    }
+    const QString project = QStringLiteral("<!DOCTYPE MeshLabDocument>\n<MeshLabProject>\n <MeshGroup>\n"
+                                           "  <MLMesh label=\"scene.ply\" filename=\"scene.ply\">\n"
+                                           "   <MLMatrix44>\n1 0 0 0 \n0 1 0 0 \n0 0 1 0 \n0 0 0 1 \n</MLMatrix44>\n"
+                                           "  </MLMesh>\n </MeshGroup>\n <RasterGroup>\n")
+                          + rasters + QStringLiteral(" </RasterGroup>\n</MeshLabProject>\n");
+    // meshlabserver wants every parameter; these are the filter's defaults
+    // but for a 4096 texture (our result keeps the full shots).
+    const QString script = QStringLiteral(
+        "<!DOCTYPE FilterScript>\n<FilterScript>\n"
+        " <filter name=\"Parameterization + texturing from registered rasters\">\n"
+        "  <Param type=\"RichInt\" value=\"4096\" name=\"textureSize\"/>\n"
+        "  <Param type=\"RichString\" value=\"meshlab_texture.png\" name=\"textureName\"/>\n"
+        "  <Param type=\"RichBool\" value=\"true\" name=\"colorCorrection\"/>\n"
+        "  <Param type=\"RichInt\" value=\"1\" name=\"colorCorrectionFilterSize\"/>\n"
+        "  <Param type=\"RichBool\" value=\"true\" name=\"useDistanceWeight\"/>\n"
+        "  <Param type=\"RichBool\" value=\"true\" name=\"useImgBorderWeight\"/>\n"
+        "  <Param type=\"RichBool\" value=\"false\" name=\"useAlphaWeight\"/>\n"
+        "  <Param type=\"RichBool\" value=\"true\" name=\"cleanIsolatedTriangles\"/>\n"
+        "  <Param type=\"RichBool\" value=\"false\" name=\"stretchingAllowed\"/>\n"
+        "  <Param type=\"RichInt\" value=\"4\" name=\"textureGutter\"/>\n"
+        " </filter>\n</FilterScript>\n");
+    WriteText(dir.filePath("scene.mlp"), project);
+    WriteText(dir.filePath("texturing.mlx"), script);
+    const QString command = QStringLiteral("cd '%1' && xvfb-run -a meshlabserver -p scene.mlp -s texturing.mlx "
+                                           "-o result.obj -m wt > meshlab.log 2>&1")
+                                .arg(folder.path());
+    Result result;
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.toLocal8Bit().constData());
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status != 0 || !vmesh::LoadObj(result.textured.mesh, dir.filePath("result.obj").toStdString())) {
+        error = "meshlabserver failed, see " + dir.filePath("meshlab.log");
+        folder.setAutoRemove(false);
+        return std::nullopt;
+    }
+    QImage texture(dir.filePath("meshlab_texture.png"));
+    if (texture.isNull()) {
+        error = "no texture from meshlabserver";
+        folder.setAutoRemove(false);
+        return std::nullopt;
+    }
+    texture = texture.convertToFormat(QImage::Format_ARGB32);
+    Image image;
+    image.width = texture.width();
+    image.height = texture.height();
+    image.bgra.resize(size_t(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(texture.constScanLine(y), size_t(image.width) * 4, &image.bgra[size_t(y) * image.width * 4]);
+    result.textured.images.push_back(std::move(image));
+    OrbMesh& mesh = result.textured.mesh;
+    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+        bool textured = true;
+        for (int k = 0; k < 3; ++k)
+            textured = textured && mesh.Vertices()[size_t(mesh.Faces()[f].corner[k])].texCoord >= 0;
+        mesh.SetFaceTag(f, textured ? 0 : -1);
+    }
+    return result;
+}
+
+void TexturingBesideMeshLab(benchmark::State& state)
+{
+    if (!GlReady()) {
+        state.SkipWithError("no OpenGL context (run under xvfb-run)");
+        return;
+    }
+    static QString meshLabError;
+    static const std::optional<Result> meshLab = TextureWithMeshLab(meshLabError);
+    const int mode = int(state.range(0));
+    std::optional<Result> ours;
+    for (auto _ : state) {
+        ours = TextureOurs(mode);
+        state.SetIterationTime(ours->seconds);
+    }
+    state.counters["ours_s"] = ours->seconds;
+    const Scene& scene = TheFixture().scene;
+    state.counters["ours_psnr_db"] = MeanHeldOutPsnr(ours->textured, scene);
+    state.counters["ours_seam_jump"] = MeanSeamJump(ours->textured);
+    if (!meshLab) {
+        state.SetLabel(meshLabError.toStdString());
+        return;
+    }
+    state.counters["meshlab_s"] = meshLab->seconds;
+    state.counters["time_ratio_ours_to_meshlab"] = ours->seconds / meshLab->seconds;
+    static const double meshLabPsnr = MeanHeldOutPsnr(meshLab->textured, scene);
+    static const double meshLabJump = MeanSeamJump(meshLab->textured);
+    state.counters["meshlab_psnr_db"] = meshLabPsnr;
+    state.counters["meshlab_seam_jump"] = meshLabJump;
+}
+
+} // namespace
+
+BENCHMARK(TexturingBesideMeshLab)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -1,0 +1,134 @@
+// The Poisson solve of one seam band on hand-made renders: a vertical seam
+// at column kSeam, the target's faces covering columns 0 .. kSeam.
+#include "Sources/Mesh/Texturing/SeamBand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 32, kH = 8, kSeam = 16;
+
+struct Pair
+{
+    std::vector<uint8_t> target = std::vector<uint8_t>(kW * kH * 4, 0);
+    std::vector<uint8_t> mask = std::vector<uint8_t>(kW * kH * 4, 0);
+    std::vector<uint8_t> edgeTexture = std::vector<uint8_t>(kW * kH * 4, 0);
+    std::vector<uint8_t> edgeMask = std::vector<uint8_t>(kW * kH * 4, 0);
+
+    explicit Pair(uint8_t seamColour)
+    {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t p = static_cast<size_t>(y * kW + x) * 4;
+                target[p + 3] = 255;
+                if (x <= kSeam)
+                    mask[p] = 255;
+                if (x == kSeam) {
+                    edgeMask[p] = 255;
+                    edgeTexture[p] = edgeTexture[p + 1] = edgeTexture[p + 2] = seamColour;
+                }
+            }
+    }
+    void SetColumn(int x, uint8_t value)
+    {
+        for (int y = 0; y < kH; ++y)
+            for (int c = 0; c < 3; ++c)
+                target[static_cast<size_t>(y * kW + x) * 4 + c] = value;
+    }
+    uint8_t At(int x, int y, int c = 0) const { return target[static_cast<size_t>(y * kW + x) * 4 + c]; }
+    SeamBand::Outcome Blend(int radius)
+    {
+        SeamBand band(kW, kH, radius);
+        return band.Blend(target.data(), {mask.data(), edgeTexture.data(), edgeMask.data()});
+    }
+};
+
+// Flat 100 up to the seam, the neighbour's 140 along it: the band takes
+// the straight ramp between them, the seam colour reaches one pixel past
+// the faces, and alpha stays.
+TEST(SeamBand, FlatColoursMeetInALinearRamp)
+{
+    Pair pair(140);
+    for (int x = 0; x < kW; ++x)
+        pair.SetColumn(x, 100);
+    const int radius = 4;
+    ASSERT_EQ(pair.Blend(radius), SeamBand::Outcome::Solved);
+    const int fixedLeft = kSeam - radius - 1;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = fixedLeft; x <= kSeam; ++x) {
+            const double ramp = 100.0 + 40.0 * (x - fixedLeft) / (kSeam - fixedLeft);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(pair.At(x, y, c), ramp, 1.0) << "x " << x << " y " << y;
+            EXPECT_EQ(pair.At(x, y, 3), 255);
+        }
+        EXPECT_EQ(pair.At(kSeam + 1, y), 140); // one pixel beyond the faces
+        EXPECT_EQ(pair.At(kSeam + 2, y), 100);
+        EXPECT_EQ(pair.At(fixedLeft - 1, y), 100);
+    }
+}
+
+// A textured target: every pixel farther than radius + 1 from the seam
+// keeps all four bytes.
+TEST(SeamBand, PixelsAwayFromTheSeamKeepTheirBytes)
+{
+    Pair pair(90);
+    std::srand(7);
+    for (uint8_t& b : pair.target)
+        b = uint8_t(std::rand() % 256);
+    const std::vector<uint8_t> before = pair.target;
+    const int radius = 3;
+    ASSERT_EQ(pair.Blend(radius), SeamBand::Outcome::Solved);
+    bool changed = false;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const size_t i = static_cast<size_t>(y * kW + x) * 4 + c;
+                if (std::abs(x - kSeam) > radius + 1 || c == 3)
+                    ASSERT_EQ(pair.target[i], before[i]) << "x " << x << " y " << y << " byte " << c;
+                else
+                    changed = changed || pair.target[i] != before[i];
+            }
+    EXPECT_TRUE(changed);
+}
+
+// Steep target gradients against the seam colour push the solution out of
+// 0 .. 255: it is clamped, not wrapped.
+TEST(SeamBand, SolutionsOutsideTheByteRangeAreClamped)
+{
+    struct Case
+    {
+        uint8_t outer, inner, seam;
+        uint8_t expectedNextToSeam;
+    };
+    for (const Case& c : {Case{0, 255, 255, 255}, Case{255, 0, 0, 0}}) {
+        Pair pair(c.seam);
+        for (int x = 0; x < kW; ++x)
+            pair.SetColumn(x, c.outer);
+        for (int x = kSeam - 4; x < kSeam; ++x)
+            pair.SetColumn(x, c.inner);
+        ASSERT_EQ(pair.Blend(4), SeamBand::Outcome::Solved);
+        EXPECT_EQ(pair.At(kSeam - 1, 3), c.expectedNextToSeam) << int(c.seam);
+        EXPECT_EQ(pair.At(kSeam - 4, 3), c.expectedNextToSeam) << int(c.seam);
+    }
+}
+
+// Radius 0 marks no band, and renders without any seam give none either:
+// the target stays byte for byte.
+TEST(SeamBand, NoBandLeavesTheTargetUnchanged)
+{
+    Pair withSeam(140);
+    Pair noSeam(140);
+    std::fill(noSeam.edgeMask.begin(), noSeam.edgeMask.end(), uint8_t(0));
+    for (Pair* pair : {&withSeam, &noSeam}) {
+        for (int x = 0; x < kW; ++x)
+            pair->SetColumn(x, uint8_t(3 * x));
+        const std::vector<uint8_t> before = pair->target;
+        EXPECT_EQ(pair->Blend(pair == &withSeam ? 0 : 4), SeamBand::Outcome::NoBand);
+        EXPECT_EQ(pair->target, before);
+    }
+}
+
+} // namespace

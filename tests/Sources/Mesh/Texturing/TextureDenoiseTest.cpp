@@ -1,0 +1,55 @@
+// The shots' sharpen-and-smooth filter on real OpenCV filters.
+#include "Sources/Mesh/Texturing/TextureDenoise.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Uniform(int w, int h, uint8_t colour, uint8_t alpha)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), colour);
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = alpha;
+    return pixels;
+}
+
+// The kernel sums to 1.00715: flat 200 becomes 201 in every colour byte;
+// alpha keeps whatever it held. Only camera shots (kind 1) are touched.
+TEST(TextureDenoise, FlatColourGainsOneLevelOnCameraShotsOnly)
+{
+    const int w = 24, h = 16;
+    std::vector<std::vector<uint8_t>> images;
+    for (int k = 0; k < 4; ++k)
+        images.push_back(Uniform(w, h, 200, uint8_t(7 + k)));
+    std::vector<TextureDenoise::Shot> shots;
+    const int32_t kinds[4] = {0, 1, 3, 1};
+    for (int k = 0; k < 4; ++k)
+        shots.push_back({images[k].data(), w, h, kinds[k]});
+    TextureDenoise::FilterShots(shots);
+    for (int k = 0; k < 4; ++k)
+        for (size_t i = 0; i < images[k].size(); ++i) {
+            const uint8_t expected = i % 4 == 3 ? uint8_t(7 + k) : (kinds[k] == 1 ? 201 : 200);
+            ASSERT_EQ(images[k][i], expected) << "shot " << k << " byte " << i;
+        }
+}
+
+// A step from 100 to 140 overshoots on both sides after sharpening (the
+// kernel's outer weights are negative), far from the step it stays flat.
+TEST(TextureDenoise, SharpeningRaisesContrastAtAStep)
+{
+    cv::Mat step(9, 20, CV_8UC3, cv::Scalar(100, 100, 100));
+    step.colRange(10, 20).setTo(cv::Scalar(140, 140, 140));
+    cv::Mat out;
+    TextureDenoise::Sharpen(step, out, TextureDenoise::kSharpenAmount);
+    ASSERT_EQ(out.type(), CV_8UC3);
+    EXPECT_LT(out.at<cv::Vec3b>(4, 9)[0], 100);
+    EXPECT_GT(out.at<cv::Vec3b>(4, 10)[0], 140);
+    EXPECT_EQ(out.at<cv::Vec3b>(4, 2)[0], 101); // 100.715 rounds
+    EXPECT_EQ(out.at<cv::Vec3b>(4, 17)[1], 141);
+}
+
+} // namespace
