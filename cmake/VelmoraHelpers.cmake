@@ -91,13 +91,15 @@ function(velmora_test target)
     set(label tsan)
   endif()
   # Listing the tests of a sanitized program on a loaded machine can take
-  # longer than CMake's five-second default.
+  # longer than CMake's five-second default. A suite's limit stands for its
+  # cost, so that on a fresh build without timing data ctest starts the
+  # long suites first instead of leaving one to run alone at the end.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${target}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${label}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} LABELS ${label}
   )
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()
