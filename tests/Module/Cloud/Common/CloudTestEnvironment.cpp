@@ -14,13 +14,25 @@ namespace velmoratest {
 
 namespace {
 
-std::mutex g_logMutex;
-QStringList g_logLines;
+// Log listeners stay registered until the process ends, and request threads
+// may still log while static objects are destroyed after main returns: the
+// recorded lines and their lock are never destroyed.
+std::mutex& LogMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+QStringList& LogLines()
+{
+    static auto* lines = new QStringList;
+    return *lines;
+}
 
 void RecordLine(const QString& text, bool)
 {
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    g_logLines.append(text);
+    std::lock_guard<std::mutex> lock(LogMutex());
+    LogLines().append(text);
 }
 
 QTemporaryDir& DataHome()
@@ -52,16 +64,16 @@ QString SuiteDataHome()
 
 QStringList TakeLogLines()
 {
-    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::lock_guard<std::mutex> lock(LogMutex());
     QStringList lines;
-    lines.swap(g_logLines);
+    lines.swap(LogLines());
     return lines;
 }
 
 QStringList PeekLogLines()
 {
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    return g_logLines;
+    std::lock_guard<std::mutex> lock(LogMutex());
+    return LogLines();
 }
 
 } // namespace velmoratest
