@@ -196,6 +196,11 @@ TEST_F(TrackerTest, ARequestStartedFromACallbackDoesNotDeadlock)
         state->second->SetCallbacks(NetworkRequestTrackerCallbacks()); // on the request thread: direct
         state->started = true;
     };
+    // The callbacks are set after the request has started: an answer held
+    // back a moment cannot finish before they are in place.
+    LoopbackWebServer::Response held;
+    held.delayMs = 200;
+    m_server.Script("GET", "/first", held);
     TrackerHandle first = m_manager->Get(RequestTo("/first"));
     first->SetCallbacks(callbacks);
     ASSERT_TRUE(WaitUntil([&] { return chain.started.load(); }));
