@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
+#include "tests/support/SharedFixture.h"
 #include "tests/support/ShellCommand.h"
 
 #include <QByteArray>
@@ -90,7 +91,7 @@ std::string Recipe(const std::string& name, const std::string& out)
 std::string Folder()
 {
     // Shared by the test processes of one build tree, so each video is
-    // written once; every writer renames its finished file into place.
+    // written once; the first finished file is the one every process reads.
     static const std::string folder = [] {
         const std::string path = VIDEO_FIXTURE_DIR;
         QDir().mkpath(QString::fromStdString(path));
@@ -114,14 +115,14 @@ std::string Path(const std::string& name)
         return found->second;
     const std::string out = Folder() + "/" + name;
     if (!QFileInfo::exists(QString::fromStdString(out))) {
-        // Written under a name of this process, then moved into place whole.
+        // Written under a name of this process, then published whole.
         const size_t dot = name.rfind('.');
         const std::string scratch = Folder() + "/" + name.substr(0, dot) + ".part" + std::to_string(getpid())
             + name.substr(dot);
         const std::string recipe = Recipe(name, scratch);
         EXPECT_FALSE(recipe.empty()) << name;
         Run(recipe);
-        EXPECT_EQ(std::rename(scratch.c_str(), out.c_str()), 0) << name;
+        EXPECT_TRUE(velmora_test::PublishFixture(scratch, out)) << name;
     }
     made[name] = out;
     return out;

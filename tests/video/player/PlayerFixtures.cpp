@@ -3,6 +3,7 @@
 #include "Sources/Utils/vstreams/IStream.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
+#include "tests/support/SharedFixture.h"
 #include "tests/support/ShellCommand.h"
 #include "video/engine/IVideo.h"
 #include "video/engine/IVideoFrame.h"
@@ -41,7 +42,7 @@ std::string GeneratedPath(int fps, int frames, int width, int height)
                                  + " -c:v libx264 -preset ultrafast -g 25 -x264-params log-level=error"
                                    " -pix_fmt yuv420p '"
                                  + scratch + "'");
-        EXPECT_EQ(std::rename(scratch.c_str(), path.c_str()), 0);
+        EXPECT_TRUE(velmora_test::PublishFixture(scratch, path));
     }
     return path;
 }
