@@ -166,16 +166,11 @@ void RecRecorder::CaptureSequential(int mode)
         const std::int32_t kind = device->GetDeviceInfo()->Kind();
         const bool depthDevice = IsDepthDeviceKind(kind);
         RecTimeline& timeline = mVideo.GetTimeline(j);
-        if (mode == 0) {
-            listener->mode = 0;
-        } else if (mode == 1) {
-            timeline.ClearLastFrameParts(1);
-            listener->mode = 1;
-        } else {
-            timeline.ClearLastFrameParts(2);
-            if (depthDevice)
-                listener->mode = 2;
-        }
+        const int request = mode == 0 ? 0 : mode == 1 ? 1 : depthDevice ? 2 : -1;
+        if (mode != 0)
+            timeline.ClearLastFrameParts(mode == 1 ? 1 : 2);
+        if (request >= 0)
+            listener->mode = request;
 
         QElapsedTimer waited;
         waited.start();
@@ -192,6 +187,14 @@ void RecRecorder::CaptureSequential(int mode)
                 done = timeline.IsLastFrameComplete(1);
             else
                 done = !depthDevice || timeline.IsLastFrameComplete(2);
+            // A frame that arrived while this loop held the lock used the
+            // request up without being taken: ask again rather than wait
+            // out the time-out for a device that is delivering.
+            const bool nothingTaken = mode != 0 || timeline.mFramesCount == count;
+            if (!done && nothingTaken && request >= 0) {
+                int usedUp = -1;
+                listener->mode.compare_exchange_strong(usedUp, request);
+            }
             mLock.Unlock();
             if (done)
                 break;

@@ -7,7 +7,10 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace velmoratest {
 namespace {
@@ -208,6 +211,41 @@ TEST_F(RequestEngine, SequentialCaptureTakesOneFrameFromEachDevice)
         Feeder feeder({a.get(), b.get()}, {5, 5});
         recorder.CaptureNextFrameSequential();
     }
+    EXPECT_EQ(recorder.Video().GetDeviceFramesCount(*a), 1);
+    EXPECT_EQ(recorder.Video().GetDeviceFramesCount(*b), 1);
+    EXPECT_FALSE(Logged("Time out!"));
+}
+
+// B's first frame arrives while the recorder is busy, which uses the request
+// up; the capture asks again and takes a later frame instead of timing out.
+TEST_F(RequestEngine, SequentialCaptureAsksAgainAfterAFrameMetTheBusyRecorder)
+{
+    rectimings::SetSequentialWaitMs(3000);
+    RecRecorder recorder;
+    recorder.StartCaptureByRequest();
+    std::atomic<bool> stop{false};
+    std::thread busyFirst([&] {
+        while (!b->IsListening() && !stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Well past the settle pause, so the request is armed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<std::uint8_t> colour(24, 9), depth(16, 9);
+        recorder.Lock().Lock();
+        b->GetColorFrame()->SetData(colour.data(), 24);
+        b->GetDepthFrame()->SetData(depth.data(), 16);
+        recorder.Lock().Unlock();
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            b->GetColorFrame()->SetData(colour.data(), 24);
+            b->GetDepthFrame()->SetData(depth.data(), 16);
+        }
+    });
+    {
+        Feeder feeder({a.get()}, {5});
+        recorder.CaptureNextFrameSequential();
+    }
+    stop = true;
+    busyFirst.join();
     EXPECT_EQ(recorder.Video().GetDeviceFramesCount(*a), 1);
     EXPECT_EQ(recorder.Video().GetDeviceFramesCount(*b), 1);
     EXPECT_FALSE(Logged("Time out!"));
