@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -12,6 +13,61 @@ namespace {
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// The common short form "digits[.digits]" (no exponent, at most 18
+// digits): the digits make an integer below 2^53, which like the power of
+// ten is an exact double, so one division gives the correctly rounded
+// double. Rounding that to float gives the correctly rounded float (the
+// same as from_chars) unless the double lies exactly half way between two
+// floats, which is left to from_chars. False, with nothing read, for any
+// other text.
+bool ParseShortDecimal(const char*& cursor, const char* end, float& value)
+{
+    constexpr int kMaxDigits = 18;
+    const char* at = cursor;
+    uint64_t digits = 0;
+    int count = 0;
+    while (at < end && IsDigit(*at) && count <= kMaxDigits) {
+        digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+        ++at;
+        ++count;
+    }
+    if (count == 0)
+        return false;
+    int decimals = 0;
+    if (at < end && *at == '.') {
+        ++at;
+        while (at < end && IsDigit(*at) && count <= kMaxDigits) {
+            digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+            ++at;
+            ++count;
+            ++decimals;
+        }
+        if (decimals == 0)
+            return false;
+    }
+    if (count > kMaxDigits || digits > (uint64_t(1) << 53) ||
+        (at < end && (*at == '.' || *at == 'e' || *at == 'E' || IsDigit(*at))))
+        return false;
+    const double wide = static_cast<double>(digits) / kExactPowers[decimals];
+    uint64_t bits = 0;
+    std::memcpy(&bits, &wide, sizeof(bits));
+    // The 29 bits a float drops are exactly one half: a tie.
+    if ((bits & 0x1FFFFFFFu) == 0x10000000u)
+        return false;
+    value = static_cast<float>(wide);
+    cursor = at;
+    return true;
 }
 
 } // namespace
@@ -60,6 +116,11 @@ bool ParseFloat(const char*& cursor, const char* end, float& value)
     if (start == end || *start == '+' || *start == '-')
         return false;
     float parsed = 0.0f;
+    if (ParseShortDecimal(start, end, parsed)) {
+        value = negative ? -parsed : parsed;
+        cursor = start;
+        return true;
+    }
     std::from_chars_result result = std::from_chars(start, end, parsed, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large or too small for a float: take the double's value, which
@@ -85,6 +146,20 @@ bool ParseInteger(const char*& cursor, const char* end, int32_t& value)
         ++start;
     if (start < end && *start == '+')
         return false;
+    // Up to nine digits cannot leave the range: read them here.
+    const char* digit = start < end && *start == '-' ? start + 1 : start;
+    const char* const shortEnd = end - digit > 9 ? digit + 9 : end;
+    uint32_t magnitude = 0;
+    const char* at = digit;
+    while (at < shortEnd && IsDigit(*at)) {
+        magnitude = magnitude * 10 + static_cast<uint32_t>(*at - '0');
+        ++at;
+    }
+    if (at > digit && (at == end || !IsDigit(*at))) {
+        value = digit == start ? static_cast<int32_t>(magnitude) : -static_cast<int32_t>(magnitude);
+        cursor = at;
+        return true;
+    }
     int32_t parsed = 0;
     const std::from_chars_result result = std::from_chars(start, end, parsed);
     if (result.ec != std::errc())

@@ -94,6 +94,10 @@ private:
     void ParsePositionText();
     void ParseNormalText();
     void ParseTexCoordText();
+    // A face line of plain corners (a, a/b, a//c, a/b/c with unsigned
+    // indices of up to nine digits, none 0) read in one pass; false, with
+    // nothing changed, for any other line, which the general form reads.
+    bool ParsePlainFaceText(std::string_view line);
     void ParseFaceText(bool continuation);
     bool ParseFaceVertexText(std::string_view word);
     bool ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative);

@@ -20,9 +20,22 @@
 
 namespace {
 
+// White space as isspace in the C locale, looked up in one table: words
+// are split on every byte of the file.
+struct WhiteTable
+{
+    bool white[256] = {};
+    constexpr WhiteTable()
+    {
+        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            white[c] = true;
+    }
+};
+constexpr WhiteTable kWhite;
+
 bool IsWhite(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return kWhite.white[static_cast<unsigned char>(c)];
 }
 
 // What the line-by-line form trims from both ends of a line.
@@ -176,15 +189,16 @@ void ObjLoader::ParseLineText(std::string_view rawLine)
 void ObjLoader::SplitLineWords(std::string_view line)
 {
     lineWords.clear();
-    size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && IsWhite(line[pos]))
-            ++pos;
-        const size_t start = pos;
-        while (pos < line.size() && !IsWhite(line[pos]))
-            ++pos;
-        if (pos > start)
-            lineWords.push_back(line.substr(start, pos - start));
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (at < end) {
+        while (at < end && IsWhite(*at))
+            ++at;
+        const char* const start = at;
+        while (at < end && !IsWhite(*at))
+            ++at;
+        if (at > start)
+            lineWords.emplace_back(start, static_cast<size_t>(at - start));
     }
 }
 
@@ -212,8 +226,10 @@ void ObjLoader::ParseStatementText(std::string_view line)
         return;
     }
     if (IsKeyword(line, "f")) {
-        SplitLineWords(line);
-        ParseFaceText(false);
+        if (!ParsePlainFaceText(line)) {
+            SplitLineWords(line);
+            ParseFaceText(false);
+        }
         lastWasNotFace = false;
         return;
     }
@@ -334,6 +350,52 @@ void ObjLoader::ParseFaceText(bool continuation)
     }
     Triangulate();
     faceStart = -1;
+}
+
+bool ObjLoader::ParsePlainFaceText(std::string_view line)
+{
+    if (faceStart != -1)
+        return false;
+    const char* at = line.data() + 1;
+    const char* const end = line.data() + line.size();
+    const size_t start = fileVertices.size();
+    // Up to nine digits, not 0; anything else is left to the general form.
+    const auto readIndex = [&at, end](int32_t& index) {
+        const char* const first = at;
+        uint32_t value = 0;
+        while (at < end && static_cast<unsigned char>(*at - '0') < 10 && at - first < 9) {
+            value = value * 10 + static_cast<uint32_t>(*at - '0');
+            ++at;
+        }
+        index = static_cast<int32_t>(value);
+        return at > first && value != 0 && (at == end || static_cast<unsigned char>(*at - '0') >= 10);
+    };
+    for (;;) {
+        while (at < end && IsWhite(*at))
+            ++at;
+        if (at == end)
+            break;
+        FileVertex vertex;
+        bool plain = readIndex(vertex.position);
+        if (plain && at < end && *at == '/') {
+            ++at;
+            if (at < end && *at != '/')
+                plain = readIndex(vertex.texCoord);
+            if (plain && at < end && *at == '/') {
+                ++at;
+                plain = readIndex(vertex.normal);
+            }
+        }
+        if (!plain || (at < end && !IsWhite(*at))) {
+            fileVertices.resize(start);
+            return false;
+        }
+        fileVertices.push_back(vertex);
+    }
+    faceStart = static_cast<int32_t>(start);
+    Triangulate();
+    faceStart = -1;
+    return true;
 }
 
 bool ObjLoader::ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative)
