@@ -24,6 +24,47 @@ bool IsDigit(char c)
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
+// Eight digit characters at once, as a number; false when any of the eight
+// bytes is not a digit.
+inline bool ReadEightDigits(const char* at, uint64_t& value)
+{
+    uint64_t chunk = 0;
+    std::memcpy(&chunk, at, sizeof(chunk));
+    // Every byte is 0x30..0x39: its high half is 3, and adding 6 keeps it so.
+    if (((chunk & 0xF0F0F0F0F0F0F0F0u) | (((chunk + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+        0x3333333333333333u)
+        return false;
+    chunk -= 0x3030303030303030u;
+    // Pairs, then fours, then all eight (the first character is the highest).
+    chunk = chunk * 10 + (chunk >> 8);
+    chunk = (((chunk & 0x000000FF000000FFu) * (100 + (uint64_t(1000000) << 32))) +
+             (((chunk >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t(10000) << 32)))) >>
+            32;
+    value = chunk & 0xFFFFFFFFu;
+    return true;
+}
+
+// Reads digits at at (advancing it) into digits while count stays within
+// kMaxDigits + 1, so that a longer run is seen as one; eight at a time
+// first where asked (runs of decimals are long, of whole digits short).
+constexpr int kMaxDigits = 18;
+inline void ReadDigits(const char*& at, const char* end, uint64_t& digits, int& count, bool byEight)
+{
+    uint64_t eight = 0;
+    while (byEight && end - at >= 8 && count + 8 <= kMaxDigits && ReadEightDigits(at, eight)) {
+        digits = digits * 100000000u + eight;
+        at += 8;
+        count += 8;
+    }
+    const char* const limit = end - at > kMaxDigits + 1 - count ? at + (kMaxDigits + 1 - count) : end;
+    const char* const first = at;
+    while (at < limit && IsDigit(*at)) {
+        digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+        ++at;
+    }
+    count += static_cast<int>(at - first);
+}
+
 // The common short form "digits[.digits]" (no exponent, at most 18
 // digits): the digits make an integer below 2^53, which like the power of
 // ten is an exact double, so one division gives the correctly rounded
@@ -33,26 +74,18 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // other text.
 bool ParseShortDecimal(const char*& cursor, const char* end, float& value)
 {
-    constexpr int kMaxDigits = 18;
     const char* at = cursor;
     uint64_t digits = 0;
     int count = 0;
-    while (at < end && IsDigit(*at) && count <= kMaxDigits) {
-        digits = digits * 10 + static_cast<uint64_t>(*at - '0');
-        ++at;
-        ++count;
-    }
+    ReadDigits(at, end, digits, count, false);
     if (count == 0)
         return false;
     int decimals = 0;
     if (at < end && *at == '.') {
         ++at;
-        while (at < end && IsDigit(*at) && count <= kMaxDigits) {
-            digits = digits * 10 + static_cast<uint64_t>(*at - '0');
-            ++at;
-            ++count;
-            ++decimals;
-        }
+        const int before = count;
+        ReadDigits(at, end, digits, count, true);
+        decimals = count - before;
         if (decimals == 0)
             return false;
     }
