@@ -103,30 +103,109 @@ bool ParseShortDecimal(const char*& cursor, const char* end, float& value)
     return true;
 }
 
+constexpr uint32_t kDecimalPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// "00" to "99".
+struct DigitPairs
+{
+    char text[200] = {};
+    constexpr DigitPairs()
+    {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// The count digits of value (below 10^count) at at, with leading zeros.
+void PutDigits(char* at, uint32_t value, int count)
+{
+    char* out = at + count;
+    while (count >= 2) {
+        out -= 2;
+        std::memcpy(out, kDigitPairs.text + 2 * (value % 100), 2);
+        value /= 100;
+        count -= 2;
+    }
+    if (count == 1)
+        *--out = static_cast<char>('0' + value);
+}
+
+int DigitCount(uint32_t value)
+{
+    int count = 1;
+    for (uint64_t limit = 10; value >= limit && count < 10; limit *= 10)
+        ++count;
+    return count;
+}
+
+char* PutUnsigned(char* at, uint32_t value)
+{
+    const int count = DigitCount(value);
+    PutDigits(at, value, count);
+    return at + count;
+}
+
+// "%.*f" of a value that a float holds exactly, with one to eight decimals
+// and below 2^31 in size: the float's 24 bits times 5^decimals (19 bits)
+// fit a double, so the value scaled by 10^decimals is exact and rounding
+// it to an integer (half to even, as printf and to_chars round an exact
+// tie) gives the digits. False, with nothing written, for other values.
+bool PutShortFixed(char*& at, double value, int decimals)
+{
+    if (decimals < 1 || decimals > 8 || !(std::fabs(value) < 2147483648.0) ||
+        static_cast<double>(static_cast<float>(value)) != value)
+        return false;
+    const double scaled = std::fabs(value) * kExactPowers[decimals];
+    // Below 2^63: truncation is the floor, and the rest is exact.
+    auto units = static_cast<uint64_t>(scaled);
+    const double rest = scaled - static_cast<double>(units);
+    if (rest > 0.5 || (rest == 0.5 && (units & 1) != 0))
+        ++units;
+    char* out = at;
+    if (std::signbit(value))
+        *out++ = '-';
+    const uint64_t whole = units / kDecimalPowers[decimals];
+    if (whole <= UINT32_MAX)
+        out = PutUnsigned(out, static_cast<uint32_t>(whole));
+    else
+        out = std::to_chars(out, out + kMaxIntegerChars, whole).ptr;
+    *out++ = '.';
+    PutDigits(out, static_cast<uint32_t>(units % kDecimalPowers[decimals]), decimals);
+    at = out + decimals;
+    return true;
+}
+
 } // namespace
 
 void AppendFixed(std::string& out, double value, int decimals)
 {
     char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals);
-    out.append(buffer, result.ptr);
+    char* end = buffer;
+    if (!PutShortFixed(end, value, decimals))
+        end = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, decimals).ptr;
+    out.append(buffer, end);
 }
 
 void AppendInteger(std::string& out, int64_t value)
 {
-    char buffer[24];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
+    char buffer[kMaxIntegerChars];
+    out.append(buffer, PutInteger(buffer, value));
 }
 
 char* PutFixed(char* at, double value, int decimals)
 {
+    if (PutShortFixed(at, value, decimals))
+        return at;
     return std::to_chars(at, at + kMaxFixedChars, value, std::chars_format::fixed, decimals).ptr;
 }
 
 char* PutInteger(char* at, int64_t value)
 {
+    if (value >= 0 && value <= UINT32_MAX)
+        return PutUnsigned(at, static_cast<uint32_t>(value));
     return std::to_chars(at, at + kMaxIntegerChars, value).ptr;
 }
 

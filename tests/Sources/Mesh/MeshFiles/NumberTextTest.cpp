@@ -160,3 +160,61 @@ TEST(NumberTextTest, IntegersReadAsFromCharsReadsThem)
         ExpectSameInteger(signs[(word >> 8) % 3] + digits + tails[(word >> 12) % 4]);
     }
 }
+
+TEST(NumberTextTest, FixedTextIsThatOfToChars)
+{
+    // Values that floats hold (the writers' own), their ties at the last
+    // decimal (multiples of 2^-9 end in 5 at the ninth), and others.
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1e-9, -1e-9, 0.001953125, 0.005859375, -0.009765625,
+                                  2147483520.0, 2147483648.0, -2147483648.0, 1e20, 1.0 / 3.0, 0.1, 123456.789,
+                                  std::nan(""), HUGE_VAL, -HUGE_VAL, 1e-45, 4e-39};
+    std::mt19937 random(3);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t word = bits(random);
+        float f = 0.0f;
+        std::memcpy(&f, &word, sizeof(f));
+        values.push_back(f);
+        values.push_back(std::ldexp(static_cast<double>(static_cast<int32_t>(word)), -static_cast<int>(word % 40)));
+        values.push_back(std::ldexp(static_cast<double>(static_cast<int32_t>(word >> 8)), -9 - static_cast<int>(word % 14)));
+    }
+    for (double value : values) {
+        for (int decimals : {0, 1, 4, 8, 9}) {
+            char expected[400];
+            const char* expectedEnd =
+                std::to_chars(expected, expected + sizeof(expected), value, std::chars_format::fixed, decimals).ptr;
+            std::string appended;
+            vmesh::AppendFixed(appended, value, decimals);
+            ASSERT_EQ(appended, std::string(static_cast<const char*>(expected), expectedEnd)) << value << " with " << decimals << " decimals";
+            if (expectedEnd - expected <= static_cast<ptrdiff_t>(vmesh::kMaxFixedChars)) {
+                char put[vmesh::kMaxFixedChars];
+                const char* putEnd = vmesh::PutFixed(put, value, decimals);
+                ASSERT_EQ(std::string(static_cast<const char*>(put), putEnd), appended) << value << " with " << decimals << " decimals";
+            }
+        }
+    }
+}
+
+TEST(NumberTextTest, IntegerTextIsThatOfToChars)
+{
+    std::vector<int64_t> values = {0, 1, 9, 10, 99, 100, 999999999, 1000000000, 4294967295, 4294967296, -1,
+                                   INT64_MIN, INT64_MAX};
+    for (int64_t power = 1; power < INT64_MAX / 10; power *= 10) {
+        for (int64_t near : {power - 1, power, power + 1})
+            values.push_back(near);
+    }
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(static_cast<int64_t>(random() >> (random() % 64)));
+    for (int64_t value : values) {
+        char expected[vmesh::kMaxIntegerChars];
+        const char* expectedEnd = std::to_chars(expected, expected + sizeof(expected), value).ptr;
+        char put[vmesh::kMaxIntegerChars];
+        const char* putEnd = vmesh::PutInteger(put, value);
+        ASSERT_EQ(std::string(static_cast<const char*>(put), putEnd),
+                  std::string(static_cast<const char*>(expected), expectedEnd));
+        std::string appended;
+        vmesh::AppendInteger(appended, value);
+        ASSERT_EQ(appended, std::string(static_cast<const char*>(expected), expectedEnd));
+    }
+}
