@@ -119,9 +119,24 @@ struct DigitPairs
 };
 constexpr DigitPairs kDigitPairs;
 
+void PutPair(char* at, uint32_t pair)
+{
+    std::memcpy(at, kDigitPairs.text + 2 * pair, 2);
+}
+
 // The count digits of value (below 10^count) at at, with leading zeros.
 void PutDigits(char* at, uint32_t value, int count)
 {
+    if (count == 8) {
+        // Two halves of four, each two pairs: short chains of divisions.
+        const uint32_t high = value / 10000;
+        const uint32_t low = value % 10000;
+        PutPair(at, high / 100);
+        PutPair(at + 2, high % 100);
+        PutPair(at + 4, low / 100);
+        PutPair(at + 6, low % 100);
+        return;
+    }
     char* out = at + count;
     while (count >= 2) {
         out -= 2;
@@ -135,10 +150,19 @@ void PutDigits(char* at, uint32_t value, int count)
 
 int DigitCount(uint32_t value)
 {
-    int count = 1;
-    for (uint64_t limit = 10; value >= limit && count < 10; limit *= 10)
-        ++count;
-    return count;
+    static constexpr uint32_t kLimits[] = {0,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
+    // log10 from the bit length (1233 / 4096 is just above log10(2)), less
+    // one where the value is below that power.
+#if defined(__GNUC__)
+    const int bits = 32 - __builtin_clz(value | 1);
+#else
+    int bits = 1;
+    while (bits < 32 && (value >> bits) != 0)
+        ++bits;
+#endif
+    const int guess = (bits * 1233) >> 12;
+    return guess + 1 - (value < kLimits[guess] ? 1 : 0);
 }
 
 char* PutUnsigned(char* at, uint32_t value)
@@ -160,18 +184,18 @@ bool PutShortFixed(char*& at, double value, int decimals)
         return false;
     const double scaled = std::fabs(value) * kExactPowers[decimals];
     // Below 2^63: truncation is the floor, and the rest is exact.
-    auto units = static_cast<uint64_t>(scaled);
+    auto units = static_cast<int64_t>(scaled);
     const double rest = scaled - static_cast<double>(units);
     if (rest > 0.5 || (rest == 0.5 && (units & 1) != 0))
         ++units;
     char* out = at;
     if (std::signbit(value))
         *out++ = '-';
-    const uint64_t whole = units / kDecimalPowers[decimals];
-    if (whole <= UINT32_MAX)
-        out = PutUnsigned(out, static_cast<uint32_t>(whole));
+    const int64_t whole = units / kDecimalPowers[decimals];
+    if (whole < 10)
+        *out++ = static_cast<char>('0' + whole);
     else
-        out = std::to_chars(out, out + kMaxIntegerChars, whole).ptr;
+        out = PutInteger(out, whole);
     *out++ = '.';
     PutDigits(out, static_cast<uint32_t>(units % kDecimalPowers[decimals]), decimals);
     at = out + decimals;

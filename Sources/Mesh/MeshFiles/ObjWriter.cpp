@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 namespace vmesh {
@@ -101,14 +102,27 @@ char* PutFace(char* at, const OrbMesh& mesh, const OrbMesh::Face& face)
     for (int32_t v : face.corner) {
         const OrbMesh::Vertex& vertex = vertices[v];
         *at++ = ' ';
-        at = PutInteger(at, int64_t(vertex.position) + 1);
+        // Arrays indexed alike repeat the position's digits: copied whole
+        // (a line's room leaves space for the whole array past its end).
+        char position[kMaxIntegerChars + 3] = {};
+        const auto positionLength = static_cast<size_t>(PutInteger(position, int64_t(vertex.position) + 1) - position);
+        std::memcpy(at, position, sizeof(position));
+        at += positionLength;
+        const auto put = [&](int32_t index) {
+            if (index == vertex.position) {
+                std::memcpy(at, position, sizeof(position));
+                at += positionLength;
+            } else {
+                at = PutInteger(at, int64_t(index) + 1);
+            }
+        };
         if (withTexCoords || withNormals)
             *at++ = '/';
         if (withTexCoords)
-            at = PutInteger(at, int64_t(vertex.texCoord) + 1);
+            put(vertex.texCoord);
         if (withNormals) {
             *at++ = '/';
-            at = PutInteger(at, int64_t(vertex.normal) + 1);
+            put(vertex.normal);
         }
     }
     *at++ = '\n';
