@@ -43,11 +43,11 @@ void OutputFile::FlushIfLarge()
         Flush();
 }
 
-void OutputFile::WriteBlock(const std::string& text)
+void OutputFile::WriteBlock(const char* bytes, size_t count)
 {
-    if (!Flush() || text.empty())
+    if (!Flush() || count == 0)
         return;
-    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+    if (std::fwrite(bytes, 1, count, m_file) != count)
         m_failed = true;
 }
 
@@ -76,8 +76,18 @@ bool OutputFile::Close()
     return !m_failed;
 }
 
+char* BlockBuffer::Reserve(size_t bytes)
+{
+    if (bytes > m_capacity || !m_bytes) {
+        // Left uninitialised: the formatter writes what is handed on.
+        m_bytes.reset(new char[std::max<size_t>(bytes, 1)]);
+        m_capacity = bytes;
+    }
+    return m_bytes.get();
+}
+
 void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
-                        const std::function<void(std::string& out, size_t begin, size_t end)>& format)
+                        const std::function<size_t(BlockBuffer& buffer, size_t begin, size_t end)>& format)
 {
     blockSize = std::max<size_t>(1, blockSize);
     const size_t blocks = (count + blockSize - 1) / blockSize;
@@ -87,7 +97,8 @@ void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
     // finished ones in order; a slot is reused once its block is written.
     const unsigned workers = WorkerCount(0, blocks);
     const size_t slotCount = std::min<size_t>(blocks, size_t(workers) + 4);
-    std::vector<std::string> texts(slotCount);
+    std::vector<BlockBuffer> texts(slotCount);
+    std::vector<size_t> lengths(slotCount, 0);
     std::vector<char> done(blocks, 0);
     std::mutex mutex;
     std::condition_variable changed;
@@ -101,10 +112,9 @@ void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
                 return;
             const size_t block = next++;
             lock.unlock();
-            std::string& text = texts[block % slotCount];
-            text.clear();
+            const size_t slot = block % slotCount;
             const size_t begin = block * blockSize;
-            format(text, begin, std::min(count, begin + blockSize));
+            lengths[slot] = format(texts[slot], begin, std::min(count, begin + blockSize));
             lock.lock();
             done[block] = 1;
             changed.notify_all();
@@ -120,10 +130,8 @@ void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
     }
     if (pool.empty()) {
         for (size_t block = 0; block < blocks; ++block) {
-            std::string& text = texts[0];
-            text.clear();
-            format(text, block * blockSize, std::min(count, (block + 1) * blockSize));
-            file.WriteBlock(text);
+            const size_t length = format(texts[0], block * blockSize, std::min(count, (block + 1) * blockSize));
+            file.WriteBlock(texts[0].Data(), length);
         }
         return;
     }
@@ -131,7 +139,7 @@ void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
     while (written < blocks) {
         changed.wait(lock, [&] { return done[written] != 0; });
         lock.unlock();
-        file.WriteBlock(texts[written % slotCount]);
+        file.WriteBlock(texts[written % slotCount].Data(), lengths[written % slotCount]);
         lock.lock();
         ++written;
         changed.notify_all();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Buffered output to one file, opened from a QString path. A failed write,
@@ -28,8 +29,9 @@ public:
     void AppendBytes(const void* bytes, size_t count);
     // Writes the buffer out once it has grown past a threshold.
     void FlushIfLarge();
-    // Writes the buffer and then text, without copying text into the buffer.
-    void WriteBlock(const std::string& text);
+    // Writes the buffer and then the bytes, without copying them into the
+    // buffer.
+    void WriteBlock(const char* bytes, size_t count);
     // Flushes and closes; true when every byte reached the file.
     bool Close();
 
@@ -41,10 +43,25 @@ private:
     bool m_failed = false;
 };
 
-// Formats the elements [0, count) in blocks of blockSize on all cores,
-// format(out, begin, end) appending the text of one block to out, and hands
-// the blocks to the file in order; a few blocks per core are held at a time.
+// Room for the bytes of one block, grown without being filled first: only
+// the pages written to are ever touched.
+class BlockBuffer
+{
+public:
+    // The start of at least bytes of room; earlier contents are not kept.
+    char* Reserve(size_t bytes);
+    const char* Data() const { return m_bytes.get(); }
+
+private:
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_capacity = 0;
+};
+
+// Formats the elements [0, count) in blocks of blockSize on all cores and
+// hands the blocks to the file in order; a few blocks per core are held at
+// a time. format(buffer, begin, end) writes the bytes of one block at the
+// start of buffer (reserving the room it needs) and returns their count.
 void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
-                        const std::function<void(std::string& out, size_t begin, size_t end)>& format);
+                        const std::function<size_t(BlockBuffer& buffer, size_t begin, size_t end)>& format);
 
 } // namespace vmesh

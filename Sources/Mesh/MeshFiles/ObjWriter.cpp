@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 namespace vmesh {
@@ -54,17 +55,17 @@ char* PutTriple(char* at, const char* prefix, const Float3& value, bool flipYZ)
     return at;
 }
 
-// Formats elements [begin, end) with put(at, i) returning the new end,
-// each taking at most maxLine bytes.
+// Formats elements [begin, end) at the start of text with put(at, i)
+// returning the new end, each taking at most maxLine bytes; returns the
+// count of bytes.
 template <typename Put>
-void FormatLines(std::string& text, size_t begin, size_t end, size_t maxLine, Put put)
+size_t FormatLines(BlockBuffer& text, size_t begin, size_t end, size_t maxLine, Put put)
 {
-    text.resize((end - begin) * maxLine);
-    char* const start = &text[0];
+    char* const start = text.Reserve((end - begin) * maxLine);
     char* at = start;
     for (size_t i = begin; i < end; ++i)
         at = put(at, i);
-    text.resize(static_cast<size_t>(at - start));
+    return static_cast<size_t>(at - start);
 }
 
 void AppendCount(std::string& out, size_t count, const char* what)
@@ -101,14 +102,27 @@ char* PutFace(char* at, const OrbMesh& mesh, const OrbMesh::Face& face)
     for (int32_t v : face.corner) {
         const OrbMesh::Vertex& vertex = vertices[v];
         *at++ = ' ';
-        at = PutInteger(at, int64_t(vertex.position) + 1);
+        // Arrays indexed alike repeat the position's digits: copied whole
+        // (a line's room leaves space for the whole array past its end).
+        char position[kMaxIntegerChars + 3] = {};
+        const auto positionLength = static_cast<size_t>(PutInteger(position, int64_t(vertex.position) + 1) - position);
+        std::memcpy(at, position, sizeof(position));
+        at += positionLength;
+        const auto put = [&](int32_t index) {
+            if (index == vertex.position) {
+                std::memcpy(at, position, sizeof(position));
+                at += positionLength;
+            } else {
+                at = PutInteger(at, int64_t(index) + 1);
+            }
+        };
         if (withTexCoords || withNormals)
             *at++ = '/';
         if (withTexCoords)
-            at = PutInteger(at, int64_t(vertex.texCoord) + 1);
+            put(vertex.texCoord);
         if (withNormals) {
             *at++ = '/';
-            at = PutInteger(at, int64_t(vertex.normal) + 1);
+            put(vertex.normal);
         }
     }
     *at++ = '\n';
@@ -169,24 +183,24 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
     out.append("\n\n");
 
     const std::vector<Float3>& positions = mesh.Positions();
-    WriteBlocksInOrder(obj, positions.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
-        FormatLines(text, begin, end, kMaxAttributeLine,
-                    [&](char* at, size_t i) { return PutTriple(at, "v  ", positions[i], flipYZ); });
+    WriteBlocksInOrder(obj, positions.size(), kBlockElements, [&](BlockBuffer& text, size_t begin, size_t end) {
+        return FormatLines(text, begin, end, kMaxAttributeLine,
+                           [&](char* at, size_t i) { return PutTriple(at, "v  ", positions[i], flipYZ); });
     });
     AppendCount(out, positions.size(), " vertices\n\n");
     const std::vector<Float3>& normals = mesh.Normals();
     if (!normals.empty()) {
-        WriteBlocksInOrder(obj, normals.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
-            FormatLines(text, begin, end, kMaxAttributeLine,
-                        [&](char* at, size_t i) { return PutTriple(at, "vn ", normals[i], flipYZ); });
+        WriteBlocksInOrder(obj, normals.size(), kBlockElements, [&](BlockBuffer& text, size_t begin, size_t end) {
+            return FormatLines(text, begin, end, kMaxAttributeLine,
+                               [&](char* at, size_t i) { return PutTriple(at, "vn ", normals[i], flipYZ); });
         });
         AppendCount(out, normals.size(), " vertex normals\n\n");
     }
     const std::vector<Float2>& texCoords = mesh.TexCoords();
     const bool withTexCoords = !texCoords.empty();
     if (withTexCoords) {
-        WriteBlocksInOrder(obj, texCoords.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
-            FormatLines(text, begin, end, kMaxAttributeLine, [&](char* at, size_t i) {
+        WriteBlocksInOrder(obj, texCoords.size(), kBlockElements, [&](BlockBuffer& text, size_t begin, size_t end) {
+            return FormatLines(text, begin, end, kMaxAttributeLine, [&](char* at, size_t i) {
                 *at++ = 'v';
                 *at++ = 't';
                 *at++ = ' ';
@@ -238,9 +252,9 @@ bool SaveObjMaterials(const OrbMesh& mesh, const QString& path, bool flipYZ, boo
         if (!mesh.IsFaceDeleted(f) && faces[f].tag != materialTags[material])
             ++material;
     }
-    WriteBlocksInOrder(obj, order.size(), kBlockElements, [&](std::string& text, size_t begin, size_t end) {
+    WriteBlocksInOrder(obj, order.size(), kBlockElements, [&](BlockBuffer& text, size_t begin, size_t end) {
         size_t current = blockMaterial[begin / kBlockElements];
-        FormatLines(text, begin, end, kMaxFaceLines, [&](char* at, size_t i) {
+        return FormatLines(text, begin, end, kMaxFaceLines, [&](char* at, size_t i) {
             const uint32_t f = order[i];
             if (mesh.IsFaceDeleted(f))
                 return at;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <type_traits>
+#include <vector>
 
 namespace vmesh {
 
@@ -9,5 +12,23 @@ namespace vmesh {
 // page faults instead of one per 4 KiB. Only a hint: nothing changes where
 // the system does not offer it, and blocks under a few MiB are left alone.
 void AdviseLargePages(void* data, size_t bytes);
+
+// push_back for arrays that grow large one element at a time: when full,
+// the array moves to a block of twice the room that is advised for large
+// pages before anything is written to it, so growing to many MiB costs a
+// few hundred page faults instead of one per 4 KiB.
+template <typename T>
+void PushBackOnLargePages(std::vector<T>& array, const T& value)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "elements are moved as bytes");
+    if (array.size() == array.capacity()) {
+        std::vector<T> grown;
+        grown.reserve(std::max<size_t>(array.capacity() * 2, 16));
+        AdviseLargePages(grown.data(), grown.capacity() * sizeof(T));
+        grown.insert(grown.end(), array.begin(), array.end());
+        array.swap(grown);
+    }
+    array.push_back(value);
+}
 
 } // namespace vmesh

@@ -151,19 +151,19 @@ void OrbMesh::AddFace(int32_t corner0, int32_t corner1, int32_t corner2, int32_t
 
 void OrbMesh::AddPosition(const Float3& position)
 {
-    m_positions.push_back(position);
+    vmesh::PushBackOnLargePages(m_positions, position);
     m_positionFaceValid = false;
     m_boundingBoxValid = false;
 }
 
 void OrbMesh::AddNormal(const Float3& normal)
 {
-    m_normals.push_back(normal);
+    vmesh::PushBackOnLargePages(m_normals, normal);
 }
 
 void OrbMesh::AddTexCoord(float u, float v)
 {
-    m_texCoords.push_back(Float2{u, v});
+    vmesh::PushBackOnLargePages(m_texCoords, Float2{u, v});
 }
 
 void OrbMesh::ReserveNormals(size_t count)

@@ -30,31 +30,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     // The chunked one-pass reading (a chunk per line or so, three threads)
-    // must give what Qt's readLine gives, bit for bit.
+    // and the one-thread reading through a window of a few bytes must give
+    // what Qt's readLine gives, bit for bit.
     const QFileInfo file(QString::fromStdString(path));
     OrbTexturedMesh byLines;
     const ImportResultFlags expected = LoadObjFileByLines(file, &byLines);
-    OrbTexturedMesh chunked;
-    const ImportResultFlags actual = LoadObjFileWith(file, &chunked, {3, 7});
-    const auto same = [](const auto& a, const auto& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
-    };
-    using F = ImportResultFlags;
-    for (bool F::*flag :
-         {&F::fileOpened, &F::openFailed, &F::texturesFound, &F::materialsDefined, &F::mtlLibraryMissing,
-          &F::materialOptionsIgnored, &F::meshReadFailed, &F::mtlReadFailed, &F::invalidIndices,
-          &F::unsupportedTextureFormat, &F::unknownGeometryData, &F::unknownMaterialData, &F::freeFormIgnored,
-          &F::renderAttributesIgnored, &F::pointsIgnored, &F::linesIgnored, &F::groupsIgnored, &F::objectsIgnored,
-          &F::smoothGroupsIgnored, &F::materialNameMissing, &F::mappingIgnored, &F::shortVertices, &F::shortNormals,
-          &F::shortTexCoords, &F::shortFaces, &F::tilingTextures, &F::materialsMissing, &F::mtlErrors,
-          &F::meshEmpty}) {
-        if (actual.*flag != expected.*flag)
+    for (const ObjLoader::ChunkOptions& options : {ObjLoader::ChunkOptions{3, 7}, ObjLoader::ChunkOptions{1, 7}}) {
+        OrbTexturedMesh chunked;
+        const ImportResultFlags actual = LoadObjFileWith(file, &chunked, options);
+        const auto same = [](const auto& a, const auto& b) {
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+        };
+        using F = ImportResultFlags;
+        for (bool F::*flag :
+             {&F::fileOpened, &F::openFailed, &F::texturesFound, &F::materialsDefined, &F::mtlLibraryMissing,
+              &F::materialOptionsIgnored, &F::meshReadFailed, &F::mtlReadFailed, &F::invalidIndices,
+              &F::unsupportedTextureFormat, &F::unknownGeometryData, &F::unknownMaterialData, &F::freeFormIgnored,
+              &F::renderAttributesIgnored, &F::pointsIgnored, &F::linesIgnored, &F::groupsIgnored,
+              &F::objectsIgnored, &F::smoothGroupsIgnored, &F::materialNameMissing, &F::mappingIgnored,
+              &F::shortVertices, &F::shortNormals,
+              &F::shortTexCoords, &F::shortFaces, &F::tilingTextures, &F::materialsMissing, &F::mtlErrors,
+              &F::meshEmpty}) {
+            if (actual.*flag != expected.*flag)
+                std::abort();
+        }
+        if (actual.Report() != expected.Report() || actual.warnings != expected.warnings ||
+            !same(chunked.Positions(), byLines.Positions()) || !same(chunked.Normals(), byLines.Normals()) ||
+            !same(chunked.TexCoords(), byLines.TexCoords()) || !same(chunked.Vertices(), byLines.Vertices()) ||
+            !same(chunked.Faces(), byLines.Faces()) || chunked.LiveFaceCount() != byLines.LiveFaceCount())
             std::abort();
     }
-    if (actual.Report() != expected.Report() || actual.warnings != expected.warnings ||
-        !same(chunked.Positions(), byLines.Positions()) || !same(chunked.Normals(), byLines.Normals()) ||
-        !same(chunked.TexCoords(), byLines.TexCoords()) || !same(chunked.Vertices(), byLines.Vertices()) ||
-        !same(chunked.Faces(), byLines.Faces()) || chunked.LiveFaceCount() != byLines.LiveFaceCount())
-        std::abort();
     return 0;
 }

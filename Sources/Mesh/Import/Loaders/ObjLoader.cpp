@@ -4,6 +4,7 @@
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 #include "Sources/Utils/DataPaths/Fixed/FileInfo.h"
 #include "Sources/Utils/Helpers/StringUtils.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -97,7 +98,12 @@ void ObjLoader::Parse(QIODevice& device)
 
     std::unique_ptr<char[]> bytes;
     size_t byteCount = 0;
-    if (lineSource == LineSource::WholeFile && ReadWholeFile(device, bytes, byteCount)) {
+    if (lineSource == LineSource::ByLines) {
+        ParseLines(device);
+    } else if (!WantsChunks(static_cast<size_t>(std::max<qint64>(device.size(), 0)))) {
+        if (!ParseWindowed(device))
+            ParseLines(device);
+    } else if (ReadWholeFile(device, bytes, byteCount)) {
         if (!ParseChunked(bytes.get(), byteCount))
             ParseText(bytes.get(), byteCount);
         bytes.reset();
@@ -336,10 +342,10 @@ void ObjLoader::Triangulate()
         currentFaces = &materialFaces[currentMaterial];
     std::vector<int64_t>& faces = *currentFaces;
     for (size_t i = 2; i < count; ++i) {
-        faces.push_back(static_cast<int64_t>(fileFaces.size()));
+        vmesh::PushBackOnLargePages(faces, static_cast<int64_t>(fileFaces.size()));
         const auto s = static_cast<int32_t>(start);
         const auto k = static_cast<int32_t>(i);
-        fileFaces.push_back({{s, s + k - 1, s + k}});
+        vmesh::PushBackOnLargePages(fileFaces, FileFace{{s, s + k - 1, s + k}});
     }
 }
 

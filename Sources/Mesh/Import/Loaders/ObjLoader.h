@@ -85,15 +85,33 @@ private:
     // when a line holds a carriage return or a NUL byte that Qt's text mode
     // would treat by where its buffer falls.
     bool ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const;
+    // Whether a file of size bytes is to be cut into chunks.
+    bool WantsChunks(size_t size) const;
+    // The same checks and the same parse as ReadWholeFile and ParseText,
+    // through a window of the file; false, with nothing parsed, where
+    // ReadWholeFile fails.
+    bool ParseWindowed(QIODevice& device);
     void ParseLines(QIODevice& device);
     void ParseText(const char* data, size_t size);
+    // The lines of data (complete, except a last one at the file's end),
+    // found at offset of a file of fileSize bytes for the progress.
+    void ParseTextLines(const char* data, size_t length, size_t offset, size_t fileSize, uint16_t& lineCounter);
     void ParseLineText(std::string_view rawLine);
     void ParseStatementText(std::string_view line);
     void SplitLineWords(std::string_view line);
     bool ReadLineCoordinates(float* out, int count) const;
-    void ParsePositionText();
-    void ParseNormalText();
-    void ParseTexCoordText();
+    // The first count numbers after the keyword, each a whole word, read
+    // straight from the line; false (values left undefined) otherwise.
+    bool ReadPlainCoordinates(std::string_view line, float* out, int count);
+    // Either way; complete is false when the line has fewer words.
+    bool ReadCoordinatesText(std::string_view line, float* out, int count, bool& complete);
+    void ParsePositionText(std::string_view line);
+    void ParseNormalText(std::string_view line);
+    void ParseTexCoordText(std::string_view line);
+    // A face line of plain corners (a, a/b, a//c, a/b/c with unsigned
+    // indices of up to nine digits, none 0) read in one pass; false, with
+    // nothing changed, for any other line, which the general form reads.
+    bool ParsePlainFaceText(std::string_view line);
     void ParseFaceText(bool continuation);
     bool ParseFaceVertexText(std::string_view word);
     bool ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative);

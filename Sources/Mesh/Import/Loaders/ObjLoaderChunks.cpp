@@ -42,11 +42,7 @@ void CopyInto(T* to, const std::vector<T>& from)
 bool ObjLoader::ParseChunked(const char* data, size_t size)
 {
     const size_t chunkBytes = chunkOptions.chunkBytes == 0 ? 1 : chunkOptions.chunkBytes;
-    const bool meshEmpty = mesh->Positions().empty() && mesh->Normals().empty() && mesh->TexCoords().empty() &&
-                           mesh->Vertices().empty() && mesh->Faces().empty();
-    // On one thread the cut gains nothing and the join costs a copy.
-    if (size / 2 < chunkBytes || !meshEmpty || vmesh::WorkerCount(chunkOptions.threads, 2) < 2 ||
-        std::memchr(data, '\\', size) != nullptr)
+    if (!WantsChunks(size) || std::memchr(data, '\\', size) != nullptr)
         return false;
 
     std::vector<std::pair<size_t, size_t>> ranges;

@@ -1,28 +1,35 @@
-// The one-pass form of the OBJ loader's line reading: the whole file in one
-// read, lines and words as views into it, nothing allocated per line. It
+// The one-pass form of the OBJ loader's line reading: lines and words as
+// views into the file's bytes, nothing allocated per line. It
 // keeps every rule of the line-by-line form (ObjLoader.cpp), which stays for
 // the files where Qt's text mode would change a line and as its reference.
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
-#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-
-#include <QFileDevice>
-#include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
-
-#include <unistd.h>
 
 namespace {
 
+// White space as isspace in the C locale, looked up in one table: words
+// are split on every byte of the file.
+struct WhiteTable
+{
+    bool white[256] = {};
+    constexpr WhiteTable()
+    {
+        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            white[c] = true;
+    }
+};
+constexpr WhiteTable kWhite;
+
 bool IsWhite(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return kWhite.white[static_cast<unsigned char>(c)];
 }
 
 // What the line-by-line form trims from both ends of a line.
@@ -70,81 +77,25 @@ const std::string_view kRenderKeywords[] = {"bevel", "c_interp", "d_interp", "lo
 
 } // namespace
 
-bool ObjLoader::ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const
-{
-    const qint64 fileSize = device.size();
-    if (device.isSequential() || fileSize < 0 || device.pos() != 0)
-        return false;
-    size = static_cast<size_t>(fileSize);
-    // Left uninitialised: every byte is read over.
-    bytes.reset(new (std::nothrow) char[size + 1]);
-    if (!bytes)
-        return false;
-    char* const begin = bytes.get();
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    const int handle = file != nullptr ? file->handle() : -1;
-
-    // Pieces are read and checked on all cores. Qt's text mode drops a
-    // carriage return or keeps it depending on where its read buffer ends,
-    // unless the return ends a line; a NUL byte is left to the same path.
-    // Such files take the line-by-line form.
-    constexpr size_t kPiece = size_t(8) << 20;
-    const size_t pieces = (size + kPiece - 1) / kPiece;
-    std::vector<char> piecePlain(pieces, 0);
-    const auto readPiece = [&](size_t k) {
-        char* const from = begin + k * kPiece;
-        const size_t length = std::min(kPiece, size - k * kPiece);
-        size_t done = 0;
-        while (done < length) {
-            const ssize_t read = ::pread(handle, from + done, length - done, static_cast<off_t>(k * kPiece + done));
-            if (read <= 0)
-                return;
-            done += static_cast<size_t>(read);
-        }
-        if (std::memchr(from, '\0', length) != nullptr)
-            return;
-        const char* const end = begin + size;
-        for (const char* at = from; at < from + length; ++at) {
-            at = static_cast<const char*>(std::memchr(at, '\r', static_cast<size_t>(from + length - at)));
-            if (at == nullptr)
-                break;
-            // The byte after a piece's last return is read by the next piece:
-            // its file offset is read here directly.
-            char next = 0;
-            if (at + 1 < from + length)
-                next = at[1];
-            else if (at + 1 < end && ::pread(handle, &next, 1, static_cast<off_t>(at + 1 - begin)) != 1)
-                return;
-            if (next != '\n')
-                return;
-        }
-        piecePlain[k] = 1;
-    };
-    bool plain = handle >= 0;
-    if (plain) {
-        vmesh::RunTasks(pieces, vmesh::WorkerCount(chunkOptions.threads, pieces),
-                        [&](unsigned, size_t k) { readPiece(k); });
-        plain = std::all_of(piecePlain.begin(), piecePlain.end(), [](char ok) { return ok != 0; });
-    }
-    if (!plain) {
-        bytes.reset();
-        device.seek(0);
-    }
-    return plain;
-}
-
 void ObjLoader::ParseText(const char* data, size_t size)
 {
-    const char* const end = data + size;
-    // Progress after every 1025th line, as the line-by-line form counts.
     uint16_t lineCounter = 0;
+    ParseTextLines(data, size, 0, size, lineCounter);
+}
+
+void ObjLoader::ParseTextLines(const char* data, size_t length, size_t offset, size_t fileSize,
+                               uint16_t& lineCounter)
+{
+    const char* const end = data + length;
+    // Progress after every 1025th line, as the line-by-line form counts.
     for (const char* at = data; at < end;) {
         const char* lineFeed = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
         const char* lineEnd = lineFeed == nullptr ? end : lineFeed + 1;
         ParseLineText(std::string_view(at, static_cast<size_t>(lineEnd - at)));
         at = lineEnd;
         if ((lineCounter & 0x400) && !chunkPart) {
-            LogHub::Progress(static_cast<float>(at - data) / static_cast<float>(size), "Import");
+            LogHub::Progress(static_cast<float>(offset + static_cast<size_t>(at - data)) / static_cast<float>(fileSize),
+                             "Import");
             lineCounter = 0;
         }
         ++lineCounter;
@@ -176,15 +127,16 @@ void ObjLoader::ParseLineText(std::string_view rawLine)
 void ObjLoader::SplitLineWords(std::string_view line)
 {
     lineWords.clear();
-    size_t pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && IsWhite(line[pos]))
-            ++pos;
-        const size_t start = pos;
-        while (pos < line.size() && !IsWhite(line[pos]))
-            ++pos;
-        if (pos > start)
-            lineWords.push_back(line.substr(start, pos - start));
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (at < end) {
+        while (at < end && IsWhite(*at))
+            ++at;
+        const char* const start = at;
+        while (at < end && !IsWhite(*at))
+            ++at;
+        if (at > start)
+            lineWords.emplace_back(start, static_cast<size_t>(at - start));
     }
 }
 
@@ -196,14 +148,11 @@ void ObjLoader::ParseStatementText(std::string_view line)
         if (line.size() == 1) {
             result.shortVertices = true;
         } else if (second == ' ') {
-            SplitLineWords(line);
-            ParsePositionText();
+            ParsePositionText(line);
         } else if (second == 'n') {
-            SplitLineWords(line);
-            ParseNormalText();
+            ParseNormalText(line);
         } else if (second == 't') {
-            SplitLineWords(line);
-            ParseTexCoordText();
+            ParseTexCoordText(line);
         } else if (IsKeyword(line, "vp")) {
             result.freeFormIgnored = true;
         } else {
@@ -212,8 +161,10 @@ void ObjLoader::ParseStatementText(std::string_view line)
         return;
     }
     if (IsKeyword(line, "f")) {
-        SplitLineWords(line);
-        ParseFaceText(false);
+        if (!ParsePlainFaceText(line)) {
+            SplitLineWords(line);
+            ParseFaceText(false);
+        }
         lastWasNotFace = false;
         return;
     }
@@ -264,14 +215,45 @@ bool ObjLoader::ReadLineCoordinates(float* out, int count) const
     return true;
 }
 
-void ObjLoader::ParsePositionText()
+bool ObjLoader::ReadPlainCoordinates(std::string_view line, float* out, int count)
 {
-    if (lineWords.size() < 4) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (at < end && !IsWhite(*at))
+        ++at;
+    // Each number is a whole word: the blanks ParseFloat skips are the white
+    // space between words (a line holds no line feed).
+    for (int i = 0; i < count; ++i) {
+        if (!vmesh::ParseFloat(at, end, out[i]) || (at < end && !IsWhite(*at)))
+            return false;
+    }
+    return true;
+}
+
+bool ObjLoader::ReadCoordinatesText(std::string_view line, float* out, int count, bool& complete)
+{
+    complete = true;
+    if (ReadPlainCoordinates(line, out, count))
+        return true;
+    std::fill(out, out + count, 0.0f);
+    SplitLineWords(line);
+    if (lineWords.size() < static_cast<size_t>(count) + 1) {
+        complete = false;
+        return false;
+    }
+    return ReadLineCoordinates(out, count);
+}
+
+void ObjLoader::ParsePositionText(std::string_view line)
+{
+    float xyz[3] = {0.0f, 0.0f, 0.0f};
+    bool complete = true;
+    const bool read = ReadCoordinatesText(line, xyz, 3, complete);
+    if (!complete) {
         result.shortVertices = true;
         return;
     }
-    float xyz[3] = {0.0f, 0.0f, 0.0f};
-    if (!ReadLineCoordinates(xyz, 3)) {
+    if (!read) {
         badPositions.push_back(static_cast<int64_t>(positionCount));
         result.shortVertices = true;
     }
@@ -279,14 +261,16 @@ void ObjLoader::ParsePositionText()
     ++positionCount;
 }
 
-void ObjLoader::ParseNormalText()
+void ObjLoader::ParseNormalText(std::string_view line)
 {
-    if (lineWords.size() < 4) {
+    float xyz[3] = {0.0f, 0.0f, 0.0f};
+    bool complete = true;
+    const bool read = ReadCoordinatesText(line, xyz, 3, complete);
+    if (!complete) {
         result.shortNormals = true;
         return;
     }
-    float xyz[3] = {0.0f, 0.0f, 0.0f};
-    if (!ReadLineCoordinates(xyz, 3)) {
+    if (!read) {
         badNormals.push_back(static_cast<int64_t>(normalCount));
         result.shortNormals = true;
     }
@@ -294,14 +278,16 @@ void ObjLoader::ParseNormalText()
     ++normalCount;
 }
 
-void ObjLoader::ParseTexCoordText()
+void ObjLoader::ParseTexCoordText(std::string_view line)
 {
-    if (lineWords.size() < 3) {
+    float uv[2] = {0.0f, 0.0f};
+    bool complete = true;
+    const bool read = ReadCoordinatesText(line, uv, 2, complete);
+    if (!complete) {
         result.shortTexCoords = true;
         return;
     }
-    float uv[2] = {0.0f, 0.0f};
-    if (!ReadLineCoordinates(uv, 2)) {
+    if (!read) {
         badTexCoords.push_back(static_cast<int64_t>(texCoordCount));
         result.shortTexCoords = true;
     }
@@ -334,6 +320,53 @@ void ObjLoader::ParseFaceText(bool continuation)
     }
     Triangulate();
     faceStart = -1;
+}
+
+bool ObjLoader::ParsePlainFaceText(std::string_view line)
+{
+    if (faceStart != -1)
+        return false;
+    const char* at = line.data() + 1;
+    const char* const end = line.data() + line.size();
+    const size_t start = fileVertices.size();
+    // Up to nine digits, not 0; anything else is left to the general form.
+    const auto readIndex = [&at, end](int32_t& index) {
+        const char* const first = at;
+        const char* const limit = end - at > 9 ? at + 9 : end;
+        uint32_t value = 0;
+        while (at < limit && static_cast<unsigned char>(*at - '0') < 10) {
+            value = value * 10 + static_cast<uint32_t>(*at - '0');
+            ++at;
+        }
+        index = static_cast<int32_t>(value);
+        return at > first && value != 0 && (at == end || static_cast<unsigned char>(*at - '0') >= 10);
+    };
+    for (;;) {
+        while (at < end && IsWhite(*at))
+            ++at;
+        if (at == end)
+            break;
+        FileVertex vertex;
+        bool plain = readIndex(vertex.position);
+        if (plain && at < end && *at == '/') {
+            ++at;
+            if (at < end && *at != '/')
+                plain = readIndex(vertex.texCoord);
+            if (plain && at < end && *at == '/') {
+                ++at;
+                plain = readIndex(vertex.normal);
+            }
+        }
+        if (!plain || (at < end && !IsWhite(*at))) {
+            fileVertices.resize(start);
+            return false;
+        }
+        vmesh::PushBackOnLargePages(fileVertices, vertex);
+    }
+    faceStart = static_cast<int32_t>(start);
+    Triangulate();
+    faceStart = -1;
+    return true;
 }
 
 bool ObjLoader::ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative)
@@ -396,6 +429,6 @@ bool ObjLoader::ParseFaceVertexText(std::string_view word)
                 relativeIndices.push_back({fileVertices.size(), components[i]});
         }
     }
-    fileVertices.push_back(vertex);
+    vmesh::PushBackOnLargePages(fileVertices, vertex);
     return true;
 }

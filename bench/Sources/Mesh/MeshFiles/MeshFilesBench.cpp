@@ -5,6 +5,8 @@
 // plain read of the file (x_plain_read, 1 = as fast as reading the bytes).
 // BM_ObjReadPeakMemory reads an OBJ in a fresh process of this program and
 // reports its peak resident memory against the size of the mesh it built.
+// The writers are timed into the benchmark's folder and, for the
+// formatting alone, into /dev/null.
 // Times and rates are wall-clock: the readers and writers use all cores.
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/Loaders/StlLoader.h"
@@ -242,6 +244,30 @@ void BM_SaveStlBinary(benchmark::State& state)
     TimeReads(state, files, [&] { return vmesh::SaveStlBinary(files.mesh, path) ? files.mesh.Faces().size() : 0; });
 }
 
+// The same writers into /dev/null (through a link, so the OBJ's library
+// still lands beside it): the formatting and the hand-over without the
+// file system, which is slow on shared machines.
+std::string NullLink(const MeshFiles& files, const char* name)
+{
+    const std::string link = files.folder + name;
+    ::unlink(link.c_str());
+    return ::symlink("/dev/null", link.c_str()) == 0 ? link : std::string();
+}
+
+void BM_SaveObjFormatting(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const QString path = QString::fromStdString(NullLink(files, "formatted.obj"));
+    TimeReads(state, files, [&] { return vmesh::SaveObj(files.mesh, path, false, true) ? files.mesh.Faces().size() : 0; });
+}
+
+void BM_SaveStlBinaryFormatting(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    const QString path = QString::fromStdString(NullLink(files, "formatted.stl"));
+    TimeReads(state, files, [&] { return vmesh::SaveStlBinary(files.mesh, path) ? files.mesh.Faces().size() : 0; });
+}
+
 // ---- Peak memory of one read, in a process of its own ----
 
 constexpr const char* kPeakVariable = "VELMORA_MESHFILES_PEAK_OBJ";
@@ -344,5 +370,7 @@ BENCHMARK(BM_LoadStlFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_AssimpStlRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveObj)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveStlBinary)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveObjFormatting)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveStlBinaryFormatting)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ObjReadPeakMemory)->Arg(meshbench::Grid5M)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cleanup)->Arg(meshbench::Grid1M)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,160 @@
+// How the one-pass OBJ reading takes the file's bytes: whole, for the
+// chunks parsed on all cores, or through a window of about a chunk that
+// stays in the cache, for one thread. Both take only files whose lines Qt's
+// text mode would leave as they are; the others are read line by line.
+#include "Sources/Mesh/Import/Loaders/ObjLoader.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include <unistd.h>
+
+namespace {
+
+// Reads length bytes at the file offset; false at an error or a short file.
+bool ReadAt(int handle, char* to, size_t length, size_t offset)
+{
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t read = ::pread(handle, to + done, length - done, static_cast<off_t>(offset + done));
+        if (read <= 0)
+            return false;
+        done += static_cast<size_t>(read);
+    }
+    return true;
+}
+
+// Qt's text mode drops a carriage return or keeps it depending on where its
+// read buffer ends, unless the return ends a line; a NUL byte is left to the
+// same path. False when the bytes at the file offset hold either; the byte
+// after a last return is read from the file.
+bool IsPlainText(int handle, const char* from, size_t length, size_t offset, size_t fileSize)
+{
+    if (std::memchr(from, '\0', length) != nullptr)
+        return false;
+    for (const char* at = from; at < from + length; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '\r', static_cast<size_t>(from + length - at)));
+        if (at == nullptr)
+            break;
+        char next = 0;
+        const size_t nextOffset = offset + static_cast<size_t>(at + 1 - from);
+        if (at + 1 < from + length)
+            next = at[1];
+        else if (nextOffset < fileSize && ::pread(handle, &next, 1, static_cast<off_t>(nextOffset)) != 1)
+            return false;
+        if (next != '\n')
+            return false;
+    }
+    return true;
+}
+
+int FileHandle(QIODevice& device)
+{
+    if (device.isSequential() || device.size() < 0 || device.pos() != 0)
+        return -1;
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return file != nullptr ? file->handle() : -1;
+}
+
+} // namespace
+
+bool ObjLoader::WantsChunks(size_t size) const
+{
+    const size_t chunkBytes = chunkOptions.chunkBytes == 0 ? 1 : chunkOptions.chunkBytes;
+    const bool meshEmpty = mesh->Positions().empty() && mesh->Normals().empty() && mesh->TexCoords().empty() &&
+                           mesh->Vertices().empty() && mesh->Faces().empty();
+    // On one thread the cut gains nothing and the join costs a copy.
+    return size / 2 >= chunkBytes && meshEmpty && vmesh::WorkerCount(chunkOptions.threads, 2) >= 2;
+}
+
+bool ObjLoader::ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const
+{
+    const int handle = FileHandle(device);
+    if (handle < 0)
+        return false;
+    size = static_cast<size_t>(device.size());
+    // Left uninitialised: every byte is read over.
+    bytes.reset(new (std::nothrow) char[size + 1]);
+    if (!bytes)
+        return false;
+    char* const begin = bytes.get();
+    vmesh::AdviseLargePages(begin, size);
+
+    // Pieces are read and checked on all cores.
+    constexpr size_t kPiece = size_t(8) << 20;
+    const size_t pieces = (size + kPiece - 1) / kPiece;
+    std::vector<char> piecePlain(pieces, 0);
+    vmesh::RunTasks(pieces, vmesh::WorkerCount(chunkOptions.threads, pieces), [&](unsigned, size_t k) {
+        const size_t offset = k * kPiece;
+        const size_t length = std::min(kPiece, size - offset);
+        piecePlain[k] = ReadAt(handle, begin + offset, length, offset) &&
+                        IsPlainText(handle, begin + offset, length, offset, size);
+    });
+    const bool plain = std::all_of(piecePlain.begin(), piecePlain.end(), [](char ok) { return ok != 0; });
+    if (!plain) {
+        bytes.reset();
+        device.seek(0);
+    }
+    return plain;
+}
+
+bool ObjLoader::ParseWindowed(QIODevice& device)
+{
+    const int handle = FileHandle(device);
+    if (handle < 0)
+        return false;
+    const auto size = static_cast<size_t>(device.size());
+    constexpr size_t kMaxWindow = size_t(1) << 20;
+    const size_t windowBytes = std::clamp<size_t>(chunkOptions.chunkBytes, 1, kMaxWindow);
+    std::vector<char> window(std::min(windowBytes, size));
+
+    // The whole file is checked first, so that a file for the line-by-line
+    // form has not been parsed in part.
+    for (size_t offset = 0; offset < size; offset += window.size()) {
+        const size_t length = std::min(window.size(), size - offset);
+        if (!ReadAt(handle, window.data(), length, offset) ||
+            !IsPlainText(handle, window.data(), length, offset, size)) {
+            device.seek(0);
+            return false;
+        }
+    }
+
+    // Complete lines are parsed as they come; the start of the last one
+    // moves to the front of the window and the window grows while a line
+    // outgrows it.
+    uint16_t lineCounter = 0;
+    size_t filled = 0;
+    size_t windowOffset = 0;
+    size_t readOffset = 0;
+    for (;;) {
+        const size_t want = std::min(windowBytes, size - readOffset);
+        if (window.size() < filled + want)
+            window.resize(filled + want);
+        if (!ReadAt(handle, window.data() + filled, want, readOffset))
+            break; // the file changed since it was checked
+        filled += want;
+        readOffset += want;
+        const bool atEnd = readOffset == size;
+        size_t complete = filled;
+        if (!atEnd) {
+            const void* lastFeed = ::memrchr(window.data(), '\n', filled);
+            if (lastFeed == nullptr)
+                continue;
+            complete = static_cast<size_t>(static_cast<const char*>(lastFeed) - window.data()) + 1;
+        }
+        ParseTextLines(window.data(), complete, windowOffset, size, lineCounter);
+        if (atEnd)
+            break;
+        std::memmove(window.data(), window.data() + complete, filled - complete);
+        filled -= complete;
+        windowOffset += complete;
+    }
+    return true;
+}
