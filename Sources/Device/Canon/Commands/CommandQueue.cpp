@@ -81,6 +81,15 @@ size_t CommandQueue::PendingCount() const
     return m_pending.size();
 }
 
+size_t CommandQueue::PendingCountOf(int32_t type) const
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    size_t count = 0;
+    for (const auto& pending : m_pending)
+        count += pending->GetType() == type ? 1 : 0;
+    return count;
+}
+
 std::unique_ptr<ICommand> CommandQueue::TakeNext()
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);

@@ -36,6 +36,8 @@ public:
 
     bool IsStarted() const { return m_started.load(); }
     size_t PendingCount() const;
+    // The pending commands of one type.
+    size_t PendingCountOf(int32_t type) const;
 
 private:
     friend class CommandThread;

@@ -96,7 +96,9 @@ public:
         ++frames;
         info = frame->Info();
         bytes = frame->Data().size();
-        maxPending = std::max(maxPending, m_controller.Processor().Queue()->PendingCount());
+        // Other commands may still wait behind a slow start; downloads of
+        // the live-view picture are never queued twice.
+        maxPending = std::max(maxPending, m_controller.Processor().Queue()->PendingCountOf(canon::kDownloadLiveViewImage));
     }
     int Frames()
     {
