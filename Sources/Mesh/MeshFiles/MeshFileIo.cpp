@@ -5,11 +5,14 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vmesh {
 
@@ -147,6 +150,21 @@ void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
     lock.unlock();
     for (std::thread& thread : pool)
         thread.join();
+}
+
+bool ReadFileAt(int fd, size_t offset, char* out, size_t count)
+{
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, out, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        offset += static_cast<size_t>(got);
+        count -= static_cast<size_t>(got);
+    }
+    return true;
 }
 
 } // namespace vmesh

@@ -64,4 +64,8 @@ private:
 void WriteBlocksInOrder(OutputFile& file, size_t count, size_t blockSize,
                         const std::function<size_t(BlockBuffer& buffer, size_t begin, size_t end)>& format);
 
+// Exactly count bytes of the open file descriptor from offset, without
+// moving its position; false on an error or an early end.
+bool ReadFileAt(int fd, size_t offset, char* out, size_t count);
+
 } // namespace vmesh

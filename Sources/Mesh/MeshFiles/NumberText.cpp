@@ -140,7 +140,7 @@ void PutDigits(char* at, uint32_t value, int count)
     char* out = at + count;
     while (count >= 2) {
         out -= 2;
-        std::memcpy(out, kDigitPairs.text + 2 * (value % 100), 2);
+        PutPair(out, value % 100);
         value /= 100;
         count -= 2;
     }

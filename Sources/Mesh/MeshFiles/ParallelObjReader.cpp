@@ -6,6 +6,7 @@
 // plus one chunk per worker whatever the file's size.
 #include "Sources/Mesh/MeshFiles/ObjReader.h"
 
+#include "Sources/Mesh/MeshFiles/MeshFileIo.h"
 #include "Sources/Mesh/MeshFiles/ObjStatements.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -50,20 +50,7 @@ public:
     }
 
     // Exactly count bytes from offset; false on an error or an early end.
-    bool ReadAt(size_t offset, char* out, size_t count) const
-    {
-        while (count > 0) {
-            const ssize_t got = ::pread(m_fd, out, count, static_cast<off_t>(offset));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            out += got;
-            offset += static_cast<size_t>(got);
-            count -= static_cast<size_t>(got);
-        }
-        return true;
-    }
+    bool ReadAt(size_t offset, char* out, size_t count) const { return vmesh::ReadFileAt(m_fd, offset, out, count); }
 
 private:
     int m_fd = -1;

@@ -4,6 +4,7 @@
 // text mode would leave as they are; the others are read line by line.
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Mesh/MeshFiles/MeshFileIo.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Mesh/OrbMesh/LargePages.h"
 
@@ -14,21 +15,12 @@
 #include <cstring>
 #include <new>
 
-#include <unistd.h>
-
 namespace {
 
 // Reads length bytes at the file offset; false at an error or a short file.
 bool ReadAt(int handle, char* to, size_t length, size_t offset)
 {
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t read = ::pread(handle, to + done, length - done, static_cast<off_t>(offset + done));
-        if (read <= 0)
-            return false;
-        done += static_cast<size_t>(read);
-    }
-    return true;
+    return vmesh::ReadFileAt(handle, offset, to, length);
 }
 
 // Qt's text mode drops a carriage return or keeps it depending on where its
@@ -47,7 +39,7 @@ bool IsPlainText(int handle, const char* from, size_t length, size_t offset, siz
         const size_t nextOffset = offset + static_cast<size_t>(at + 1 - from);
         if (at + 1 < from + length)
             next = at[1];
-        else if (nextOffset < fileSize && ::pread(handle, &next, 1, static_cast<off_t>(nextOffset)) != 1)
+        else if (nextOffset < fileSize && !ReadAt(handle, &next, 1, nextOffset))
             return false;
         if (next != '\n')
             return false;
