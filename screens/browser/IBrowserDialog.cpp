@@ -13,7 +13,7 @@
 #include <QLayout>
 #include <QScrollBar>
 
-IBrowserDialog::IBrowserDialog(ListenersInfo listeners)
+IBrowserDialog::IBrowserDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners)), m_search(new VexaSearch(this))
 {
 }

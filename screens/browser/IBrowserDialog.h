@@ -22,7 +22,7 @@ class IBrowserDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit IBrowserDialog(ListenersInfo listeners);
+    explicit IBrowserDialog(ModeDialogInfo listeners);
     ~IBrowserDialog() override;
 
     virtual void CloseTable();

@@ -50,7 +50,7 @@ void Traced(const char* action, Action&& run)
 
 } // namespace
 
-VexaBrowserDialog::VexaBrowserDialog(ListenersInfo listeners)
+VexaBrowserDialog::VexaBrowserDialog(ModeDialogInfo listeners)
     : IBrowserDialog(std::move(listeners))
     , m_sessionManager(std::make_unique<VexaSessionManager>(GetStartupObject()))
     , m_browsingManager(std::make_shared<FileBrowsingManager>())
@@ -116,7 +116,7 @@ void VexaBrowserDialog::ShowContent(bool visible)
     m_ui.MainWidget->setVisible(visible);
 }
 
-void VexaBrowserDialog::OnBeforeOpen()
+void VexaBrowserDialog::InitStyleSheet()
 {
     ApplyBrowserLightPanelStyle(m_ui.MainWidget);
     for (QPushButton* button : {m_ui.btnClose, m_ui.btnDelete, m_ui.btnEdit, m_ui.btnOpen, m_ui.btnRename})
@@ -211,7 +211,7 @@ void VexaBrowserDialog::FocusSearch()
     IBrowserDialog::FocusSearch();
 }
 
-void VexaBrowserDialog::OnEnableButtons(bool enabled)
+void VexaBrowserDialog::SetEnabledButtons(bool enabled)
 {
     for (QWidget* widget : {static_cast<QWidget*>(m_ui.frView), static_cast<QWidget*>(m_ui.frPanel),
                             static_cast<QWidget*>(m_ui.btnClose), static_cast<QWidget*>(m_search)})

@@ -21,15 +21,15 @@ class VexaBrowserDialog : public IBrowserDialog
 {
     Q_OBJECT
 public:
-    explicit VexaBrowserDialog(ListenersInfo listeners);
+    explicit VexaBrowserDialog(ModeDialogInfo listeners);
     ~VexaBrowserDialog() override;
 
     // MainWidget, which the mode places in its page.
     QWidget* ViewWidget() override;
     void Open(SharedTransmittedContainer data) override;
     void Close() override;
-    void OnEnableButtons(bool enabled) override;
-    void OnBeforeOpen() override;
+    void SetEnabledButtons(bool enabled) override;
+    void InitStyleSheet() override;
     void OnAfterOpen() override;
     void OnChangeEvent(QEvent* event) override;
 

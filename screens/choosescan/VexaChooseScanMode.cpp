@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaChooseScanMode::VexaChooseScanMode(ListenersInfo listeners)
+VexaChooseScanMode::VexaChooseScanMode(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaChooseScanMode")))
 {
@@ -45,7 +45,7 @@ void VexaChooseScanMode::Close()
     m_data.reset();
 }
 
-QString VexaChooseScanMode::GetScanTypeName() const
+QString VexaChooseScanMode::ChosenScanTypeName() const
 {
     switch (m_chosenType) {
     case 1: return QStringLiteral("Head");
@@ -55,7 +55,7 @@ QString VexaChooseScanMode::GetScanTypeName() const
     }
 }
 
-void VexaChooseScanMode::SetScanButtonsVisible(bool head, bool fullBody, bool object)
+void VexaChooseScanMode::SetButtonsVisible(bool head, bool fullBody, bool object)
 {
     m_buttons[0]->setVisible(head);
     m_buttons[1]->setVisible(fullBody);

@@ -16,7 +16,7 @@ class VexaChooseScanMode : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaChooseScanMode(ListenersInfo listeners);
+    explicit VexaChooseScanMode(ModeDialogInfo listeners);
     ~VexaChooseScanMode() override;
 
     QWidget* ViewWidget() override;
@@ -26,11 +26,11 @@ public:
     // What the last open handed over; empty once closed.
     SharedTransmittedContainer GetOpenedData() const { return m_data; }
     // 0 none, 1 head, 2 full body, 3 object.
-    int GetChosenScanType() const { return m_chosenType; }
+    int ChosenScanType() const { return m_chosenType; }
     void SetChosenScanType(int type) { m_chosenType = type; }
     // "Head", "FullBody", "Object", or "Unknown" for any other type.
-    QString GetScanTypeName() const;
-    void SetScanButtonsVisible(bool head, bool fullBody, bool object);
+    QString ChosenScanTypeName() const;
+    void SetButtonsVisible(bool head, bool fullBody, bool object);
     QPushButton* ScanButton(int type) const;
 
 private:

@@ -7,7 +7,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaChooseTurntableMode::VexaChooseTurntableMode(ListenersInfo listeners)
+VexaChooseTurntableMode::VexaChooseTurntableMode(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaChooseTurntableMode")))
 {

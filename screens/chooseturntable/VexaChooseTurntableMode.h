@@ -16,7 +16,7 @@ class VexaChooseTurntableMode : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaChooseTurntableMode(ListenersInfo listeners);
+    explicit VexaChooseTurntableMode(ModeDialogInfo listeners);
     ~VexaChooseTurntableMode() override;
 
     QWidget* ViewWidget() override;
@@ -26,7 +26,7 @@ public:
     // What the last open handed over; empty once closed.
     SharedTransmittedContainer GetOpenedData() const { return m_data; }
     // A copy of the chosen turntable scan type text.
-    QString GetTurntableType() const { return m_turntableType; }
+    QString TurntableType() const { return m_turntableType; }
     void SetTurntableType(const QString& type) { m_turntableType = type; }
 
 public slots:

@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaCloudDialog::VexaCloudDialog(ListenersInfo listeners)
+VexaCloudDialog::VexaCloudDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaCloudDialog")))
 {

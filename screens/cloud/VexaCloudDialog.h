@@ -15,7 +15,7 @@ class VexaCloudDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaCloudDialog(ListenersInfo listeners);
+    explicit VexaCloudDialog(ModeDialogInfo listeners);
     ~VexaCloudDialog() override;
 
     QWidget* ViewWidget() override;

@@ -6,7 +6,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaCropView::VexaCropView(ListenersInfo listeners)
+VexaCropView::VexaCropView(ModeDialogInfo listeners)
     : IModeSession(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaCropView")))
 {
@@ -44,7 +44,7 @@ void VexaCropView::CloseSession()
     m_data.reset();
 }
 
-std::shared_ptr<ISessionHandler> VexaCropView::GetSession() const
+std::shared_ptr<ISessionHandler> VexaCropView::Session() const
 {
     auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;

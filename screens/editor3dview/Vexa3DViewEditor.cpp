@@ -6,7 +6,7 @@
 #include <QLayout>
 #include <QWidget>
 
-Vexa3DViewEditor::Vexa3DViewEditor(ListenersInfo listeners)
+Vexa3DViewEditor::Vexa3DViewEditor(ModeDialogInfo listeners)
     : IModeSession(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("Vexa3DViewEditor")))
 {
@@ -44,7 +44,7 @@ void Vexa3DViewEditor::CloseSession()
     m_data.reset();
 }
 
-std::shared_ptr<ISessionHandler> Vexa3DViewEditor::GetSession() const
+std::shared_ptr<ISessionHandler> Vexa3DViewEditor::Session() const
 {
     auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;

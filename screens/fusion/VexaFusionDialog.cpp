@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaFusionDialog::VexaFusionDialog(ListenersInfo listeners)
+VexaFusionDialog::VexaFusionDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaFusionDialog")))
 {

@@ -15,7 +15,7 @@ class VexaFusionDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaFusionDialog(ListenersInfo listeners);
+    explicit VexaFusionDialog(ModeDialogInfo listeners);
     ~VexaFusionDialog() override;
 
     QWidget* ViewWidget() override;

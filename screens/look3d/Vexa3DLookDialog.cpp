@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-mode3dlook::Vexa3DLookDialog::Vexa3DLookDialog(ListenersInfo listeners)
+mode3dlook::Vexa3DLookDialog::Vexa3DLookDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("Vexa3DLookDialog")))
 {

@@ -17,7 +17,7 @@ class Vexa3DLookDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit Vexa3DLookDialog(ListenersInfo listeners);
+    explicit Vexa3DLookDialog(ModeDialogInfo listeners);
     ~Vexa3DLookDialog() override;
 
     QWidget* ViewWidget() override;

@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-mode3dmodel::Vexa3DModelDialog::Vexa3DModelDialog(ListenersInfo listeners)
+mode3dmodel::Vexa3DModelDialog::Vexa3DModelDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("Vexa3DModelDialog")))
 {

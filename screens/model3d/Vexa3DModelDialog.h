@@ -17,7 +17,7 @@ class Vexa3DModelDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit Vexa3DModelDialog(ListenersInfo listeners);
+    explicit Vexa3DModelDialog(ModeDialogInfo listeners);
     ~Vexa3DModelDialog() override;
 
     QWidget* ViewWidget() override;

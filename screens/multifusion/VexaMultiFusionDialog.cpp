@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaMultiFusionDialog::VexaMultiFusionDialog(ListenersInfo listeners)
+VexaMultiFusionDialog::VexaMultiFusionDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaMultiFusionDialog")))
 {

@@ -16,7 +16,7 @@ class VexaMultiFusionDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaMultiFusionDialog(ListenersInfo listeners);
+    explicit VexaMultiFusionDialog(ModeDialogInfo listeners);
     ~VexaMultiFusionDialog() override;
 
     QWidget* ViewWidget() override;

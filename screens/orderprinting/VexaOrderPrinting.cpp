@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaOrderPrinting::VexaOrderPrinting(ListenersInfo listeners)
+VexaOrderPrinting::VexaOrderPrinting(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaOrderPrinting")))
 {

@@ -15,7 +15,7 @@ class VexaOrderPrinting : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaOrderPrinting(ListenersInfo listeners);
+    explicit VexaOrderPrinting(ModeDialogInfo listeners);
     ~VexaOrderPrinting() override;
 
     QWidget* ViewWidget() override;

@@ -3,6 +3,7 @@
 #include "screens/choosescan/VexaChooseScanMode.h"
 #include "screens/chooseturntable/VexaChooseTurntableMode.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
+#include "viewmodes/modes/ModeClasses.h"
 #include "viewmodes/modes/ModePrototype.h"
 #include "widgets/messagebox/GuiThreadCall.h"
 
@@ -17,8 +18,8 @@ bool SessionScreensImpl::GetScanKind(int& kind)
 {
     bool found = false;
     RunOnGuiThread([&] {
-        if (auto* chooser = GetModeScreen<VexaChooseScanMode>(kChooseScanComponent)) {
-            kind = chooser->GetChosenScanType();
+        if (auto* chooser = GetChooseScanDialog(kChooseScanComponent)) {
+            kind = chooser->ChosenScanType();
             found = true;
         }
     });
@@ -29,7 +30,7 @@ bool SessionScreensImpl::SetScanKind(int kind)
 {
     bool found = false;
     RunOnGuiThread([&] {
-        if (auto* chooser = GetModeScreen<VexaChooseScanMode>(kChooseScanComponent)) {
+        if (auto* chooser = GetChooseScanDialog(kChooseScanComponent)) {
             chooser->SetChosenScanType(kind);
             found = true;
         }

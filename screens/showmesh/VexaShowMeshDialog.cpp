@@ -7,7 +7,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaShowMeshDialog::VexaShowMeshDialog(ListenersInfo listeners)
+VexaShowMeshDialog::VexaShowMeshDialog(ModeDialogInfo listeners)
     : IModeSession(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaShowMeshDialog")))
 {
@@ -45,7 +45,7 @@ void VexaShowMeshDialog::CloseSession()
     m_data.reset();
 }
 
-std::shared_ptr<ISessionHandler> VexaShowMeshDialog::GetSession() const
+std::shared_ptr<ISessionHandler> VexaShowMeshDialog::Session() const
 {
     auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;

@@ -10,7 +10,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 
-VexaShowView::VexaShowView(ListenersInfo listeners)
+VexaShowView::VexaShowView(ModeDialogInfo listeners)
     : IModeSession(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaShowView")))
     , m_progress(new QProgressBar(m_page))
@@ -54,7 +54,7 @@ void VexaShowView::CloseSession()
     m_data.reset();
 }
 
-std::shared_ptr<ISessionHandler> VexaShowView::GetSession() const
+std::shared_ptr<ISessionHandler> VexaShowView::Session() const
 {
     auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;

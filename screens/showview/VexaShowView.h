@@ -31,7 +31,7 @@ class VexaShowView : public IModeSession
     Q_OBJECT
 
 public:
-    explicit VexaShowView(ListenersInfo listeners);
+    explicit VexaShowView(ModeDialogInfo listeners);
     ~VexaShowView() override;
 
     QWidget* ViewWidget() override;
@@ -39,7 +39,7 @@ public:
     void Close() override;
     void OpenSession(int viewId, SharedTransmittedContainer data) override;
     void CloseSession() override;
-    std::shared_ptr<ISessionHandler> GetSession() const override;
+    std::shared_ptr<ISessionHandler> Session() const override;
     SharedTransmittedContainer GetOpenedData() const { return m_data; }
 
     // Starts the export of the engine's current series when the dialog was

@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaTurntableCut::VexaTurntableCut(ListenersInfo listeners)
+VexaTurntableCut::VexaTurntableCut(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaTurntableCut")))
 {

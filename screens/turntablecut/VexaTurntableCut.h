@@ -15,7 +15,7 @@ class VexaTurntableCut : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaTurntableCut(ListenersInfo listeners);
+    explicit VexaTurntableCut(ModeDialogInfo listeners);
     ~VexaTurntableCut() override;
 
     QWidget* ViewWidget() override;

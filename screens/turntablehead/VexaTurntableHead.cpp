@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaTurntableHead::VexaTurntableHead(ListenersInfo listeners)
+VexaTurntableHead::VexaTurntableHead(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaTurntableHead")))
 {

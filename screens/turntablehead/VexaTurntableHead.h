@@ -15,7 +15,7 @@ class VexaTurntableHead : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaTurntableHead(ListenersInfo listeners);
+    explicit VexaTurntableHead(ModeDialogInfo listeners);
     ~VexaTurntableHead() override;
 
     QWidget* ViewWidget() override;

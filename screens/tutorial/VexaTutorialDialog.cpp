@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaTutorialDialog::VexaTutorialDialog(ListenersInfo listeners)
+VexaTutorialDialog::VexaTutorialDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaTutorialDialog")))
 {

@@ -15,7 +15,7 @@ class VexaTutorialDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaTutorialDialog(ListenersInfo listeners);
+    explicit VexaTutorialDialog(ModeDialogInfo listeners);
     ~VexaTutorialDialog() override;
 
     QWidget* ViewWidget() override;

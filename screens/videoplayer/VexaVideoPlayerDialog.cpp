@@ -6,7 +6,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaVideoPlayerDialog::VexaVideoPlayerDialog(ListenersInfo listeners)
+VexaVideoPlayerDialog::VexaVideoPlayerDialog(ModeDialogInfo listeners)
     : IModeSession(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaVideoPlayerDialog")))
 {
@@ -44,7 +44,7 @@ void VexaVideoPlayerDialog::CloseSession()
     m_data.reset();
 }
 
-std::shared_ptr<ISessionHandler> VexaVideoPlayerDialog::GetSession() const
+std::shared_ptr<ISessionHandler> VexaVideoPlayerDialog::Session() const
 {
     auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;

@@ -15,7 +15,7 @@ class VexaVideoPlayerDialog : public IModeSession
 {
     Q_OBJECT
 public:
-    explicit VexaVideoPlayerDialog(ListenersInfo listeners);
+    explicit VexaVideoPlayerDialog(ModeDialogInfo listeners);
     ~VexaVideoPlayerDialog() override;
 
     QWidget* ViewWidget() override;
@@ -23,7 +23,7 @@ public:
     void Close() override;
     void OpenSession(int viewId, SharedTransmittedContainer data) override;
     void CloseSession() override;
-    std::shared_ptr<ISessionHandler> GetSession() const override;
+    std::shared_ptr<ISessionHandler> Session() const override;
 
     // What the last open handed over; empty once closed.
     SharedTransmittedContainer GetOpenedData() const { return m_data; }

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-VideoShiftView::VideoShiftView(ListenersInfo listeners)
+VideoShiftView::VideoShiftView(ModeDialogInfo listeners)
     : ModeDialogView(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VideoShiftPresenter")))
 {
@@ -35,7 +35,7 @@ public:
 
 } // namespace
 
-VideoShiftPresenter::VideoShiftPresenter(ListenersInfo listeners)
+VideoShiftPresenter::VideoShiftPresenter(ModeDialogInfo listeners)
 {
     SetDelegate(std::make_shared<VideoShiftDelegate>(this));
     CreateView(std::move(listeners));
@@ -44,7 +44,7 @@ VideoShiftPresenter::VideoShiftPresenter(ListenersInfo listeners)
 
 VideoShiftPresenter::~VideoShiftPresenter() = default;
 
-void VideoShiftPresenter::CreateView(ListenersInfo listeners)
+void VideoShiftPresenter::CreateView(ModeDialogInfo listeners)
 {
     auto view = std::make_unique<VideoShiftView>(std::move(listeners));
     view->SetDelegate(GetDelegate());

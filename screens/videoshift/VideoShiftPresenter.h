@@ -10,7 +10,7 @@ class VideoShiftView : public ModeDialogView
 {
     Q_OBJECT
 public:
-    explicit VideoShiftView(ListenersInfo listeners);
+    explicit VideoShiftView(ModeDialogInfo listeners);
     ~VideoShiftView() override;
 
     QWidget* ViewWidget() override;
@@ -23,7 +23,7 @@ private:
 class VideoShiftPresenter : public ModeSessionPresenter
 {
 public:
-    explicit VideoShiftPresenter(ListenersInfo listeners);
+    explicit VideoShiftPresenter(ModeDialogInfo listeners);
     ~VideoShiftPresenter() override;
 
     void Open(SharedTransmittedContainer data) override;
@@ -35,6 +35,6 @@ public:
     void OnContinue() override {}
     void OnBack() override {}
     void OnClose() override {}
-    void CreateView(ListenersInfo listeners) override;
+    void CreateView(ModeDialogInfo listeners) override;
     void CreateInteractor() override;
 };

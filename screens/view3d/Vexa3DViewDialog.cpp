@@ -9,7 +9,7 @@
 #include <QLayout>
 #include <QWidget>
 
-mode3dview::Vexa3DViewDialog::Vexa3DViewDialog(ListenersInfo listeners)
+mode3dview::Vexa3DViewDialog::Vexa3DViewDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("Vexa3DViewDialog")))
 {

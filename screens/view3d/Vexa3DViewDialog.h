@@ -17,7 +17,7 @@ class Vexa3DViewDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit Vexa3DViewDialog(ListenersInfo listeners);
+    explicit Vexa3DViewDialog(ModeDialogInfo listeners);
     ~Vexa3DViewDialog() override;
 
     QWidget* ViewWidget() override;

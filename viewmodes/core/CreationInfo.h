@@ -34,7 +34,7 @@ struct ModeCreationInfo
 };
 
 // What every mode screen is built from.
-struct ListenersInfo
+struct ModeDialogInfo
 {
     QObject* mainWindow = nullptr;
     IMainWindowForm* ui = nullptr;

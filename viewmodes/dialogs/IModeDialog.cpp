@@ -23,7 +23,7 @@ void ConnectToMainWindowSlot(QObject* sender, const char* signal, QObject* mainW
     QObject::connect(sender, signal, mainWindow, slot);
 }
 
-IModeDialog::IModeDialog(ListenersInfo listeners)
+IModeDialog::IModeDialog(ModeDialogInfo listeners)
     : QDialog(nullptr), m_listeners(std::move(listeners))
 {
     ConnectSignals();
@@ -57,7 +57,7 @@ bool IModeDialog::CanSwitchTo(int targetViewId)
 {
     if (CanSwitchFreely(targetViewId, GetCurrentViewModeId()))
         return true;
-    return !HoldSwitchForSave(targetViewId);
+    return !HoldsSwitch(targetViewId);
 }
 
 void IModeDialog::Reshow() {}
@@ -65,13 +65,13 @@ void IModeDialog::Hide() {}
 void IModeDialog::OnSessionOpened() {}
 void IModeDialog::OnResize() {}
 void IModeDialog::OnChangeEvent(QEvent*) {}
-void IModeDialog::OnEnableButtons(bool) {}
-void IModeDialog::OnBeforeOpen() {}
+void IModeDialog::SetEnabledButtons(bool) {}
+void IModeDialog::InitStyleSheet() {}
 void IModeDialog::OnOpen() {}
 void IModeDialog::OnAfterOpen() {}
 void IModeDialog::OnBeforeClose() {}
 
-bool IModeDialog::HoldSwitchForSave(int)
+bool IModeDialog::HoldsSwitch(int)
 {
     return false;
 }
@@ -79,7 +79,7 @@ bool IModeDialog::HoldSwitchForSave(int)
 void IModeDialog::BeforeOpen()
 {
     m_viewOpen = true;
-    OnBeforeOpen();
+    InitStyleSheet();
     OnOpen();
 }
 
@@ -101,7 +101,7 @@ void IModeDialog::Resize()
 
 void IModeDialog::EnableButtons(bool enabled)
 {
-    OnEnableButtons(enabled);
+    SetEnabledButtons(enabled);
 }
 
 void IModeDialog::ChangeEvent(QEvent* event)

@@ -21,7 +21,7 @@ class IModeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit IModeDialog(ListenersInfo listeners);
+    explicit IModeDialog(ModeDialogInfo listeners);
     ~IModeDialog() override;
 
     // The widget the mode places in its page.
@@ -30,20 +30,20 @@ public:
     virtual void Open(SharedTransmittedContainer data);
     virtual void Close() = 0;
     // The leave question: true inside one free-switch group, otherwise true
-    // unless HoldSwitchForSave holds the switch.
+    // unless HoldsSwitch holds the switch.
     virtual bool CanSwitchTo(int targetViewId);
     virtual void Reshow();
     virtual void Hide();
     virtual void OnSessionOpened();
     virtual void OnResize();
     virtual void OnChangeEvent(QEvent* event);
-    virtual void OnEnableButtons(bool enabled);
-    virtual void OnBeforeOpen();
+    virtual void SetEnabledButtons(bool enabled);
+    virtual void InitStyleSheet();
     virtual void OnOpen();
     virtual void OnAfterOpen();
     virtual void OnBeforeClose();
     // True holds the switch (the user stays); false in the base.
-    virtual bool HoldSwitchForSave(int targetViewId);
+    virtual bool HoldsSwitch(int targetViewId);
 
     // The mode's transition hooks.
     void BeforeOpen();
@@ -78,7 +78,7 @@ signals:
 private:
     void ConnectSignals();
 
-    ListenersInfo m_listeners;
+    ModeDialogInfo m_listeners;
     bool m_viewOpen = false;
 };
 

@@ -8,7 +8,7 @@
 #include <QMetaMethod>
 #include <QString>
 
-IModeSession::IModeSession(ListenersInfo listeners)
+IModeSession::IModeSession(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
 {
     connect(this, &IModeSession::SignalOpenPreviousSession, this,
@@ -17,23 +17,23 @@ IModeSession::IModeSession(ListenersInfo listeners)
 
 IModeSession::~IModeSession() = default;
 
-std::shared_ptr<ISessionHandler> IModeSession::GetSession() const
+std::shared_ptr<ISessionHandler> IModeSession::Session() const
 {
     return nullptr;
 }
 
-int IModeSession::AskSaveBeforeSwitch()
+int IModeSession::AskSave()
 {
     return 1;
 }
 
-bool IModeSession::HoldSwitchForSave(int targetViewId)
+bool IModeSession::HoldsSwitch(int targetViewId)
 {
-    std::shared_ptr<ISessionHandler> session = GetSession();
+    std::shared_ptr<ISessionHandler> session = Session();
     if (!session || session->IsSessionSaved())
         return false;
 
-    const int answer = AskSaveBeforeSwitch();
+    const int answer = AskSave();
     if (answer == 1)
         return false;
     if (answer != 0)

@@ -14,7 +14,7 @@ class IModeSession : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit IModeSession(ListenersInfo listeners);
+    explicit IModeSession(ModeDialogInfo listeners);
     ~IModeSession() override;
 
     // Opens the screen on the session the container carries.
@@ -23,14 +23,14 @@ public:
     // closed).
     virtual void CloseSession() = 0;
     // The screen's current session; none in the base.
-    virtual std::shared_ptr<ISessionHandler> GetSession() const;
+    virtual std::shared_ptr<ISessionHandler> Session() const;
     // 0 save and then switch, 1 switch without saving, anything else stay.
     // The base answers 1 without asking; a screen shows its question here
     // (MapQuestionAnswer turns a yes/no/cancel box result into the answer).
-    virtual int AskSaveBeforeSwitch();
+    virtual int AskSave();
 
     // The save-before-leaving rule.
-    bool HoldSwitchForSave(int targetViewId) override;
+    bool HoldsSwitch(int targetViewId) override;
 
     // The switch waiting for a save; 0 when none waits.
     int GetPendingTarget() const { return m_pendingTarget; }

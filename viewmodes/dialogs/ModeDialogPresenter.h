@@ -43,7 +43,7 @@ public:
     virtual void OnContinue() = 0;
     virtual void OnBack() = 0;
     virtual void OnClose() = 0;
-    virtual void CreateView(ListenersInfo listeners) = 0;
+    virtual void CreateView(ModeDialogInfo listeners) = 0;
     virtual void CreateInteractor() = 0;
     // True holds the switch (the user stays); false in this base.
     virtual bool HoldSwitch(int targetViewId);

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-ModeDialogView::ModeDialogView(ListenersInfo listeners)
+ModeDialogView::ModeDialogView(ModeDialogInfo listeners)
     : m_listeners(std::move(listeners))
 {
     ConnectToMainWindowSlot(this, SIGNAL(SignalResize()), m_listeners.mainWindow, SLOT(ResizeSlot()));

@@ -16,7 +16,7 @@ class ModeDialogView : public IModeView
     Q_OBJECT
 public:
     // Connects the resize and enable-buttons requests to the main window.
-    explicit ModeDialogView(ListenersInfo listeners);
+    explicit ModeDialogView(ModeDialogInfo listeners);
     ~ModeDialogView() override;
 
     void Open(SharedTransmittedContainer data) override;
@@ -56,10 +56,10 @@ signals:
 protected:
     // Calls the delegate's operation when the delegate is still alive.
     void CallDelegate(void (IModeDialogDelegate::*action)());
-    const ListenersInfo& GetListeners() const { return m_listeners; }
+    const ModeDialogInfo& GetListeners() const { return m_listeners; }
 
 private:
     std::weak_ptr<IModeDialogDelegate> m_delegate;
-    ListenersInfo m_listeners;
+    ModeDialogInfo m_listeners;
     bool m_opened = false;
 };

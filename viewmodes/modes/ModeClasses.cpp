@@ -296,10 +296,15 @@ void TutorialMode::OpenScreen(VexaTutorialDialog& screen, int viewId, SharedTran
     screen.OpenTutorial(tutorial, std::move(data));
 }
 
+VexaChooseScanMode* GetChooseScanDialog(int componentId)
+{
+    return GetModeScreen<VexaChooseScanMode>(componentId);
+}
+
 void ChooseScanMode::OpenOrReshow(int viewId, bool open, bool withSession, SharedTransmittedContainer data)
 {
     if (VexaChooseScanMode* screen = GetScreen())
-        screen->SetScanButtonsVisible(viewId == 25, true, true);
+        screen->SetButtonsVisible(viewId == 25, true, true);
     StandardMode::OpenOrReshow(viewId, open, withSession, std::move(data));
 }
 
@@ -501,10 +506,10 @@ void FusionMode::OpenOrReshow(int viewId, bool open, bool withSession, SharedTra
             VexaChooseScanMode* chooserScreen = chooser ? chooser->GetScreen() : nullptr;
             QString typeName = QStringLiteral("Unknown");
             if (chooserScreen) {
-                const int type = chooserScreen->GetChosenScanType();
+                const int type = chooserScreen->ChosenScanType();
                 if (type == 1 || type == 2)
                     SwitchDepthDevice(SetDepthDeviceColorMode, 1);
-                typeName = chooserScreen->GetScanTypeName();
+                typeName = chooserScreen->ChosenScanTypeName();
             } else {
                 LogExpiredChooser("FusionMode");
             }
@@ -516,7 +521,7 @@ void FusionMode::OpenOrReshow(int viewId, bool open, bool withSession, SharedTra
                 LogExpiredChooser("FusionMode");
             screen->SetCalibrationRequest(calibrationRequest);
             calibrationRequest = false;
-            screen->OpenScan(2, chooserScreen ? chooserScreen->GetTurntableType() : QString(), std::move(data));
+            screen->OpenScan(2, chooserScreen ? chooserScreen->TurntableType() : QString(), std::move(data));
         }
         ShowOwnPage();
         QueueCallback([this] { SetToolBarEntryVisible(barFusionMain, true); });

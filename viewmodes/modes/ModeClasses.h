@@ -114,6 +114,11 @@ protected:
     void QueueOpenCallbacks(int viewId) override;
 };
 
+// The scan chooser's screen when the mode registered under the component id
+// is the scan chooser's mode; null otherwise (no mode, another mode, no
+// screen yet).
+VexaChooseScanMode* GetChooseScanDialog(int componentId);
+
 class ShowMeshMode : public StandardMode<VexaShowMeshDialog, 12>
 {
 public:

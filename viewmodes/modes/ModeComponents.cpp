@@ -111,7 +111,7 @@ void BuildProgramComponents(Composite& root, const ComponentCreationInfo& info)
     std::weak_ptr<ChooseScanMode> chooser = std::dynamic_pointer_cast<ChooseScanMode>(scanChooser->GetSharedMode());
     SetChosenScanTypeProvider([chooser] {
         auto mode = chooser.lock();
-        return mode && mode->GetScreen() ? mode->GetScreen()->GetChosenScanType() : 0;
+        return mode && mode->GetScreen() ? mode->GetScreen()->ChosenScanType() : 0;
     });
 }
 

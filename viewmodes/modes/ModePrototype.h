@@ -45,7 +45,7 @@ public:
     {
         if (m_screen)
             return;
-        ListenersInfo listeners;
+        ModeDialogInfo listeners;
         listeners.mainWindow = GetMainWindow();
         listeners.ui = GetUi();
         listeners.toolBarA = GetToolBar();
@@ -150,7 +150,10 @@ public:
 
     std::shared_ptr<ISessionHandler> ScreenSession() const override
     {
-        if constexpr (std::is_base_of_v<IModeSession, Dialog> || std::is_base_of_v<IModeSessionPresenter, Dialog>) {
+        if constexpr (std::is_base_of_v<IModeSession, Dialog>) {
+            if (m_screen)
+                return m_screen->Session();
+        } else if constexpr (std::is_base_of_v<IModeSessionPresenter, Dialog>) {
             if (m_screen)
                 return m_screen->GetSession();
         }

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-BatchView::BatchView(ListenersInfo listeners)
+BatchView::BatchView(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("BatchPresenter")))
 {
@@ -21,7 +21,7 @@ QWidget* BatchView::ViewWidget()
     return m_page;
 }
 
-BatchPresenter::BatchPresenter(ListenersInfo listeners)
+BatchPresenter::BatchPresenter(ModeDialogInfo listeners)
     : m_view(std::make_unique<BatchView>(std::move(listeners)))
 {
 }

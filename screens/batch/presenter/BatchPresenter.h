@@ -11,7 +11,7 @@ class BatchView : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit BatchView(ListenersInfo listeners);
+    explicit BatchView(ModeDialogInfo listeners);
     ~BatchView() override;
 
     QWidget* ViewWidget() override;
@@ -26,7 +26,7 @@ private:
 class BatchPresenter
 {
 public:
-    explicit BatchPresenter(ListenersInfo listeners);
+    explicit BatchPresenter(ModeDialogInfo listeners);
     ~BatchPresenter();
 
     // Takes what the switch handed over (the batch's items, once they exist).

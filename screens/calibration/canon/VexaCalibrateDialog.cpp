@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaCalibrateDialog::VexaCalibrateDialog(ListenersInfo listeners)
+VexaCalibrateDialog::VexaCalibrateDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaCalibrateDialog")))
 {

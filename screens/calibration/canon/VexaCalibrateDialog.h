@@ -15,7 +15,7 @@ class VexaCalibrateDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaCalibrateDialog(ListenersInfo listeners);
+    explicit VexaCalibrateDialog(ModeDialogInfo listeners);
     ~VexaCalibrateDialog() override;
 
     QWidget* ViewWidget() override;

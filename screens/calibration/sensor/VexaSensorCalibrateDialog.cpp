@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QWidget>
 
-VexaSensorCalibrateDialog::VexaSensorCalibrateDialog(ListenersInfo listeners)
+VexaSensorCalibrateDialog::VexaSensorCalibrateDialog(ModeDialogInfo listeners)
     : IModeDialog(std::move(listeners))
     , m_page(MakeScreenPage(QStringLiteral("VexaSensorCalibrateDialog")))
 {

@@ -16,7 +16,7 @@ class VexaSensorCalibrateDialog : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaSensorCalibrateDialog(ListenersInfo listeners);
+    explicit VexaSensorCalibrateDialog(ModeDialogInfo listeners);
     ~VexaSensorCalibrateDialog() override;
 
     QWidget* ViewWidget() override;

@@ -39,7 +39,7 @@ TEST(VexaShowView, PhotoExportReachesTheProgressDisplayAndTheSignal)
         engine->Caches().AddFrame(cv::Mat(24, 32, CV_8UC3, cv::Scalar::all(30 + 40 * k)));
 
     velmoratest::TempDir dir;
-    VexaShowView view{ListenersInfo{}};
+    VexaShowView view{ModeDialogInfo{}};
     QSignalSpy complete(&view, &VexaShowView::SignalCompletePhotoExport);
 
     PhotoExportChoice choice;
@@ -57,7 +57,7 @@ TEST(VexaShowView, PhotoExportReachesTheProgressDisplayAndTheSignal)
 
 TEST(VexaShowView, CancelledOrEmptySizeStartsNothing)
 {
-    VexaShowView view{ListenersInfo{}};
+    VexaShowView view{ModeDialogInfo{}};
     PhotoExportChoice choice;
     choice.width = 20;
     choice.height = 10;
@@ -74,7 +74,7 @@ TEST(VexaShowView, ClosingDuringAnExportWaitsAndDropsTheLateUpdates)
     engine->Caches().AddFrame(cv::Mat(24, 32, CV_8UC3, cv::Scalar::all(90)));
     velmoratest::TempDir dir;
     {
-        VexaShowView view{ListenersInfo{}};
+        VexaShowView view{ModeDialogInfo{}};
         PhotoExportChoice choice;
         choice.accepted = true;
         choice.width = 8;

@@ -41,16 +41,16 @@ namespace {
 class PlainScreen : public IModeDialog
 {
 public:
-    explicit PlainScreen(QObject* mainWindow = nullptr) : IModeDialog(ListenersInfo{mainWindow, nullptr, nullptr, nullptr, nullptr}) {}
+    explicit PlainScreen(QObject* mainWindow = nullptr) : IModeDialog(ModeDialogInfo{mainWindow, nullptr, nullptr, nullptr, nullptr}) {}
     QWidget* ViewWidget() override { return &widget; }
     void Close() override { calls.push_back("Close"); }
-    void OnBeforeOpen() override { calls.push_back("OnBeforeOpen"); }
+    void InitStyleSheet() override { calls.push_back("InitStyleSheet"); }
     void OnOpen() override { calls.push_back("OnOpen"); }
     void OnAfterOpen() override { calls.push_back("OnAfterOpen"); }
     void OnBeforeClose() override { calls.push_back("OnBeforeClose"); }
     void OnChangeEvent(QEvent*) override { calls.push_back("OnChangeEvent"); }
     void OnResize() override { calls.push_back("OnResize"); }
-    void OnEnableButtons(bool enabled) override { calls.push_back(enabled ? "OnEnableButtons 1" : "OnEnableButtons 0"); }
+    void SetEnabledButtons(bool enabled) override { calls.push_back(enabled ? "SetEnabledButtons 1" : "SetEnabledButtons 0"); }
 
     QWidget widget;
     std::vector<std::string> calls;
@@ -59,7 +59,7 @@ public:
 class PlainView : public ModeDialogView
 {
 public:
-    explicit PlainView(QObject* mainWindow = nullptr) : ModeDialogView(ListenersInfo{mainWindow, nullptr, nullptr, nullptr, nullptr}) {}
+    explicit PlainView(QObject* mainWindow = nullptr) : ModeDialogView(ModeDialogInfo{mainWindow, nullptr, nullptr, nullptr, nullptr}) {}
     QWidget* ViewWidget() override { return &widget; }
     void OnBeforeOpen() override { calls.push_back("OnBeforeOpen"); }
     void OnOpen() override { calls.push_back("OnOpen"); }
@@ -78,7 +78,7 @@ public:
     void OnContinue() override { ++continues; }
     void OnBack() override { ++backs; }
     void OnClose() override {}
-    void CreateView(ListenersInfo) override {}
+    void CreateView(ModeDialogInfo) override {}
     void CreateInteractor() override {}
     int continues = 0;
     int backs = 0;
@@ -105,7 +105,7 @@ TEST(ModeDialogTest, HooksAndChangeEventsFollowTheOpenState)
     screen.BeforeClose();
     screen.ChangeEvent(&change);
     EXPECT_FALSE(screen.IsViewOpen());
-    EXPECT_THAT(screen.calls, ElementsAre("OnBeforeOpen", "OnOpen", "OnChangeEvent", "OnResize", "OnEnableButtons 0",
+    EXPECT_THAT(screen.calls, ElementsAre("InitStyleSheet", "OnOpen", "OnChangeEvent", "OnResize", "SetEnabledButtons 0",
                                           "OnAfterOpen", "OnBeforeClose"));
 }
 
@@ -135,7 +135,7 @@ TEST(ModeDialogTest, PlainScreenLetsEverySwitchHappen)
     DestroyViewModeManager();
     PlainScreen screen;
     EXPECT_TRUE(screen.CanSwitchTo(12));
-    EXPECT_FALSE(screen.HoldSwitchForSave(12));
+    EXPECT_FALSE(screen.HoldsSwitch(12));
 }
 
 TEST(ModeDialogViewTest, HooksAndChangeEventsFollowTheOpenState)

@@ -51,7 +51,7 @@ public:
     void OnContinue() override {}
     void OnBack() override {}
     void OnClose() override {}
-    void CreateView(ListenersInfo listeners) override
+    void CreateView(ModeDialogInfo listeners) override
     {
         auto view = std::make_unique<TestView>(std::move(listeners));
         view->SetDelegate(GetDelegate());

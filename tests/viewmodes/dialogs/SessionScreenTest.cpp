@@ -27,13 +27,13 @@ struct TestData : ITransmittedContainer
 class TestSessionScreen : public IModeSession
 {
 public:
-    TestSessionScreen() : IModeSession(ListenersInfo{}) {}
+    TestSessionScreen() : IModeSession(ModeDialogInfo{}) {}
     QWidget* ViewWidget() override { return &widget; }
     void Close() override {}
     void OpenSession(int, SharedTransmittedContainer) override {}
     void CloseSession() override { session.reset(); }
-    std::shared_ptr<ISessionHandler> GetSession() const override { return session; }
-    int AskSaveBeforeSwitch() override
+    std::shared_ptr<ISessionHandler> Session() const override { return session; }
+    int AskSave() override
     {
         ++questions;
         return answer;

@@ -195,7 +195,7 @@ TEST_F(ModeCallbacks, ScanChooserOffersTheHeadOnlyOnItsHeadRoute)
         chooser->GetScreen()->SetChosenScanType(type);
         EXPECT_EQ(GetNextViewModeId(25), next) << type;
     }
-    EXPECT_EQ(chooser->GetScreen()->GetScanTypeName(), QStringLiteral("Unknown"));
+    EXPECT_EQ(chooser->GetScreen()->ChosenScanTypeName(), QStringLiteral("Unknown"));
 }
 
 TEST_F(ModeCallbacks, TutorialOpensThePageOfItsIdAndKeepsItWhenReshown)
@@ -226,7 +226,7 @@ TEST_F(ModeCallbacks, CalibrationAndMultiDeviceRecordAFullBodyScan)
         chooser->SetChosenScanType(1);
         const auto data = std::make_shared<Container>();
         Mode(viewId)->Open(viewId, data);
-        EXPECT_EQ(chooser->GetChosenScanType(), 2) << viewId;
+        EXPECT_EQ(chooser->ChosenScanType(), 2) << viewId;
         if (viewId == 5)
             EXPECT_EQ(ModeAs<SensorCalibrateMode>(5)->GetScreen()->GetOpenedData(), data);
         else

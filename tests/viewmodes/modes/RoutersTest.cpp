@@ -92,7 +92,7 @@ TEST_F(Routers, ImportEndingOnAWorkerOpensTheCropScreenWithTheSession)
     worker->wait();
     delete worker;
     EXPECT_EQ(session->GetCropAspectRatioFlag(), 2);
-    EXPECT_EQ(ModeAs<CropViewMode>(13)->GetScreen()->GetSession(), session);
+    EXPECT_EQ(ModeAs<CropViewMode>(13)->GetScreen()->Session(), session);
     EXPECT_TRUE(ModeAs<CropViewMode>(13)->IsOpenedWithSession());
     EXPECT_TRUE(importView->isEnabled());
     EXPECT_FALSE(importView->isVisible());

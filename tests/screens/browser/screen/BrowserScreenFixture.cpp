@@ -39,7 +39,7 @@ void BrowserScreenFixture::SetUp()
     CreateViewModeManager(nullptr, nullptr, std::make_shared<RecordingToolBar>("A", m_barA.get()),
                           std::make_shared<RecordingToolBar>("B", m_barB.get()), nullptr);
     BuildViewModeComponents();
-    ListenersInfo listeners;
+    ModeDialogInfo listeners;
     const QString storageRoot = m_root + QStringLiteral("/../storage");
     listeners.startupObject = std::make_shared<TemporaryStorage>([storageRoot] { return storageRoot; });
     ASSERT_TRUE(listeners.startupObject->Create());

@@ -542,10 +542,10 @@ TEST_F(CommonActionsTest, SaveBeforeExitClosesTheWindowOnlyOnceTheSessionIsWritt
         auto boxes = ScriptedBoxes::Install();
         DialogScript files("QFileDialog", {ChooseFiles({obj})});
         m_actions->Import3DModel(nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return meshResult->GetSession() != nullptr; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return meshResult->Session() != nullptr; }, 20000));
     }
     ASSERT_EQ(GetCurrentViewModeId(), 18);
-    auto session = std::dynamic_pointer_cast<orbsession::SessionHandlerImpl>(meshResult->GetSession());
+    auto session = std::dynamic_pointer_cast<orbsession::SessionHandlerImpl>(meshResult->Session());
     ASSERT_TRUE(session);
 
     PlaceholderScreen screen;
