@@ -5,20 +5,41 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
+# Each phase prints its wall time, so a slow phase shows in every log.
+phase_start=0
+phase() {
+  local now
+  now=$(date +%s)
+  if [ -n "${phase_name:-}" ]; then
+    echo "== phase '$phase_name' took $((now - phase_start)) s"
+  fi
+  phase_name="$1"
+  phase_start=$now
+}
+run_start=$(date +%s)
+trap 'phase ""; echo "== whole run took $(( $(date +%s) - run_start )) s"' EXIT
+
+phase installation
 "$REPO_ROOT/scripts/install-deps.sh"
 
 # One X server for the whole run: OpenGL tests draw into it, widget tests
 # use the offscreen platform.
 XVFB=(xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX")
 
+phase configure
 velmora_configure "$BUILD_DIR" -DVELMORA_BUILD_TESTS=ON
+phase build
 cmake --build "$BUILD_DIR" -j "$JOBS"
+phase tests
 (cd "$BUILD_DIR" && "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" --timeout 300)
 
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   SAN_DIR="$REPO_ROOT/build-sanitize"
+  phase "sanitizer configure"
   velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  phase "sanitizer build"
   cmake --build "$SAN_DIR" --target all_tests -j "$JOBS"
+  phase "sanitizer tests"
   (cd "$SAN_DIR" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp" \
       "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" -L sanitize --timeout 300)
