@@ -71,6 +71,8 @@ ExportVideoDialog::ExportVideoDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("ExportVideo"));
     resize(690, 408);
+    // Kept at every show's fit, which otherwise shrinks the dialog to its hint.
+    SetPreferredSize(QSize(690, 408));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(BuildForm());

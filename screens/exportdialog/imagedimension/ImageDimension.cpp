@@ -55,6 +55,8 @@ QFrame* SideFrame(QWidget* parent, const char* frameName, const char* fieldName,
     row->setSpacing(0);
     field = Named(new QLineEdit(frame), fieldName);
     field->setStyleSheet(fieldStyle);
+    // Four digits; the default hint would widen the dialog past its size.
+    field->setFixedWidth(70);
     unit = Named(new QLabel(Tr("px"), frame), unitName);
     row->addWidget(field);
     row->addWidget(unit);
@@ -85,6 +87,8 @@ void ImageDimension::BuildForm()
 {
     setObjectName(QStringLiteral("ImageDimensions"));
     resize(568, 185);
+    // Kept at every show's fit, which otherwise shrinks the dialog to its hint.
+    SetPreferredSize(QSize(568, 185));
     setWindowTitle(Tr("Image Dimensions"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -104,12 +108,12 @@ void ImageDimension::BuildForm()
     m_cmbDimensions = Named(new vexawidgets::ComboBox(m_frUp), "cmbDimensions");
     m_cmbDimensions->setMinimumHeight(43);
     upLayout->addLayout(Column(lblDimension, m_cmbDimensions), 250);
-    QFrame* frWidth = SideFrame(m_frUp, "frWidth", "txtWidth", "lblPxWidth", QStringLiteral("QLineEdit { border: none; }"),
+    m_frWidth = SideFrame(m_frUp, "frWidth", "txtWidth", "lblPxWidth", QStringLiteral("QLineEdit { border: none; }"),
                                 m_txtWidth, m_lblPxWidth);
-    upLayout->addLayout(Column(Named(new QLabel(Tr("Width"), m_frUp), "lblWidth"), frWidth), 116);
-    QFrame* frHeight = SideFrame(m_frUp, "frHeight", "txtHeight", "lblPxHeight",
+    upLayout->addLayout(Column(Named(new QLabel(Tr("Width"), m_frUp), "lblWidth"), m_frWidth), 116);
+    m_frHeight = SideFrame(m_frUp, "frHeight", "txtHeight", "lblPxHeight",
                                  QStringLiteral("QLineEdit { border: none }"), m_txtHeight, m_lblPxHeight);
-    upLayout->addLayout(Column(Named(new QLabel(Tr("Height"), m_frUp), "lblHeight"), frHeight), 116);
+    upLayout->addLayout(Column(Named(new QLabel(Tr("Height"), m_frUp), "lblHeight"), m_frHeight), 116);
     mainLayout->addWidget(m_frUp, 1);
 
     m_frButtons = Named(new QFrame(m_frMain), "frButtons");
@@ -135,6 +139,12 @@ void ImageDimension::ApplyStyle()
     ApplyComboBoxStyle(m_cmbDimensions, true);
     ApplyGreyTextColor(m_lblPxWidth);
     ApplyGreyTextColor(m_lblPxHeight);
+    // The fields have no border of their own: their frames show where to type.
+    ApplyWhiteFrameStyle(m_frWidth);
+    ApplyWhiteFrameStyle(m_frHeight);
+    // A label is a frame too: without this the units get the border.
+    ApplyWhiteLabelStyle(m_lblPxWidth);
+    ApplyWhiteLabelStyle(m_lblPxHeight);
 }
 
 void ImageDimension::LoadCustomSize()

@@ -67,6 +67,8 @@ private:
     QFrame* m_frMain = nullptr;
     QFrame* m_frUp = nullptr;
     QFrame* m_frButtons = nullptr;
+    QFrame* m_frWidth = nullptr;
+    QFrame* m_frHeight = nullptr;
     vexawidgets::ComboBox* m_cmbDimensions = nullptr;
     QLineEdit* m_txtWidth = nullptr;
     QLineEdit* m_txtHeight = nullptr;

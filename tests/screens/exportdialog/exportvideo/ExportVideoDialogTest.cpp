@@ -4,6 +4,7 @@
 // X server.
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -15,6 +16,7 @@
 #include "widgets/dimensions/VexaDimensionsWidget.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +72,11 @@ class ExportVideoDialogTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru"))); }
-    void SetUp() override { ForgetStoredSize(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(FixedDataPaths::DataRoot()));
+        ForgetStoredSize();
+    }
     void TearDown() override { ForgetStoredSize(); }
 };
 

@@ -3,6 +3,7 @@
 // server.
 #include "screens/exportdialog/imagedimension/ImageDimension.h"
 
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -12,6 +13,7 @@
 #include "tests/widgets/support/ScreenGrab.h"
 #include "widgets/controls/ComboBox.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -60,7 +62,11 @@ class ImageDimensionTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru"))); }
-    void SetUp() override { Forget(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(FixedDataPaths::DataRoot()));
+        Forget();
+    }
     void TearDown() override { Forget(); }
 };
 
