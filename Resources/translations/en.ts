@@ -1344,6 +1344,98 @@
     </message>
 </context>
 <context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Couldn't open JSON file: %s</source>
+        <translation>Couldn't open JSON file: %s</translation>
+    </message>
+    <message>
+        <source>JSon buffer is empty</source>
+        <translation>JSon buffer is empty</translation>
+    </message>
+</context>
+<context>
+    <name>ExportVideo</name>
+    <message>
+        <source>Export video</source>
+        <translation>Export video</translation>
+    </message>
+    <message>
+        <source>Rotate to the left</source>
+        <translation>Rotate to the left</translation>
+    </message>
+    <message>
+        <source>Rotate to the right</source>
+        <translation>Rotate to the right</translation>
+    </message>
+    <message>
+        <source>Boomerang</source>
+        <translation>Boomerang</translation>
+    </message>
+    <message>
+        <source>Add Orbiquant logo</source>
+        <translation>Add Orbiquant logo</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ExportVideoDialog</name>
+    <message>
+        <source>Video dimensions</source>
+        <translation>Video dimensions</translation>
+    </message>
+    <message>
+        <source>Playback duration:</source>
+        <translation>Playback duration:</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>Export video</source>
+        <translation>Export video</translation>
+    </message>
+</context>
+<context>
+    <name>ImageDimensions</name>
+    <message>
+        <source>Image Dimensions</source>
+        <translation>Image Dimensions</translation>
+    </message>
+    <message>
+        <source>Fit into</source>
+        <translation>Fit into</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>VexaBatchDialog</name>
     <message>
         <source>Set public</source>

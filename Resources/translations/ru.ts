@@ -2041,6 +2041,98 @@ setup and software.</source>
     </message>
 </context>
 <context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Couldn't open JSON file: %s</source>
+        <translation>Не удалось открыть файл JSON: %s</translation>
+    </message>
+    <message>
+        <source>JSon buffer is empty</source>
+        <translation>Пустое содержимое JSON</translation>
+    </message>
+</context>
+<context>
+    <name>ExportVideo</name>
+    <message>
+        <source>Export video</source>
+        <translation>Экспорт видео</translation>
+    </message>
+    <message>
+        <source>Rotate to the left</source>
+        <translation>Вращать влево</translation>
+    </message>
+    <message>
+        <source>Rotate to the right</source>
+        <translation>Вращать вправо</translation>
+    </message>
+    <message>
+        <source>Boomerang</source>
+        <translation>Бумеранг</translation>
+    </message>
+    <message>
+        <source>Add Orbiquant logo</source>
+        <translation>Добавить логотип Orbiquant</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспортировать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ExportVideoDialog</name>
+    <message>
+        <source>Video dimensions</source>
+        <translation>Размер видео</translation>
+    </message>
+    <message>
+        <source>Playback duration:</source>
+        <translation>Длительность воспроизведения:</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>сек</translation>
+    </message>
+    <message>
+        <source>Export video</source>
+        <translation>Экспорт видео</translation>
+    </message>
+</context>
+<context>
+    <name>ImageDimensions</name>
+    <message>
+        <source>Image Dimensions</source>
+        <translation>Размер изображения</translation>
+    </message>
+    <message>
+        <source>Fit into</source>
+        <translation>Вписать в</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>пикс.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>VexaBatchDialog</name>
     <message>
         <source>Set public</source>

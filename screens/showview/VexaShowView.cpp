@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 
 #include "viewmodes/dialogs/ScreenPage.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
@@ -104,6 +105,18 @@ void VexaShowView::ShareVideoToFacebook()
 void VexaShowView::ExportVideo()
 {
     NoteRequest("ExportVideo");
+    // No parent: the dialog places itself on the screen, not on the page.
+    ExportVideoDialog dialog;
+    dialog.SetDuration(ExportVideoDialog::kDefaultDuration);
+    dialog.SetLogoChecked(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_videoChoice = dialog.GetVideoSettings();
+    LogHub::Log(QStringLiteral("VexaShowView | video export chosen: %1 x %2, %3 s")
+                    .arg(m_videoChoice->width)
+                    .arg(m_videoChoice->height)
+                    .arg(m_videoChoice->duration),
+                false);
 }
 
 void VexaShowView::ExportPhotos()

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
-#include <vector>
+// DimensionPreset and DimensionPresets, as the presets documents hold them.
+#include "Sources/Utils/ExportSettings/DimensionPresets.h"
 
 // The size limits an export dialog hands to VexaDimensionsWidget.
 struct DimensionLimits
@@ -16,17 +15,4 @@ struct DimensionLimits
     int maxPixelCount = 8294400;
     // Only named in the text of "#SquareSizeMessage".
     int largestSquareSide = 1;
-};
-
-struct DimensionPreset
-{
-    QString name;
-    int width = 0;
-    int height = 0;
-};
-
-struct DimensionPresets
-{
-    int defaultIndex = 0; // 0-based
-    std::vector<DimensionPreset> presets;
 };

@@ -192,7 +192,7 @@ void VexaDimensionsWidget::SetLimits(const DimensionLimits& limits)
 void VexaDimensionsWidget::SetPresets(const DimensionPresets& presets)
 {
     for (const DimensionPreset& preset : presets.presets) {
-        m_cmbDimensions->addItem(preset.name);
+        m_cmbDimensions->addItem(preset.displayName);
         m_presetSizes.emplace_back(std::max(preset.width, m_limits.minWidth),
                                    std::max(preset.height, m_limits.minHeight));
     }

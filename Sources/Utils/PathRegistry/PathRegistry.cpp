@@ -1,7 +1,7 @@
 #include "Sources/Utils/PathRegistry/PathRegistry.h"
 
 #include "Sources/Utils/DataPaths/DataPaths.h"
-#include "Sources/Utils/PathRegistry/ExportSettings.h"
+#include "Sources/Utils/ExportSettings/ExportSettingsFile.h"
 
 #include <QDebug>
 #include <QHash>
@@ -63,8 +63,8 @@ void PathRegistry::UnRegisterPath(const QString& path)
 void PathRegistry::SyncWithConfiguredFolders()
 {
     QStringList configured{DataPaths::CacheDir(), DataPaths::VXMDir()};
-    const ExportSettings exportSettings = ExportSettings::Load(DataPaths::ExportSettingsFile());
-    for (const ExportSettings::Aspect& aspect : exportSettings.aspects) {
+    const ExportPhotoSettings exportSettings = ReadExportSettingsFile(DataPaths::ExportSettingsFile());
+    for (const AngleFolder& aspect : exportSettings.aspects) {
         if (!aspect.path.isEmpty())
             configured.append(aspect.path);
     }

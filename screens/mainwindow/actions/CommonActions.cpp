@@ -2,12 +2,14 @@
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Mesh/Import/Service/ImportService.h"
+#include "Sources/Utils/ExportSettings/DimensionPresetsFile.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/cropview/VexaCropView.h"
 #include "screens/editor3dview/Vexa3DViewEditor.h"
+#include "screens/exportdialog/imagedimension/ImageDimension.h"
 #include "screens/mainwindow/actions/SessionActions.h"
 #include "screens/showmesh/VexaShowMeshDialog.h"
 #include "screens/showview/VexaShowView.h"
@@ -43,6 +45,16 @@ void RegisterModeCommands(VexaDeveloper& console)
             SwitchViewMode(id);
         else
             LogHub::LogCString("VexaDeveloper | switch needs a view-mode id", false);
+    });
+    // Asks for an image size among the photo export's presets and logs it.
+    console.RegisterCommand(QStringLiteral("imagesize"), [](const QStringList&) {
+        std::vector<QSize> sizes;
+        for (const DimensionPreset& preset : ReadDimensionPresets(QLatin1String(kPhotoExportPresetsResource)).presets)
+            sizes.emplace_back(preset.width, preset.height);
+        ImageDimension dialog;
+        dialog.SetPresets(sizes);
+        const QSize size = dialog.ExecAndGetSize();
+        LogHub::Log(QStringLiteral("VexaDeveloper | image size: %1 x %2").arg(size.width()).arg(size.height()), false);
     });
 }
 

@@ -1,9 +1,14 @@
 #include "screens/showview/VexaShowView.h"
 
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/support/TempDir.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QProgressBar>
 #include <QSignalSpy>
 
@@ -14,6 +19,9 @@
 #include <chrono>
 
 namespace {
+
+// Before anything asks for a standard path: the video dialog stores its size.
+velmoratest::SandboxHome g_home;
 
 revidovuz::PhotoExportItem Item(const std::string& path, int angle)
 {
@@ -53,6 +61,36 @@ TEST(VexaShowView, PhotoExportReachesTheProgressDisplayAndTheSignal)
     QCoreApplication::processEvents();
     EXPECT_EQ(view.ProgressDisplay()->value(), 100);
     EXPECT_EQ(cv::imread(dir.File("side.jpg")).size(), cv::Size(20, 10));
+}
+
+// Clicks a button of the video export dialog once it runs.
+void AnswerVideoDialog(bool exportIt)
+{
+    QTimer::singleShot(0, [exportIt] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<ExportVideoDialog*>(widget);
+            if (dialog && dialog->isVisible())
+                (exportIt ? dialog->ExportButton() : dialog->CancelButton())->click();
+        }
+    });
+}
+
+TEST(VexaShowView, ExportVideoKeepsTheOptionsOfAnAcceptedDialog)
+{
+    VexaShowView view{ListenersInfo{}};
+    AnswerVideoDialog(false);
+    view.ExportVideo();
+    EXPECT_EQ(view.LastRequest(), QStringLiteral("ExportVideo"));
+    EXPECT_FALSE(view.LastVideoExportChoice());
+
+    AnswerVideoDialog(true);
+    view.ExportVideo();
+    ASSERT_TRUE(view.LastVideoExportChoice());
+    const VideoExportSettings& chosen = *view.LastVideoExportChoice();
+    EXPECT_EQ(chosen.width, 1080);
+    EXPECT_EQ(chosen.height, 1080);
+    EXPECT_EQ(chosen.duration, ExportVideoDialog::kDefaultDuration);
+    EXPECT_TRUE(chosen.addLogo);
 }
 
 TEST(VexaShowView, CancelledOrEmptySizeStartsNothing)

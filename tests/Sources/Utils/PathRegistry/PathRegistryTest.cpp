@@ -1,6 +1,7 @@
 #include "Sources/Utils/PathRegistry/PathRegistry.h"
 
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/ExportSettings/ExportSettingsFile.h"
 #include "Sources/Utils/PathRegistry/ExportSettings.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 
@@ -132,7 +133,7 @@ TEST(ExportSettings, ReadsTheFoldersAndToleratesBadFiles)
     const QString folder = QString::fromStdString(dir.File("usersettings"));
     const QString path = folder + QStringLiteral("/exportsettings.json");
 
-    ExportSettings missing = ExportSettings::Load(path);
+    ExportPhotoSettings missing = ReadExportSettingsFile(path);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(missing.defaultPath.isEmpty());
     EXPECT_TRUE(missing.aspects.empty());
@@ -141,7 +142,7 @@ TEST(ExportSettings, ReadsTheFoldersAndToleratesBadFiles)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QString::fromUtf8(R"({"defaultPath": "/caf)" "\x65\xCC\x81" R"(", "aspects": [{"path": "/a", "angle": 45}]})").toUtf8());
     file.close();
-    const ExportSettings read = ExportSettings::Load(path);
+    const ExportPhotoSettings read = ReadExportSettingsFile(path);
     EXPECT_EQ(read.defaultPath, QString::fromUtf8("/caf\xC3\xA9"));
     ASSERT_EQ(read.aspects.size(), 1u);
     EXPECT_EQ(read.aspects[0].path, QStringLiteral("/a"));
@@ -150,7 +151,7 @@ TEST(ExportSettings, ReadsTheFoldersAndToleratesBadFiles)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("{ not json");
     file.close();
-    EXPECT_TRUE(ExportSettings::Load(path).defaultPath.isEmpty());
+    EXPECT_TRUE(ReadExportSettingsFile(path).defaultPath.isEmpty());
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "screens/account/SignInGate.h"
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
+#include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
+#include "screens/exportdialog/imagedimension/ImageDimension.h"
 #include "screens/mainwindow/toolbar/VexaToolBar.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/showmesh/VexaShowMeshDialog.h"
@@ -30,6 +32,7 @@
 #include "viewmodes/manager/ViewModeManager.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModePrototype.h"
+#include "widgets/controls/ComboBox.h"
 
 #include <QApplication>
 #include <QFile>
@@ -260,6 +263,10 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
                                  button->click();
                                  emittedInsideChooser = photos.count() + videos.count();
                              }});
+        // The player asks for the video's options; cancelled, nothing is kept.
+        DialogScript videoOptions("ExportVideoDialog", {[](QWidget* widget) {
+                                      static_cast<ExportVideoDialog*>(widget)->CancelButton()->click();
+                                  }});
         Click(m_ui->btnExportCommon);
         EXPECT_EQ(chooser.StepsRun(), 1);
         EXPECT_EQ(emittedInsideChooser, 0) << "queued: nothing before the chooser has returned";
@@ -267,6 +274,8 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
         EXPECT_EQ(photos.count(), row.photos);
         EXPECT_EQ(videos.count(), row.videos);
         EXPECT_EQ(player->LastRequest(), QLatin1String(row.request));
+        EXPECT_EQ(videoOptions.StepsRun(), row.videos);
+        EXPECT_FALSE(player->LastVideoExportChoice());
     }
 
     // Without sign-in no chooser opens.
@@ -360,6 +369,28 @@ TEST_F(CommonActionsTest, WithoutDeveloperModeThereIsNoConsole)
     m_window = std::make_unique<Revidovuz>(nullptr);
     ASSERT_TRUE(m_window->GetCommonActions()->DeveloperConsole());
     EXPECT_EQ(GetViewModeManager()->GetCommonInfo()->developerConsole, m_window->GetCommonActions()->DeveloperConsole());
+}
+
+TEST_F(CommonActionsTest, TheConsoleAsksForAnImageSizeAmongThePhotoPresets)
+{
+    m_window->Clear();
+    m_window.reset();
+    Settings::General().DeveloperMode = true;
+    m_window = std::make_unique<Revidovuz>(nullptr);
+    VexaDeveloper* console = m_window->GetCommonActions()->DeveloperConsole();
+    ASSERT_TRUE(console);
+    QStringList entries;
+    DialogScript dialog("ImageDimension", {[&entries](QWidget* widget) {
+                            auto* sizes = static_cast<ImageDimension*>(widget);
+                            for (int i = 0; i < sizes->PresetList()->count(); ++i)
+                                entries.append(sizes->PresetList()->itemText(i));
+                            sizes->SelectItem(4);
+                            sizes->OkButton()->click();
+                        }});
+    EXPECT_TRUE(console->Execute(QStringLiteral("imagesize")));
+    EXPECT_EQ(dialog.StepsRun(), 1);
+    EXPECT_EQ(entries.mid(1), QStringList({"1920 x 1080", "1024 x 1024", "2048 x 2048", "3840 x 2160"}));
+    EXPECT_TRUE(g_lines.contains(QStringLiteral("VexaDeveloper | image size: 3840 x 2160")));
 }
 
 TEST_F(CommonActionsTest, RegionalAccountButtonAsksBeforeSigningOut)
