@@ -77,7 +77,7 @@ void AnswerVideoDialog(bool exportIt)
 
 TEST(VexaShowView, ExportVideoKeepsTheOptionsOfAnAcceptedDialog)
 {
-    VexaShowView view{ListenersInfo{}};
+    VexaShowView view{ModeDialogInfo{}};
     AnswerVideoDialog(false);
     view.ExportVideo();
     EXPECT_EQ(view.LastRequest(), QStringLiteral("ExportVideo"));
