@@ -58,7 +58,7 @@ WebLevelBounds ReadWebLevelBounds()
     return bounds;
 }
 
-QColor GetEngineBackgroundColor(VexaImgProc::ImgProcLib& engine)
+QColor GetBackgroundColor(VexaImgProc::ImgProcLib& engine)
 {
     return engine.GetColorSettings().GetBackgroundColor();
 }
@@ -72,7 +72,7 @@ QSize GetFirstFrameSize(VexaImgProc::ImgProcLib& engine)
     return QSize(frame.cols, frame.rows);
 }
 
-QRect GetCropRectPixels(VexaImgProc::ImgProcLib& engine)
+QRect GetCropPixelRect(VexaImgProc::ImgProcLib& engine)
 {
     const QSize size = GetFirstFrameSize(engine);
     if (size.isEmpty())
@@ -82,9 +82,9 @@ QRect GetCropRectPixels(VexaImgProc::ImgProcLib& engine)
                  int(crop.width() * size.width()), int(crop.height() * size.height()));
 }
 
-int GetCropLongSide(VexaImgProc::ImgProcLib& engine)
+int GetCropLongestSide(VexaImgProc::ImgProcLib& engine)
 {
-    const QRect crop = GetCropRectPixels(engine);
+    const QRect crop = GetCropPixelRect(engine);
     return std::max(crop.width(), crop.height());
 }
 
@@ -93,19 +93,19 @@ int LevelLimitForLongSide(int longSide, const WebLevelBounds& bounds)
     return (longSide >= bounds.sdMin ? 1 : 0) + (longSide >= bounds.hdMin ? 1 : 0);
 }
 
-int GetLevelLimit(VexaImgProc::ImgProcLib& engine, const WebLevelBounds& bounds)
+int GetAdvancedPackQualityLevel(VexaImgProc::ImgProcLib& engine)
 {
-    return LevelLimitForLongSide(GetCropLongSide(engine), bounds);
+    return LevelLimitForLongSide(GetCropLongestSide(engine), ReadWebLevelBounds());
 }
 
-double ComputeLevelScale(int longSide, int lo, int hi)
+double ComputeFitScale(int longSide, int lo, int hi)
 {
     if (lo < 0 || hi < lo || (longSide >= lo && longSide <= hi) || longSide <= 0)
         return 1.0;
     return double(hi) / double(longSide);
 }
 
-vutil::IndexerPtr MakeFrameOrderIndexer(VexaImgProc::ImgProcLib& engine)
+vutil::IndexerPtr GetFramesOrder(VexaImgProc::ImgProcLib& engine)
 {
     const std::vector<int> order = engine.Caches().DisplayOrder(VexaImgProc::UncompressedImages);
     if (order.empty())
@@ -117,7 +117,7 @@ vutil::IndexerPtr MakeFrameOrderIndexer(VexaImgProc::ImgProcLib& engine)
     return vutil::MakeVectorIndexer(table);
 }
 
-std::shared_ptr<vimage::IImageArray> MakeImageCacheAdapterOriginalIndices(
+std::shared_ptr<vimage::IImageArray> CreateReversibleCaptureIndexArray(
     const std::shared_ptr<VexaImgProc::ImgProcLib>& engine)
 {
     if (!engine)
@@ -164,13 +164,27 @@ std::string BuildResizeStageJson(double scale)
     return Compact(QJsonObject{{QStringLiteral("enabled"), true}, {QStringLiteral("scale"), scale}});
 }
 
-std::string BuildBackgroundJson(const QColor& color)
+namespace {
+
+std::string BackgroundStage(const QColor& color)
 {
     return Compact(
         QJsonObject{{QStringLiteral("background"), QJsonArray{color.red(), color.green(), color.blue()}}});
 }
 
-std::string BuildARTransformStageJson(double x, double y, double width, double height)
+} // namespace
+
+std::string BuildBackgroundJson(VexaImgProc::ImgProcLib& engine)
+{
+    return BackgroundStage(GetBackgroundColor(engine));
+}
+
+std::string BuildBlackBackgroundJson()
+{
+    return BackgroundStage(QColor(0, 0, 0));
+}
+
+std::string BuildTransformStageJsonForCrop(VexaImgProc::ImgProcLib&, double x, double y, double width, double height)
 {
     return Compact(QJsonObject{{QStringLiteral("crop"), CropObject(x, y, width, height)}});
 }
@@ -197,7 +211,7 @@ std::string BuildOutputStageJson(int width, int height, bool downscale, bool ups
                                {QStringLiteral("logo"), logo}});
 }
 
-std::string ReadProfileEnabled(VexaImgProc::ImgProcLib& engine)
+std::string BuildPaintStageJson(VexaImgProc::ImgProcLib& engine)
 {
     const std::string strokes = engine.GetBrushStrokesJson();
     return Compact(QJsonObject{{QStringLiteral("enabled"), !strokes.empty() && strokes != "[]"}});
@@ -213,12 +227,12 @@ std::string BuildProcessingProfileJson(const std::string& resize, const std::str
                                {QStringLiteral("output"), ParseObject(output)}});
 }
 
-std::string ReadProfileColor(const std::array<uint8_t, 4>& color)
+std::string BuildMaskedBackgroundJson(const std::array<uint8_t, 4>& color)
 {
     return Compact(QJsonObject{{QStringLiteral("color"), QJsonArray{color[0], color[1], color[2], color[3]}}});
 }
 
-std::string ReadProfileMaskedBackground(const std::string& profile, const std::string& stage)
+std::string AddMaskedBackgroundStage(const std::string& profile, const std::string& stage)
 {
     if (stage.empty())
         return profile;
@@ -228,24 +242,6 @@ std::string ReadProfileMaskedBackground(const std::string& profile, const std::s
     QJsonObject object = document.object();
     object.insert(QStringLiteral("maskedbackground"), ParseObject(stage));
     return Compact(object);
-}
-
-std::string ReadProfileMaskedBackground(const std::string& profile, const std::array<uint8_t, 4>& color)
-{
-    return ReadProfileMaskedBackground(profile, ReadProfileColor(color));
-}
-
-double FitScaleToRange(int longSide, int minSide, int maxSide)
-{
-    if (minSide < 0 || maxSide < minSide || longSide <= 0 || (longSide >= minSide && longSide <= maxSide))
-        return 1.0;
-    return double(maxSide) / double(longSide);
-}
-
-std::vector<int64_t> GetSessionFrameIndices(VexaImgProc::ImgProcLib& engine)
-{
-    const std::vector<int> order = engine.Caches().DisplayOrder(VexaImgProc::UncompressedImages);
-    return std::vector<int64_t>(order.begin(), order.end());
 }
 
 std::shared_ptr<vimage::IImage> RenderBrushMaskImage(VexaImgProc::ImgProcLib& engine)

@@ -49,8 +49,8 @@ protected:
         input.progress = [this](double f) { m_progress.push_back(f); };
         input.tempFolder = m_temp;
         input.engine = m_engine;
-        input.sourceImages = MakeImageCacheAdapterOriginalIndices(m_engine);
-        input.frameOrder = MakeFrameOrderIndexer(*m_engine);
+        input.sourceImages = CreateReversibleCaptureIndexArray(m_engine);
+        input.frameOrder = GetFramesOrder(*m_engine);
         input.levelLimit = 2;
         input.imageWidth = kWidth;
         input.imageHeight = kHeight;
