@@ -86,7 +86,7 @@ PollingResult Generator::Poll(const PollingInput& input)
     if (result.code != PollingOk)
         return result;
 
-    result.sourceImages = CreateReversibleCaptureIndexArray(input.engine);
+    result.sourceImages = CreateCaptureIndexArray(input.engine);
     result.frameOrder = GetFramesOrder(*input.engine);
     if (!result.sourceImages || !result.frameOrder) {
         result.code = PollingInvalidArrays;

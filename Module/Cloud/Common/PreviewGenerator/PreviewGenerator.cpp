@@ -56,7 +56,7 @@ std::shared_ptr<vimage::IImageArray> PreviewGenerator::MakeArray(double scale, c
     profile.profile = BuildProcessingProfileJson(
         scale != 1.0 ? BuildResizeStageJson(scale) : std::string(), BuildBackgroundJson(engine),
         BuildPaintStageJson(engine), BuildTransformStageJson(engine),
-        size.isValid() ? BuildOutputStageJson(size.width(), size.height(), true, true) : std::string());
+        size.isValid() ? BuildOutputStageJson(size.width(), size.height(), true, true, false) : std::string());
     profile.paintImage = RenderBrushMaskImage(engine);
 
     const vutil::IndexerPtr indexer = GetFramesOrder(engine);
