@@ -500,7 +500,7 @@ bool OrbPhoto3DSession::SaveSession(const std::string& path, const Progress& pro
             return false;
         }
         startFrame = order.front();
-        reverse = IsReversedOrder(ToInt32(order));
+        reverse = IsOrderReversed(ToInt32(order));
     }
 
     // A set read from an opened container is copied out for the update,

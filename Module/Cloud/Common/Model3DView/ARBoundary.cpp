@@ -12,12 +12,6 @@ namespace model3dview {
 
 namespace {
 
-bool IsQuarterTurnRotation(VexaImgProc::ImgProcLib& engine)
-{
-    const int degrees = engine.GetTransform().Current().rotation % 360;
-    return degrees == 90 || degrees == 270 || degrees == -90 || degrees == -270;
-}
-
 // The AR masks in display order, each moved by the engine's drift shift
 // as the frames are.
 std::shared_ptr<vimage::IImageArray> ShiftedMasks(const PollingResult& polling, VexaImgProc::ImgProcLib& engine)
@@ -50,7 +44,7 @@ int Generator::ComputeARBoundary(const PollingResult& polling, VexaImgProc::ImgP
             calculator->AddMask(mask);
     const cv::Rect unionBox = calculator->GetBoundary();
 
-    const QRect crop = GetCropRectPixels(engine);
+    const QRect crop = GetCropPixelRect(engine);
     const int left = std::max(unionBox.x, crop.x());
     const int top = std::max(unionBox.y, crop.y());
     const int right = std::min(unionBox.x + unionBox.width, crop.x() + crop.width()) - 1;
@@ -73,7 +67,7 @@ int Generator::ComputeARBoundary(const PollingResult& polling, VexaImgProc::ImgP
     const double side = ar.dimensions[1];
     double planeWidth = 0.0;
     double planeHeight = 0.0;
-    if (IsQuarterTurnRotation(engine)) {
+    if (IsSavedRotationQuarterTurn(engine)) {
         planeWidth = height * side / maskBox.width;
         planeHeight = width * side / maskBox.width;
     } else {

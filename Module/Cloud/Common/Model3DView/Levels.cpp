@@ -12,11 +12,11 @@ std::vector<double> Generator::ComputeWebLevelScales(int longSide, int levelLimi
 {
     int levels = (longSide >= bounds.sdMin ? 1 : 0) + (longSide >= bounds.hdMin ? 1 : 0);
     levels = std::min(levels, levelLimit);
-    std::vector<double> scales{ComputeLevelScale(longSide, 0, bounds.baseMax)};
+    std::vector<double> scales{ComputeFitScale(longSide, 0, bounds.baseMax)};
     if (levels >= 1)
-        scales.push_back(ComputeLevelScale(longSide, bounds.sdMin, bounds.sdMax));
+        scales.push_back(ComputeFitScale(longSide, bounds.sdMin, bounds.sdMax));
     if (levels >= 2)
-        scales.push_back(ComputeLevelScale(longSide, bounds.hdMin, INT_MAX));
+        scales.push_back(ComputeFitScale(longSide, bounds.hdMin, INT_MAX));
     return scales;
 }
 

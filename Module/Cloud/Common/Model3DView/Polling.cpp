@@ -40,14 +40,13 @@ ViewDescription Generator::CollectViewDescription(const std::shared_ptr<orbsessi
         return description;
     description.name = QFileInfo(session->GetSessionPath()).completeBaseName().toUtf8();
     description.alias = session->GetSessionSku().toUtf8();
-    const QColor background = GetEngineBackgroundColor(*engine);
+    const QColor background = GetBackgroundColor(*engine);
     description.backgroundColorText = background.name(QColor::HexRgb).toUpper().toUtf8();
     description.color = {{uint8_t(background.red()), uint8_t(background.green()), uint8_t(background.blue()),
                            uint8_t(background.alpha())}};
     description.accessMode = 0;
     description.useMasks = false;
-    const WebLevelBounds bounds = ReadWebLevelBounds();
-    description.levelLimit = GetLevelLimit(*engine, bounds);
+    description.levelLimit = GetAdvancedPackQualityLevel(*engine);
     description.staticFlag = session->IsStaticObject();
     description.playerSettings = ToPlayerSettings(session->Get3DViewParams());
     description.arFlag = session->IsARMasked();
@@ -87,8 +86,8 @@ PollingResult Generator::Poll(const PollingInput& input)
     if (result.code != PollingOk)
         return result;
 
-    result.sourceImages = MakeImageCacheAdapterOriginalIndices(input.engine);
-    result.frameOrder = MakeFrameOrderIndexer(*input.engine);
+    result.sourceImages = CreateCaptureIndexArray(input.engine);
+    result.frameOrder = GetFramesOrder(*input.engine);
     if (!result.sourceImages || !result.frameOrder) {
         result.code = PollingInvalidArrays;
         return result;

@@ -28,16 +28,16 @@ std::shared_ptr<vimage::IImageArray> PrepareLevelOf(Kind kind, const PreparerInp
     VexaImgProc::ImgProcLib& engine = *input.engine;
     const bool colour = kind != Kind::ARMasks;
     const std::string resize = BuildResizeStageJson(input.levelScales[size_t(level)]);
-    const std::string filter = BuildBackgroundJson(colour ? GetEngineBackgroundColor(engine) : QColor(0, 0, 0));
-    const std::string paint = colour ? ReadProfileEnabled(engine) : std::string();
+    const std::string filter = colour ? BuildBackgroundJson(engine) : BuildBlackBackgroundJson();
+    const std::string paint = colour ? BuildPaintStageJson(engine) : std::string();
     const std::string transform =
         kind == Kind::WebColor ? BuildTransformStageJson(engine)
-                               : BuildARTransformStageJson(input.arCropOrigin[0], input.arCropOrigin[1],
-                                                           input.arCropSize[0], input.arCropSize[1]);
+                               : BuildTransformStageJsonForCrop(engine, input.arCropOrigin[0], input.arCropOrigin[1],
+                                                                input.arCropSize[0], input.arCropSize[1]);
     vexaprocess::ProcessingProfile profile;
     profile.profile = BuildProcessingProfileJson(resize, filter, paint, transform, std::string());
     if (colour && input.maskSet && input.maskSet->Count() > 0) {
-        profile.profile = ReadProfileMaskedBackground(profile.profile, input.backgroundColor);
+        profile.profile = AddMaskedBackgroundStage(profile.profile, BuildMaskedBackgroundJson(input.backgroundColor));
         profile.backgroundAction = vimage::CreateMaskedBackgroundAction(vexaprocess::ColorWord(input.backgroundColor), 1);
         auto masks = vimage::CreateIndexedImageArray(input.maskSet, input.frameOrder);
         return vexaprocess::CreateComplexActionArrayFromProfile(input.sourceImages, masks, input.frameOrder, profile);
@@ -87,7 +87,7 @@ std::shared_ptr<vpack::ICompressedDataBank> DataPreparerBase::Prepare(const std:
 
 std::vector<double> Generator::ComputeWebLevelScales(const PreparingInput& input)
 {
-    const int longSide = input.engine ? GetCropLongSide(*input.engine) : 0;
+    const int longSide = input.engine ? GetCropLongestSide(*input.engine) : 0;
     return ComputeWebLevelScales(longSide, input.levelLimit, input.levelBounds);
 }
 

@@ -22,17 +22,6 @@ std::array<uint8_t, 4> RgbaOf(uint32_t argb)
     return {{uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)}};
 }
 
-vutil::IndexerPtr IndexerOf(const std::vector<int64_t>& indices)
-{
-    if (indices.empty())
-        return nullptr;
-    std::vector<size_t> table;
-    table.reserve(indices.size());
-    for (int64_t index : indices)
-        table.push_back(size_t(std::max<int64_t>(0, index)));
-    return vutil::MakeVectorIndexer(table);
-}
-
 } // namespace
 
 PreviewGenerator::PreviewGenerator() : PreviewGenerator(VexaImgProc::GetImgProcLib(), nullptr, 0xFF000000u) {}
@@ -65,17 +54,16 @@ std::shared_ptr<vimage::IImageArray> PreviewGenerator::MakeArray(double scale, c
     VexaImgProc::ImgProcLib& engine = *m_engine;
     vexaprocess::ProcessingProfile profile;
     profile.profile = BuildProcessingProfileJson(
-        scale != 1.0 ? BuildResizeStageJson(scale) : std::string(), BuildBackgroundJson(GetEngineBackgroundColor(engine)),
-        ReadProfileEnabled(engine), BuildTransformStageJson(engine),
-        size.isValid() ? BuildOutputStageJson(size.width(), size.height(), true, true) : std::string());
+        scale != 1.0 ? BuildResizeStageJson(scale) : std::string(), BuildBackgroundJson(engine),
+        BuildPaintStageJson(engine), BuildTransformStageJson(engine),
+        size.isValid() ? BuildOutputStageJson(size.width(), size.height(), true, true, false) : std::string());
     profile.paintImage = RenderBrushMaskImage(engine);
 
-    const std::vector<int64_t> indices = GetSessionFrameIndices(engine);
-    const vutil::IndexerPtr indexer = IndexerOf(indices);
-    const auto photos = MakeImageCacheAdapterOriginalIndices(m_engine);
+    const vutil::IndexerPtr indexer = GetFramesOrder(engine);
+    const auto photos = CreateReversibleCaptureIndexArray(m_engine);
     if (m_masks && m_masks->Count() > 0) {
         const std::array<uint8_t, 4> rgba = RgbaOf(m_backgroundColor);
-        profile.profile = ReadProfileMaskedBackground(profile.profile, ReadProfileColor(rgba));
+        profile.profile = AddMaskedBackgroundStage(profile.profile, BuildMaskedBackgroundJson(rgba));
         profile.backgroundAction =
             vimage::CreateMaskedBackgroundAction(vexaprocess::ColorWord(rgba), vimage::CombineMode::AlphaBlend);
         auto masks = vimage::CreateIndexedImageArray(m_masks, indexer);
@@ -98,7 +86,7 @@ PreviewGenerator::JpegPreview PreviewGenerator::MakeJpegPreview(int maxSide, con
 {
     JpegPreview preview;
     const QSize frame = m_engine ? GetFirstFrameSize(*m_engine) : QSize();
-    const double scale = FitScaleToRange(std::max(frame.width(), frame.height()), 0, maxSide);
+    const double scale = ComputeFitScale(std::max(frame.width(), frame.height()), 0, maxSide);
     const auto array = MakeModifiedArray(scale);
     if (!array) {
         LogHub::LogCString("PreviewGenerator: modifiedArray is nullptr", true);

@@ -189,6 +189,7 @@ TEST(ARBoundary, ClipsToTheCropAndTurnsThePlaneWithAQuarterTurn)
     for (const Case& c : cases) {
         rig.engine->GetTransform().SetRotation(c.rotation);
         rig.engine->GetTransform().SetCropRect(c.crop);
+        rig.engine->GetTransform().SaveState(); // the plane turns with the applied rotation
         ARSessionData ar = polling.arSessionData;
         std::array<double, 2> plane{{0.0, 0.0}};
         ASSERT_EQ(Generator::ComputeARBoundary(polling, *rig.engine, ar, plane), PollingOk) << c.rotation;

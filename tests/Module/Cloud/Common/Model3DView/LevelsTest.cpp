@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/Model3DView/Generator.h"
 
 #include "Module/Filtering/View3DHelpers/View3DHelpers.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,9 @@ TEST(WebLevelScales, Table)
 
 TEST(WebLevelScales, ShortSideBelowTheRangeIsScaledUp)
 {
-    EXPECT_DOUBLE_EQ(ComputeLevelScale(1000, 1200, 2048), 2.048);
-    EXPECT_DOUBLE_EQ(ComputeLevelScale(1000, 1200, 1100), 1.0); // hi < lo: invalid
-    EXPECT_DOUBLE_EQ(ComputeLevelScale(1000, -1, 1100), 1.0);   // lo < 0: invalid
+    EXPECT_DOUBLE_EQ(ComputeFitScale(1000, 1200, 2048), 2.048);
+    EXPECT_DOUBLE_EQ(ComputeFitScale(1000, 1200, 1100), 1.0); // hi < lo: invalid
+    EXPECT_DOUBLE_EQ(ComputeFitScale(1000, -1, 1100), 1.0);   // lo < 0: invalid
 }
 
 TEST(ARLevelScale, BoundaryAgainstBase)
@@ -57,15 +58,20 @@ TEST(ARLevelScale, BoundaryAgainstBase)
 
 TEST(EngineLevels, LimitAndCropFromTheFirstFrame)
 {
+    Image3DViewParams& view = Settings::Image3DView();
+    view.AdvancedBaseQualityMax = 1024;
+    view.AdvancedSDQualityMin = 1200;
+    view.AdvancedSDQualityMax = 2048;
+    view.AdvancedHDQualityMin = 2268;
     VexaImgProc::ImgProcLib engine;
     engine.Reset();
-    EXPECT_EQ(GetCropLongSide(engine), 0);
+    EXPECT_EQ(GetCropLongestSide(engine), 0);
     ASSERT_TRUE(engine.Caches().AddFrame(cv::Mat(2000, 3000, CV_8UC3, cv::Scalar(1, 2, 3))));
-    EXPECT_EQ(GetCropLongSide(engine), 3000);
-    EXPECT_EQ(GetLevelLimit(engine, WebLevelBounds()), 2);
+    EXPECT_EQ(GetCropLongestSide(engine), 3000);
+    EXPECT_EQ(GetAdvancedPackQualityLevel(engine), 2);
     engine.GetTransform().SetCropRect(QRectF(0.5, 0.0, 0.5, 1.0));
-    EXPECT_EQ(GetCropRectPixels(engine), QRect(1499, 0, 1500, 2000));
-    EXPECT_EQ(GetLevelLimit(engine, WebLevelBounds()), 1);
+    EXPECT_EQ(GetCropPixelRect(engine), QRect(1499, 0, 1500, 2000));
+    EXPECT_EQ(GetAdvancedPackQualityLevel(engine), 1);
 }
 
 } // namespace

@@ -49,8 +49,8 @@ protected:
         input.progress = [this](double f) { m_progress.push_back(f); };
         input.tempFolder = m_temp;
         input.engine = m_engine;
-        input.sourceImages = MakeImageCacheAdapterOriginalIndices(m_engine);
-        input.frameOrder = MakeFrameOrderIndexer(*m_engine);
+        input.sourceImages = CreateCaptureIndexArray(m_engine);
+        input.frameOrder = GetFramesOrder(*m_engine);
         input.levelLimit = 2;
         input.imageWidth = kWidth;
         input.imageHeight = kHeight;
@@ -83,6 +83,7 @@ protected:
 TEST_F(PreparingTest, WebLevelsARBanksAndPreview)
 {
     m_engine->GetTransform().SetCropRect(QRectF(0.0, 0.0, 0.5, 1.0)); // 1200 x 1600
+    m_engine->GetTransform().SaveState(); // the profile takes the applied crop
     PreparingInput input = Input(true);
     input.useMasks = true;
     input.maskSet = m_masks;

@@ -131,6 +131,7 @@ TEST(PreviewGenerator, FollowsTheEnginesCropTurnAndFlip)
     transform.SetCropRect(QRectF(0.5, 0.0, 0.5, 1.0)); // x = int(63 * 0.5) = 31, 32 wide
     transform.SetRotation(270);
     transform.SetMirror(true);
+    transform.SaveState(); // the profile takes the applied transform
     const auto array = PreviewGenerator(engine, nullptr, 0xFF000000u).MakeModifiedArray(1.0);
     ASSERT_TRUE(array);
     ASSERT_EQ(array->Count(), 3u);
