@@ -1722,7 +1722,11 @@
     </message>
     <message>
         <source>#ImportPhotosHint</source>
-        <translation>Check the order of the photos</translation>
+        <translation>Choose at least two photos of the object.</translation>
+    </message>
+    <message>
+        <source>#FilenamesAreNotUnique</source>
+        <translation>Files with these names are already in the list.</translation>
     </message>
     <message>
         <source>reg_logout_from_revidovuz</source>
@@ -1752,6 +1756,67 @@
     <message>
         <source>#CheckVideosOrder</source>
         <translation>Check the order of the videos</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPhotosSortList</name>
+    <message>
+        <source>Please check the order of your photos</source>
+        <translation>Please check the order of your photos</translation>
+    </message>
+    <message>
+        <source>Total: %1 files</source>
+        <translation>Total: %1 files</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>Remove files</source>
+        <translation>Remove files</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DViewEditor</name>
+    <message>
+        <source>Total: %1 files</source>
+        <translation>Total: %1 files</translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundColorSelection</name>
+    <message>
+        <source>#BackgroundColorTitle</source>
+        <translation>Some photos are transparent. Choose the colour to put behind the object.</translation>
+    </message>
+    <message>
+        <source>#BackgroundColorWindowTitle</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

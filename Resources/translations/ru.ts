@@ -2419,7 +2419,11 @@ setup and software.</source>
     </message>
     <message>
         <source>#ImportPhotosHint</source>
-        <translation>Проверьте порядок фотографий</translation>
+        <translation>Выберите не меньше двух фотографий объекта.</translation>
+    </message>
+    <message>
+        <source>#FilenamesAreNotUnique</source>
+        <translation>Файлы с такими именами уже есть в списке.</translation>
     </message>
     <message>
         <source>reg_logout_from_revidovuz</source>
@@ -2537,6 +2541,67 @@ setup and software.</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPhotosSortList</name>
+    <message>
+        <source>Please check the order of your photos</source>
+        <translation>Проверьте порядок фотографий</translation>
+    </message>
+    <message>
+        <source>Total: %1 files</source>
+        <translation>Всего файлов: %1</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>Добавить файлы</translation>
+    </message>
+    <message>
+        <source>Remove files</source>
+        <translation>Удалить файлы</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DViewEditor</name>
+    <message>
+        <source>Total: %1 files</source>
+        <translation>Всего файлов: %1</translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundColorSelection</name>
+    <message>
+        <source>#BackgroundColorTitle</source>
+        <translation>Некоторые фотографии прозрачны. Выберите цвет фона за объектом.</translation>
+    </message>
+    <message>
+        <source>#BackgroundColorWindowTitle</source>
+        <translation>Цвет фона</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

@@ -49,6 +49,12 @@ public:
 private:
     std::shared_ptr<TemporaryStorage> m_storage;
     QPointer<FilesSortView> m_view;
+    class ViewDelegate;
+    FileList ChooseVideos() const;
+    // Appends the chosen videos whose names are not listed yet.
+    void AddFiles();
+
     std::unique_ptr<VideosLoaderRouter> m_router;
+    std::shared_ptr<ViewDelegate> m_viewDelegate;
     QStringList m_files;
 };

@@ -77,6 +77,10 @@ public:
     void SetMultiVideo(bool multiVideo) { m_multiVideo = multiVideo; }
     bool GetUseSourceMasksForAR() const { return m_useSourceMasksForAR; }
     void SetUseSourceMasksForAR(bool use) { m_useSourceMasksForAR = use; }
+    // The turning direction the photo import measured (true: clockwise),
+    // for the crop screen to compare with the operator's setting.
+    bool GetDetectedClockwise() const { return m_detectedClockwise; }
+    void SetDetectedClockwise(bool clockwise) { m_detectedClockwise = clockwise; }
 
 protected:
     void ResetTypedSession() override { m_typedSession.reset(); }
@@ -90,6 +94,7 @@ private:
     std::shared_ptr<vstreams::ITempFolder> m_tempFolder;
     bool m_multiVideo = false;
     bool m_useSourceMasksForAR = false;
+    bool m_detectedClockwise = true;
 };
 
 } // namespace orbsession

@@ -1,110 +1,296 @@
 #include "screens/batch/filessort/FilesSortView.h"
 
-#include "Sources/Utils/FileDialogs/FileDialogs.h"
+#include "widgets/dialogs/DialogFlags.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/messagebox/VexaMessageBoxYesNo.h"
+#include "widgets/style/StyleAppliers.h"
 
-#include <QCollator>
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 FilesSortView::FilesSortView(QWidget* parent)
-    : QDialog(parent)
-    , m_list(new QListWidget(this))
-    , m_continue(new QPushButton(QCoreApplication::translate("FilesSortView", "Continue"), this))
-    , m_cancel(new QPushButton(QCoreApplication::translate("FilesSortView", "Cancel"), this))
+    : IVexaDialogWidget(parent, DefaultDialogFlags)
 {
-    setObjectName(QStringLiteral("FilesSortView"));
-    m_list->setObjectName(QStringLiteral("lstFiles"));
-    m_continue->setObjectName(QStringLiteral("btnImport"));
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_continue);
-    layout->addLayout(buttons);
-    connect(m_continue, &QPushButton::clicked, this, &FilesSortView::SignalContinue);
-    connect(m_cancel, &QPushButton::clicked, this, &QWidget::hide);
+    RegisterFileListMetaType();
+    m_form.setupUi(this);
+    // Shown at the form's size unless the screen is smaller.
+    SetPreferredSize(QSize(836, 477));
+    SetContent(m_form.frMain);
+    UpdateFilesCount();
+
+    connect(m_form.btnImport, &QPushButton::clicked, this, &FilesSortView::OnClickContinue);
+    connect(m_form.btnCancel, &QPushButton::clicked, this, &FilesSortView::OnClickCancel);
+    connect(m_form.btnUp, &QPushButton::clicked, this, &FilesSortView::OnClickUp);
+    connect(m_form.btnDown, &QPushButton::clicked, this, &FilesSortView::OnClickDown);
+    connect(m_form.btnAddFiles, &QPushButton::clicked, this, &FilesSortView::OnClickAddFiles);
+    connect(m_form.btnRemoveFiles, &QPushButton::clicked, this, &FilesSortView::OnClickRemoveFiles);
+
+    connect(this, &FilesSortView::SignalSetFiles, this, &FilesSortView::SetFilesImpl);
+    connect(this, &FilesSortView::SignalAddFiles, this, &FilesSortView::AddFilesImpl);
+    connect(this, &FilesSortView::SignalClear, this, &FilesSortView::ClearImpl);
+    connect(this, &FilesSortView::SignalMoveSelectedFiles, this, &FilesSortView::MoveSelectedFilesImpl);
+    connect(this, &FilesSortView::SignalRemoveSelectedFiles, this, &FilesSortView::RemoveSelectedFilesImpl);
+    connect(this, &FilesSortView::SignalSetTitle, this, &FilesSortView::SetTitleImpl);
+    connect(this, &FilesSortView::SignalShowMessageBox, this, &FilesSortView::ShowMessageBoxImpl);
+    connect(this, &FilesSortView::SignalShowMessageBoxYesNo, this, &FilesSortView::ShowMessageBoxYesNoImpl);
 }
 
 FilesSortView::~FilesSortView() = default;
 
-void FilesSortView::SetFiles(const QStringList& files)
+void FilesSortView::SetDelegate(std::weak_ptr<IFilesSortViewDelegate> delegate)
 {
-    m_list->clear();
-    m_list->addItems(files);
+    m_delegate = std::move(delegate);
 }
 
-QStringList FilesSortView::Files() const
+void FilesSortView::SetParams(const FilesSortParams& params)
 {
-    QStringList files;
-    for (int row = 0; row < m_list->count(); ++row)
-        files.append(m_list->item(row)->text());
+    m_params = params;
+}
+
+FileList FilesSortView::GetFiles() const
+{
+    FileList files;
+    for (int row = 0; row < m_form.listWgt->count(); ++row)
+        files.push_back(m_form.listWgt->item(row)->text());
     return files;
 }
 
-QStringList FilesSortView::ChooseFiles(QWidget* parent, const QString& title, const FileDialogs::FileTypeList& types)
+FileList FilesSortView::GetSelectedFiles() const
 {
-    return FileDialogs::GetOpenFileNames(parent, title, types, QString());
+    FileList files;
+    for (const QListWidgetItem* item : m_form.listWgt->selectedItems())
+        files.push_back(item->text());
+    return files;
 }
 
-namespace {
-
-// Runs of digits compare by value (then by length, so "02" follows "2"),
-// everything else through the locale's collation. QCollator's own numeric
-// mode is not available without ICU, so the runs are split here.
-int NaturalCompare(const QString& a, const QString& b, const QCollator& collator)
+int FilesSortView::GetFilesCount() const
 {
-    int i = 0;
-    int j = 0;
-    while (i < a.size() && j < b.size()) {
-        const bool digitA = a.at(i).isDigit();
-        const bool digitB = b.at(j).isDigit();
-        int endA = i;
-        while (endA < a.size() && a.at(endA).isDigit() == digitA)
-            ++endA;
-        int endB = j;
-        while (endB < b.size() && b.at(endB).isDigit() == digitB)
-            ++endB;
-        const QStringRef runA = a.midRef(i, endA - i);
-        const QStringRef runB = b.midRef(j, endB - j);
-        int order = 0;
-        if (digitA && digitB) {
-            int zerosA = 0;
-            while (zerosA < runA.size() - 1 && runA.at(zerosA) == QLatin1Char('0'))
-                ++zerosA;
-            int zerosB = 0;
-            while (zerosB < runB.size() - 1 && runB.at(zerosB) == QLatin1Char('0'))
-                ++zerosB;
-            const QStringRef valueA = runA.mid(zerosA);
-            const QStringRef valueB = runB.mid(zerosB);
-            order = valueA.size() != valueB.size() ? (valueA.size() < valueB.size() ? -1 : 1)
-                                                   : valueA.compare(valueB);
-            if (order == 0)
-                order = runA.size() - runB.size();
-        } else {
-            order = collator.compare(runA.toString(), runB.toString());
-        }
-        if (order != 0)
-            return order;
-        i = endA;
-        j = endB;
+    return std::max(0, m_form.listWgt->count());
+}
+
+FileList FilesSortView::ChooseFiles(const FilesSortParams& params)
+{
+    QFileDialog dialog(params.parent, QString(), QString(), QString());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setWindowTitle(params.title);
+    dialog.setNameFilter(params.filter);
+    if (!params.folder.isEmpty())
+        dialog.setDirectory(params.folder);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    FileList chosen;
+    for (const QString& path : dialog.selectedFiles()) {
+        if (!path.isEmpty())
+            chosen.push_back(path);
     }
-    return (a.size() - i) - (b.size() - j);
+    return chosen;
 }
 
-} // namespace
-
-QStringList FilesSortView::NaturalOrder(QStringList files)
+void FilesSortView::accept()
 {
-    const QCollator collator;
-    std::stable_sort(files.begin(), files.end(), [&collator](const QString& a, const QString& b) {
-        return NaturalCompare(a, b, collator) < 0;
-    });
-    return files;
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnContinue();
+    else
+        IVexaDialogWidget::accept();
+}
+
+void FilesSortView::reject()
+{
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnCancel();
+    else
+        IVexaDialogWidget::reject();
+}
+
+void FilesSortView::ApplyStyle()
+{
+    ApplyButtonStyle(m_form.btnDown, ButtonStyleWhiteBordered);
+    ApplyButtonStyle(m_form.btnUp, ButtonStyleWhiteBordered);
+    ApplyButtonStyle(m_form.btnAddFiles, ButtonStyleWhiteBordered);
+    ApplyButtonStyle(m_form.btnRemoveFiles, ButtonStyleWhiteBordered);
+    ApplyButtonStyle(m_form.btnImport, ButtonStyleBlack);
+    ApplyButtonStyle(m_form.btnCancel, ButtonStyleDarkGrey);
+    ApplyWhitePanelStyle(m_form.frMain);
+    ApplyLightPanelStyle(m_form.frButtons);
+    ApplyListViewStyle(m_form.listWgt, QColor(220, 220, 220), QColor(198, 198, 198));
+    m_form.listWgt->setFocusPolicy(Qt::NoFocus);
+}
+
+void FilesSortView::Retranslate()
+{
+    m_form.retranslateUi(this);
+    UpdateFilesCount();
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnRetranslate();
+    FitToScreen();
+}
+
+void FilesSortView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    else
+        IVexaDialogWidget::changeEvent(event);
+}
+
+void FilesSortView::SetFilesImpl(std::list<QString> files)
+{
+    m_form.listWgt->clear();
+    for (const QString& path : files)
+        m_form.listWgt->addItem(path);
+    UpdateFilesCount();
+}
+
+void FilesSortView::AddFilesImpl(std::list<QString> files)
+{
+    for (const QString& path : files)
+        m_form.listWgt->addItem(path);
+    UpdateFilesCount();
+}
+
+void FilesSortView::ClearImpl()
+{
+    m_form.listWgt->clear();
+    UpdateFilesCount();
+}
+
+void FilesSortView::MoveSelectedFilesImpl(bool upDirection)
+{
+    QListWidget* list = m_form.listWgt;
+    std::vector<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    if (rows.empty())
+        return;
+    // Every selected row moves by one place or none does, so a block at the
+    // edge keeps the rows behind it where they are.
+    if (upDirection) {
+        std::sort(rows.begin(), rows.end());
+        if (rows.front() == 0)
+            return;
+    } else {
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+        if (rows.front() == list->count() - 1)
+            return;
+    }
+    list->clearSelection();
+    for (const int row : rows) {
+        QListWidgetItem* item = list->takeItem(row);
+        list->insertItem(upDirection ? row - 1 : row + 1, item);
+        item->setSelected(true);
+    }
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    if (!selected.isEmpty()) {
+        list->scrollToItem(selected.first());
+        list->scrollToItem(selected.last());
+    }
+}
+
+void FilesSortView::RemoveSelectedFilesImpl()
+{
+    const QList<QListWidgetItem*> selected = m_form.listWgt->selectedItems();
+    qDeleteAll(selected);
+    if (!selected.isEmpty())
+        UpdateFilesCount();
+}
+
+void FilesSortView::SetTitleImpl(QString title)
+{
+    setWindowTitle(title);
+}
+
+void FilesSortView::ShowMessageBoxImpl(QString text)
+{
+    VexaMessageBox box(text, window());
+    ExecMessageBox(&box);
+}
+
+void FilesSortView::ShowMessageBoxYesNoImpl(QString text)
+{
+    VexaMessageBoxYesNo box(text, window());
+    if (!ExecMessageBoxAccepted(&box))
+        return;
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnConfirmed();
+}
+
+void FilesSortView::OnClickContinue()
+{
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnContinue();
+    else
+        IVexaDialogWidget::accept();
+}
+
+void FilesSortView::OnClickCancel()
+{
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnCancel();
+    else
+        IVexaDialogWidget::reject();
+}
+
+void FilesSortView::OnClickUp()
+{
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnMoveUp();
+    else
+        MoveSelectedFilesImpl(true);
+}
+
+void FilesSortView::OnClickDown()
+{
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnMoveDown();
+    else
+        MoveSelectedFilesImpl(false);
+}
+
+void FilesSortView::OnClickAddFiles()
+{
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnAddFiles();
+    else
+        AddFilesFromDialog();
+}
+
+void FilesSortView::OnClickRemoveFiles()
+{
+    if (const auto delegate = m_delegate.lock())
+        delegate->OnRemoveFiles();
+    else
+        RemoveSelectedFilesImpl();
+}
+
+void FilesSortView::AddFilesFromDialog()
+{
+    const FileList chosen = ChooseFiles(m_params);
+    if (chosen.empty())
+        return;
+    if (!m_checkUniqueNames) {
+        emit SignalAddFiles(chosen);
+        return;
+    }
+    const FileList kept = FilterUniqueFileNames(GetFiles(), chosen);
+    if (kept.empty()) {
+        VexaMessageBox box(QStringLiteral("#FilenamesAreNotUnique"), nullptr);
+        ExecMessageBox(&box);
+        return;
+    }
+    emit SignalAddFiles(kept);
+}
+
+void FilesSortView::UpdateFilesCount()
+{
+    m_form.lblFilesCount->setText(
+        QCoreApplication::translate("Vexa3DViewEditor", "Total: %1 files").arg(m_form.listWgt->count()));
 }

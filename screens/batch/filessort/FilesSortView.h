@@ -1,42 +1,91 @@
 #pragma once
 
-#include "Sources/Utils/FileDialogs/QtFilterSyntax.h"
+#include "GUI/ui/importphotos/ImportPhotosSortListForm.h"
+#include "screens/batch/filessort/FileLists.h"
+#include "screens/batch/filessort/FilesSortParams.h"
+#include "screens/batch/filessort/IFilesSortViewDelegate.h"
+#include "widgets/dialogs/IVexaDialogWidget.h"
 
-#include <QDialog>
-#include <QStringList>
+#include <memory>
 
-class QListWidget;
-class QPushButton;
+class QEvent;
 
-// The list in which the operator checks the order of the files chosen for
-// an import before going on. Continue reports SignalContinue; Cancel only
-// hides the list.
-class FilesSortView : public QDialog
+// The dialog in which the operator checks and corrects the order of the
+// files of an import: Up and Down move the selected rows, Add files and
+// Remove files change the list, Continue and Cancel end it. Buttons go to a
+// weakly held delegate; without a live one each does its built-in default
+// (Continue accepts, Cancel rejects, Add files asks for files itself).
+// Changes of the list, title and boxes are asked for through the Signal...
+// signals, so any thread may ask; on the GUI thread they act at once.
+class FilesSortView : public IVexaDialogWidget
 {
     Q_OBJECT
 public:
     explicit FilesSortView(QWidget* parent);
     ~FilesSortView() override;
 
-    void SetFiles(const QStringList& files);
-    QStringList Files() const;
+    void SetDelegate(std::weak_ptr<IFilesSortViewDelegate> delegate);
+    void SetParams(const FilesSortParams& params);
+    FilesSortParams GetParams() const { return m_params; }
+    void SetCheckUniqueNames(bool check) { m_checkUniqueNames = check; }
+    bool CheckUniqueNames() const { return m_checkUniqueNames; }
 
-    QListWidget* FileList() const { return m_list; }
-    QPushButton* ContinueButton() const { return m_continue; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    // GUI thread only.
+    FileList GetFiles() const;
+    // In the order the selection reports them.
+    FileList GetSelectedFiles() const;
+    int GetFilesCount() const;
+    // What a language change does.
+    void Retranslate();
 
-    // The modal open-files dialog of the imports: any number of existing
-    // files, no start folder; the chosen paths or an empty list.
-    static QStringList ChooseFiles(QWidget* parent, const QString& title, const FileDialogs::FileTypeList& types);
-    // Paths in natural order: numbers inside names compare by value
-    // (photo2 before photo10).
-    static QStringList NaturalOrder(QStringList files);
+    const ImportPhotosSortListForm& Form() const { return m_form; }
+
+    // The modal open-files dialog: existing files, any number. The chosen
+    // paths in the dialog's order, or an empty list.
+    static FileList ChooseFiles(const FilesSortParams& params);
+
+    void accept() override;
+    void reject() override;
+    void ApplyStyle() override;
 
 signals:
-    void SignalContinue();
+    // Spelled out for the meta-object system, which queues by type name.
+    void SignalSetFiles(std::list<QString> files);
+    void SignalAddFiles(std::list<QString> files);
+    void SignalClear();
+    void SignalMoveSelectedFiles(bool upDirection);
+    void SignalRemoveSelectedFiles();
+    void SignalSetTitle(QString title);
+    // The box shows the "#" key and waits; the emitting thread does not.
+    void SignalShowMessageBox(QString text);
+    // Yes calls the delegate's OnConfirmed.
+    void SignalShowMessageBoxYesNo(QString text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void SetFilesImpl(std::list<QString> files);
+    void AddFilesImpl(std::list<QString> files);
+    void ClearImpl();
+    void MoveSelectedFilesImpl(bool upDirection);
+    void RemoveSelectedFilesImpl();
+    void SetTitleImpl(QString title);
+    void ShowMessageBoxImpl(QString text);
+    void ShowMessageBoxYesNoImpl(QString text);
 
 private:
-    QListWidget* m_list;
-    QPushButton* m_continue;
-    QPushButton* m_cancel;
+    void OnClickContinue();
+    void OnClickCancel();
+    void OnClickUp();
+    void OnClickDown();
+    void OnClickAddFiles();
+    void OnClickRemoveFiles();
+    void AddFilesFromDialog();
+    void UpdateFilesCount();
+
+    ImportPhotosSortListForm m_form;
+    std::weak_ptr<IFilesSortViewDelegate> m_delegate;
+    FilesSortParams m_params;
+    bool m_checkUniqueNames = true;
 };

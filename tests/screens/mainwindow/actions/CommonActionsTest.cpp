@@ -9,6 +9,7 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "screens/account/SignInGate.h"
+#include "screens/batch/filessort/FilesSortView.h"
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
@@ -332,9 +333,9 @@ TEST_F(CommonActionsTest, ChosenPhotosAreListedInNaturalOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return files.StepsRun() == 1; }, 10000));
     QApplication::processEvents();
     ImportPhotosPresenter* photos = m_actions->PhotoImport();
-    EXPECT_EQ(photos->Photos(), QStringList({Path("p2.jpg"), Path("p10.jpg")}));
+    EXPECT_EQ(photos->GetPhotos(), FileList({Path("p2.jpg"), Path("p10.jpg")}));
     EXPECT_TRUE(photos->View()->isVisible());
-    EXPECT_EQ(photos->View()->Files(), photos->Photos());
+    EXPECT_EQ(photos->View()->GetFiles(), photos->GetPhotos());
     photos->View()->hide();
 }
 
@@ -523,9 +524,9 @@ TEST_F(CommonActionsTest, LoadingA3DViewListsTheVideosAndContinuesToTheVideoScre
     Click(m_ui->btnLoad3DView);
     ASSERT_TRUE(loader->View()->isVisible());
     const QStringList ordered{Path("turn 3.mp4"), Path("turn 12.mp4")};
-    EXPECT_EQ(loader->View()->Files(), ordered);
+    EXPECT_EQ(loader->View()->GetFiles(), FileList(ordered.begin(), ordered.end()));
 
-    loader->View()->ContinueButton()->click();
+    loader->View()->Form().btnImport->click();
     ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 5000));
     EXPECT_FALSE(loader->View()->isVisible());
     auto handed = std::dynamic_pointer_cast<TransmittedVideoFilesContainer>(videoScreen->GetOpenedData());
