@@ -38,6 +38,7 @@ PACKAGES=(
   libxml2-utils
   libboost-graph-dev libmaxflow-dev
   meshlab libsuitesparse-dev
+  oathtool iso-codes
 )
 PACKAGES+=("$@")
 

@@ -56,13 +56,9 @@ QString AskSku(const QString& current, bool skipMode)
 QString BuildOverrideQuestion(const QString& modelId, const QString& sku, const SharedUserInfo& user)
 {
     // The address of the configured web site with the account's alias and
-    // the model; the parts that come from the cloud are escaped here.
-    QString link;
-    if (user) {
-        UserInfo safe = *user;
-        safe.alias = LinkMarkup::Escape(GetAliasOrFirst(*user));
-        link = safe.MakeModelLink(LinkMarkup::Escape(modelId));
-    }
+    // the model: the link percent-encodes the parts from the cloud, and the
+    // whole address is escaped for the message's markup.
+    const QString link = user ? LinkMarkup::Escape(user->MakeModelLink(modelId)) : QString();
     const QString linkText = TranslatorMessage::Tr(QStringLiteral("#ModelLink")).arg(link);
     return TranslatorMessage::Tr(QStringLiteral("#OverrideModelQuestion")).arg(LinkMarkup::Escape(sku), linkText);
 }
@@ -102,7 +98,7 @@ SharedUserInfo UserForClientToken(const QString& token)
     auto user = std::make_shared<UserInfo>();
     user->jwt = token;
     user->tokenType = QStringLiteral("Bearer");
-    if (RegService::Instance().FetchUser(user))
+    if (RegService::Instance().RefreshUserQuietly(user))
         return user;
     return std::make_shared<UserInfo>();
 }

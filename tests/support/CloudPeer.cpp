@@ -19,6 +19,8 @@ CloudPeer::CloudPeer()
     : m_server([this](const Request& request) {
         if (StoragePeer::Serves(request))
             return m_storage.Handle(request);
+        if (UsersPeer::Serves(request))
+            return m_users.Handle(request);
         return m_multiPart.Serves(request) ? m_multiPart.Handle(request) : Response();
     })
     , m_previous(CloudEndpoints::Current())

@@ -4,6 +4,7 @@
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/support/MultiPartStore.h"
 #include "tests/support/StoragePeer.h"
+#include "tests/support/UsersPeer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,8 @@
 namespace velmoratest {
 
 // The cloud API, the mail endpoint, the error-report store, the storage's
-// uploads and the multi-part file store on one loopback HTTPS server. Each route answers from a script of responses (the
+// uploads, the multi-part file store and the users API on one loopback
+// HTTPS server. Each route answers from a script of responses (the
 // last repeats): a status with a plain, gzip or zlib body, a slow answer,
 // no answer, or a connection dropped in the middle of the body. Every
 // request is kept byte for byte. Install points the whole process's cloud
@@ -78,9 +80,14 @@ public:
     // The multi-part file store on "/multipart/..." (5 MiB parts).
     MultiPartStore& MultiPart() { return m_multiPart; }
 
+    // The users API over in-memory accounts ("/api/users...", the regional
+    // check); scripted routes still answer first.
+    UsersPeer& Users() { return m_users; }
+
 private:
     StoragePeer m_storage; // before the server, which answers through them
     MultiPartStore m_multiPart{"/multipart"};
+    UsersPeer m_users;
     LoopbackWebServer m_server;
     CloudEndpoints m_previous;
     bool m_installed = false;

@@ -8,20 +8,6 @@
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <cmath>
-
-PlanData::PlanData(int planLevel)
-    : kind(PlanKindFromLevel(planLevel))
-    , level(planLevel)
-{
-}
-
-int PlanKindFromLevel(int level)
-{
-    if (level < 10)
-        return 0;
-    return std::min(level / 10, 5);
-}
 
 PaymentService::PaymentService() = default;
 
@@ -32,69 +18,9 @@ void PaymentService::SetUserInfo(SharedUserInfo user)
     m_user = std::move(user);
 }
 
-namespace {
-
-// A text that is a decimal number, else 0; a JSON number is no text.
-float AmountOf(const QJsonValue& value)
-{
-    bool ok = false;
-    const float amount = value.toString().toFloat(&ok);
-    return ok && std::isfinite(amount) ? amount : 0.0f;
-}
-
-bool IsOne(const QJsonObject& meta, const char* name)
-{
-    return meta.value(QLatin1String(name)).toObject().value(QStringLiteral("value")).toInt() == 1;
-}
-
-} // namespace
-
 SharedPlanData PaymentService::ParsePlan(const QJsonObject& object)
 {
-    if (object.value(QStringLiteral("hidden")).toBool())
-        return nullptr;
-    const QString id = object.value(QStringLiteral("id")).toString();
-    const QJsonObject attributes = object.value(QStringLiteral("attributes")).toObject();
-    if (id.isEmpty() || attributes.value(QStringLiteral("alias")).toString().isEmpty())
-        return nullptr;
-
-    auto plan = std::make_shared<PlanData>(attributes.value(QStringLiteral("level")).toInt());
-    plan->title = attributes.value(QStringLiteral("title")).toString();
-    plan->monthId = attributes.value(QStringLiteral("month")).toString();
-    plan->yearId = attributes.value(QStringLiteral("year")).toString();
-    const QString planId = attributes.value(QStringLiteral("plan")).toObject().value(QStringLiteral("id")).toString();
-    if (plan->monthId.isEmpty())
-        plan->monthId = planId;
-    if (plan->yearId.isEmpty())
-        plan->yearId = planId;
-
-    const QJsonObject meta = attributes.value(QStringLiteral("meta")).toObject();
-    plan->embeddings = meta.value(QStringLiteral("embeddings")).toObject().value(QStringLiteral("value")).toInt();
-    plan->views = meta.value(QStringLiteral("views")).toObject().value(QStringLiteral("value")).toInt();
-    plan->unlistedModels = IsOne(meta, "unlistedModels");
-    plan->noWatermark = IsOne(meta, "noWatermark");
-    plan->hdzoom = IsOne(meta, "hdzoom");
-
-    const bool free = id.toLower() == QLatin1String("free");
-    for (const QJsonValue& entry : attributes.value(QStringLiteral("subs")).toArray()) {
-        const QJsonObject sub = entry.toObject();
-        const QString name = sub.value(QStringLiteral("name")).toString();
-        plan->price = static_cast<float>(sub.value(QStringLiteral("price")).toDouble());
-        const float amount = AmountOf(sub.value(QStringLiteral("definition"))
-                                          .toObject()
-                                          .value(QStringLiteral("amount"))
-                                          .toObject()
-                                          .value(QStringLiteral("value")));
-        if (free) {
-            plan->monthId = plan->yearId = QStringLiteral("free");
-            plan->monthAmount = plan->yearAmount = 0.0f;
-        } else if (name == QLatin1String("month")) {
-            plan->monthAmount = amount;
-        } else if (name == QLatin1String("year")) {
-            plan->yearAmount = amount;
-        }
-    }
-    return plan;
+    return ::ParsePlan(object);
 }
 
 std::vector<SharedPlanData> PaymentService::RequestPlans(bool clear)

@@ -2,8 +2,8 @@
 
 #include "Module/Cloud/Common/NetworkServiceBase.h"
 #include "Module/Cloud/Common/OrbError.h"
+#include "Sources/Utils/RegService/PlanData.h"
 #include "Sources/Utils/RegService/UserInfo.h"
-#include "screens/account/payment/PlanData.h"
 
 #include <QJsonObject>
 
@@ -33,7 +33,7 @@ public:
     // monthly amount first; none for a body that is not a plans document.
     static std::vector<SharedPlanData> ParsePlans(const QByteArray& body);
     // One plan resource object: empty for a hidden plan or one without id
-    // or alias.
+    // or alias (the records' ParsePlan).
     static SharedPlanData ParsePlan(const QJsonObject& plan);
 
 private:

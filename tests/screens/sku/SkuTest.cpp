@@ -4,8 +4,10 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/CloudPeer.h"
 
 #include <QLineEdit>
+#include <QNetworkProxy>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -145,38 +147,51 @@ TEST(SkuConflict, OverrideQuestionEscapesWhatComesFromTheCloud)
     const QString text = BuildOverrideQuestion(QStringLiteral("m<i>1"), QStringLiteral("S&1"), user);
     EXPECT_FALSE(text.contains(QStringLiteral("<b>")));
     EXPECT_FALSE(text.contains(QStringLiteral("<i>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("&lt;b&gt;maker&lt;/b&gt;/m&lt;i&gt;1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%3Cb%3Emaker%3C%2Fb%3E/m%3Ci%3E1"))) << text.toStdString();
 
     auto yes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::Second});
     EXPECT_TRUE(AskOverrideModel(QStringLiteral("m1"), QStringLiteral("S"), user));
     EXPECT_FALSE(AskOverrideModel(QStringLiteral("m1"), QStringLiteral("S"), user));
 }
 
-TEST(ClientToken, SignedInUserOrAFetchedRecord)
+TEST(ClientToken, SignedInUserOrTheAccountOfTheToken)
 {
-    const auto signedIn = User(QStringLiteral("maker"));
-    RegService::Instance().SetCurrentUser(signedIn);
-    int requests = 0;
-    RegService::Instance().SetUserFetcher([&requests](UserInfo& user) {
-        ++requests;
-        if (user.jwt != QLatin1String("token-b") || user.tokenType != QLatin1String("Bearer"))
-            return false;
-        user.id = QStringLiteral("7");
-        user.alias = QStringLiteral("other");
-        return true;
-    });
-    EXPECT_EQ(UserForClientToken(QStringLiteral("token-a")), signedIn);
-    EXPECT_EQ(requests, 0);
-    const auto fetched = UserForClientToken(QStringLiteral("token-b"));
-    EXPECT_EQ(fetched->alias, QStringLiteral("other"));
-    const auto failed = UserForClientToken(QStringLiteral("TOKEN-A"));
-    ASSERT_TRUE(failed);
-    EXPECT_TRUE(failed->id.isEmpty());
-    EXPECT_EQ(requests, 2);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    velmoratest::CloudPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    velmoratest::UsersPeer::Account other;
+    other.username = QStringLiteral("other@x.org");
+    other.alias = QStringLiteral("other");
+    peer.Users().AddAccount(other);
+    const QString token = peer.Users().IssueToken(other.username);
 
-    RegService::Instance().SetUserFetcher({});
+    const auto signedIn = User(QStringLiteral("maker"));
+    signedIn->jwt = QStringLiteral("token-a");
+    RegService::Instance().SetCurrentUser(signedIn);
+    EXPECT_EQ(UserForClientToken(QStringLiteral("token-a")), signedIn);
+    EXPECT_EQ(peer.Users().RequestCount(), 0) << "the signed-in user's own token asks nothing";
+
+    const auto fetched = UserForClientToken(token);
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->alias, QStringLiteral("other"));
+    EXPECT_EQ(fetched->username, other.username);
+    EXPECT_EQ(fetched->jwt, token);
+    EXPECT_EQ(fetched->tokenType, QStringLiteral("Bearer"));
+    const auto requests = peer.RequestsTo("GET", "/api/users/me");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, QByteArray("/api/users/me?includePlan"));
+    EXPECT_EQ(requests[0].headers.value("authorization"), "Bearer " + token.toUtf8());
+
+    // A refused token gives an empty record after one request.
+    peer.Users().FailNext({velmoratest::CloudPeer::ApiError(401, "authorization required", 401)});
+    const auto refused = UserForClientToken(QStringLiteral("TOKEN-A"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->jwt.isEmpty());
+    EXPECT_TRUE(refused->id.isEmpty());
+    EXPECT_EQ(peer.Users().RequestCount(), 2);
+
     RegService::Instance().SetCurrentUser(nullptr);
-    EXPECT_TRUE(UserForClientToken(QStringLiteral("token-b"))->jwt.isEmpty());
 }
 
 } // namespace
