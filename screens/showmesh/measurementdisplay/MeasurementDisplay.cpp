@@ -7,7 +7,7 @@
 #include "render/modes/RenderModes.h"
 #include "render/overlay/OverlayPainter.h"
 #include "render/system/RenderSystem.h"
-#include "screens/showmesh/measurementdisplay/MeasurementTexts.h"
+#include "screens/showmesh/measurementtexts/MeasurementTexts.h"
 #include "screens/showmesh/measurements/BodyMeasurementCalculator.h"
 #include "widgets/progress/ProgressPlate.h"
 

@@ -1,4 +1,4 @@
-#include "screens/showmesh/measurementdisplay/MeasurementTexts.h"
+#include "screens/showmesh/measurementtexts/MeasurementTexts.h"
 
 #include <QLocale>
 
