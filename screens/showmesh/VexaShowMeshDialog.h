@@ -7,10 +7,12 @@
 
 #include <memory>
 
+class IBehaviorShowMeshView;
 class QPushButton;
 
-// The mesh result screen. Its page so far names the screen; opening keeps what
-// the switch handed over until the screen is closed.
+// The mesh result screen. Its page so far names the screen and hosts the 3D
+// view of a result view part, which drives the main window's mesh tool bar;
+// opening keeps what the switch handed over until the screen is closed.
 class VexaShowMeshDialog : public IModeSession
 {
     Q_OBJECT
@@ -37,9 +39,16 @@ public:
     // How many uploads were asked, and the last name given.
     int UploadRequests() const { return m_uploadRequests; }
     QString LastUploadName() const { return m_lastUploadName; }
+    // The page's view part, which shows the result in the render widget.
+    IBehaviorShowMeshView* GetViewPart() const { return m_view.get(); }
 
 private:
+    void ShowView();
+    void HideView();
+
     QPointer<QWidget> m_page;
+    std::unique_ptr<IBehaviorShowMeshView> m_view;
+    bool m_viewShown = false;
     SharedTransmittedContainer m_data;
     int m_resultKind = 0;
     int m_uploadRequests = 0;

@@ -34,7 +34,7 @@ void VexaAccount::ShowUser()
 
 int VexaAccount::Exec()
 {
-    if (m_user && SignInGate::Instance().State() != 0 && RegService::Instance().FetchUser(m_user))
+    if (m_user && SignInGate::Instance().State() != 0 && RegService::Instance().RefreshUserQuietly(m_user))
         ShowUser();
     return exec();
 }

@@ -183,7 +183,7 @@ void BehaviorShowMeshDataProcessingImpl::ExportWithOptions(std::shared_ptr<Expor
     const ExportedMeshBuffers exported = ToExportedMeshBuffers(*buffer);
     cloud->ExportTo3D(&exported, &preview, m_owner->GetExportFormat());
     if (const SharedUserInfo user = RegService::Instance().GetCurrentUser())
-        RegService::Instance().FetchUser(user);
+        RegService::Instance().RefreshUserQuietly(user);
 }
 
 void BehaviorShowMeshDataProcessingImpl::UploadModel(const QString& givenName)

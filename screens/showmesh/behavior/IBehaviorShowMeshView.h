@@ -32,6 +32,7 @@ public:
     virtual void Reshow() = 0;
     virtual void OnHide() = 0;
     virtual void RefreshView() = 0;
+    virtual QObject* GetScreen() = 0;
     virtual QWidget* GetParentWidget() = 0;
     virtual QWidget* GetForm() = 0;
     virtual void ShowSharePanel() = 0;

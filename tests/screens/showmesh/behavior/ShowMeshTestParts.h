@@ -42,6 +42,7 @@ public:
     void Reshow() override { g_calls << "view Reshow"; }
     void OnHide() override { g_calls << "view OnHide"; }
     void RefreshView() override { g_calls << "view RefreshView"; }
+    QObject* GetScreen() override { return nullptr; }
     QWidget* GetParentWidget() override { return nullptr; }
     QWidget* GetForm() override { return nullptr; }
     void ShowSharePanel() override { g_calls << "view ShowSharePanel"; }
