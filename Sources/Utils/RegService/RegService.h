@@ -54,9 +54,6 @@ public:
     bool RefreshUser(const SharedUserInfo& user);
     // The same with a few quiet attempts and no waiting dialog.
     bool RefreshUserQuietly(const SharedUserInfo& user);
-    // The older name of RefreshUserQuietly, kept for callers outside the
-    // account code.
-    bool FetchUser(const SharedUserInfo& user) { return RefreshUserQuietly(user); }
     // (answered, isRus) of the regional check.
     std::pair<bool, bool> QueryIsRus();
 
