@@ -247,7 +247,7 @@ protected:
     {
         // View mode 13 shows the crop screen component.
         auto* crop = GetModeScreen<VexaCropView>(kCropComponent);
-        return crop ? std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(crop->GetSession()) : nullptr;
+        return crop ? std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(crop->Session()) : nullptr;
     }
 
     static int EngineFrames()
