@@ -267,7 +267,7 @@ TEST_F(ViewBehavior, MeshCreationTurnsTheModelAndChoosesTheSurfaceDisplay)
 // part while a result is open, on the main window's tool bar.
 TEST_F(ViewBehavior, TheResultPageShowsTheRenderViewWhileOpen)
 {
-    ListenersInfo listeners;
+    ModeDialogInfo listeners;
     listeners.mainWindow = &mainWindow;
     VexaShowMeshDialog screen(listeners);
     QWidget* page = screen.ViewWidget();
