@@ -1,0 +1,89 @@
+#include "video/processing/loading/MultipleVideoLoader.h"
+
+#include <thread>
+#include <utility>
+
+namespace revidovuz {
+
+MultipleVideoLoader::MultipleVideoLoader() : m_loader(std::make_unique<VideoLoader>(this)) {}
+
+MultipleVideoLoader::~MultipleVideoLoader()
+{
+    {
+        std::unique_lock<std::mutex> lock(m_waitMutex);
+        m_ended.wait(lock, [this] { return m_activeLoads == 0; });
+    }
+    m_loader.reset();
+}
+
+std::vector<VideoLoadingResult> MultipleVideoLoader::Load(const MultipleVideoLoadingParams& params,
+                                                          IMultipleVideoLoaderDelegate* delegate)
+{
+    ++m_activeLoads;
+    return RunLoad(params, delegate);
+}
+
+void MultipleVideoLoader::LoadAsync(const MultipleVideoLoadingParams& params, IMultipleVideoLoaderDelegate* delegate)
+{
+    ++m_activeLoads;
+    try {
+        std::thread([this, params, delegate] { RunLoad(params, delegate); }).detach();
+    } catch (...) {
+        EndLoad();
+        throw;
+    }
+}
+
+std::vector<VideoLoadingResult> MultipleVideoLoader::RunLoad(const MultipleVideoLoadingParams& params,
+                                                             IMultipleVideoLoaderDelegate* delegate)
+{
+    std::vector<VideoLoadingResult> results;
+    {
+        std::lock_guard<std::mutex> load(m_loadMutex);
+        const int64_t count = int64_t(params.streams.size());
+        m_total = count;
+        m_delegate = delegate;
+        m_currentIndex = 0;
+        if (count > 0 && !params.lutFolder.empty()) {
+            results.reserve(size_t(count));
+            for (; m_currentIndex < count; ++m_currentIndex) {
+                VideoLoadingParams single;
+                single.stream = params.streams[size_t(m_currentIndex.load())];
+                single.lutFolder = params.lutFolder;
+                single.tempFolder = params.tempFolder;
+                results.push_back(m_loader->Load(single));
+            }
+        }
+        // Still counted as loading here: the users judge the results from
+        // inside this call and rely on it.
+        if (delegate)
+            delegate->OnMultipleVideoLoadingComplete(results);
+    }
+    EndLoad();
+    return results;
+}
+
+void MultipleVideoLoader::EndLoad()
+{
+    // Under the mutex the destructor waits with, so it cannot miss the end.
+    std::lock_guard<std::mutex> lock(m_waitMutex);
+    --m_activeLoads;
+    m_ended.notify_all();
+}
+
+void MultipleVideoLoader::OnVideoLoadingProgress(double fraction)
+{
+    const int64_t total = m_total;
+    if (total == 0 || !m_delegate)
+        return;
+    m_delegate->OnVideoLoadingProgress(fraction);
+    m_delegate->OnMultipleVideoLoadingProgress((double(m_currentIndex) + fraction) / double(total));
+}
+
+void MultipleVideoLoader::OnVideoLoadingComplete(const VideoLoadingResult& result)
+{
+    if (m_delegate)
+        m_delegate->OnVideoLoadingComplete(result);
+}
+
+} // namespace revidovuz
