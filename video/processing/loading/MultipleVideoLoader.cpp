@@ -20,14 +20,24 @@ std::vector<VideoLoadingResult> MultipleVideoLoader::Load(const MultipleVideoLoa
                                                           IMultipleVideoLoaderDelegate* delegate)
 {
     ++m_activeLoads;
-    return RunLoad(params, delegate);
+    uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_loadMutex);
+        ticket = m_nextTicket++;
+    }
+    return RunLoad(params, delegate, ticket);
 }
 
 void MultipleVideoLoader::LoadAsync(const MultipleVideoLoadingParams& params, IMultipleVideoLoaderDelegate* delegate)
 {
     ++m_activeLoads;
     try {
-        std::thread([this, params, delegate] { RunLoad(params, delegate); }).detach();
+        // The ticket is taken only once the thread exists, so a thread that
+        // cannot start leaves no turn behind that nobody would take.
+        std::lock_guard<std::mutex> lock(m_loadMutex);
+        const uint64_t ticket = m_nextTicket;
+        std::thread([this, params, delegate, ticket] { RunLoad(params, delegate, ticket); }).detach();
+        ++m_nextTicket;
     } catch (...) {
         EndLoad();
         throw;
@@ -35,11 +45,13 @@ void MultipleVideoLoader::LoadAsync(const MultipleVideoLoadingParams& params, IM
 }
 
 std::vector<VideoLoadingResult> MultipleVideoLoader::RunLoad(const MultipleVideoLoadingParams& params,
-                                                             IMultipleVideoLoaderDelegate* delegate)
+                                                             IMultipleVideoLoaderDelegate* delegate, uint64_t ticket)
 {
     std::vector<VideoLoadingResult> results;
     {
-        std::lock_guard<std::mutex> load(m_loadMutex);
+        std::unique_lock<std::mutex> load(m_loadMutex);
+        m_turn.wait(load, [this, ticket] { return m_serving == ticket; });
+        load.unlock();
         const int64_t count = int64_t(params.streams.size());
         m_total = count;
         m_delegate = delegate;
@@ -58,6 +70,9 @@ std::vector<VideoLoadingResult> MultipleVideoLoader::RunLoad(const MultipleVideo
         // inside this call and rely on it.
         if (delegate)
             delegate->OnMultipleVideoLoadingComplete(results);
+        load.lock();
+        ++m_serving;
+        m_turn.notify_all();
     }
     EndLoad();
     return results;

@@ -31,7 +31,8 @@ public:
 };
 
 // Loads a list of videos one after the other with one VideoLoader. Loads
-// started together run one after the other, each with its own delegate.
+// started together run one after the other in the order they were started,
+// each with its own delegate.
 // Destruction waits for every load started; it must not run on a thread of
 // the loader's own.
 class MultipleVideoLoader : public IVideoLoaderDelegate
@@ -62,7 +63,7 @@ public:
 
 private:
     std::vector<VideoLoadingResult> RunLoad(const MultipleVideoLoadingParams& params,
-                                            IMultipleVideoLoaderDelegate* delegate);
+                                            IMultipleVideoLoaderDelegate* delegate, uint64_t ticket);
     void EndLoad();
 
     std::unique_ptr<VideoLoader> m_loader;
@@ -72,7 +73,12 @@ private:
     std::atomic<int32_t> m_activeLoads{0};
     std::condition_variable m_ended;
     std::mutex m_waitMutex;
+    // Loads take turns by ticket, in the order they were started: threads
+    // waiting on a plain mutex would be let in in any order.
     std::mutex m_loadMutex;
+    std::condition_variable m_turn;
+    uint64_t m_nextTicket = 0; // guarded by m_loadMutex
+    uint64_t m_serving = 0;    // guarded by m_loadMutex
     std::atomic<int64_t> m_total{0};
     std::atomic<int64_t> m_currentIndex{-1};
 };
