@@ -69,6 +69,11 @@ std::string Folder()
 
 } // namespace
 
+std::string TablesFolder()
+{
+    return Folder() + "/tables";
+}
+
 std::string Title()
 {
     return "  Turntable Take 7 ";

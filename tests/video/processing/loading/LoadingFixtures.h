@@ -21,6 +21,9 @@ namespace loadingfixtures {
 // "truncated.mp4" (the first half of h264.mp4), "text.mp4" (plain text).
 // All carry BT.709 limited-range colour tags, so they share one table.
 std::string Path(const std::string& name);
+// A look-up-tables folder shared by the test processes of the build tree,
+// so each table is generated once (the generator writes whole files only).
+std::string TablesFolder();
 // The title "titled.mp4" carries, as written.
 std::string Title();
 std::shared_ptr<vstreams::IStream> OpenFile(const std::string& path);

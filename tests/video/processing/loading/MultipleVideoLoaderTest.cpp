@@ -1,7 +1,6 @@
 #include "video/processing/loading/MultipleVideoLoader.h"
 
 #include "tests/support/Gate.h"
-#include "tests/support/TempDir.h"
 #include "tests/video/processing/loading/LoadingFixtures.h"
 #include "video/engine/IVideo.h"
 
@@ -90,15 +89,8 @@ private:
 class MultipleVideoLoaderTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_tables = new velmoratest::TempDir; }
-    static void TearDownTestSuite()
-    {
-        delete s_tables;
-        s_tables = nullptr;
-    }
-
     static revidovuz::MultipleVideoLoadingParams ParamsFor(const std::vector<std::string>& names,
-                                                           std::string tables = s_tables->Path())
+                                                           std::string tables = loadingfixtures::TablesFolder())
     {
         revidovuz::MultipleVideoLoadingParams params;
         for (const std::string& name : names)
@@ -107,10 +99,7 @@ protected:
         return params;
     }
 
-    static velmoratest::TempDir* s_tables;
 };
-
-velmoratest::TempDir* MultipleVideoLoaderTest::s_tables = nullptr;
 
 TEST_F(MultipleVideoLoaderTest, ThreeStreamsLoadInOrderWithProgressInThreeStretches)
 {

@@ -53,22 +53,14 @@ public:
     std::vector<std::string> events;
 };
 
-// One folder of tables for the suite, so each table is generated once.
 class VideoLoaderTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_tables = new velmoratest::TempDir; }
-    static void TearDownTestSuite()
-    {
-        delete s_tables;
-        s_tables = nullptr;
-    }
-
     static revidovuz::VideoLoadingParams ParamsFor(const std::string& path, const std::string& tables = Tables())
     {
         return {OpenFile(path), tables, nullptr};
     }
-    static std::string Tables() { return s_tables->Path(); }
+    static std::string Tables() { return loadingfixtures::TablesFolder(); }
 
     // The bytes of the table file the generator keeps for the video.
     static std::vector<uint8_t> TableFileOf(const vvideo::IVideoInfo& info, const std::string& folder)
@@ -83,10 +75,7 @@ protected:
         return vexaprocess::ReadLUTFile(vexaprocess::LUTFileName(params, false));
     }
 
-    static velmoratest::TempDir* s_tables;
 };
-
-velmoratest::TempDir* VideoLoaderTest::s_tables = nullptr;
 
 TEST_F(VideoLoaderTest, ClipsLoadWithTheConverterOfTheirTableOrFailWithStatusTwo)
 {
