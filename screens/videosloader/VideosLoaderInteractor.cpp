@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -48,7 +49,15 @@ void VideosLoaderInteractor::LoadVideos(std::shared_ptr<const vstreams::ITempFol
             params.streams.push_back(OpenForReading(path));
         }
     }
-    m_loader->LoadAsync(params, this);
+    try {
+        m_loader->LoadAsync(params, this);
+    } catch (const std::system_error& error) {
+        // No worker could be started: nothing was loaded.
+        LogHub::Log(QStringLiteral("VideosLoaderInteractor | can't start loading: ") + QString::fromUtf8(error.what()),
+                    false);
+        if (m_delegate)
+            m_delegate->OnVideosLoadingComplete(revidovuz::LoadingNotOpened);
+    }
 }
 
 std::vector<std::shared_ptr<vstreams::IStream>> VideosLoaderInteractor::GetStreams() const
