@@ -162,4 +162,38 @@ TEST_F(VideoLoaderTest, DestructionWaitsForAnAsynchronousLoad)
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"complete", "destroyed"}));
 }
 
+TEST(VideoOpener, AnAsynchronousOpenReportsToTheDelegateAndIsWaitedFor)
+{
+    struct Delegate : revidovuz::IVideoOpenerDelegate
+    {
+        void OnOpeningProgress(double fraction) override { Note("progress " + std::to_string(fraction)); }
+        void OnOpeningStatus(int status) override { Note("status " + std::to_string(status)); }
+        void Note(const std::string& event)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            events.push_back(event);
+        }
+        std::mutex mutex;
+        std::vector<std::string> events;
+    } delegate;
+    velmoratest::Gate mayOpen;
+    std::atomic<bool> opening{false};
+    auto* opener = new revidovuz::VideoOpener(&delegate, [&] {
+        return std::make_shared<ScriptedOpening>(revidovuz::LoadingHevcError, ValidInfo(), [&] {
+            opening = true;
+            mayOpen.Pass();
+        });
+    });
+    opener->OpenAsync(nullptr, nullptr);
+    while (!opening)
+        std::this_thread::yield();
+    std::thread destroyer([&] {
+        delete opener;
+        delegate.Note("destroyed");
+    });
+    mayOpen.Open();
+    destroyer.join();
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"progress 0.500000", "status 1", "destroyed"}));
+}
+
 } // namespace
