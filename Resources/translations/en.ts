@@ -1713,6 +1713,10 @@
         <translation>The video could not be opened.</translation>
     </message>
     <message>
+        <source>#HEVCWindowsError</source>
+        <translation>This video is HEVC (H.265), which this system cannot decode. Install a decoder for HEVC videos (see %1) or convert the video to H.264.</translation>
+    </message>
+    <message>
         <source>#ChooseMeshFile</source>
         <translation>Choose a mesh file</translation>
     </message>

@@ -2410,6 +2410,10 @@ setup and software.</source>
         <translation>Не удалось открыть видео.</translation>
     </message>
     <message>
+        <source>#HEVCWindowsError</source>
+        <translation>Это видео в формате HEVC (H.265), который система не может декодировать. Установите декодер HEVC (см. %1) или перекодируйте видео в H.264.</translation>
+    </message>
+    <message>
         <source>#ChooseMeshFile</source>
         <translation>Выберите файл модели</translation>
     </message>

@@ -1,13 +1,20 @@
 #include "screens/videosloader/VideosLoaderPresenter.h"
 
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
 #include "screens/batch/filessort/FilesSortView.h"
 #include "viewmodes/routers/ModeRouters.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/progress/ProgressPlate.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QMetaObject>
 
 namespace {
 
@@ -74,6 +81,7 @@ private:
 VideosLoaderPresenter::VideosLoaderPresenter(std::shared_ptr<TemporaryStorage> storage, QWidget* parent)
     : m_storage(std::move(storage))
     , m_view(new FilesSortView(parent))
+    , m_interactor(std::make_unique<VideosLoaderInteractor>(this))
     , m_router(std::make_unique<VideosLoaderRouter>())
     , m_viewDelegate(std::make_shared<ViewDelegate>(this))
 {
@@ -84,6 +92,10 @@ VideosLoaderPresenter::VideosLoaderPresenter(std::shared_ptr<TemporaryStorage> s
 VideosLoaderPresenter::~VideosLoaderPresenter()
 {
     m_files.clear();
+    // Waits for a load under way; what it posts to this object is dropped
+    // with it.
+    m_interactor.reset();
+    HideProgressPlate();
     delete m_view.data();
 }
 
@@ -143,15 +155,65 @@ void VideosLoaderPresenter::StartLoading()
         ShowMessage(QStringLiteral("#FileListEmpty"));
         return;
     }
-    for (const QString& path : m_files) {
-        const QFileInfo file(path);
-        if (!file.isFile() || !file.isReadable()) {
-            LogHub::Log(QStringLiteral("VideosLoaderPresenter | can't open ") + path, false);
-            ShowMessage(QStringLiteral("#CantOpenVideo"));
-            return;
-        }
-    }
+    if (m_loading)
+        return;
+    m_loading = true;
     if (m_view)
-        m_view->hide();
-    m_router->SwitchToNextMode(std::make_shared<TransmittedVideoFilesContainer>(m_files));
+        m_view->setEnabled(false);
+    ShowProgressPlate(VexaPhrases::Opening(), VexaPhrases::Completed().toLower());
+    const std::shared_ptr<vstreams::ITempFolder> root = m_storage ? m_storage->Get() : nullptr;
+    std::shared_ptr<const vstreams::ITempFolder> folder = root ? root->CreateSubFolder() : nullptr;
+    std::vector<std::string> paths;
+    for (const QString& path : m_files)
+        paths.push_back(path.toStdString());
+    m_loadingFiles = m_files;
+    m_interactor->LoadVideos(std::move(folder), paths, DataPaths::LookUpTables().toStdString());
+}
+
+void VideosLoaderPresenter::OnVideosLoadingProgress(double fraction)
+{
+    SetProgressPlateValue(int(fraction * 100));
+}
+
+void VideosLoaderPresenter::OnVideosLoadingComplete(int summary)
+{
+    // Called on the loader's thread, which is still loading: the results
+    // are taken over on the GUI thread once the load has ended.
+    QMetaObject::invokeMethod(this, [this, summary] { FinishLoading(summary); }, Qt::QueuedConnection);
+}
+
+void VideosLoaderPresenter::FinishLoading(int summary)
+{
+    m_loading = false;
+    HideProgressPlate();
+    if (summary == revidovuz::LoadingOpened) {
+        if (m_view) {
+            m_view->hide();
+            m_view->setEnabled(true);
+        }
+        ContinueToNextMode();
+        return;
+    }
+    if (summary == revidovuz::LoadingHevcError) {
+        ShowMessage(TranslatorMessage::Tr(QStringLiteral("#HEVCWindowsError"))
+                        .arg(LinksTable::Instance()->MediaFoundationCodecs()));
+    } else {
+        LogHub::Log(QStringLiteral("VideosLoaderPresenter | can't open ") + m_loadingFiles.join(QStringLiteral(", ")),
+                    false);
+        ShowMessage(QStringLiteral("#CantOpenVideo"));
+    }
+    m_interactor->Clear();
+    if (m_view)
+        m_view->setEnabled(true);
+}
+
+void VideosLoaderPresenter::ContinueToNextMode()
+{
+    auto container = std::make_shared<TransmittedVideoFilesContainer>(m_loadingFiles);
+    const std::shared_ptr<vstreams::ITempFolder> root = m_storage ? m_storage->Get() : nullptr;
+    container->tempFolder = root ? root->CreateSubFolder() : nullptr;
+    container->results = m_interactor->GetResults();
+    container->streams = m_interactor->GetStreams();
+    m_router->SwitchToNextMode(container);
+    m_interactor->Clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/batch/filessort/FilesSortView.h"
+#include "screens/videosloader/VideosLoaderInteractor.h"
 #include "viewmodes/core/ITransmittedContainer.h"
 
 #include <QObject>
@@ -7,24 +9,29 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
-#include "screens/batch/filessort/FilesSortView.h"
 class TemporaryStorage;
 class VideosLoaderRouter;
 class QWidget;
 
-// The video files handed to the video-based 3D View screen (view mode 10),
-// in the order the operator left them.
+// The loaded videos handed to the video-based 3D View screen (view mode
+// 10), in the order the operator left them.
 struct TransmittedVideoFilesContainer : ITransmittedContainer
 {
     explicit TransmittedVideoFilesContainer(QStringList paths) : files(std::move(paths)) {}
     QStringList files;
+    // A folder of its own for the next screen's working files.
+    std::shared_ptr<const vstreams::ITempFolder> tempFolder;
+    std::vector<revidovuz::VideoLoadingResult> results;
+    std::vector<std::shared_ptr<vstreams::IStream>> streams;
 };
 
 // Imports video files for a video-based 3D View: the operator picks them,
-// checks their order in the sorting list and continues; the files that can
-// all be read go on to view mode 10. GUI thread only.
-class VideosLoaderPresenter : public QObject
+// checks their order in the sorting list and continues; the videos are
+// loaded in the background, and when all of them loaded they go on to view
+// mode 10. Called on the GUI thread; the loading reports from its worker.
+class VideosLoaderPresenter : public QObject, public IVideosLoaderInteractorDelegate
 {
     Q_OBJECT
 public:
@@ -38,15 +45,25 @@ public:
     // instead and answers false.
     bool ShowFilesView();
     void SetFiles(const QStringList& files);
-    // With an empty list "#FileListEmpty"; with a file that cannot be read
-    // "#CantOpenVideo" (the list stays for another try); otherwise the list
-    // goes on to view mode 10 and the sorting list hides.
+    // With an empty list "#FileListEmpty"; otherwise loads the videos with
+    // the sorting list disabled and the progress plate shown. When every
+    // video loaded they go on to view mode 10 and the sorting list hides;
+    // otherwise "#CantOpenVideo" or "#HEVCWindowsError" is shown and the
+    // list stays for another try.
     void StartLoading();
+    // From StartLoading until its outcome has been handled.
+    bool IsLoading() const { return m_loading; }
+
+    void OnVideosLoadingProgress(double fraction) override;
+    void OnVideosLoadingComplete(int summary) override;
 
     QStringList Files() const { return m_files; }
     FilesSortView* View() const { return m_view; }
 
 private:
+    void FinishLoading(int summary);
+    void ContinueToNextMode();
+
     std::shared_ptr<TemporaryStorage> m_storage;
     QPointer<FilesSortView> m_view;
     class ViewDelegate;
@@ -54,7 +71,11 @@ private:
     // Appends the chosen videos whose names are not listed yet.
     void AddFiles();
 
+    std::unique_ptr<VideosLoaderInteractor> m_interactor;
     std::unique_ptr<VideosLoaderRouter> m_router;
     std::shared_ptr<ViewDelegate> m_viewDelegate;
     QStringList m_files;
+    // The files of the load under way, handed on with its results.
+    QStringList m_loadingFiles;
+    bool m_loading = false;
 };

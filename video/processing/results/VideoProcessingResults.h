@@ -12,13 +12,25 @@
 
 namespace revidovuz {
 
+// How the opening of a video ended; 1 is shown to the operator as
+// "#HEVCWindowsError", the others as a plain failure to open.
+enum LoadingStatus : int32_t
+{
+    LoadingOpened = 0,
+    LoadingHevcError = 1,
+    LoadingNotOpened = 2,
+};
+
 // One video as loading left it: the converter is empty when its colour
-// table is missing; error 0 means loaded with a valid description.
+// table is missing; error is the LoadingStatus the engine reported last.
 struct VideoLoadingResult
 {
     vvideo::SharedVideo video;
     vvideo::SharedVideoFrameConverter converter;
-    int32_t error = 0;
+    int32_t error = LoadingOpened;
+
+    // What the users accept: a video, its converter and no error.
+    bool Succeeded() const { return video && converter && error == LoadingOpened; }
 };
 
 // What processing chose of one video: the frame range it keeps and the

@@ -29,6 +29,7 @@
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ShellCommand.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeManager.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
@@ -87,6 +88,15 @@ void WriteFile(const QString& path, const QByteArray& content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// A short H.264 clip that the loader opens.
+void WriteClip(const QString& path)
+{
+    velmora_test::RunCommand("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi "
+                             "-i testsrc2=size=64x48:rate=25 -t 0.4 -c:v libx264 -x264-params log-level=error "
+                             "-pix_fmt yuv420p '"
+                             + path.toStdString() + "'");
 }
 
 // The whole main window with every mode and its screens, as the program
@@ -487,20 +497,26 @@ TEST_F(CommonActionsTest, ARecordedVideoReachesTheLoaderAndTheVideoScreen)
     auto* videoScreen = GetModeScreen<VexaVideoPlayerDialog>(16);
     ASSERT_TRUE(recorder && videoScreen);
     const QString video = Path("take 1.mp4");
-    WriteFile(video, "not decoded here");
+    WriteClip(video);
     emit recorder->SignalReceiveFileName(video);
     EXPECT_TRUE(g_lines.contains(video)) << "the recording screen was told";
     EXPECT_EQ(m_actions->VideoLoader()->Files(), QStringList(video));
-    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
     auto files = std::dynamic_pointer_cast<TransmittedVideoFilesContainer>(videoScreen->GetOpenedData());
     ASSERT_TRUE(files);
     EXPECT_EQ(files->files, QStringList(video));
+    ASSERT_EQ(files->results.size(), 1u);
+    EXPECT_TRUE(files->results[0].Succeeded()) << "the video comes opened, with its converter";
+    ASSERT_EQ(files->streams.size(), 1u);
+    EXPECT_TRUE(files->streams[0]);
+    EXPECT_TRUE(files->tempFolder);
 
     // A video that cannot be read stays with the loader.
     auto boxes = ScriptedBoxes::Install();
     emit recorder->SignalReceiveFileName(Path("gone.mp4"));
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->Texts().empty(); }, 120000));
     EXPECT_EQ(boxes->Texts(), std::vector<QString>{QStringLiteral("#CantOpenVideo")});
+    EXPECT_FALSE(m_actions->VideoLoader()->IsLoading());
     EXPECT_EQ(GetCurrentViewModeId(), 10);
 }
 
@@ -518,20 +534,36 @@ TEST_F(CommonActionsTest, LoadingA3DViewListsTheVideosAndContinuesToTheVideoScre
         EXPECT_FALSE(loader->View()->isVisible());
         EXPECT_TRUE(boxes->Texts().empty());
     }
-    WriteFile(Path("turn 12.mp4"), "a");
-    WriteFile(Path("turn 3.mp4"), "b");
+    WriteClip(Path("turn 12.mp4"));
+    WriteFile(Path("turn 3.mp4"), "not a video");
     DialogScript files("QFileDialog", {ChooseFiles({Path("turn 12.mp4"), Path("turn 3.mp4")})});
     Click(m_ui->btnLoad3DView);
     ASSERT_TRUE(loader->View()->isVisible());
     const QStringList ordered{Path("turn 3.mp4"), Path("turn 12.mp4")};
     EXPECT_EQ(loader->View()->GetFiles(), FileList(ordered.begin(), ordered.end()));
 
+    {
+        // One file is no video: the list stays, enabled, for another try.
+        auto boxes = ScriptedBoxes::Install();
+        loader->View()->Form().btnImport->click();
+        EXPECT_FALSE(loader->View()->isEnabled()) << "disabled while loading";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->Texts().empty(); }, 120000));
+        EXPECT_EQ(boxes->Texts(), std::vector<QString>{QStringLiteral("#CantOpenVideo")});
+        EXPECT_TRUE(loader->View()->isVisible());
+        EXPECT_TRUE(loader->View()->isEnabled());
+        EXPECT_EQ(loader->View()->GetFiles(), FileList(ordered.begin(), ordered.end()));
+        EXPECT_NE(GetCurrentViewModeId(), 10);
+    }
+
+    WriteClip(Path("turn 3.mp4"));
     loader->View()->Form().btnImport->click();
-    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
     EXPECT_FALSE(loader->View()->isVisible());
     auto handed = std::dynamic_pointer_cast<TransmittedVideoFilesContainer>(videoScreen->GetOpenedData());
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->files, ordered);
+    ASSERT_EQ(handed->results.size(), 2u);
+    EXPECT_TRUE(handed->results[0].Succeeded() && handed->results[1].Succeeded());
 }
 
 TEST_F(CommonActionsTest, SessionScreensSaveThroughTheSessionActions)
