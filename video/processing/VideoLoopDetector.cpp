@@ -75,10 +75,13 @@ namespace {
 class FileFrames : public vloop::FrameSource
 {
 public:
-    // False when the file does not open or reports no frame width.
+    // False when the file does not open or reports no frame width. Only the
+    // FFmpeg back end is asked: others read the text as a GStreamer pipeline
+    // or an image-name pattern, so a file name could make them build and run
+    // whatever it describes.
     bool Open(const std::string& path)
     {
-        if (!m_capture.open(path, cv::CAP_ANY))
+        if (!m_capture.open(path, cv::CAP_FFMPEG))
             return false;
         m_frameCount = static_cast<int>(m_capture.get(cv::CAP_PROP_FRAME_COUNT));
         m_width = static_cast<int>(m_capture.get(cv::CAP_PROP_FRAME_WIDTH));

@@ -5,6 +5,7 @@
 #include "tests/support/SharedFixture.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/ocl.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
@@ -21,6 +22,19 @@
 namespace turntable_fixture {
 
 namespace {
+
+// OpenCV looks for an OpenCL device when a thread first computes into a
+// UMat, and PoCL's LLVM then installs a signal stack of its own on that
+// thread, which the address sanitizer fails to unmap when a finder's worker
+// thread ends. Looking once on the main thread, before any test, keeps that
+// set-up off the workers.
+class OpenClProbe : public ::testing::Environment
+{
+public:
+    void SetUp() override { cv::ocl::useOpenCL(); }
+};
+
+const ::testing::Environment* const g_openClProbe = ::testing::AddGlobalTestEnvironment(new OpenClProbe);
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr int Radius = 120;
@@ -148,7 +162,7 @@ std::string ClipPath(const std::string& name)
 std::vector<cv::Mat> DecodeFrames(const std::string& path)
 {
     std::vector<cv::Mat> frames;
-    cv::VideoCapture capture(path, cv::CAP_ANY);
+    cv::VideoCapture capture(path, cv::CAP_FFMPEG);
     cv::Mat frame;
     while (capture.read(frame) && !frame.empty())
         frames.push_back(frame.clone());

@@ -196,7 +196,9 @@ TEST_F(VideoLoopDetectorTest, FailuresLeaveMinusOnesAndTheListAsItWas)
 
     const std::string missing = "turntable_clips/missing.mp4";
     const std::string notAVideo = std::string(VELMORA_TEST_DATA_DIR) + "/../../README.md";
-    for (const std::string& path : {missing, notAVideo}) {
+    // Read as a GStreamer pipeline this would be a video.
+    const std::string pipeline = "videotestsrc num-buffers=30 ! videoconvert ! appsink";
+    for (const std::string& path : {missing, notAVideo, pipeline}) {
         EXPECT_FALSE(detector.Detect(path, 4, -1, -1, true)) << path;
         EXPECT_EQ(detector.start, -1);
         EXPECT_EQ(detector.end, -1);
