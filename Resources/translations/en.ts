@@ -20,6 +20,10 @@
         <source>#OrbSessionSavingProgress</source>
         <translation>Saving the session</translation>
     </message>
+    <message>
+        <source>#VideoLoopDetection</source>
+        <translation>Finding one turn in the video</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorButton</name>

@@ -20,6 +20,10 @@
         <source>#OrbSessionSavingProgress</source>
         <translation>Сохранение сеанса</translation>
     </message>
+    <message>
+        <source>#VideoLoopDetection</source>
+        <translation>Поиск одного оборота в видео</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorButton</name>

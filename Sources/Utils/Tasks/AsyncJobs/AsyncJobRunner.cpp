@@ -4,7 +4,7 @@
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimage/IImageAction.h"
 #include "imageprocessing/vimagecodecs/CvCodecs.h"
-#include "video/processing/DetectReverseRotation.h"
+#include "video/processing/DetectSequenceDirection.h"
 
 #include <vector>
 
@@ -97,7 +97,7 @@ void AsyncJobRunner::Job(AsyncJobRunner* runner, QStringList paths, std::shared_
         ++done;
         runner->NotifyProgress(static_cast<float>(done) / static_cast<float>(paths.size()));
     }
-    runner->m_result = DetectReverseRotation(matrices);
+    runner->m_result = DetectSequenceDirection(matrices);
     runner->NotifyFinished(false);
 }
 

@@ -1,4 +1,4 @@
-#include "video/processing/DetectReverseRotation.h"
+#include "video/processing/DetectSequenceDirection.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -36,7 +36,7 @@ bool ToWorkingGrey(const cv::Mat& photo, const cv::Size& size, cv::Mat& grey)
 
 } // namespace
 
-bool DetectReverseRotation(const std::vector<cv::Mat>& photos)
+bool DetectSequenceDirection(const std::vector<cv::Mat>& photos)
 {
     if (photos.size() < 2 || photos.front().empty())
         return false;

@@ -10,4 +10,4 @@
 // grey) 8-bit matrices in shooting order; they are scaled to a width of 640
 // and turned grey first and are not changed. False for fewer than two
 // photos. Progress goes to the log hub with the label "Processing".
-bool DetectReverseRotation(const std::vector<cv::Mat>& photos);
+bool DetectSequenceDirection(const std::vector<cv::Mat>& photos);

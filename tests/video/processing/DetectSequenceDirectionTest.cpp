@@ -1,4 +1,4 @@
-#include "video/processing/DetectReverseRotation.h"
+#include "video/processing/DetectSequenceDirection.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -42,7 +42,7 @@ std::vector<cv::Mat> Series(int count, int step, cv::Size size = {320, 240})
     return photos;
 }
 
-class DetectReverseRotationTest : public ::testing::Test
+class DetectSequenceDirectionTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { LogHub::AddProgressListener(&RecordProgress); }
@@ -53,27 +53,27 @@ protected:
     }
 };
 
-TEST_F(DetectReverseRotationTest, FewerThanTwoPhotosAreNotReversed)
+TEST_F(DetectSequenceDirectionTest, FewerThanTwoPhotosAreNotReversed)
 {
-    EXPECT_FALSE(DetectReverseRotation({}));
-    EXPECT_FALSE(DetectReverseRotation(Series(1, 3)));
+    EXPECT_FALSE(DetectSequenceDirection({}));
+    EXPECT_FALSE(DetectSequenceDirection(Series(1, 3)));
 }
 
-TEST_F(DetectReverseRotationTest, DirectionOfTheContentMotion)
+TEST_F(DetectSequenceDirectionTest, DirectionOfTheContentMotion)
 {
-    EXPECT_TRUE(DetectReverseRotation(Series(2, 3)));
-    EXPECT_FALSE(DetectReverseRotation(Series(2, -3)));
-    EXPECT_FALSE(DetectReverseRotation(Series(2, 0))) << "no motion is not reversed";
+    EXPECT_TRUE(DetectSequenceDirection(Series(2, 3)));
+    EXPECT_FALSE(DetectSequenceDirection(Series(2, -3)));
+    EXPECT_FALSE(DetectSequenceDirection(Series(2, 0))) << "no motion is not reversed";
 }
 
-TEST_F(DetectReverseRotationTest, ThreePhotosCompareOnlyTheFirstPair)
+TEST_F(DetectSequenceDirectionTest, ThreePhotosCompareOnlyTheFirstPair)
 {
     // Photos 0 and 1 move left, photo 2 jumps far right: only the first pair
     // counts, so the series is reversed, with one progress report of 2/3.
     std::vector<cv::Mat> photos = Series(2, 3);
     photos.push_back(Series(1, 0)[0]);
     const std::vector<cv::Mat> before = {photos[0].clone(), photos[1].clone(), photos[2].clone()};
-    EXPECT_TRUE(DetectReverseRotation(photos));
+    EXPECT_TRUE(DetectSequenceDirection(photos));
     {
         std::lock_guard<std::mutex> lock(g_progressMutex);
         ASSERT_EQ(g_progress.size(), 1u);
@@ -84,13 +84,13 @@ TEST_F(DetectReverseRotationTest, ThreePhotosCompareOnlyTheFirstPair)
         EXPECT_EQ(cv::norm(photos[i], before[i], cv::NORM_INF), 0.0) << "photo " << i << " changed";
 }
 
-TEST_F(DetectReverseRotationTest, LaterPhotosAreScaledToTheFirstOnesSize)
+TEST_F(DetectSequenceDirectionTest, LaterPhotosAreScaledToTheFirstOnesSize)
 {
     std::vector<cv::Mat> photos = Series(2, 3);
     cv::Mat larger;
     cv::resize(photos[1], larger, cv::Size(), 2.0, 2.0, cv::INTER_LINEAR);
     photos[1] = larger;
-    EXPECT_TRUE(DetectReverseRotation(photos));
+    EXPECT_TRUE(DetectSequenceDirection(photos));
 }
 
 } // namespace
