@@ -42,7 +42,19 @@ void VexaChooseScanMode::Close()
 void VexaChooseScanMode::OnChangeEvent(QEvent* event)
 {
     if (event && event->type() == QEvent::LanguageChange)
-        m_ui.retranslateUi(this);
+        Retranslate();
+}
+
+void VexaChooseScanMode::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    IModeDialog::changeEvent(event);
+}
+
+void VexaChooseScanMode::Retranslate()
+{
+    m_ui.retranslateUi(this);
 }
 
 QString VexaChooseScanMode::ScanTypeName(int type)

@@ -23,6 +23,8 @@ public:
     void Open(SharedTransmittedContainer data) override;
     // Hides the page; the next opening starts with every button offered.
     void Close() override;
+    // A language change translates the texts again, whether or not the
+    // screen is open (the hidden dialog still gets the event).
     void OnChangeEvent(QEvent* event) override;
 
     // 0 none, 1 head, 2 full body, 3 object.
@@ -41,7 +43,11 @@ public slots:
     void OnClickFullBody();
     void OnClickObject();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void Retranslate();
     void Choose(int type);
 
     ChooseScanModeForm m_ui;

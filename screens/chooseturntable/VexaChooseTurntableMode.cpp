@@ -68,7 +68,19 @@ void VexaChooseTurntableMode::Close()
 void VexaChooseTurntableMode::OnChangeEvent(QEvent* event)
 {
     if (event && event->type() == QEvent::LanguageChange)
-        m_ui.retranslateUi(this);
+        Retranslate();
+}
+
+void VexaChooseTurntableMode::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    IModeDialog::changeEvent(event);
+}
+
+void VexaChooseTurntableMode::Retranslate()
+{
+    m_ui.retranslateUi(this);
 }
 
 void VexaChooseTurntableMode::OnClickShoes()

@@ -24,6 +24,8 @@ public:
     // Forgets the last choice and shows the page.
     void Open(SharedTransmittedContainer data) override;
     void Close() override;
+    // A language change translates the texts again, whether or not the
+    // screen is open (the hidden dialog still gets the event).
     void OnChangeEvent(QEvent* event) override;
 
     // "Unknown" until a choice, else "Shoes", "Highres", "Toy" or "Other".
@@ -42,7 +44,11 @@ public slots:
     // shortcuts live in the main window, where other screens take keys too.
     void OnClickShortCut();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void Retranslate();
     void Choose(const QString& type);
 
     ChooseTurntableModeForm m_ui;

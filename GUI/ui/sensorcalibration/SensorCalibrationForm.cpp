@@ -160,7 +160,6 @@ void SensorCalibrationForm::retranslateUi(QDialog* dialog)
 {
     const char* context = "VexaSensorCalibration";
     dialog->setWindowTitle(QCoreApplication::translate(context, "Camera Calibration"));
-    status->setText(QString());
     lblDiameter->setText(QCoreApplication::translate(context, "Diameter:"));
     lblDiameterValue->setText(QCoreApplication::translate(context, "0 mm/0 inch"));
     btnResetObjectParams->setText(QCoreApplication::translate(context, "Reset"));

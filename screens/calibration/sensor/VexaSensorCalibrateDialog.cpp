@@ -64,6 +64,7 @@ VexaSensorCalibrateDialog::VexaSensorCalibrateDialog(ModeDialogInfo info)
     m_secondTimer = new QTimer(GetMainWindow() ? GetMainWindow() : static_cast<QObject*>(this));
     m_ui.setupUi(this);
     m_ui.mainWidget->hide();
+    m_page = m_ui.mainWidget;
     ConnectSignals();
     m_renderWidgetEmbedded = false;
     m_preset.reset();
@@ -82,8 +83,20 @@ VexaSensorCalibrateDialog::~VexaSensorCalibrateDialog()
     WaitForDeviceLock();
     m_cylinder.Stop();
     m_recordingDevice.reset();
+    DetachRenderWidget();
     ReleaseResults();
     delete m_secondTimer.data();
+}
+
+void VexaSensorCalibrateDialog::DetachRenderWidget()
+{
+    VexaRender::IRenderWidget* widget = RenderSystem::Instance().GetRenderWidget();
+    if (!widget || !m_page || !m_page->isAncestorOf(widget))
+        return;
+    m_ui.mainLayout->removeWidget(widget);
+    widget->hide();
+    widget->setParent(nullptr);
+    m_renderWidgetEmbedded = false;
 }
 
 RevidovuzClass* VexaSensorCalibrateDialog::MainForm() const
@@ -167,9 +180,21 @@ void VexaSensorCalibrateDialog::OnResize()
 
 void VexaSensorCalibrateDialog::OnChangeEvent(QEvent* event)
 {
-    if (!event || event->type() != QEvent::LanguageChange)
-        return;
+    if (event && event->type() == QEvent::LanguageChange)
+        Retranslate();
+}
+
+void VexaSensorCalibrateDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    IModeDialog::changeEvent(event);
+}
+
+void VexaSensorCalibrateDialog::Retranslate()
+{
     m_ui.retranslateUi(this);
+    // The form's value text is a placeholder: the current diameter again.
     ShowDiameter(m_ui.scrollDiameter->value());
 }
 

@@ -46,6 +46,8 @@ public:
     // cylinder; the devices keep running and the render widget stays.
     void Close() override;
     void OnResize() override;
+    // A language change translates the texts again, whether or not the
+    // screen is open (the hidden dialog still gets the event).
     void OnChangeEvent(QEvent* event) override;
     // The cylinder controls and the right tool bar.
     void SetEnabledButtons(bool enabled) override;
@@ -93,7 +95,11 @@ public slots:
     void AddRenderWidget();
     void RemoveRenderWidget();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void Retranslate();
     void ConnectSignals();
     RevidovuzClass* MainForm() const;
     void Init();
@@ -107,12 +113,17 @@ private:
     void ShowDiameter(int value);
     void WaitForDeviceLock();
     void ReleaseResults();
+    // The render widget belongs to the render system: it leaves the page
+    // before the page can go with the main window.
+    void DetachRenderWidget();
     // The runs that record on the capture stations and calibrate from their
     // recordings need the network coordinator, which this screen does not
     // drive yet: the request is logged and nothing starts.
     void RefuseRun(const char* what) const;
 
     SensorCalibrationForm m_ui;
+    // The page once the mode has placed it; null once its area deleted it.
+    QPointer<QWidget> m_page;
     bool m_renderWidgetEmbedded = false;
     QTimer m_startTimer;
     QPointer<QTimer> m_secondTimer;

@@ -7,6 +7,7 @@
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -89,6 +90,16 @@ TEST_F(ChooseScan, TypeNamesAreThePresetNames)
         chooser->SetChosenScanType(type);
         EXPECT_EQ(chooser->ChosenScanTypeName(), QString::fromLatin1(name)) << type;
     }
+}
+
+TEST_F(ChooseScan, ALanguageChangeTranslatesAgainAlsoWhileClosed)
+{
+    chooser->Form().title->setText(QStringLiteral("stale"));
+    chooser->Form().btnHead->setText(QStringLiteral("stale"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(chooser, &change);
+    EXPECT_EQ(chooser->Form().title->text(), QStringLiteral("Please select 3D Scanning mode"));
+    EXPECT_EQ(chooser->Form().btnHead->text(), QStringLiteral("Head"));
 }
 
 TEST_F(ChooseScan, ButtonsCarryTheirPicturesAtFourIconSizes)

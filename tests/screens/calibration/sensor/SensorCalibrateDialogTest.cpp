@@ -3,12 +3,16 @@
 
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "render/core/IRenderWidget.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
 #include "screens/calibration/sensor/VexaSensorCalibrateDialog.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModePrototype.h"
 #include "widgets/controls/ComboBox.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -111,6 +115,12 @@ TEST_F(SensorCalibration, TheDiameterSetsTheRadiusAndTheLabel)
         EXPECT_EQ(screen->Form().lblDiameterValue->text(), QString::fromLatin1(row.label));
         EXPECT_FLOAT_EQ(screen->Cylinder().GetRadius(), row.radius) << row.value;
     }
+    // A language change keeps the diameter shown.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(screen, &change);
+    EXPECT_EQ(screen->Form().lblDiameterValue->text(), QStringLiteral("2000 mm/78.74 inch"));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Camera Calibration"));
+
     screen->Form().btnResetObjectParams->click();
     EXPECT_EQ(slider->value(), 250);
     EXPECT_FLOAT_EQ(screen->Cylinder().GetRadius(), 0.125f);
@@ -180,6 +190,25 @@ TEST_F(SensorCalibration, TheModeOpensTheScreenAndTheTimerStartsTheDevices)
     QCoreApplication::processEvents();
     EXPECT_EQ(GetCurrentViewModeId(), previous);
     EXPECT_TRUE(screen->Form().mainWidget->isHidden());
+}
+
+// The render widget is the render system's: when the screens go (before the
+// main window's pages), it leaves the page that would otherwise delete it.
+TEST_F(SensorCalibration, TheRenderWidgetLeavesWithTheScreen)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    RenderSystem::Instance().Init();
+    ASSERT_TRUE(RenderSystem::Instance().Check());
+    QWidget* widget = RenderSystem::Instance().GetRenderWidget();
+    screen->RestartDevices();
+    EXPECT_TRUE(screen->IsRenderWidgetEmbedded());
+    EXPECT_EQ(screen->Form().mainLayout->indexOf(widget), 0);
+    EXPECT_EQ(RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex(), MultiSensorViewKind);
+
+    DestroyViewModeManager();
+    EXPECT_EQ(widget->parentWidget(), nullptr);
+    RenderSystem::Instance().Release();
 }
 
 } // namespace
