@@ -1850,4 +1850,96 @@
         <translation>Height</translation>
     </message>
 </context>
+<context>
+    <name>VexaChooseScanMode</name>
+    <message>
+        <source>3D Scanning mode</source>
+        <translation>3D Scanning mode</translation>
+    </message>
+    <message>
+        <source>Please select 3D Scanning mode</source>
+        <translation>Please select 3D Scanning mode</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Head</translation>
+    </message>
+    <message>
+        <source> Full Body</source>
+        <translation> Full Body</translation>
+    </message>
+    <message>
+        <source> Object</source>
+        <translation> Object</translation>
+    </message>
+</context>
+<context>
+    <name>VexaChooseTurntableMode</name>
+    <message>
+        <source>Turntable mode</source>
+        <translation>Turntable mode</translation>
+    </message>
+    <message>
+        <source>Please select Turntable mode</source>
+        <translation>Please select Turntable mode</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Shoe</source>
+        <translation>Shoe</translation>
+    </message>
+    <message>
+        <source>Highres</source>
+        <translation>Highres</translation>
+    </message>
+    <message>
+        <source>Toy</source>
+        <translation>Toy</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSensorCalibration</name>
+    <message>
+        <source>Camera Calibration</source>
+        <translation>Camera Calibration</translation>
+    </message>
+    <message>
+        <source>Diameter:</source>
+        <translation>Diameter:</translation>
+    </message>
+    <message>
+        <source>0 mm/0 inch</source>
+        <translation>0 mm/0 inch</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Low Camera</source>
+        <translation>Low Camera</translation>
+    </message>
+    <message>
+        <source>Middle Camera</source>
+        <translation>Middle Camera</translation>
+    </message>
+    <message>
+        <source>High Camera</source>
+        <translation>High Camera</translation>
+    </message>
+    <message>
+        <source>Base Camera</source>
+        <translation>Base Camera</translation>
+    </message>
+    <message>
+        <source>Target Camera</source>
+        <translation>Target Camera</translation>
+    </message>
+</context>
 </TS>

@@ -2635,4 +2635,96 @@ setup and software.</source>
         <translation>Высота</translation>
     </message>
 </context>
+<context>
+    <name>VexaChooseScanMode</name>
+    <message>
+        <source>3D Scanning mode</source>
+        <translation>Режим 3D-сканирования</translation>
+    </message>
+    <message>
+        <source>Please select 3D Scanning mode</source>
+        <translation>Выберите режим 3D-сканирования</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Голова</translation>
+    </message>
+    <message>
+        <source> Full Body</source>
+        <translation> Во весь рост</translation>
+    </message>
+    <message>
+        <source> Object</source>
+        <translation> Предмет</translation>
+    </message>
+</context>
+<context>
+    <name>VexaChooseTurntableMode</name>
+    <message>
+        <source>Turntable mode</source>
+        <translation>Режим поворотного стола</translation>
+    </message>
+    <message>
+        <source>Please select Turntable mode</source>
+        <translation>Выберите режим поворотного стола</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общий</translation>
+    </message>
+    <message>
+        <source>Shoe</source>
+        <translation>Обувь</translation>
+    </message>
+    <message>
+        <source>Highres</source>
+        <translation>Высокое разрешение</translation>
+    </message>
+    <message>
+        <source>Toy</source>
+        <translation>Игрушка</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSensorCalibration</name>
+    <message>
+        <source>Camera Calibration</source>
+        <translation>Калибровка камер</translation>
+    </message>
+    <message>
+        <source>Diameter:</source>
+        <translation>Диаметр:</translation>
+    </message>
+    <message>
+        <source>0 mm/0 inch</source>
+        <translation>0 мм/0 дюйм</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Low Camera</source>
+        <translation>Нижняя камера</translation>
+    </message>
+    <message>
+        <source>Middle Camera</source>
+        <translation>Средняя камера</translation>
+    </message>
+    <message>
+        <source>High Camera</source>
+        <translation>Верхняя камера</translation>
+    </message>
+    <message>
+        <source>Base Camera</source>
+        <translation>Базовая камера</translation>
+    </message>
+    <message>
+        <source>Target Camera</source>
+        <translation>Целевая камера</translation>
+    </message>
+</context>
 </TS>

@@ -1,53 +1,65 @@
 #include "screens/choosescan/VexaChooseScanMode.h"
 
-#include "viewmodes/dialogs/ScreenPage.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 
-#include <QLayout>
+#include <QEvent>
+#include <QToolButton>
 #include <QWidget>
 
-VexaChooseScanMode::VexaChooseScanMode(ModeDialogInfo listeners)
-    : IModeDialog(std::move(listeners))
-    , m_page(MakeScreenPage(QStringLiteral("VexaChooseScanMode")))
+VexaChooseScanMode::VexaChooseScanMode(ModeDialogInfo info)
+    : IModeDialog(std::move(info))
 {
-    const char* names[3] = {"btnHead", "btnFullBody", "btnObject"};
-    for (int type = 1; type <= 3; ++type) {
-        auto* button = new QPushButton(QString::fromLatin1(names[type - 1]), m_page);
-        button->setObjectName(QString::fromLatin1(names[type - 1]));
-        m_page->layout()->addWidget(button);
-        m_buttons[type - 1] = button;
-        connect(button, &QPushButton::clicked, this, [this, type] {
-            m_chosenType = type;
-            emit SignalOpenNextViewMode();
-        });
-    }
+    m_ui.setupUi(this);
+    m_ui.MainWidget->hide();
+    const int side = 4 * Settings::Sizes().IconSize;
+    for (QToolButton* button : {m_ui.btnHead, m_ui.btnFullBody, m_ui.btnObject})
+        button->setIconSize(QSize(side, side));
+    connect(m_ui.btnHead, &QToolButton::clicked, this, &VexaChooseScanMode::OnClickHead);
+    connect(m_ui.btnFullBody, &QToolButton::clicked, this, &VexaChooseScanMode::OnClickFullBody);
+    connect(m_ui.btnObject, &QToolButton::clicked, this, &VexaChooseScanMode::OnClickObject);
 }
 
-VexaChooseScanMode::~VexaChooseScanMode()
-{
-    // The page lives in the mode's page area once placed; until then it is ours.
-    if (m_page && !m_page->parent())
-        delete m_page;
-}
+// Once placed, the page belongs to the mode's page area, which deletes it.
+VexaChooseScanMode::~VexaChooseScanMode() = default;
 
 QWidget* VexaChooseScanMode::ViewWidget()
 {
-    return m_page;
+    return m_ui.MainWidget;
 }
 
-void VexaChooseScanMode::Open(SharedTransmittedContainer data)
+void VexaChooseScanMode::Open(SharedTransmittedContainer)
 {
-    m_chosenType = 0;
-    m_data = std::move(data);
+    m_ui.MainWidget->show();
+    m_chosenScanType = 0;
 }
 
 void VexaChooseScanMode::Close()
 {
-    m_data.reset();
+    m_ui.MainWidget->hide();
+    SetButtonsVisible(true, true, true);
 }
 
-QString VexaChooseScanMode::ChosenScanTypeName() const
+void VexaChooseScanMode::OnChangeEvent(QEvent* event)
 {
-    switch (m_chosenType) {
+    if (event && event->type() == QEvent::LanguageChange)
+        Retranslate();
+}
+
+void VexaChooseScanMode::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    IModeDialog::changeEvent(event);
+}
+
+void VexaChooseScanMode::Retranslate()
+{
+    m_ui.retranslateUi(this);
+}
+
+QString VexaChooseScanMode::ScanTypeName(int type)
+{
+    switch (type) {
     case 1: return QStringLiteral("Head");
     case 2: return QStringLiteral("FullBody");
     case 3: return QStringLiteral("Object");
@@ -55,14 +67,45 @@ QString VexaChooseScanMode::ChosenScanTypeName() const
     }
 }
 
-void VexaChooseScanMode::SetButtonsVisible(bool head, bool fullBody, bool object)
+QString VexaChooseScanMode::ChosenScanTypeName() const
 {
-    m_buttons[0]->setVisible(head);
-    m_buttons[1]->setVisible(fullBody);
-    m_buttons[2]->setVisible(object);
+    return ScanTypeName(m_chosenScanType);
 }
 
-QPushButton* VexaChooseScanMode::ScanButton(int type) const
+void VexaChooseScanMode::SetButtonsVisible(bool head, bool fullBody, bool object)
 {
-    return type >= 1 && type <= 3 ? m_buttons[type - 1] : nullptr;
+    m_ui.btnHead->setVisible(head);
+    m_ui.btnFullBody->setVisible(fullBody);
+    m_ui.btnObject->setVisible(object);
+}
+
+QToolButton* VexaChooseScanMode::ScanButton(int type) const
+{
+    switch (type) {
+    case 1: return m_ui.btnHead;
+    case 2: return m_ui.btnFullBody;
+    case 3: return m_ui.btnObject;
+    default: return nullptr;
+    }
+}
+
+void VexaChooseScanMode::OnClickHead()
+{
+    Choose(1);
+}
+
+void VexaChooseScanMode::OnClickFullBody()
+{
+    Choose(2);
+}
+
+void VexaChooseScanMode::OnClickObject()
+{
+    Choose(3);
+}
+
+void VexaChooseScanMode::Choose(int type)
+{
+    m_chosenScanType = type;
+    emit SignalOpenNextViewMode();
 }

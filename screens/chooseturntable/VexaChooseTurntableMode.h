@@ -1,40 +1,59 @@
 #pragma once
 
+#include "GUI/ui/choosers/ChooseTurntableModeForm.h"
 #include "viewmodes/dialogs/IModeDialog.h"
 
-#include <QPushButton>
 #include <QPointer>
+#include <QShortcut>
 #include <QString>
 
-#include <memory>
+class QToolButton;
 
-class QPushButton;
-
-// The turntable chooser: its button records the turntable scan type and leads on. Its page so far names the screen; opening keeps what
-// the switch handed over until the screen is closed.
+// The turntable chooser (view mode 27): General, Shoe, Highres or Toy. A
+// choice is stored as the turntable scan's preset name and leads on to the
+// turntable scan; Enter or Return choose General while the chooser is the
+// screen shown.
 class VexaChooseTurntableMode : public IModeDialog
 {
     Q_OBJECT
 public:
-    explicit VexaChooseTurntableMode(ModeDialogInfo listeners);
+    explicit VexaChooseTurntableMode(ModeDialogInfo info);
     ~VexaChooseTurntableMode() override;
 
     QWidget* ViewWidget() override;
+    // Forgets the last choice and shows the page.
     void Open(SharedTransmittedContainer data) override;
     void Close() override;
+    // A language change translates the texts again, whether or not the
+    // screen is open (the hidden dialog still gets the event).
+    void OnChangeEvent(QEvent* event) override;
 
-    // What the last open handed over; empty once closed.
-    SharedTransmittedContainer GetOpenedData() const { return m_data; }
-    // A copy of the chosen turntable scan type text.
+    // "Unknown" until a choice, else "Shoes", "Highres", "Toy" or "Other".
     QString TurntableType() const { return m_turntableType; }
     void SetTurntableType(const QString& type) { m_turntableType = type; }
+    const ChooseTurntableModeForm& Form() const { return m_ui; }
+    QShortcut* EnterShortcut() const { return m_enter; }
+    QShortcut* ReturnShortcut() const { return m_return; }
 
 public slots:
-    // The chooser's shortcut: acts only while its own mode is open and shown.
+    void OnClickShoes();
+    void OnClickHighres();
+    void OnClickToy();
+    void OnClickOther();
+    // Acts only while the chooser's mode is open and not hidden: the
+    // shortcuts live in the main window, where other screens take keys too.
     void OnClickShortCut();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    QPointer<QWidget> m_page;
-    SharedTransmittedContainer m_data;
-    QString m_turntableType;
+    void Retranslate();
+    void Choose(const QString& type);
+
+    ChooseTurntableModeForm m_ui;
+    QString m_turntableType = QStringLiteral("Unknown");
+    // In the page's window, so that they fire where the page is shown.
+    QPointer<QShortcut> m_enter;
+    QPointer<QShortcut> m_return;
 };

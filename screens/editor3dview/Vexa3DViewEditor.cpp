@@ -49,3 +49,10 @@ std::shared_ptr<ISessionHandler> Vexa3DViewEditor::Session() const
     auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;
 }
+
+void Vexa3DViewEditor::SetSession(SharedTransmittedContainer data)
+{
+    std::shared_ptr<ISessionHandler> handler;
+    if (TakeSessionHandler(data, handler))
+        m_data = std::move(data);
+}

@@ -110,3 +110,10 @@ void VexaShowMeshDialog::UploadModel(const QString& name)
     m_lastUploadName = name;
     LogHub::Log(QStringLiteral("VexaShowMeshDialog | UploadModel ") + name, false);
 }
+
+void VexaShowMeshDialog::SetSession(SharedTransmittedContainer data)
+{
+    std::shared_ptr<ISessionHandler> handler;
+    if (TakeSessionHandler(data, handler))
+        m_data = std::move(data);
+}

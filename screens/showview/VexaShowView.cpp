@@ -133,3 +133,10 @@ void VexaShowView::ShowARFactory()
 {
     NoteRequest("ShowARFactory");
 }
+
+void VexaShowView::SetSession(SharedTransmittedContainer data)
+{
+    std::shared_ptr<ISessionHandler> handler;
+    if (TakeSessionHandler(data, handler))
+        m_data = std::move(data);
+}

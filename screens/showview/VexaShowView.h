@@ -42,6 +42,8 @@ public:
     void OpenSession(int viewId, SharedTransmittedContainer data) override;
     void CloseSession() override;
     std::shared_ptr<ISessionHandler> Session() const override;
+    // Keeps a container only when it carries a session.
+    void SetSession(SharedTransmittedContainer data) override;
     SharedTransmittedContainer GetOpenedData() const { return m_data; }
 
     // Starts the export of the engine's current series when the dialog was

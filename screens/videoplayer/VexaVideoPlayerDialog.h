@@ -24,6 +24,8 @@ public:
     void OpenSession(int viewId, SharedTransmittedContainer data) override;
     void CloseSession() override;
     std::shared_ptr<ISessionHandler> Session() const override;
+    // Keeps a container only when it carries a session.
+    void SetSession(SharedTransmittedContainer data) override;
 
     // What the last open handed over; empty once closed.
     SharedTransmittedContainer GetOpenedData() const { return m_data; }

@@ -3,6 +3,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "viewmodes/dialogs/GuiThreadCallback.h"
 #include "viewmodes/host/ISessionHandler.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <QMetaMethod>
@@ -21,6 +22,17 @@ std::shared_ptr<ISessionHandler> IModeSession::Session() const
 {
     return nullptr;
 }
+
+bool IModeSession::TakeSessionHandler(const SharedTransmittedContainer& data, std::shared_ptr<ISessionHandler>& handler)
+{
+    auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(data);
+    if (!container)
+        return false;
+    handler = container->Handler();
+    return true;
+}
+
+void IModeSession::CheckForSavedModelWhenExit() {}
 
 int IModeSession::AskSave()
 {

@@ -28,12 +28,24 @@ public:
     // The base answers 1 without asking; a screen shows its question here
     // (MapQuestionAnswer turns a yes/no/cancel box result into the answer).
     virtual int AskSave();
+    // Takes the session out of the container the switch handed over; the
+    // screens' OpenSession begins with it.
+    virtual void SetSession(SharedTransmittedContainer data) = 0;
 
     // The save-before-leaving rule.
     bool HoldsSwitch(int targetViewId) override;
 
     // The switch waiting for a save; 0 when none waits.
     int GetPendingTarget() const { return m_pendingTarget; }
+
+    // The handler a TransmittedSessionContainer carries replaces the given
+    // one (true); any other container, or none, leaves it (false).
+    static bool TakeSessionHandler(const SharedTransmittedContainer& data, std::shared_ptr<ISessionHandler>& handler);
+
+public slots:
+    // The main window is about to close; a screen with unsaved work asks
+    // here. Nothing in the base.
+    virtual void CheckForSavedModelWhenExit();
 
 signals:
     // Back one history step, handing the container to the screen reopened.

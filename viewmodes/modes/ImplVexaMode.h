@@ -83,6 +83,13 @@ private:
     bool m_openedWithSession = false;
 };
 
+// A new shared reference to the start-up object the mode was built with;
+// screens and helpers that hold only the mode reach it here.
+inline ModeStartupObject GetModeStartupObject(const ImplVexaMode& mode)
+{
+    return mode.GetModeStartupObject();
+}
+
 // The home page's mode: no screen of its own, the form provides the page.
 class MainMode : public ImplVexaMode
 {

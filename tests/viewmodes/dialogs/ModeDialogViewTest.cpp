@@ -3,6 +3,7 @@
 #include "viewmodes/dialogs/ModeDialogPresenter.h"
 #include "viewmodes/dialogs/ModeDialogView.h"
 #include "viewmodes/dialogs/QuestionAnswer.h"
+#include "viewmodes/dialogs/ShowLogoInLabel.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <QEvent>
@@ -205,9 +206,13 @@ TEST(ModeDialogViewTest, LogoIsScaledToTheHeightAndShiftsTheNeighbour)
     EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(neighbour->contentsMargins(), QMargins(label->width(), 2, 3, 4));
 
-    QLabel alone;
-    view.SetLogo(&alone, nullptr, 10);
-    EXPECT_EQ(alone.pixmap(Qt::ReturnByValue).height(), static_cast<int>(10 * ratio));
+    // Without a neighbour only the label changes.
+    neighbour->setContentsMargins(1, 2, 3, 4);
+    auto* alone = new QLabel;
+    layout->addWidget(alone);
+    ShowLogoInLabel(alone, nullptr, 10);
+    EXPECT_EQ(alone->pixmap(Qt::ReturnByValue).height(), static_cast<int>(10 * ratio));
+    EXPECT_EQ(neighbour->contentsMargins(), QMargins(1, 2, 3, 4));
 }
 
 TEST(QuestionAnswerTest, MessageBoxResultsMapToAnswers)

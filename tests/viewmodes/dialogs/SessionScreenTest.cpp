@@ -1,6 +1,7 @@
 #include "tests/viewmodes/dialogs/TestSession.h"
 #include "tests/viewmodes/support/ManagerFixture.h"
 #include "viewmodes/dialogs/IModeSession.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,12 @@ public:
     void OpenSession(int, SharedTransmittedContainer) override {}
     void CloseSession() override { session.reset(); }
     std::shared_ptr<ISessionHandler> Session() const override { return session; }
+    void SetSession(SharedTransmittedContainer data) override
+    {
+        std::shared_ptr<ISessionHandler> handler = session;
+        if (TakeSessionHandler(data, handler))
+            session = std::dynamic_pointer_cast<TestSession>(handler);
+    }
     int AskSave() override
     {
         ++questions;
@@ -111,6 +118,27 @@ TEST_F(SessionScreenTest, SavedSessionOrNoneNeverAsks)
     SwitchViewMode(9);
     EXPECT_EQ(History(), (std::vector<int>{16, 8, 9}));
     EXPECT_EQ(screen->questions, 0);
+}
+
+// Only a session container hands its handler over: any other container, or
+// none, leaves the screen on the session it has.
+TEST(SessionScreenSetSession, TakesTheHandlerOnlyOutOfASessionContainer)
+{
+    TestSessionScreen screen;
+    const std::shared_ptr<TestSession> first = screen.session;
+    screen.SetSession(std::make_shared<TestData>());
+    EXPECT_EQ(screen.session, first);
+    screen.SetSession(nullptr);
+    EXPECT_EQ(screen.session, first);
+
+    auto second = std::make_shared<TestSession>();
+    screen.SetSession(std::make_shared<TransmittedSessionContainer>(second));
+    EXPECT_EQ(screen.session, second);
+    EXPECT_EQ(screen.Session(), second);
+
+    // A session container that carries no handler empties the screen.
+    screen.SetSession(std::make_shared<TransmittedSessionContainer>(nullptr));
+    EXPECT_EQ(screen.session, nullptr);
 }
 
 // Navigation signals of a screen reach the manager.

@@ -54,7 +54,8 @@ TEST_F(ComponentsBuild, FusionKeepsTheSameChooserTheRegistryHolds)
 }
 
 // Each screen exists at once, its page in its own page area, named after
-// the screen (the session browser's page is its form's "MainWidget"); the
+// the screen (a screen with a form of its own shows its form's main widget:
+// the session browser, the choosers and the sensor calibration); the
 // modes with an entry of the left bar see that entry.
 TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
 {
@@ -65,8 +66,8 @@ TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
         const char* screen;
     } table[] = {
         {1, 1, "VexaFusionDialog"},          {19, 2, "VexaTutorialDialog"},      {4, 4, "VexaCalibrateDialog"},
-        {5, 5, "VexaSensorCalibrateDialog"}, {6, 6, "VexaMultiFusionDialog"},    {24, 7, "VexaChooseScanMode"},
-        {27, 8, "VexaChooseTurntableMode"},  {7, 9, "VexaOrderPrinting"},        {35, 10, "MainWidget"},       
+        {5, 5, "mainWidget"}, {6, 6, "VexaMultiFusionDialog"},    {24, 7, "MainWidget"},
+        {27, 8, "MainWidget"},  {7, 9, "VexaOrderPrinting"},        {35, 10, "MainWidget"},       
         {36, 11, "VexaCloudDialog"},         {8, 12, "VexaShowMeshDialog"},      {38, 13, "VexaTurntableCut"},
         {9, 14, "VexaTurntableHead"},        {10, 16, "VexaVideoPlayerDialog"},  {11, 17, "Vexa3DViewEditor"},
         {12, 18, "VexaShowView"},            {13, 19, "VexaCropView"},           {15, 20, "Vexa3DViewDialog"},

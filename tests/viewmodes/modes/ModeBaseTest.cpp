@@ -1,5 +1,6 @@
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
+#include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <QApplication>
@@ -23,7 +24,10 @@ struct Container : ITransmittedContainer
 class HookMode : public ImplVexaMode
 {
 public:
-    HookMode() : ImplVexaMode(ModeCreationInfo{std::make_shared<CommonInfo>(), nullptr, nullptr, nullptr, nullptr}) {}
+    explicit HookMode(ModeStartupObject startup = nullptr)
+        : ImplVexaMode(ModeCreationInfo{std::make_shared<CommonInfo>(), nullptr, nullptr, std::move(startup), nullptr})
+    {
+    }
 
     void Create() override {}
     void Resize() override {}
@@ -81,6 +85,16 @@ TEST(ModeFlags, EachRequestReachesItsHookThenSetsTheFlags)
         EXPECT_EQ(mode.calls, row.calls) << row.name;
         EXPECT_EQ(mode.Flags(), row.flags) << row.name;
     }
+}
+
+TEST(ModeStartup, TheFreeFunctionSharesTheModesStartupObject)
+{
+    auto storage = std::make_shared<TemporaryStorage>([] { return QString(); });
+    HookMode mode(storage);
+    const ModeStartupObject shared = GetModeStartupObject(mode);
+    EXPECT_EQ(shared, storage);
+    EXPECT_EQ(storage.use_count(), 3); // the test, the mode, the new reference
+    EXPECT_EQ(GetModeStartupObject(HookMode()), nullptr);
 }
 
 using ModeBase = ProgramModesTest;

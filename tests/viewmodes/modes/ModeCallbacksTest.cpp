@@ -183,7 +183,7 @@ TEST_F(RecordedModeSwitches, SessionRouteOnFusionQueuesOnlyTheBarChange)
 TEST_F(ModeCallbacks, ScanChooserOffersTheHeadOnlyOnItsHeadRoute)
 {
     auto* chooser = ModeAs<ChooseScanMode>(24);
-    QPushButton* head = chooser->GetScreen()->ScanButton(1);
+    QToolButton* head = chooser->GetScreen()->ScanButton(1);
     chooser->Open(25, nullptr);
     EXPECT_FALSE(head->isHidden());
     chooser->Hide(25);
@@ -228,7 +228,7 @@ TEST_F(ModeCallbacks, CalibrationAndMultiDeviceRecordAFullBodyScan)
         Mode(viewId)->Open(viewId, data);
         EXPECT_EQ(chooser->ChosenScanType(), 2) << viewId;
         if (viewId == 5)
-            EXPECT_EQ(ModeAs<SensorCalibrateMode>(5)->GetScreen()->GetOpenedData(), data);
+            EXPECT_FALSE(ModeAs<SensorCalibrateMode>(5)->GetScreen()->ViewWidget()->isHidden());
         else
             EXPECT_EQ(ModeAs<MultiFusionMode>(6)->GetScreen()->GetOpenedData(), data);
     }

@@ -1,0 +1,214 @@
+#include "tests/Sources/Device/FakeDevice.h"
+#include "tests/viewmodes/modes/ProgramModesFixture.h"
+
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "render/core/IRenderWidget.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
+#include "screens/calibration/sensor/VexaSensorCalibrateDialog.h"
+#include "viewmodes/core/ModeHistory.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
+#include "viewmodes/modes/ModePrototype.h"
+#include "widgets/controls/ComboBox.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using modetest::ProgramModesTest;
+using velmoratest::FakeDevice;
+
+class SensorCalibration : public ProgramModesTest
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadBuiltInDefaults()); }
+
+    void SetUp() override
+    {
+        RecDeviceManager::Instance().ClearDevices();
+        ProgramModesTest::SetUp();
+        screen = GetModeScreen<VexaSensorCalibrateDialog>(5);
+        ASSERT_NE(screen, nullptr);
+    }
+    void TearDown() override
+    {
+        ProgramModesTest::TearDown();
+        RecDeviceManager::Instance().ClearDevices();
+    }
+
+    std::vector<std::shared_ptr<FakeDevice>> AddDepthSensors(int count)
+    {
+        std::vector<std::shared_ptr<FakeDevice>> devices;
+        const int first = RecDeviceManager::Instance().GetDeviceCount() + 1;
+        for (int i = 0; i < count; ++i) {
+            devices.push_back(std::make_shared<FakeDevice>("SN" + std::to_string(first + i), 1));
+            EXPECT_TRUE(RecDeviceManager::Instance().AddDevice(devices.back()));
+        }
+        return devices;
+    }
+
+    static std::shared_ptr<Preset> MakePreset(const char* object)
+    {
+        auto preset = std::make_shared<Preset>();
+        preset->Kind = QStringLiteral("Multi");
+        preset->ObjectName = QString::fromLatin1(object);
+        return preset;
+    }
+
+    VexaSensorCalibrateDialog* screen = nullptr;
+};
+
+TEST_F(SensorCalibration, ConstructedWithNothingStarted)
+{
+    const SensorCalibrationForm& ui = screen->Form();
+    EXPECT_EQ(screen->objectName(), QStringLiteral("VexaSensorCalibration"));
+    EXPECT_EQ(screen->ViewWidget(), ui.mainWidget);
+    EXPECT_TRUE(ui.mainWidget->isHidden());
+    EXPECT_FALSE(screen->StartTimer().isActive());
+    ASSERT_NE(screen->SecondTimer(), nullptr);
+    EXPECT_FALSE(screen->SecondTimer()->isActive());
+    EXPECT_EQ(screen->SecondTimer()->parent(), window.get());
+    for (const BiVector<SensorCalibrationRecord*>* list : {&screen->PairResults(), &screen->FullBodyResults()}) {
+        EXPECT_EQ(list->Count(), 0);
+        EXPECT_EQ(list->Capacity(), 0);
+        EXPECT_EQ(list->GrowStep(), 10);
+    }
+    EXPECT_FALSE(form.btnCalibrateSC->isEnabled());
+    EXPECT_FALSE(form.btnCalibrate3Desk->isEnabled());
+    EXPECT_FALSE(screen->IsRenderWidgetEmbedded());
+    EXPECT_EQ(ui.mainLayout->count(), 0);
+    EXPECT_FALSE(screen->Cylinder().IsStarted());
+    EXPECT_EQ(screen->Cylinder().GetMode(), 0);
+    EXPECT_EQ(screen->GetLayoutMode(), 0);
+    EXPECT_EQ(screen->GetPreset(), nullptr);
+}
+
+TEST_F(SensorCalibration, TheDiameterSetsTheRadiusAndTheLabel)
+{
+    screen->OpenWithPreset(MakePreset("FullBody"), nullptr);
+    QScrollBar* slider = screen->Form().scrollDiameter;
+    EXPECT_EQ(slider->maximum(), 2000);
+    EXPECT_EQ(slider->value(), 250);
+    EXPECT_FLOAT_EQ(screen->Cylinder().GetRadius(), 0.125f);
+    EXPECT_EQ(screen->Form().lblDiameterValue->text(), QStringLiteral("250 mm/9.84 inch"));
+
+    const struct
+    {
+        int value;
+        const char* label;
+        float radius;
+    } table[] = {{253, "253 mm/9.96 inch", 0.1265f},
+                 {1000, "1000 mm/39.37 inch", 0.5f},
+                 {0, "0 mm/0.00 inch", 0.0f},
+                 {2000, "2000 mm/78.74 inch", 1.0f}};
+    for (const auto& row : table) {
+        slider->setValue(row.value);
+        EXPECT_EQ(screen->Form().lblDiameterValue->text(), QString::fromLatin1(row.label));
+        EXPECT_FLOAT_EQ(screen->Cylinder().GetRadius(), row.radius) << row.value;
+    }
+    // A language change keeps the diameter shown.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(screen, &change);
+    EXPECT_EQ(screen->Form().lblDiameterValue->text(), QStringLiteral("2000 mm/78.74 inch"));
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Camera Calibration"));
+
+    screen->Form().btnResetObjectParams->click();
+    EXPECT_EQ(slider->value(), 250);
+    EXPECT_FLOAT_EQ(screen->Cylinder().GetRadius(), 0.125f);
+}
+
+TEST_F(SensorCalibration, OpeningListsTheCamerasAndTheirChoicesEnableTheButtons)
+{
+    // One device: nothing to calibrate against.
+    AddDepthSensors(1);
+    screen->OpenWithPreset(MakePreset("Pair"), nullptr);
+    for (vexawidgets::ComboBox* combo : {form.cmbBaseCameraSC, form.cmbTargetCameraSC, form.cmbHighCameraSC}) {
+        ASSERT_EQ(combo->count(), 1);
+        EXPECT_EQ(combo->itemText(0), QStringLiteral("Camera SN1"));
+        EXPECT_EQ(combo->currentIndex(), 0);
+    }
+    EXPECT_FALSE(form.btnCalibrateSC->isEnabled());
+    EXPECT_FALSE(form.btnCalibrate3Desk->isEnabled());
+    screen->Close();
+
+    // Two devices, pair calibration: the target is the second camera.
+    AddDepthSensors(1);
+    screen->OpenWithPreset(MakePreset("Pair"), nullptr);
+    EXPECT_EQ(form.cmbTargetCameraSC->currentIndex(), 1);
+    EXPECT_TRUE(form.btnCalibrateSC->isEnabled());
+    EXPECT_TRUE(form.cmbHighCameraSC->isHidden());
+    // The same camera twice disables it at once.
+    form.cmbTargetCameraSC->setCurrentIndex(0);
+    EXPECT_FALSE(form.btnCalibrateSC->isEnabled());
+    screen->Close();
+
+    // Two devices cannot make three different full-body cameras.
+    screen->OpenWithPreset(MakePreset("FullBody"), nullptr);
+    EXPECT_FALSE(form.btnCalibrate3Desk->isEnabled());
+    EXPECT_EQ(form.lblBaseCameraSC->text(), QStringLiteral("Low Camera"));
+    screen->Close();
+
+    AddDepthSensors(1);
+    screen->OpenWithPreset(MakePreset("FullBody"), nullptr);
+    form.cmbTargetCameraSC->setCurrentIndex(1);
+    form.cmbHighCameraSC->setCurrentIndex(2);
+    EXPECT_TRUE(form.btnCalibrate3Desk->isEnabled());
+    form.cmbHighCameraSC->setCurrentIndex(1);
+    EXPECT_FALSE(form.btnCalibrate3Desk->isEnabled());
+    EXPECT_EQ(screen->DeviceSerials(), (QStringList{"SN1", "SN2", "SN3"}));
+}
+
+TEST_F(SensorCalibration, TheModeOpensTheScreenAndTheTimerStartsTheDevices)
+{
+    const auto devices = AddDepthSensors(2);
+    SwitchViewMode(16);
+    SwitchViewMode(24);
+    SwitchViewMode(5);
+    ASSERT_EQ(GetCurrentViewModeId(), 5);
+    ASSERT_TRUE(screen->GetPreset());
+    EXPECT_FALSE(screen->Form().mainWidget->isHidden());
+    EXPECT_TRUE(screen->StartTimer().isActive());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->StartTimer().isActive(); }, 20000));
+    for (const auto& device : devices) {
+        EXPECT_GE(device->openCalls.load(), 1);
+        EXPECT_TRUE(device->listening.load());
+    }
+
+    // Back in the calibration layout leaves the screen for the one before.
+    const int previous = GetPreviousViewModeId();
+    ASSERT_NE(previous, 0);
+    form.btnBackFromSC->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetCurrentViewModeId(), previous);
+    EXPECT_TRUE(screen->Form().mainWidget->isHidden());
+}
+
+// The render widget is the render system's: when the screens go (before the
+// main window's pages), it leaves the page that would otherwise delete it.
+TEST_F(SensorCalibration, TheRenderWidgetLeavesWithTheScreen)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    RenderSystem::Instance().Init();
+    ASSERT_TRUE(RenderSystem::Instance().Check());
+    QWidget* widget = RenderSystem::Instance().GetRenderWidget();
+    screen->RestartDevices();
+    EXPECT_TRUE(screen->IsRenderWidgetEmbedded());
+    EXPECT_EQ(screen->Form().mainLayout->indexOf(widget), 0);
+    EXPECT_EQ(RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex(), MultiSensorViewKind);
+
+    DestroyViewModeManager();
+    EXPECT_EQ(widget->parentWidget(), nullptr);
+    RenderSystem::Instance().Release();
+}
+
+} // namespace
