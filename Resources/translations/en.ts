@@ -1942,4 +1942,160 @@
         <translation>Target Camera</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>rebuild</source>
+        <translation>Rebuild</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>vertices</source>
+        <translation>vertices</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Remeshing</source>
+        <translation>Remeshing</translation>
+    </message>
+    <message>
+        <source>#TextureAlignmentWarning</source>
+        <translation>Texture alignment takes noticeably longer and may move the texture on thin parts of the model. Check the result before you export it.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaExportOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Format: </source>
+        <translation>Format: </translation>
+    </message>
+    <message>
+        <source>Mesh details:</source>
+        <translation>Mesh details:</translation>
+    </message>
+    <message>
+        <source>Polycount:</source>
+        <translation>Polycount:</translation>
+    </message>
+    <message>
+        <source>vertices</source>
+        <translation>vertices</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Recommended</translation>
+    </message>
+    <message>
+        <source>Texture size:</source>
+        <translation>Texture size:</translation>
+    </message>
+    <message>
+        <source>Texture quality:</source>
+        <translation>Texture quality:</translation>
+    </message>
+    <message>
+        <source>Texture aligment:</source>
+        <translation>Texture alignment:</translation>
+    </message>
+    <message>
+        <source>Texture denoising:</source>
+        <translation>Texture denoising:</translation>
+    </message>
+    <message>
+        <source>Pedestal:</source>
+        <translation>Pedestal:</translation>
+    </message>
+    <message>
+        <source>Fit in texture size</source>
+        <translation>Fit in texture size</translation>
+    </message>
+    <message>
+        <source>Turntable cut</source>
+        <translation>Turntable cut</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>VERY LOW</source>
+        <translation>VERY LOW</translation>
+    </message>
+    <message>
+        <source>LOW</source>
+        <translation>LOW</translation>
+    </message>
+    <message>
+        <source>MIDDLE</source>
+        <translation>MIDDLE</translation>
+    </message>
+    <message>
+        <source>HIGH</source>
+        <translation>HIGH</translation>
+    </message>
+    <message>
+        <source>VERY HIGH</source>
+        <translation>VERY HIGH</translation>
+    </message>
+    <message>
+        <source>RETEXTURE</source>
+        <translation>RETEXTURE</translation>
+    </message>
+    <message>
+        <source> NORMAL</source>
+        <translation> NORMAL</translation>
+    </message>
+    <message>
+        <source> HIGH</source>
+        <translation> HIGH</translation>
+    </message>
+    <message>
+        <source> ULTRA</source>
+        <translation> ULTRA</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>VexaExportFormat</name>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Export 3D Model</source>
+        <translation>Export 3D Model</translation>
+    </message>
+    <message>
+        <source>#ExportFormatDescription</source>
+        <translation>Choose the file format of the exported model.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

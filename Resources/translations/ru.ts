@@ -2727,4 +2727,160 @@ setup and software.</source>
         <translation>Целевая камера</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>rebuild</source>
+        <translation>Перестроить</translation>
+    </message>
+    <message>
+        <source>back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>vertices</source>
+        <translation>вершин</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Remeshing</source>
+        <translation>Перестроение сетки</translation>
+    </message>
+    <message>
+        <source>#TextureAlignmentWarning</source>
+        <translation>Выравнивание текстуры занимает заметно больше времени и может сместить текстуру на тонких частях модели. Проверьте результат перед экспортом.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaExportOptions</name>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Format: </source>
+        <translation>Формат: </translation>
+    </message>
+    <message>
+        <source>Mesh details:</source>
+        <translation>Детализация:</translation>
+    </message>
+    <message>
+        <source>Polycount:</source>
+        <translation>Полигоны:</translation>
+    </message>
+    <message>
+        <source>vertices</source>
+        <translation>вершин</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Рекомендуется</translation>
+    </message>
+    <message>
+        <source>Texture size:</source>
+        <translation>Размер текстуры:</translation>
+    </message>
+    <message>
+        <source>Texture quality:</source>
+        <translation>Качество текстуры:</translation>
+    </message>
+    <message>
+        <source>Texture aligment:</source>
+        <translation>Выравнивание текстуры:</translation>
+    </message>
+    <message>
+        <source>Texture denoising:</source>
+        <translation>Шумоподавление:</translation>
+    </message>
+    <message>
+        <source>Pedestal:</source>
+        <translation>Подставка:</translation>
+    </message>
+    <message>
+        <source>Fit in texture size</source>
+        <translation>Вписать в размер текстуры</translation>
+    </message>
+    <message>
+        <source>Turntable cut</source>
+        <translation>Обрезка по столу</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>VERY LOW</source>
+        <translation>ОЧЕНЬ НИЗКАЯ</translation>
+    </message>
+    <message>
+        <source>LOW</source>
+        <translation>НИЗКАЯ</translation>
+    </message>
+    <message>
+        <source>MIDDLE</source>
+        <translation>СРЕДНЯЯ</translation>
+    </message>
+    <message>
+        <source>HIGH</source>
+        <translation>ВЫСОКАЯ</translation>
+    </message>
+    <message>
+        <source>VERY HIGH</source>
+        <translation>ОЧЕНЬ ВЫСОКАЯ</translation>
+    </message>
+    <message>
+        <source>RETEXTURE</source>
+        <translation>ПЕРЕТЕКСТУРИРОВАТЬ</translation>
+    </message>
+    <message>
+        <source> NORMAL</source>
+        <translation> ОБЫЧНОЕ</translation>
+    </message>
+    <message>
+        <source> HIGH</source>
+        <translation> ВЫСОКОЕ</translation>
+    </message>
+    <message>
+        <source> ULTRA</source>
+        <translation> ЛУЧШЕЕ</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>ВКЛ</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>ВЫКЛ</translation>
+    </message>
+</context>
+<context>
+    <name>VexaExportFormat</name>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Export 3D Model</source>
+        <translation>Экспорт 3D-модели</translation>
+    </message>
+    <message>
+        <source>#ExportFormatDescription</source>
+        <translation>Выберите формат файла экспортируемой модели.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
 </TS>

@@ -4,7 +4,9 @@
 #include "Sources/Utils/BiVector/BiString.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 using namespace sessionfile;
 
@@ -257,20 +259,20 @@ bool ScannedMeshSessionFile::ReadExportOptions(ExportOptions& options)
     for (int32_t& value : values)
         if (!ReadInt32(inBuffer, value))
             return false;
-    options.format = values[0];
-    options.detail = values[1];
-    options.textureSize = values[2];
-    options.textureQuality = values[3];
-    options.pedestal = values[4] != 0;
-    options.fitInTextureSize = values[5] != 0;
+    options.SetFormat(values[0]);
+    options.SetMeshDetail(values[1]);
+    options.SetTextureSize(values[2]);
+    options.SetTextureQuality(values[3]);
+    options.SetPedestal(values[4] != 0);
+    options.SetFitInTextureSize(values[5] != 0);
     int32_t budget = 0;
     if (!SeekChunk(kExportVertexBudget) || !ReadInt32(IsChunkInSessionBuffer(kExportVertexBudget), budget))
         budget = 0;
-    options.vertexBudget = budget;
+    options.SetVertexBudget(budget);
     float last = 0.0f;
     if (!SeekChunk(kExportLastValue) || !ReadFloat(IsChunkInSessionBuffer(kExportLastValue), last))
         last = 0.0f;
-    options.lastValue = last;
+    options.SetExtraValue(last);
     return true;
 }
 
@@ -279,16 +281,22 @@ bool ScannedMeshSessionFile::WriteExportOptions(const ExportOptions& options, bo
     using namespace sessionchunks;
     ChunkHeader header;
     int64_t at = 0;
-    const int32_t values[6] = {options.format, options.detail, options.textureSize, options.textureQuality,
-                               options.pedestal ? 1 : 0, options.fitInTextureSize ? 1 : 0};
+    const int32_t values[6] = {options.GetFormat(), options.GetMeshDetail(), options.GetTextureSize(),
+                               options.GetTextureQuality(), options.GetPedestal() ? 1 : 0,
+                               options.GetFitInTextureSize() ? 1 : 0};
+    // The chunk holds 32 bits; a larger budget is stored as the largest one
+    // it can hold rather than wrapped round to a different count.
+    const int32_t budget = static_cast<int32_t>(std::max<int64_t>(
+        std::numeric_limits<int32_t>::min(),
+        std::min<int64_t>(options.GetVertexBudget(), std::numeric_limits<int32_t>::max())));
     if (!BeginChunk(inBuffer, header, kExportOptions, at))
         return false;
     for (int32_t value : values)
         if (!WriteInt32(inBuffer, value))
             return false;
     return EndChunk(inBuffer, header, at) && BeginChunk(inBuffer, header, kExportVertexBudget, at)
-           && WriteInt32(inBuffer, options.vertexBudget) && EndChunk(inBuffer, header, at)
-           && BeginChunk(inBuffer, header, kExportLastValue, at) && WriteFloat(inBuffer, options.lastValue)
+           && WriteInt32(inBuffer, budget) && EndChunk(inBuffer, header, at)
+           && BeginChunk(inBuffer, header, kExportLastValue, at) && WriteFloat(inBuffer, options.GetExtraValue())
            && EndChunk(inBuffer, header, at);
 }
 

@@ -48,13 +48,14 @@ int OrbScanSession::LoadSession(IVexaSessionFile* file)
 
     ExportOptions options;
     if (scan->ReadExportOptions(options)) {
-        parameters.preset.PoissonOctreeDepth = options.detail;
-        parameters.preset.AddPedestal = options.pedestal ? kPedestalOn : kPedestalOff;
-        parameters.textureSize = options.textureSize;
-        parameters.fitInTextureSize = options.fitInTextureSize;
-        parameters.preset.TextureQuality = options.textureQuality;
-        parameters.preset.RemeshingVertexBudget = options.vertexBudget;
-        parameters.lastExportValue = options.lastValue;
+        parameters.preset.PoissonOctreeDepth = options.GetMeshDetail();
+        parameters.preset.AddPedestal = options.GetPedestal() ? kPedestalOn : kPedestalOff;
+        parameters.textureSize = options.GetTextureSize();
+        parameters.fitInTextureSize = options.GetFitInTextureSize();
+        parameters.preset.TextureQuality = options.GetTextureQuality();
+        // Read from a 32-bit chunk, so it fits.
+        parameters.preset.RemeshingVertexBudget = static_cast<int>(options.GetVertexBudget());
+        parameters.lastExportValue = options.GetExtraValue();
     } else {
         LogHub::LogCString("LoadSession | Can't load some export options", false);
     }
@@ -95,13 +96,13 @@ bool OrbScanSession::SaveSession(IVexaSessionFile* file)
         || !scan->WriteFusion(*m_scanData->fusion, true))
         return false;
     ExportOptions options;
-    options.detail = parameters.preset.PoissonOctreeDepth;
-    options.textureSize = parameters.textureSize;
-    options.textureQuality = parameters.preset.TextureQuality;
-    options.pedestal = parameters.preset.AddPedestal == kPedestalOn;
-    options.fitInTextureSize = parameters.fitInTextureSize;
-    options.vertexBudget = parameters.preset.RemeshingVertexBudget;
-    options.lastValue = parameters.lastExportValue;
+    options.SetMeshDetail(parameters.preset.PoissonOctreeDepth);
+    options.SetTextureSize(parameters.textureSize);
+    options.SetTextureQuality(parameters.preset.TextureQuality);
+    options.SetPedestal(parameters.preset.AddPedestal == kPedestalOn);
+    options.SetFitInTextureSize(parameters.fitInTextureSize);
+    options.SetVertexBudget(parameters.preset.RemeshingVertexBudget);
+    options.SetExtraValue(parameters.lastExportValue);
     if (!scan->WriteExportOptions(options, true) || !scan->WriteDeviceInfo(deviceInfo, true)
         || !scan->WriteViewState(viewState, true))
         return false;

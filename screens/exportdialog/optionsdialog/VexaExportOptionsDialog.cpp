@@ -1,243 +1,420 @@
 #include "screens/exportdialog/optionsdialog/VexaExportOptionsDialog.h"
 
-#include <QButtonGroup>
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "widgets/dialogs/DialogFlags.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/style/StyleAppliers.h"
+
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSlider>
-#include <QVBoxLayout>
+#include <QSpacerItem>
+#include <QToolButton>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
-// One row: a label frame and a frame of exclusive choices.
-QFrame* AddRow(QWidget* content, QGridLayout* grid, const QString& name, const QString& label,
-               const QList<QPair<QString, QString>>& choices)
+using States = ExportOptionsControlStates;
+
+int ClampToInt(int64_t value)
 {
-    const int row = grid->rowCount();
-    auto* labelFrame = new QLabel(label, content);
-    labelFrame->setObjectName(name + QStringLiteral("Label"));
-    auto* frame = new QFrame(content);
-    frame->setObjectName(name);
-    auto* layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* group = new QButtonGroup(frame);
-    for (const auto& choice : choices) {
-        auto* button = new QRadioButton(choice.second, frame);
-        button->setObjectName(choice.first);
-        group->addButton(button);
-        layout->addWidget(button);
+    return static_cast<int>(std::max<int64_t>(std::numeric_limits<int>::min(),
+                                              std::min<int64_t>(value, std::numeric_limits<int>::max())));
+}
+
+// An auto-exclusive button refuses to be unchecked while it is the checked
+// one of its row, so a value outside the row's set would leave the last
+// choice showing; the exclusivity is lifted for that one change.
+void SetChecked(QAbstractButton* button, bool checked)
+{
+    if (!checked && button->isChecked() && button->autoExclusive()) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+        return;
     }
-    grid->addWidget(labelFrame, row, 0);
-    grid->addWidget(frame, row, 1);
-    return frame;
+    button->setChecked(checked);
 }
 
-template <class T>
-T* Child(QObject* parent, const QString& name)
+// The button at `index` checked, the others not; an index outside the row
+// leaves every button unchecked.
+void CheckRow(const std::vector<QAbstractButton*>& row, int index)
 {
-    return parent->findChild<T*>(name);
+    for (int i = 0; i < static_cast<int>(row.size()); ++i)
+        if (i != index)
+            SetChecked(row[i], false);
+    if (index >= 0 && index < static_cast<int>(row.size()))
+        SetChecked(row[index], true);
 }
 
-void Check(QObject* dialog, const QString& name, bool on)
+// A control: shown and enabled, hidden, or shown but disabled.
+void ApplyToControl(QWidget* widget, int32_t state)
 {
-    if (auto* button = Child<QAbstractButton>(dialog, name))
-        button->setChecked(on);
+    switch (state) {
+    case States::kShown:
+        widget->setVisible(true);
+        widget->setEnabled(true);
+        break;
+    case States::kHidden:
+        widget->setVisible(false);
+        break;
+    case States::kDisabled:
+        widget->setVisible(true);
+        widget->setEnabled(false);
+        break;
+    default:
+        break;
+    }
 }
 
-bool Checked(QObject* dialog, const QString& name)
+// A row's label frame is only ever shown or hidden.
+void ApplyToLabel(QWidget* label, int32_t state)
 {
-    auto* button = Child<QAbstractButton>(dialog, name);
-    return button && button->isChecked();
+    if (state == States::kShown || state == States::kDisabled)
+        label->setVisible(true);
+    else if (state == States::kHidden)
+        label->setVisible(false);
 }
 
-const QStringList kFormats{"btnStl", "btnWrl", "btnObj"};
-const QStringList kDetails{"btnVeryLow", "btnLow", "btnMiddle", "btnHigh", "btnVeryHigh"};
-const QStringList kSizes{"btn2K", "btn4K", "btn8K"};
-const QStringList kQualities{"btnNormalQuality", "btnHighQuality", "btnUltraQuality"};
+void ApplyToRow(QWidget* label, QWidget* selector, int32_t state)
+{
+    ApplyToLabel(label, state);
+    ApplyToControl(selector, state);
+}
 
 } // namespace
 
 VexaExportOptionsDialog::VexaExportOptionsDialog(QWidget* parent, std::shared_ptr<ExportOptions> options)
-    : VexaDialog(parent, Qt::Dialog), m_options(options ? std::move(options) : std::make_shared<ExportOptions>())
+    : IVexaDialogWidget(parent, DefaultDialogFlags)
+    , m_options(options ? std::move(options) : std::make_shared<ExportOptions>())
+    , m_snapshot(std::make_unique<ExportOptions>(*m_options))
 {
-    auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    m_title = new QLabel(content);
-    m_title->setObjectName(QStringLiteral("lblTitle"));
-    column->addWidget(m_title);
-    auto* grid = new QGridLayout;
-    column->addLayout(grid);
-
-    AddRow(content, grid, QStringLiteral("frameFormat"), tr("Format"),
-           {{"btnStl", ".STL"}, {"btnWrl", ".WRL"}, {"btnObj", ".OBJ"}});
-    AddRow(content, grid, QStringLiteral("frameMeshDetails"), tr("Mesh details"),
-           {{"btnVeryLow", tr("Very low")}, {"btnLow", tr("Low")}, {"btnMiddle", tr("Middle")},
-            {"btnHigh", tr("High")}, {"btnVeryHigh", tr("Very high")}});
-    QFrame* sizes = AddRow(content, grid, QStringLiteral("frameTextureSize"), tr("Texture size"),
-                           {{"btn2K", "2K"}, {"btn4K", "4K"}, {"btn8K", "8K"}});
-    auto* fit = new QCheckBox(tr("Fit in texture size"), sizes);
-    fit->setObjectName(QStringLiteral("frameFitInTextureSize"));
-    sizes->layout()->addWidget(fit);
-    AddRow(content, grid, QStringLiteral("frameTextureQuality"), tr("Texture quality"),
-           {{"btnNormalQuality", tr("Normal")}, {"btnHighQuality", tr("High")}, {"btnUltraQuality", tr("Ultra")}});
-    AddRow(content, grid, QStringLiteral("frameTextureAligment"), tr("Texture alignment"),
-           {{"btnAlignmentOn", tr("On")}, {"btnAlignmentOff", tr("Off")}});
-    AddRow(content, grid, QStringLiteral("frameTextureDenoising"), tr("Texture denoising"),
-           {{"btnDenoisingOn", tr("On")}, {"btnDenoisingOff", tr("Off")}});
-    AddRow(content, grid, QStringLiteral("framePedestal"), tr("Pedestal"),
-           {{"btnPedestalOn", tr("On")}, {"btnPedestalOff", tr("Off")}});
-    QFrame* budget = AddRow(content, grid, QStringLiteral("frameVertexBudget"), tr("Vertex budget"), {});
-    m_budget = new QSlider(Qt::Horizontal, budget);
-    m_budget->setObjectName(QStringLiteral("sliderVertexBudget"));
-    m_budgetLabel = new QLabel(budget);
-    m_budgetLabel->setObjectName(QStringLiteral("lblVertexBudget"));
-    budget->layout()->addWidget(m_budget);
-    budget->layout()->addWidget(m_budgetLabel);
-    connect(m_budget, &QSlider::valueChanged, m_budgetLabel,
-            [this](int value) { m_budgetLabel->setText(QString::number(value)); });
-
-    auto* retexture = new QCheckBox(tr("Retexture"), content);
-    retexture->setObjectName(QStringLiteral("btnRetex"));
-    column->addWidget(retexture);
-    auto* cut = new QPushButton(tr("Cut"), content);
-    cut->setObjectName(QStringLiteral("btnCut"));
-    connect(cut, &QPushButton::clicked, this, &VexaExportOptionsDialog::TurntableCutSignal);
-    column->addWidget(cut);
-
-    auto* buttons = new QHBoxLayout;
-    m_back = new QPushButton(content);
-    m_back->setObjectName(QStringLiteral("btnBack"));
-    m_accept = new QPushButton(content);
-    m_accept->setObjectName(QStringLiteral("btnAccept"));
-    buttons->addWidget(m_back);
-    buttons->addWidget(m_accept);
-    column->addLayout(buttons);
-    connect(m_back, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_accept, &QPushButton::clicked, this, [this] {
-        ReadOptions();
-        accept();
-    });
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(content);
-    SetContent(content);
-    ShowOptions();
+    m_ui.SetupUi(this);
+    SetContent(m_ui.mainWidget);
+    // Every show fits the dialog afresh; the form's size is where it starts.
+    SetPreferredSize(QSize(594, 731));
+    ConnectControls();
 }
 
-QStringList VexaExportOptionsDialog::EntryControls(int entry)
+VexaExportOptionsDialog::~VexaExportOptionsDialog() = default;
+
+void VexaExportOptionsDialog::ConnectControls()
 {
-    if (entry >= 0 && entry <= 2)
-        return {kFormats[entry]};
-    if (entry >= 3 && entry <= 7)
-        return {kDetails[entry - 3]};
-    if (entry == 8)
-        return {"btnRetex"};
-    if (entry >= 9 && entry <= 11)
-        return {kSizes[entry - 9]};
-    if (entry >= 12 && entry <= 14)
-        return {kQualities[entry - 12]};
-    switch (entry) {
-    case 15: return {"frameTextureAligmentLabel", "frameTextureAligment", "btnAlignmentOn", "btnAlignmentOff"};
-    case 16: return {"frameTextureDenoisingLabel", "frameTextureDenoising"};
-    case 17: return {"framePedestalLabel", "framePedestal"};
-    case 18: return {"frameTextureQualityLabel", "frameTextureQuality"};
-    case 19: return {"frameTextureSizeLabel", "frameTextureSize", "frameFitInTextureSize"};
-    case 20: return {"frameMeshDetailsLabel", "frameMeshDetails"};
-    case 21: return {"frameFormatLabel", "frameFormat"};
-    case 22: return {"frameVertexBudgetLabel", "frameVertexBudget"};
-    case 23: return {"btnCut"};
-    default: return {};
+    const std::pair<QToolButton*, void (VexaExportOptionsDialog::*)()> clicks[] = {
+        {m_ui.btnStl, &VexaExportOptionsDialog::OnClickStl},
+        {m_ui.btnWrl, &VexaExportOptionsDialog::OnClickWrl},
+        {m_ui.btnObj, &VexaExportOptionsDialog::OnClickObj},
+        {m_ui.btnVeryLow, &VexaExportOptionsDialog::OnClickVeryLow},
+        {m_ui.btnLow, &VexaExportOptionsDialog::OnClickLow},
+        {m_ui.btnMiddle, &VexaExportOptionsDialog::OnClickMiddle},
+        {m_ui.btnHigh, &VexaExportOptionsDialog::OnClickHigh},
+        {m_ui.btnVeryHigh, &VexaExportOptionsDialog::OnClickVeryHigh},
+        {m_ui.btnRetex, &VexaExportOptionsDialog::OnClickRetex},
+        {m_ui.btn2K, &VexaExportOptionsDialog::OnClick2K},
+        {m_ui.btn4K, &VexaExportOptionsDialog::OnClick4K},
+        {m_ui.btn8K, &VexaExportOptionsDialog::OnClick8K},
+        {m_ui.btnNormalQuality, &VexaExportOptionsDialog::OnClickTextureQuality},
+        {m_ui.btnHighQuality, &VexaExportOptionsDialog::OnClickTextureQuality},
+        {m_ui.btnUltraQuality, &VexaExportOptionsDialog::OnClickTextureQuality},
+        {m_ui.btnTextureAligmentOn, &VexaExportOptionsDialog::OnClickTextureAligmentOn},
+        {m_ui.btnTextureAligmentOff, &VexaExportOptionsDialog::OnClickTextureAligmentOff},
+        {m_ui.btnPedestalOn, &VexaExportOptionsDialog::OnClickPedestalOn},
+        {m_ui.btnPedestalOff, &VexaExportOptionsDialog::OnClickPedestalOff},
+        {m_ui.btnTextureDenoisingOn, &VexaExportOptionsDialog::OnClickTextureDenoisingOn},
+        {m_ui.btnTextureDenoisingOff, &VexaExportOptionsDialog::OnClickTextureDenoisingOff},
+    };
+    for (const auto& click : clicks)
+        connect(click.first, &QToolButton::clicked, this, click.second);
+    connect(m_ui.checkFitInTextureSize, &QCheckBox::clicked, this, &VexaExportOptionsDialog::OnCheckFitInTextureSize);
+    connect(m_ui.sliderVertexBudget, &QSlider::valueChanged, this, &VexaExportOptionsDialog::OnVertexBudgetValueChanged);
+    connect(m_ui.sliderVertexBudget, &QSlider::sliderReleased, this,
+            &VexaExportOptionsDialog::OnVertexBudgetSliderReleased);
+    connect(m_ui.btnYes, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui.btnNo, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui.btnCut, &QPushButton::clicked, this, &VexaExportOptionsDialog::OnClickTurntableCut);
+}
+
+bool VexaExportOptionsDialog::ExecForExport(const ExportOptionsControlStates& states)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(m_ui.frameFormatLabel), static_cast<QWidget*>(m_ui.frameFormat),
+                            static_cast<QWidget*>(m_ui.frameTextureSizeLabel),
+                            static_cast<QWidget*>(m_ui.frameTextureSize),
+                            static_cast<QWidget*>(m_ui.frameFitInTextureSize), static_cast<QWidget*>(m_ui.mainWidget)})
+        widget->setVisible(true);
+    m_ui.btnRetex->setVisible(false);
+    LoadControls();
+    ApplyControlStates(states);
+    m_ui.btnYes->setText(TranslatorButton::Tr(QStringLiteral("export")));
+    m_ui.btnNo->setText(TranslatorButton::Tr(QStringLiteral("back")));
+    show();
+    return exec() != 0;
+}
+
+bool VexaExportOptionsDialog::ExecForRebuild(const ExportOptionsControlStates& states)
+{
+    LoadControls();
+    ApplyControlStates(states);
+    m_ui.btnYes->setText(TranslatorButton::Tr(QStringLiteral("rebuild")));
+    m_ui.btnNo->setText(TranslatorButton::Tr(QStringLiteral("back")));
+    show();
+    if (states.entries[States::kPresentationEntry] != States::kRemeshingPresentation) {
+        m_ui.frRecommended->setVisible(false);
+    } else {
+        m_remeshingPresentation = true;
+        setWindowTitle(TranslatorMessage::Tr(QStringLiteral("Remeshing")));
+        QMargins margins = m_ui.frameVertexBudget->layout()->contentsMargins();
+        margins.setBottom(5);
+        m_ui.frameVertexBudget->layout()->setContentsMargins(margins);
+        m_ui.frRecommended->setVisible(true);
+        PlaceRecommendedMark();
     }
+    return exec() != 0;
 }
 
-void VexaExportOptionsDialog::ApplyLayout(const ExportDialogLayout& layout)
-{
-    for (int entry = 0; entry < ExportDialogLayout::kModeEntry; ++entry) {
-        for (const QString& name : EntryControls(entry)) {
-            if (QWidget* widget = Child<QWidget>(this, name)) {
-                widget->setVisible(layout.entries[entry] != ExportDialogLayout::kHidden);
-                widget->setEnabled(layout.entries[entry] != ExportDialogLayout::kDisabled);
-            }
-        }
-    }
-    Child<QWidget>(this, QStringLiteral("btnRetex"))->setVisible(false);
-    const bool remeshing = layout.entries[ExportDialogLayout::kModeEntry] == ExportDialogLayout::kRemeshingMode;
-    m_title->setText(remeshing ? tr("Remeshing") : tr("Export options"));
-    setWindowTitle(m_title->text());
-    if (remeshing)
-        m_budgetLabel->setText(tr("%1 (recommended)").arg(m_options->vertexBudget));
-}
-
-bool VexaExportOptionsDialog::Run(const ExportDialogLayout& layout, const QString& acceptText)
-{
-    ShowOptions();
-    ApplyLayout(layout);
-    m_accept->setText(acceptText);
-    m_back->setText(tr("back"));
-    return exec() == QDialog::Accepted;
-}
-
-bool VexaExportOptionsDialog::ExecExport(const ExportDialogLayout& layout)
-{
-    return Run(layout, tr("export"));
-}
-
-bool VexaExportOptionsDialog::ExecOptions(const ExportDialogLayout& layout)
-{
-    return Run(layout, tr("rebuild"));
-}
-
-void VexaExportOptionsDialog::ShowOptions()
+void VexaExportOptionsDialog::LoadControls()
 {
     const ExportOptions& o = *m_options;
-    for (int i = 0; i < kFormats.size(); ++i)
-        Check(this, kFormats[i], o.format == i);
-    for (int i = 0; i < kDetails.size(); ++i)
-        Check(this, kDetails[i], o.detail == 5 + i);
-    for (int i = 0; i < kSizes.size(); ++i)
-        Check(this, kSizes[i], o.textureSize == (2048 << i));
-    for (int i = 0; i < kQualities.size(); ++i)
-        Check(this, kQualities[i], o.textureQuality == i);
-    Check(this, QStringLiteral("frameFitInTextureSize"), o.fitInTextureSize);
-    Check(this, o.textureAlignment ? QStringLiteral("btnAlignmentOn") : QStringLiteral("btnAlignmentOff"), true);
-    Check(this, o.textureDenoising ? QStringLiteral("btnDenoisingOn") : QStringLiteral("btnDenoisingOff"), true);
-    Check(this, o.pedestal ? QStringLiteral("btnPedestalOn") : QStringLiteral("btnPedestalOff"), true);
-    Check(this, QStringLiteral("btnRetex"), o.retexture);
-    m_budget->setRange(o.vertexBudgetMinimum, o.vertexBudgetMaximum);
-    m_budget->setSingleStep(o.vertexBudgetStep);
-    m_budget->setValue(o.vertexBudget);
+    CheckRow({m_ui.btnStl, m_ui.btnWrl, m_ui.btnObj}, o.GetFormat());
+    CheckRow({m_ui.btnVeryLow, m_ui.btnLow, m_ui.btnMiddle, m_ui.btnHigh, m_ui.btnVeryHigh}, o.GetMeshDetail() - 5);
+    SetChecked(m_ui.btnRetex, o.GetRetexture());
+    const int32_t size = o.GetTextureSize();
+    CheckRow({m_ui.btn2K, m_ui.btn4K, m_ui.btn8K}, size == 2048 ? 0 : size == 4096 ? 1 : size == 8192 ? 2 : -1);
+    CheckRow({m_ui.btnNormalQuality, m_ui.btnHighQuality, m_ui.btnUltraQuality}, o.GetTextureQuality());
+    CheckRow({m_ui.btnPedestalOn, m_ui.btnPedestalOff}, o.GetPedestal() ? 0 : 1);
+    CheckRow({m_ui.btnTextureAligmentOn, m_ui.btnTextureAligmentOff}, o.GetTextureAlignment() ? 0 : 1);
+    CheckRow({m_ui.btnTextureDenoisingOn, m_ui.btnTextureDenoisingOff}, o.GetTextureDenoising() ? 0 : 1);
+    m_ui.checkFitInTextureSize->setChecked(o.GetFitInTextureSize());
+    m_rememberedFit = o.GetFitInTextureSize();
+
+    RepairBudget();
+    const int64_t budget = m_options->GetVertexBudget();
+    const int step = ClampToInt(m_options->GetVertexBudgetStep());
+    // Connected already: each value the slider takes on the way is stored
+    // rounded to the step, while the label keeps the budget as read.
+    m_ui.sliderVertexBudget->setRange(ClampToInt(m_options->GetVertexBudgetMin()),
+                                      ClampToInt(m_options->GetVertexBudgetMax()));
+    m_ui.sliderVertexBudget->setSingleStep(step);
+    m_ui.sliderVertexBudget->setPageStep(step);
+    m_ui.sliderVertexBudget->setValue(ClampToInt(budget));
+    ShowBudget(budget);
 }
 
-void VexaExportOptionsDialog::ReadOptions()
+void VexaExportOptionsDialog::RepairBudget()
 {
     ExportOptions& o = *m_options;
-    for (int i = 0; i < kFormats.size(); ++i)
-        if (Checked(this, kFormats[i]))
-            o.format = i;
-    for (int i = 0; i < kDetails.size(); ++i)
-        if (Checked(this, kDetails[i]))
-            o.detail = 5 + i;
-    for (int i = 0; i < kSizes.size(); ++i)
-        if (Checked(this, kSizes[i]))
-            o.textureSize = 2048 << i;
-    for (int i = 0; i < kQualities.size(); ++i)
-        if (Checked(this, kQualities[i]))
-            o.textureQuality = i;
-    o.fitInTextureSize = Checked(this, QStringLiteral("frameFitInTextureSize"));
-    o.textureAlignment = Checked(this, QStringLiteral("btnAlignmentOn"));
-    o.textureDenoising = Checked(this, QStringLiteral("btnDenoisingOn"));
-    o.pedestal = Checked(this, QStringLiteral("btnPedestalOn"));
-    o.retexture = Checked(this, QStringLiteral("btnRetex"));
-    o.vertexBudget = m_budget->value();
+    if (o.GetVertexBudgetMax() < 0)
+        o.SetVertexBudgetMax(0);
+    if (o.GetVertexBudgetMin() < 0)
+        o.SetVertexBudgetMin(0);
+    if (o.GetVertexBudget() < 0)
+        o.SetVertexBudget(0);
+    if (o.GetVertexBudgetStep() < 0)
+        o.SetVertexBudgetStep(0);
 }
 
-void VexaExportOptionsDialog::ShowEvent(QShowEvent*) {}
+void VexaExportOptionsDialog::ApplyControlStates(const ExportOptionsControlStates& states)
+{
+    const auto& s = states.entries;
+    QWidget* const single[] = {m_ui.btnStl,           m_ui.btnWrl,         m_ui.btnObj,         m_ui.btnVeryLow,
+                               m_ui.btnLow,           m_ui.btnMiddle,      m_ui.btnHigh,        m_ui.btnVeryHigh,
+                               m_ui.btnRetex,         m_ui.btn2K,          m_ui.btn4K,          m_ui.btn8K,
+                               m_ui.btnNormalQuality, m_ui.btnHighQuality, m_ui.btnUltraQuality};
+    for (int entry = 0; entry < 15; ++entry)
+        ApplyToControl(single[entry], s[entry]);
+    ApplyToControl(m_ui.btnTextureAligmentOn, s[15]);
+    ApplyToControl(m_ui.btnTextureAligmentOff, s[15]);
+    ApplyToRow(m_ui.frameTextureAligmentLabel, m_ui.frameTextureAligment, s[15]);
+    ApplyToRow(m_ui.frameTextureDenoisingLabel, m_ui.frameTextureDenoising, s[16]);
+    ApplyToRow(m_ui.framePedestalLabel, m_ui.framePedestal, s[17]);
+    ApplyToRow(m_ui.frameTextureQualityLabel, m_ui.frameTextureQuality, s[18]);
+    ApplyToRow(m_ui.frameTextureSizeLabel, m_ui.frameTextureSize, s[19]);
+    ApplyToControl(m_ui.frameFitInTextureSize, s[19]);
+    ApplyToRow(m_ui.frameMeshDetailsLabel, m_ui.frameMeshDetails, s[20]);
+    ApplyToRow(m_ui.frameFormatLabel, m_ui.frameFormat, s[21]);
+    ApplyToRow(m_ui.frameVertexBudgetLabel, m_ui.frameVertexBudget, s[22]);
+    ApplyToControl(m_ui.btnCut, s[23]);
+
+    // The lowest detail is not offered: a record that asks for it gets the
+    // next one up, so the row never opens without a choice.
+    if (m_ui.btnVeryLow->isHidden() && m_ui.btnVeryLow->isChecked()) {
+        m_options->SetMeshDetail(6);
+        m_ui.btnLow->setChecked(true);
+    }
+    m_ui.btnRetex->setVisible(false);
+}
+
+void VexaExportOptionsDialog::PlaceRecommendedMark()
+{
+    const auto removeSpacer = [this] {
+        if (!m_ui.recommendedSpacer)
+            return;
+        m_ui.recommendedLayout->removeItem(m_ui.recommendedSpacer);
+        delete m_ui.recommendedSpacer;
+        m_ui.recommendedSpacer = nullptr;
+    };
+    const QSlider* slider = m_ui.sliderVertexBudget;
+    if (slider->maximum() == slider->minimum() || !m_ui.recommendedSpacer) {
+        removeSpacer();
+        return;
+    }
+    const float width = static_cast<float>(slider->width());
+    const float value = static_cast<float>(slider->value());
+    const float minimum = static_cast<float>(slider->minimum());
+    const float maximum = static_cast<float>(slider->maximum());
+    const float charWidth = static_cast<float>(QFontMetrics(font()).averageCharWidth());
+    const float textLength = static_cast<float>(m_ui.lblRecommended->text().length());
+    // The label starts half its text before the budget's position, so the
+    // mark stands centred over it.
+    const float x = width > 0.0f
+                        ? (width * (value - minimum) / (maximum - minimum) - charWidth * (textLength - 2.0f) * 0.5f)
+                              * 100.0f / width
+                        : 0.0f;
+    if (x > 0.0f) {
+        m_ui.recommendedLayout->setStretch(0, static_cast<int>(x));
+        m_ui.recommendedLayout->setStretch(1, static_cast<int>(100.0f - x));
+    } else {
+        removeSpacer();
+    }
+}
+
+void VexaExportOptionsDialog::ShowBudget(int64_t budget)
+{
+    m_ui.vertexBudgetValue->setText(
+        QStringLiteral("%1 %2").arg(budget).arg(TranslatorButton::Tr(QStringLiteral("vertices"))));
+}
+
+void VexaExportOptionsDialog::ApplyStyle()
+{
+    AppendStyleSheet(m_ui.mainWidget,
+                     QStringLiteral("QToolButton {padding: %1px;}").arg(Settings::Sizes().ExportToolBtnPadding));
+    // Room for the budget's label to grow as the slider moves, so the column
+    // does not jump.
+    m_ui.frameVertexBudgetLabel->setFixedWidth(
+        std::max(m_ui.frameVertexBudgetLabel->width(), m_ui.frameVertexBudgetLabel->sizeHint().width()) + 20);
+}
 
 void VexaExportOptionsDialog::FitToScreen()
 {
-    adjustSize();
+    const QSlider* slider = m_ui.sliderVertexBudget;
+    // A step of 0 rounds nothing and asks for no width.
+    if (m_remeshingPresentation && slider->singleStep() > 0)
+        m_ui.sliderVertexBudget->setMinimumWidth(static_cast<int>(
+            static_cast<float>(slider->maximum() - slider->minimum()) / static_cast<float>(slider->singleStep())
+            * 4.0f));
+    IVexaDialogWidget::FitToScreen();
+}
+
+void VexaExportOptionsDialog::ForceFitInTextureSize(int32_t format)
+{
+    m_options->SetFormat(format);
+    m_ui.checkFitInTextureSize->setChecked(true);
+    m_ui.checkFitInTextureSize->setEnabled(false);
+    m_options->SetFitInTextureSize(true);
+}
+
+void VexaExportOptionsDialog::OnClickStl() { ForceFitInTextureSize(ExportOptions::kStl); }
+void VexaExportOptionsDialog::OnClickWrl() { ForceFitInTextureSize(ExportOptions::kWrl); }
+
+void VexaExportOptionsDialog::OnClickObj()
+{
+    m_options->SetFormat(ExportOptions::kObj);
+    m_ui.checkFitInTextureSize->setChecked(m_rememberedFit);
+    m_ui.checkFitInTextureSize->setEnabled(true);
+    m_options->SetFitInTextureSize(m_ui.checkFitInTextureSize->isChecked());
+    m_rememberedFit = m_ui.checkFitInTextureSize->isChecked();
+}
+
+void VexaExportOptionsDialog::OnCheckFitInTextureSize()
+{
+    m_options->SetFitInTextureSize(m_ui.checkFitInTextureSize->isChecked());
+    if (m_ui.btnObj->isChecked())
+        m_rememberedFit = m_ui.checkFitInTextureSize->isChecked();
+}
+
+void VexaExportOptionsDialog::OnClickVeryLow()
+{
+    m_options->SetMeshDetail(5);
+    m_options->SetRetexture(false);
+}
+
+void VexaExportOptionsDialog::OnClickLow()
+{
+    m_options->SetMeshDetail(6);
+    m_options->SetRetexture(false);
+}
+
+void VexaExportOptionsDialog::OnClickMiddle()
+{
+    m_options->SetMeshDetail(7);
+    m_options->SetRetexture(false);
+}
+
+void VexaExportOptionsDialog::OnClickHigh() { m_options->SetMeshDetail(8); }
+void VexaExportOptionsDialog::OnClickVeryHigh() { m_options->SetMeshDetail(9); }
+
+void VexaExportOptionsDialog::OnClickRetex()
+{
+    m_options->SetRetexture(true);
+    m_options->SetMeshDetail(m_snapshot->GetMeshDetail());
+}
+
+void VexaExportOptionsDialog::OnClick2K() { m_options->SetTextureSize(2048); }
+void VexaExportOptionsDialog::OnClick4K() { m_options->SetTextureSize(4096); }
+void VexaExportOptionsDialog::OnClick8K() { m_options->SetTextureSize(8192); }
+
+void VexaExportOptionsDialog::OnClickTextureQuality()
+{
+    const QAbstractButton* const buttons[] = {m_ui.btnNormalQuality, m_ui.btnHighQuality, m_ui.btnUltraQuality};
+    for (int quality = 0; quality < 3; ++quality) {
+        if (buttons[quality]->isChecked()) {
+            m_options->SetTextureQuality(quality);
+            return;
+        }
+    }
+}
+
+void VexaExportOptionsDialog::OnClickTextureAligmentOn()
+{
+    ShowTextureAlignmentWarning();
+    m_options->SetTextureAlignment(true);
+}
+
+void VexaExportOptionsDialog::OnClickTextureAligmentOff() { m_options->SetTextureAlignment(false); }
+void VexaExportOptionsDialog::OnClickPedestalOn() { m_options->SetPedestal(true); }
+void VexaExportOptionsDialog::OnClickPedestalOff() { m_options->SetPedestal(false); }
+void VexaExportOptionsDialog::OnClickTextureDenoisingOn() { m_options->SetTextureDenoising(true); }
+void VexaExportOptionsDialog::OnClickTextureDenoisingOff() { m_options->SetTextureDenoising(false); }
+
+void VexaExportOptionsDialog::OnClickTurntableCut()
+{
+    emit TurntableCutSignal();
+    reject();
+}
+
+void VexaExportOptionsDialog::ShowTextureAlignmentWarning()
+{
+    VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#TextureAlignmentWarning")), nullptr);
+    ExecMessageBox(&box);
+}
+
+void VexaExportOptionsDialog::OnVertexBudgetValueChanged(int value)
+{
+    const int32_t step = static_cast<int32_t>(ClampToInt(m_options->GetVertexBudgetStep()));
+    const int32_t budget = step > 0 ? (value / step) * step : value;
+    m_options->SetVertexBudget(budget);
+    ShowBudget(budget);
+}
+
+void VexaExportOptionsDialog::OnVertexBudgetSliderReleased()
+{
+    OnVertexBudgetValueChanged(m_ui.sliderVertexBudget->value());
 }

@@ -9,6 +9,7 @@
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/cropview/VexaCropView.h"
 #include "screens/editor3dview/Vexa3DViewEditor.h"
+#include "screens/exportdialog/exportformat/VexaExportFormat.h"
 #include "screens/exportdialog/imagedimension/ImageDimension.h"
 #include "screens/mainwindow/actions/SessionActions.h"
 #include "screens/showmesh/VexaShowMeshDialog.h"
@@ -36,7 +37,7 @@ constexpr int kView3DComponent = 20;
 constexpr int kVideoShiftComponent = 24;
 
 // Console commands that act on the view modes.
-void RegisterModeCommands(VexaDeveloper& console)
+void RegisterModeCommands(VexaDeveloper& console, QWidget* mainWidget)
 {
     console.RegisterCommand(QStringLiteral("switch"), [](const QStringList& arguments) {
         bool ok = false;
@@ -55,6 +56,15 @@ void RegisterModeCommands(VexaDeveloper& console)
         dialog.SetPresets(sizes);
         const QSize size = dialog.ExecAndGetSize();
         LogHub::Log(QStringLiteral("VexaDeveloper | image size: %1 x %2").arg(size.width()).arg(size.height()), false);
+    });
+    // Asks for a mesh file format as a model export does and logs its code
+    // (0 STL, 1 WRL, 2 OBJ), or that it was cancelled.
+    console.RegisterCommand(QStringLiteral("exportformat"), [mainWidget](const QStringList&) {
+        VexaExportFormat dialog(mainWidget);
+        if (dialog.exec() == QDialog::Accepted)
+            LogHub::Log(QStringLiteral("VexaDeveloper | export format: %1").arg(dialog.GetFormat()), false);
+        else
+            LogHub::LogCString("VexaDeveloper | export format cancelled", false);
     });
 }
 
@@ -89,7 +99,7 @@ CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::sha
 
     if (Settings::IsDeveloperMode()) {
         m_developer = new VexaDeveloper(MainWidget());
-        RegisterModeCommands(*m_developer);
+        RegisterModeCommands(*m_developer, MainWidget());
     }
     SetDeveloperConsoleForModes(m_developer);
 }

@@ -167,7 +167,7 @@ void BehaviorShowMeshDataProcessingImpl::ExportWithOptions(std::shared_ptr<Expor
     std::unique_ptr<BinaryBuffer> buffer;
     {
         const BufferProgressPlate plate;
-        buffer = CreateBinaryBuffer(exportName, static_cast<uint64_t>(options->textureSize), options->fitInTextureSize,
+        buffer = CreateBinaryBuffer(exportName, static_cast<uint64_t>(options->GetTextureSize()), options->GetFitInTextureSize(),
                                     quality);
     }
     if (!buffer) {

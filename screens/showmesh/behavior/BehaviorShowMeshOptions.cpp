@@ -7,12 +7,12 @@
 
 namespace {
 
-std::unique_ptr<ExportDialogLayout> MakeLayout(std::initializer_list<int> hidden, int mode)
+std::unique_ptr<ExportOptionsControlStates> MakeLayout(std::initializer_list<int> hidden, int mode)
 {
-    auto layout = std::make_unique<ExportDialogLayout>();
+    auto layout = std::make_unique<ExportOptionsControlStates>();
     for (int entry : hidden)
-        layout->entries[entry] = ExportDialogLayout::kHidden;
-    layout->entries[ExportDialogLayout::kModeEntry] = mode;
+        layout->entries[entry] = ExportOptionsControlStates::kHidden;
+    layout->entries[ExportOptionsControlStates::kPresentationEntry] = mode;
     return layout;
 }
 
@@ -40,19 +40,19 @@ void BehaviorShowMeshOptionsImpl::OptionsAreReadySlot(std::shared_ptr<ExportOpti
                &BehaviorShowMeshOptionsImpl::OptionsAreReadySlot);
     VexaExportOptionsDialog dialog(m_owner->GetParentWidget(), options);
     ConfigureDialog(&dialog);
-    const std::unique_ptr<ExportDialogLayout> layout = CreateDialogLayout();
-    if (dialog.ExecOptions(*layout))
+    const std::unique_ptr<ExportOptionsControlStates> layout = CreateDialogLayout();
+    if (dialog.ExecForRebuild(*layout))
         m_owner->ApplyOptions(options);
 }
 
-std::unique_ptr<ExportDialogLayout> BehaviorScanOptions::CreateDialogLayout()
+std::unique_ptr<ExportOptionsControlStates> BehaviorScanOptions::CreateDialogLayout()
 {
-    return MakeLayout({3, 18, 19, 21, 23}, ExportDialogLayout::kNormalMode);
+    return MakeLayout({3, 18, 19, 21, 23}, ExportOptionsControlStates::kPlainPresentation);
 }
 
-std::unique_ptr<ExportDialogLayout> BehaviorTurntableScanOptions::CreateDialogLayout()
+std::unique_ptr<ExportOptionsControlStates> BehaviorTurntableScanOptions::CreateDialogLayout()
 {
-    return MakeLayout({3, 18, 19, 21}, ExportDialogLayout::kNormalMode);
+    return MakeLayout({3, 18, 19, 21}, ExportOptionsControlStates::kPlainPresentation);
 }
 
 void BehaviorTurntableScanOptions::ConfigureDialog(VexaExportOptionsDialog* dialog)
@@ -60,9 +60,9 @@ void BehaviorTurntableScanOptions::ConfigureDialog(VexaExportOptionsDialog* dial
     m_owner->ConnectTurntableCut(this, dialog);
 }
 
-std::unique_ptr<ExportDialogLayout> BehaviorImportOptions::CreateDialogLayout()
+std::unique_ptr<ExportOptionsControlStates> BehaviorImportOptions::CreateDialogLayout()
 {
-    return MakeLayout({15, 16, 17, 18, 19, 20, 21, 23}, ExportDialogLayout::kRemeshingMode);
+    return MakeLayout({15, 16, 17, 18, 19, 20, 21, 23}, ExportOptionsControlStates::kRemeshingPresentation);
 }
 
 void BehaviorShowMeshExportImpl::SetOwner(IBehaviorShowMesh* owner)
@@ -79,11 +79,11 @@ void BehaviorShowMeshExportImpl::ExportModel()
     m_owner->RequestOptions();
 }
 
-std::unique_ptr<ExportDialogLayout> BehaviorShowMeshExportImpl::CreateDialogLayout(bool hasTexture)
+std::unique_ptr<ExportOptionsControlStates> BehaviorShowMeshExportImpl::CreateDialogLayout(bool hasTexture)
 {
-    auto layout = MakeLayout({3, 15, 16, 17, 18, 20, 22, 23}, ExportDialogLayout::kNormalMode);
+    auto layout = MakeLayout({3, 15, 16, 17, 18, 20, 22, 23}, ExportOptionsControlStates::kPlainPresentation);
     if (!hasTexture)
-        layout->entries[19] = ExportDialogLayout::kDisabled;
+        layout->entries[19] = ExportOptionsControlStates::kDisabled;
     return layout;
 }
 
@@ -92,9 +92,9 @@ void BehaviorShowMeshExportImpl::OptionsAreReadySlot(std::shared_ptr<ExportOptio
     disconnect(m_owner, &BehaviorShowMeshImpl::OptionsAreReadySignal, this,
                &BehaviorShowMeshExportImpl::OptionsAreReadySlot);
     VexaExportOptionsDialog dialog(m_owner->GetParentWidget(), options);
-    const std::unique_ptr<ExportDialogLayout> layout = CreateDialogLayout(m_owner->HasTexture());
-    if (!dialog.ExecExport(*layout))
+    const std::unique_ptr<ExportOptionsControlStates> layout = CreateDialogLayout(m_owner->HasTexture());
+    if (!dialog.ExecForExport(*layout))
         return;
-    m_format = options->format;
+    m_format = options->GetFormat();
     m_owner->ExportWithOptions(options);
 }

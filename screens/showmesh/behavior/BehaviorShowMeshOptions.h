@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/exportdialog/optionsdialog/ExportDialogLayout.h"
+#include "screens/exportdialog/optionsdialog/ExportOptionsControlStates.h"
 #include "screens/showmesh/behavior/IBehaviorShowMeshDataProcessing.h"
 #include "screens/showmesh/behavior/IBehaviorShowMeshOptions.h"
 
@@ -17,7 +17,7 @@ class BehaviorShowMeshOptionsImpl : public IBehaviorShowMeshOptions
 public:
     void SetOwner(IBehaviorShowMesh* owner) override;
     void ShowOptions() override;
-    virtual std::unique_ptr<ExportDialogLayout> CreateDialogLayout() = 0;
+    virtual std::unique_ptr<ExportOptionsControlStates> CreateDialogLayout() = 0;
     virtual void ConfigureDialog(VexaExportOptionsDialog* dialog);
 
 public slots:
@@ -33,7 +33,7 @@ class BehaviorScanOptions : public BehaviorShowMeshOptionsImpl
 {
     Q_OBJECT
 public:
-    std::unique_ptr<ExportDialogLayout> CreateDialogLayout() override;
+    std::unique_ptr<ExportOptionsControlStates> CreateDialogLayout() override;
 };
 
 // The scan layout with the turntable cut button, which reaches the turntable
@@ -42,7 +42,7 @@ class BehaviorTurntableScanOptions : public BehaviorScanOptions
 {
     Q_OBJECT
 public:
-    std::unique_ptr<ExportDialogLayout> CreateDialogLayout() override;
+    std::unique_ptr<ExportOptionsControlStates> CreateDialogLayout() override;
     void ConfigureDialog(VexaExportOptionsDialog* dialog) override;
 };
 
@@ -51,7 +51,7 @@ class BehaviorImportOptions : public BehaviorShowMeshOptionsImpl
 {
     Q_OBJECT
 public:
-    std::unique_ptr<ExportDialogLayout> CreateDialogLayout() override;
+    std::unique_ptr<ExportOptionsControlStates> CreateDialogLayout() override;
 };
 
 // The Export Model button: format and texture size, then the cloud export.
@@ -66,7 +66,7 @@ public:
     int GetExportFormat() override { return m_format; }
 
     // Texture size disabled (entry 19 at 2) for a result without texture.
-    static std::unique_ptr<ExportDialogLayout> CreateDialogLayout(bool hasTexture);
+    static std::unique_ptr<ExportOptionsControlStates> CreateDialogLayout(bool hasTexture);
 
 public slots:
     void OptionsAreReadySlot(std::shared_ptr<ExportOptions> options);

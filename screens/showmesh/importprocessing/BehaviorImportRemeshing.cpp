@@ -46,10 +46,10 @@ std::shared_ptr<ExportOptions> BehaviorImportDataProcessing::CreateOptions()
     auto options = std::make_shared<ExportOptions>();
     const std::shared_ptr<OrbTexturedMesh> imported = ImportedMesh();
     const uint64_t suggested = imported ? vertexbudget::Suggest(*imported) : kMinVertexBudget;
-    options->vertexBudget = static_cast<int32_t>(std::min<uint64_t>(suggested, std::numeric_limits<int32_t>::max()));
-    options->vertexBudgetMinimum = static_cast<int32_t>(kMinVertexBudget);
-    options->vertexBudgetMaximum = static_cast<int32_t>(kMaxVertexBudget);
-    options->vertexBudgetStep = static_cast<int32_t>(kVertexBudgetStep);
+    options->SetVertexBudget(static_cast<int64_t>(std::min<uint64_t>(suggested, std::numeric_limits<int32_t>::max())));
+    options->SetVertexBudgetMin(static_cast<int64_t>(kMinVertexBudget));
+    options->SetVertexBudgetMax(static_cast<int64_t>(kMaxVertexBudget));
+    options->SetVertexBudgetStep(static_cast<int64_t>(kVertexBudgetStep));
     emit FinishedMeshProcessingSignal();
     return options;
 }
@@ -86,7 +86,8 @@ void BehaviorImportDataProcessing::ApplyOptions(std::shared_ptr<ExportOptions> o
         std::lock_guard<std::mutex> lock(m_progressMutex);
         m_progressReport = [](const char* text, float fraction) { LogHub::Progress(fraction, text); };
     }
-    const int budget = options->vertexBudget;
+    const int budget = static_cast<int>(
+        std::max<int64_t>(0, std::min<int64_t>(options->GetVertexBudget(), std::numeric_limits<int>::max())));
     Runner()->SetTask(&BehaviorImportDataProcessing::CreateRemeshingManager, this)
         ->Run(&BehaviorImportDataProcessing::OnManagerPrepared, this, budget);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace sessionfixtures;
@@ -138,13 +139,13 @@ TEST_F(MeshChunksTest, SmallScanChunksRoundTrip)
 {
     const QString path = m_dir.filePath("scan.vxm");
     ExportOptions options;
-    options.format = 3;
-    options.detail = 2;
-    options.textureSize = 4096;
-    options.textureQuality = 90;
-    options.pedestal = true;
-    options.vertexBudget = 50000;
-    options.lastValue = 1.5f;
+    options.SetFormat(3);
+    options.SetMeshDetail(2);
+    options.SetTextureSize(4096);
+    options.SetTextureQuality(90);
+    options.SetPedestal(true);
+    options.SetVertexBudget(50000);
+    options.SetExtraValue(1.5f);
     {
         ScannedMeshSessionFile file;
         ASSERT_TRUE(file.Create(path, 2));
@@ -157,11 +158,28 @@ TEST_F(MeshChunksTest, SmallScanChunksRoundTrip)
     ASSERT_TRUE(file.Open(path, false));
     ExportOptions read;
     ASSERT_TRUE(file.ReadExportOptions(read));
-    EXPECT_EQ(read.textureSize, 4096);
-    EXPECT_TRUE(read.pedestal);
-    EXPECT_FALSE(read.fitInTextureSize);
-    EXPECT_EQ(read.vertexBudget, 50000);
-    EXPECT_EQ(read.lastValue, 1.5f);
+    EXPECT_EQ(read.GetTextureSize(), 4096);
+    EXPECT_TRUE(read.GetPedestal());
+    EXPECT_FALSE(read.GetFitInTextureSize());
+    EXPECT_EQ(read.GetVertexBudget(), 50000);
+    EXPECT_EQ(read.GetExtraValue(), 1.5f);
+    file.Close();
+
+    // The chunk keeps 32 bits: a larger budget is stored as the largest
+    // count it can hold, never wrapped to a small or negative one.
+    const QString bigPath = m_dir.filePath("big.vxm");
+    {
+        ScannedMeshSessionFile big;
+        ASSERT_TRUE(big.Create(bigPath, 2));
+        options.SetVertexBudget(int64_t(1) << 32);
+        ASSERT_TRUE(big.WriteExportOptions(options, true));
+        ASSERT_TRUE(big.Close());
+    }
+    ASSERT_TRUE(file.Open(bigPath, false));
+    ASSERT_TRUE(file.ReadExportOptions(read));
+    EXPECT_EQ(read.GetVertexBudget(), std::numeric_limits<int32_t>::max());
+    file.Close();
+    ASSERT_TRUE(file.Open(path, false));
     DeviceInfo info;
     ASSERT_TRUE(file.ReadDeviceInfo(info));
     EXPECT_EQ(info.depthDeviceName, "Depth Cam");
@@ -181,12 +199,12 @@ TEST_F(MeshChunksTest, MissingAndDamagedSmallChunks)
     ScannedMeshSessionFile file;
     ASSERT_TRUE(file.Open(WriteFile(bytes), false));
     ExportOptions options;
-    options.vertexBudget = 9;
-    options.lastValue = 2.0f;
+    options.SetVertexBudget(9);
+    options.SetExtraValue(2.0f);
     ASSERT_TRUE(file.ReadExportOptions(options));
-    EXPECT_EQ(options.vertexBudget, 0);
-    EXPECT_EQ(options.lastValue, 0.0f);
-    EXPECT_TRUE(options.fitInTextureSize);
+    EXPECT_EQ(options.GetVertexBudget(), 0);
+    EXPECT_EQ(options.GetExtraValue(), 0.0f);
+    EXPECT_TRUE(options.GetFitInTextureSize());
     std::vector<int32_t> view{1};
     EXPECT_TRUE(file.ReadViewState(view));
     EXPECT_EQ(view, std::vector<int32_t>{1});

@@ -13,6 +13,7 @@
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
+#include "screens/exportdialog/exportformat/VexaExportFormat.h"
 #include "screens/exportdialog/imagedimension/ImageDimension.h"
 #include "screens/mainwindow/toolbar/VexaToolBar.h"
 #include "screens/mainwindow/window/Revidovuz.h"
@@ -402,6 +403,27 @@ TEST_F(CommonActionsTest, TheConsoleAsksForAnImageSizeAmongThePhotoPresets)
     EXPECT_EQ(dialog.StepsRun(), 1);
     EXPECT_EQ(entries.mid(1), QStringList({"1920 x 1080", "1024 x 1024", "2048 x 2048", "3840 x 2160"}));
     EXPECT_TRUE(g_lines.contains(QStringLiteral("VexaDeveloper | image size: 3840 x 2160")));
+}
+
+TEST_F(CommonActionsTest, TheConsoleAsksForAMeshExportFormat)
+{
+    m_window->Clear();
+    m_window.reset();
+    Settings::General().DeveloperMode = true;
+    m_window = std::make_unique<Revidovuz>(nullptr);
+    VexaDeveloper* console = m_window->GetCommonActions()->DeveloperConsole();
+    ASSERT_TRUE(console);
+    DialogScript dialog("VexaExportFormat", {[](QWidget* widget) {
+                                                 auto* format = static_cast<VexaExportFormat*>(widget);
+                                                 format->WrlButton()->click();
+                                                 format->ExportButton()->click();
+                                             },
+                                             [](QWidget* widget) { static_cast<VexaExportFormat*>(widget)->reject(); }});
+    EXPECT_TRUE(console->Execute(QStringLiteral("exportformat")));
+    EXPECT_TRUE(g_lines.contains(QStringLiteral("VexaDeveloper | export format: 1")));
+    EXPECT_TRUE(console->Execute(QStringLiteral("exportformat")));
+    EXPECT_EQ(dialog.StepsRun(), 2);
+    EXPECT_TRUE(g_lines.contains(QStringLiteral("VexaDeveloper | export format cancelled")));
 }
 
 TEST_F(CommonActionsTest, RegionalAccountButtonAsksBeforeSigningOut)

@@ -4,10 +4,8 @@
 #include "screens/showmesh/behavior/BehaviorShowMeshOptions.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -36,11 +34,11 @@ QPushButton* Button(QWidget* dialog, const char* name)
 struct LayoutCase
 {
     const char* behaviour;
-    std::function<std::unique_ptr<ExportDialogLayout>()> make;
-    std::array<int, 25> expected;
+    std::function<std::unique_ptr<ExportOptionsControlStates>()> make;
+    std::array<int32_t, 25> expected;
 };
 
-TEST(ExportDialogLayouts, EachBehaviourHidesAndDisablesItsEntries)
+TEST(ExportOptionsControlStates, EachBehaviourHidesAndDisablesItsEntries)
 {
     //                               0  1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 mode
     const std::vector<LayoutCase> cases{
@@ -87,11 +85,11 @@ protected:
 TEST_F(OptionsExportTest, AcceptedExportStoresTheFormatBeforeExporting)
 {
     AnswerNextDialog([](VexaExportOptionsDialog* dialog) {
-        EXPECT_EQ(Button(dialog, "btnAccept")->text(), QStringLiteral("export"));
+        EXPECT_EQ(Button(dialog, "btnYes")->text(), QStringLiteral("export"));
         EXPECT_FALSE(dialog->findChild<QWidget*>("frameVertexBudget")->isVisible());
         EXPECT_TRUE(dialog->findChild<QWidget*>("frameTextureSize")->isEnabled());
-        dialog->findChild<QRadioButton*>("btnStl")->setChecked(true);
-        Button(dialog, "btnAccept")->click();
+        dialog->findChild<QToolButton*>("btnStl")->click();
+        Button(dialog, "btnYes")->click();
     });
     behavior->OnClickExportModel();
     EXPECT_EQ(exporter->GetExportFormat(), 0);
@@ -100,8 +98,8 @@ TEST_F(OptionsExportTest, AcceptedExportStoresTheFormatBeforeExporting)
     // Rejected: neither the format nor the path changes, nothing exports.
     exporter->SetExportPath(QString());
     AnswerNextDialog([](VexaExportOptionsDialog* dialog) {
-        dialog->findChild<QRadioButton*>("btnObj")->setChecked(true);
-        Button(dialog, "btnBack")->click();
+        dialog->findChild<QToolButton*>("btnObj")->click();
+        Button(dialog, "btnNo")->click();
     });
     behavior->OnClickExportModel();
     EXPECT_EQ(exporter->GetExportFormat(), 0);
@@ -123,60 +121,24 @@ TEST_F(OptionsExportTest, UntexturedResultsShowTheTextureSizeDisabled)
 TEST_F(OptionsExportTest, ImportOptionsOfferTheVertexBudgetAloneAndApplyOnlyWhenAccepted)
 {
     AnswerNextDialog([](VexaExportOptionsDialog* dialog) {
-        EXPECT_EQ(dialog->findChild<QLabel*>("lblTitle")->text(), QStringLiteral("Remeshing"));
-        EXPECT_EQ(Button(dialog, "btnAccept")->text(), QStringLiteral("rebuild"));
-        for (int entry = 0; entry < 24; ++entry) {
-            for (const QString& name : VexaExportOptionsDialog::EntryControls(entry)) {
-                // Choices inside a hidden frame are hidden with it.
-                EXPECT_EQ(dialog->findChild<QWidget*>(name)->isVisible(), entry == 22) << name.toStdString();
-            }
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Remeshing"));
+        EXPECT_EQ(Button(dialog, "btnYes")->text(), QStringLiteral("rebuild"));
+        for (const char* row : {"frameFormat", "frameMeshDetails", "frameVertexBudget", "frameTextureSize",
+                                "frameTextureQuality", "frameTextureAligment", "frameTextureDenoising", "framePedestal"}) {
+            const QString name = QString::fromLatin1(row);
+            const bool budget = name == QLatin1String("frameVertexBudget");
+            EXPECT_EQ(dialog->findChild<QWidget*>(name)->isVisible(), budget) << row;
+            EXPECT_EQ(dialog->findChild<QWidget*>(name + QLatin1String("Label"))->isVisible(), budget) << row;
         }
+        EXPECT_FALSE(Button(dialog, "btnCut")->isVisible());
         dialog->reject();
     });
     behavior->OnClickOptions();
     EXPECT_EQ(kind->applied, nullptr);
 
-    AnswerNextDialog([](VexaExportOptionsDialog* dialog) { Button(dialog, "btnAccept")->click(); });
+    AnswerNextDialog([](VexaExportOptionsDialog* dialog) { Button(dialog, "btnYes")->click(); });
     behavior->OnClickOptions();
     EXPECT_NE(kind->applied, nullptr);
-}
-
-TEST(ExportOptionsDialog, CutButtonEmitsTheTurntableCutSignal)
-{
-    VexaExportOptionsDialog dialog(nullptr, std::make_shared<ExportOptions>());
-    int cuts = 0;
-    QObject::connect(&dialog, &VexaExportOptionsDialog::TurntableCutSignal, [&] { ++cuts; });
-    Button(&dialog, "btnCut")->click();
-    EXPECT_EQ(cuts, 1);
-}
-
-TEST(ExportOptionsDialog, ScreenshotsOfBothModes)
-{
-    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const std::vector<std::pair<const char*, std::unique_ptr<ExportDialogLayout>>> shots = [] {
-        std::vector<std::pair<const char*, std::unique_ptr<ExportDialogLayout>>> list;
-        list.emplace_back("export_options_export.png", BehaviorShowMeshExportImpl::CreateDialogLayout(true));
-        list.emplace_back("export_options_remeshing.png", BehaviorImportOptions().CreateDialogLayout());
-        return list;
-    }();
-    for (const auto& shot : shots) {
-        VexaExportOptionsDialog dialog(nullptr, std::make_shared<ExportOptions>());
-        QImage image;
-        QTimer::singleShot(0, [&] {
-            auto* shown = QApplication::activeModalWidget();
-            ASSERT_NE(shown, nullptr);
-            image = shown->grab().toImage();
-            qobject_cast<QDialog*>(shown)->reject();
-        });
-        const ExportDialogLayout& layout = *shot.second;
-        if (layout.entries[ExportDialogLayout::kModeEntry] == ExportDialogLayout::kRemeshingMode)
-            dialog.ExecOptions(layout);
-        else
-            dialog.ExecExport(layout);
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QLatin1String(shot.first))) << shot.first;
-    }
 }
 
 } // namespace

@@ -249,7 +249,7 @@ protected:
     void Remesh(int budget)
     {
         auto options = std::make_shared<ExportOptions>();
-        options->vertexBudget = budget;
+        options->SetVertexBudget(budget);
         const int finishedBefore = emitted.count(QStringLiteral("finished")) +
                                    emitted.count(QStringLiteral("finished applying"));
         processing->ApplyOptions(options);

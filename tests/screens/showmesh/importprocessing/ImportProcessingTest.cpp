@@ -132,7 +132,7 @@ TEST_F(ImportPartTest, ASaveWaitsForARunningRemeshingAndWritesItsResult)
         };
     }
     auto options = std::make_shared<ExportOptions>();
-    options->vertexBudget = 3000;
+    options->SetVertexBudget(3000);
     processing->ApplyOptions(options);
     ASSERT_TRUE(velmoratest::WaitUntil([&] { return running.load(); }));
 
@@ -190,10 +190,10 @@ TEST_F(ImportPartTest, OptionsProposeTheSuggestedBudgetWithTheLimits)
                      [&](std::shared_ptr<ExportOptions> options) { received = std::move(options); });
     processing->RequestOptions();
     ASSERT_TRUE(velmoratest::WaitUntil([&] { return received != nullptr; }));
-    EXPECT_EQ(received->vertexBudget, 1000);
-    EXPECT_EQ(received->vertexBudgetMinimum, 1000);
-    EXPECT_EQ(received->vertexBudgetMaximum, 150000);
-    EXPECT_EQ(received->vertexBudgetStep, 1000);
+    EXPECT_EQ(received->GetVertexBudget(), 1000);
+    EXPECT_EQ(received->GetVertexBudgetMin(), 1000);
+    EXPECT_EQ(received->GetVertexBudgetMax(), 150000);
+    EXPECT_EQ(received->GetVertexBudgetStep(), 1000);
     // Both processing signals reached the GUI thread before the options.
     EXPECT_EQ(emitted, QStringList({"started", "finished"}));
 }

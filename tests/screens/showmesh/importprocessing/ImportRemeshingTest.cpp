@@ -185,7 +185,7 @@ TEST_F(ImportRemeshingTest, DestroyingThePartMidRunReturnsOnceTheRunHasEnded)
     }
     answerer->answers = {true};
     auto options = std::make_shared<ExportOptions>();
-    options->vertexBudget = 5000;
+    options->SetVertexBudget(5000);
     processing->ApplyOptions(options);
     ASSERT_TRUE(velmoratest::WaitUntil([&] { return running.load(); }));
     showmeshtest::g_calls.clear();
