@@ -185,12 +185,18 @@ TEST(RecordIntelCamera, SelfieMasksDepthBySegmentation)
     ASSERT_TRUE(device->Open(true, true, 0));
     device->EnableModes(2);
     ASSERT_TRUE(device->IsModeEnabled(2));
+    // The selfie masks depth by the latest segmented picture; the first ones
+    // may come before the module has seen the sphere, and on a busy machine
+    // the next may be late: wait until the picture shows the sphere.
     std::vector<std::uint8_t> segmentation;
-    for (int i = 0; i < 3000 && segmentation.empty(); ++i) {
+    const auto showsForeground = [&] {
+        return std::any_of(segmentation.begin(), segmentation.end(), [](std::uint8_t b) { return b != 0; });
+    };
+    for (int i = 0; i < 3000 && !showsForeground(); ++i) {
         intel->GetSegmentedColorFrame()->CopyData(segmentation);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_FALSE(segmentation.empty());
+    ASSERT_TRUE(showsForeground()) << "the segmentation never showed the sphere";
     ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(device));
     device->StartListen();
 
