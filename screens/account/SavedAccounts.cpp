@@ -38,7 +38,7 @@ SavedAccounts& SavedAccounts::Instance()
 
 SavedAccounts::SavedAccounts(const QString& filePath, const QString& keyFile)
     : m_filePath(filePath)
-    , m_keyFile(keyFile)
+    , m_keyFile(keyFile.isEmpty() ? SecretStore::DefaultKeyFile() : keyFile)
 {
 }
 

@@ -21,7 +21,8 @@ public:
     static SavedAccounts& Instance();
 
     // A store over other files (tests).
-    SavedAccounts(const QString& filePath, const QString& keyFile);
+    // An empty key file means the program's own.
+    explicit SavedAccounts(const QString& filePath, const QString& keyFile = QString());
 
     // Reads the file: every "User" element adds a name, "CurrentUser",
     // "Credentials" and "Jwt" set the current values; other elements are

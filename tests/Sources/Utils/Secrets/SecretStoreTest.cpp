@@ -211,3 +211,30 @@ TEST(SecretStore, EarlierUserlessKeyedValueIsStillReadAndMarkedForRewriting)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SecretStore, AFlippedDigitOpensToNothingAndLeavesTheKeyAlone)
+{
+    velmoratest::TempDir dir;
+    const QString keyFile = PathIn(dir, "proxypassword.key");
+    const QString stored = SecretStore::EncodeWithKeyFile(QStringLiteral("t0ken"), QStringLiteral("ann"), keyFile);
+    ASSERT_TRUE(SecretStore::IsKeyedForm(stored));
+    QFile key(keyFile);
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray keyBefore = key.readAll();
+    key.close();
+
+    QStringList parts = stored.split(QLatin1Char(':'));
+    parts[2][0] = parts[2][0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    QString failure;
+    bool earlier = false;
+    EXPECT_EQ(SecretStore::DecodeWithKeyFile(parts.join(QLatin1Char(':')), QStringLiteral("ann"), keyFile, failure, earlier),
+              QString());
+    EXPECT_FALSE(failure.isEmpty());
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    EXPECT_EQ(key.readAll(), keyBefore);
+    EXPECT_EQ(Mode(keyFile), 0600u);
+}
+
+} // namespace
