@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QMetaObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTimer>
 
@@ -62,7 +64,18 @@ TEST(SavedAccounts, CredentialsSurviveANewStoreAndOpenOnlyUnderTheirName)
     EXPECT_FALSE(text.contains(QLatin1String("jwt.ann.1")));
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 
-    // A store created afresh, as the next run of the program does.
+    // The next run of the program: another process reads the password.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMORA_ACCOUNTS_CHILD"), path + QLatin1Char('\n') + KeyFile(dir));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SavedAccountsChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString childOutput = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << childOutput.toStdString();
+    EXPECT_TRUE(childOutput.contains(QLatin1String("[       OK ] SavedAccountsChild."))) << childOutput.toStdString();
+
     SavedAccounts next(path, KeyFile(dir));
     next.Load();
     EXPECT_EQ(next.GetUsers(), (QStringList{"Ann", "ann"}));
@@ -79,6 +92,18 @@ TEST(SavedAccounts, CredentialsSurviveANewStoreAndOpenOnlyUnderTheirName)
     EXPECT_EQ(forged.GetCurrentUser(), QStringLiteral("bob"));
     EXPECT_EQ(forged.GetPassword(), QString());
     EXPECT_EQ(forged.GetJwt(), QString());
+}
+
+// Run only as the child process of the test above.
+TEST(SavedAccountsChild, ReadsThePasswordSavedByAnotherProcess)
+{
+    const QStringList files = qEnvironmentVariable("VELMORA_ACCOUNTS_CHILD").split(QLatin1Char('\n'));
+    if (files.size() != 2)
+        GTEST_SKIP() << "runs as the child of CredentialsSurviveANewStoreAndOpenOnlyUnderTheirName";
+    SavedAccounts accounts(files[0], files[1]);
+    accounts.Load();
+    EXPECT_EQ(accounts.GetPassword(), QStringLiteral("s3cret-pw"));
+    EXPECT_EQ(accounts.GetJwt(), QStringLiteral("jwt.ann.1"));
 }
 
 TEST(SavedAccounts, ClearingKeepsTheUsersAndForgettingOnlyThePassword)
