@@ -2098,4 +2098,92 @@
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#AddNewTokenItem</source>
+        <translation>Add a client account...</translation>
+    </message>
+    <message>
+        <source>#CurrentTokenItem</source>
+        <translation>My account</translation>
+    </message>
+    <message>
+        <source>#TokenAlreadyExists</source>
+        <translation>An account with this name already exists. Choose another name.</translation>
+    </message>
+    <message>
+        <source>#DeleteTokenQuestion</source>
+        <translation>Delete the chosen client account from this station?</translation>
+    </message>
+    <message>
+        <source>#AccountShoudntBeEmpty</source>
+        <translation>Enter the account name.</translation>
+    </message>
+    <message>
+        <source>#TokenShouldntBeEmpty</source>
+        <translation>Enter the token.</translation>
+    </message>
+    <message>
+        <source>#AddTokenDescription</source>
+        <translation>Enter a name for the account and the access token the account&apos;s owner gave you. Uploads can then go to that account.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add token. Please try one more time.</source>
+        <translation>Can&apos;t add token. Please try one more time.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit token. Please try one more time.</source>
+        <translation>Can&apos;t edit token. Please try one more time.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add new token. Please try one more time.</source>
+        <translation>Can&apos;t add new token. Please try one more time.</translation>
+    </message>
+</context>
+<context>
+    <name>UserTokens</name>
+    <message>
+        <source>UserTokens</source>
+        <translation>Client accounts</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>AddClientToken</name>
+    <message>
+        <source>Add client token</source>
+        <translation>Add client token</translation>
+    </message>
+    <message>
+        <source>Add Account</source>
+        <translation>Add Account</translation>
+    </message>
+    <message>
+        <source>Edit Account</source>
+        <translation>Edit Account</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Account name</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+</context>
+<context>
+    <name>UploadDialogView</name>
+    <message>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+</context>
 </TS>

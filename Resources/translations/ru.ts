@@ -2883,4 +2883,92 @@ setup and software.</source>
         <translation>Отмена</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#AddNewTokenItem</source>
+        <translation>Добавить клиентский аккаунт...</translation>
+    </message>
+    <message>
+        <source>#CurrentTokenItem</source>
+        <translation>Мой аккаунт</translation>
+    </message>
+    <message>
+        <source>#TokenAlreadyExists</source>
+        <translation>Аккаунт с таким именем уже есть. Выберите другое имя.</translation>
+    </message>
+    <message>
+        <source>#DeleteTokenQuestion</source>
+        <translation>Удалить выбранный клиентский аккаунт с этой станции?</translation>
+    </message>
+    <message>
+        <source>#AccountShoudntBeEmpty</source>
+        <translation>Введите имя аккаунта.</translation>
+    </message>
+    <message>
+        <source>#TokenShouldntBeEmpty</source>
+        <translation>Введите токен.</translation>
+    </message>
+    <message>
+        <source>#AddTokenDescription</source>
+        <translation>Введите имя аккаунта и токен доступа, полученный от владельца аккаунта. Тогда модели можно будет загружать в этот аккаунт.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add token. Please try one more time.</source>
+        <translation>Не удалось добавить токен. Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t edit token. Please try one more time.</source>
+        <translation>Не удалось изменить токен. Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t add new token. Please try one more time.</source>
+        <translation>Не удалось добавить новый токен. Попробуйте ещё раз.</translation>
+    </message>
+</context>
+<context>
+    <name>UserTokens</name>
+    <message>
+        <source>UserTokens</source>
+        <translation>Клиентские аккаунты</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>AddClientToken</name>
+    <message>
+        <source>Add client token</source>
+        <translation>Добавить клиентский токен</translation>
+    </message>
+    <message>
+        <source>Add Account</source>
+        <translation>Добавить аккаунт</translation>
+    </message>
+    <message>
+        <source>Edit Account</source>
+        <translation>Изменить аккаунт</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Имя аккаунта</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Токен</translation>
+    </message>
+</context>
+<context>
+    <name>UploadDialogView</name>
+    <message>
+        <source>Account</source>
+        <translation>Аккаунт</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,6 @@
 #include "Module/Cloud/Common/Proxy.h"
 
-#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPassword.h"
+#include "Sources/Utils/Secrets/SecretStore.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 
@@ -80,7 +80,7 @@ bool SetUser(const QString& user)
 
 bool SetPassword(const QString& password)
 {
-    const QString stored = EncodePassword(password, User());
+    const QString stored = SecretStore::Encode(password, User());
     // A password that could not be protected is not stored, and the value
     // stored before is kept.
     if (stored.isEmpty() && !password.isEmpty())
@@ -98,7 +98,7 @@ QString Password(QString* errorOut)
 
     QString reason;
     bool earlierForm = false;
-    const QString password = DecodePassword(stored, user, reason, earlierForm);
+    const QString password = SecretStore::Decode(stored, user, reason, earlierForm);
     if (errorOut)
         *errorOut = reason;
     if (!reason.isEmpty()) {

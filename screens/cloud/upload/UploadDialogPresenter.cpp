@@ -2,6 +2,12 @@
 
 #include "screens/cloud/upload/UploadDialogView.h"
 
+#include "screens/account/tokens/UserTokensPresenter.h"
+#include "screens/account/tokens/UserTokensView.h"
+#include "screens/sku/SkuQuestions.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,7 +15,10 @@
 
 UploadDialogPresenter::UploadDialogPresenter()
     : m_view(std::make_unique<UploadDialogView>())
+    , m_tokens(std::make_shared<UserTokensPresenter>())
 {
+    m_view->TokensView()->SetDelegate(m_tokens);
+    m_tokens->OnLogIn(m_view->TokensView(), this);
 }
 
 UploadDialogPresenter::~UploadDialogPresenter() = default;
@@ -50,5 +59,20 @@ CloudModelParams UploadDialogPresenter::GetParams() const
 
 QString UploadDialogPresenter::GetToken() const
 {
-    return QString();
+    return m_tokens->GetCurrentTokenName();
+}
+
+bool UploadDialogPresenter::ValidateToken(const QString& token)
+{
+    const SharedUserInfo user = UserForClientToken(token);
+    if (user && !user->id.isEmpty())
+        return true;
+    VexaMessageBox box(QStringLiteral("#UserTokenProblem"), m_view.get());
+    ExecMessageBox(&box);
+    return false;
+}
+
+void UploadDialogPresenter::OnCurrentTokenChanged(const QString& /*token*/)
+{
+    // The token is read when the dialog is accepted (GetToken).
 }

@@ -1,5 +1,6 @@
 #include "screens/cloud/upload/UploadDialogView.h"
 
+#include "screens/account/tokens/UserTokensView.h"
 #include "widgets/choosers/ComboBoxAccess.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@ UploadDialogView::UploadDialogView(QWidget* parent)
     setWindowTitle(tr("Upload to cloud"));
     setModal(true);
 
+    m_tokens = new UserTokensView(this);
     m_name = Named(new QLineEdit(this), "name");
     m_sku = Named(new QLineEdit(this), "sku");
     m_description = Named(new QPlainTextEdit(this), "description");
@@ -40,6 +42,7 @@ UploadDialogView::UploadDialogView(QWidget* parent)
     m_ar = Named(new QCheckBox(tr("AR"), this), "ar");
 
     auto* form = new QFormLayout;
+    form->addRow(tr("Account"), m_tokens);
     form->addRow(tr("Name"), m_name);
     form->addRow(tr("SKU"), m_sku);
     form->addRow(tr("Description"), m_description);

@@ -8,8 +8,10 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class UserTokensView;
 
-// The upload dialog's form: name, SKU, description, tags (comma separated),
+// The upload dialog's form: the account the upload goes to (the client
+// token chooser), name, SKU, description, tags (comma separated),
 // background colour, listing type, the two zoom switches and the AR switch,
 // with Upload and Cancel. Its fields keep what the user typed between runs.
 // The children carry object names so that scripted runs can fill them.
@@ -19,6 +21,7 @@ class UploadDialogView : public QDialog
 public:
     explicit UploadDialogView(QWidget* parent = nullptr);
 
+    UserTokensView* TokensView() const { return m_tokens; }
     QLineEdit* NameEdit() const { return m_name; }
     QLineEdit* SkuEdit() const { return m_sku; }
     QPlainTextEdit* DescriptionEdit() const { return m_description; }
@@ -34,6 +37,7 @@ public:
     void SetTags(const QStringList& tags);
 
 private:
+    UserTokensView* m_tokens = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_sku = nullptr;
     QPlainTextEdit* m_description = nullptr;

@@ -1,5 +1,5 @@
 #include "Module/Cloud/Common/Proxy.h"
-#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordKey.h"
+#include "Sources/Utils/Secrets/SecretStoreKey.h"
 #include "Sources/Utils/Hashing/SymmetricCipher.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
@@ -63,9 +63,9 @@ TEST_F(ProxyPasswordSetting, RoundTripInTheProtectedForm)
     const QByteArray settingsText = settingsFile.readAll();
     EXPECT_FALSE(settingsText.contains(password.toUtf8()));
     struct stat info;
-    ASSERT_EQ(::stat(QFile::encodeName(ProxyPasswordKey::DefaultFile()).constData(), &info), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(SecretStoreKey::DefaultFile()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_TRUE(ProxyPasswordKey::DefaultFile().startsWith(velmoratest::SuiteDataHome()));
+    EXPECT_TRUE(SecretStoreKey::DefaultFile().startsWith(velmoratest::SuiteDataHome()));
 }
 
 TEST_F(ProxyPasswordSetting, SamePasswordStoredTwiceGivesDifferentTexts)
@@ -94,7 +94,7 @@ TEST_F(ProxyPasswordSetting, WithoutAKeyFileNothingIsOverwritten)
     const QString legacy = LegacyForm(QStringLiteral("kept"), QStringLiteral("proxy-admin"));
     ASSERT_TRUE(UserSettings::Instance()->SetValue(kPassword, legacy));
     // A folder where the key file belongs: no key can be stored.
-    ASSERT_TRUE(QDir().mkpath(ProxyPasswordKey::DefaultFile()));
+    ASSERT_TRUE(QDir().mkpath(SecretStoreKey::DefaultFile()));
 
     EXPECT_FALSE(Proxy::SetPassword(QStringLiteral("new")));
     EXPECT_EQ(Stored(), legacy);

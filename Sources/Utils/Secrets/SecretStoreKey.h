@@ -6,7 +6,7 @@
 // The per-installation secret that protects the stored proxy password: 32
 // random bytes in an owner-only (0600) file of the data folder. Whoever has
 // the settings file but not this file cannot read the password.
-namespace ProxyPasswordKey {
+namespace SecretStoreKey {
 
 const int kSize = 32;
 
@@ -24,4 +24,4 @@ QByteArray Read(const QString& path, QString& failure);
 // end with the first one stored. A file that holds no key is replaced.
 QByteArray ReadOrCreate(const QString& path, QString& failure);
 
-} // namespace ProxyPasswordKey
+} // namespace SecretStoreKey

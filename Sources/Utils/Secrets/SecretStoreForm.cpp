@@ -1,4 +1,4 @@
-#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordForm.h"
+#include "Sources/Utils/Secrets/SecretStoreForm.h"
 
 #include "Sources/Utils/Hashing/Digest.h"
 #include "Sources/Utils/Hashing/SymmetricCipher.h"
@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace ProxyPasswordForm {
+namespace SecretStoreForm {
 
 namespace {
 
@@ -153,4 +153,4 @@ QString DecodeLegacy(const QString& stored, const QString& proxyUser, QString& f
     return QString::fromUtf8(plain.data(), static_cast<int>(plain.size()));
 }
 
-} // namespace ProxyPasswordForm
+} // namespace SecretStoreForm

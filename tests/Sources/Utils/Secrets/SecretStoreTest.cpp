@@ -1,6 +1,6 @@
-#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPassword.h"
-#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordForm.h"
-#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordKey.h"
+#include "Sources/Utils/Secrets/SecretStore.h"
+#include "Sources/Utils/Secrets/SecretStoreForm.h"
+#include "Sources/Utils/Secrets/SecretStoreKey.h"
 #include "Sources/Utils/Hashing/Digest.h"
 #include "Sources/Utils/Hashing/SymmetricCipher.h"
 #include "tests/support/QtPrinters.h"
@@ -36,51 +36,51 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 
 QByteArray Key(char fill)
 {
-    return QByteArray(ProxyPasswordKey::kSize, fill);
+    return QByteArray(SecretStoreKey::kSize, fill);
 }
 
-TEST(ProxyPasswordKey, CreatedOnceOwnerOnlyAndKept)
+TEST(SecretStoreKey, CreatedOnceOwnerOnlyAndKept)
 {
     velmoratest::TempDir dir;
     const QString path = PathIn(dir, "data/proxypassword.key");
     QString failure;
-    EXPECT_TRUE(ProxyPasswordKey::Read(path, failure).isEmpty());
+    EXPECT_TRUE(SecretStoreKey::Read(path, failure).isEmpty());
     EXPECT_FALSE(failure.isEmpty());
 
     failure.clear();
-    const QByteArray key = ProxyPasswordKey::ReadOrCreate(path, failure);
-    ASSERT_EQ(key.size(), ProxyPasswordKey::kSize) << failure.toStdString();
+    const QByteArray key = SecretStoreKey::ReadOrCreate(path, failure);
+    ASSERT_EQ(key.size(), SecretStoreKey::kSize) << failure.toStdString();
     EXPECT_EQ(Mode(path), 0600u);
-    EXPECT_EQ(ProxyPasswordKey::ReadOrCreate(path, failure), key);
+    EXPECT_EQ(SecretStoreKey::ReadOrCreate(path, failure), key);
     // Nothing but the key is left in the folder.
     EXPECT_EQ(QDir(PathIn(dir, "data")).entryList(QDir::Files | QDir::Hidden), QStringList({"proxypassword.key"}));
 }
 
-TEST(ProxyPasswordKey, ReadableByOthersIsMadeOwnerOnly)
+TEST(SecretStoreKey, ReadableByOthersIsMadeOwnerOnly)
 {
     velmoratest::TempDir dir;
     const QString path = PathIn(dir, "proxypassword.key");
     WriteFile(path, Key('k'));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
     QString failure;
-    EXPECT_EQ(ProxyPasswordKey::Read(path, failure), Key('k'));
+    EXPECT_EQ(SecretStoreKey::Read(path, failure), Key('k'));
     EXPECT_EQ(Mode(path), 0600u);
 }
 
-TEST(ProxyPasswordKey, FileWithoutAKeyIsReplaced)
+TEST(SecretStoreKey, FileWithoutAKeyIsReplaced)
 {
     velmoratest::TempDir dir;
     const QString path = PathIn(dir, "proxypassword.key");
     WriteFile(path, "short");
     QString failure;
-    EXPECT_TRUE(ProxyPasswordKey::Read(path, failure).isEmpty());
-    const QByteArray key = ProxyPasswordKey::ReadOrCreate(path, failure);
-    EXPECT_EQ(key.size(), ProxyPasswordKey::kSize);
-    EXPECT_EQ(ProxyPasswordKey::Read(path, failure), key);
+    EXPECT_TRUE(SecretStoreKey::Read(path, failure).isEmpty());
+    const QByteArray key = SecretStoreKey::ReadOrCreate(path, failure);
+    EXPECT_EQ(key.size(), SecretStoreKey::kSize);
+    EXPECT_EQ(SecretStoreKey::Read(path, failure), key);
     EXPECT_EQ(Mode(path), 0600u);
 }
 
-TEST(ProxyPasswordKey, ConcurrentCreatorsAgreeOnOneKey)
+TEST(SecretStoreKey, ConcurrentCreatorsAgreeOnOneKey)
 {
     for (int round = 0; round < 20; ++round) {
         velmoratest::TempDir dir;
@@ -90,7 +90,7 @@ TEST(ProxyPasswordKey, ConcurrentCreatorsAgreeOnOneKey)
         for (int i = 0; i < 4; ++i) {
             threads[i] = std::thread([&path, &keys, i] {
                 QString failure;
-                keys[i] = ProxyPasswordKey::ReadOrCreate(path, failure);
+                keys[i] = SecretStoreKey::ReadOrCreate(path, failure);
             });
         }
         for (std::thread& thread : threads)
@@ -98,27 +98,27 @@ TEST(ProxyPasswordKey, ConcurrentCreatorsAgreeOnOneKey)
         for (const QByteArray& key : keys)
             ASSERT_EQ(key, keys[0]);
         QString failure;
-        ASSERT_EQ(ProxyPasswordKey::Read(path, failure), keys[0]);
+        ASSERT_EQ(SecretStoreKey::Read(path, failure), keys[0]);
     }
 }
 
-TEST(ProxyPasswordForm, RoundTripAndKeyMismatchReported)
+TEST(SecretStoreForm, RoundTripAndKeyMismatchReported)
 {
     const QString password = QStringLiteral("p\u00e4ss:word;\u2603");
     QString failure;
-    const QString stored = ProxyPasswordForm::Encode(password, Key('a'), failure);
-    ASSERT_TRUE(ProxyPasswordForm::IsCurrentForm(stored)) << failure.toStdString();
-    EXPECT_EQ(ProxyPasswordForm::Decode(stored, Key('a'), failure), password);
+    const QString stored = SecretStoreForm::Encode(password, Key('a'), failure);
+    ASSERT_TRUE(SecretStoreForm::IsCurrentForm(stored)) << failure.toStdString();
+    EXPECT_EQ(SecretStoreForm::Decode(stored, Key('a'), failure), password);
     EXPECT_TRUE(failure.isEmpty());
 
-    EXPECT_EQ(ProxyPasswordForm::Decode(stored, Key('b'), failure), QString());
+    EXPECT_EQ(SecretStoreForm::Decode(stored, Key('b'), failure), QString());
     EXPECT_EQ(failure, QStringLiteral("The stored password was stored under another key or proxy user"));
 }
 
-TEST(ProxyPasswordForm, MalformedValuesAreRejected)
+TEST(SecretStoreForm, MalformedValuesAreRejected)
 {
     QString failure;
-    const QString good = ProxyPasswordForm::Encode(QStringLiteral("secret"), Key('a'), failure);
+    const QString good = SecretStoreForm::Encode(QStringLiteral("secret"), Key('a'), failure);
     const QStringList parts = good.split(QLatin1Char(':'));
     ASSERT_EQ(parts.size(), 4);
     const QStringList malformed = {
@@ -134,67 +134,67 @@ TEST(ProxyPasswordForm, MalformedValuesAreRejected)
     };
     for (const QString& value : malformed) {
         failure.clear();
-        EXPECT_EQ(ProxyPasswordForm::Decode(value, Key('a'), failure), QString()) << value.left(80).toStdString();
+        EXPECT_EQ(SecretStoreForm::Decode(value, Key('a'), failure), QString()) << value.left(80).toStdString();
         EXPECT_FALSE(failure.isEmpty()) << value.left(80).toStdString();
     }
 }
 
-TEST(ProxyPasswordForm, LegacyValueDecodesUnderTheUserName)
+TEST(SecretStoreForm, LegacyValueDecodesUnderTheUserName)
 {
     const QString password = QStringLiteral("legacy \u00fc");
     const std::string cipher = SymmetricCipher::EncryptBytes(password.toUtf8().toStdString(), "alice");
     const QString legacy = QString::fromLatin1(QByteArray::fromStdString(cipher).toHex());
     EXPECT_EQ(legacy.size(), 2 * password.toUtf8().size());
-    EXPECT_FALSE(ProxyPasswordForm::IsCurrentForm(legacy));
+    EXPECT_FALSE(SecretStoreForm::IsCurrentForm(legacy));
 
     QString failure;
-    EXPECT_EQ(ProxyPasswordForm::DecodeLegacy(legacy, QStringLiteral("alice"), failure), password);
-    EXPECT_EQ(ProxyPasswordForm::DecodeLegacy(legacy.toUpper(), QStringLiteral("alice"), failure), password);
+    EXPECT_EQ(SecretStoreForm::DecodeLegacy(legacy, QStringLiteral("alice"), failure), password);
+    EXPECT_EQ(SecretStoreForm::DecodeLegacy(legacy.toUpper(), QStringLiteral("alice"), failure), password);
     // Another user name gives other bytes of the same length: the old form
     // cannot tell.
-    EXPECT_NE(ProxyPasswordForm::DecodeLegacy(legacy, QStringLiteral("bob"), failure), password);
-    EXPECT_EQ(ProxyPasswordForm::DecodeLegacy(QStringLiteral("abc"), QStringLiteral("alice"), failure), QString());
+    EXPECT_NE(SecretStoreForm::DecodeLegacy(legacy, QStringLiteral("bob"), failure), password);
+    EXPECT_EQ(SecretStoreForm::DecodeLegacy(QStringLiteral("abc"), QStringLiteral("alice"), failure), QString());
     EXPECT_FALSE(failure.isEmpty());
 }
 
-TEST(ProxyPassword, EncodeAndDecodeThroughTheKeyFile)
+TEST(SecretStore, EncodeAndDecodeThroughTheKeyFile)
 {
     velmoratest::TempDir dir;
     const QString keyFile = PathIn(dir, "proxypassword.key");
-    EXPECT_EQ(Proxy::EncodePasswordWithKeyFile(QString(), QStringLiteral("alice"), keyFile), QString());
+    EXPECT_EQ(SecretStore::EncodeWithKeyFile(QString(), QStringLiteral("alice"), keyFile), QString());
     EXPECT_FALSE(QFile::exists(keyFile));
 
-    const QString stored = Proxy::EncodePasswordWithKeyFile(QStringLiteral("secret"), QStringLiteral("alice"), keyFile);
+    const QString stored = SecretStore::EncodeWithKeyFile(QStringLiteral("secret"), QStringLiteral("alice"), keyFile);
     QString failure;
     bool legacy = true;
-    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("alice"), keyFile, failure, legacy),
+    EXPECT_EQ(SecretStore::DecodeWithKeyFile(stored, QStringLiteral("alice"), keyFile, failure, legacy),
               QStringLiteral("secret"));
     EXPECT_FALSE(legacy);
 
     // Another proxy user cannot read it, nor can anyone without the key file.
-    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("bob"), keyFile, failure, legacy), QString());
+    EXPECT_EQ(SecretStore::DecodeWithKeyFile(stored, QStringLiteral("bob"), keyFile, failure, legacy), QString());
     EXPECT_FALSE(failure.isEmpty());
     ASSERT_TRUE(QFile::remove(keyFile));
     failure.clear();
-    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(stored, QStringLiteral("alice"), keyFile, failure, legacy), QString());
+    EXPECT_EQ(SecretStore::DecodeWithKeyFile(stored, QStringLiteral("alice"), keyFile, failure, legacy), QString());
     EXPECT_FALSE(failure.isEmpty());
 }
 
-TEST(ProxyPassword, UnwritableKeyFolderGivesAnEmptyStoredForm)
+TEST(SecretStore, UnwritableKeyFolderGivesAnEmptyStoredForm)
 {
     velmoratest::TempDir dir;
     const QString blocker = PathIn(dir, "file");
     WriteFile(blocker, "not a folder");
-    EXPECT_EQ(Proxy::EncodePasswordWithKeyFile(QStringLiteral("secret"), QStringLiteral("alice"), blocker + QStringLiteral("/key")),
+    EXPECT_EQ(SecretStore::EncodeWithKeyFile(QStringLiteral("secret"), QStringLiteral("alice"), blocker + QStringLiteral("/key")),
               QString());
 }
 
-TEST(ProxyPassword, EarlierUserlessKeyedValueIsStillReadAndMarkedForRewriting)
+TEST(SecretStore, EarlierUserlessKeyedValueIsStillReadAndMarkedForRewriting)
 {
     velmoratest::TempDir dir;
     const QString keyFile = PathIn(dir, "proxypassword.key");
     QString failure;
-    const QByteArray key = ProxyPasswordKey::ReadOrCreate(keyFile, failure);
+    const QByteArray key = SecretStoreKey::ReadOrCreate(keyFile, failure);
     ASSERT_FALSE(key.isEmpty()) << failure.toStdString();
     // The "v2" form as earlier versions wrote it: no user name in the keys.
     const std::string salt(16, 's');
@@ -205,9 +205,36 @@ TEST(ProxyPassword, EarlierUserlessKeyedValueIsStillReadAndMarkedForRewriting)
     const QString v2 = QStringLiteral("v2:") + hex(salt) + ":" + hex(cipher) + ":" + hex(tag);
 
     bool legacy = false;
-    EXPECT_EQ(Proxy::DecodePasswordWithKeyFile(v2, QStringLiteral("alice"), keyFile, failure, legacy),
+    EXPECT_EQ(SecretStore::DecodeWithKeyFile(v2, QStringLiteral("alice"), keyFile, failure, legacy),
               QStringLiteral("older"));
     EXPECT_TRUE(legacy);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SecretStore, AFlippedDigitOpensToNothingAndLeavesTheKeyAlone)
+{
+    velmoratest::TempDir dir;
+    const QString keyFile = PathIn(dir, "proxypassword.key");
+    const QString stored = SecretStore::EncodeWithKeyFile(QStringLiteral("t0ken"), QStringLiteral("ann"), keyFile);
+    ASSERT_TRUE(SecretStore::IsKeyedForm(stored));
+    QFile key(keyFile);
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray keyBefore = key.readAll();
+    key.close();
+
+    QStringList parts = stored.split(QLatin1Char(':'));
+    parts[2][0] = parts[2][0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    QString failure;
+    bool earlier = false;
+    EXPECT_EQ(SecretStore::DecodeWithKeyFile(parts.join(QLatin1Char(':')), QStringLiteral("ann"), keyFile, failure, earlier),
+              QString());
+    EXPECT_FALSE(failure.isEmpty());
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    EXPECT_EQ(key.readAll(), keyBefore);
+    EXPECT_EQ(Mode(keyFile), 0600u);
 }
 
 } // namespace

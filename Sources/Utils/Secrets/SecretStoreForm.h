@@ -20,7 +20,7 @@
 // holding the settings file can reverse. It is never written any more.
 //
 // The forms cannot be confused: the legacy form holds hex digits only.
-namespace ProxyPasswordForm {
+namespace SecretStoreForm {
 
 bool IsCurrentForm(const QString& stored);
 // The current or the "v2:" form: read with the key file.
@@ -36,4 +36,4 @@ QString Decode(const QString& stored, const QByteArray& key, QString& failure, c
 // with failure set when the value is not hex or the cipher fails.
 QString DecodeLegacy(const QString& stored, const QString& proxyUser, QString& failure);
 
-} // namespace ProxyPasswordForm
+} // namespace SecretStoreForm

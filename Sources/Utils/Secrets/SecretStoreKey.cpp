@@ -1,4 +1,4 @@
-#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordKey.h"
+#include "Sources/Utils/Secrets/SecretStoreKey.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ProxyPasswordKey {
+namespace SecretStoreKey {
 
 namespace {
 
@@ -124,4 +124,4 @@ QByteArray ReadOrCreate(const QString& path, QString& failure)
     return QByteArray();
 }
 
-} // namespace ProxyPasswordKey
+} // namespace SecretStoreKey

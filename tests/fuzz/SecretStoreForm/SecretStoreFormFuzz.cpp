@@ -1,7 +1,7 @@
 // A stored "ProxyPassword" value from the settings file, as the proxy
 // settings read it: the first line is the value, the rest the proxy user.
 // It decodes or fails with a reason; never a crash.
-#include "Sources/Utils/Connectivity/ProxyPassword/ProxyPasswordForm.h"
+#include "Sources/Utils/Secrets/SecretStoreForm.h"
 
 #include <QString>
 
@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString user = newline < 0 ? QString() : QString::fromUtf8(input.mid(newline + 1));
     const QByteArray key(32, 'k');
     QString failure;
-    if (ProxyPasswordForm::IsKeyedForm(stored))
-        ProxyPasswordForm::Decode(stored, key, failure, user);
+    if (SecretStoreForm::IsKeyedForm(stored))
+        SecretStoreForm::Decode(stored, key, failure, user);
     else
-        ProxyPasswordForm::DecodeLegacy(stored, user, failure);
+        SecretStoreForm::DecodeLegacy(stored, user, failure);
     return 0;
 }
