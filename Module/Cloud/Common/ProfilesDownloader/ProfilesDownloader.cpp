@@ -17,6 +17,7 @@ bool ProfilesDownloader::Download(const QString& link, const QString& path)
 
     ShowProgressPlate(QString(), QString());
     DownloadService service;
+    service.SetBodyLimit(kSizeLimit);
     QByteArray body;
     const bool fetched = service.DownloadToBuffer(link, body);
     HideProgressPlate();

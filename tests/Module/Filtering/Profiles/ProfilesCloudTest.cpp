@@ -277,7 +277,9 @@ TEST_F(ProfilesCloudTest, ABadCloudCopyLeavesThePresetsFileAsItWas)
         c.serve();
         SignalLog log;
         int outcome = -1;
+        const size_t fetches = m_peer.RequestsTo("GET", "/store/profile.zip").size();
         EXPECT_FALSE(SyncProfilesWithCloud(outcome, 1)) << c.what;
+        EXPECT_LE(m_peer.RequestsTo("GET", "/store/profile.zip").size(), fetches + 1) << c.what << ": never retried";
         EXPECT_EQ(outcome, 2) << c.what;
         EXPECT_EQ(FileBytes(), before) << c.what;
         EXPECT_TRUE(log.lines.isEmpty()) << c.what << ": no reload after a failed download";
