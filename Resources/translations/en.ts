@@ -1920,6 +1920,41 @@
     </message>
 </context>
 <context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#DefaultProfileItem</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>#SaveChangesQuestion</source>
+        <translation>Do you want to keep the changes?</translation>
+    </message>
+    <message>
+        <source>#AreYouSureQuestion</source>
+        <translation>Are you sure? The changes will be lost.</translation>
+    </message>
+    <message>
+        <source>#UpdateProfilesQuestion</source>
+        <translation>Your presets on this computer differ from those in the Cloud. Which ones do you want to keep?</translation>
+    </message>
+    <message>
+        <source>#ProfilesSuccessfullyUpdated</source>
+        <translation>The presets were updated from the Cloud.</translation>
+    </message>
+    <message>
+        <source>#ProfilesUpdatingFailed</source>
+        <translation>The presets could not be updated from the Cloud. The presets on this computer are kept.</translation>
+    </message>
+    <message>
+        <source>#ProfilesSuccessfullyUploaded</source>
+        <translation>The presets were uploaded to the Cloud.</translation>
+    </message>
+    <message>
+        <source>#ProfilesUploadingFailed</source>
+        <translation>The presets could not be uploaded to the Cloud.</translation>
+    </message>
+</context>
+<context>
     <name>TranslatorButton</name>
     <message>
         <source>Low Camera</source>
@@ -2184,6 +2219,17 @@
     <message>
         <source>Account</source>
         <translation>Account</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Upload on the Cloud</source>
+        <translation>Upload to the Cloud</translation>
+    </message>
+    <message>
+        <source>Download from the Cloud</source>
+        <translation>Download from the Cloud</translation>
     </message>
 </context>
 </TS>

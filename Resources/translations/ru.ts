@@ -2705,6 +2705,41 @@ setup and software.</source>
     </message>
 </context>
 <context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#DefaultProfileItem</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>#SaveChangesQuestion</source>
+        <translation>Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>#AreYouSureQuestion</source>
+        <translation>Вы уверены? Изменения будут потеряны.</translation>
+    </message>
+    <message>
+        <source>#UpdateProfilesQuestion</source>
+        <translation>Пресеты на этом компьютере отличаются от пресетов в облаке. Какие из них оставить?</translation>
+    </message>
+    <message>
+        <source>#ProfilesSuccessfullyUpdated</source>
+        <translation>Пресеты обновлены из облака.</translation>
+    </message>
+    <message>
+        <source>#ProfilesUpdatingFailed</source>
+        <translation>Не удалось обновить пресеты из облака. Пресеты на этом компьютере сохранены.</translation>
+    </message>
+    <message>
+        <source>#ProfilesSuccessfullyUploaded</source>
+        <translation>Пресеты загружены в облако.</translation>
+    </message>
+    <message>
+        <source>#ProfilesUploadingFailed</source>
+        <translation>Не удалось загрузить пресеты в облако.</translation>
+    </message>
+</context>
+<context>
     <name>TranslatorButton</name>
     <message>
         <source>Low Camera</source>
@@ -2969,6 +3004,17 @@ setup and software.</source>
     <message>
         <source>Account</source>
         <translation>Аккаунт</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Upload on the Cloud</source>
+        <translation>Загрузить в облако</translation>
+    </message>
+    <message>
+        <source>Download from the Cloud</source>
+        <translation>Скачать из облака</translation>
     </message>
 </context>
 </TS>

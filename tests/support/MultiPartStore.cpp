@@ -125,7 +125,12 @@ MultiPartStore::Response MultiPartStore::Handle(const Request& request)
 
 MultiPartStore::Response MultiPartStore::Initial(const Request& request)
 {
-    const QJsonArray sizes = QJsonDocument::fromJson(request.body).object().value("sizes").toArray();
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    QJsonArray sizes = body.value("sizes").toArray();
+    // A JSON:API upload document states each file's size as its contentLength.
+    if (!body.contains("sizes"))
+        for (const QJsonValue& file : body.value("data").toObject().value("attributes").toObject().value("files").toArray())
+            sizes.append(file.toObject().value("contentLength").toInt());
     QString origin;
     int excess = 0;
     {

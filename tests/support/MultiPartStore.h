@@ -14,7 +14,8 @@ namespace velmoratest {
 
 // The multi-part file store behind a loopback peer, under a path prefix:
 // POST <prefix>/api/files cuts each file (sizes from the request body's
-// "sizes") into parts of partSize and answers the upload id with, per file,
+// "sizes", else the contentLength of each of a JSON:API document's
+// data.attributes.files) into parts of partSize and answers the upload id with, per file,
 // Bucket, Key, UploadId and signed part URLs on the peer; PUT
 // <prefix>/store/<file>/<part> keeps the bytes and answers their MD5 as
 // ETag; POST <prefix>/api/files/multipart-complete checks the Authorization

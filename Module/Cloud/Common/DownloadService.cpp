@@ -134,6 +134,15 @@ VexaNetworkStatus DownloadService::Download(const QByteArray& url, QByteArray& o
         stalled = true;
         loop.quit();
     });
+    bool tooLarge = false;
+    const qint64 limit = m_bodyLimit;
+    if (limit > 0)
+        connect(reply, &QNetworkReply::downloadProgress, &loop, [&tooLarge, &loop, limit](qint64 received, qint64 total) {
+            if (received > limit || total > limit) {
+                tooLarge = true;
+                loop.quit();
+            }
+        });
     const QMetaObject::Connection stop = connect(this, &DownloadService::SignalStop, &loop, &QEventLoop::quit);
     if (m_idleLimitMs > 0)
         idle.start(m_idleLimitMs);
@@ -141,13 +150,19 @@ VexaNetworkStatus DownloadService::Download(const QByteArray& url, QByteArray& o
         loop.exec();
     disconnect(stop);
     idle.stop();
-    if (reply->isRunning()) // stopped or stalled
+    if (limit > 0 && reply->bytesAvailable() > limit)
+        tooLarge = true;
+    if (reply->isRunning()) // stopped, stalled or too large
         reply->abort();
 
     VexaNetworkStatus status = MakeStatus(*reply);
     if (stalled)
         status = VexaNetworkStatus(QVariant(), QStringLiteral("Download stalled: no data for %1 ms").arg(m_idleLimitMs),
                                    QNetworkReply::TimeoutError);
+    // A client error, so that the retry loop gives up at once.
+    if (tooLarge)
+        status = VexaNetworkStatus(QVariant(413), QStringLiteral("Download larger than %1 bytes").arg(limit),
+                                   QNetworkReply::UnknownContentError);
     if (status.IsOk()) {
         if (unzip) {
             const std::shared_ptr<QByteArray> file = ZipBuffer::UnzipSingleFile(reply->readAll(), QString());

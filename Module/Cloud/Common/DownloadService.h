@@ -46,6 +46,10 @@ public:
     // when there is none.
     QByteArray ReadUnzipped(QNetworkReply& reply);
 
+    // A body larger than this (stated or received) ends the transfer at
+    // once and fails without another attempt; 0, the default, sets no cap.
+    void SetBodyLimit(qint64 bytes) { m_bodyLimit = bytes; }
+
     // A transfer without a byte for this long fails (60 s unless set).
     void SetIdleLimitMs(int idleLimitMs) { m_idleLimitMs = idleLimitMs; }
 
@@ -72,5 +76,6 @@ private:
     VexaNetworkStatus m_status;
     QSaveFile m_file;
     int m_idleLimitMs = 60000;
+    qint64 m_bodyLimit = 0;
     std::atomic<bool> m_stopRequested{false};
 };

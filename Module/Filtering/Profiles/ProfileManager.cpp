@@ -1,67 +1,132 @@
 #include "Module/Filtering/Profiles/ProfileManager.h"
 
-#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kCurrentProfileKey = QStringLiteral("FiltersProfile");
+
+VexaImgProc::FilterProfileStore& Store()
+{
+    return VexaImgProc::GetImgProcLib()->Caches().ProfileStore();
+}
+
+QString CurrentSetting()
+{
+    return UserSettings::Instance()->GetString(kCurrentProfileKey, QString());
+}
+
+} // namespace
+
+bool IsDefaultPresetName(const QString& name)
+{
+    if (name.isEmpty())
+        return true;
+    const QString item = TranslatorMessage::Tr(QStringLiteral("#DefaultProfileItem"));
+    const QString bar = QCoreApplication::translate("profileswidget", "Default");
+    return name.compare(item, Qt::CaseInsensitive) == 0 || name.compare(bar, Qt::CaseInsensitive) == 0;
+}
+
+QString GetCurrentPresetName()
+{
+    const QString name = CurrentSetting();
+    return IsDefaultPresetName(name) ? QStringLiteral("Default") : name;
+}
+
+bool HasProcessingChanges()
+{
+    return VexaImgProc::GetImgProcLib()->HasChanges(VexaImgProc::ProcessingTransformItems);
+}
 
 ProfileManager& ProfileManager::Instance()
 {
-    static ProfileManager manager;
-    return manager;
+    // Never destroyed: receivers may still disconnect from it during exit.
+    static ProfileManager* manager = new ProfileManager();
+    return *manager;
 }
 
-bool ProfileManager::ProfilesUploaded() const
+void ProfileManager::ApplyDefaultProfile(bool silent)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return !m_pending;
+    Store().ApplyDefaults();
+    if (!silent)
+        emit SignalDefaultProfileLoaded();
 }
 
-void ProfileManager::MarkPendingUpload()
+void ProfileManager::ApplyProfile(const QString& name, unsigned params)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending = true;
+    Store().ApplyProfile(name, m_previewOnly, params);
+    emit SignalProfileChanged(name);
 }
 
-void ProfileManager::SetUploader(Uploader uploader)
+void ProfileManager::ApplyCurrentProfile(unsigned params)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_uploader = std::move(uploader);
-}
-
-bool ProfileManager::UploadProfiles()
-{
-    Uploader uploader;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        uploader = m_uploader;
-    }
-    // Called without the lock: the upload is slow and may ask for the state.
-    if (!uploader || !uploader()) {
-        LogHub::LogCString("ProfileManager | profiles upload failed", false);
-        return false;
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending = false;
-    return true;
-}
-
-void ProfileManager::ApplyDefaultProfile(bool quiet)
-{
-    auto& settings = VexaImgProc::GetImgProcLib()->GetColorSettings();
-    settings.Reset();
-    settings.SaveState();
-    if (quiet)
+    const QString name = CurrentSetting();
+    if (IsDefaultPresetName(name)) {
+        Store().ApplyDefaults();
         return;
-    std::function<void()> listener;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        listener = m_defaultProfileListener;
     }
-    if (listener)
-        listener();
+    ApplyProfile(name, params);
 }
 
-void ProfileManager::SetDefaultProfileListener(std::function<void()> listener)
+unsigned ProfileManager::GetProfileParams(const QString& name) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_defaultProfileListener = std::move(listener);
+    return static_cast<unsigned>(Store().GetProfileMask(name));
+}
+
+unsigned ProfileManager::GetCurrentProfileParams() const
+{
+    const QString name = CurrentSetting();
+    return IsDefaultPresetName(name) ? static_cast<unsigned>(VexaImgProc::ProcessingAll) : GetProfileParams(name);
+}
+
+QStringList ProfileManager::GetProfileNames() const
+{
+    return Store().GetProfileNames();
+}
+
+bool ProfileManager::ReloadProfiles()
+{
+    const bool read = Store().LoadFile();
+    emit SignalProfilesReloaded();
+    return read;
+}
+
+bool ProfileManager::SaveProfile(const QString& name, unsigned params)
+{
+    // The default preset is the engine's neutral state; stored under its
+    // name it could never be chosen again.
+    if (IsDefaultPresetName(name) || name == QLatin1String("WasChanged"))
+        return false;
+    Store().SetJsonFlag(true);
+    Store().SaveProfile(name, params);
+    return UploadProfiles();
+}
+
+void ProfileManager::DeleteProfiles(const QStringList& names)
+{
+    Store().SetJsonFlag(true);
+    for (const QString& name : names)
+        Store().RemoveProfile(name);
+    UploadProfiles();
+    for (const QString& name : names)
+        emit SignalProfileDeleted(name);
+}
+
+void ProfileManager::EmitProfileChanged(const QString& name)
+{
+    emit SignalProfileChanged(name);
+}
+
+bool ProfileManager::IsUnchangedSinceSync() const
+{
+    return !Store().IsChanged();
+}
+
+QString ProfileManager::GetProfilesFilePath() const
+{
+    return Store().FilePath();
 }

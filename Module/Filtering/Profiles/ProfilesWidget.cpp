@@ -24,3 +24,14 @@ void ProfilesWidget::Retranslate()
     m_combo->setItemText(0, QCoreApplication::translate("profileswidget", "New..."));
     m_combo->setItemText(1, QCoreApplication::translate("profileswidget", "Default"));
 }
+
+void ProfilesWidget::SelectProfile(const QString& name)
+{
+    if (name == QLatin1String("Default")) {
+        m_combo->setCurrentIndex(1);
+        return;
+    }
+    const int index = m_combo->findText(name);
+    if (index > 1)
+        m_combo->setCurrentIndex(index);
+}

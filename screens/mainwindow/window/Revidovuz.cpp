@@ -325,7 +325,7 @@ void Revidovuz::closeEvent(QCloseEvent* event)
     }
 
     ProfileManager& profiles = ProfileManager::Instance();
-    if (!profiles.ProfilesUploaded() && SignInGate::Instance().State() != 0 && !profiles.UploadProfiles())
+    if (!profiles.IsUnchangedSinceSync() && SignInGate::Instance().State() != 0 && !profiles.UploadProfiles())
         Trace("Can't upload profiles to cloud before app closing..");
 
     mAcceptClosing = true;

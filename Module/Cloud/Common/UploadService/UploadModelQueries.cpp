@@ -142,6 +142,12 @@ QStringList UploadService::GetDownloadUrls(const QString& modelId)
     return modelqueries::ReadDownloadUrls(reply);
 }
 
+QStringList UploadService::GetFileUrls(const QString& fileReference)
+{
+    // Files and models share the cloud's download route.
+    return GetDownloadUrls(fileReference);
+}
+
 bool UploadService::DeleteModel(const QString& modelId)
 {
     // The id travels as one percent-encoded path segment: "/", "?", "#" or

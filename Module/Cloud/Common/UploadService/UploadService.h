@@ -120,6 +120,9 @@ public:
     bool GetModelInfo(const QString& modelId, QString& text);
     bool GetModelIdByKey(const QString& key, QString& modelId);
     QStringList GetDownloadUrls(const QString& modelId);
+    // The download links of a file the account holds (its reference, as an
+    // upload answered it); empty on failure.
+    QStringList GetFileUrls(const QString& fileReference);
     bool DeleteModel(const QString& modelId);
 
     // --- shared steps

@@ -98,6 +98,33 @@ TEST_F(Download, UnwritableTargetSendsNoRequest)
     EXPECT_EQ(velmoratest::TakeLogLines().filter(QStringLiteral("DownloadService error: ")).size(), 1);
 }
 
+TEST_F(Download, ABodyOverTheLimitFailsOnceWhetherStatedOrNot)
+{
+    LoopbackWebServer::Response stated;
+    stated.body = QByteArray(3 << 20, 'x');
+    LoopbackWebServer::Response unstated = stated;
+    unstated.sendLength = false;
+    unstated.closeAfter = true;
+    m_server.Script("GET", "/stated", stated);
+    m_server.Script("GET", "/unstated", unstated);
+    for (const char* path : {"/stated", "/unstated"}) {
+        DownloadService service;
+        service.SetBodyLimit(64 << 10);
+        const size_t before = m_server.Requests().size();
+        QByteArray body;
+        EXPECT_FALSE(service.DownloadToBuffer(m_server.Url(QString::fromLatin1(path)), body)) << path;
+        EXPECT_EQ(service.GetResultCode(), 3) << path;
+        EXPECT_EQ(service.GetStatus().HttpCode(), 413) << path;
+        EXPECT_LE(body.size(), 64 << 10) << path;
+        EXPECT_EQ(m_server.Requests().size(), before + 1) << path << ": no further attempt";
+    }
+    DownloadService service;
+    service.SetBodyLimit(4 << 20);
+    QByteArray body;
+    EXPECT_TRUE(service.DownloadToBuffer(m_server.Url(QStringLiteral("/stated")), body));
+    EXPECT_EQ(body.size(), 3 << 20);
+}
+
 TEST_F(Download, ZipBodyYieldsItsFirstFileWhole)
 {
     // An archive made by the zip tool, two files, the first with a zero byte.

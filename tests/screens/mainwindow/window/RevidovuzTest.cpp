@@ -7,6 +7,7 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "screens/account/SignInGate.h"
 #include "screens/developer/autostart/AutoStartNetwork.h"
 #include "screens/mainwindow/toolbar/VexaToolBar.h"
@@ -254,28 +255,26 @@ TEST_F(RevidovuzTest, CloseProtocol)
 
 TEST_F(RevidovuzTest, ProfilesAreUploadedBeforeClosingOnlyForASignedInUser)
 {
-    int uploads = 0;
-    ProfileManager::Instance().SetUploader([&] {
-        ++uploads;
-        return false;
-    });
-    ProfileManager::Instance().MarkPendingUpload();
+    // A local change waits for the cloud; the account service holds no
+    // user, so the upload fails at once without a request.
+    VexaImgProc::FilterProfileStore& store = VexaImgProc::GetImgProcLib()->Caches().ProfileStore();
+    store.SetJsonFlag(true);
     velmoratest::ScopedAnswerer yes(velmoratest::Answer::FirstButton);
     {
         Revidovuz window(nullptr);
         window.show();
         EXPECT_TRUE(window.close());
-        EXPECT_EQ(uploads, 0) << "nobody is signed in";
+        EXPECT_EQ(Count("Can't upload profiles to cloud before app closing.."), 0) << "nobody is signed in";
         window.Clear();
     }
     SignInGate::Instance().SetState(1);
     Revidovuz window(nullptr);
     window.show();
     EXPECT_TRUE(window.close()) << "a failed upload does not keep the window open";
-    EXPECT_EQ(uploads, 1);
     EXPECT_EQ(Count("Can't upload profiles to cloud before app closing.."), 1);
+    EXPECT_FALSE(ProfileManager::Instance().IsUnchangedSinceSync()) << "the change still waits";
     window.Clear();
-    ProfileManager::Instance().SetUploader({});
+    store.SetJsonFlag(false);
 }
 
 TEST_F(RevidovuzTest, ProgressBarOrPlateKeepTheModeButtonsDisabledUntilBothAreHidden)

@@ -1,0 +1,219 @@
+#include "Module/Filtering/Profiles/ProfileManager.h"
+
+#include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
+#include "Module/Cloud/Common/ProfilesDownloader/ProfilesDownloader.h"
+#include "Module/Cloud/Common/UploadService/UploadService.h"
+#include "Module/Filtering/UploadData/FileProvider.h"
+#include "Sources/Utils/AppVersion/AppVersion.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/ZipBuffer/ZipBuffer.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/MessageBoxCodes.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
+#include "widgets/progress/ProgressPlate.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+namespace {
+
+VexaImgProc::FilterProfileStore& Store()
+{
+    return VexaImgProc::GetImgProcLib()->Caches().ProfileStore();
+}
+
+// The signed-in user, or empty when nobody is.
+SharedUserInfo SignedInUser()
+{
+    SharedUserInfo user = RegService::Instance().GetCurrentUser();
+    return user && user->IsValid() ? user : SharedUserInfo();
+}
+
+// The downloaded copy must be a presets document before it may replace one.
+bool IsPresetsDocument(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > ProfilesDownloader::kSizeLimit)
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    return error.error == QJsonParseError::NoError && document.isObject();
+}
+
+void ShowMessage(const QString& key)
+{
+    VexaMessageBox box(key, nullptr);
+    ExecMessageBox(&box);
+}
+
+bool Download(int& outcome)
+{
+    ProfileManager& manager = ProfileManager::Instance();
+    outcome = 2;
+    const bool ok = manager.DownloadProfiles(manager.GetProfilesFilePath());
+    if (ok)
+        manager.ReloadProfiles();
+    return ok;
+}
+
+bool Upload(int& outcome)
+{
+    outcome = 1;
+    return ProfileManager::Instance().UploadProfiles();
+}
+
+} // namespace
+
+std::shared_ptr<QByteArray> ProfileManager::PackProfiles() const
+{
+    const std::shared_ptr<QByteArray> json = Store().ToJsonBytes();
+    if (!json)
+        return {};
+    return ZipBuffer::ZipSingleFile({*json, QString::fromLatin1(kProfilesEntryName)});
+}
+
+QString ProfileManager::MakeTempDownloadPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_tmp_")
+           + QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('.') + info.suffix();
+}
+
+bool ProfileManager::UploadProfilesData(const QString& name, const std::shared_ptr<QByteArray>& data,
+                                        QString& reference)
+{
+    const SharedUserInfo user = SignedInUser();
+    if (!user || !data || data->isEmpty())
+        return false;
+    UploadService service;
+    service.SetUserInfo(user);
+    const QByteArray body = service.BuildSingleUploadBody(UploadContent::Arbitrary, data, name);
+    if (body.isEmpty())
+        return false;
+
+    multipart::UploadConfig config;
+    config.dataProviders.push_back(
+        std::make_shared<multipart::FileProvider>(*data, QStringLiteral("arbitrary"), QStringLiteral("text/plain")));
+    config.jsonBody = QString::fromUtf8(body);
+    config.authToken = user->jwt;
+    config.authScheme = user->tokenType;
+    config.userAgent = QStringLiteral("OBQT-Desktop-") + QStringLiteral("WIN/") + AppVersion::String();
+    config.maxConcurrentChunks = 4;
+    config.maxConcurrentCompletes = 4;
+
+    multipart::MultiPartUploader uploader;
+    const multipart::UploadResult result = uploader.Upload(config);
+    if (!result.success) {
+        LogHub::Log(QStringLiteral("Profiles uploading failed: ") + result.errorMessage, false);
+        return false;
+    }
+    reference = result.uploadId;
+    return true;
+}
+
+bool ProfileManager::UploadProfiles()
+{
+    const SharedUserInfo user = SignedInUser();
+    if (!user)
+        return false;
+    // A plain-JSON fallback would leave a cloud copy that no download can
+    // read back, reported as a success.
+    const std::shared_ptr<QByteArray> payload = PackProfiles();
+    if (!payload || payload->isEmpty()) {
+        LogHub::LogCString("Warning: Can't zip profiles file.", false);
+        return false;
+    }
+    QString reference;
+    if (!UploadProfilesData(QFileInfo(GetProfilesFilePath()).completeBaseName(), payload, reference))
+        return false;
+    const QString previous = user->settings;
+    user->settings = reference;
+    if (!RegService::Instance().UpdateSettings(user)) {
+        // The account still refers to the older copy.
+        user->settings = previous;
+        return false;
+    }
+    Store().SetJsonFlag(false);
+    Store().SaveFile();
+    return true;
+}
+
+bool ProfileManager::DownloadProfiles(const QString& path)
+{
+    const SharedUserInfo user = SignedInUser();
+    if (!user || user->settings.isEmpty())
+        return false;
+    UploadService service;
+    service.SetUserInfo(user);
+    const QStringList links = service.GetFileUrls(user->settings);
+    if (links.size() != 1)
+        return false;
+    const QString temporary = MakeTempDownloadPath(path);
+    bool ok = ProfilesDownloader().Download(links.front(), temporary) && IsPresetsDocument(temporary);
+    // One rename: the presets file is either the old one or the new one.
+    if (ok)
+        ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok)
+        QFile::remove(temporary);
+    HideProgressPlate();
+    return ok;
+}
+
+bool SyncProfilesWithCloud(int& outcome, int mode)
+{
+    const SharedUserInfo user = SignedInUser();
+    if (!user)
+        return false;
+    outcome = 0;
+    ProfileManager& manager = ProfileManager::Instance();
+    const bool interactive = mode == 0;
+    const bool cloudCopy = !user->settings.isEmpty();
+
+    if (manager.IsUnchangedSinceSync() && cloudCopy) {
+        const bool ok = Download(outcome);
+        if (interactive)
+            LogHub::LogCString(ok ? "Profiles were updated from the Cloud"
+                                  : "Can't update profiles from cloud. Local copy will be used.",
+                               false);
+        return ok;
+    }
+    if (manager.IsUnchangedSinceSync() && manager.GetProfileNames().isEmpty())
+        return true;
+
+    if (!manager.IsUnchangedSinceSync() && cloudCopy) {
+        bool download = mode == 1;
+        if (interactive) {
+            VexaMessageBoxCustomButtons box(QString(), QStringLiteral("#UpdateProfilesQuestion"),
+                                            QStringLiteral("Upload on the Cloud"),
+                                            QStringLiteral("Download from the Cloud"), QString(), nullptr);
+            // Closing the box without a choice keeps the local presets.
+            download = ExecMessageBoxButton(&box) == MessageBoxSecondButton;
+        }
+        if (download) {
+            const bool ok = Download(outcome);
+            if (interactive)
+                ShowMessage(ok ? QStringLiteral("#ProfilesSuccessfullyUpdated")
+                               : QStringLiteral("#ProfilesUpdatingFailed"));
+            return ok;
+        }
+        const bool ok = Upload(outcome);
+        if (interactive)
+            ShowMessage(ok ? QStringLiteral("#ProfilesSuccessfullyUploaded")
+                           : QStringLiteral("#ProfilesUploadingFailed"));
+        return ok;
+    }
+
+    const bool ok = Upload(outcome);
+    if (interactive)
+        LogHub::LogCString(ok ? "Profiles were uploaded to the Cloud"
+                              : "Can't upload profiles to the cloud. Local copy will be used.",
+                           false);
+    return ok;
+}
