@@ -1,4 +1,5 @@
 #include "screens/share/embed/AutoRotateOptions.h"
+#include "screens/share/embed/EmbedCodeLayout.h"
 #include "screens/share/embed/VexaEmbedCode.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -330,6 +331,54 @@ TEST(VexaEmbedCodeOnX, ShowsTheThreeLayoutsAndTheOptions)
     QCoreApplication::processEvents();
     EXPECT_TRUE(velmoratest::SaveScreenshot(velmoratest::GrabWidgetFromScreen(options),
                                             QStringLiteral(VELMORA_TEST_OUTPUT_DIR), QStringLiteral("auto_rotate_options.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(EmbedCodeLayout, FollowsTheUploadTypeAndTheContentVersion)
+{
+    const struct
+    {
+        const char* type;
+        const char* version;
+        EmbedCodeLayout layout;
+    } cases[] = {
+        {"simple", "4", EmbedCodeLayout::Full},          {"Simple", "4.0.1", EmbedCodeLayout::Full},
+        {"SIMPLE", "12.1", EmbedCodeLayout::Full},       {"simple", "3.9", EmbedCodeLayout::WithoutZoom},
+        {"simple", "", EmbedCodeLayout::WithoutZoom},    {"simple", "v5", EmbedCodeLayout::WithoutZoom},
+        {"turntable", "7", EmbedCodeLayout::Minimal},    {"", "7", EmbedCodeLayout::Minimal},
+        {"simple ", "7", EmbedCodeLayout::Minimal},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseEmbedCodeLayout(QString::fromLatin1(c.type), QString::fromLatin1(c.version)), c.layout)
+            << c.type << " " << c.version;
+}
+
+TEST(EmbedCodeLayout, AReplyThatDoesNotParseOpensNothing)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    QString error;
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* shown = qobject_cast<VexaEmbedCode*>(QApplication::activeModalWidget())) {
+            opened = true;
+            shown->accept();
+        }
+    });
+    poll.start();
+    EXPECT_FALSE(RunEmbedCodeDialog(QStringLiteral("{\"data\": {}}"), EmbedCodeLayout::Full, error));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Failed to parse input data: "))) << error.toStdString();
+
+    const json reply = embedtest::Reply("processed", embedtest::FullParams(), embedtest::FullTemplate());
+    error.clear();
+    EXPECT_TRUE(RunEmbedCodeDialog(QString::fromStdString(reply.dump()), EmbedCodeLayout::Minimal, error));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(error.isEmpty());
 }
 
 } // namespace
