@@ -183,6 +183,7 @@ void VexaShareDialog::Configure(int network)
     m_titleLimit = 0;
     m_descriptionLimit = 0;
     m_wgtSfAccount->setVisible(false);
+    m_wgtPostTitle->setVisible(true);
     switch (network) {
     case Facebook:
         header = QStringLiteral("Share to Facebook");

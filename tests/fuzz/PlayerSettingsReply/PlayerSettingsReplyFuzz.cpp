@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     document.ResetToDefaults();
     (void)document.IsValid();
-    return code.size() > 0 ? 0 : 0;
+    (void)code;
+    return 0;
 }
