@@ -2232,4 +2232,23 @@
         <translation>Download from the Cloud</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>fb_description</source>
+        <translation>Made with Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>twt_description</source>
+        <translation>My 3D scan, made with Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>sf_title</source>
+        <translation>3D scan by Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>sf_description</source>
+        <translation>This model was scanned and processed with Revidovuz Studio.</translation>
+    </message>
+</context>
 </TS>

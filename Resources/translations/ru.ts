@@ -2913,6 +2913,60 @@ setup and software.</source>
         <source>#ExportFormatDescription</source>
         <translation>Выберите формат файла экспортируемой модели.</translation>
     </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>fb_description</source>
+        <translation>Сделано в Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>twt_description</source>
+        <translation>Мой 3D-скан, сделанный в Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>sf_title</source>
+        <translation>3D-скан из Revidovuz Studio</translation>
+    </message>
+    <message>
+        <source>sf_description</source>
+        <translation>Эта модель отсканирована и обработана в Revidovuz Studio.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaShareDialog</name>
+    <message>
+        <source>TITLE:</source>
+        <translation>ЗАГОЛОВОК:</translation>
+    </message>
+    <message>
+        <source>DESCRIPTION:</source>
+        <translation>ОПИСАНИЕ:</translation>
+    </message>
+    <message>
+        <source>Enter your SketchFab API Token</source>
+        <translation>Введите API-токен SketchFab</translation>
+    </message>
+    <message>
+        <source>Sketchfab API token from your profile</source>
+        <translation>API-токен Sketchfab из вашего профиля</translation>
+    </message>
+    <message>
+        <source>Public</source>
+        <translation>Публично</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Приватно</translation>
+    </message>
+    <message>
+        <source>Note: Private sharing works only for PRO Sketchfab accounts </source>
+        <translation>Примечание: приватная публикация доступна только для PRO-аккаунтов Sketchfab </translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Поделиться</translation>
+    </message>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
@@ -3015,6 +3069,175 @@ setup and software.</source>
     <message>
         <source>Download from the Cloud</source>
         <translation>Скачать из облака</translation>
+    </message>
+</context>
+<context>
+    <name>EmailWindowClass</name>
+    <message>
+        <source>E-mail address</source>
+        <translation>Адрес электронной почты</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaEmbedCode</name>
+    <message>
+        <source>Embed code</source>
+        <translation>Код для вставки</translation>
+    </message>
+    <message>
+        <source>Get embed code</source>
+        <translation>Получить код для вставки</translation>
+    </message>
+    <message>
+        <source>Copy code</source>
+        <translation>Копировать код</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Horizontal UI padding</source>
+        <translation>Горизонтальный отступ интерфейса</translation>
+    </message>
+    <message>
+        <source>Vertical UI padding</source>
+        <translation>Вертикальный отступ интерфейса</translation>
+    </message>
+    <message>
+        <source>of embedded window (px or %)</source>
+        <translation>встроенного окна (px или %)</translation>
+    </message>
+    <message>
+        <source>(left, right)</source>
+        <translation>(слева, справа)</translation>
+    </message>
+    <message>
+        <source>(top, bottom)</source>
+        <translation>(сверху, снизу)</translation>
+    </message>
+    <message>
+        <source>Auto-start player</source>
+        <translation>Автозапуск плеера</translation>
+    </message>
+    <message>
+        <source>Enable zoom</source>
+        <translation>Разрешить масштаб</translation>
+    </message>
+    <message>
+        <source>Show logo</source>
+        <translation>Показывать логотип</translation>
+    </message>
+    <message>
+        <source>Close button </source>
+        <translation>Кнопка закрытия </translation>
+    </message>
+    <message>
+        <source>Player settings</source>
+        <translation>Настройки плеера</translation>
+    </message>
+    <message>
+        <source>Auto-rotate</source>
+        <translation>Автовращение</translation>
+    </message>
+    <message>
+        <source>Auto-rotate options</source>
+        <translation>Параметры автовращения</translation>
+    </message>
+    <message>
+        <source>Auto-rotate button</source>
+        <translation>Кнопка автовращения</translation>
+    </message>
+    <message>
+        <source>Hide hints</source>
+        <translation>Скрыть подсказки</translation>
+    </message>
+    <message>
+        <source>Zoom quality</source>
+        <translation>Качество масштаба</translation>
+    </message>
+    <message>
+        <source>Enable product url</source>
+        <translation>Ссылка на товар</translation>
+    </message>
+    <message>
+        <source>Product URL here...</source>
+        <translation>Ссылка на товар...</translation>
+    </message>
+    <message>
+        <source>Hide fullscreen</source>
+        <translation>Скрыть полный экран</translation>
+    </message>
+    <message>
+        <source>Settings button</source>
+        <translation>Кнопка настроек</translation>
+    </message>
+    <message>
+        <source>Zoom button</source>
+        <translation>Кнопка масштаба</translation>
+    </message>
+    <message>
+        <source>AR button</source>
+        <translation>Кнопка AR</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>AutoRotateOptions</name>
+    <message>
+        <source>Auto-rotate options</source>
+        <translation>Параметры автовращения</translation>
+    </message>
+    <message>
+        <source>Set turn-around time, direction, lag time</source>
+        <translation>Задайте время оборота, направление и задержку</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Задержка</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Направление</translation>
+    </message>
+    <message>
+        <source>Clockwise</source>
+        <translation>По часовой стрелке</translation>
+    </message>
+    <message>
+        <source>Counter clockwise</source>
+        <translation>Против часовой стрелки</translation>
+    </message>
+    <message>
+        <source>Reset options</source>
+        <translation>Сбросить параметры</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,8 @@
 #include "screens/share/ShareManager.h"
 
+#include "screens/share/VexaMailDialog.h"
+#include "screens/share/VexaShareDialog.h"
+
 const char* const ShareManager::kSketchfab = "Sketchfab";
 const char* const ShareManager::kFacebook = "Facebook";
 const char* const ShareManager::kTwitter = "Twitter";
@@ -8,6 +11,11 @@ const char* const ShareManager::kEmail = "Email";
 ShareManager::ShareManager(QObject* parent)
     : QObject(parent)
 {
+    qRegisterMetaType<SharingData>("SharingData");
+    // Queued, so a click returns before the modal dialog runs and a request
+    // still pending when the manager goes is dropped with it.
+    connect(this, &ShareManager::SignalShareRequested, this, &ShareManager::OpenRequestedDialog,
+            Qt::QueuedConnection);
 }
 
 ShareManager::~ShareManager() = default;
@@ -20,3 +28,40 @@ void ShareManager::OnClickMore() { ShowFirstPage(false); }
 void ShareManager::OnClickBack() { ShowFirstPage(true); }
 
 void ShareManager::ShowFirstPage(bool) {}
+
+void ShareManager::OnTwitShare(SharingData data) { emit SignalPostReady(QString::fromLatin1(kTwitter), data); }
+void ShareManager::OnFbShare(SharingData data) { emit SignalPostReady(QString::fromLatin1(kFacebook), data); }
+void ShareManager::OnSfShare(SharingData data) { emit SignalPostReady(QString::fromLatin1(kSketchfab), data); }
+void ShareManager::OnSendMail(QString address) { emit SignalMailReady(address); }
+
+void ShareManager::OpenRequestedDialog(const QString& service)
+{
+    if (service == QLatin1String(kFacebook))
+        OpenShareDialog(VexaShareDialog::Facebook);
+    else if (service == QLatin1String(kTwitter))
+        OpenShareDialog(VexaShareDialog::Twitter);
+    else if (service == QLatin1String(kSketchfab))
+        OpenShareDialog(VexaShareDialog::Sketchfab);
+    else if (service == QLatin1String(kEmail))
+        OpenMailDialog();
+}
+
+void ShareManager::OpenShareDialog(int network)
+{
+    VexaShareDialog dialog(nullptr);
+    void (ShareManager::*slot)(SharingData) = &ShareManager::OnFbShare;
+    if (network == VexaShareDialog::Twitter)
+        slot = &ShareManager::OnTwitShare;
+    else if (network == VexaShareDialog::Sketchfab)
+        slot = &ShareManager::OnSfShare;
+    connect(&dialog, &VexaShareDialog::shareClick, this, slot, Qt::QueuedConnection);
+    dialog.Configure(network);
+    dialog.exec();
+}
+
+void ShareManager::OpenMailDialog()
+{
+    VexaMailDialog dialog(nullptr);
+    connect(&dialog, &VexaMailDialog::sendClick, this, &ShareManager::OnSendMail, Qt::QueuedConnection);
+    dialog.exec();
+}

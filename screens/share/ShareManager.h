@@ -1,13 +1,18 @@
 #pragma once
 
+#include "screens/share/SharingData.h"
+
 #include <QObject>
 #include <QString>
 
 // The social-sharing manager behind a row of share buttons. The service
 // slots hand the request on by SignalShareRequested, naming the service
-// (Sketchfab, Facebook, Twitter or E-mail); the share dialogs of the
-// services answer it. More and Back switch the row's pages through
-// ShowFirstPage, which a row with pages overrides. GUI thread.
+// (Sketchfab, Facebook, Twitter or E-mail); the manager answers it from the
+// event loop by running the share or mail dialog modally. What the user
+// confirms reaches the share slots queued, after the dialog is gone, and
+// leaves as SignalPostReady or SignalMailReady for the service that
+// publishes it. More and Back switch the row's pages through ShowFirstPage,
+// which a row with pages overrides. GUI thread.
 class ShareManager : public QObject
 {
     Q_OBJECT
@@ -23,6 +28,10 @@ public:
 
 signals:
     void SignalShareRequested(const QString& service);
+    // A post the user confirmed in the share dialog, for the named service.
+    void SignalPostReady(const QString& service, const SharingData& data);
+    // The address typed into the mail dialog, exactly as typed.
+    void SignalMailReady(const QString& address);
 
 public slots:
     void OnClickSketchfab();
@@ -31,8 +40,19 @@ public slots:
     void OnClickEmail();
     void OnClickMore();
     void OnClickBack();
+    void OnTwitShare(SharingData data);
+    void OnFbShare(SharingData data);
+    void OnSfShare(SharingData data);
+    void OnSendMail(QString address);
 
 protected:
     // true: the first page of the row. Does nothing here.
     virtual void ShowFirstPage(bool first);
+
+private slots:
+    void OpenRequestedDialog(const QString& service);
+
+private:
+    void OpenShareDialog(int network);
+    void OpenMailDialog();
 };
