@@ -106,7 +106,7 @@ std::vector<std::vector<uint8_t>> DecodeFirstPixels(const std::string& path, con
 {
     const std::string bytes = velmora_test::RunCommand(
         "ffmpeg -nostdin -hide_banner -loglevel error -i " + Quote(path)
-        + " -vf scale=4:4:flags=area -f rawvideo -pix_fmt " + pixelFormat + " -");
+        + " -vf crop=iw/8:ih/8,scale=4:4:flags=area -f rawvideo -pix_fmt " + pixelFormat + " -");
     const size_t frameBytes = size_t(16) * channels;
     std::vector<std::vector<uint8_t>> pixels;
     for (size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes)

@@ -30,8 +30,8 @@ std::string IndexClip(const std::string& name, int frames, int base);
 // ffprobe's stream entries of the first video stream ("codec_name",
 // "nb_read_frames", ...) and "format.<entry>" for the container's.
 std::map<std::string, std::string> Probe(const std::string& path);
-// Every frame scaled to 4 x 4 in the pixel format ("rgb24", "gray"): the
-// first pixel's bytes of each.
+// The middle eighth of every frame scaled to 4 x 4 in the pixel format
+// ("rgb24", "gray"): the first pixel's bytes of each.
 std::vector<std::vector<uint8_t>> DecodeFirstPixels(const std::string& path, const std::string& pixelFormat,
                                                     int channels);
 // The index of the colour nearest the pixel.
