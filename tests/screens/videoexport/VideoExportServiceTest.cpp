@@ -10,10 +10,13 @@
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
+#include "widgets/dimensions/VexaDimensionsWidget.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/showmesh/support/PlateRecorder.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/support/TempDir.h"
+#include "Module/Filtering/Processors/ImgProcFactory.h"
 #include "tests/video/processing/export/runner/RunnerFixtures.h"
 #include "tests/video/processing/loading/LoadingFixtures.h"
 
@@ -95,11 +98,15 @@ void FillEngine()
 }
 
 // The export's options: a duration, a direction, then Export.
-DialogScript::Step ChooseOptions(int seconds, bool rotateRight = false)
+DialogScript::Step ChooseOptions(int seconds, bool rotateRight = false, int side = 0)
 {
-    return [seconds, rotateRight](QWidget* widget) {
+    return [seconds, rotateRight, side](QWidget* widget) {
         auto* dialog = static_cast<ExportVideoDialog*>(widget);
         dialog->DurationSlider()->setValue(seconds);
+        if (side > 0) {
+            dialog->Dimensions()->SetWidthValue(side);
+            dialog->Dimensions()->SetHeightValue(side);
+        }
         if (rotateRight)
             dialog->RotateRightButton()->click();
         dialog->ExportButton()->click();
@@ -125,40 +132,62 @@ bool WaitFor(const std::function<bool()>& condition)
     return condition();
 }
 
-class VideoExportServiceTest : public ::testing::Test
+// Runs one export through scripted dialogs and waits for its box.
+void RunExport(revidovuz::VideoExportService& service, ISessionHandler* session, ScriptedBoxes& boxes,
+               DialogScript::Step options, const QString& typed)
 {
-protected:
-    void SetUp() override
+    DialogScript dialog("ExportVideoDialog", {std::move(options)});
+    DialogScript file("QFileDialog", {TypeFileName(typed)});
+    const size_t before = boxes.Texts().size();
+    service.Export(session);
+    EXPECT_EQ(dialog.StepsRun(), 1);
+    EXPECT_EQ(file.StepsRun(), 1);
+    ASSERT_TRUE(WaitFor([&] { return boxes.Texts().size() > before && !service.IsRunning(); }));
+}
+
+// A sandbox for one export test: folder, desktop, plate, boxes and a photo
+// session over four solid frames in the engine.
+struct ExportBench
+{
+    ExportBench()
     {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         ShareTables();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "Open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "Open");
         FillEngine();
-        m_session = std::make_shared<orbsession::Photo3DSessionHandler>(
-            vstreams::MakeTempFolder(m_dir.File("work")));
-        m_session->CreateSession();
+        session = std::make_shared<orbsession::Photo3DSessionHandler>(vstreams::MakeTempFolder(dir.File("work")));
+        session->CreateSession();
     }
-    void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    ~ExportBench() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
-    QString Path(const std::string& name) const { return QString::fromStdString(m_dir.File(name)); }
+    QString Path(const std::string& name) const { return QString::fromStdString(dir.File(name)); }
+    void Run(revidovuz::VideoExportService& service, DialogScript::Step options, const QString& typed)
+    {
+        RunExport(service, session.get(), *boxes, std::move(options), typed);
+    }
 
-    // Runs one export through scripted dialogs and waits for its box.
+    velmoratest::TempDir dir;
+    UrlRecorder urls;
+    showmeshtest::PlateRecorder plate;
+    std::shared_ptr<ScriptedBoxes> boxes = ScriptedBoxes::Install();
+    std::shared_ptr<orbsession::Photo3DSessionHandler> session;
+};
+
+class VideoExportServiceTest : public ::testing::Test
+{
+protected:
+    QString Path(const std::string& name) const { return m_bench.Path(name); }
     void RunExport(revidovuz::VideoExportService& service, DialogScript::Step options, const QString& typed)
     {
-        DialogScript dialog("ExportVideoDialog", {std::move(options)});
-        DialogScript file("QFileDialog", {TypeFileName(typed)});
-        const size_t before = m_boxes->Texts().size();
-        service.Export(m_session.get());
-        EXPECT_EQ(dialog.StepsRun(), 1);
-        EXPECT_EQ(file.StepsRun(), 1);
-        ASSERT_TRUE(WaitFor([&] { return m_boxes->Texts().size() > before && !service.IsRunning(); }));
+        m_bench.Run(service, std::move(options), typed);
     }
 
-    velmoratest::TempDir m_dir;
-    UrlRecorder m_urls;
-    showmeshtest::PlateRecorder m_plate;
-    std::shared_ptr<ScriptedBoxes> m_boxes = ScriptedBoxes::Install();
-    std::shared_ptr<orbsession::Photo3DSessionHandler> m_session;
+    ExportBench m_bench;
+    velmoratest::TempDir& m_dir = m_bench.dir;
+    UrlRecorder& m_urls = m_bench.urls;
+    showmeshtest::PlateRecorder& m_plate = m_bench.plate;
+    std::shared_ptr<ScriptedBoxes>& m_boxes = m_bench.boxes;
+    std::shared_ptr<orbsession::Photo3DSessionHandler>& m_session = m_bench.session;
 };
 
 } // namespace
@@ -313,6 +342,53 @@ TEST_F(VideoExportServiceTest, DestroyingTheServiceWhileItEncodesWaitsForTheFile
     service.reset();
     std::map<std::string, std::string> probe = Probe(m_dir.File("late.mp4"));
     EXPECT_EQ(probe["nb_read_frames"], "300");
+}
+
+TEST_F(VideoExportServiceTest, AnOddSizeIsEncodedOnePixelSmaller)
+{
+    revidovuz::VideoExportService service;
+    RunExport(service, ChooseOptions(2, false, 121), Path("odd"));
+    EXPECT_EQ(m_boxes->Texts().back(), TranslatorMessage::Tr(QStringLiteral("#VideoFileSaveSuccess")));
+    std::map<std::string, std::string> probe = Probe(m_dir.File("odd.mp4"));
+    EXPECT_EQ(probe["width"], "120");
+    EXPECT_EQ(probe["height"], "120");
+    EXPECT_EQ(probe["nb_read_frames"], "60");
+}
+
+namespace {
+
+// The engine's colour settings with a GPU colour processor.
+class VideoExportColourTest : public KeptBuild
+{
+protected:
+    // The red of the first frame's middle with the engine's brightness.
+    int ExportedRed(float brightness, const std::string& name)
+    {
+        ExportBench bench;
+        std::string log;
+        const std::unique_ptr<VexaImgProc::IImgProcFactory> factory = VexaImgProc::MakeImgProcFactory(log);
+        EXPECT_TRUE(factory) << log;
+        if (!factory)
+            return -1;
+        VexaImgProc::ColorSettings& colours = VexaImgProc::GetImgProcLib()->GetColorSettings();
+        colours.SetColorProcessor(factory->NewColorProcessor().release());
+        colours.SetBrightness(brightness);
+        colours.SaveState();
+        revidovuz::VideoExportService service;
+        bench.Run(service, ChooseOptions(2), bench.Path(name));
+        const std::vector<std::vector<uint8_t>> pixels = DecodeFirstPixels(bench.dir.File(name), "rgb24", 3);
+        return pixels.empty() ? -1 : pixels[0][0];
+    }
+};
+
+} // namespace
+
+TEST_F(VideoExportColourTest, ABrightnessEditOnTheEngineShowsInTheVideo)
+{
+    const int plain = ExportedRed(0.0f, "plain.mp4");
+    const int brighter = ExportedRed(0.3f, "bright.mp4");
+    ASSERT_GT(plain, 0);
+    EXPECT_GT(brighter, plain + 5) << "plain " << plain << ", brighter " << brighter;
 }
 
 #include "VideoExportServiceTest.moc"
