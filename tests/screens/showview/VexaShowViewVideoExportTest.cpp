@@ -83,7 +83,8 @@ TEST(VexaShowView, ExportVideoWritesTheOpenSessionsMp4)
     ASSERT_EQ(boxes->Texts().size(), 1u);
 
     const std::string probe = velmora_test::RunCommand(
-        "ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=codec_name,width,height,nb_read_frames "
+        "ffprobe -v error -count_frames -select_streams v:0 "
+        "-show_entries stream=codec_name,width,height,nb_read_frames "
         "-of default=noprint_wrappers=1 '" + path.toStdString() + "'");
     EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
     EXPECT_NE(probe.find("width=1080"), std::string::npos) << probe;

@@ -242,7 +242,8 @@ TEST_F(VideoExportServiceTest, TheNameGetsMp4UnlessItEndsInItAndRotatingRightRev
     for (const auto& c : cases) {
         RunExport(service, ChooseOptions(2, c.rotateRight), Path(c.typed.toStdString()));
         EXPECT_EQ(service.OutputPath(), Path(c.saved.toStdString()));
-        const std::vector<std::vector<uint8_t>> pixels = DecodeFirstPixels(m_dir.File(c.saved.toStdString()), "rgb24", 3);
+        const std::vector<std::vector<uint8_t>> pixels
+            = DecodeFirstPixels(m_dir.File(c.saved.toStdString()), "rgb24", 3);
         ASSERT_EQ(pixels.size(), 60u) << c.saved.toStdString();
         for (size_t i = 0; i < pixels.size(); ++i)
             ASSERT_EQ(Nearest(pixels[i], kColours), c.sequence[i * 4 / 60]) << c.saved.toStdString() << " " << i;
@@ -252,8 +253,9 @@ TEST_F(VideoExportServiceTest, TheNameGetsMp4UnlessItEndsInItAndRotatingRightRev
 TEST_F(VideoExportServiceTest, BackingOutOfTheOptionsOrTheFileWritesNothing)
 {
     revidovuz::VideoExportService service;
-    DialogScript dialog("ExportVideoDialog", {[](QWidget* w) { static_cast<ExportVideoDialog*>(w)->CancelButton()->click(); },
-                                              ChooseOptions(2)});
+    DialogScript dialog("ExportVideoDialog",
+                        {[](QWidget* w) { static_cast<ExportVideoDialog*>(w)->CancelButton()->click(); },
+                         ChooseOptions(2)});
     DialogScript file("QFileDialog", {[](QWidget* w) { static_cast<QDialog*>(w)->reject(); }});
     service.Export(m_session.get());
     service.Export(m_session.get());
@@ -275,7 +277,8 @@ TEST_F(VideoExportServiceTest, AnHevcVideoIsWarnedAboutFirstAndNoEndsTheExport)
     service.Export(m_session.get());
     const QString key = QStringLiteral("#HEVCLongProcessing");
     ASSERT_EQ(m_boxes->Texts().size(), 1u);
-    EXPECT_TRUE(m_boxes->Texts()[0] == key || m_boxes->Texts()[0] == TranslatorMessage::Tr(key)) << m_boxes->Texts()[0].toStdString();
+    const QString shown = m_boxes->Texts()[0];
+    EXPECT_TRUE(shown == key || shown == TranslatorMessage::Tr(key)) << shown.toStdString();
     EXPECT_EQ(dialog.StepsRun(), 0);
 }
 
