@@ -1717,6 +1717,18 @@
         <translation>The video could not be opened.</translation>
     </message>
     <message>
+        <source>#HEVCLongProcessing</source>
+        <translation>This 3D View is made from HEVC (H.265) video. Exporting it takes a long time. Continue?</translation>
+    </message>
+    <message>
+        <source>#VideoFileSaveSuccess</source>
+        <translation>The video file has been saved.</translation>
+    </message>
+    <message>
+        <source>Choose video path</source>
+        <translation>Choose the video file</translation>
+    </message>
+    <message>
         <source>#HEVCWindowsError</source>
         <translation>This video is HEVC (H.265), which this system cannot decode. Install a decoder for HEVC videos (see %1) or convert the video to H.264.</translation>
     </message>

@@ -2414,6 +2414,18 @@ setup and software.</source>
         <translation>Не удалось открыть видео.</translation>
     </message>
     <message>
+        <source>#HEVCLongProcessing</source>
+        <translation>Этот 3D-вид создан из видео HEVC (H.265). Экспорт займёт много времени. Продолжить?</translation>
+    </message>
+    <message>
+        <source>#VideoFileSaveSuccess</source>
+        <translation>Видеофайл сохранён.</translation>
+    </message>
+    <message>
+        <source>Choose video path</source>
+        <translation>Выберите видеофайл</translation>
+    </message>
+    <message>
         <source>#HEVCWindowsError</source>
         <translation>Это видео в формате HEVC (H.265), который система не может декодировать. Установите декодер HEVC (см. %1) или перекодируйте видео в H.264.</translation>
     </message>

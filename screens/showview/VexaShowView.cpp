@@ -2,7 +2,6 @@
 
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 
 #include "viewmodes/dialogs/ScreenPage.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
@@ -16,6 +15,7 @@ VexaShowView::VexaShowView(ModeDialogInfo listeners)
     , m_page(MakeScreenPage(QStringLiteral("VexaShowView")))
     , m_progress(new QProgressBar(m_page))
     , m_photoExport(std::make_unique<revidovuz::PhotoExportService>())
+    , m_videoExport(std::make_unique<revidovuz::VideoExportService>())
 {
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
@@ -24,6 +24,7 @@ VexaShowView::VexaShowView(ModeDialogInfo listeners)
 
 VexaShowView::~VexaShowView()
 {
+    m_videoExport.reset();
     m_photoExport.reset();
     // The page lives in the mode's page once placed; until then it is ours.
     if (m_page && !m_page->parent())
@@ -105,18 +106,8 @@ void VexaShowView::ShareVideoToFacebook()
 void VexaShowView::ExportVideo()
 {
     NoteRequest("ExportVideo");
-    // No parent: the dialog places itself on the screen, not on the page.
-    ExportVideoDialog dialog;
-    dialog.SetDuration(ExportVideoDialog::kDefaultDuration);
-    dialog.SetLogoChecked(true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_videoChoice = dialog.GetVideoSettings();
-    LogHub::Log(QStringLiteral("VexaShowView | video export chosen: %1 x %2, %3 s")
-                    .arg(m_videoChoice->width)
-                    .arg(m_videoChoice->height)
-                    .arg(m_videoChoice->duration),
-                false);
+    const std::shared_ptr<ISessionHandler> session = Session();
+    m_videoExport->Export(session.get());
 }
 
 void VexaShowView::ExportPhotos()

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Sources/Utils/PhotoExport/PhotoExportService.h"
-#include "screens/exportdialog/exportvideo/VideoExportSettings.h"
+#include "screens/videoexport/VideoExportService.h"
 
 #include "viewmodes/dialogs/IModeSession.h"
 
 #include <QPointer>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QProgressBar;
@@ -54,15 +53,13 @@ public:
     // What the player was last asked through its request slots (empty when
     // nothing yet): "StartUpload", "ShareVideoToFacebook", ...
     QString LastRequest() const { return m_lastRequest; }
-    // The choice of the last accepted video export dialog, kept for the
-    // video export that is not part of this build.
-    const std::optional<VideoExportSettings>& LastVideoExportChoice() const { return m_videoChoice; }
+    revidovuz::VideoExportService* VideoExport() const { return m_videoExport.get(); }
 
 public slots:
     // The main window's file-bar requests. Each is logged ("VexaShowView | "
-    // + its name) and kept as the last one. ExportVideo asks for the video's
-    // options and keeps them; the upload, sharing, video rendering and AR
-    // pieces of the player are not part of this build.
+    // + its name) and kept as the last one. ExportVideo exports the open
+    // session's 3D View as a video; the upload, sharing and AR pieces of
+    // the player are not part of this build.
     void StartUpload();
     void ShareVideoToFacebook();
     void ExportVideo();
@@ -77,10 +74,10 @@ private:
     void NoteRequest(const char* name);
 
     QString m_lastRequest;
-    std::optional<VideoExportSettings> m_videoChoice;
     QPointer<QWidget> m_page;
     QProgressBar* m_progress;
     SharedTransmittedContainer m_data;
     // Destroyed first, so a running export ends before the widgets go.
     std::unique_ptr<revidovuz::PhotoExportService> m_photoExport;
+    std::unique_ptr<revidovuz::VideoExportService> m_videoExport;
 };

@@ -63,36 +63,6 @@ TEST(VexaShowView, PhotoExportReachesTheProgressDisplayAndTheSignal)
     EXPECT_EQ(cv::imread(dir.File("side.jpg")).size(), cv::Size(20, 10));
 }
 
-// Clicks a button of the video export dialog once it runs.
-void AnswerVideoDialog(bool exportIt)
-{
-    QTimer::singleShot(0, [exportIt] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<ExportVideoDialog*>(widget);
-            if (dialog && dialog->isVisible())
-                (exportIt ? dialog->ExportButton() : dialog->CancelButton())->click();
-        }
-    });
-}
-
-TEST(VexaShowView, ExportVideoKeepsTheOptionsOfAnAcceptedDialog)
-{
-    VexaShowView view{ModeDialogInfo{}};
-    AnswerVideoDialog(false);
-    view.ExportVideo();
-    EXPECT_EQ(view.LastRequest(), QStringLiteral("ExportVideo"));
-    EXPECT_FALSE(view.LastVideoExportChoice());
-
-    AnswerVideoDialog(true);
-    view.ExportVideo();
-    ASSERT_TRUE(view.LastVideoExportChoice());
-    const VideoExportSettings& chosen = *view.LastVideoExportChoice();
-    EXPECT_EQ(chosen.width, 1080);
-    EXPECT_EQ(chosen.height, 1080);
-    EXPECT_EQ(chosen.duration, ExportVideoDialog::kDefaultDuration);
-    EXPECT_TRUE(chosen.addLogo);
-}
-
 TEST(VexaShowView, CancelledOrEmptySizeStartsNothing)
 {
     VexaShowView view{ModeDialogInfo{}};

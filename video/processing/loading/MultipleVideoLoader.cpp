@@ -5,7 +5,10 @@
 
 namespace revidovuz {
 
-MultipleVideoLoader::MultipleVideoLoader() : m_loader(std::make_unique<VideoLoader>(this)) {}
+MultipleVideoLoader::MultipleVideoLoader(VideoFactory factory)
+    : m_loader(std::make_unique<VideoLoader>(this, std::move(factory)))
+{
+}
 
 MultipleVideoLoader::~MultipleVideoLoader()
 {

@@ -38,7 +38,8 @@ public:
 class MultipleVideoLoader : public IVideoLoaderDelegate
 {
 public:
-    MultipleVideoLoader();
+    // The factory makes the videos to open (the engine's by default).
+    explicit MultipleVideoLoader(VideoFactory factory = {});
     ~MultipleVideoLoader() override;
     MultipleVideoLoader(const MultipleVideoLoader&) = delete;
     MultipleVideoLoader& operator=(const MultipleVideoLoader&) = delete;

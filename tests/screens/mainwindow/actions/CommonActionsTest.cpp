@@ -275,7 +275,7 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
                                  button->click();
                                  emittedInsideChooser = photos.count() + videos.count();
                              }});
-        // The player asks for the video's options; cancelled, nothing is kept.
+        // Without an open session the player's video export asks nothing.
         DialogScript videoOptions("ExportVideoDialog", {[](QWidget* widget) {
                                       static_cast<ExportVideoDialog*>(widget)->CancelButton()->click();
                                   }});
@@ -286,8 +286,7 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
         EXPECT_EQ(photos.count(), row.photos);
         EXPECT_EQ(videos.count(), row.videos);
         EXPECT_EQ(player->LastRequest(), QLatin1String(row.request));
-        EXPECT_EQ(videoOptions.StepsRun(), row.videos);
-        EXPECT_FALSE(player->LastVideoExportChoice());
+        EXPECT_EQ(videoOptions.StepsRun(), 0);
     }
 
     // Without sign-in no chooser opens.
