@@ -49,17 +49,11 @@ const AccessLook kPublic{"Public", ":/Revidovuz/icons/grey/browser/public.svg",
 const AccessLook kMotion{"Motion", ":/Revidovuz/icons/grey/batch/set_motion.svg", ":/Revidovuz/icons/motion_white.svg"};
 const AccessLook kStatic{"Static", ":/Revidovuz/icons/grey/batch/set_static.svg", ":/Revidovuz/icons/static_white.svg"};
 
-// Rendered once per look; the pictures never change while the program runs.
-QIcon AccessIcon(const AccessLook& look)
+QIcon MakeAccessIcon(const AccessLook& look)
 {
-    static QHash<const AccessLook*, QIcon> icons;
-    auto found = icons.find(&look);
-    if (found != icons.end())
-        return *found;
     QIcon icon;
     icon.addPixmap(LoadSvgPixmap(QString::fromLatin1(look.normal), QSize()), QIcon::Normal, QIcon::Off);
     icon.addPixmap(LoadSvgPixmap(QString::fromLatin1(look.selected), QSize()), QIcon::Selected, QIcon::Off);
-    icons.insert(&look, icon);
     return icon;
 }
 
@@ -221,7 +215,10 @@ void BatchModel::SetAccessCell(int row, const SpItemData& item)
     if (!look)
         return;
     cell->setText(Tr(look->word));
-    cell->setIcon(AccessIcon(*look));
+    auto found = mAccessIcons.find(look);
+    if (found == mAccessIcons.end())
+        found = mAccessIcons.insert(look, MakeAccessIcon(*look));
+    cell->setIcon(*found);
 }
 
 void BatchModel::BuildRow(int row)

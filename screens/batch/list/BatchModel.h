@@ -2,6 +2,8 @@
 
 #include "screens/batch/list/BatchItems.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QModelIndexList>
 #include <QPixmap>
 #include <QSize>
@@ -111,6 +113,9 @@ private:
     bool mOrderLocked = false;
     DropData mDropData;
 
+    // Rendered once per look (pictures must not outlive the application, so
+    // the model keeps them, not a static).
+    QHash<const void*, QIcon> mAccessIcons;
     // Cells the model writes itself are no operator edits.
     bool mWritingCells = false;
     // Where the current drop inserted its rows, and whether one of them could

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 VexaTableViewWithDragAndDropStyle::VexaTableViewWithDragAndDropStyle(QStyle* style) : QProxyStyle(style) {}
@@ -46,8 +47,11 @@ VexaTableViewWithDragAndDrop::VexaTableViewWithDragAndDrop(QWidget* parent) : QT
     setDefaultDropAction(Qt::MoveAction);
     setDragDropOverwriteMode(false);
     setDropIndicatorShown(true);
-    // The proxy takes the current style over; the table keeps the proxy.
-    auto* tableStyle = new VexaTableViewWithDragAndDropStyle(style());
+    // A proxy owns the style it wraps, and the current one is usually the
+    // application's: wrap a fresh instance of its kind (or, failing that,
+    // the application's style, which a proxy without a base follows
+    // without owning it).
+    auto* tableStyle = new VexaTableViewWithDragAndDropStyle(QStyleFactory::create(style()->objectName()));
     tableStyle->setParent(this);
     setStyle(tableStyle);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
