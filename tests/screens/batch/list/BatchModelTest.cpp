@@ -1,5 +1,8 @@
 #include "screens/batch/list/BatchItemDelegate.h"
+#include "screens/batch/list/BatchListDelegate.h"
 #include "screens/batch/list/BatchModel.h"
+#include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
+#include "screens/batch/presenter/BatchPresenter.h"
 
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -348,6 +351,25 @@ TEST(BatchItemDelegateTest, CaptionOfATile)
         EXPECT_EQ(drawn, expected) << row.first.toStdString();
     }
     EXPECT_TRUE(SessionItemDelegate::ElideToWidth(longTitle, painter, 131).endsWith(QStringLiteral("...")));
+}
+
+} // namespace
+
+namespace {
+
+// The batch mode's page holds the processing list over its batch model.
+TEST(BatchModePageTest, HoldsTheProcessingList)
+{
+    BatchView view{ModeDialogInfo{}};
+    QWidget* page = view.ViewWidget();
+    ASSERT_TRUE(page);
+    auto* list = page->findChild<VexaTableViewWithDragAndDrop*>(QStringLiteral("processingList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list, view.ProcessingList());
+    EXPECT_EQ(list->model(), view.GetBatchModel());
+    EXPECT_TRUE(qobject_cast<BatchListDelegate*>(list->itemDelegate()));
+    view.GetBatchModel()->AddItems(Six());
+    EXPECT_EQ(list->model()->rowCount(), 6);
 }
 
 } // namespace

@@ -367,6 +367,9 @@ TEST_F(BatchTable, ScreenshotsOfTheListAndTheTiles)
     }
     items[5]->sku.clear();
     items[3]->name = QStringLiteral("A long title of a chair in the living room");
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->path = QStringLiteral("/sessions/%1.vxm").arg(i);
+    m_window.resize(900, 300);
     m_model.SetItems(items);
     m_table->ResizeToContents();
 
@@ -378,6 +381,7 @@ TEST_F(BatchTable, ScreenshotsOfTheListAndTheTiles)
         }
         m_model.UpdateHeaders();
         m_model.UpdateRows(0, m_model.GetItemsCount());
+        m_table->ResizeToContents();
         EXPECT_EQ(m_model.headerData(2, Qt::Horizontal).toString(), ru ? QStringLiteral("Артикул") : QStringLiteral("SKU"));
         EXPECT_EQ(m_model.index(1, 3).data().toString(), ru ? QStringLiteral("Частный") : QStringLiteral("Private"));
         m_table->setCurrentIndex(m_model.index(4, 1));
@@ -409,7 +413,7 @@ TEST_F(BatchTable, ScreenshotsOfTheListAndTheTiles)
     auto tiles = std::make_shared<Tiles>();
     tiles->entries = items;
     QWidget pane;
-    pane.setGeometry(40, 40, 3 * 150 + 20, 2 * 160 + 20);
+    pane.setGeometry(40, 40, 3 * 150 + 20, 2 * 160 + 4);
     auto* paneLayout = new QHBoxLayout(&pane);
     paneLayout->setContentsMargins(0, 0, 0, 0);
     auto* view = new VexaTableView;
@@ -419,6 +423,11 @@ TEST_F(BatchTable, ScreenshotsOfTheListAndTheTiles)
     tileModel->SetBrowsingManager(tiles);
     view->setModel(tileModel);
     view->setItemDelegate(new BatchItemDelegate(view));
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setShowGrid(false);
+    view->setStyleSheet(QStringLiteral("QTableView{background: rgb(240, 240, 240); selection-background-color: "
+                                       "transparent;}"));
     pane.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
     view->FitToContents();
