@@ -110,11 +110,9 @@ protected:
         QApplication::processEvents();
     }
 
-    QPoint Cell(int row, int column = 1, int dy = 0) const
+    QPoint Cell(int row, int column = 1) const
     {
-        QRect rect = m_table->visualRect(m_model.index(row, column));
-        QPoint local(rect.center().x(), dy >= 0 ? rect.center().y() + dy : rect.top() - dy - 1);
-        return m_table->viewport()->mapToGlobal(local);
+        return m_table->viewport()->mapToGlobal(m_table->visualRect(m_model.index(row, column)).center());
     }
     // The top edge of a row, where a drop goes above it.
     QPoint Above(int row) const
