@@ -1,12 +1,16 @@
 #pragma once
 
+#include "screens/batch/list/BatchModel.h"
+#include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
 #include "viewmodes/dialogs/IModeDialog.h"
 
 #include <QPointer>
 
 #include <memory>
 
-// The batch screen's view: so far a page that names the screen.
+
+// The batch screen's view: so far a page that names the screen and holds
+// the processing list (the batch model in its table).
 class BatchView : public IModeDialog
 {
     Q_OBJECT
@@ -17,8 +21,13 @@ public:
     QWidget* ViewWidget() override;
     void Close() override {}
 
+    BatchModel* GetBatchModel() const { return m_batchModel.get(); }
+    VexaTableViewWithDragAndDrop* ProcessingList() const { return m_processingList; }
+
 private:
+    std::unique_ptr<BatchModel> m_batchModel;
     QPointer<QWidget> m_page;
+    QPointer<VexaTableViewWithDragAndDrop> m_processingList;
 };
 
 // The batch screen's presenter. It has no hide or reshow of its own: the

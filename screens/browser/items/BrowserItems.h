@@ -6,7 +6,10 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <memory>
+
+class IVexaLockFile;
 
 // The entries the browsers show as tiles. Made with std::make_shared and
 // handed around by shared pointer; inside a QVariant they travel as
@@ -38,6 +41,8 @@ class SessionItemData : public ItemData
 {
 public:
     SessionItemData() = default;
+    // The entry's ItemData part copied (new uuid); its own flags false.
+    explicit SessionItemData(const ItemData& source) : ItemData(source) {}
     SessionItemData(const QString& previewPath, const QString& itemPath, const QString& itemName,
                     const QString& itemSku);
 
@@ -50,6 +55,7 @@ class CloudItemData : public SessionItemData
 {
 public:
     CloudItemData() = default;
+    explicit CloudItemData(const ItemData& source) : SessionItemData(source) {}
     CloudItemData(const QString& previewPath, const QString& itemPath, const QString& itemName,
                   const QString& itemSku, bool privateEntry, bool unlistedEntry, bool withAR);
 
@@ -61,14 +67,40 @@ public:
     QString ownerName;
 };
 
+// A batch entry: the outcome of the last stage run on it.
 class StatusedItemData : public CloudItemData
 {
 public:
     StatusedItemData() = default;
+    explicit StatusedItemData(const ItemData& source) : CloudItemData(source) {}
 
+    // A BatchItemStatus value.
     int32_t status = 0;
-    QString extraText;
-    std::shared_ptr<void> attachment;
+    // The text that goes with the status: an error, a model link, a reason.
+    QString statusInfo;
+    // Held while the entry's session file is being uploaded.
+    std::shared_ptr<IVexaLockFile> sessionLock;
+};
+
+// Why a batch import of an entry failed; travels in queued signals.
+enum class ImportFailType : int16_t
+{
+    None = 0,
+    CantOpenVideo = 1,
+    VideoProcessingError = 2,
+    NotEnoughDiscSpace = 4,
+    ImportFailed = 5,
+    PathNotExist = 6,
+    IncorrectItemIndex = 7,
+};
+
+// A batch entry that is imported first: a video file or a photo folder.
+class StatusedItemDataExt : public StatusedItemData
+{
+public:
+    StatusedItemDataExt() = default;
+
+    ImportFailType importFailType = ImportFailType::None;
 };
 
 using SpItemData = std::shared_ptr<ItemData>;

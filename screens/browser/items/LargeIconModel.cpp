@@ -123,3 +123,12 @@ QVariant LargeIconModel::data(const QModelIndex& cell, int role) const
         return item->name;
     return {};
 }
+
+void LargeIconModel::SetTileSize(const QSize& tileSize)
+{
+    if (tileSize.isEmpty() || tileSize == m_tileSize)
+        return;
+    beginResetModel();
+    m_tileSize = tileSize;
+    endResetModel();
+}

@@ -20,6 +20,9 @@ public:
     // pointer is ignored.
     void SetBrowsingManager(std::shared_ptr<IBrowsingManager> manager);
     std::shared_ptr<IBrowsingManager> GetBrowsingManager() const { return m_manager; }
+    // The tile size the grid is laid out for (the batch pane's tiles are
+    // smaller than the browser's).
+    void SetTileSize(const QSize& tileSize);
 
     SpItemData GetItemData(int position) const;
     void ClearItems();
