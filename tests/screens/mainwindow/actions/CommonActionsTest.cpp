@@ -13,6 +13,7 @@
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
+#include "screens/exportdialog/photo/ExportPhotoView.h"
 #include "screens/exportdialog/imagedimension/ImageDimension.h"
 #include "screens/mainwindow/toolbar/VexaToolBar.h"
 #include "screens/mainwindow/window/Revidovuz.h"
@@ -278,6 +279,10 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
         DialogScript videoOptions("ExportVideoDialog", {[](QWidget* widget) {
                                       static_cast<ExportVideoDialog*>(widget)->CancelButton()->click();
                                   }});
+        // The photo export dialog, cancelled: nothing is written.
+        DialogScript photoOptions("ExportPhotoView", {[](QWidget* widget) {
+                                      static_cast<ExportPhotoView*>(widget)->CancelButton()->click();
+                                  }});
         Click(m_ui->btnExportCommon);
         EXPECT_EQ(chooser.StepsRun(), 1);
         EXPECT_EQ(emittedInsideChooser, 0) << "queued: nothing before the chooser has returned";
@@ -286,6 +291,7 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
         EXPECT_EQ(videos.count(), row.videos);
         EXPECT_EQ(player->LastRequest(), QLatin1String(row.request));
         EXPECT_EQ(videoOptions.StepsRun(), row.videos);
+        EXPECT_EQ(photoOptions.StepsRun(), row.photos);
         EXPECT_FALSE(player->LastVideoExportChoice());
     }
 
