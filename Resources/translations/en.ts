@@ -2310,4 +2310,72 @@
         <translation>Static</translation>
     </message>
 </context>
+<context>
+    <name>ExportPhoto</name>
+    <message>
+        <source>Export photo</source>
+        <translation>Export photo</translation>
+    </message>
+    <message>
+        <source>Multiple angles export</source>
+        <translation>Multiple angles export</translation>
+    </message>
+    <message>
+        <source>Reset to default folders</source>
+        <translation>Reset to default folders</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ExportPhotoDialog</name>
+    <message>
+        <source>Export photo</source>
+        <translation>Export photo</translation>
+    </message>
+    <message>
+        <source>Photo dimensions</source>
+        <translation>Photo dimensions</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleAngles</name>
+    <message>
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Select folders for each angle</source>
+        <translation>Select folders for each angle</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ChooseExportedImagePath</source>
+        <translation>Choose a folder for the exported photos</translation>
+    </message>
+    <message>
+        <source>#ExportPhotoCantAccessFolders</source>
+        <translation>Some of the chosen folders can't be accessed.</translation>
+    </message>
+    <message>
+        <source>#ExportPhotoSelectFoldersAgain</source>
+        <translation>Please select the folders again.</translation>
+    </message>
+    <message>
+        <source>#ExportPhotoDuplicatesInDirectory</source>
+        <translation>These photos already exist and will be replaced:</translation>
+    </message>
+    <message>
+        <source>#ExportPhotoNameWithAngle</source>
+        <translation>%1(angle %2)</translation>
+    </message>
+</context>
 </TS>

@@ -3299,4 +3299,79 @@ setup and software.</source>
         <translation>Статичный</translation>
     </message>
 </context>
+<context>
+    <name>ExportPhoto</name>
+    <message>
+        <source>Export photo</source>
+        <translation>Экспорт фото</translation>
+    </message>
+    <message>
+        <source>Multiple angles export</source>
+        <translation>Экспорт нескольких ракурсов</translation>
+    </message>
+    <message>
+        <source>Reset to default folders</source>
+        <translation>Сбросить к папке по умолчанию</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ExportPhotoDialog</name>
+    <message>
+        <source>Export photo</source>
+        <translation>Экспорт фото</translation>
+    </message>
+    <message>
+        <source>Photo dimensions</source>
+        <translation>Размеры фото</translation>
+    </message>
+</context>
+<context>
+    <name>MultipleAngles</name>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Select folders for each angle</source>
+        <translation>Выбрать папку для каждого ракурса</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ChooseExportedImagePath</source>
+        <translation>Выберите папку для экспортируемых фото</translation>
+    </message>
+    <message>
+        <source>#ExportPhotoCantAccessFolders</source>
+        <translation>Некоторые выбранные папки недоступны.</translation>
+    </message>
+    <message>
+        <source>#ExportPhotoSelectFoldersAgain</source>
+        <translation>Пожалуйста, выберите папки снова.</translation>
+    </message>
+    <message>
+        <source>#ExportPhotoDuplicatesInDirectory</source>
+        <translation>Эти фото уже существуют и будут заменены:</translation>
+    </message>
+    <message>
+        <source>#ExportPhotoNameWithAngle</source>
+        <translation>%1(ракурс %2)</translation>
+    </message>
+</context>
+<context>
+    <name>VexaExportFormat</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
 </TS>

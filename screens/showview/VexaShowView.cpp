@@ -1,7 +1,14 @@
 #include "screens/showview/VexaShowView.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Module/Filtering/View3DHelpers/View3DHelpers.h"
+#include "Sources/Utils/FileDialogs/FileDialogs.h"
+#include "Sources/Utils/FileDialogs/WinFilter.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "screens/exportdialog/photo/ExportPhotoPresenter.h"
+#include "screens/mainwindow/filenames/ExportFileNames.h"
+#include "video/processing/export/ProcessedFrameExporter.h"
 
 #include "viewmodes/dialogs/ScreenPage.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
@@ -62,16 +69,13 @@ std::shared_ptr<ISessionHandler> VexaShowView::Session() const
     return container ? container->Handler() : nullptr;
 }
 
-bool VexaShowView::OnPhotoExportChosen(const PhotoExportChoice& choice)
+bool VexaShowView::OnPhotoExportChosen(const ExportPhotoSettings& choice)
 {
     if (!choice.accepted || choice.width <= 0 || choice.height <= 0)
         return false;
     revidovuz::AsyncPhotoParams params;
     params.engine = VexaImgProc::GetImgProcLib();
-    params.width = choice.width;
-    params.height = choice.height;
-    params.flags[revidovuz::AsyncPhotoParams::ExportPhotosFlag] = 1;
-    params.items = choice.items;
+    params.settings = choice;
     // The callbacks run on the export thread. This screen outlives the
     // export (its destructor waits for it), and calls still queued when it
     // goes are dropped with it.
@@ -110,9 +114,53 @@ void VexaShowView::ExportVideo()
     m_videoExport->Export(session.get());
 }
 
+void VexaShowView::SetSinglePhotoPathChooser(std::function<QString(const QString&)> chooser)
+{
+    m_singlePhotoPath = std::move(chooser);
+}
+
+bool VexaShowView::SaveCurrentPhoto(const ExportPhotoSettings& choice, const QString& path)
+{
+    const auto engine = VexaImgProc::GetImgProcLib();
+    const auto exporter =
+        CreateProcessedFrameExporter(choice, std::make_shared<revidovuz::ParamsAggregator>(engine));
+    const bool saved = exporter && exporter->SaveFrame(size_t(GetCurrentFrameIndex(*engine)), path.toStdString());
+    LogHub::Log(QStringLiteral("VexaShowView | photo %1: %2").arg(saved ? "written" : "not written", path), false);
+    return saved;
+}
+
 void VexaShowView::ExportPhotos()
 {
     NoteRequest("ExportPhotos");
+    // No parent: the dialog places itself on the screen, not on the page.
+    ExportPhotoPresenter presenter;
+    ExportPhotoSettings chosen;
+    for (;;) {
+        if (presenter.Exec() != 1)
+            return;
+        chosen = presenter.GetSettings();
+        if (chosen.accepted)
+            break;
+    }
+    if (chosen.width <= 0 || chosen.height <= 0)
+        return;
+    if (chosen.multipleAngles) {
+        OnPhotoExportChosen(chosen);
+        return;
+    }
+    const QString proposed = BuildExportFileName(QString(), QSize(chosen.width, chosen.height),
+                                                 int(GetCurrentFrameIndex(*VexaImgProc::GetImgProcLib())));
+    QString path;
+    if (m_singlePhotoPath) {
+        path = m_singlePhotoPath(proposed);
+    } else {
+        std::unique_ptr<IFileFilter> filter = WinFilter::Create();
+        filter->AddFilter(QStringLiteral("JPEG"), {QStringLiteral("jpg")});
+        path = FileDialogs::GetSaveFileName(nullptr, TranslatorMessage::Tr(QStringLiteral("#ChooseExportedImagePath")),
+                                            filter.get(), proposed);
+    }
+    if (!path.isEmpty())
+        SaveCurrentPhoto(chosen, path);
 }
 
 void VexaShowView::ShowARFactoryDebug()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sources/Utils/ExportSettings/ExportPhotoSettings.h"
 #include "Sources/Utils/PhotoExport/PhotoExportService.h"
 #include "screens/videoexport/VideoExportService.h"
 
@@ -7,20 +8,11 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QProgressBar;
-
-// What the photo export dialog hands back.
-struct PhotoExportChoice
-{
-    bool accepted = false;
-    int width = 0;
-    int height = 0;
-    // One per angle row; a negative angle is not exported.
-    std::vector<revidovuz::PhotoExportItem> items;
-};
 
 // The 3D View player screen, so far a page naming it and its photo export:
 // the export runs on the service's thread, and its progress and outcome come
@@ -45,9 +37,15 @@ public:
     void SetSession(SharedTransmittedContainer data) override;
     SharedTransmittedContainer GetOpenedData() const { return m_data; }
 
-    // Starts the export of the engine's current series when the dialog was
-    // accepted with a positive size; false when nothing was started.
-    bool OnPhotoExportChosen(const PhotoExportChoice& choice);
+    // Starts the export of the engine's current 3D View, one photo per
+    // angle with angle >= 0 into its file, when the dialog was accepted with
+    // a positive size; false when nothing was started.
+    bool OnPhotoExportChosen(const ExportPhotoSettings& choice);
+    // The frame on screen into one file, on the GUI thread.
+    bool SaveCurrentPhoto(const ExportPhotoSettings& choice, const QString& path);
+    // Where the single photo goes; by default the operator is asked with a
+    // save dialog (empty: cancelled). Tests answer it themselves.
+    void SetSinglePhotoPathChooser(std::function<QString(const QString& proposed)> chooser);
     QProgressBar* ProgressDisplay() const { return m_progress; }
 
     // What the player was last asked through its request slots (empty when
@@ -63,6 +61,8 @@ public slots:
     void StartUpload();
     void ShareVideoToFacebook();
     void ExportVideo();
+    // Runs the photo export dialog until it is cancelled or accepted, then
+    // writes the photos.
     void ExportPhotos();
     void ShowARFactoryDebug();
     void ShowARFactory();
@@ -74,6 +74,7 @@ private:
     void NoteRequest(const char* name);
 
     QString m_lastRequest;
+    std::function<QString(const QString&)> m_singlePhotoPath;
     QPointer<QWidget> m_page;
     QProgressBar* m_progress;
     SharedTransmittedContainer m_data;

@@ -1,6 +1,7 @@
 #include "Sources/Utils/PhotoExport/PhotoExportService.h"
 
-#include "video/processing/PhotoExporter.h"
+#include "Module/Filtering/View3DHelpers/ParamsAggregator.h"
+#include "video/processing/export/ProcessedFrameExporter.h"
 
 #include <algorithm>
 
@@ -43,11 +44,6 @@ bool PhotoExportService::ExportAsync(AsyncPhotoParams params)
 
 void PhotoExportService::Export(AsyncPhotoParams params)
 {
-    PhotoOutputSettings settings;
-    settings.width = params.width;
-    settings.height = params.height;
-    settings.flags = params.flags;
-    settings.options = params.options;
     const auto onProgress = params.onProgress;
     const auto onFinished = params.onFinished;
     auto progress = [&onProgress](double fraction) {
@@ -59,23 +55,27 @@ void PhotoExportService::Export(AsyncPhotoParams params)
             onFinished(succeeded);
     };
 
-    const auto valid = std::count_if(params.items.begin(), params.items.end(),
-                                     [](const PhotoExportItem& item) { return item.angleDegrees >= 0; });
-    if (valid == 0 || !params.flags[AsyncPhotoParams::ExportPhotosFlag]) {
+    const std::vector<AngleFolder>& items = params.settings.aspects;
+    const auto valid =
+        std::count_if(items.begin(), items.end(), [](const AngleFolder& item) { return item.angle >= 0; });
+    if (valid == 0 || !params.settings.accepted) {
         progress(1.0);
         finished(false);
         return;
     }
 
+    // One pipeline for all angles: it processes only the frames it saves.
+    const auto exporter = params.engine
+        ? CreateProcessedFrameExporter(params.settings, std::make_shared<ParamsAggregator>(params.engine))
+        : nullptr;
     bool ok = true;
     double done = 0.0;
-    for (const PhotoExportItem& item : params.items) {
-        params.outputPath = item.path;
-        if (item.angleDegrees < 0)
+    for (const AngleFolder& item : items) {
+        params.outputPath = item.file;
+        if (item.angle < 0)
             continue;
-        const auto exporter = MakePhotoExporter(settings, params.engine);
         const bool saved = exporter
-            && exporter->SaveAtAngle(static_cast<float>(item.angleDegrees), params.outputPath.toStdString());
+            && exporter->SaveFrameAtAngle(static_cast<float>(item.angle), params.outputPath.toStdString());
         done += 1.0 / static_cast<double>(valid);
         progress(done);
         ok = ok && saved;

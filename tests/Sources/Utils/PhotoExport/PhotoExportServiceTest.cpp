@@ -21,7 +21,6 @@
 namespace {
 
 using revidovuz::AsyncPhotoParams;
-using revidovuz::PhotoExportItem;
 using revidovuz::PhotoExportService;
 
 // What the callbacks saw, in order: "p<value>" for progress, "ok"/"failed".
@@ -76,14 +75,14 @@ protected:
     {
         AsyncPhotoParams params;
         params.engine = m_engine;
-        params.width = 16;
-        params.height = 12;
-        params.flags[AsyncPhotoParams::ExportPhotosFlag] = exportPhotos ? 1 : 0;
+        params.settings.width = 16;
+        params.settings.height = 12;
+        params.settings.accepted = exportPhotos;
         for (const auto& item : items) {
-            PhotoExportItem photo;
-            photo.path = QString::fromStdString(item.first);
-            photo.angleDegrees = item.second;
-            params.items.push_back(photo);
+            AngleFolder photo;
+            photo.file = QString::fromStdString(item.first);
+            photo.angle = item.second;
+            params.settings.aspects.push_back(photo);
         }
         params.onProgress = [&log](double fraction) { log.Add(Fraction(fraction)); };
         params.onFinished = [&log](bool succeeded) { log.Add(succeeded ? "ok" : "failed"); };
@@ -138,7 +137,7 @@ TEST_F(PhotoExportServiceTest, NothingToWriteFailsAtOnce)
         int angle;
         bool exportPhotos;
     };
-    for (const Case& c : {Case{"only skipped items", -1, true}, Case{"photo switch off", 30, false}}) {
+    for (const Case& c : {Case{"only skipped items", -1, true}, Case{"not accepted", 30, false}}) {
         EventLog log;
         PhotoExportService service;
         service.ExportAsync(Params({{m_dir.File("x.jpg"), c.angle}}, log, c.exportPhotos));

@@ -14,6 +14,7 @@
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 #include "screens/exportdialog/exportformat/VexaExportFormat.h"
+#include "screens/exportdialog/photo/ExportPhotoView.h"
 #include "screens/exportdialog/imagedimension/ImageDimension.h"
 #include "screens/mainwindow/toolbar/VexaToolBar.h"
 #include "screens/mainwindow/window/Revidovuz.h"
@@ -279,6 +280,10 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
         DialogScript videoOptions("ExportVideoDialog", {[](QWidget* widget) {
                                       static_cast<ExportVideoDialog*>(widget)->CancelButton()->click();
                                   }});
+        // The photo export dialog, cancelled: nothing is written.
+        DialogScript photoOptions("ExportPhotoView", {[](QWidget* widget) {
+                                      static_cast<ExportPhotoView*>(widget)->CancelButton()->click();
+                                  }});
         Click(m_ui->btnExportCommon);
         EXPECT_EQ(chooser.StepsRun(), 1);
         EXPECT_EQ(emittedInsideChooser, 0) << "queued: nothing before the chooser has returned";
@@ -287,6 +292,7 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
         EXPECT_EQ(videos.count(), row.videos);
         EXPECT_EQ(player->LastRequest(), QLatin1String(row.request));
         EXPECT_EQ(videoOptions.StepsRun(), 0);
+        EXPECT_EQ(photoOptions.StepsRun(), row.photos);
     }
 
     // Without sign-in no chooser opens.
