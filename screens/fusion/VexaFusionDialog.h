@@ -105,6 +105,11 @@ public:
     void SetShotTime();
     void SaveFusionFile();
 
+    // Where each run's live fusion comes from; a plain live fusion unless
+    // replaced.
+    using FusionFactory = std::function<std::shared_ptr<OrbLiveFusion>()>;
+    void SetFusionFactory(FusionFactory factory) { m_makeFusion = std::move(factory); }
+
     // Tells the mesh result mode which kind of result comes (2 hand-held,
     // 0 turntable) before the hand-over; the fusion mode sets it.
     void SetResultKindHandler(std::function<void(int)> handler) { m_resultKindHandler = std::move(handler); }
@@ -260,6 +265,7 @@ private:
     double m_shotTime = 0;
     bool m_shotTimeMode = false;
     std::function<void(int)> m_resultKindHandler;
+    FusionFactory m_makeFusion;
     QString m_hintText;
     QString m_overlayHint;
     QString m_cornerText;

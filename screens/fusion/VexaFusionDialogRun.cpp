@@ -246,7 +246,9 @@ void VexaFusionDialog::StartScanning()
     m_eventsMuted = false;
     m_trackingLost = false;
 
-    m_fusion = std::make_shared<OrbLiveFusion>();
+    m_fusion = m_makeFusion ? m_makeFusion() : nullptr;
+    if (!m_fusion)
+        m_fusion = std::make_shared<OrbLiveFusion>();
     m_listener = std::make_unique<OrbFusionDialogListener>(m_self, m_fusion.get(), MakeScanSettings());
     m_fusion->AddListener(m_listener.get());
     m_fusion->SetPreset(m_preset);
