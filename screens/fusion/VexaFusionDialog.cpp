@@ -189,6 +189,12 @@ void VexaFusionDialog::SetEnabledButtons(bool enabled)
     m_ui.cylinderParameter->setEnabled(enabled);
 }
 
+void VexaFusionDialog::OnAfterOpen()
+{
+    if (m_phase == kReady && !m_inactive)
+        ShowReadyBars();
+}
+
 bool VexaFusionDialog::HoldsSwitch(int)
 {
     return false;

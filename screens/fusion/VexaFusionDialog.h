@@ -64,6 +64,9 @@ public:
     void OnResize() override;
     void SetEnabledButtons(bool enabled) override;
     bool HoldsSwitch(int targetViewId) override;
+    // The switch lays out the tool bars of the mode it opens after the
+    // screen has opened: the ready phase lays its bars out again.
+    void OnAfterOpen() override;
 
     // Opens a scan: kind 1 with the scan chooser's preset name, 2 with the
     // turntable chooser's. The container is dropped.

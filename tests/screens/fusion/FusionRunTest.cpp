@@ -14,8 +14,14 @@
 #include "screens/turntablecut/cutshift/SavedTurntableCutShift.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/modes/ModeClasses.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
+#include "render/core/IRenderWidget.h"
+#include "screens/chooseturntable/VexaChooseTurntableMode.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -81,7 +87,8 @@ protected:
     }
     void TearDown() override
     {
-        screen->Close();
+        if (screen)
+            screen->Close();
         boxes.reset();
         ProgramModesTest::TearDown();
         RecDeviceManager::Instance().ClearDevices();
@@ -186,6 +193,59 @@ TEST_F(FusionRun, WrongDirectionPausesTheTurntableGuidanceUntilTheNextEvent)
     EXPECT_TRUE(screen->GetOverlayHint().isEmpty());
     screen->UpdateTimer();
     EXPECT_EQ(screen->GetCornerText(), QStringLiteral("0 %\t"));
+}
+
+// The screen in the main window under the X server: the ready picture of the
+// sensor, the live fusion and the fused mesh, each saved as a screenshot.
+TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    RenderSystem::Instance().Init();
+    ASSERT_TRUE(RenderSystem::Instance().Check());
+    window->resize(1400, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const auto save = [&](const char* name) {
+        QCoreApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + QStringLiteral("/") + QLatin1String(name)));
+    };
+    RenderModes& modes = *RenderSystem::Instance().GetRenderModes();
+
+    screen->SetFusionFactory([] { return std::make_shared<SphereFusion>(1); });
+    ModeAs<ChooseTurntableMode>(27)->GetScreen()->SetTurntableType(QStringLiteral("Toy"));
+    SwitchViewMode(2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(screen->GetScanKind(), 2);
+    EXPECT_EQ(screen->GetScanPhase(), 0);
+    EXPECT_TRUE(screen->IsRenderWidgetEmbedded());
+    EXPECT_EQ(modes.GetCurrentModeIndex(), 1);
+    // The ready bars stand once the switch has laid out the mode's bars.
+    EXPECT_TRUE(form.btnStart->isVisible());
+    EXPECT_TRUE(form.btnToys->isVisible());
+    EXPECT_FALSE(form.btnReset->isVisible());
+    save("fusion-phase0-ready.png");
+    form.btnStart->click();
+    for (int i = 0; i < 100 && screen->GetScanPhase() == 3; ++i)
+        screen->UpdateStartTimer();
+    ASSERT_EQ(screen->GetScanPhase(), 1);
+    EXPECT_EQ(modes.GetCurrentModeIndex(), 8);
+    EXPECT_TRUE(form.btnReset->isVisible());
+    EXPECT_FALSE(form.btnStart->isVisible());
+    save("fusion-phase1-scanning.png");
+
+    screen->OnClickStopButton();
+    QTRY_COMPARE_WITH_TIMEOUT(screen->GetScanPhase(), 2, 120000);
+    EXPECT_EQ(modes.GetCurrentModeIndex(), 10);
+    save("fusion-phase2-result.png");
+
+    DestroyViewModeManager();
+    screen = nullptr;
+    RenderSystem::Instance().Release();
 }
 
 } // namespace
