@@ -178,6 +178,19 @@ TEST_F(FusionRun, BackDuringTheRunDropsTheFusionAndItsLateEvents)
     EXPECT_EQ(screen->GetScanPhase(), 0);
 }
 
+TEST_F(FusionRun, HideStopsEventDeliveryAndReshowResumesIt)
+{
+    StartTurntableScan(1);
+    std::shared_ptr<OrbLiveFusion> fusion = screen->GetFusion();
+    ASSERT_EQ(fusion->Listeners().size(), 1u);
+    screen->Hide();
+    EXPECT_TRUE(fusion->Listeners().empty());
+    EXPECT_EQ(screen->GetFusion(), fusion); // the run goes on
+    screen->Reshow();
+    EXPECT_EQ(fusion->Listeners().size(), 1u);
+    EXPECT_EQ(screen->GetScanPhase(), 0);
+}
+
 TEST_F(FusionRun, WrongDirectionPausesTheTurntableGuidanceUntilTheNextEvent)
 {
     StartTurntableScan(1);
