@@ -2378,4 +2378,15 @@
         <translation>%1(angle %2)</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#OrbFusionMeshErrorNoData</source>
+        <translation>No mesh could be made from the scan: there is no data.</translation>
+    </message>
+    <message>
+        <source>#MsgForSearchingTurntable</source>
+        <translation>Searching for the turntable. Keep the turntable empty and in front of the sensor.</translation>
+    </message>
+</context>
 </TS>

@@ -3374,4 +3374,15 @@ setup and software.</source>
         <translation>Отмена</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#OrbFusionMeshErrorNoData</source>
+        <translation>Не удалось построить модель: нет данных сканирования.</translation>
+    </message>
+    <message>
+        <source>#MsgForSearchingTurntable</source>
+        <translation>Поиск поворотного стола. Стол должен быть пустым и стоять перед сенсором.</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/Fusion/OrbFusionStatus.h"
 
 #include <QObject>
 #include <QString>
@@ -13,10 +13,6 @@ class IRecDevice;
 class OrbLiveFusion;
 class Preset;
 struct TexturedMeshJsonBin;
-
-// A fusion event code as it crosses threads in a queued signal.
-using OrbFusionStatus = FusionEvent;
-Q_DECLARE_METATYPE(FusionEvent)
 
 // The unattended head scan with an Intel R200 on a turntable: checks the
 // camera, shows its live image, fuses for the times of the fusion preset

@@ -444,6 +444,12 @@ void FusionMode::Create()
     ModePrototype::Create();
     if (GetScreen() && GetDeveloperConsole())
         GetDeveloperConsole()->SetFusionScreen(GetScreen());
+    if (GetScreen()) {
+        GetScreen()->SetResultKindHandler([](int kind) {
+            if (auto* meshResult = dynamic_cast<ShowMeshMode*>(GetModeByComponentId(12)))
+                meshResult->SetResultKind(kind);
+        });
+    }
 }
 
 void FusionMode::QueueEntryCallback(bool close)

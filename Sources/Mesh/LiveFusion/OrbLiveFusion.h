@@ -92,6 +92,12 @@ public:
     void SetDirectionUnknown(bool on) { m_directionUnknown = on; }
     void SetTwoTurnsPassed(bool on) { m_twoTurnsPassed = on; }
     bool IsShotArmed() const { return m_shotArmed; }
+    // Back to the first turn of a hand-turned scan: not rotating, no shot
+    // due, direction unknown, two turns not passed.
+    void ResetManualGrabState();
+    // Drops the last shot of a hand-turned scan that was taken out of place,
+    // with its count, under the fusion lock.
+    void DiscardLastManualShot();
     bool IsTwoTurnsPassed() const { return m_twoTurnsPassed; }
 
     // ---- Session ----

@@ -271,3 +271,20 @@ void OrbLiveFusion::AddExternalShot(RecFrame* frame)
     if (AddShot(bytes.data(), bytes.size(), frame->Info().PixelType(), shot))
         ++m_shotCount;
 }
+
+void OrbLiveFusion::ResetManualGrabState()
+{
+    m_rotating = false;
+    m_shotArmed = true;
+    m_directionNegative = false;
+    m_directionUnknown = true;
+    m_twoTurnsPassed = false;
+}
+
+void OrbLiveFusion::DiscardLastManualShot()
+{
+    std::lock_guard<std::recursive_mutex> lock(FusionLock());
+    RemoveLastCapturedShot();
+    if (m_shotCount > 0)
+        --m_shotCount;
+}

@@ -2,7 +2,7 @@
 
 #include "formats/session/file/OrbStoredFusion.h"
 #include "render/system/RenderSystem.h"
-#include "screens/meshresult/parameters/ScanParameters.h"
+#include "screens/showmesh/scansettings/ScanSettings.h"
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -39,23 +39,24 @@ int OrbScanSession::LoadSession(IVexaSessionFile* file)
     const std::shared_ptr<Preset> preset = scan->ReadPreset();
     if (!preset)
         return kSessionLoadFailed;
-    m_scanData->parameters = std::make_unique<ScanParameters>(*preset, Settings::General().MaxAtlasSize,
-                                                              Settings::General().FitInTextureSize);
-    ScanParameters& parameters = *m_scanData->parameters;
+    m_scanData->parameters = std::make_unique<ScanSettings>(*preset, Settings::General().MaxAtlasSize,
+                                                            Settings::General().FitInTextureSize);
+    ScanSettings& parameters = *m_scanData->parameters;
+    Preset& scanPreset = *parameters.GetPreset();
     m_scanData->fusion = std::shared_ptr<OrbFusion>(scan->ReadStoredFusion());
     if (!m_scanData->fusion)
         return kSessionLoadFailed;
 
     ExportOptions options;
     if (scan->ReadExportOptions(options)) {
-        parameters.preset.PoissonOctreeDepth = options.GetMeshDetail();
-        parameters.preset.AddPedestal = options.GetPedestal() ? kPedestalOn : kPedestalOff;
-        parameters.textureSize = options.GetTextureSize();
-        parameters.fitInTextureSize = options.GetFitInTextureSize();
-        parameters.preset.TextureQuality = options.GetTextureQuality();
+        scanPreset.PoissonOctreeDepth = options.GetMeshDetail();
+        scanPreset.AddPedestal = options.GetPedestal() ? kPedestalOn : kPedestalOff;
+        parameters.SetMaxAtlasSize(options.GetTextureSize());
+        parameters.SetFitInTextureSize(options.GetFitInTextureSize());
+        scanPreset.TextureQuality = options.GetTextureQuality();
         // Read from a 32-bit chunk, so it fits.
-        parameters.preset.RemeshingVertexBudget = static_cast<int>(options.GetVertexBudget());
-        parameters.lastExportValue = options.GetExtraValue();
+        scanPreset.RemeshingVertexBudget = static_cast<int>(options.GetVertexBudget());
+        parameters.LastExportValue = options.GetExtraValue();
     } else {
         LogHub::LogCString("LoadSession | Can't load some export options", false);
     }
@@ -74,7 +75,7 @@ int OrbScanSession::LoadSession(IVexaSessionFile* file)
         viewState = std::move(view);
     sku = QString::fromStdString(readSku);
 
-    m_scanData->fusion->ClampVertexBudget(parameters.preset.RemeshingVertexBudget);
+    m_scanData->fusion->ClampVertexBudget(scanPreset.RemeshingVertexBudget);
     m_scanData->fusion->UpdateTextureCount();
     return kSessionLoaded;
 }
@@ -82,7 +83,7 @@ int OrbScanSession::LoadSession(IVexaSessionFile* file)
 bool OrbScanSession::SaveSession(IVexaSessionFile* file)
 {
     auto* scan = dynamic_cast<ScannedMeshSessionFile*>(file);
-    if (scan == nullptr || !m_scanData->fusion || !m_scanData->parameters)
+    if (scan == nullptr || !m_scanData->fusion || !m_scanData->parameters || !m_scanData->parameters->GetPreset())
         return false;
     QImage picture;
     if (!keepStoredPreview)
@@ -91,18 +92,19 @@ bool OrbScanSession::SaveSession(IVexaSessionFile* file)
         picture = preview;
     if (picture.isNull())
         return false;
-    const ScanParameters& parameters = *m_scanData->parameters;
-    if (!scan->WritePreview(picture, false) || !scan->WritePreset(parameters.preset, true)
+    const ScanSettings& parameters = *m_scanData->parameters;
+    const Preset& scanPreset = *parameters.GetPreset();
+    if (!scan->WritePreview(picture, false) || !scan->WritePreset(scanPreset, true)
         || !scan->WriteFusion(*m_scanData->fusion, true))
         return false;
     ExportOptions options;
-    options.SetMeshDetail(parameters.preset.PoissonOctreeDepth);
-    options.SetTextureSize(parameters.textureSize);
-    options.SetTextureQuality(parameters.preset.TextureQuality);
-    options.SetPedestal(parameters.preset.AddPedestal == kPedestalOn);
-    options.SetFitInTextureSize(parameters.fitInTextureSize);
-    options.SetVertexBudget(parameters.preset.RemeshingVertexBudget);
-    options.SetExtraValue(parameters.lastExportValue);
+    options.SetMeshDetail(scanPreset.PoissonOctreeDepth);
+    options.SetTextureSize(parameters.GetMaxAtlasSize());
+    options.SetTextureQuality(scanPreset.TextureQuality);
+    options.SetPedestal(scanPreset.AddPedestal == kPedestalOn);
+    options.SetFitInTextureSize(parameters.GetFitInTextureSize());
+    options.SetVertexBudget(scanPreset.RemeshingVertexBudget);
+    options.SetExtraValue(parameters.LastExportValue);
     if (!scan->WriteExportOptions(options, true) || !scan->WriteDeviceInfo(deviceInfo, true)
         || !scan->WriteViewState(viewState, true))
         return false;

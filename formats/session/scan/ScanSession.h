@@ -10,7 +10,7 @@
 class OrbFusion;
 class PresetCache;
 class RecScene;
-class ScanParameters;
+class ScanSettings;
 
 namespace orbsession {
 
@@ -22,7 +22,7 @@ struct ScanData
     ~ScanData();
     std::shared_ptr<OrbFusion> fusion;
     std::shared_ptr<RecScene> scene;
-    std::unique_ptr<ScanParameters> parameters;
+    std::unique_ptr<ScanSettings> parameters;
 };
 
 // A depth scan saved in a scan session file.

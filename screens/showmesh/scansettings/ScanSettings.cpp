@@ -59,4 +59,5 @@ void ScanSettings::CopyValues(const ScanSettings& other)
     m_fitInTextureSize = other.m_fitInTextureSize;
     RetexturePending = other.RetexturePending;
     CutHeight = other.CutHeight;
+    LastExportValue = other.LastExportValue;
 }

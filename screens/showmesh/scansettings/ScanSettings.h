@@ -34,6 +34,8 @@ public:
 
     bool RetexturePending = false;
     float CutHeight = 0.0f;
+    // The export options' extra value the scan was last saved with.
+    float LastExportValue = 0.0f;
 
 private:
     void CopyValues(const ScanSettings& other);

@@ -55,8 +55,8 @@ TEST_F(ComponentsBuild, FusionKeepsTheSameChooserTheRegistryHolds)
 
 // Each screen exists at once, its page in its own page area, named after
 // the screen (a screen with a form of its own shows its form's main widget:
-// the session browser, the choosers and the sensor calibration); the
-// modes with an entry of the left bar see that entry.
+// the session browser, the choosers, the sensor calibration and the fusion
+// scan screen); the modes with an entry of the left bar see that entry.
 TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
 {
     const struct
@@ -65,7 +65,7 @@ TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
         int page;
         const char* screen;
     } table[] = {
-        {1, 1, "VexaFusionDialog"},          {19, 2, "VexaTutorialDialog"},      {4, 4, "VexaCalibrateDialog"},
+        {1, 1, "fusionWidget"},              {19, 2, "VexaTutorialDialog"},      {4, 4, "VexaCalibrateDialog"},
         {5, 5, "mainWidget"}, {6, 6, "VexaMultiFusionDialog"},    {24, 7, "MainWidget"},
         {27, 8, "MainWidget"},  {7, 9, "VexaOrderPrinting"},        {35, 10, "MainWidget"},       
         {36, 11, "VexaCloudDialog"},         {8, 12, "VexaShowMeshDialog"},      {38, 13, "VexaTurntableCut"},

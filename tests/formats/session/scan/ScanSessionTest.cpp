@@ -2,7 +2,7 @@
 
 #include "formats/session/file/MeshSessionFile.h"
 #include "formats/session/file/OrbStoredFusion.h"
-#include "screens/meshresult/parameters/ScanParameters.h"
+#include "screens/showmesh/scansettings/ScanSettings.h"
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -91,8 +91,8 @@ protected:
         preset->TextureQuality = 3;
         preset->RemeshingVertexBudget = 12345;
         session.GetScanData().fusion = Fusion(true);
-        session.GetScanData().parameters = std::make_unique<ScanParameters>(*preset, 4096, true);
-        session.GetScanData().parameters->lastExportValue = 0.5f;
+        session.GetScanData().parameters = std::make_unique<ScanSettings>(*preset, 4096, true);
+        session.GetScanData().parameters->LastExportValue = 0.5f;
         QImage preview(4, 4, QImage::Format_RGB32);
         preview.fill(Qt::white);
         session.preview = preview;
@@ -138,18 +138,18 @@ TEST_F(ScanSessionTest, SavedScanLoadsWithEveryField)
     ASSERT_TRUE(loaded.GetScanData().fusion);
     EXPECT_EQ(loaded.GetScanData().fusion->GetKind(), OrbFusion::kStored);
     EXPECT_TRUE(loaded.CanSave());
-    const ScanParameters& parameters = *loaded.GetScanData().parameters;
-    EXPECT_EQ(parameters.preset.Model, "R200");
-    EXPECT_EQ(parameters.preset.PoissonOctreeDepth, 9);
-    EXPECT_EQ(parameters.preset.AddPedestal, 2);
-    EXPECT_EQ(parameters.preset.TextureQuality, 3);
-    EXPECT_EQ(parameters.textureSize, 4096);
-    EXPECT_TRUE(parameters.fitInTextureSize);
-    EXPECT_FLOAT_EQ(parameters.lastExportValue, 0.5f);
+    const ScanSettings& parameters = *loaded.GetScanData().parameters;
+    EXPECT_EQ(parameters.GetPreset()->Model, "R200");
+    EXPECT_EQ(parameters.GetPreset()->PoissonOctreeDepth, 9);
+    EXPECT_EQ(parameters.GetPreset()->AddPedestal, 2);
+    EXPECT_EQ(parameters.GetPreset()->TextureQuality, 3);
+    EXPECT_EQ(parameters.GetMaxAtlasSize(), 4096);
+    EXPECT_TRUE(parameters.GetFitInTextureSize());
+    EXPECT_FLOAT_EQ(parameters.LastExportValue, 0.5f);
     // The budget went through the fusion's clamp against the preset's range.
     int expected = 12345;
     loaded.GetScanData().fusion->ClampVertexBudget(expected);
-    EXPECT_EQ(parameters.preset.RemeshingVertexBudget, expected);
+    EXPECT_EQ(parameters.GetPreset()->RemeshingVertexBudget, expected);
     EXPECT_EQ(loaded.deviceInfo.depthDeviceName, "NetIntel");
     EXPECT_EQ(loaded.deviceInfo.colorDeviceName, "Canon");
     EXPECT_EQ(loaded.sku, "SHOE-7");
@@ -231,11 +231,11 @@ TEST_F(ScanSessionTest, MissingOptionalChunksLoadWithDefaults)
     EXPECT_TRUE(Logged("LoadSession | Can't load some export options"));
     EXPECT_TRUE(Logged("LoadSession | Can't load device info"));
     EXPECT_TRUE(Logged("LoadSession | Can't load preview image"));
-    const ScanParameters& parameters = *loaded.GetScanData().parameters;
-    EXPECT_EQ(parameters.preset.PoissonOctreeDepth, preset->PoissonOctreeDepth);
-    EXPECT_EQ(parameters.preset.AddPedestal, preset->AddPedestal);
-    EXPECT_EQ(parameters.preset.TextureQuality, preset->TextureQuality);
-    EXPECT_EQ(parameters.textureSize, Settings::General().MaxAtlasSize);
+    const ScanSettings& parameters = *loaded.GetScanData().parameters;
+    EXPECT_EQ(parameters.GetPreset()->PoissonOctreeDepth, preset->PoissonOctreeDepth);
+    EXPECT_EQ(parameters.GetPreset()->AddPedestal, preset->AddPedestal);
+    EXPECT_EQ(parameters.GetPreset()->TextureQuality, preset->TextureQuality);
+    EXPECT_EQ(parameters.GetMaxAtlasSize(), Settings::General().MaxAtlasSize);
     EXPECT_EQ(loaded.deviceInfo.depthDeviceName, "Intel");
     EXPECT_EQ(loaded.deviceInfo.colorDeviceName, "NoExternalDevice");
     EXPECT_FALSE(loaded.CanSave()) << "a free scan's stored fusion has no processed mesh";

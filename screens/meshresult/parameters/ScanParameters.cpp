@@ -1,1 +1,0 @@
-#include "screens/meshresult/parameters/ScanParameters.h"
