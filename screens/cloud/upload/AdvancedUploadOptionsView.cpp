@@ -60,6 +60,9 @@ void AdvancedUploadOptionsView::BuildForm()
     setObjectName(QStringLiteral("AdvancedUploadOptions"));
     setWindowTitle(FormText("Advanced settings"));
     m_main = Named(new QFrame(this), "frMain");
+    auto* dialogLayout = new QVBoxLayout(this);
+    dialogLayout->setContentsMargins(0, 0, 0, 0);
+    dialogLayout->addWidget(m_main);
     auto* mainLayout = new QVBoxLayout(m_main);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(0);
@@ -134,6 +137,7 @@ void AdvancedUploadOptionsView::BuildForm()
     m_fillLabel = Named(new QLabel(FormText("#FillBackgroundWithColor"), fillFrame), "lblFillBackground");
     fillFrameLayout->addWidget(m_fill);
     fillFrameLayout->addWidget(m_fillLabel);
+    fillFrameLayout->addStretch();
     m_colorRow = Named(new ColorWidget(Qt::white, fillRow), "wgtBGColor");
     fillRowLayout->addWidget(fillFrame, 1);
     fillRowLayout->addWidget(m_colorRow, 1);
