@@ -1,13 +1,21 @@
+#include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
+#include "screens/account/SignInGate.h"
+#include "screens/account/tokens/UserTokensManager.h"
+#include "screens/account/tokens/UserTokensView.h"
 #include "screens/cloud/upload/AdvancedUploadOptionsView.h"
 #include "screens/cloud/upload/UploadDialogInteractor.h"
 #include "screens/cloud/upload/UploadDialogPresenter.h"
 #include "screens/cloud/upload/UploadDialogView.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
+#include "tests/support/UsersPeer.h"
 #include "widgets/choosers/ComboBoxAccess.h"
 #include "widgets/controls/VexaSlider.h"
 #include "widgets/inputs/ToggleButton.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -276,6 +284,49 @@ TEST_F(UploadDialogPresenterTest, BackgroundPictureFromTheCloudOnlyAndRemovedAtO
     other.SetOptions(in);
     EXPECT_TRUE(other.View()->RemoveImageButton()->isHidden());
     EXPECT_FALSE(other.View()->BackgroundHint()->isHidden());
+}
+
+TEST_F(UploadDialogPresenterTest, TheUploadGoesToTheAccountOfTheChosenClientToken)
+{
+    velmoratest::UsersPeer::Account other;
+    other.username = QStringLiteral("other@x.org");
+    other.alias = QStringLiteral("other");
+    m_peer.Users().AddAccount(other);
+    const QString token = m_peer.Users().IssueToken(other.username);
+    QDir(DataPaths::AccountsDir()).removeRecursively();
+    SignInGate::Instance().SetState(1);
+    {
+        UserTokensManager store;
+        store.SetUser(*m_user);
+        store.Load();
+        ASSERT_TRUE(store.AddToken(QStringLiteral("shop"), token));
+        ASSERT_TRUE(store.Save());
+    }
+    auto boxes = screentest::ScriptedBoxes::Install();
+    ShowScript script("UploadDialogView", {[](QWidget* widget) {
+                          auto* view = static_cast<UploadDialogView*>(widget);
+                          auto* accounts = view->TokensWidget()->findChild<QComboBox*>();
+                          ASSERT_TRUE(accounts);
+                          const int shop = accounts->findText(QStringLiteral("shop"));
+                          ASSERT_GE(shop, 0);
+                          accounts->setCurrentIndex(shop);
+                          view->TitleEdit()->setText(QStringLiteral("Chair"));
+                          view->UploadButton()->click();
+                      }});
+    CloudModelParams params;
+    SharedUserInfo chosen;
+    EXPECT_TRUE(cloud::CloudUtils::ShowUploadDialog(params, chosen, 1));
+    EXPECT_EQ(script.StepsRun(), 1);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->alias, QStringLiteral("other"));
+    EXPECT_EQ(chosen->tokenType, QStringLiteral("Bearer"));
+    const auto requests = m_peer.RequestsTo("GET", "/api/users/me");
+    ASSERT_FALSE(requests.empty());
+    for (const auto& request : requests)
+        EXPECT_EQ(request.headers.value("authorization"), "Bearer " + token.toUtf8());
+    EXPECT_TRUE(boxes->Texts().empty());
+    SignInGate::Instance().SetState(0);
+    QDir(DataPaths::AccountsDir()).removeRecursively();
 }
 
 } // namespace
