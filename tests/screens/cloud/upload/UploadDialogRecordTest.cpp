@@ -325,6 +325,8 @@ TEST_F(UploadDialogPresenterTest, TheUploadGoesToTheAccountOfTheChosenClientToke
     for (const auto& request : requests)
         EXPECT_EQ(request.headers.value("authorization"), "Bearer " + token.toUtf8());
     EXPECT_TRUE(boxes->Texts().empty());
+    for (const QString& line : velmoratest::TakeLogLines())
+        EXPECT_FALSE(line.contains(token)) << line.toStdString();
     SignInGate::Instance().SetState(0);
     QDir(DataPaths::AccountsDir()).removeRecursively();
 }
