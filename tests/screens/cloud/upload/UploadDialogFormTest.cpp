@@ -2,6 +2,7 @@
 #include "screens/cloud/upload/UploadDialogPresenter.h"
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
 #include "widgets/choosers/ColorWidget.h"
 #include "widgets/choosers/ComboBoxAccess.h"
@@ -242,6 +243,40 @@ TEST_F(UploadDialogFormTest, ZoomNeedsAdvancedPacks)
         EXPECT_EQ(view.IsHDZoomChecked(), packs);
     }
     Settings::Image3DView().EnableAdvancedPacks = before;
+}
+
+TEST_F(UploadDialogFormTest, ScreenshotsInRussian)
+{
+    // The English texts are the keys' catalogue entries of en.ts, which this
+    // build ships in no catalogue of its own.
+    for (const char* language : {"ru"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Translator::Instance()->SetLanguage(QString::fromLatin1(language)));
+        UploadDialogOptions options;
+        options.title = QStringLiteral("Oak chair");
+        options.description = QStringLiteral("Scanned on the turntable.");
+        options.arContentAvailable = true;
+        options.fillBackground = true;
+        UploadDialogPresenter presenter;
+        presenter.SetOptions(options);
+        const QString suffix = QLatin1Char('-') + QString::fromLatin1(language);
+        ShowScript advanced("AdvancedUploadOptionsView", {[suffix](QWidget* widget) {
+                                velmoratest::SaveScreenshot(widget, QStringLiteral("advanced-options") + suffix);
+                                static_cast<QDialog*>(widget)->reject();
+                            }});
+        ShowScript script("UploadDialogView", {[suffix](QWidget* widget) {
+                              auto* view = static_cast<UploadDialogView*>(widget);
+                              // A translated key never shows as the key itself.
+                              EXPECT_FALSE(view->RemainingLabel()->text().startsWith(QLatin1Char('#')));
+                              EXPECT_FALSE(view->BackgroundHint()->text().startsWith(QLatin1Char('#')));
+                              velmoratest::SaveScreenshot(view, QStringLiteral("upload-model") + suffix);
+                              view->reject();
+                          }});
+        presenter.ExecUpload(false);
+        presenter.OnAdvancedClicked();
+        EXPECT_EQ(script.StepsRun(), 1);
+        EXPECT_EQ(advanced.StepsRun(), 1);
+    }
 }
 
 } // namespace
