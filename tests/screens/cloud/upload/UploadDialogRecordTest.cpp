@@ -286,6 +286,24 @@ TEST_F(UploadDialogPresenterTest, BackgroundPictureFromTheCloudOnlyAndRemovedAtO
     EXPECT_FALSE(other.View()->BackgroundHint()->isHidden());
 }
 
+TEST_F(UploadDialogPresenterTest, ATokenIsRefusedWhenItsAccountOrTheCloudCannotBeReached)
+{
+    UploadDialogPresenter presenter;
+    auto boxes = screentest::ScriptedBoxes::Install();
+    m_peer.Users().FailNext({CloudPeer::ApiError(401, "authorization required", 401)});
+    EXPECT_FALSE(presenter.ValidateToken(QStringLiteral("tok-bad")));
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_TRUE(boxes->Texts()[0].startsWith(QStringLiteral("#UserTokenProblem"))) << boxes->Texts()[0].toStdString();
+
+    // Nothing listens where the connection check looks.
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.probeSite = QStringLiteral("https://127.0.0.1:1/probe");
+    CloudEndpoints::Install(endpoints);
+    EXPECT_FALSE(presenter.ValidateToken(QStringLiteral("tok-any")));
+    ASSERT_EQ(boxes->Texts().size(), 2u);
+    EXPECT_TRUE(boxes->Texts()[1].startsWith(QStringLiteral("#ConnectionProblem"))) << boxes->Texts()[1].toStdString();
+}
+
 TEST_F(UploadDialogPresenterTest, TheUploadGoesToTheAccountOfTheChosenClientToken)
 {
     velmoratest::UsersPeer::Account other;
