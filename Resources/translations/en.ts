@@ -2227,10 +2227,66 @@
     </message>
 </context>
 <context>
-    <name>UploadDialogView</name>
+    <name>UploadDialog</name>
     <message>
-        <source>Account</source>
-        <translation>Account</translation>
+        <source>#BackgroundHint</source>
+        <translation>Upload a JPG or PNG picture to show behind the model</translation>
+    </message>
+    <message>
+        <source>#RemainingCharacters</source>
+        <translation>%1 characters remaining</translation>
+    </message>
+</context>
+<context>
+    <name>VexaUploadDlg</name>
+    <message>
+        <source>#UploadDescription</source>
+        <translation>Describe the model and choose who may see it.</translation>
+    </message>
+    <message>
+        <source>#UpdateDescription</source>
+        <translation>Change the information of the model in the cloud.</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedUploadOptions</name>
+    <message>
+        <source>#AdvancedUploadSettingsTitle</source>
+        <translation>Advanced upload settings</translation>
+    </message>
+    <message>
+        <source>#FillBackgroundWithColor</source>
+        <translation>Fill the background with a colour</translation>
+    </message>
+    <message>
+        <source>#UseMasksFromImportedFiles</source>
+        <translation>Masks from the imported files</translation>
+    </message>
+    <message>
+        <source>#UseMasksFromARContent</source>
+        <translation>Masks from the AR content</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedUploadOptionsView</name>
+    <message>
+        <source>#RotationModeLoop</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>#RotationModeOnce</source>
+        <translation>Once</translation>
+    </message>
+    <message>
+        <source>#RotationModeBoomerang</source>
+        <translation>Boomerang</translation>
+    </message>
+</context>
+<context>
+    <name>UploadDialogPresenter</name>
+    <message>
+        <source>#ChooseBackImage</source>
+        <translation>Choose a background picture</translation>
     </message>
 </context>
 <context>

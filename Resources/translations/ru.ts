@@ -3066,10 +3066,66 @@ setup and software.</source>
     </message>
 </context>
 <context>
-    <name>UploadDialogView</name>
+    <name>UploadDialog</name>
     <message>
-        <source>Account</source>
-        <translation>Аккаунт</translation>
+        <source>#BackgroundHint</source>
+        <translation>Загрузите изображение JPG или PNG, которое будет фоном модели</translation>
+    </message>
+    <message>
+        <source>#RemainingCharacters</source>
+        <translation>Осталось символов: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VexaUploadDlg</name>
+    <message>
+        <source>#UploadDescription</source>
+        <translation>Опишите модель и выберите, кому она будет доступна.</translation>
+    </message>
+    <message>
+        <source>#UpdateDescription</source>
+        <translation>Измените сведения о модели в облаке.</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedUploadOptions</name>
+    <message>
+        <source>#AdvancedUploadSettingsTitle</source>
+        <translation>Дополнительные настройки загрузки</translation>
+    </message>
+    <message>
+        <source>#FillBackgroundWithColor</source>
+        <translation>Заполнить фон цветом</translation>
+    </message>
+    <message>
+        <source>#UseMasksFromImportedFiles</source>
+        <translation>Маски из импортированных файлов</translation>
+    </message>
+    <message>
+        <source>#UseMasksFromARContent</source>
+        <translation>Маски из AR-контента</translation>
+    </message>
+</context>
+<context>
+    <name>AdvancedUploadOptionsView</name>
+    <message>
+        <source>#RotationModeLoop</source>
+        <translation>По кругу</translation>
+    </message>
+    <message>
+        <source>#RotationModeOnce</source>
+        <translation>Один раз</translation>
+    </message>
+    <message>
+        <source>#RotationModeBoomerang</source>
+        <translation>Туда и обратно</translation>
+    </message>
+</context>
+<context>
+    <name>UploadDialogPresenter</name>
+    <message>
+        <source>#ChooseBackImage</source>
+        <translation>Выберите фоновое изображение</translation>
     </message>
 </context>
 <context>

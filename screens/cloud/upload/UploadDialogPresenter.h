@@ -1,48 +1,99 @@
 #pragma once
 
-#include "Module/Cloud/Common/UploadService/UploadContent.h"
 #include "screens/account/tokens/IUserTokensView.h"
+#include "screens/cloud/upload/IUploadDialogViewDelegate.h"
+#include "screens/cloud/upload/UploadDialogOptions.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
 
+class AdvancedUploadOptionsView;
+class QWidget;
+class UploadDialogInteractor;
+class UploadDialogPresenter;
 class UploadDialogView;
 class UserTokensPresenter;
 
-// Runs the upload dialog over a model's attributes. The form edits the
-// attributes it shows and carries every other field through unchanged; its
-// client token chooser picks the account the upload goes to. Several
-// runs of Exec show the same form, with what the user entered last. GUI
-// thread.
-class UploadDialogPresenter : public IUserTokensPresenterDelegate
+// Hands the form's notifications to the presenter; the view holds it weakly,
+// so a view that outlives the presenter's run talks to nobody.
+class UploadDialogViewDelegate : public IUploadDialogViewDelegate
 {
 public:
-    UploadDialogPresenter();
+    explicit UploadDialogViewDelegate(UploadDialogPresenter* presenter)
+        : m_presenter(presenter)
+    {
+    }
+    void OnAccessChanged() override;
+    void OnUploadImageClicked() override;
+    void OnChooseColorClicked() override;
+    void OnHDZoomChecked() override;
+    void OnRemovePictureClicked() override;
+    void OnViewFitted() override;
+    void OnZoomToggled() override;
+    void OnAdvancedClicked() override;
+    void OnUploadClicked() override;
+
+private:
+    UploadDialogPresenter* m_presenter;
+};
+
+// Runs the upload dialog for one run of a runner: a 3D View or model upload,
+// or the edit of a cloud model's information, and the account the upload
+// goes to (the signed-in user or one of the user's client tokens). Nothing
+// is kept in settings: every value comes from the caller's record and goes
+// back in it. GUI thread.
+class UploadDialogPresenter : public QObject, public IUserTokensPresenterDelegate
+{
+public:
+    explicit UploadDialogPresenter(QWidget* parent = nullptr);
     ~UploadDialogPresenter() override;
     UploadDialogPresenter(const UploadDialogPresenter&) = delete;
     UploadDialogPresenter& operator=(const UploadDialogPresenter&) = delete;
 
-    void SetParams(const CloudModelParams& params);
-    // Runs the dialog modally; kind 0 a model upload, 1 a 3D View upload.
-    // This form shows the same fields for both and has no use for the
-    // option. True when the user accepted.
-    bool Exec(int kind, int option);
-    // The record loaded with the user's edits.
-    CloudModelParams GetParams() const;
-    // The token of the account chosen in the chooser: the signed-in user's
-    // own or a client token; empty while nobody is signed in.
-    QString GetToken() const;
+    void SetOptions(const UploadDialogOptions& options);
+    // 1 accepted, 0 cancelled; the record is collected before the accept.
+    int ExecUpload(bool is3DView);
+    // 1 accepted, 0 cancelled; the record is collected after either.
+    int ExecUpdate(bool zoomAllowed, bool backgroundImageEditable);
+    UploadDialogOptions GetOptions() const;
+    // The chosen client token or the signed-in user's own; empty while
+    // nobody is signed in.
+    QString GetChosenToken() const;
 
-    // A client token is stored only when the cloud names its account.
+    // A client token is stored only when the cloud can be reached and names
+    // a valid account for it.
     bool ValidateToken(const QString& token) override;
     void OnCurrentTokenChanged(const QString& token) override;
 
-    UploadDialogView* View() const { return m_view.get(); }
+    void OnAccessChanged();
+    void OnUploadImageClicked();
+    void OnChooseColorClicked();
+    void OnHDZoomChecked();
+    void OnRemovePictureClicked();
+    void RefreshBackgroundPreview();
+    void OnZoomToggled();
+    void OnAdvancedClicked();
+    void OnUploadClicked();
+
+    UploadDialogView* View() const { return m_view; }
+    AdvancedUploadOptionsView* AdvancedView() const { return m_advanced; }
 
 private:
-    std::unique_ptr<UploadDialogView> m_view;
-    CloudModelParams m_params;
-    // Declared after the view: it goes first and the view finds it gone.
+    void FillView(const UploadDialogOptions& options);
+    void FillAdvancedView(const UploadDialogOptions& options);
+    void CollectFromView();
+    // False, with "#ConnectionProblem" shown, when the cloud is out of reach;
+    // else whether the token names a valid account ("#UserTokenProblem"
+    // shown when not).
+    bool CheckToken(const QString& token);
+    void ShowPreview(const QImage& image);
+
+    std::shared_ptr<UploadDialogViewDelegate> m_delegate;
+    std::unique_ptr<UploadDialogInteractor> m_interactor;
+    UploadDialogView* m_view = nullptr;
     std::shared_ptr<UserTokensPresenter> m_tokens;
+    AdvancedUploadOptionsView* m_advanced = nullptr;
+    bool m_zoomAllowed = true;
 };

@@ -57,7 +57,8 @@ public:
     // Runs the upload dialog until the attributes may be uploaded: true
     // with the edits, and with overrideId when the user chose to override
     // the model that has the new SKU; false when the dialog was left.
-    bool EditUploadAttributes(CloudModelParams& attributes, QString& overrideId, int dialogKind, int option);
+    bool EditUploadAttributes(CloudModelParams& attributes, QString& overrideId, bool zoomAllowed,
+                              bool backgroundImageEditable);
     // The "Change Listing Type" dialog on the attributes' access.
     bool ChangeListingType(CloudModelParams& attributes);
     // The SKU rule; a wrong SKU is explained in a message box.

@@ -36,13 +36,14 @@ bool CloudManager::UploadBackground(const QString& path, QString& url)
     return ok;
 }
 
-bool CloudManager::EditUploadAttributes(CloudModelParams& attributes, QString& overrideId, int dialogKind, int option)
+bool CloudManager::EditUploadAttributes(CloudModelParams& attributes, QString& overrideId, bool zoomAllowed,
+                                        bool backgroundImageEditable)
 {
     UploadDialogPresenter presenter;
-    presenter.SetParams(attributes);
+    presenter.SetOptions(ToUploadDialogOptions(attributes));
     const QString skuBefore = attributes.alias;
-    while (presenter.Exec(dialogKind, option)) {
-        attributes = presenter.GetParams();
+    while (presenter.ExecUpdate(zoomAllowed, backgroundImageEditable)) {
+        attributes = ToCloudModelParams(presenter.GetOptions(), attributes);
         if (attributes.alias == skuBefore)
             return true;
         QString existingId;
@@ -59,8 +60,7 @@ bool CloudManager::EditUploadAttributes(CloudModelParams& attributes, QString& o
 bool CloudManager::ChangeListingType(CloudModelParams& attributes)
 {
     VexaUpdateAccessDlg dialog;
-    dialog.SetAccess(attributes.access);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!dialog.Exec(attributes.access))
         return false;
     attributes.access = dialog.GetAccess();
     return true;

@@ -27,14 +27,14 @@ SharedUserInfo UserForToken(const QString& token)
     return UserForClientToken(token);
 }
 
-// A left dialog still hands back what the 3D View player shows.
-void TakePlayerSettings(const CloudModelParams& from, CloudModelParams& to)
+// A left dialog still hands back its advanced choices.
+void TakePlayerSettings(const UploadDialogOptions& from, CloudModelParams& to)
 {
-    to.startViewFrame = from.startViewFrame;
-    to.autoRotateTime = from.autoRotateTime;
-    to.rotateMode = from.rotateMode;
-    to.ttc = from.ttc;
-    to.arEnabled = from.arEnabled;
+    to.startViewFrame = from.player.startViewFrame;
+    to.autoRotateTime = from.player.autorotateTime;
+    to.rotateMode = from.player.rotateMode;
+    to.ttc = from.player.ttc;
+    to.arEnabled = from.uploadARHologram;
 }
 
 } // namespace
@@ -42,10 +42,10 @@ void TakePlayerSettings(const CloudModelParams& from, CloudModelParams& to)
 bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialogKind)
 {
     UploadDialogPresenter presenter;
-    presenter.SetParams(params);
-    while (presenter.Exec(dialogKind, 0)) {
-        params = presenter.GetParams();
-        user = UserForToken(presenter.GetToken());
+    presenter.SetOptions(ToUploadDialogOptions(params));
+    while (presenter.ExecUpload(dialogKind == 1)) {
+        params = ToCloudModelParams(presenter.GetOptions(), params);
+        user = UserForToken(presenter.GetChosenToken());
         if (!user || !user->IsValid())
             return true;
         QString existingId;
@@ -54,7 +54,7 @@ bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialog
         if (AskReplaceModel(existingId, user, params.alias))
             return true;
     }
-    TakePlayerSettings(presenter.GetParams(), params);
+    TakePlayerSettings(presenter.GetOptions(), params);
     return false;
 }
 

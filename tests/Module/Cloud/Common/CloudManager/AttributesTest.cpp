@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -67,8 +68,8 @@ ShowScript::Step EnterSku(const QString& sku, QString* seen = nullptr)
         if (seen)
             *seen = view->SkuEdit()->text();
         view->SkuEdit()->setText(sku);
-        view->NameEdit()->setText(QStringLiteral("edited"));
-        view->accept();
+        view->TitleEdit()->setText(QStringLiteral("edited"));
+        view->UploadButton()->click();
     };
 }
 
@@ -77,7 +78,7 @@ ShowScript::Step LeaveDialog(QString* seenSku, QString* seenName)
     return [=](QWidget* widget) {
         auto* view = static_cast<UploadDialogView*>(widget);
         *seenSku = view->SkuEdit()->text();
-        *seenName = view->NameEdit()->text();
+        *seenName = view->TitleEdit()->text();
         view->reject();
     };
 }
@@ -144,9 +145,10 @@ TEST_F(AttributesTest, ChangeListingTypeAndTheSkuRule)
     {
         ShowScript script("VexaUpdateAccessDlg", {[](QWidget* widget) {
                               auto* dialog = static_cast<VexaUpdateAccessDlg*>(widget);
+                              EXPECT_EQ(dialog->AccessBox()->currentText(), QStringLiteral("Unlisted"));
                               EXPECT_EQ(dialog->GetAccess(), 1);
                               dialog->AccessBox()->setCurrentIndex(2);
-                              dialog->reject();
+                              dialog->CancelButton()->click();
                           }});
         EXPECT_FALSE(m_manager->ChangeListingType(attributes));
         EXPECT_EQ(attributes.access, 1);
@@ -155,7 +157,17 @@ TEST_F(AttributesTest, ChangeListingTypeAndTheSkuRule)
         ShowScript script("VexaUpdateAccessDlg", {[](QWidget* widget) {
                               auto* dialog = static_cast<VexaUpdateAccessDlg*>(widget);
                               dialog->AccessBox()->setCurrentIndex(2);
-                              dialog->accept();
+                              dialog->UpdateButton()->click();
+                          }});
+        EXPECT_TRUE(m_manager->ChangeListingType(attributes));
+        EXPECT_EQ(attributes.access, 2);
+    }
+    {
+        // Update without touching the box keeps the preset.
+        ShowScript script("VexaUpdateAccessDlg", {[](QWidget* widget) {
+                              const QImage shot = velmoratest::SaveScreenshot(widget, QStringLiteral("listing-type"));
+                              EXPECT_FALSE(shot.isNull());
+                              static_cast<VexaUpdateAccessDlg*>(widget)->UpdateButton()->click();
                           }});
         EXPECT_TRUE(m_manager->ChangeListingType(attributes));
         EXPECT_EQ(attributes.access, 2);

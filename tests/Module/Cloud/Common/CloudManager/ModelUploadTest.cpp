@@ -1,6 +1,9 @@
 #include "tests/Module/Cloud/Common/CloudManager/ManagerFixture.h"
 
 #include "screens/cloud/upload/UploadDialogView.h"
+#include "widgets/choosers/ColorWidget.h"
+
+#include <QPushButton>
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
@@ -58,8 +61,9 @@ ShowScript::Step AcceptWithColour(const QString& colour)
 {
     return [colour](QWidget* widget) {
         auto* view = static_cast<UploadDialogView*>(widget);
-        view->ColorEdit()->setText(colour);
-        view->accept();
+        view->ColorRow()->SetColor(QColor(colour));
+        view->TitleEdit()->setText(QStringLiteral("Chair"));
+        view->UploadButton()->click();
     };
 }
 

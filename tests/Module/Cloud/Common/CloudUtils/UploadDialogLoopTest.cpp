@@ -2,9 +2,13 @@
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
 
+#include "widgets/inputs/ToggleButton.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 
 namespace {
 
@@ -26,11 +30,10 @@ ShowScript::Step Enter(const QString& sku, Seen* seen = nullptr, const QString& 
     return [=](QWidget* widget) {
         auto* view = static_cast<UploadDialogView*>(widget);
         if (seen)
-            *seen = {view->NameEdit()->text(), view->SkuEdit()->text()};
-        if (!name.isNull())
-            view->NameEdit()->setText(name);
+            *seen = {view->TitleEdit()->text(), view->SkuEdit()->text()};
+        view->TitleEdit()->setText(name.isNull() ? QStringLiteral("Chair") : name);
         view->SkuEdit()->setText(sku);
-        view->accept();
+        view->UploadButton()->click();
     };
 }
 
@@ -39,7 +42,7 @@ ShowScript::Step Leave(Seen* seen = nullptr)
     return [=](QWidget* widget) {
         auto* view = static_cast<UploadDialogView*>(widget);
         if (seen)
-            *seen = {view->NameEdit()->text(), view->SkuEdit()->text()};
+            *seen = {view->TitleEdit()->text(), view->SkuEdit()->text()};
         view->reject();
     };
 }
@@ -126,12 +129,17 @@ TEST_F(UploadDialogLoopTest, SkuLookupsQuestionsAndDeletionDecideWhetherTheDialo
     EXPECT_EQ(CountRequests("GET", "/api/files/info/user-7/"), 1u + 1u + 1u + 1u + 5u + 1u);
 }
 
-TEST_F(UploadDialogLoopTest, ALeftDialogKeepsTheParamsButTakesTheArFlag)
+TEST_F(UploadDialogLoopTest, ALeftDialogKeepsTheParamsButTakesTheAdvancedChoices)
 {
+    ShowScript advanced("AdvancedUploadOptionsView", {[](QWidget* widget) {
+                            widget->findChild<ToggleButton*>(QStringLiteral("chbAutorotation"))->SetChecked(true);
+                            widget->findChild<QSlider*>(QStringLiteral("sliderAutoRotationTime"))->setValue(133);
+                            widget->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+                        }});
     ShowScript script("UploadDialogView", {[](QWidget* widget) {
                           auto* view = static_cast<UploadDialogView*>(widget);
-                          view->NameEdit()->setText(QStringLiteral("typed"));
-                          view->ArBox()->setChecked(true);
+                          view->TitleEdit()->setText(QStringLiteral("typed"));
+                          view->AdvancedButton()->click();
                           view->reject();
                       }});
     CloudModelParams params;
@@ -142,6 +150,8 @@ TEST_F(UploadDialogLoopTest, ALeftDialogKeepsTheParamsButTakesTheArFlag)
     EXPECT_EQ(params.name, QStringLiteral("kept"));
     EXPECT_TRUE(params.arEnabled);
     EXPECT_EQ(params.startViewFrame, 12);
+    EXPECT_DOUBLE_EQ(params.autoRotateTime, 133 * 0.1 + 2.0);
+    EXPECT_DOUBLE_EQ(params.ttc, (133 * 0.1 + 2.0) / 10.0);
     EXPECT_FALSE(chosen);
     EXPECT_EQ(CountRequests("GET", "/api/files/info/"), 0u);
 }
