@@ -2235,6 +2235,18 @@
 <context>
     <name>TranslatorMessage</name>
     <message>
+        <source>reg_reset_password</source>
+        <translation>Do you want to reset your password?</translation>
+    </message>
+    <message>
+        <source>#EnterYourEmail</source>
+        <translation>Please enter your e-mail.</translation>
+    </message>
+    <message>
+        <source>reg_check_emal_for_password</source>
+        <translation>Please check your e-mail for the password reset link.</translation>
+    </message>
+    <message>
         <source>#TrySignIn</source>
         <translation>Please try to sign in.</translation>
     </message>
@@ -2269,6 +2281,22 @@
 </context>
 <context>
     <name>TranslatorButton</name>
+    <message>
+        <source>Forgot your password?</source>
+        <translation>Forgot your password?</translation>
+    </message>
+    <message>
+        <source>Save password</source>
+        <translation>Save password</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
     <message>
         <source>Skip and work offline</source>
         <translation>Skip and work offline</translation>

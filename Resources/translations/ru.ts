@@ -3020,6 +3020,18 @@ setup and software.</source>
 <context>
     <name>TranslatorMessage</name>
     <message>
+        <source>reg_reset_password</source>
+        <translation>Сбросить пароль?</translation>
+    </message>
+    <message>
+        <source>#EnterYourEmail</source>
+        <translation>Введите адрес электронной почты.</translation>
+    </message>
+    <message>
+        <source>reg_check_emal_for_password</source>
+        <translation>Проверьте почту: мы отправили ссылку для сброса пароля.</translation>
+    </message>
+    <message>
         <source>#TrySignIn</source>
         <translation>Попробуйте войти в учётную запись.</translation>
     </message>
@@ -3054,6 +3066,22 @@ setup and software.</source>
 </context>
 <context>
     <name>TranslatorButton</name>
+    <message>
+        <source>Forgot your password?</source>
+        <translation>Забыли пароль?</translation>
+    </message>
+    <message>
+        <source>Save password</source>
+        <translation>Сохранить пароль</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
     <message>
         <source>Skip and work offline</source>
         <translation>Пропустить и работать без входа</translation>

@@ -254,7 +254,7 @@ int VexaInitializer::SignIn()
     StartupTrace trace("SignIn");
     SignInPresenter presenter(nullptr);
     presenter.SetOptions(false, false);
-    presenter.ShowConnectDevices(true);
+    presenter.SetConnectDevicesVisible(true);
     return presenter.Exec() != 0 ? StartupStatus::Success : StartupStatus::Cancelled;
 }
 

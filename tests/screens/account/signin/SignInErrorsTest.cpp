@@ -53,10 +53,17 @@ QVariant UserSetting(const char* key)
     return value;
 }
 
+// No proxy: a sign-in dialog opened here does not test the connection.
+void NoProxy()
+{
+    UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), 2);
+}
+
 } // namespace
 
 TEST(RegErrorProcessing, CodesAndFlagsPickTheMessageAndTheNewSignIn)
 {
+    NoProxy();
     struct Case
     {
         int code;
@@ -104,6 +111,7 @@ TEST(RegErrorProcessing, PreconditionAsksOnlyWithItsFlag)
 
 TEST(RegErrorProcessing, ErrorKindsShowAskOrSignInAgain)
 {
+    NoProxy();
     // As the server words them.
     struct Case
     {

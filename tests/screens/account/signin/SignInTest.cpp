@@ -10,10 +10,19 @@
 #include "screens/account/SavedAccounts.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/SignInInteractor.h"
+#include "screens/account/SignInPresenter.h"
 #include "screens/account/logout/VexaLogout.h"
 
 #include <QDirIterator>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -210,4 +219,92 @@ TEST_F(SignInInteractorTest, WorkingOfflineSignsNobodyInAndNoProxySkipsTheCheck)
     interactor.SetUserSetting(QStringLiteral("ProxyType"), 2);
     interactor.CheckProxy();
     EXPECT_TRUE(boxes->Texts().isEmpty());
+}
+
+namespace {
+
+class SignInDialogTest : public SignInInteractorTest
+{
+protected:
+    void SetUp() override
+    {
+        SignInInteractorTest::SetUp();
+        // No proxy: the dialog does not test the connection when it opens.
+        UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), 2);
+    }
+
+    // Runs the dialog; the action runs inside its modal loop.
+    static int Run(SignInPresenter& presenter, std::function<void()> action)
+    {
+        QTimer::singleShot(0, presenter.View(), [action] { action(); });
+        return presenter.Exec();
+    }
+};
+
+} // namespace
+
+TEST_F(SignInDialogTest, SignInClosesTheDialogAndARestartFillsThePasswordOnlyWhenTicked)
+{
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        {
+            SignInPresenter presenter;
+            presenter.LoginBox()->setCurrentText(QStringLiteral("  ANN@x.org "));
+            presenter.PasswordEdit()->setText(kAnnPassword);
+            presenter.SavePasswordBox()->setChecked(keep);
+            auto boxes = TypedBoxes::Install();
+            ASSERT_EQ(Run(presenter, [&] { presenter.SignInButton()->click(); }), 1);
+            EXPECT_TRUE(boxes->Texts().isEmpty());
+            EXPECT_EQ(presenter.LoginBox()->currentText(), kAnn);
+        }
+        EXPECT_NE(SignInGate::Instance().State(), 0);
+        SignInPresenter next;
+        EXPECT_EQ(next.LoginBox()->currentText(), kAnn);
+        EXPECT_EQ(next.PasswordEdit()->text(), keep ? kAnnPassword : QString());
+        EXPECT_EQ(next.SavePasswordBox()->isChecked(), keep);
+        DoLogout(true);
+    }
+}
+
+TEST_F(SignInDialogTest, NothingIsSentForAShortPasswordAForgottenOneDeclinedOrAnEmptyLogin)
+{
+    const size_t before = UsersRequests().size();
+    SignInPresenter presenter;
+    auto boxes = TypedBoxes::Install({Typed{}, Typed{QString(), false}, Typed{}, Typed{}});
+    presenter.LoginBox()->setCurrentText(kAnn);
+    presenter.PasswordEdit()->setText(QStringLiteral("12345"));
+    EXPECT_EQ(Run(presenter,
+                  [&] {
+                      presenter.SignInButton()->click();     // too short: its message
+                      presenter.ForgotPasswordButton()->click(); // answered no
+                      presenter.LoginBox()->setCurrentText(QString());
+                      presenter.ForgotPasswordButton()->click(); // yes, but no login
+                      presenter.View()->reject();
+                  }),
+              0);
+    EXPECT_EQ(UsersRequests().size(), before);
+    const QStringList texts = boxes->Texts();
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[1], Tr("reg_reset_password"));
+    EXPECT_EQ(texts[3], Tr("#EnterYourEmail"));
+    EXPECT_EQ(SignInGate::Instance().State(), 0);
+}
+
+TEST_F(SignInDialogTest, ADroppedConnectionShowsItsMessageAndTheDialogStaysOpen)
+{
+    SignInPresenter presenter;
+    presenter.LoginBox()->setCurrentText(kAnn);
+    presenter.PasswordEdit()->setText(kAnnPassword);
+    auto boxes = TypedBoxes::Install();
+    Users().FailNext({velmoratest::CloudPeer::ApiError(401, "Authorization required", 401)});
+    EXPECT_EQ(Run(presenter,
+                  [&] {
+                      presenter.SignInButton()->click();
+                      EXPECT_TRUE(presenter.View()->isVisible());
+                      EXPECT_TRUE(presenter.View()->isEnabled());
+                      presenter.WorkOfflineButton()->click();
+                  }),
+              1);
+    EXPECT_EQ(boxes->Texts().size(), 1);
+    EXPECT_EQ(SignInGate::Instance().State(), 0);
 }
