@@ -16,7 +16,9 @@
 #include <QDirIterator>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDialog>
@@ -253,7 +255,19 @@ TEST_F(SignInDialogTest, SignInClosesTheDialogAndARestartFillsThePasswordOnlyWhe
             presenter.PasswordEdit()->setText(kAnnPassword);
             presenter.SavePasswordBox()->setChecked(keep);
             auto boxes = TypedBoxes::Install();
-            ASSERT_EQ(Run(presenter, [&] { presenter.SignInButton()->click(); }), 1);
+            QImage shot;
+            ASSERT_EQ(Run(presenter,
+                          [&] {
+                              shot = presenter.View()->grab().toImage();
+                              presenter.SignInButton()->click();
+                          }),
+                      1);
+            if (keep) {
+                ASSERT_FALSE(shot.isNull());
+                const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+                QDir().mkpath(folder);
+                EXPECT_TRUE(shot.save(folder + QStringLiteral("/sign-in-view.png")));
+            }
             EXPECT_TRUE(boxes->Texts().isEmpty());
             EXPECT_EQ(presenter.LoginBox()->currentText(), kAnn);
         }
