@@ -1,6 +1,7 @@
 #include "screens/account/SignInGate.h"
 
 #include "screens/account/SignInPresenter.h"
+#include "screens/account/logout/VexaLogout.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 
@@ -18,7 +19,19 @@ int SignInGate::EnsureSignedIn(QWidget* parent, bool firstOption, bool secondOpt
             SignInPresenter presenter(parent);
             presenter.SetOptions(firstOption, secondOption);
             presenter.Exec();
+            VexaLogout().Logout();
         }
     }
+    VexaLogout().Logout();
     return State();
+}
+
+void SignInGate::ShowSignIn(QWidget* parent, bool firstOption, bool secondOption)
+{
+    {
+        SignInPresenter presenter(parent);
+        presenter.SetOptions(firstOption, secondOption);
+        presenter.Exec();
+    }
+    VexaLogout().Logout();
 }

@@ -19,6 +19,9 @@ public:
     // runs the sign-in dialog with the parent and the two options. Answers
     // the state afterwards: 0 when still nobody is signed in.
     int EnsureSignedIn(QWidget* parent, bool firstOption, bool secondOption);
+    // Runs the sign-in dialog with the parent and the two options, then
+    // hides the main window's sign-in controls again.
+    void ShowSignIn(QWidget* parent, bool firstOption, bool secondOption);
 
 private:
     SignInGate() = default;

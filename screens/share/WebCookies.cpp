@@ -35,6 +35,13 @@ void ClearWebCookies()
 #endif
 }
 
+void KeepNoPersistentWebCookies()
+{
+#if VELMORA_HAS_WEBENGINE
+    QWebEngineProfile::defaultProfile()->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+#endif
+}
+
 bool HasWebEngine()
 {
     return VELMORA_HAS_WEBENGINE != 0;

@@ -8,5 +8,9 @@
 // there are no embedded web views and so no cookies: the call does nothing.
 void ClearWebCookies();
 
+// The default web-engine profile keeps no persistent cookies from now on.
+// GUI thread; nothing in a build without the web engine.
+void KeepNoPersistentWebCookies();
+
 // True when this build has the web engine.
 bool HasWebEngine();

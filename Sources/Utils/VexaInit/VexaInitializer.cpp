@@ -198,6 +198,7 @@ void VexaInitializer::CreateServices()
     CloudWaitingDialog::Install([] { ShowWaitingDialog(); }, [] { HideWaitingDialog(); });
     CloudWaitingDialog::InstallCancelRegistration(&AddWaitingDialogObserver, &RemoveWaitingDialogObserver);
     SetWebCookieClearer(&ClearWebCookies);
+    SetWebCookiePolicySetter(&KeepNoPersistentWebCookies);
     // The depth search's "camera not found" box, with the splash out of its way.
     devicemessages::SetCameraNotFoundPresenter([] {
         const bool splashWasShown = VexaSlogan::Instance().IsShown();
@@ -253,7 +254,7 @@ int VexaInitializer::SignIn()
     StartupTrace trace("SignIn");
     SignInPresenter presenter(nullptr);
     presenter.SetOptions(false, false);
-    presenter.ShowConnectDevices(true);
+    presenter.SetConnectDevicesVisible(true);
     return presenter.Exec() != 0 ? StartupStatus::Success : StartupStatus::Cancelled;
 }
 

@@ -9,6 +9,7 @@
 namespace {
 
 std::atomic<WebCookieClearer> g_clearer{nullptr};
+std::atomic<WebCookiePolicySetter> g_policySetter{nullptr};
 
 } // namespace
 
@@ -25,4 +26,15 @@ void ClearCookies()
         return;
     }
     clearer();
+}
+
+void SetWebCookiePolicySetter(WebCookiePolicySetter setter)
+{
+    g_policySetter.store(setter);
+}
+
+void KeepNoPersistentCookies()
+{
+    if (const WebCookiePolicySetter setter = g_policySetter.load())
+        setter();
 }

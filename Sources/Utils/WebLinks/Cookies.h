@@ -14,3 +14,10 @@ void SetWebCookieClearer(WebCookieClearer clearer);
 // installed clearer. Without one there is no web engine to hold cookies:
 // the call logs that and does nothing else.
 void ClearCookies();
+
+// Makes the embedded web views keep no cookies beyond the session, so that a
+// signed-out user's web sign-in pages forget the sign-in; through the
+// installed setter, like ClearCookies (without one: nothing to do).
+using WebCookiePolicySetter = void (*)();
+void SetWebCookiePolicySetter(WebCookiePolicySetter setter);
+void KeepNoPersistentCookies();

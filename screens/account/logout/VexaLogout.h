@@ -1,30 +1,68 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+#include <functional>
 
 class QAbstractButton;
 class QAction;
 
-// A local handle on the process-wide logon state, which keeps the sign-in
-// button, the sign-in/out action and the account action of the main window.
-// Handing a new one releases the old one; null releases it.
+// The main window's log-out button and its log-out and sign-in actions, with
+// the two callbacks behind them. The controls stay registered and connected
+// but hidden: signing in and out goes through the account screen and the
+// sign-in gate. Process-wide, GUI thread.
+class LogonState : public QObject
+{
+    Q_OBJECT
+public:
+    static LogonState& Instance();
+
+    // Hides the kept button and both kept actions.
+    void UpdateControls();
+
+    QPointer<QAbstractButton> button;
+    QPointer<QAction> logoutAction;
+    QPointer<QAction> signInAction;
+    std::function<void()> logoutCallback;
+    std::function<void()> signInCallback;
+
+private:
+    LogonState() = default;
+    friend class VexaLogout;
+    QMetaObject::Connection m_buttonConnection;
+    QMetaObject::Connection m_logoutConnection;
+    QMetaObject::Connection m_signInConnection;
+};
+
+// A short-lived handle of the screens on the logon state; creating one
+// installs the log-out callback (DoLogout, with its message) and the sign-in
+// callback (ShowSignIn). Handing a new control releases the old one; null
+// releases it.
 class VexaLogout : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit VexaLogout(QObject* parent = nullptr);
 
     void SetSignInButton(QAbstractButton* button);
+    void SetLogoutAction(QAction* action);
     void SetSignInAction(QAction* action);
-    void SetAccountAction(QAction* action);
 
-    // When somebody is signed in: the current user is cleared, nobody is
-    // signed in any more, the logout message is shown unless quiet and
-    // "Logout succeeded" is logged. Nothing when nobody is signed in.
-    void LogoutUser(bool quiet);
+    // After a sign-in dialog closed: the controls are hidden again.
+    void Logout();
+    // The sign-in dialog without parent and with its default options.
+    static void ShowSignIn();
 
     // What the logon state holds now (null when released).
     static QAbstractButton* SignInButton();
     static QAction* SignInAction();
-    static QAction* AccountAction();
+    static QAction* LogoutAction();
 };
+
+// Signs the user out: the log-out listeners are told and the current user
+// emptied, the saved current account cleared and saved, "SignAtStart" turned
+// off, nobody signed in any more, the message unless silent, the web views
+// keep no persistent cookies, "Logout succeeded" logged. Nobody signed in:
+// only the controls are refreshed.
+void DoLogout(bool silent);

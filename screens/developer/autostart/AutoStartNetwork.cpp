@@ -27,6 +27,23 @@ AutoStartNetwork::AutoStartNetwork(QAbstractButton* clientButton, QAbstractButto
     m_networkTimer.start(kNetworkDelayMs);
 }
 
+AutoStartNetwork::AutoStartNetwork(QAbstractButton* clientButton, QObject* parent)
+    : QObject(parent)
+{
+    m_networkTimer.setSingleShot(true);
+    connect(&m_networkTimer, &QTimer::timeout, this, &AutoStartNetwork::OnNetworkTimer);
+
+    static bool s_firstStart = true;
+    const GeneralParams& general = Settings::General();
+    if (!s_firstStart || !general.MultiCameraMode || general.Server || !general.Client || !clientButton)
+        return;
+    s_firstStart = false;
+    m_target = clientButton;
+    m_pending = true;
+    LogHub::LogCString("AutoStartNetwork | client sign-in pending", false);
+    m_networkTimer.start(kSignInDelayMs);
+}
+
 void AutoStartNetwork::OnNetworkTimer()
 {
     // The button may have gone with its window in the meantime.

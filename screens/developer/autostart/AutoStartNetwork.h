@@ -16,7 +16,13 @@ class AutoStartNetwork : public QObject
 public:
     static constexpr int kNetworkDelayMs = 3000;
 
+    static constexpr int kSignInDelayMs = 10;
+
     AutoStartNetwork(QAbstractButton* clientButton, QAbstractButton* serverButton, QObject* parent = nullptr);
+    // The sign-in dialog's form: on a multi-device client, only for the first
+    // such object of the run, the button is clicked shortly after (a client
+    // station goes on offline by itself at start-up).
+    explicit AutoStartNetwork(QAbstractButton* clientButton, QObject* parent = nullptr);
 
     bool IsPending() const { return m_pending; }
     // The button the timer will click; null when nothing is pending.

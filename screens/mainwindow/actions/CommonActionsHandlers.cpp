@@ -233,7 +233,7 @@ void CommonActions::OnClickAccountForRu()
     if (SignInGate::Instance().State() != 0) {
         VexaMessageBoxYesNo question(QStringLiteral("#DoYouWantLogOut"), nullptr);
         if (ExecMessageBoxAccepted(&question))
-            VexaLogout().LogoutUser(false);
+            DoLogout(false);
     } else {
         EnsureSignedIn(false);
     }

@@ -344,7 +344,7 @@ void Revidovuz::Clear()
     Trace("->>  Revidovuz | Clear");
     VexaLogout logout;
     logout.SetSignInAction(nullptr);
-    logout.SetAccountAction(nullptr);
+    logout.SetLogoutAction(nullptr);
     if (mAutoTests) {
         mAutoTests->Destroy();
         mAutoTests.reset();

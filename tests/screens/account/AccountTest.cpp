@@ -7,6 +7,7 @@
 
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Hashing/SymmetricCipher.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -232,9 +233,11 @@ TEST(SavedAccounts, ADamagedFileKeepsWhatCameBeforeTheDamageAndAMissingOneNothin
 
 TEST(SignInPresenter, WorkingOfflineAnswersOneAndClosingZero)
 {
+    // No proxy: the dialog does not test the connection when it opens.
+    UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), 2);
     {
         SignInPresenter presenter;
-        presenter.ShowConnectDevices(true);
+        presenter.SetConnectDevicesVisible(true);
         QTimer::singleShot(0, presenter.WorkOfflineButton(), &QPushButton::click);
         EXPECT_EQ(presenter.Exec(), 1);
         EXPECT_FALSE(presenter.ConnectDevicesButton()->isHidden());
@@ -262,6 +265,7 @@ QDialog* VisibleSignInView()
 
 TEST(SignInGate, AsksOnlyWhileNobodyIsSignedInAndRunsTheDialogOnlyWhenAccepted)
 {
+    UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), 2);
     SignInGate& gate = SignInGate::Instance();
     QWidget parent;
 

@@ -66,6 +66,10 @@ protected:
             g_record.dialogs.append(name);
             if (auto* offline = widget->findChild<QAbstractButton*>(QStringLiteral("btnWorkOffline")))
                 QMetaObject::invokeMethod(offline, "click", Qt::QueuedConnection);
+        } else if (widget->inherits("InternetOptionsView")) {
+            // Opened by the sign-in dialog's connection check, which fails in
+            // these runs without an outside network.
+            QMetaObject::invokeMethod(widget, "reject", Qt::QueuedConnection);
         } else if (name == QLatin1String("VexaDataFolders")) {
             g_record.dialogs.append(name);
             const bool accept = g_dataFoldersAnswers.isEmpty() || g_dataFoldersAnswers.takeFirst();

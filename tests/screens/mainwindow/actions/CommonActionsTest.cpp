@@ -453,7 +453,9 @@ TEST_F(CommonActionsTest, RegionalAccountButtonAsksBeforeSigningOut)
     auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::First});
     m_actions->OnClickAccountForRu();
     EXPECT_EQ(SignInGate::Instance().State(), 0);
-    EXPECT_FALSE(RegService::Instance().GetCurrentUser());
+    // The shared record stays, emptied for every holder.
+    ASSERT_TRUE(RegService::Instance().GetCurrentUser());
+    EXPECT_TRUE(RegService::Instance().GetCurrentUser()->username.isEmpty());
     EXPECT_EQ(boxes->Texts().size(), 2u) << "the question and the logout message";
     EXPECT_TRUE(g_lines.contains(QStringLiteral("Logout succeeded")));
 }

@@ -1,5 +1,6 @@
 #include "tests/screens/showmesh/behavior/ShowMeshTestParts.h"
 
+#include "screens/account/SignInGate.h"
 #include "screens/account/scanagain/AskScanOneMoreTime.h"
 #include "screens/browser/meshdownloader/MeshDownloader.h"
 #include "screens/showmesh/shareinteraction/ShowMeshAndShareInteraction.h"
@@ -420,6 +421,7 @@ TEST_F(CloudUploadTest, CloudExportSendsTheFormatAndDownloadsTheModelIntoTheChos
 TEST_F(CloudUploadTest, BackAsksToScanAgainAndANoSignsTheUserOutBeforeTheNextScan)
 {
     Settings::General().AutoRegistration = true;
+    SignInGate::Instance().SetState(1);
     behavior->OnClickBack(); // this kind does not ask
     EXPECT_TRUE(answerer->texts.isEmpty());
 
@@ -431,7 +433,7 @@ TEST_F(CloudUploadTest, BackAsksToScanAgainAndANoSignsTheUserOutBeforeTheNextSca
     EXPECT_TRUE(IsSignOutBeforeNextScan());
     ClearSignOutBeforeNextScan();
 
-    RegService::Instance().SetCurrentUser(nullptr); // nobody to sign out: no question
+    SignInGate::Instance().SetState(0); // nobody to sign out: no question
     behavior->OnClickBack();
     EXPECT_EQ(answerer->texts.size(), 2);
     Settings::General().AutoRegistration = false;
