@@ -36,6 +36,10 @@ void RecDeviceManager::DepthSearch(bool showMessage)
         if (connection && connection->IsServer())
             return;
     }
+    // The registry enumerated its creators when it was made, which may have
+    // been before the depth-fusion set-up made the Intel cameras usable:
+    // look for depth cameras again each time.
+    m_creators->EnumerateAll(false, true);
     FindDepthDevice();
     if (HasDepthDeviceSelected())
         return;

@@ -32,6 +32,11 @@ public:
     int GetScanKind() const { return m_scanKind; }
     QString GetScanTypeName() const { return m_scanTypeName; }
 
+signals:
+    // The operator asked for the depth camera's settings from this screen;
+    // the 3D Model home screen, which owns the settings panel, answers it.
+    void ClickCameraSettings();
+
 private:
     QPointer<QWidget> m_page;
     SharedTransmittedContainer m_data;
