@@ -1,4 +1,5 @@
 #include "tests/Sources/Device/FakeDevice.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
@@ -23,13 +24,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <memory>
 
 namespace {
+
+// The screen makes its data folders and reads its calibration files below
+// the home folder: one of the test's own, before any standard path is asked.
+velmoratest::SandboxHome g_home;
 
 using modetest::ProgramModesTest;
 using mode3dmodel::Vexa3DModelDialog;
@@ -54,17 +59,7 @@ private:
 class Model3D : public ProgramModesTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The screen makes its data folders and reads its calibration files
-        // below the home folder: a folder of the suite's own.
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", home->path().toUtf8());
-        qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/config")).toUtf8());
-        ASSERT_TRUE(LoadBuiltInDefaults());
-    }
-    static void TearDownTestSuite() { home.reset(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(LoadBuiltInDefaults()); }
 
     void SetUp() override
     {
@@ -103,11 +98,8 @@ protected:
         return node && node->IsLocked() && node->GetWidget() && node->GetWidget()->isHidden();
     }
 
-    static std::unique_ptr<QTemporaryDir> home;
     Vexa3DModelDialog* screen = nullptr;
 };
-
-std::unique_ptr<QTemporaryDir> Model3D::home;
 
 TEST_F(Model3D, TheScanButtonsFollowTheSelectedSensor)
 {
