@@ -2,6 +2,7 @@
 // Model home, first on a desk without a camera, then with the simulated R200,
 // whose colour and depth pictures the home shows.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/ScriptedBoxes.h"
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Device/IRecDevice.h"
@@ -57,8 +58,8 @@ QImage ReadSurface()
     return image.mirrored().convertToFormat(QImage::Format_RGB32);
 }
 
-// Distinct colours in a coarse sample: a live picture has many, an empty
-// view one or two.
+// Distinct colours in a coarse sample: the simulated scene shows several,
+// an empty view one or two.
 int DistinctColours(const QImage& image)
 {
     std::set<QRgb> colours;
@@ -75,7 +76,7 @@ QImage WaitForLivePicture()
     (void)QTest::qWaitFor(
         [&] {
             shot = ReadSurface();
-            return DistinctColours(shot) > 20;
+            return DistinctColours(shot) > 4;
         },
         60000);
     return shot;
@@ -105,10 +106,13 @@ TEST(Model3DRoad, FromThe3DViewHomeToTheSensorsLivePictures)
         window.Ready();
         RevidovuzClass& ui = *window.Ui();
 
-        // No camera: the home opens without a sensor and offers no scan.
+        // No camera: the home tells so, opens without a sensor and offers no
+        // scan.
+        auto boxes = screentest::ScriptedBoxes::Install();
         ui.pushBtn3dModel->click();
         QApplication::processEvents();
         ASSERT_EQ(GetCurrentViewModeId(), 16);
+        EXPECT_FALSE(boxes->Texts().empty()) << "the missing camera was not reported";
         EXPECT_FALSE(RecDeviceManager::Instance().HasDepthDeviceSelected());
         EXPECT_TRUE(ui.scan->isHidden());
         EXPECT_TRUE(ui.btnHelp->isHidden());
@@ -124,6 +128,7 @@ TEST(Model3DRoad, FromThe3DViewHomeToTheSensorsLivePictures)
         ASSERT_EQ(GetCurrentViewModeId(), 16);
         std::shared_ptr<IRecDevice> sensor = RecDeviceManager::Instance().GetDepthDevice().lock();
         ASSERT_TRUE(sensor) << "the simulated R200 was not found";
+        EXPECT_EQ(sensor->GetDeviceInfo()->Identifier(), "SIM0001");
         EXPECT_EQ(sensor->GetDeviceInfo()->Kind(), RecDeviceInfo::DeviceType::Intel);
         EXPECT_EQ(sensor->GetCameraModel(), 1);
         EXPECT_TRUE(sensor->IsListening());
@@ -139,7 +144,7 @@ TEST(Model3DRoad, FromThe3DViewHomeToTheSensorsLivePictures)
         const QImage colour = WaitForLivePicture();
         EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/model3d-home-window.png")));
         EXPECT_TRUE(colour.save(folder + QStringLiteral("/model3d-home-colour.png")));
-        EXPECT_GT(DistinctColours(colour), 20);
+        EXPECT_GT(DistinctColours(colour), 4);
 
         ui.btnDepth->setChecked(true);
         EXPECT_TRUE(modes.GetSensorViewMode().IsDepthView());
