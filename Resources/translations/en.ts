@@ -2522,4 +2522,41 @@
         <translation>Skip and work offline</translation>
     </message>
 </context>
+<context>
+    <name>Vexa3DModel</name>
+    <message>
+        <source>Revidovuz Depth Studio</source>
+        <translation>Revidovuz Depth Studio</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Human Scan</source>
+        <translation>Human Scan</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#OrbPrivacyNoticeAboutFace</source>
+        <translation>The scan records your face. It stays on this computer unless you share it.</translation>
+    </message>
+    <message>
+        <source>calibrate:recalibrate</source>
+        <translation>This sensor is already calibrated for the turntable. Calibrate it again?</translation>
+    </message>
+    <message>
+        <source>#SelfieTip</source>
+        <translation>Look straight at the camera and keep still.</translation>
+    </message>
+    <message>
+        <source>#DSLRWarning</source>
+        <translation>A photo camera is connected. Keep it switched on and its lens cap off while you scan.</translation>
+    </message>
+    <message>
+        <source>#LookCalibrationTutorial</source>
+        <translation>Do you want to calibrate the photo camera with the depth sensor now?</translation>
+    </message>
+</context>
 </TS>

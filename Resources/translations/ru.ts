@@ -3518,4 +3518,41 @@ setup and software.</source>
         <translation>Пропустить и работать без входа</translation>
     </message>
 </context>
+<context>
+    <name>Vexa3DModel</name>
+    <message>
+        <source>Revidovuz Depth Studio</source>
+        <translation>Revidovuz Depth Studio</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Human Scan</source>
+        <translation>Сканировать человека</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#OrbPrivacyNoticeAboutFace</source>
+        <translation>При сканировании записывается ваше лицо. Запись остаётся на этом компьютере, пока вы ею не поделитесь.</translation>
+    </message>
+    <message>
+        <source>calibrate:recalibrate</source>
+        <translation>Этот датчик уже откалиброван для поворотного стола. Откалибровать заново?</translation>
+    </message>
+    <message>
+        <source>#SelfieTip</source>
+        <translation>Смотрите прямо в камеру и не двигайтесь.</translation>
+    </message>
+    <message>
+        <source>#DSLRWarning</source>
+        <translation>Подключён фотоаппарат. Не выключайте его и снимите крышку объектива на время сканирования.</translation>
+    </message>
+    <message>
+        <source>#LookCalibrationTutorial</source>
+        <translation>Откалибровать фотоаппарат вместе с датчиком глубины сейчас?</translation>
+    </message>
+</context>
 </TS>

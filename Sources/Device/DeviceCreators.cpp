@@ -15,10 +15,12 @@ DeviceCreatorImpl::~DeviceCreatorImpl()
 
 int DeviceCreatorImpl::Enumerate()
 {
+    // The devices of an earlier enumeration go before the factory that made
+    // them: closing a device reaches its factory's camera context.
+    m_records.clear();
     CreateFactory();
     if (!m_factory)
         return 0;
-    m_records.clear();
     const int count = m_factory->Count();
     if (count > 0)
         m_records.reserve(static_cast<std::size_t>(count));

@@ -56,7 +56,8 @@ public:
     // nothing.
     void LoadDepthDistortionMap(const RecDeviceInfo& info);
 
-    // Clears, then the depth search (skipped on a multi-device server) and
+    // Clears, then the depth search (skipped on a multi-device server; it
+    // enumerates the depth creators again) and
     // the colour search; whether a colour device was found.
     bool InitDevices(bool showMessage);
     void InitDepthDevice(bool showMessage);

@@ -8,6 +8,8 @@
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 
+#include <algorithm>
+
 bool RecDeviceManager::InitDevices(bool showMessage)
 {
     ClearDevices();
@@ -36,6 +38,18 @@ void RecDeviceManager::DepthSearch(bool showMessage)
         if (connection && connection->IsServer())
             return;
     }
+    // The registry enumerated its creators when it was made, which may have
+    // been before the depth-fusion set-up made the Intel cameras usable:
+    // look for depth cameras again each time.
+    m_creators->EnumerateAll(false, true);
+    // A choice made before the cameras were found names none of them: the
+    // first camera found stands in, as the device chooser would preselect it.
+    const DeviceCandidateList candidates = m_creators->ListDepthCandidates();
+    const std::string preferred = PreferredDeviceIds::Instance().GetPreferredDepthId();
+    const bool preferredFound = std::any_of(candidates.begin(), candidates.end(),
+                                            [&](const DeviceCandidate& c) { return c.first == preferred; });
+    if (!preferredFound && !candidates.empty())
+        PreferredDeviceIds::Instance().SetPreferredDepthId(candidates.front().first);
     FindDepthDevice();
     if (HasDepthDeviceSelected())
         return;

@@ -1,5 +1,8 @@
 #include "viewmodes/modes/ModeComponents.h"
 
+#include "viewmodes/modes/ModeClasses.h"
+#include "viewmodes/modes/ModePrototype.h"
+
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "viewmodes/host/IMainWindowForm.h"
 #include "viewmodes/host/IVexaToolBar.h"
@@ -78,6 +81,33 @@ SensorCalibrateComponent::SensorCalibrateComponent(const ComponentCreationInfo& 
     Install(std::make_shared<SensorCalibrateMode>(MakeModeInfo(22), ModeOf<ChooseScanMode>(scanChooser)));
 }
 
+namespace {
+
+// The 3D Model screen presets the choosers and the fusion mode before it
+// switches to them; it cannot reach their modes itself.
+void ConnectModelScreen()
+{
+    auto* model = GetModeScreen<mode3dmodel::Vexa3DModelDialog>(21);
+    if (!model)
+        return;
+    model->SetFusionScreen(GetModeScreen<VexaFusionDialog>(1));
+    QObject::connect(model, &mode3dmodel::Vexa3DModelDialog::SignalScanTypeChosen, model, [](int type) {
+        if (auto* chooser = GetModeScreen<VexaChooseScanMode>(7))
+            chooser->SetChosenScanType(type);
+    });
+    QObject::connect(model, &mode3dmodel::Vexa3DModelDialog::SignalTurntableTypeChosen, model,
+                     [](const QString& type) {
+                         if (auto* chooser = GetModeScreen<VexaChooseTurntableMode>(8))
+                             chooser->SetTurntableType(type);
+                     });
+    QObject::connect(model, &mode3dmodel::Vexa3DModelDialog::SignalTurntableCalibrationWanted, model, [] {
+        if (auto* fusion = dynamic_cast<FusionMode*>(GetModeByComponentId(1)))
+            fusion->calibrationRequest = true;
+    });
+}
+
+} // namespace
+
 void BuildProgramComponents(Composite& root, const ComponentCreationInfo& info)
 {
     auto scanChooser = std::make_shared<ChooseScanComponent>(info);
@@ -105,6 +135,8 @@ void BuildProgramComponents(Composite& root, const ComponentCreationInfo& info)
     root.Add(std::make_shared<MultiFusionComponent>(info, *scanChooser));
     root.Add(std::make_shared<SensorCalibrateComponent>(info, *scanChooser));
     root.Add(std::make_shared<BatchModeComponent>(info));
+
+    ConnectModelScreen();
 
     // The next screen after the scan chooser follows the type chosen on it;
     // a chooser gone counts as no choice.

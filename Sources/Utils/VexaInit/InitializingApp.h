@@ -2,22 +2,26 @@
 
 #include <memory>
 
-class IDevice;
 class IVexaToolBar;
 
-// Base of the per-mode device initializers (3D View, 3D Model, 3Z Orov):
-// each opens and prepares its mode's devices and keeps the device it opened.
+namespace liveview {
+class ILiveView;
+}
+
+// Base of the per-mode start-up helpers (3D View, 3D Model, 3Z Orov): each
+// prepares its mode's devices and folders when the mode's screen opens, owns
+// that screen's live view and tears the devices down when it closes.
 // GUI thread only.
 class InitializingApp
 {
 public:
     virtual ~InitializingApp() = default;
 
-    // The device the initializer opened; empty before Init.
-    virtual std::shared_ptr<IDevice> GetDevice() const = 0;
-    // Opens and prepares the mode's devices.
+    // A new reference to the helper's live view; empty before Init.
+    virtual std::shared_ptr<liveview::ILiveView> GetLiveView() const = 0;
+    // Prepares the mode's devices and folders and makes a new live view.
     virtual bool Init() = 0;
-    // Closes them.
+    // Closes and drops the devices.
     virtual void Release() = 0;
 
     // Init with the splash shown.

@@ -202,7 +202,9 @@ TEST_F(Registry, FreshRegistryFindsTheAttachedDepthCamera)
     EXPECT_FALSE(registry.InitDevices(true));
     EXPECT_TRUE(registry.HasDepthDeviceSelected());
     EXPECT_EQ(messagesShown, 0);
-    EXPECT_EQ(intel.managersMade, 1);
+    // The depth search looks for the cameras again: they may have become
+    // usable after the registry was made.
+    EXPECT_EQ(intel.managersMade, 2);
 }
 
 TEST_F(Registry, ChoiceListsMatchShownTexts)

@@ -1,3 +1,4 @@
+#include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
 #include "viewmodes/modes/DepthDeviceModes.h"
@@ -36,7 +37,19 @@ struct CallbackCase
     Button unchecked;
 };
 
-using ModeCallbacks = ProgramModesTest;
+// Opening the 3D Model home reports what its start-up finds in boxes: taken
+// as read.
+class ModeCallbacks : public ProgramModesTest
+{
+protected:
+    void SetUp() override
+    {
+        boxes = screentest::ScriptedBoxes::Install();
+        ProgramModesTest::SetUp();
+    }
+
+    std::shared_ptr<screentest::ScriptedBoxes> boxes;
+};
 
 TEST_F(ModeCallbacks, EachModeQueuesItsBarChanges)
 {

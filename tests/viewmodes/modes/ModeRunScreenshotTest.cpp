@@ -1,3 +1,4 @@
+#include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 #include "tests/widgets/support/ChildTest.h"
 
@@ -28,8 +29,13 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREENSHOT"))
             GTEST_SKIP() << "runs as the child of ModeRunScreenshot.OnAnXServer";
+        // The 3D Model home reports what its start-up finds (a missing
+        // camera, a failed depth-fusion set-up) in boxes: taken as read.
+        boxes = screentest::ScriptedBoxes::Install();
         ProgramModesTest::SetUp();
     }
+
+    std::shared_ptr<screentest::ScriptedBoxes> boxes;
 };
 
 // The operator's way from the 3D View through the 3D Model and the scan

@@ -169,9 +169,11 @@ TEST_F(SensorCalibration, OpeningListsTheCamerasAndTheirChoicesEnableTheButtons)
 
 TEST_F(SensorCalibration, TheModeOpensTheScreenAndTheTimerStartsTheDevices)
 {
-    const auto devices = AddDepthSensors(2);
+    // The 3D Model home looks for its own sensors when it opens: these join
+    // after it.
     SwitchViewMode(16);
     SwitchViewMode(24);
+    const auto devices = AddDepthSensors(2);
     SwitchViewMode(5);
     ASSERT_EQ(GetCurrentViewModeId(), 5);
     ASSERT_TRUE(screen->GetPreset());
