@@ -7,7 +7,7 @@ JOBS="${VELMORA_JOBS:-$(nproc)}"
 # taken relative to a common parent and the build folder is inside the tree.
 export CCACHE_BASEDIR="$(dirname "$REPO_ROOT")"
 export CCACHE_NOHASHDIR=1
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 velmora_configure() {
   local dir="$1"; shift
