@@ -147,6 +147,7 @@ void IntelSampleBuffers::ImageStep(Kind kind, PXCImage* image)
         std::lock_guard<std::mutex> lock(m_bufferMutex);
         m_last[k] = info;
         sizes = m_sizes;
+        const std::size_t before = m_buffers[k].size();
         switch (kind) {
         case Kind::Colour:
             m_buffers[k].resize(size_t(sizes.colourWidth) * size_t(sizes.colourHeight) * 3);
@@ -162,6 +163,9 @@ void IntelSampleBuffers::ImageStep(Kind kind, PXCImage* image)
             m_buffers[k].resize(size_t(sizes.segmentationWidth) * size_t(sizes.segmentationHeight) * 3);
             break;
         }
+        // A resized buffer holds no picture until this image is copied in.
+        if (m_buffers[k].size() != before)
+            m_new[k] = false;
     }
     {
         // A mapper holding the inverse map keeps it: it is resized only here,
@@ -437,8 +441,12 @@ void IntelSampleBuffers::FreeBuffers()
 {
     {
         std::lock_guard<std::mutex> lock(m_bufferMutex);
-        for (int k : {0, 1, 2})
+        // A freed buffer holds no picture: a flag left over from before the
+        // stop would hand out the zeros of the next start's fresh buffer.
+        for (int k : {0, 1, 2}) {
             m_buffers[k].clear();
+            m_new[k] = false;
+        }
         m_mapped.clear();
     }
     std::lock_guard<std::mutex> lock(m_projectionMutex);

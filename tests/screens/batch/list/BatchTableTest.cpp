@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -249,9 +250,23 @@ TEST_F(BatchTable, ForeignDragsCopiesAndShiftMovesChangeNothing)
     EXPECT_EQ(sourceModel.rowCount(), 3);
     EXPECT_FALSE(m_model.IsDropDataValid());
 
-    // A copy of the table's own rows.
-    ASSERT_TRUE(Click(3));
-    ASSERT_TRUE(WaitUntil([&] { return SelectedRows() == std::vector<int>{3}; }));
+    // A copy of the table's own rows. The foreign drag's own loop may still
+    // hold the pointer after the drop on a busy machine, and a click in that
+    // time is lost: wait until it has ended, and click again while the row is
+    // not selected (clicking a selected row leaves it selected).
+    ASSERT_TRUE(WaitUntil([&] {
+        return QGuiApplication::mouseButtons() == Qt::NoButton && source->findChildren<QDrag*>().isEmpty();
+    }));
+    ASSERT_TRUE(WaitUntil([&] {
+        if (SelectedRows() == std::vector<int>{3})
+            return true;
+        Click(3);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 2000 && SelectedRows() != std::vector<int>{3})
+            QTest::qWait(20);
+        return SelectedRows() == std::vector<int>{3};
+    }));
     ASSERT_TRUE(Xdo(At(Cell(3)) << QStringLiteral("mousedown") << QStringLiteral("1")));
     QStringList rest = Drag(Cell(3), Above(0));
     rest.erase(rest.begin(), rest.begin() + 5); // without the move and the press

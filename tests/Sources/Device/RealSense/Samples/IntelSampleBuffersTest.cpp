@@ -151,6 +151,35 @@ TEST_F(SampleBench, RowsAreReadAtTheirPitch)
     EXPECT_EQ(d, (std::vector<uint8_t>{1, 0, 2, 0, 3, 0, 4, 0}));
 }
 
+// A picture not taken before the stream stopped is gone with its buffer: the
+// next start's fresh, still empty buffer is not handed out as a picture.
+TEST_F(SampleBench, APictureLeftAtTheStopIsNotHandedOutAsZerosAfterIt)
+{
+    IntelStreamSizes sizes;
+    sizes.colourWidth = 2;
+    sizes.colourHeight = 2;
+    sizes.depthWidth = 2;
+    sizes.depthHeight = 2;
+    m_buffers.SetSizes(sizes);
+    m_buffers.SetProjection(nullptr);
+    const std::vector<uint8_t> z16 = {1, 0, 2, 0, 3, 0, 4, 0};
+    auto* depth = new PXCImage(PXCImage::ImageInfo{2, 2, PXCImage::PIXEL_FORMAT_DEPTH, 0}, 0, z16, 4);
+    m_buffers.ImageStep(IntelSampleBuffers::Kind::Depth, depth);
+    depth->Release();
+    m_buffers.FreeBuffers();
+
+    // The next start's first image sizes the buffer but is not copied (here:
+    // another format, as when the copy is skipped).
+    auto* other = new PXCImage(PXCImage::ImageInfo{2, 2, PXCImage::PIXEL_FORMAT_RGB32, 0}, 0,
+                               std::vector<uint8_t>(16, 7), 8);
+    m_buffers.ImageStep(IntelSampleBuffers::Kind::Depth, other);
+    other->Release();
+    std::vector<uint8_t> d(8, 0xAA);
+    unsigned bytes = 0;
+    EXPECT_FALSE(m_buffers.TakeDepth(d.data(), &bytes));
+    EXPECT_EQ(d, std::vector<uint8_t>(8, 0xAA));
+}
+
 TEST(IntelSampleBuffers, PointColourRule)
 {
     const uint8_t rgb[] = {10, 20, 30, 40, 50, 60};
