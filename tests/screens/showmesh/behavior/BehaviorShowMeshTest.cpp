@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QEvent>
 #include <QMetaObject>
 #include <QNetworkProxy>
@@ -424,6 +425,8 @@ TEST_F(CloudUploadTest, AChosenClientTokenTakesTheModelToItsAccount)
             return;
         }
         accounts->setCurrentIndex(choice); // checked at the peer while the dialog is open
+        if (auto* area = view->findChild<QScrollArea*>())
+            area->ensureWidgetVisible(view->TokensWidget());
         SaveScreenshot(view, QStringLiteral("upload-client-token"));
         view->UploadButton()->click();
     };
