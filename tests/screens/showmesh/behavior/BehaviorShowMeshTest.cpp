@@ -44,6 +44,7 @@
 #include <csignal>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -51,13 +52,26 @@ namespace {
 const velmoratest::SandboxHome g_home;
 
 QStringList g_errors;
+// Every line, from any thread: read once the work that logs has ended.
+std::mutex g_linesMutex;
 QStringList g_lines;
 
 void RecordLog(const QString& text, bool error)
 {
-    g_lines << text;
+    {
+        const std::lock_guard<std::mutex> lock(g_linesMutex);
+        g_lines << text;
+    }
     if (error)
         g_errors << text;
+}
+
+QStringList TakeLines()
+{
+    const std::lock_guard<std::mutex> lock(g_linesMutex);
+    QStringList lines;
+    lines.swap(g_lines);
+    return lines;
 }
 
 using namespace showmeshtest;
@@ -412,7 +426,7 @@ TEST_F(CloudUploadTest, AChosenClientTokenTakesTheModelToItsAccount)
     peer.ScriptFiles({CloudPeer::Json(201, R"({"data":{"id":"s1","links":[")" + bin.toUtf8() + R"(",")" +
                                                texture.toUtf8() + R"("]}})")});
     peer.ScriptInfo(shopId, "s1", {CloudPeer::ModelStatus("processed")});
-    g_lines.clear();
+    TakeLines();
 
     QString shownTitle;
     dialogs.answer = [&shownTitle](UploadDialogView* view) {
@@ -456,7 +470,9 @@ TEST_F(CloudUploadTest, AChosenClientTokenTakesTheModelToItsAccount)
     ASSERT_EQ(answerer->texts.size(), 1);
     EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/shop-owner/s1"))))
         << answerer->texts[0].toStdString();
-    for (const QString& line : g_lines)
+    const QStringList lines = TakeLines();
+    EXPECT_FALSE(lines.isEmpty()); // the upload was logged, without the token
+    for (const QString& line : lines)
         EXPECT_FALSE(line.contains(token)) << line.toStdString();
     SignInGate::Instance().SetState(0);
     QDir(DataPaths::AccountsDir()).removeRecursively();
