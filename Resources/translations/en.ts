@@ -2236,6 +2236,90 @@
         <source>#RemainingCharacters</source>
         <translation>%1 characters remaining</translation>
     </message>
+    <message>
+        <source>Upload to Cloud</source>
+        <translation>Upload to Cloud</translation>
+    </message>
+    <message>
+        <source>Upload on cloud</source>
+        <translation>Upload to the Cloud</translation>
+    </message>
+    <message>
+        <source>Some beautiful description</source>
+        <translation>Describe the model</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>SKU</source>
+        <translation>SKU</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Access</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>2000 characters remaining</source>
+        <translation>2000 characters remaining</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Tip: Use "," as a divider</source>
+        <translation>Tip: Use "," as a divider</translation>
+    </message>
+    <message>
+        <source>Zoom options</source>
+        <translation>Zoom options</translation>
+    </message>
+    <message>
+        <source>Enable HD Zoom</source>
+        <translation>Enable HD Zoom</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>Background image</source>
+        <translation>Background image</translation>
+    </message>
+    <message>
+        <source>Upload image</source>
+        <translation>Upload image</translation>
+    </message>
+    <message>
+        <source>Remove image</source>
+        <translation>Remove image</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Background color</translation>
+    </message>
+    <message>
+        <source>Upload to account</source>
+        <translation>Upload to account</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>VexaUploadDlg</name>
@@ -2246,6 +2330,26 @@
     <message>
         <source>#UpdateDescription</source>
         <translation>Change the information of the model in the cloud.</translation>
+    </message>
+    <message>
+        <source>Upload to Cloud</source>
+        <translation>Upload to Cloud</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Update info</source>
+        <translation>Update info</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Edit properties</source>
+        <translation>Edit properties</translation>
     </message>
 </context>
 <context>
@@ -2266,6 +2370,42 @@
         <source>#UseMasksFromARContent</source>
         <translation>Masks from the AR content</translation>
     </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation>Advanced settings</translation>
+    </message>
+    <message>
+        <source>Rotation mode</source>
+        <translation>Rotation mode</translation>
+    </message>
+    <message>
+        <source>Full rotation time:</source>
+        <translation>Full rotation time:</translation>
+    </message>
+    <message>
+        <source>15 sec</source>
+        <translation>15 sec</translation>
+    </message>
+    <message>
+        <source>2 sec</source>
+        <translation>2 sec</translation>
+    </message>
+    <message>
+        <source>60 sec</source>
+        <translation>60 sec</translation>
+    </message>
+    <message>
+        <source>Upload AR hologram</source>
+        <translation>Upload AR hologram</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>AdvancedUploadOptionsView</name>
@@ -2281,12 +2421,31 @@
         <source>#RotationModeBoomerang</source>
         <translation>Boomerang</translation>
     </message>
+    <message>
+        <source>Full rotation time</source>
+        <translation>Full rotation time</translation>
+    </message>
 </context>
 <context>
     <name>UploadDialogPresenter</name>
     <message>
         <source>#ChooseBackImage</source>
         <translation>Choose a background picture</translation>
+    </message>
+</context>
+<context>
+    <name>VexaUpdateAccessDlg</name>
+    <message>
+        <source>Change Listing Type</source>
+        <translation>Change Listing Type</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

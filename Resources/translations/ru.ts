@@ -3075,6 +3075,90 @@ setup and software.</source>
         <source>#RemainingCharacters</source>
         <translation>Осталось символов: %1</translation>
     </message>
+    <message>
+        <source>Upload to Cloud</source>
+        <translation>Загрузка в облако</translation>
+    </message>
+    <message>
+        <source>Upload on cloud</source>
+        <translation>Загрузка в облако</translation>
+    </message>
+    <message>
+        <source>Some beautiful description</source>
+        <translation>Опишите модель</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>SKU</source>
+        <translation>Артикул</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Доступ</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>2000 characters remaining</source>
+        <translation>Осталось символов: 2000</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Теги</translation>
+    </message>
+    <message>
+        <source>Tip: Use "," as a divider</source>
+        <translation>Совет: разделяйте теги запятой «,»</translation>
+    </message>
+    <message>
+        <source>Zoom options</source>
+        <translation>Масштабирование</translation>
+    </message>
+    <message>
+        <source>Enable HD Zoom</source>
+        <translation>Включить HD-масштаб</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Background image</source>
+        <translation>Фоновое изображение</translation>
+    </message>
+    <message>
+        <source>Upload image</source>
+        <translation>Загрузить изображение</translation>
+    </message>
+    <message>
+        <source>Remove image</source>
+        <translation>Удалить изображение</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Цвет фона</translation>
+    </message>
+    <message>
+        <source>Upload to account</source>
+        <translation>Загрузить в аккаунт</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Дополнительно</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>VexaUploadDlg</name>
@@ -3085,6 +3169,26 @@ setup and software.</source>
     <message>
         <source>#UpdateDescription</source>
         <translation>Измените сведения о модели в облаке.</translation>
+    </message>
+    <message>
+        <source>Upload to Cloud</source>
+        <translation>Загрузка в облако</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Update info</source>
+        <translation>Обновление сведений</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Edit properties</source>
+        <translation>Изменить свойства</translation>
     </message>
 </context>
 <context>
@@ -3105,6 +3209,42 @@ setup and software.</source>
         <source>#UseMasksFromARContent</source>
         <translation>Маски из AR-контента</translation>
     </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation>Дополнительные настройки</translation>
+    </message>
+    <message>
+        <source>Rotation mode</source>
+        <translation>Режим вращения</translation>
+    </message>
+    <message>
+        <source>Full rotation time:</source>
+        <translation>Время полного оборота:</translation>
+    </message>
+    <message>
+        <source>15 sec</source>
+        <translation>15 с</translation>
+    </message>
+    <message>
+        <source>2 sec</source>
+        <translation>2 с</translation>
+    </message>
+    <message>
+        <source>60 sec</source>
+        <translation>60 с</translation>
+    </message>
+    <message>
+        <source>Upload AR hologram</source>
+        <translation>Загрузить AR-голограмму</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>AdvancedUploadOptionsView</name>
@@ -3120,12 +3260,31 @@ setup and software.</source>
         <source>#RotationModeBoomerang</source>
         <translation>Туда и обратно</translation>
     </message>
+    <message>
+        <source>Full rotation time</source>
+        <translation>Время полного оборота</translation>
+    </message>
 </context>
 <context>
     <name>UploadDialogPresenter</name>
     <message>
         <source>#ChooseBackImage</source>
         <translation>Выберите фоновое изображение</translation>
+    </message>
+</context>
+<context>
+    <name>VexaUpdateAccessDlg</name>
+    <message>
+        <source>Change Listing Type</source>
+        <translation>Изменить тип доступа</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>

@@ -10,8 +10,11 @@
 #include "widgets/controls/VexaSlider.h"
 #include "widgets/inputs/ToggleButton.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColor>
+#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -177,6 +181,22 @@ TEST_F(UploadDialogFormTest, AdvancedOptionsTimeSliderAndRows)
 }
 
 // Each mode's blocks, shown by a run of the presenter; its screenshot.
+// No label, button or box item of the dialog shows a catalogue key itself.
+void ExpectNoKeysShown(QWidget* dialog)
+{
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (QComboBox* box : dialog->findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+    texts << dialog->windowTitle();
+    for (const QString& text : texts) // a colour's name is no key
+        EXPECT_FALSE(text.startsWith(QLatin1Char('#')) && !QColor::isValidColor(text)) << text.toStdString();
+}
+
 struct ModeCase
 {
     const char* name;
@@ -191,6 +211,7 @@ struct ModeCase
 
 TEST_F(UploadDialogFormTest, EachModeShowsItsBlocks)
 {
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
     const ModeCase cases[] = {
         {"upload-3dview", false, true, true, false, false, true, true},
         {"upload-model", false, false, false, true, true, false, true},
@@ -213,6 +234,7 @@ TEST_F(UploadDialogFormTest, EachModeShowsItsBlocks)
                               EXPECT_EQ(view->ZoomBlock()->isVisible(), c.zoomShown);
                               EXPECT_EQ(view->AccountBlock()->isVisible(), c.account);
                               EXPECT_TRUE(view->ModelTitleLabel()->text().count(QLatin1Char('*')) <= 1);
+                              ExpectNoKeysShown(view);
                               velmoratest::SaveScreenshot(view, QString::fromLatin1(c.name));
                               view->reject();
                           }});
@@ -245,13 +267,19 @@ TEST_F(UploadDialogFormTest, ZoomNeedsAdvancedPacks)
     Settings::Image3DView().EnableAdvancedPacks = before;
 }
 
-TEST_F(UploadDialogFormTest, ScreenshotsInRussian)
+TEST_F(UploadDialogFormTest, ScreenshotsInEachLanguage)
 {
-    // The English texts are the keys' catalogue entries of en.ts, which this
-    // build ships in no catalogue of its own.
-    for (const char* language : {"ru"}) {
+    // The English catalogue is the world edition's; this edition embeds the
+    // Russian one only, so the suite loads the compiled English file itself.
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(VELMORA_EN_CATALOGUE)));
+    for (const char* language : {"en", "ru"}) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(Translator::Instance()->SetLanguage(QString::fromLatin1(language)));
+        const bool isEnglish = QLatin1String(language) == QLatin1String("en");
+        if (isEnglish)
+            QCoreApplication::installTranslator(&english);
+        else
+            ASSERT_TRUE(Translator::Instance()->SetLanguage(QString::fromLatin1(language)));
         UploadDialogOptions options;
         options.title = QStringLiteral("Oak chair");
         options.description = QStringLiteral("Scanned on the turntable.");
@@ -261,14 +289,16 @@ TEST_F(UploadDialogFormTest, ScreenshotsInRussian)
         presenter.SetOptions(options);
         const QString suffix = QLatin1Char('-') + QString::fromLatin1(language);
         ShowScript advanced("AdvancedUploadOptionsView", {[suffix](QWidget* widget) {
+                                ExpectNoKeysShown(widget);
                                 velmoratest::SaveScreenshot(widget, QStringLiteral("advanced-options") + suffix);
                                 static_cast<QDialog*>(widget)->reject();
                             }});
-        ShowScript script("UploadDialogView", {[suffix](QWidget* widget) {
+        ShowScript script("UploadDialogView", {[suffix, isEnglish](QWidget* widget) {
                               auto* view = static_cast<UploadDialogView*>(widget);
-                              // A translated key never shows as the key itself.
-                              EXPECT_FALSE(view->RemainingLabel()->text().startsWith(QLatin1Char('#')));
-                              EXPECT_FALSE(view->BackgroundHint()->text().startsWith(QLatin1Char('#')));
+                              ExpectNoKeysShown(view);
+                              EXPECT_TRUE(view->ModelTitleLabel()->text().startsWith(
+                                  isEnglish ? QStringLiteral("Title") : QStringLiteral("Название")))
+                                  << view->ModelTitleLabel()->text().toStdString();
                               velmoratest::SaveScreenshot(view, QStringLiteral("upload-model") + suffix);
                               view->reject();
                           }});
@@ -276,6 +306,8 @@ TEST_F(UploadDialogFormTest, ScreenshotsInRussian)
         presenter.OnAdvancedClicked();
         EXPECT_EQ(script.StepsRun(), 1);
         EXPECT_EQ(advanced.StepsRun(), 1);
+        if (isEnglish)
+            QCoreApplication::removeTranslator(&english);
     }
 }
 

@@ -7,7 +7,10 @@
 #include "screens/cloud/upload/UploadDialogPresenter.h"
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UsersPeer.h"
 #include "widgets/choosers/ComboBoxAccess.h"
 #include "widgets/controls/VexaSlider.h"
@@ -15,7 +18,10 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,6 +212,7 @@ TEST_F(UploadDialogPresenterTest, TitleAndTagsAreNormalizedWhenCollected)
 
 TEST_F(UploadDialogPresenterTest, SavedAdvancedOptionsReachTheRecordACancelledEditNever)
 {
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru"))); // as the screenshot shows it
     UploadDialogOptions in;
     in.title = QStringLiteral("Chair");
     in.player.autorotateTime = 10.0;
@@ -251,6 +258,7 @@ QByteArray PngBytes()
 
 TEST_F(UploadDialogPresenterTest, BackgroundPictureFromTheCloudOnlyAndRemovedAtOnce)
 {
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru"))); // as the screenshot shows it
     m_peer.Server().Script("GET", "/bg.png", CloudPeer::Json(200, PngBytes()));
     const QString webRef = m_peer.Server().Url(QStringLiteral("/bg.png"));
     EXPECT_FALSE(UploadDialogInteractor::DownloadImage(webRef).isNull());
@@ -284,6 +292,96 @@ TEST_F(UploadDialogPresenterTest, BackgroundPictureFromTheCloudOnlyAndRemovedAtO
     other.SetOptions(in);
     EXPECT_TRUE(other.View()->RemoveImageButton()->isHidden());
     EXPECT_FALSE(other.View()->BackgroundHint()->isHidden());
+}
+
+// Picks the file in the open-file dialog, as the user would.
+screentest::DialogScript::Step PickFile(const QString& path)
+{
+    return [path](QWidget* widget) {
+        auto* dialog = static_cast<QFileDialog*>(widget);
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->selectFile(QFileInfo(path).fileName());
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+TEST_F(UploadDialogPresenterTest, AChosenBackgroundPictureGoesToTheCloudUnchangedAndIsShown)
+{
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    velmoratest::TempDir dir;
+    const QString path = QString::fromStdString(dir.File("studio.png"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PngBytes());
+    }
+    m_peer.ScriptFiles({velmoratest::UploadReply("bg-1", {m_peer.SimpleStorageUri("bg-1")})});
+    m_peer.ScriptInfo("user-7", "bg-1", {CloudPeer::ModelStatus("processed")});
+    m_peer.ScriptDownload("bg-1", {velmoratest::UrlsReply(R"(["https://cdn.example/bg/1.png"])")});
+    auto boxes = screentest::ScriptedBoxes::Install();
+
+    UploadDialogOptions in;
+    in.title = QStringLiteral("Chair");
+    UploadDialogPresenter presenter;
+    presenter.SetOptions(in);
+    {
+        screentest::DialogScript files("QFileDialog", {PickFile(path)});
+        ShowScript script("UploadDialogView", {[&files](QWidget* widget) {
+                              auto* view = static_cast<UploadDialogView*>(widget);
+                              EXPECT_FALSE(view->BackgroundHint()->isHidden());
+                              view->UploadImageButton()->click(); // the file dialog, then the upload
+                              EXPECT_EQ(files.StepsRun(), 1);
+                              EXPECT_TRUE(view->isEnabled());
+                              EXPECT_FALSE(view->RemoveImageButton()->isHidden());
+                              EXPECT_TRUE(view->UploadImageButton()->isHidden());
+                              EXPECT_TRUE(view->BackgroundHint()->isHidden());
+                              velmoratest::SaveScreenshot(view, QStringLiteral("update-background-uploaded"));
+                              view->UploadButton()->click();
+                          }});
+        EXPECT_EQ(presenter.ExecUpdate(false, true), 1);
+        EXPECT_EQ(script.StepsRun(), 1);
+    }
+    EXPECT_EQ(presenter.GetOptions().backgroundImage, QStringLiteral("https://cdn.example/bg/1.png"));
+    EXPECT_EQ(boxes->Texts(), std::vector<QString>{TranslatorMessage::Tr(QStringLiteral("#BackgroundUploaded"))});
+    // The signed-in user's account, and the file's bytes as they are on disk.
+    const auto posts = m_peer.RequestsTo("POST", "/api/files");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].headers.value("authorization"), QByteArray("JWT tok-user-7"));
+    ASSERT_TRUE(m_peer.Storage().IsStored(QStringLiteral("bg-1")));
+    EXPECT_EQ(m_peer.Storage().StoredSha256(QStringLiteral("bg-1")),
+              QCryptographicHash::hash(PngBytes(), QCryptographicHash::Sha256).toHex());
+
+    // A refused upload leaves no reference to send.
+    m_peer.ScriptFiles({CloudPeer::ApiError(403, "Quota exceeded", 403)});
+    {
+        screentest::DialogScript files("QFileDialog", {PickFile(path)});
+        ShowScript script("UploadDialogView", {[](QWidget* widget) {
+                              auto* view = static_cast<UploadDialogView*>(widget);
+                              view->RemoveImageButton()->click();
+                              view->UploadImageButton()->click();
+                              view->UploadButton()->click();
+                          }});
+        EXPECT_EQ(presenter.ExecUpdate(false, true), 1);
+    }
+    EXPECT_TRUE(presenter.GetOptions().backgroundImage.isEmpty());
+    ASSERT_EQ(boxes->Texts().size(), 2u);
+    EXPECT_TRUE(boxes->Texts()[1].contains(QStringLiteral("Quota exceeded"))) << boxes->Texts()[1].toStdString();
+
+    // A closed file dialog asks the cloud nothing.
+    const size_t before = m_peer.Server().Requests().size();
+    {
+        screentest::DialogScript files("QFileDialog", {[](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }});
+        ShowScript script("UploadDialogView", {[&files](QWidget* widget) {
+                              auto* view = static_cast<UploadDialogView*>(widget);
+                              view->RemoveImageButton()->click();
+                              view->UploadImageButton()->click();
+                              EXPECT_EQ(files.StepsRun(), 1);
+                              EXPECT_FALSE(view->BackgroundHint()->isHidden());
+                              view->reject();
+                          }});
+        EXPECT_EQ(presenter.ExecUpdate(false, true), 0);
+    }
+    EXPECT_EQ(m_peer.Server().Requests().size(), before);
 }
 
 TEST_F(UploadDialogPresenterTest, ATokenIsRefusedWhenItsAccountOrTheCloudCannotBeReached)

@@ -2,7 +2,10 @@
 
 #include "screens/account/SignInGate.h"
 #include "screens/account/scanagain/AskScanOneMoreTime.h"
+#include "screens/account/tokens/UserTokensManager.h"
+#include "screens/account/tokens/UserTokensView.h"
 #include "screens/browser/meshdownloader/MeshDownloader.h"
+#include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/showmesh/shareinteraction/ShowMeshAndShareInteraction.h"
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
@@ -12,6 +15,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/LoopbackWebServer.h"
@@ -19,10 +23,15 @@
 #include "widgets/messagebox/MessageBoxObservers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QEvent>
 #include <QMetaObject>
 #include <QNetworkProxy>
@@ -33,7 +42,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -41,11 +52,26 @@ namespace {
 const velmoratest::SandboxHome g_home;
 
 QStringList g_errors;
+// Every line, from any thread: read once the work that logs has ended.
+std::mutex g_linesMutex;
+QStringList g_lines;
 
 void RecordLog(const QString& text, bool error)
 {
+    {
+        const std::lock_guard<std::mutex> lock(g_linesMutex);
+        g_lines << text;
+    }
     if (error)
         g_errors << text;
+}
+
+QStringList TakeLines()
+{
+    const std::lock_guard<std::mutex> lock(g_linesMutex);
+    QStringList lines;
+    lines.swap(g_lines);
+    return lines;
 }
 
 using namespace showmeshtest;
@@ -255,21 +281,29 @@ TEST_F(ShowMeshBehaviorTest, CancelledQualityStopsUploadsAndFailsTheViveExport)
     EXPECT_TRUE(answerer->texts.isEmpty());
 }
 
-// Accepts every upload dialog as it appears, as the user would with the
-// values the screen filled in.
+// Answers every upload dialog as it appears: with the test's answer when it
+// has one, otherwise by accepting the values the screen filled in, as the
+// user would.
 class AcceptUploadDialogs : public QObject
 {
 public:
     AcceptUploadDialogs() { qApp->installEventFilter(this); }
     ~AcceptUploadDialogs() override { qApp->removeEventFilter(this); }
     int shown = 0;
+    std::function<void(UploadDialogView*)> answer;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::Show && object->inherits("UploadDialogView")) {
             ++shown;
-            QMetaObject::invokeMethod(object, "accept", Qt::QueuedConnection);
+            if (answer) {
+                QPointer<UploadDialogView> view(static_cast<UploadDialogView*>(object));
+                QMetaObject::invokeMethod(
+                    this, [view, step = answer] { if (view) step(view.data()); }, Qt::QueuedConnection);
+            } else {
+                QMetaObject::invokeMethod(object, "accept", Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -356,6 +390,92 @@ TEST_F(CloudUploadTest, UploadIsTitledBySessionNameAndLinksTheUserName)
     ASSERT_EQ(answerer->texts.size(), 1);
     EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/anna/m%201"))))
         << answerer->texts[0].toStdString();
+}
+
+// Saves what the screen shows of the dialog below the build folder.
+void SaveScreenshot(QWidget* widget, const QString& name)
+{
+    const QImage image = widget->window()->grab().toImage();
+    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(!image.isNull() && image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+        << name.toStdString();
+}
+
+TEST_F(CloudUploadTest, AChosenClientTokenTakesTheModelToItsAccount)
+{
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    velmoratest::UsersPeer::Account shop;
+    shop.username = QStringLiteral("shop@x.org");
+    shop.alias = QStringLiteral("shop-owner");
+    const QByteArray shopId = peer.Users().AddAccount(shop).toUtf8();
+    const QString token = peer.Users().IssueToken(shop.username);
+    QDir(DataPaths::AccountsDir()).removeRecursively();
+    SignInGate::Instance().SetState(1);
+    {
+        UserTokensManager store;
+        store.SetUser(*user);
+        store.Load();
+        ASSERT_TRUE(store.AddToken(QStringLiteral("shop"), token));
+        ASSERT_TRUE(store.Save());
+    }
+    // The shop's account has no model with the SKU yet; the upload lands there.
+    peer.ScriptInfo(shopId, "SKU-1", {CloudPeer::ApiError(404, "Not found", 404)});
+    const QString bin = peer.OpenStorageSession(QStringLiteral("s1-bin"));
+    const QString texture = peer.OpenStorageSession(QStringLiteral("s1-tex"));
+    peer.ScriptFiles({CloudPeer::Json(201, R"({"data":{"id":"s1","links":[")" + bin.toUtf8() + R"(",")" +
+                                               texture.toUtf8() + R"("]}})")});
+    peer.ScriptInfo(shopId, "s1", {CloudPeer::ModelStatus("processed")});
+    TakeLines();
+
+    QString shownTitle;
+    dialogs.answer = [&shownTitle](UploadDialogView* view) {
+        shownTitle = view->TitleEdit()->text();
+        auto* accounts = view->TokensWidget() ? view->TokensWidget()->findChild<QComboBox*>() : nullptr;
+        const int choice = accounts ? accounts->findText(QStringLiteral("shop")) : -1;
+        if (choice < 0) {
+            ADD_FAILURE() << "the client token is not offered";
+            view->reject();
+            return;
+        }
+        accounts->setCurrentIndex(choice); // checked at the peer while the dialog is open
+        if (auto* area = view->findChild<QScrollArea*>())
+            area->ensureWidgetVisible(view->TokensWidget());
+        SaveScreenshot(view, QStringLiteral("upload-client-token"));
+        view->UploadButton()->click();
+    };
+    behavior->OpenResult(nullptr, nullptr, nullptr, nullptr);
+    UploadAndWait();
+
+    EXPECT_EQ(dialogs.shown, 1);
+    EXPECT_EQ(shownTitle, QStringLiteral("my scan"));
+    // Every API request of the upload went out on the shop's account.
+    const QByteArray bearer = "Bearer " + token.toUtf8();
+    const auto posts = peer.RequestsTo("POST", "/api/files");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].headers.value("authorization"), bearer);
+    EXPECT_EQ(LastUploadMeta().value("name").toString(), QStringLiteral("my scan"));
+    const auto me = peer.RequestsTo("GET", "/api/users/me");
+    ASSERT_FALSE(me.empty());
+    for (const auto& request : me)
+        EXPECT_EQ(request.headers.value("authorization"), bearer);
+    const auto infos = peer.RequestsTo("GET", "/api/files/info/" + shopId + "/");
+    ASSERT_GE(infos.size(), 2u); // the SKU check and the model's status
+    for (const auto& request : infos)
+        EXPECT_EQ(request.headers.value("authorization"), bearer);
+    EXPECT_TRUE(peer.RequestsTo("GET", "/api/files/info/u-1/").empty());
+    // The model's files landed at the storage, and the link names the shop.
+    EXPECT_TRUE(peer.Storage().IsStored(QStringLiteral("s1-bin")));
+    EXPECT_TRUE(peer.Storage().IsStored(QStringLiteral("s1-tex")));
+    ASSERT_EQ(answerer->texts.size(), 1);
+    EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/shop-owner/s1"))))
+        << answerer->texts[0].toStdString();
+    const QStringList lines = TakeLines();
+    EXPECT_FALSE(lines.isEmpty()); // the upload was logged, without the token
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(token)) << line.toStdString();
+    SignInGate::Instance().SetState(0);
+    QDir(DataPaths::AccountsDir()).removeRecursively();
 }
 
 TEST_F(CloudUploadTest, AliasMarkupAndServerErrorsShowAsPlainText)

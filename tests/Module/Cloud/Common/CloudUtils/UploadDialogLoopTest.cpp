@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
 #include "screens/cloud/upload/UploadDialogView.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
 
 #include "widgets/inputs/ToggleButton.h"
@@ -169,6 +170,7 @@ TEST_F(UploadDialogLoopTest, WithoutAUsableAccountTheLoopLetsTheCallerReport)
 
 TEST_F(UploadDialogLoopTest, ScreenshotOfTheUploadDialog)
 {
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
     ShowScript script("UploadDialogView", {[](QWidget* widget) {
                           auto* view = static_cast<UploadDialogView*>(widget);
                           view->SetTags({QStringLiteral("chair"), QStringLiteral("oak")});
