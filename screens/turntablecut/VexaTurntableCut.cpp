@@ -19,7 +19,7 @@
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -150,8 +150,8 @@ void VexaTurntableCut::OnAfterOpen()
 void VexaTurntableCut::Close()
 {
     if (m_fusion) {
-        // Every way out but Back keeps the cut saved last: an unsaved cut
-        // goes, a saved one stays on the scan.
+        // The scan keeps the cut saved last; an unsaved cut goes (only Back
+        // asks about it first).
         m_fusion->RecutMesh(m_options ? m_options->CutHeight : 0.0f);
         MeshHeightMm();
     }

@@ -56,7 +56,8 @@ TEST_F(ComponentsBuild, FusionKeepsTheSameChooserTheRegistryHolds)
 // Each screen exists at once, its page in its own page area, named after
 // the screen (a screen with a form of its own shows its form's main widget:
 // the session browser, the choosers, the sensor calibration, the fusion scan
-// screen and the turntable cut and head screens); the modes with an entry of the left bar see that entry.
+// screen and the turntable cut and head screens); the modes with an entry of
+// the left bar see that entry.
 TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
 {
     const struct
