@@ -117,23 +117,27 @@ void VexaTurntableHead::Open(SharedTransmittedContainer)
     EmbedRenderWidget();
     if (m_scanTypeHandler)
         m_scanTypeHandler(kHeadScanType);
+    m_shown = true;
     emit WindowLoaded();
 }
 
 void VexaTurntableHead::Close()
 {
+    m_shown = false;
     StopRun();
     TakeOutRenderWidget();
 }
 
 void VexaTurntableHead::Hide()
 {
+    m_shown = false;
     StopRun();
     TakeOutRenderWidget();
 }
 
 void VexaTurntableHead::Reshow()
 {
+    m_shown = true;
     m_ui.frButtons->hide();
     EmbedRenderWidget();
     if (!m_eyeHeadMode)
@@ -192,6 +196,10 @@ void VexaTurntableHead::TakeOutRenderWidget()
 
 void VexaTurntableHead::OnWindowLoaded()
 {
+    // Left again before the event loop came round: a failed camera check
+    // would go back from whatever screen is shown now.
+    if (!m_shown)
+        return;
     if (!PrepareEyeHeadMode())
         return;
     RevidovuzClass* form = MainForm();

@@ -86,6 +86,8 @@ private:
     QTimer m_startTimer;
     ProgressPlateScopePtr m_plateScope;
     bool m_runShown = false;
+    // Between Open (or Reshow) and Close (or Hide).
+    bool m_shown = false;
     OrbEyeHeadMode::FusionFactory m_makeFusion;
     std::function<void(int)> m_resultKindHandler;
     std::function<void(int)> m_scanTypeHandler;

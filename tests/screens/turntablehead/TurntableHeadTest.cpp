@@ -232,6 +232,17 @@ TEST_F(TurntableHead, OnlyAnR200OpensTheScreen)
     EXPECT_EQ(GetChooseScanDialog(7)->ChosenScanType(), 1);
 }
 
+TEST_F(TurntableHead, LeavingBeforeTheLoadedEventPreparesNothing)
+{
+    ModeHistory::Global().Reset({0, 9});
+    screen->Open(nullptr); // no camera: the check would fail and go back
+    screen->Close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->GetEyeHeadMode());
+    EXPECT_FALSE(ShownToUser(QStringLiteral("ERROR: Turntable Head Mode: Initialization failed")));
+    EXPECT_EQ(GetCurrentViewModeId(), 9);
+}
+
 TEST_F(TurntableHead, CameraSettingsShowColourAndLockTheDepthButton)
 {
     AddCamera(1);
