@@ -2600,6 +2600,10 @@
         <translation>No mesh could be made from the scan: there is no data.</translation>
     </message>
     <message>
+        <source>#MeshSaveQuestion</source>
+        <translation>Save the changes to the model?</translation>
+    </message>
+    <message>
         <source>#MsgForSearchingTurntable</source>
         <translation>Searching for the turntable. Keep the turntable empty and in front of the sensor.</translation>
     </message>

@@ -3596,6 +3596,10 @@ setup and software.</source>
         <translation>Не удалось построить модель: нет данных сканирования.</translation>
     </message>
     <message>
+        <source>#MeshSaveQuestion</source>
+        <translation>Сохранить изменения модели?</translation>
+    </message>
+    <message>
         <source>#MsgForSearchingTurntable</source>
         <translation>Поиск поворотного стола. Стол должен быть пустым и стоять перед сенсором.</translation>
     </message>

@@ -120,6 +120,7 @@ bool OrbEyeHeadMode::GetRenderView() const
 
 void OrbEyeHeadMode::StartFusion()
 {
+    m_stopped = false;
     Log("Starting Fusion");
     StartLiveFusion();
     Log("Wait turntable");
@@ -147,6 +148,22 @@ void OrbEyeHeadMode::StartLiveFusion()
         updater->Start(m_fusion);
     if (RenderModes* modes = render.GetRenderModes())
         modes->SwitchMode(FusionKind);
+}
+
+void OrbEyeHeadMode::Stop()
+{
+    m_stopped = true;
+    m_startTimer.stop();
+    m_stopTimer.stop();
+    if (!m_fusion)
+        return;
+    // Removal waits for an event being raised; events already queued to
+    // this thread are dropped by the stopped flag.
+    m_fusion->RemoveListener(m_listener.get());
+    if (m_fusion->IsRunning())
+        m_fusion->Stop();
+    m_fusion.reset();
+    Log("Eye-head run stopped");
 }
 
 void OrbEyeHeadMode::OnTimerTurntableStart()
@@ -185,6 +202,8 @@ std::unique_ptr<TexturedMeshJsonBin> OrbEyeHeadMode::ExportTexturedMesh(const QS
 
 void OrbEyeHeadMode::HandleUpdateStatus(OrbFusionStatus status)
 {
+    if (m_stopped)
+        return;
     switch (status) {
     case ProcessingDone: CreateMesh(); break;
     case MeshCreated:

@@ -46,6 +46,10 @@ public:
     // the turntable timers.
     void StartFusion();
     std::weak_ptr<OrbLiveFusion> GetFusion() const { return m_fusion; }
+    // Ends the run where it stands: the timers stop, the fusion stops
+    // capturing and is let go, and no event of it is acted on any more (no
+    // mesh, no OnReconstructionComplete). StartFusion begins a new run.
+    void Stop();
     // On the fusion's workers; nothing without a fusion.
     void CreateMesh();
     void StartTexturing();
@@ -80,4 +84,5 @@ private:
     QTimer m_startTimer;
     QTimer m_stopTimer;
     FusionFactory m_makeFusion;
+    bool m_stopped = false;
 };

@@ -315,6 +315,32 @@ void ShowMeshMode::Create()
         GetDeveloperConsole()->SetShowMeshScreen(GetScreen());
 }
 
+void TurntableCutMode::Create()
+{
+    StandardMode::Create();
+    if (VexaTurntableCut* screen = GetScreen()) {
+        screen->SetResultKindSource([] {
+            VexaShowMeshDialog* meshResult = GetModeScreen<VexaShowMeshDialog>(12);
+            return meshResult ? meshResult->GetResultKind() : 0;
+        });
+    }
+}
+
+void TurntableHeadMode::Create()
+{
+    StandardMode::Create();
+    if (VexaTurntableHead* screen = GetScreen()) {
+        screen->SetResultKindHandler([](int kind) {
+            if (auto* meshResult = dynamic_cast<ShowMeshMode*>(GetModeByComponentId(12)))
+                meshResult->SetResultKind(kind);
+        });
+        screen->SetScanTypeHandler([](int type) {
+            if (VexaChooseScanMode* chooser = GetChooseScanDialog(7))
+                chooser->SetChosenScanType(type);
+        });
+    }
+}
+
 bool ShowMeshMode::SetResultKind(int kind)
 {
     VexaShowMeshDialog* screen = GetScreen();

@@ -49,8 +49,6 @@ VEXA_PLAIN_MODE(Look3DMode, mode3dlook::Vexa3DLookDialog, 22)
 VEXA_PLAIN_MODE(Model3DMode, mode3dmodel::Vexa3DModelDialog, 21)
 VEXA_PLAIN_MODE(OrderPrintingMode, VexaOrderPrinting, 9)
 VEXA_PLAIN_MODE(ShowViewMode, VexaShowView, 18)
-VEXA_PLAIN_MODE(TurntableCutMode, VexaTurntableCut, 13)
-VEXA_PLAIN_MODE(TurntableHeadMode, VexaTurntableHead, 14)
 VEXA_PLAIN_MODE(VideoPlayerMode, VexaVideoPlayerDialog, 16)
 VEXA_PLAIN_MODE(View3DMode, mode3dview::Vexa3DViewDialog, 20)
 
@@ -127,6 +125,34 @@ public:
     void Create() override;
     // Hands the kind of result to show to the screen; false before it exists.
     bool SetResultKind(int kind);
+
+protected:
+    void QueueCloseCallbacks(int viewId) override;
+    void QueueOpenCallbacks(int viewId) override;
+};
+
+// The turntable cut screen sizes its plane by the mesh result screen's kind
+// of result.
+class TurntableCutMode : public StandardMode<VexaTurntableCut, 13>
+{
+public:
+    using StandardMode::StandardMode;
+
+    void Create() override;
+
+protected:
+    void QueueCloseCallbacks(int viewId) override;
+    void QueueOpenCallbacks(int viewId) override;
+};
+
+// The turntable head scan screen hands its scan to the mesh result screen
+// with result kind 3 and records a head scan on the scan chooser.
+class TurntableHeadMode : public StandardMode<VexaTurntableHead, 14>
+{
+public:
+    using StandardMode::StandardMode;
+
+    void Create() override;
 
 protected:
     void QueueCloseCallbacks(int viewId) override;

@@ -212,12 +212,12 @@ void OrbFusion::ClampVertexBudget(int& budget) const
 
 void OrbFusion::UpdateTextureCount()
 {
-    if (!m_processedMesh) {
+    if (!m_backupMesh) {
         m_textureCount = 0;
         return;
     }
     int highest = -1;
-    for (const OrbMesh::Face& face : m_processedMesh->Faces())
+    for (const OrbMesh::Face& face : m_backupMesh->Faces())
         highest = std::max(highest, face.tag);
     m_textureCount = std::max(std::max(highest + 2, 0), static_cast<int>(m_firstShots.size()) + 1);
 }

@@ -111,10 +111,11 @@ public:
     OrbMeshOperations& GetMeshOps() { return m_meshOps; }
     const OrbMeshOperations& GetMeshOps() const { return m_meshOps; }
 
-    // The processed (remeshed, textured) mesh of the result screens.
-    bool HasMesh() const { return m_processedMesh != nullptr; }
-    OrbMesh* GetProcessedMesh() const { return m_processedMesh.get(); }
-    void SetProcessedMesh(std::unique_ptr<OrbMesh> mesh) { m_processedMesh = std::move(mesh); }
+    // The uncut mesh of the result screens, kept as the backup that every
+    // cut starts from (BackupMesh, ReplaceMesh; a stored session reads it).
+    // False for a fresh scan before ReplaceMesh, and for sessions of the
+    // old file format.
+    bool HasMesh() const { return m_backupMesh != nullptr; }
 
     // The depth tracker; null until a capture or a stored session sets one.
     // It stays bound to the fusion's preset (SetPreset rebinds it).
@@ -261,6 +262,7 @@ public:
     // Null before the first mesh creation.
     OrbMesh* GetRawMesh() const { return m_rawMesh.get(); }
     OrbMesh* GetBackupMesh() const { return m_backupMesh.get(); }
+    void SetBackupMesh(std::unique_ptr<OrbMesh> mesh) { m_backupMesh = std::move(mesh); }
     OrbMesh* GetSnapshotMesh() const { return m_snapshotMesh.get(); }
     // A copy of the fused mesh kept aside (the developer-mode save makes
     // it), so that re-texturing can start again from the untextured mesh.
@@ -432,7 +434,6 @@ private:
     FusionHeader m_header;
     OrbMesh m_mesh;
     OrbMeshOperations m_meshOps;
-    std::unique_ptr<OrbMesh> m_processedMesh;
     std::unique_ptr<OrbMesh> m_rawMesh;
     std::unique_ptr<OrbMesh> m_backupMesh;
     std::unique_ptr<OrbMesh> m_snapshotMesh;

@@ -35,7 +35,7 @@ bool OrbFusion::Init(std::shared_ptr<const Preset> preset, const QString& calibr
     return true;
 }
 
-void OrbFusion::Reset(bool /*clearVolume*/) { m_processedMesh.reset(); }
+void OrbFusion::Reset(bool /*clearVolume*/) { m_backupMesh.reset(); }
 
 // ---- Listeners ----
 

@@ -172,17 +172,17 @@ void OrbFusion::TrimShotsToMark()
 
 void OrbFusion::UpdateShotMark()
 {
-    if (!m_processedMesh) {
+    if (!m_backupMesh) {
         m_shotMark = 0;
         return;
     }
     const int64_t captured = static_cast<int64_t>(m_firstShots.size()) + 1;
-    if (m_processedMesh->Faces().empty()) {
+    if (m_backupMesh->Faces().empty()) {
         m_shotMark = captured;
         return;
     }
     int highest = INT32_MIN;
-    for (const OrbMesh::Face& face : m_processedMesh->Faces())
+    for (const OrbMesh::Face& face : m_backupMesh->Faces())
         highest = std::max(highest, face.tag);
     m_shotMark = std::max(static_cast<int64_t>(highest) + 2, captured);
 }

@@ -504,7 +504,7 @@ std::unique_ptr<OrbStoredFusion> ScannedMeshSessionFile::ReadStoredFusion()
         auto processed = std::make_unique<OrbMesh>();
         if (ReadMeshChunk(kProcessedMesh, *processed)) {
             processed->UpdateTopology();
-            fusion->SetProcessedMesh(std::move(processed));
+            fusion->SetBackupMesh(std::move(processed));
         }
     }
     ReadBox(fusion->GetMeshOps());
@@ -535,7 +535,7 @@ bool ScannedMeshSessionFile::WriteFusion(OrbFusion& fusion, bool inBuffer)
     LogHub::Progress(0.5f, kSaving);
     if (!WriteMeshChunk(kFusedMesh, *fusion.GetMesh(), inBuffer))
         return false;
-    if (GetKind() == 1 && (!fusion.HasMesh() || !WriteMeshChunk(kProcessedMesh, *fusion.GetProcessedMesh(), inBuffer)))
+    if (GetKind() == 1 && (!fusion.HasMesh() || !WriteMeshChunk(kProcessedMesh, *fusion.GetBackupMesh(), inBuffer)))
         return false;
     if (!WriteBox(fusion.GetMeshOps(), inBuffer))
         return false;

@@ -341,4 +341,33 @@ TEST_F(EyeHeadMode, AModeGoneWhileItsFusionLivesHearsNothing)
     QTest::qWait(20);
 }
 
+TEST_F(EyeHeadMode, StopEndsTheRunAndActsOnNoEventLeft)
+{
+    SetPresetTimes(100000, 100000);
+    SelectR200();
+    OrbEyeHeadMode mode([] { return std::make_shared<SphereFusion>(false); });
+    ASSERT_TRUE(mode.OnReady());
+    QSignalSpy complete(&mode, &OrbEyeHeadMode::OnReconstructionComplete);
+    mode.StartFusion();
+    const std::shared_ptr<OrbLiveFusion> fusion = mode.GetFusion().lock();
+    ASSERT_TRUE(fusion);
+    ASSERT_TRUE(mode.IsStartTimerActive());
+    mode.Stop();
+    EXPECT_FALSE(mode.IsStartTimerActive());
+    EXPECT_FALSE(mode.IsStopTimerActive());
+    EXPECT_FALSE(mode.GetFusion().lock());
+    EXPECT_TRUE(fusion->Listeners().empty());
+    EXPECT_FALSE(fusion->IsRunning());
+    // An event queued before the stop is dropped.
+    emit mode.OnUpdateStatus(TexturingDone);
+    emit mode.OnUpdateStatus(MeshFailed);
+    QTest::qWait(20);
+    EXPECT_EQ(complete.count(), 0);
+    // A new run hears its fusion again.
+    mode.StartFusion();
+    emit mode.OnUpdateStatus(MeshFailed);
+    EXPECT_EQ(complete.count(), 1);
+    mode.Stop();
+}
+
 } // namespace

@@ -162,7 +162,7 @@ TEST(FusionShots, TrimAndMark)
         mesh->AddPosition({1, 0, 0});
         mesh->AddPosition({0, 1, 0});
         mesh->AddFace(0, 1, 2, c.label);
-        fusion.SetProcessedMesh(std::move(mesh));
+        fusion.SetBackupMesh(std::move(mesh));
         fusion.UpdateShotMark();
         EXPECT_EQ(fusion.GetShotMark(), c.mark) << c.label;
     }

@@ -55,10 +55,10 @@ TEST(FusionStateTest, TextureCountFollowsTagsAndFirstShots)
         mesh->AddVertexRecord(i, -1, -1, -1);
     }
     mesh->AddFace(0, 1, 2, -1);
-    fusion.SetProcessedMesh(std::move(mesh));
+    fusion.SetBackupMesh(std::move(mesh));
     fusion.UpdateTextureCount();
     EXPECT_EQ(fusion.GetTextureCount(), 4);
-    fusion.GetProcessedMesh()->AddFace(0, 1, 2, 9);
+    fusion.GetBackupMesh()->AddFace(0, 1, 2, 9);
     fusion.UpdateTextureCount();
     EXPECT_EQ(fusion.GetTextureCount(), 11);
 }

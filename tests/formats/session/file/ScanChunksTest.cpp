@@ -78,7 +78,7 @@ std::unique_ptr<OrbFusion> ScannedFusion(bool withProcessedMesh)
     if (withProcessedMesh) {
         auto processed = std::make_unique<OrbMesh>();
         AddTriangle(*processed, 0, 3);
-        fusion->SetProcessedMesh(std::move(processed));
+        fusion->SetBackupMesh(std::move(processed));
     }
     fusion->GetMeshOps().SetBoundingBox({-1, -2, -3}, {1, 2, 3});
     fusion->GetMeshOps().SetPrintable(true);
@@ -255,7 +255,7 @@ TEST_F(ScanChunksTest, TurntableFusionRoundTripsThroughTheCompressedSession)
     EXPECT_EQ(read->GetMesh()->Faces().size(), 2u);
     EXPECT_EQ(read->GetMeshOps().GetMesh(), read->GetMesh());
     ASSERT_TRUE(read->HasMesh());
-    EXPECT_EQ(read->GetProcessedMesh()->Faces()[0].tag, 3);
+    EXPECT_EQ(read->GetBackupMesh()->Faces()[0].tag, 3);
     EXPECT_TRUE(read->GetMeshOps().HasBoundingBox());
     EXPECT_FLOAT_EQ(read->GetMeshOps().GetBoxCentre().z, 3.0f);
     EXPECT_TRUE(read->GetMeshOps().IsPrintable());

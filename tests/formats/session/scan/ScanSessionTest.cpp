@@ -56,7 +56,7 @@ std::shared_ptr<OrbFusion> Fusion(bool processed)
     }
     mesh.AddFace(0, 1, 2, -1);
     if (processed)
-        fusion->SetProcessedMesh(std::make_unique<OrbMesh>(mesh));
+        fusion->SetBackupMesh(std::make_unique<OrbMesh>(mesh));
     return fusion;
 }
 
