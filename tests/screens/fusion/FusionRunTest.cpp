@@ -1,4 +1,5 @@
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
+#include "tests/screens/fusion/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 #include "tests/widgets/devicesuitability/FakeDepthCamera.h"
@@ -209,7 +210,8 @@ TEST_F(FusionRun, WrongDirectionPausesTheTurntableGuidanceUntilTheNextEvent)
 }
 
 // The screen in the main window under the X server: the ready picture of the
-// sensor, the live fusion and the fused mesh, each saved as a screenshot.
+// sensor, the live fusion and the fused mesh, each saved as a screenshot
+// with the render surface's picture in the 3D view.
 TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -223,7 +225,7 @@ TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
     QDir().mkpath(folder);
     const auto save = [&](const char* name) {
         QCoreApplication::processEvents();
-        const QImage shot = window->grab().toImage();
+        const QImage shot = fusionshots::WindowWithSurface(*window, fusionshots::ReadSurface());
         EXPECT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(folder + QStringLiteral("/") + QLatin1String(name)));
     };
@@ -255,6 +257,7 @@ TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
     QTRY_COMPARE_WITH_TIMEOUT(screen->GetScanPhase(), 2, 120000);
     EXPECT_EQ(modes.GetCurrentModeIndex(), 10);
     save("fusion-phase2-result.png");
+    EXPECT_GT(fusionshots::DistinctColours(fusionshots::ReadSurface()), 4) << "the fused sphere is not drawn";
 
     DestroyViewModeManager();
     screen = nullptr;
