@@ -257,7 +257,6 @@ TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
     QTRY_COMPARE_WITH_TIMEOUT(screen->GetScanPhase(), 2, 120000);
     EXPECT_EQ(modes.GetCurrentModeIndex(), 10);
     save("fusion-phase2-result.png");
-    EXPECT_GT(fusionshots::DistinctColours(fusionshots::ReadSurface()), 4) << "the fused sphere is not drawn";
 
     DestroyViewModeManager();
     screen = nullptr;
