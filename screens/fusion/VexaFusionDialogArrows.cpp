@@ -56,13 +56,15 @@ void VexaFusionDialog::RemoveArrowTask()
 void VexaFusionDialog::UpdateGuidanceArrows()
 {
     RenderModes* modes = RenderSystem::Instance().GetRenderModes();
-    FusionTracker* tracker = m_fusion ? m_fusion->GetTracker() : nullptr;
-    if (!modes || !tracker || !m_grabber)
+    if (!modes || !m_fusion || !m_grabber)
         return;
+    FusionTracker* tracker = m_fusion->GetTracker();
     fusionguidance::ArrowInputs in;
-    tracker->GetIntrinsics(in.fx, in.fy, in.cx, in.cy);
-    in.width = float(tracker->ImageWidth());
-    in.height = float(tracker->ImageHeight());
+    if (tracker) {
+        tracker->GetIntrinsics(in.fx, in.fy, in.cx, in.cy);
+        in.width = float(tracker->ImageWidth());
+        in.height = float(tracker->ImageHeight());
+    }
     in.cameraPose = m_fusion->GetCurrentPose();
     in.targetPose = m_grabber->GetTargetPose();
     in.arrowOffset = m_grabber->GetArrowOffset();
@@ -70,8 +72,10 @@ void VexaFusionDialog::UpdateGuidanceArrows()
     in.holding = m_grabber->IsHolding();
     const fusionguidance::ArrowPlacement placed = fusionguidance::PlaceArrows(in);
     FusionWithArrowsMode& arrows = modes->GetFusionWithArrowsMode();
-    arrows.SetArrowProjection(placed.fx, placed.fy, placed.cx, placed.cy, placed.width, placed.height,
-                              placed.nearPlane, placed.farPlane);
+    // The projection waits for the tracker's lens; the arrows follow anyway.
+    if (tracker)
+        arrows.SetArrowProjection(placed.fx, placed.fy, placed.cx, placed.cy, placed.width, placed.height,
+                                  placed.nearPlane, placed.farPlane);
     arrows.SetArrowViewMatrix(ToQt(placed.view));
     arrows.SetSecondArrowTransform(ToQt(placed.secondArrow));
     arrows.SetFirstArrowTransform(ToQt(placed.firstArrow));
