@@ -27,6 +27,9 @@ class RecScene;
 class RevidovuzClass;
 class SectorGrabber;
 class ScanSettings;
+namespace VexaRender {
+struct TaskUserData;
+}
 
 // The depth-fusion scan screen of view modes 1 (hand-held, "Free" presets)
 // and 2 (turntable, "Turntable" presets): the live sensor picture, the
@@ -102,6 +105,7 @@ public:
     QString GetCornerText() const { return m_cornerText; }
     QGraphicsView* ProgressView() const { return m_graphicsView; }
     QGraphicsScene* ProgressScene() const { return m_graphicsScene; }
+    bool HasArrowTask() const { return m_arrowTask != nullptr; }
 
     // Developer console.
     void StopScanningFromConsole();
@@ -159,6 +163,9 @@ public slots:
 
     // The guidance.
     void UpdateTimer();
+    // The render task of a hand-held scan: the two arrows from the fusion's
+    // camera to the grabber's next target.
+    void UpdateGuidanceArrows();
 
     // The turntable set-up.
     void OnClickCalibrateButton();
@@ -219,6 +226,8 @@ private:
     void ApplyTurntableActions(const fusionguidance::TurntableActions& actions);
     void DrawTurntableProgress(int percent);
     bool IsManualTurntable() const;
+    void AddArrowTask();
+    void RemoveArrowTask();
 
     // The turntable set-up.
     void EnterTurntableSetup();
@@ -241,6 +250,9 @@ private:
     // goes so that a late event finds no screen.
     std::shared_ptr<VexaFusionDialog*> m_self;
     std::unique_ptr<SectorGrabber> m_grabber;
+    // The render scheduler's handle of the arrow task; null when none.
+    const void* m_arrowTask = nullptr;
+    std::shared_ptr<VexaRender::TaskUserData> m_arrowTaskData;
     std::unique_ptr<OrbFaceProcessor> m_faceProcessor;
     std::shared_ptr<Preset> m_preset;
     QTimer m_runTimer;

@@ -275,6 +275,8 @@ void VexaFusionDialog::StartScanning()
             m_grabber->Setup(centre);
     }
     m_fusion->Start();
+    if (m_scanKind == kHandHeld)
+        AddArrowTask();
     if (FusionUpdater* updater = RenderSystem::Instance().GetFusionUpdater()) {
         updater->Start(m_fusion);
         updater->SetOrbit(false);
@@ -299,6 +301,7 @@ void VexaFusionDialog::StopScanning()
 {
     m_runTimer.stop();
     m_guidance.SetBarMoving(false);
+    RemoveArrowTask();
     if (FusionUpdater* updater = RenderSystem::Instance().GetFusionUpdater())
         updater->Start(std::make_shared<OrbLiveFusion>());
     if (m_fusion)
@@ -389,6 +392,7 @@ void VexaFusionDialog::ResetScanState()
 
 void VexaFusionDialog::ReleaseFusion()
 {
+    RemoveArrowTask();
     if (m_fusion && m_listener)
         m_fusion->RemoveListener(m_listener.get());
     // RemoveListener has waited for a call under way: nothing reaches the

@@ -1,4 +1,6 @@
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
+#include "tests/Sources/Mesh/LiveFusion/ComplexFakeDevice.h"
+#include "tests/screens/fusion/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 #include "tests/widgets/devicesuitability/FakeDepthCamera.h"
@@ -15,6 +17,7 @@
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/modes/ModeClasses.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
+#include "render/modes/FusionWithArrowsMode.h"
 #include "render/modes/RenderModes.h"
 #include "render/system/RenderSystem.h"
 #include "render/core/IRenderWidget.h"
@@ -208,8 +211,76 @@ TEST_F(FusionRun, WrongDirectionPausesTheTurntableGuidanceUntilTheNextEvent)
     EXPECT_EQ(screen->GetCornerText(), QStringLiteral("0 %\t"));
 }
 
+// A hand-held object scan whose camera sees its subject: the face gate lets
+// the countdown run, the scan shows the fusion with arrows and the arrow task
+// runs on each render pass until the stop.
+TEST_F(FusionRun, HandHeldScanPassesTheGateAndDrivesTheArrowsUntilTheStop)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    RenderSystem::Instance().Init();
+    ASSERT_TRUE(RenderSystem::Instance().Check());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    RecDeviceManager::Instance().ClearDevices();
+    constexpr int kW = 64, kH = 48;
+    auto sensor = std::make_shared<livetest::ComplexFakeDevice>("H1", kW, kH, kW, kH, std::array<float, 4>{50, 50, 32, 24},
+                                                                RecDeviceInfo::DeviceType::Intel);
+    ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(sensor));
+    screen->SetFusionFactory([] { return std::make_shared<SphereFusion>(1); });
+    screen->OpenScan(1, QStringLiteral("Object"), nullptr);
+    ASSERT_EQ(screen->GetScanKind(), 1);
+    ASSERT_TRUE(screen->GetPreset());
+    form.btnStart->click();
+    ASSERT_EQ(screen->GetScanPhase(), 3);
+
+    // Nothing seen yet: the countdown waits.
+    const int countdown = screen->GetCountdown();
+    screen->UpdateStartTimer();
+    EXPECT_EQ(screen->GetOverlayHint(), QStringLiteral("Searching face..."));
+    EXPECT_EQ(screen->GetCountdown(), countdown);
+
+    // The subject fills the frame between the selection distances.
+    sensor->faceFound = sensor->faceCentred = true;
+    livetest::FrameBytes frame;
+    frame.colourWidth = frame.depthWidth = kW;
+    frame.colourHeight = frame.depthHeight = kH;
+    const float metres = (screen->GetPreset()->StartSelectionDist + screen->GetPreset()->EndSelectionDist) / 2;
+    frame.depth.assign(size_t(kW * kH), std::uint16_t(metres * 1000));
+    frame.colour.assign(size_t(kW * kH * 3), 128);
+    for (int i = 0; i < kH; ++i)
+        for (int j = 0; j < kW; ++j) {
+            frame.colourToDepth.push_back(float(j) / kW);
+            frame.colourToDepth.push_back(float(i) / kH);
+        }
+    sensor->Deliver(frame.View());
+    screen->UpdateStartTimer();
+    EXPECT_EQ(screen->GetOverlayHint(), QStringLiteral("Hold still..."));
+    for (int i = 0; i < 100 && screen->GetScanPhase() == 3; ++i)
+        screen->UpdateStartTimer();
+    ASSERT_EQ(screen->GetScanPhase(), 1);
+    RenderModes& modes = *RenderSystem::Instance().GetRenderModes();
+    EXPECT_EQ(modes.GetCurrentModeIndex(), FusionWithArrowsKind);
+    EXPECT_TRUE(screen->HasArrowTask());
+    // A render pass runs the task: the arrows take the grabber's hold state.
+    modes.GetFusionWithArrowsMode().SetArrowState(7);
+    (void)fusionshots::ReadSurface();
+    EXPECT_NE(modes.GetFusionWithArrowsMode().GetArrowState(), 7) << "the arrow task did not run";
+
+    screen->OnClickStopButton();
+    EXPECT_FALSE(screen->HasArrowTask());
+    modes.GetFusionWithArrowsMode().SetArrowState(7);
+    (void)fusionshots::ReadSurface();
+    EXPECT_EQ(modes.GetFusionWithArrowsMode().GetArrowState(), 7) << "the arrows moved after the stop";
+
+    DestroyViewModeManager();
+    screen = nullptr;
+    RenderSystem::Instance().Release();
+}
+
 // The screen in the main window under the X server: the ready picture of the
-// sensor, the live fusion and the fused mesh, each saved as a screenshot.
+// sensor, the live fusion and the fused mesh, each saved as a screenshot
+// with the render surface's picture in the 3D view.
 TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -223,7 +294,7 @@ TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
     QDir().mkpath(folder);
     const auto save = [&](const char* name) {
         QCoreApplication::processEvents();
-        const QImage shot = window->grab().toImage();
+        const QImage shot = fusionshots::WindowWithSurface(*window, fusionshots::ReadSurface());
         EXPECT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(folder + QStringLiteral("/") + QLatin1String(name)));
     };
