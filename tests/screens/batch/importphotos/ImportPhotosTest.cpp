@@ -286,7 +286,9 @@ protected:
         if (!mirrored)
             SaveScreenshot(View().grab().toImage(), QStringLiteral("import-photos-list.png"));
 
-        auto boxes = ScriptedBoxes::Install();
+        // A mirrored series turns against the chosen direction: the crop
+        // screen offers to reverse it, and No keeps the imported order.
+        auto boxes = ScriptedBoxes::Install({}, mirrored ? BoxAnswer::Second : BoxAnswer::First);
         View().Form().btnImport->click();
         EXPECT_FALSE(View().isEnabled()) << "no second import while this one runs";
         // The plate shows at once; the import's end is queued behind it.
@@ -308,7 +310,10 @@ protected:
         }
         ASSERT_TRUE(WaitForCropScreen());
         EXPECT_FALSE(plate->Plate()->isVisible());
-        EXPECT_TRUE(boxes->Texts().empty());
+        if (mirrored)
+            EXPECT_EQ(boxes->Texts(), std::vector<QString>{Message("NotClockwiseQuestion")});
+        else
+            EXPECT_TRUE(boxes->Texts().empty());
         EXPECT_FALSE(View().isVisible());
         EXPECT_TRUE(View().isEnabled());
 
@@ -481,7 +486,9 @@ TEST_F(ImportPhotosTest, FailuresKeepTheListAndContinueRunsItAllAgain)
 
     // The first photo cannot be read: said at once, nothing imported.
     {
-        auto boxes = ScriptedBoxes::Install();
+        // A mirrored series turns against the chosen direction: the crop
+        // screen offers to reverse it, and No keeps the imported order.
+        auto boxes = ScriptedBoxes::Install({}, mirrored ? BoxAnswer::Second : BoxAnswer::First);
         View().Form().btnImport->click();
         EXPECT_EQ(boxes->Texts(), std::vector<QString>{Message("#ImportPhotosFailed")});
         EXPECT_TRUE(View().isEnabled());
@@ -495,7 +502,9 @@ TEST_F(ImportPhotosTest, FailuresKeepTheListAndContinueRunsItAllAgain)
     }
     ASSERT_TRUE(cv::imwrite(third.toStdString(), cv::Mat(60, 80, CV_8UC3, cv::Scalar(10, 200, 10))));
     {
-        auto boxes = ScriptedBoxes::Install();
+        // A mirrored series turns against the chosen direction: the crop
+        // screen offers to reverse it, and No keeps the imported order.
+        auto boxes = ScriptedBoxes::Install({}, mirrored ? BoxAnswer::Second : BoxAnswer::First);
         View().Form().btnImport->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->Texts().empty(); }, 120000));
         EXPECT_EQ(boxes->Texts(), std::vector<QString>{Message("#ImportPhotosFailed")});
