@@ -265,8 +265,9 @@ void VexaCropView::OnAfterOpen()
     m_openConnections.push_back(
         connect(&profiles, &ProfileManager::SignalProfileChanged, this, &VexaCropView::OnProfileChanged));
 
+    const bool checkedAlready = m_session && m_session == m_checkedSession.lock();
     if (ComesFromCapture(GetPreviousViewModeId()) && m_directionCheckPending) {
-        if (m_session)
+        if (m_session && !checkedAlready)
             CheckRotationDirection();
         m_directionCheckPending = false;
     }
@@ -299,6 +300,7 @@ void VexaCropView::OnBeforeClose()
 
 void VexaCropView::CheckRotationDirection()
 {
+    m_checkedSession = m_session;
     const bool detected = m_session->GetDetectedClockwise();
     const bool chosen = UserSettings::Instance()->GetBool(QStringLiteral("ClockwiseRotation"), true);
     if (detected != chosen) {

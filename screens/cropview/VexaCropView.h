@@ -82,5 +82,9 @@ private:
     bool m_directionCheckPending = true;
     bool m_reversed = false;
     std::shared_ptr<orbsession::Photo3DSessionHandler> m_session;
+    // The session the direction check last ran for: the switch rules close
+    // this screen on the way to the editor, and Back hands the same session
+    // in again, which must not be asked about twice.
+    std::weak_ptr<ISessionHandler> m_checkedSession;
     std::vector<QMetaObject::Connection> m_openConnections;
 };

@@ -8,6 +8,7 @@
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/VexaInit/ImgProc/ImgProcStartup.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
@@ -44,9 +45,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 velmoratest::SandboxHome g_home;
+
+// Drawn on the X server the test command starts, so the window takes that
+// screen's size; offscreen without one.
+const bool kOnXServer = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}();
 
 constexpr int kCropComponent = 19;
 constexpr int kEditorComponent = 17;
@@ -81,20 +92,43 @@ QImage ReadSurface()
     return image.mirrored().convertToFormat(QImage::Format_RGB32);
 }
 
-// Where the surface is reddest: the marker's centre, (-1, -1) without one.
-QPoint RedCentre(const QImage& image)
+// The centre of the pixels of one colour left of column `width`; (-1, -1)
+// without any.
+QPointF CentreOf(const QImage& image, int width, bool (*match)(const QColor&))
 {
-    long sx = 0, sy = 0, n = 0;
+    double sx = 0, sy = 0;
+    long n = 0;
     for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 180 && c.green() < 90 && c.blue() < 90) {
+        for (int x = 0; x < width; x += 2)
+            if (match(image.pixelColor(x, y))) {
                 sx += x;
                 sy += y;
                 ++n;
             }
-        }
-    return n ? QPoint(int(sx / n), int(sy / n)) : QPoint(-1, -1);
+    return n ? QPointF(sx / n, sy / n) : QPointF(-1, -1);
+}
+
+bool IsMarkerRed(const QColor& c)
+{
+    return c.red() > 180 && c.green() < 90 && c.blue() < 90;
+}
+
+bool IsCentreBlue(const QColor& c)
+{
+    return c.blue() > 150 && c.red() < 90;
+}
+
+// Where the red marker stands from the blue disc at the photo's centre, in
+// the first view of the surface (the crop screen shows a second one on the
+// right); null when either is missing.
+QPointF MarkerOffset(const QImage& surface, bool firstViewOnly)
+{
+    const int width = firstViewOnly ? surface.width() / 2 : surface.width();
+    const QPointF red = CentreOf(surface, width, IsMarkerRed);
+    const QPointF blue = CentreOf(surface, width, IsCentreBlue);
+    if (red.x() < 0 || blue.x() < 0)
+        return QPointF();
+    return red - blue;
 }
 
 // The window with the render surface drawn where the render widget sits.
@@ -117,7 +151,7 @@ QImage SettledSurface()
         [&] {
             QTest::qWait(50);
             shot = ReadSurface();
-            const bool same = shot == last && RedCentre(shot).x() >= 0;
+            const bool same = shot == last && !MarkerOffset(shot, false).isNull();
             last = shot;
             return same;
         },
@@ -129,6 +163,8 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    ASSERT_TRUE(kOnXServer);
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
     ModeHistory::Global().Reset();
     Settings::General().DeveloperMode = false;
     SignInGate::Instance().SetState(0);
@@ -161,7 +197,6 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
     }
     {
         Revidovuz window(storage);
-        window.resize(1600, 1000);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Ready();
@@ -198,23 +233,29 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
 
         // The photo as imported: the marker sits left of the centre, above it.
         const QImage plain = SettledSurface();
-        const QPoint marker = RedCentre(plain);
-        ASSERT_GE(marker.x(), 0) << "the preview shows the photo";
-        EXPECT_LT(marker.x(), plain.width() / 2);
-        EXPECT_LT(marker.y(), plain.height() / 2);
+        const QPointF marker = MarkerOffset(plain, true);
+        ASSERT_FALSE(marker.isNull()) << "the preview shows the photo";
+        EXPECT_LT(marker.x(), 0);
+        EXPECT_LT(marker.y(), 0);
+        EXPECT_GT(std::abs(marker.x()), std::abs(marker.y()));
         EXPECT_TRUE(WindowShot(window, plain).save(shots + QStringLiteral("/crop-screen.png")));
 
         // Flip Horizontal: the marker goes right of the centre.
         ui.btnHFlip->click();
-        const QImage flipped = SettledSurface();
-        EXPECT_GT(RedCentre(flipped).x(), flipped.width() / 2);
+        const QPointF flipped = MarkerOffset(SettledSurface(), true);
+        EXPECT_GT(flipped.x(), 0);
+        EXPECT_LT(flipped.y(), 0);
         EXPECT_TRUE(crop->IsReversed());
-        // A quarter turn back: the marker goes below the centre.
+        // A quarter turn back: the upper right comes to the upper left, the
+        // photo on its side.
         ui.btnRotateCrop->click();
-        const QImage turned = SettledSurface();
-        EXPECT_GT(RedCentre(turned).y(), turned.height() / 2);
+        const QImage turnedSurface = SettledSurface();
+        const QPointF turned = MarkerOffset(turnedSurface, true);
+        EXPECT_LT(turned.x(), 0);
+        EXPECT_LT(turned.y(), 0);
+        EXPECT_GT(std::abs(turned.y()), std::abs(turned.x()));
         EXPECT_EQ(engine->GetTransform().Current().rotation, 270);
-        EXPECT_TRUE(WindowShot(window, turned).save(shots + QStringLiteral("/crop-screen-turned.png")));
+        EXPECT_TRUE(WindowShot(window, turnedSurface).save(shots + QStringLiteral("/crop-screen-turned.png")));
 
         // Continue: the edits are committed, the editor opens on the session.
         ui.btnContinueCrop->click();
@@ -229,14 +270,17 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
         EXPECT_FALSE(crop->IsRenderWidgetAttached());
         EXPECT_TRUE(editor->IsUnchanged());
         const QImage edited = SettledSurface();
-        EXPECT_GT(RedCentre(edited).y(), edited.height() / 2) << "the editor shows the turned photo";
+        const QPointF inEditor = MarkerOffset(edited, false);
+        EXPECT_LT(inEditor.x(), 0) << "the editor shows the turned, mirrored photo";
+        EXPECT_LT(inEditor.y(), 0);
+        EXPECT_GT(std::abs(inEditor.y()), std::abs(inEditor.x()));
         EXPECT_TRUE(WindowShot(window, edited).save(shots + QStringLiteral("/editor-screen.png")));
 
         // Back from the untouched editor returns to the crop screen at once.
         const size_t asked = boxes->Texts().size();
         ui.btnBackEditor->click();
         ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 13; }, 30000));
-        EXPECT_EQ(boxes->Texts().size(), asked);
+        EXPECT_EQ(boxes->Texts().size(), asked) << boxes->Texts().back().toStdString();
         EXPECT_EQ(crop->Session(), session);
         EXPECT_TRUE(crop->IsRenderWidgetAttached());
 

@@ -160,12 +160,22 @@ TEST_F(CropScreen, TheCheckRunsOnlyAfterARecordingOrAVideoAndOncePerSession)
         EXPECT_EQ(Order(), NaturalOrder()) << previous;
     }
     for (int previous : {10, 33}) {
+        // A series fresh from the video screen.
+        m_session = std::make_shared<orbsession::Photo3DSessionHandler>();
+        m_session->CreateSession();
+        m_session->SetDetectedClockwise(false);
         Open(previous);
         EXPECT_EQ(Order(), ReversedOrder()) << previous;
-        // The same session handed in again without closing: no second check.
+        // The same session handed in again, with or without closing the
+        // screen between (the way to the editor closes it, Back from there
+        // hands the session back): no second check.
         m_screen->OnBeforeClose();
         m_screen->OpenSession(13, MakeTransmittedSessionContainer(m_session));
         m_screen->OnAfterOpen();
+        EXPECT_EQ(Order(), ReversedOrder()) << previous;
+        m_screen->OnBeforeClose();
+        m_screen->CloseSession();
+        Open(previous);
         EXPECT_EQ(Order(), ReversedOrder()) << previous;
         m_screen->OnBeforeClose();
         m_screen->CloseSession();
