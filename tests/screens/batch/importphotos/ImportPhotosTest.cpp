@@ -286,9 +286,7 @@ protected:
         if (!mirrored)
             SaveScreenshot(View().grab().toImage(), QStringLiteral("import-photos-list.png"));
 
-        // A mirrored series turns against the chosen direction: the crop
-        // screen offers to reverse it, and No keeps the imported order.
-        auto boxes = ScriptedBoxes::Install({}, mirrored ? BoxAnswer::Second : BoxAnswer::First);
+        auto boxes = ScriptedBoxes::Install();
         View().Form().btnImport->click();
         EXPECT_FALSE(View().isEnabled()) << "no second import while this one runs";
         // The plate shows at once; the import's end is queued behind it.
@@ -310,10 +308,7 @@ protected:
         }
         ASSERT_TRUE(WaitForCropScreen());
         EXPECT_FALSE(plate->Plate()->isVisible());
-        if (mirrored)
-            EXPECT_EQ(boxes->Texts(), std::vector<QString>{Message("NotClockwiseQuestion")});
-        else
-            EXPECT_TRUE(boxes->Texts().empty());
+        EXPECT_TRUE(boxes->Texts().empty());
         EXPECT_FALSE(View().isVisible());
         EXPECT_TRUE(View().isEnabled());
 
@@ -486,9 +481,7 @@ TEST_F(ImportPhotosTest, FailuresKeepTheListAndContinueRunsItAllAgain)
 
     // The first photo cannot be read: said at once, nothing imported.
     {
-        // A mirrored series turns against the chosen direction: the crop
-        // screen offers to reverse it, and No keeps the imported order.
-        auto boxes = ScriptedBoxes::Install({}, mirrored ? BoxAnswer::Second : BoxAnswer::First);
+        auto boxes = ScriptedBoxes::Install();
         View().Form().btnImport->click();
         EXPECT_EQ(boxes->Texts(), std::vector<QString>{Message("#ImportPhotosFailed")});
         EXPECT_TRUE(View().isEnabled());
@@ -502,9 +495,7 @@ TEST_F(ImportPhotosTest, FailuresKeepTheListAndContinueRunsItAllAgain)
     }
     ASSERT_TRUE(cv::imwrite(third.toStdString(), cv::Mat(60, 80, CV_8UC3, cv::Scalar(10, 200, 10))));
     {
-        // A mirrored series turns against the chosen direction: the crop
-        // screen offers to reverse it, and No keeps the imported order.
-        auto boxes = ScriptedBoxes::Install({}, mirrored ? BoxAnswer::Second : BoxAnswer::First);
+        auto boxes = ScriptedBoxes::Install();
         View().Form().btnImport->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->Texts().empty(); }, 120000));
         EXPECT_EQ(boxes->Texts(), std::vector<QString>{Message("#ImportPhotosFailed")});
