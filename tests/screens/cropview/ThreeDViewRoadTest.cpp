@@ -28,6 +28,7 @@
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/modes/ModePrototype.h"
+#include "widgets/controls/VexaSlider.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -129,6 +131,19 @@ QPointF MarkerOffset(const QImage& surface, bool firstViewOnly)
     if (red.x() < 0 || blue.x() < 0)
         return QPointF();
     return red - blue;
+}
+
+// The mean grey level of a surface.
+double MeanGrey(const QImage& image)
+{
+    double sum = 0;
+    long n = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) {
+            sum += qGray(image.pixel(x, y));
+            ++n;
+        }
+    return n ? sum / n : 0.0;
 }
 
 // The window with the render surface drawn where the render widget sits.
@@ -283,6 +298,21 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
         EXPECT_EQ(boxes->Texts().size(), asked) << boxes->Texts().back().toStdString();
         EXPECT_EQ(crop->Session(), session);
         EXPECT_TRUE(crop->IsRenderWidgetAttached());
+
+        // Into the editor again: a brightness edit shows in the preview at
+        // once (the colour filters need the GPU processors).
+        ui.btnContinueCrop->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 11; }, 30000));
+        if (engine->GetColorSettings().GetImageProcessor()) {
+            const double before = MeanGrey(SettledSurface());
+            editor->Form().sliderBrightness->setValue(60);
+            QImage brighter;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return MeanGrey(brighter = ReadSurface()) > before + 10.0; }, 30000))
+                << "the edit does not show: " << before << " -> " << MeanGrey(brighter);
+            EXPECT_TRUE(WindowShot(window, brighter).save(shots + QStringLiteral("/editor-screen-brighter.png")));
+        } else {
+            std::cout << "No GPU image processor: the brightness edit is not drawn here\n";
+        }
 
         QApplication::processEvents();
         window.Clear();
