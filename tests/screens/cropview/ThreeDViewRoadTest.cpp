@@ -14,6 +14,7 @@
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 #include "render/core/IRenderWidget.h"
 #include "render/modes/RenderModes.h"
 #include "render/surface/RenderSurface.h"
@@ -254,6 +255,25 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
         EXPECT_LT(marker.y(), 0);
         EXPECT_GT(std::abs(marker.x()), std::abs(marker.y()));
         EXPECT_TRUE(WindowShot(window, plain).save(shots + QStringLiteral("/crop-screen.png")));
+
+        // The upper-left quarter as the crop: the cropped view shows the
+        // marker larger.
+        const auto redArea = [](const QImage& surface) {
+            long n = 0;
+            for (int y = 0; y < surface.height(); ++y)
+                for (int x = 0; x < surface.width() / 2; ++x)
+                    n += IsMarkerRed(surface.pixelColor(x, y)) ? 1 : 0;
+            return n;
+        };
+        const long fullArea = redArea(plain);
+        engine->GetTransform().SetCropRect(QRectF(0.0, 0.0, 0.5, 0.5));
+        engine->GetPreviewRenderer()->UpdateViewMatrices();
+        QImage cropped;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return redArea(cropped = ReadSurface()) > 2 * fullArea; }, 30000))
+            << fullArea << " -> " << redArea(cropped);
+        EXPECT_TRUE(cropped.save(shots + QStringLiteral("/crop-surface-quarter.png")));
+        engine->GetTransform().SetCropRect(QRectF(0.0, 0.0, 1.0, 1.0));
+        engine->GetPreviewRenderer()->UpdateViewMatrices();
 
         // Flip Horizontal: the marker goes right of the centre.
         ui.btnHFlip->click();
