@@ -2722,4 +2722,145 @@
         <translation>Do you want to calibrate the photo camera with the depth sensor now?</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#AspectRatioCrop</source>
+        <translation>Aspect ratio for cropping</translation>
+    </message>
+    <message>
+        <source>ClockwiseQuestion</source>
+        <translation>Counter-clockwise rotation was chosen, but the platform turned clockwise. Keep the order of the photos as it is?</translation>
+    </message>
+    <message>
+        <source>NotClockwiseQuestion</source>
+        <translation>Clockwise rotation was chosen, but the platform turned counter-clockwise. Reverse the rotation of the object?</translation>
+    </message>
+    <message>
+        <source>#OrbSave3DViewBeforeExitQuestion</source>
+        <translation>The 3D View has unsaved changes. Save it before exit?</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCropView</name>
+    <message>
+        <source>VexaCropView</source>
+        <translation>VexaCropView</translation>
+    </message>
+    <message>
+        <source>Aspect ratio for cropping</source>
+        <translation>Aspect ratio for cropping</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DViewEditor</name>
+    <message>
+        <source>Vexa3DViewEditor</source>
+        <translation>Vexa3DViewEditor</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>White Balance</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Tint</source>
+        <translation>Tint</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Set white point</source>
+        <translation>Set white point</translation>
+    </message>
+    <message>
+        <source>Set black point</source>
+        <translation>Set black point</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Background color</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Colors</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Sharpness</translation>
+    </message>
+    <message>
+        <source>Vibrance</source>
+        <translation>Vibrance</translation>
+    </message>
+    <message>
+        <source>Paintbrush</source>
+        <translation>Paintbrush</translation>
+    </message>
+    <message>
+        <source>Paint</source>
+        <translation>Paint</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>White paintbrush</source>
+        <translation>White paintbrush</translation>
+    </message>
+    <message>
+        <source>Black paintbrush</source>
+        <translation>Black paintbrush</translation>
+    </message>
+    <message>
+        <source>Brush radius</source>
+        <translation>Brush radius</translation>
+    </message>
+    <message>
+        <source>Erase all</source>
+        <translation>Erase all</translation>
+    </message>
+    <message>
+        <source>Adjustments</source>
+        <translation>Adjustments</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Curves</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+</context>
 </TS>

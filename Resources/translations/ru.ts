@@ -3718,4 +3718,145 @@ setup and software.</source>
         <translation>Откалибровать фотоаппарат вместе с датчиком глубины сейчас?</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#AspectRatioCrop</source>
+        <translation>Соотношение сторон обрезки</translation>
+    </message>
+    <message>
+        <source>ClockwiseQuestion</source>
+        <translation>Было выбрано вращение против часовой стрелки, но платформа вращалась по часовой. Оставить порядок фотографий как есть?</translation>
+    </message>
+    <message>
+        <source>NotClockwiseQuestion</source>
+        <translation>Было выбрано вращение по часовой стрелке, но платформа вращалась против часовой. Развернуть вращение объекта?</translation>
+    </message>
+    <message>
+        <source>#OrbSave3DViewBeforeExitQuestion</source>
+        <translation>В 3D-виде есть несохранённые изменения. Сохранить перед выходом?</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCropView</name>
+    <message>
+        <source>VexaCropView</source>
+        <translation>VexaCropView</translation>
+    </message>
+    <message>
+        <source>Aspect ratio for cropping</source>
+        <translation>Соотношение сторон обрезки</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DViewEditor</name>
+    <message>
+        <source>Vexa3DViewEditor</source>
+        <translation>Vexa3DViewEditor</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>Баланс белого</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Температура</translation>
+    </message>
+    <message>
+        <source>Tint</source>
+        <translation>Оттенок</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>Set white point</source>
+        <translation>Точка белого</translation>
+    </message>
+    <message>
+        <source>Set black point</source>
+        <translation>Точка чёрного</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Цвет фона</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Цвета</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контраст</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Резкость</translation>
+    </message>
+    <message>
+        <source>Vibrance</source>
+        <translation>Сочность</translation>
+    </message>
+    <message>
+        <source>Paintbrush</source>
+        <translation>Кисть</translation>
+    </message>
+    <message>
+        <source>Paint</source>
+        <translation>Рисовать</translation>
+    </message>
+    <message>
+        <source>Eraser</source>
+        <translation>Ластик</translation>
+    </message>
+    <message>
+        <source>White paintbrush</source>
+        <translation>Белая кисть</translation>
+    </message>
+    <message>
+        <source>Black paintbrush</source>
+        <translation>Чёрная кисть</translation>
+    </message>
+    <message>
+        <source>Brush radius</source>
+        <translation>Радиус кисти</translation>
+    </message>
+    <message>
+        <source>Erase all</source>
+        <translation>Стереть всё</translation>
+    </message>
+    <message>
+        <source>Adjustments</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Кривые</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Уровни</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+</context>
 </TS>

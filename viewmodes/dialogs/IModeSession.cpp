@@ -25,7 +25,7 @@ std::shared_ptr<ISessionHandler> IModeSession::Session() const
 
 bool IModeSession::TakeSessionHandler(const SharedTransmittedContainer& data, std::shared_ptr<ISessionHandler>& handler)
 {
-    auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(data);
+    auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(data);
     if (!container)
         return false;
     handler = container->Handler();

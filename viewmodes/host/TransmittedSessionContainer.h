@@ -5,7 +5,10 @@
 
 #include <memory>
 
-// Carries a session handler to the screen a switch opens.
+namespace mode {
+
+// Carries one session handler from a screen to the screen a switch opens;
+// the 3D View screens hand their photo session on in it.
 class TransmittedSessionContainer : public ITransmittedContainer
 {
 public:
@@ -16,3 +19,15 @@ public:
 private:
     std::shared_ptr<ISessionHandler> m_handler;
 };
+
+} // namespace mode
+
+// The container for a handler (an empty handler gives a container without
+// one, which navigation still hands on).
+inline std::shared_ptr<ITransmittedContainer> MakeTransmittedSessionContainer(std::shared_ptr<ISessionHandler> handler)
+{
+    return std::make_shared<mode::TransmittedSessionContainer>(std::move(handler));
+}
+
+// The name the screens outside the 3D View family were written against.
+using TransmittedSessionContainer = mode::TransmittedSessionContainer;

@@ -54,7 +54,7 @@ void ImportPhotosRouter::Decide(std::shared_ptr<ISessionHandler> session, PhotoI
     m_importView->SetEnabledAsync(true);
     if (auto photoSession = std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(session))
         photoSession->SetCropAspectRatioFlag(2);
-    OpenViewModeWithSession(kCropViewMode, std::make_shared<TransmittedSessionContainer>(std::move(session)));
+    OpenViewModeWithSession(kCropViewMode, MakeTransmittedSessionContainer(std::move(session)));
 }
 
 VideosLoaderRouter::VideosLoaderRouter()
