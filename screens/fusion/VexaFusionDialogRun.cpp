@@ -533,5 +533,5 @@ std::shared_ptr<ITransmittedContainer> VexaFusionDialog::MakeScanSession()
         data.scene = m_scene;
         data.parameters = MakeScanSettings();
     }
-    return std::make_shared<TransmittedSessionContainer>(handler);
+    return std::make_shared<mode::TransmittedSessionContainer>(handler);
 }

@@ -312,7 +312,7 @@ void VexaSessionManager::OnOpenedImpl(OpenSessionInfo info)
         VexaImgProc::GetImgProcLib()->Reset();
     if (opened) {
         emit VexaImgProc::GetImgProcLib()->GetLegacyBinder().SignalImageChanged();
-        OpenViewModeWithSession(info.viewType, std::make_shared<TransmittedSessionContainer>(info.handler));
+        OpenViewModeWithSession(info.viewType, std::make_shared<mode::TransmittedSessionContainer>(info.handler));
     } else if (FileUtils::FreeSpaceMb(DataPaths::CacheDir()) < kRequiredCacheMb) {
         ShowMessage("#OrbSessionLoadErrorNotEnoughSpace");
     } else {

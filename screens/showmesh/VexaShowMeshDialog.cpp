@@ -100,7 +100,7 @@ void VexaShowMeshDialog::HideView()
 
 std::shared_ptr<ISessionHandler> VexaShowMeshDialog::Session() const
 {
-    auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
+    auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;
 }
 

@@ -65,7 +65,7 @@ void VexaShowView::CloseSession()
 
 std::shared_ptr<ISessionHandler> VexaShowView::Session() const
 {
-    auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
+    auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;
 }
 

@@ -337,5 +337,5 @@ SharedTransmittedContainer VexaTurntableHead::MakeScanSession()
         if (std::shared_ptr<OrbLiveFusion> fusion = m_eyeHeadMode ? m_eyeHeadMode->GetFusion().lock() : nullptr)
             data.fusion = fusion;
     }
-    return std::make_shared<TransmittedSessionContainer>(handler);
+    return std::make_shared<mode::TransmittedSessionContainer>(handler);
 }

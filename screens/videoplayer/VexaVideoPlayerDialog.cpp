@@ -46,7 +46,7 @@ void VexaVideoPlayerDialog::CloseSession()
 
 std::shared_ptr<ISessionHandler> VexaVideoPlayerDialog::Session() const
 {
-    auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(m_data);
+    auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(m_data);
     return container ? container->Handler() : nullptr;
 }
 

@@ -80,6 +80,6 @@ void VideoShiftPresenter::CloseSession()
 
 void VideoShiftPresenter::SetSession(SharedTransmittedContainer data)
 {
-    auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(data);
+    auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(data);
     SetCurrentSession(container ? container->Handler() : nullptr);
 }

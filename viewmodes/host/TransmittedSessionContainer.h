@@ -29,5 +29,3 @@ inline std::shared_ptr<ITransmittedContainer> MakeTransmittedSessionContainer(st
     return std::make_shared<mode::TransmittedSessionContainer>(std::move(handler));
 }
 
-// The name the screens outside the 3D View family were written against.
-using TransmittedSessionContainer = mode::TransmittedSessionContainer;

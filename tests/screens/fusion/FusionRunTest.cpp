@@ -127,7 +127,7 @@ protected:
 std::shared_ptr<orbsession::OrbScanSession> HandedSession(const QList<QVariant>& arguments)
 {
     auto container = arguments.at(1).value<SharedTransmittedContainer>();
-    auto sessionContainer = std::dynamic_pointer_cast<TransmittedSessionContainer>(container);
+    auto sessionContainer = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(container);
     if (!sessionContainer)
         return nullptr;
     auto handler = std::dynamic_pointer_cast<orbsession::ScanSessionHandler>(sessionContainer->Handler());

@@ -304,7 +304,7 @@ TEST_F(SessionManagerTest, ContainersOpenOnTheScreenOfWhatTheyHold)
         EXPECT_EQ(VexaImgProc::GetImgProcLib()->ResetCount() - resets, row.status == 1 ? 2 : 1);
         auto* target = ModeOf(row.viewType);
         ASSERT_TRUE(target->openedWithSession);
-        auto carried = std::dynamic_pointer_cast<TransmittedSessionContainer>(target->lastData);
+        auto carried = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(target->lastData);
         ASSERT_TRUE(carried);
         EXPECT_EQ(carried->Handler(), m_opened[0].handler);
         // The screens were disabled while the task ran.

@@ -61,7 +61,7 @@ TEST(VexaShowView, ExportVideoWritesTheOpenSessionsMp4)
         EXPECT_EQ(none.StepsRun(), 0);
     }
 
-    view.Open(std::make_shared<TransmittedSessionContainer>(session));
+    view.Open(std::make_shared<mode::TransmittedSessionContainer>(session));
     auto boxes = screentest::ScriptedBoxes::Install();
     const QString path = QString::fromStdString(dir.File("player.mp4"));
     screentest::DialogScript options("ExportVideoDialog", {[](QWidget* w) {

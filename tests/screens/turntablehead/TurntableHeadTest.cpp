@@ -116,7 +116,7 @@ private:
 
 std::shared_ptr<orbsession::OrbScanSession> HandedSession(const QList<QVariant>& arguments)
 {
-    auto container = std::dynamic_pointer_cast<TransmittedSessionContainer>(
+    auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(
         arguments.at(1).value<SharedTransmittedContainer>());
     auto handler = container ? std::dynamic_pointer_cast<orbsession::ScanSessionHandler>(container->Handler()) : nullptr;
     return handler ? handler->GetSession() : nullptr;

@@ -132,12 +132,12 @@ TEST(SessionScreenSetSession, TakesTheHandlerOnlyOutOfASessionContainer)
     EXPECT_EQ(screen.session, first);
 
     auto second = std::make_shared<TestSession>();
-    screen.SetSession(std::make_shared<TransmittedSessionContainer>(second));
+    screen.SetSession(std::make_shared<mode::TransmittedSessionContainer>(second));
     EXPECT_EQ(screen.session, second);
     EXPECT_EQ(screen.Session(), second);
 
     // A session container that carries no handler empties the screen.
-    screen.SetSession(std::make_shared<TransmittedSessionContainer>(nullptr));
+    screen.SetSession(std::make_shared<mode::TransmittedSessionContainer>(nullptr));
     EXPECT_EQ(screen.session, nullptr);
 }
 

@@ -104,7 +104,7 @@ TEST_F(Routers, EveryVideoLoadResetsTheImageLibraryBeforeThePlayerOpens)
     auto engine = VexaImgProc::GetImgProcLib();
     for (int load = 0; load < 2; ++load) {
         const int resetsBefore = engine->ResetCount();
-        auto data = std::make_shared<TransmittedSessionContainer>(nullptr);
+        auto data = std::make_shared<mode::TransmittedSessionContainer>(nullptr);
         QThread* worker = QThread::create([&] { videos.SwitchToNextMode(data); });
         worker->start();
         ASSERT_TRUE(WaitFor([&] { return engine->ResetCount() == resetsBefore + 1 && GetCurrentViewModeId() == 10; }));

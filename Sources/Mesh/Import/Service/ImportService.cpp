@@ -128,7 +128,7 @@ void ImportService::OnImportFinished(std::shared_ptr<OrbTexturedMesh> mesh, Load
         auto handler = std::make_shared<orbsession::ImportedModelHandler>();
         handler->CreateSession();
         handler->GetSession()->SetImportedMesh(std::move(mesh));
-        auto container = std::make_shared<TransmittedSessionContainer>(handler);
+        auto container = std::make_shared<mode::TransmittedSessionContainer>(handler);
         if (m_openSession)
             m_openSession(kImportedModelView, container);
     }

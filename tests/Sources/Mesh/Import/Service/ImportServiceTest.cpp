@@ -68,7 +68,7 @@ protected:
         CreateProgressPlate(GetProgressPlate(), &m_window);
         m_service.Create();
         m_service.SetSessionOpener([this](int viewId, SharedTransmittedContainer container) {
-            auto carried = std::dynamic_pointer_cast<TransmittedSessionContainer>(container);
+            auto carried = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(container);
             auto handler = carried ? std::dynamic_pointer_cast<orbsession::ImportedModelHandler>(carried->Handler())
                                    : nullptr;
             m_opened.push_back({viewId, handler && handler->GetSession() ? handler->GetSession()->ImportedMesh() : nullptr});
