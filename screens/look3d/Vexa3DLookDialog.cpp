@@ -205,14 +205,10 @@ void mode3dlook::Vexa3DLookDialog::Close()
 {
     {
         ConnectionLockGuard guard;
-        if (Connection* connection = guard.Get()) {
-            if (m_networkObserver)
-                connection->RemoveNetworkListener(m_networkObserver);
-            RecDeviceManager::Instance().CloseAndRemoveNetworkDevices();
-            connection->Close();
-            MultiDeviceConnection::Instance().SetConnection(nullptr);
-        }
+        if (Connection* connection = guard.Get(); connection && m_networkObserver)
+            connection->RemoveNetworkListener(m_networkObserver);
     }
+    NetConnector(this, 0).Disconnect();
     StopDevices();
     DisconnectButtons();
     if (m_fileListener)

@@ -75,11 +75,17 @@ bool NetConnector::ConnectClient()
 
 void NetConnector::Disconnect()
 {
-    ConnectionLockGuard guard;
-    Connection* connection = guard.Get();
-    if (!connection)
-        return;
+    {
+        ConnectionLockGuard guard;
+        if (!guard.Get())
+            return;
+    }
+    // Outside the lock: the network devices take it themselves to send
+    // their last commands and to leave the connection's listeners.
     RecDeviceManager::Instance().CloseAndRemoveNetworkDevices();
-    connection->Close();
-    MultiDeviceConnection::Instance().SetConnection(nullptr);
+    ConnectionLockGuard guard;
+    if (Connection* connection = guard.Get()) {
+        connection->Close();
+        MultiDeviceConnection::Instance().SetConnection(nullptr);
+    }
 }

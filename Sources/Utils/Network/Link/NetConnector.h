@@ -29,7 +29,8 @@ public:
     // already or no address is set. It connects later, or never.
     bool ConnectClient();
     // Closes and removes every network device (kinds 3, 4, 5, 8, 10), then
-    // closes the connection and empties the holder.
+    // closes the connection and empties the holder. Not under the holder's
+    // lock: the devices take it.
     void Disconnect();
 
     // Replaces how connections are made (empty: the TCP link); for a
