@@ -1,5 +1,6 @@
 #include "screens/multifusion/VexaMultiFusionDialog.h"
 
+#include "Sources/Device/RecDeviceManager.h"
 #include "viewmodes/dialogs/ScreenPage.h"
 
 #include <QLayout>
@@ -37,4 +38,13 @@ void VexaMultiFusionDialog::OpenWithPreset(std::shared_ptr<Preset> preset, Share
 {
     m_preset = std::move(preset);
     m_data = std::move(data);
+}
+
+void VexaMultiFusionDialog::RestartDevices()
+{
+    // Depth sensors, then webcams: the start masks of the registry.
+    RecDeviceManager& devices = RecDeviceManager::Instance();
+    devices.OpenAllDevices();
+    devices.StartDevices(1);
+    devices.StartDevices(4);
 }

@@ -29,6 +29,15 @@ public:
     void OpenWithPreset(std::shared_ptr<Preset> preset, SharedTransmittedContainer data);
     std::shared_ptr<Preset> GetPreset() const { return m_preset; }
 
+signals:
+    // Asks the 3Z Orov home to end and start its network role again.
+    void SignalRestartNetwork();
+
+public slots:
+    // Opens and starts every registered device again (the home restarted
+    // them while this screen was shown).
+    void RestartDevices();
+
 private:
     QPointer<QWidget> m_page;
     SharedTransmittedContainer m_data;

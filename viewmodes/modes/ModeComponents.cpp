@@ -106,6 +106,27 @@ void ConnectModelScreen()
     });
 }
 
+// The 3Z Orov home restarts the devices of the sensor calibration and the
+// multi-device fusion while they are shown, and reconnects when the fusion
+// asks; it cannot reach their modes itself.
+void ConnectLookScreen()
+{
+    auto* look = GetModeScreen<mode3dlook::Vexa3DLookDialog>(22);
+    if (!look)
+        return;
+    auto* calibration = GetModeScreen<VexaSensorCalibrateDialog>(5);
+    auto* multiFusion = GetModeScreen<VexaMultiFusionDialog>(6);
+    if (calibration)
+        QObject::connect(look, &mode3dlook::Vexa3DLookDialog::RestartDevicesSensorCalibrate, calibration,
+                         &VexaSensorCalibrateDialog::RestartDevices);
+    if (multiFusion) {
+        QObject::connect(look, &mode3dlook::Vexa3DLookDialog::RestartDevicesSensorCalibrate, multiFusion,
+                         &VexaMultiFusionDialog::RestartDevices);
+        QObject::connect(multiFusion, &VexaMultiFusionDialog::SignalRestartNetwork, look,
+                         &mode3dlook::Vexa3DLookDialog::RestartNetwork);
+    }
+}
+
 } // namespace
 
 void BuildProgramComponents(Composite& root, const ComponentCreationInfo& info)
@@ -137,6 +158,7 @@ void BuildProgramComponents(Composite& root, const ComponentCreationInfo& info)
     root.Add(std::make_shared<BatchModeComponent>(info));
 
     ConnectModelScreen();
+    ConnectLookScreen();
 
     // The next screen after the scan chooser follows the type chosen on it;
     // a chooser gone counts as no choice.

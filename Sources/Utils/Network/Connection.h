@@ -21,6 +21,8 @@ public:
 
     virtual bool IsServer() const = 0;
     virtual bool IsActive() const = 0;
+    // A peer is connected: the server has a client, a client its server.
+    virtual bool IsConnected() const = 0;
     virtual void Close() = 0;
     // Server: the status "EndListen" once, to the broadcast serial
     // "alldevices". Client: nothing.
@@ -76,6 +78,10 @@ public:
     virtual void SendCustomBuffer(const std::string& name, const std::string& serial) = 0;
     virtual void FileWritten(const QString& path) = 0;
     virtual void SendNextStep() = 0;
+    // This station's devices for the peer; count 0 with empty lists when
+    // there is none.
+    virtual void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
+                                 const std::vector<std::int32_t>& kinds) = 0;
 
     virtual void AddNetDeviceListener(INetDeviceListener* listener) = 0;
     virtual void RemoveNetDeviceListener(INetDeviceListener* listener) = 0;

@@ -120,3 +120,8 @@ void DoLogout(bool silent)
     }
     LogonState::Instance().UpdateControls();
 }
+
+void VexaLogout::HideSignInControls()
+{
+    LogonState::Instance().UpdateControls();
+}

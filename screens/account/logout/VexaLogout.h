@@ -51,6 +51,9 @@ public:
 
     // After a sign-in dialog closed: the controls are hidden again.
     void Logout();
+    // Hides the kept sign-in button and both account actions (a screen
+    // leaving for a mode where they must not show).
+    static void HideSignInControls();
     // The sign-in dialog without parent and with its default options.
     static void ShowSignIn();
 

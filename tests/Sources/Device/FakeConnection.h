@@ -54,6 +54,21 @@ public:
     std::atomic<bool> frameSyncMode{false};
     std::atomic<bool> requestAnswer{true};
     std::atomic<bool> liveViewStopped{false};
+    // Whether a peer counts as connected (a test's station has one).
+    std::atomic<bool> connected{true};
+
+    // Every AnnounceDevices call: (count, identifiers, kinds).
+    struct Announcement
+    {
+        int count = 0;
+        std::vector<std::string> identifiers;
+        std::vector<std::int32_t> kinds;
+    };
+    std::vector<Announcement> DeviceAnnouncements() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_announcements;
+    }
 
     // The bytes a remote device's frame arrives with.
     void FillReceiveBuffer(const std::string& serial, const void* bytes, std::size_t count)
@@ -67,6 +82,7 @@ public:
 
     bool IsServer() const override { return m_server; }
     bool IsActive() const override { return true; }
+    bool IsConnected() const override { return connected; }
     void Close() override { ++closeCalls; }
     void StopAllRemoteDevices() override
     {
@@ -151,6 +167,15 @@ public:
         if (!m_server)
             Record("NextStep", "alldevices");
     }
+    void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
+                         const std::vector<std::int32_t>& kinds) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_announcements.push_back({count, identifiers, kinds});
+        }
+        Record("AnnounceDevices", "alldevices");
+    }
     void AddNetDeviceListener(INetDeviceListener* l) override { m_deviceListeners.push_back(l); }
     void RemoveNetDeviceListener(INetDeviceListener* l) override
     {
@@ -205,6 +230,7 @@ private:
     mutable std::condition_variable m_recorded;
     mutable int m_liveViewQueries = 0;
     std::vector<Sent> m_sent;
+    std::vector<Announcement> m_announcements;
     std::map<std::string, int> m_transfer;
     std::map<std::string, std::vector<std::uint8_t>> m_custom;
     std::map<std::string, std::vector<std::uint8_t>> m_receive;

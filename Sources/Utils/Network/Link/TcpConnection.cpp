@@ -1,0 +1,170 @@
+#include "Sources/Utils/Network/Link/TcpConnection.h"
+
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Network/NetListeners.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+
+std::shared_ptr<TcpConnection> TcpConnection::MakeServer(quint16 port)
+{
+    return std::shared_ptr<TcpConnection>(new TcpConnection(true, QString(), port));
+}
+
+std::shared_ptr<TcpConnection> TcpConnection::MakeClient(const QString& host, quint16 port)
+{
+    return std::shared_ptr<TcpConnection>(new TcpConnection(false, host, port));
+}
+
+TcpConnection::TcpConnection(bool server, QString host, quint16 port)
+    : m_server(server)
+    , m_host(std::move(host))
+    , m_port(port)
+{
+}
+
+TcpConnection::~TcpConnection()
+{
+    Close();
+}
+
+bool TcpConnection::Start()
+{
+    if (m_active)
+        return true;
+    if (m_server) {
+        m_listener = new QTcpServer(this);
+        connect(m_listener.data(), &QTcpServer::newConnection, this, &TcpConnection::OnNewPeer);
+        if (!m_listener->listen(QHostAddress::Any, m_port)) {
+            LogHub::Log(QStringLiteral("The multi-device server cannot listen on port %1: %2")
+                            .arg(m_port)
+                            .arg(m_listener->errorString()),
+                        false);
+            delete m_listener;
+            return false;
+        }
+        m_port = m_listener->serverPort();
+    } else {
+        if (m_host.trimmed().isEmpty())
+            return false;
+        m_peer = new QTcpSocket(this);
+        connect(m_peer.data(), &QTcpSocket::connected, this, [this] { SetConnected(true); });
+        connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] { SetConnected(false); });
+        m_peer->connectToHost(m_host, m_port);
+    }
+    m_active = true;
+    return true;
+}
+
+quint16 TcpConnection::ListeningPort() const
+{
+    return m_server ? m_port : 0;
+}
+
+void TcpConnection::OnNewPeer()
+{
+    while (QTcpSocket* incoming = m_listener ? m_listener->nextPendingConnection() : nullptr) {
+        // One client at a time: a second station is turned away.
+        if (m_peer) {
+            incoming->abort();
+            incoming->deleteLater();
+            continue;
+        }
+        m_peer = incoming;
+        connect(incoming, &QTcpSocket::disconnected, this, [this, incoming] {
+            if (m_peer == incoming)
+                m_peer.clear();
+            incoming->deleteLater();
+            SetConnected(false);
+        });
+        SetConnected(true);
+    }
+}
+
+void TcpConnection::SetConnected(bool connected)
+{
+    if (m_connected.exchange(connected) != connected)
+        emit ConnectedChanged(connected);
+}
+
+void TcpConnection::Close()
+{
+    m_active = false;
+    if (m_peer) {
+        QTcpSocket* peer = m_peer;
+        m_peer.clear();
+        peer->disconnect(this);
+        peer->abort();
+        delete peer;
+    }
+    if (m_listener) {
+        m_listener->close();
+        delete m_listener;
+    }
+    SetConnected(false);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_networkListeners.clear();
+    m_deviceListeners.clear();
+}
+
+std::vector<std::uint8_t>& TcpConnection::GetCustomBuffer(const std::string& serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_customBuffers[serial];
+}
+
+void TcpConnection::AnnounceDevices(int count, const std::vector<std::string>& identifiers,
+                                    const std::vector<std::int32_t>& kinds)
+{
+    (void)identifiers;
+    (void)kinds;
+    LogHub::Log(QStringLiteral("Multi-device: %1 local device(s) announced").arg(count), false);
+}
+
+void TcpConnection::AddNetDeviceListener(INetDeviceListener* listener)
+{
+    if (!listener)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_deviceListeners.push_back(listener);
+}
+
+void TcpConnection::RemoveNetDeviceListener(INetDeviceListener* listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = std::find(m_deviceListeners.begin(), m_deviceListeners.end(), listener);
+    if (found != m_deviceListeners.end())
+        m_deviceListeners.erase(found);
+}
+
+void TcpConnection::AddNetworkListener(const std::shared_ptr<INetworkListener>& listener)
+{
+    if (!listener)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_networkListeners.push_back(listener);
+}
+
+void TcpConnection::RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = std::find_if(m_networkListeners.begin(), m_networkListeners.end(),
+                                    [&](const std::weak_ptr<INetworkListener>& weak) {
+                                        return !weak.owner_before(listener) && !listener.owner_before(weak);
+                                    });
+    if (found != m_networkListeners.end())
+        m_networkListeners.erase(found);
+}
+
+std::vector<std::shared_ptr<INetworkListener>> TcpConnection::NetworkListeners() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::shared_ptr<INetworkListener>> alive;
+    for (const std::weak_ptr<INetworkListener>& weak : m_networkListeners)
+        if (std::shared_ptr<INetworkListener> listener = weak.lock())
+            alive.push_back(listener);
+    return alive;
+}

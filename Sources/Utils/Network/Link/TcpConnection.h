@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Sources/Utils/Network/Connection.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A multi-device connection over TCP: the server listens on its port and
+// takes one client at a time, a client connects to the server's address.
+// The link only carries the connection state; no command or frame crosses
+// it yet, so nothing a peer sends is read. The listener lists are kept
+// weakly and called in registration order. Made, started and closed on the
+// GUI thread; the state queries may come from any thread.
+class TcpConnection : public QObject, public Connection
+{
+    Q_OBJECT
+public:
+    // The server of `port`, or a client of `host`:`port`.
+    static std::shared_ptr<TcpConnection> MakeServer(quint16 port);
+    static std::shared_ptr<TcpConnection> MakeClient(const QString& host, quint16 port);
+    ~TcpConnection() override;
+
+    // Server: listens (false when the port cannot be taken). Client: starts
+    // connecting (false for an empty address); connected later, or never.
+    bool Start();
+    // The server's port (the one chosen when made with 0); 0 for a client.
+    quint16 ListeningPort() const;
+
+    bool IsServer() const override { return m_server; }
+    bool IsActive() const override { return m_active.load(); }
+    bool IsConnected() const override { return m_connected.load(); }
+    void Close() override;
+    void StopAllRemoteDevices() override {}
+
+    void SendStartListen(const std::string&) override {}
+    void SendEndListen(const std::string&) override {}
+    void SendSetEmitterEnable(const std::string&) override {}
+    void SendSetEmitterDisable(const std::string&) override {}
+    void SendAllowUseEmitter(const std::string&) override {}
+    void SendDisallowUseEmitter(const std::string&) override {}
+    void SendStartColorStream(const std::string&) override {}
+    void SendStartDepthStream(const std::string&) override {}
+    void SendStartIRStream(const std::string&) override {}
+    void SendStartPointCloudStream(const std::string&) override {}
+    void SendStopColorStream(const std::string&) override {}
+    void SendStopDepthStream(const std::string&) override {}
+    void SendStopIRStream(const std::string&) override {}
+    void SendStopPointCloudStream(const std::string&) override {}
+
+    // No frame travels yet: nothing is requested and no receiver exists.
+    bool RequestNextFrame(const std::string&, bool) override { return false; }
+    int GetFrameTransferState(const std::string&) override { return -1; }
+    void SetFrameTransferState(const std::string&, int) override {}
+    bool IsFrameSyncMode() const override { return false; }
+    bool IsLiveViewStopped() const override { return false; }
+    bool IsNetShotInProgress() const override { return false; }
+    bool IsShotInProgress() const override { return false; }
+
+    void StartLiveView(const std::string&) override {}
+    void InitRemoteClientFusion(const std::string&) override {}
+    void RunRemoteClientFusion(const std::string&) override {}
+    void StopRemoteClientFusion(const std::string&) override {}
+    void RetrieveVolumeAndShotData(const std::string&) override {}
+    void WriteFileTo(const std::vector<std::string>&) override {}
+    void WriteFile(const std::string&) override {}
+    void StopWriteFileTo(const std::vector<std::string>&) override {}
+    void StopWriteFile(const std::string&) override {}
+    void StopWriteFileMode(const std::string&) override {}
+
+    std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) override;
+    void SendCustomBuffer(const std::string&, const std::string&) override {}
+    void FileWritten(const QString&) override {}
+    void SendNextStep() override {}
+    void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
+                         const std::vector<std::int32_t>& kinds) override;
+
+    void AddNetDeviceListener(INetDeviceListener* listener) override;
+    void RemoveNetDeviceListener(INetDeviceListener* listener) override;
+    void AddNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
+    void RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
+    // The network listeners still alive, in registration order.
+    std::vector<std::shared_ptr<INetworkListener>> NetworkListeners() const;
+
+signals:
+    void ConnectedChanged(bool connected);
+
+private:
+    TcpConnection(bool server, QString host, quint16 port);
+    void OnNewPeer();
+    void SetConnected(bool connected);
+
+    const bool m_server;
+    const QString m_host;
+    quint16 m_port;
+    std::atomic<bool> m_active{false};
+    std::atomic<bool> m_connected{false};
+    QPointer<QTcpServer> m_listener;
+    QPointer<QTcpSocket> m_peer;
+
+    mutable std::mutex m_mutex;
+    std::vector<std::weak_ptr<INetworkListener>> m_networkListeners;
+    std::vector<INetDeviceListener*> m_deviceListeners;
+    std::map<std::string, std::vector<std::uint8_t>> m_customBuffers;
+};

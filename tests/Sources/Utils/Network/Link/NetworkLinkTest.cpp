@@ -1,0 +1,149 @@
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/Network/Link/NetConnector.h"
+#include "Sources/Utils/Network/Link/NetworkObserver.h"
+#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/MultiDeviceConnection.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/SettingsGroups/SettingsGroups.h"
+
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+Connection* Current()
+{
+    ConnectionLockGuard guard;
+    return guard.Get();
+}
+
+// A free port on this machine, found by letting the system choose one.
+quint16 FreePort()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    return probe.serverPort();
+}
+
+TEST(NetworkLink, AServerAndAClientOnThisMachineConnect)
+{
+    std::shared_ptr<TcpConnection> server = TcpConnection::MakeServer(0);
+    ASSERT_TRUE(server->Start());
+    ASSERT_NE(server->ListeningPort(), 0);
+    EXPECT_TRUE(server->IsServer());
+    EXPECT_FALSE(server->IsConnected());
+
+    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server->ListeningPort());
+    ASSERT_TRUE(client->Start());
+    EXPECT_FALSE(client->IsServer());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->IsConnected() && client->IsConnected(); }, 60000));
+
+    client->Close();
+    EXPECT_FALSE(client->IsConnected());
+    EXPECT_FALSE(client->IsActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->IsConnected(); }, 60000));
+    server->Close();
+}
+
+TEST(NetworkLink, ARoleStartsOnlyWithoutAConnectionAndDisconnectEmptiesTheHolder)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    Settings::Network().Port = FreePort();
+    Settings::Network().IP = QStringLiteral("127.0.0.1");
+    NetConnector connector(nullptr, 0);
+    ASSERT_TRUE(connector.StartServer());
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_TRUE(Current()->IsServer());
+    EXPECT_FALSE(connector.StartServer());
+    EXPECT_FALSE(connector.ConnectClient());
+
+    // A client of this station's own server, held outside the holder.
+    std::shared_ptr<TcpConnection> peer =
+        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(Settings::Network().Port));
+    ASSERT_TRUE(peer->Start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Current()->IsConnected(); }, 60000));
+
+    connector.Disconnect();
+    EXPECT_EQ(Current(), nullptr);
+    connector.Disconnect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer->IsConnected(); }, 60000));
+
+    // No address: no client.
+    Settings::Network().IP = QString();
+    EXPECT_FALSE(connector.ConnectClient());
+    EXPECT_EQ(Current(), nullptr);
+    Settings::Network().IP = QStringLiteral("127.0.0.1");
+    EXPECT_TRUE(connector.ConnectClient());
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_FALSE(Current()->IsServer());
+    connector.Disconnect();
+}
+
+// The owner side the observer calls.
+class Owner : public QObject
+{
+public:
+    void StartDevices() { ++starts; }
+    void StopDevices() { ++stops; }
+    void OnNetworkRestartDevices() { ++restarts; }
+    void OnNetworkInitDevices() { ++inits; }
+    void AddNetworkDevice(int kind, INetworkListener::DeviceProperties properties)
+    {
+        kinds.push_back(kind);
+        received = std::move(properties);
+    }
+    void OnNetworkShowMainWindow() { ++homes; }
+
+    int starts = 0, stops = 0, restarts = 0, inits = 0, homes = 0;
+    std::vector<int> kinds;
+    INetworkListener::DeviceProperties received;
+};
+
+TEST(NetworkLink, TheObserverHandsEveryCommandToItsOwnerOnTheOwnersThread)
+{
+    auto owner = std::make_shared<Owner>();
+    NetworkObserver<Owner> observer(owner);
+    std::vector<std::uint8_t> colour(12, 1);
+    INetworkListener::DeviceProperties properties;
+    properties.serial = "N1";
+    properties.colourData = &colour;
+    properties.colourInfo.Init("N1", 2, 2, RecFrameInfo::Rgb24, RecFrameInfo::ColorStream);
+
+    std::thread connectionThread([&] {
+        observer.OnStartAll();
+        observer.OnRestartDevices();
+        observer.OnStopAll();
+        observer.OnInitDevices();
+        observer.OnAddNewNetDevice(10, properties);
+        observer.OnShowMainWindow();
+    });
+    connectionThread.join();
+    EXPECT_EQ(owner->starts + owner->restarts + owner->stops + owner->inits + owner->homes, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owner->starts, 1);
+    EXPECT_EQ(owner->restarts, 1);
+    EXPECT_EQ(owner->stops, 1);
+    EXPECT_EQ(owner->inits, 1);
+    EXPECT_EQ(owner->homes, 1);
+    ASSERT_EQ(owner->kinds, std::vector<int>{10});
+    // The frame infos are copies, the buffers the connection's own.
+    EXPECT_EQ(owner->received.serial, "N1");
+    EXPECT_EQ(owner->received.colourData, &colour);
+    EXPECT_EQ(GetResolutionX(owner->received.colourInfo), 2);
+
+    // An observer made after its owner went connects nothing.
+    std::weak_ptr<Owner> gone = owner;
+    owner.reset();
+    NetworkObserver<Owner> orphan(gone);
+    EXPECT_FALSE(orphan.HasOwner());
+    orphan.OnStartAll();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
