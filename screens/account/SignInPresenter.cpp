@@ -89,11 +89,11 @@ SignInPresenter::SignInPresenter()
 }
 
 SignInPresenter::SignInPresenter(bool regionalEdition)
-    : m_viewDelegate(std::make_shared<SignInViewDelegate>(this))
-    , m_view(std::make_unique<SignInView>(m_viewDelegate, regionalEdition))
-    , m_interactorDelegate(std::make_shared<SignInInteractorDelegate>(this))
-    , m_interactor(std::make_unique<SignInInteractor>(m_interactorDelegate))
 {
+    m_viewDelegate = std::make_shared<SignInViewDelegate>(this);
+    m_view = std::make_unique<SignInView>(m_viewDelegate, regionalEdition);
+    m_interactorDelegate = std::make_shared<SignInInteractorDelegate>(this);
+    m_interactor = std::make_unique<SignInInteractor>(m_interactorDelegate);
 }
 
 SignInPresenter::~SignInPresenter()

@@ -72,10 +72,14 @@ private:
     void Trace(const char* prefix, const char* name);
     void SendPasswordReset();
 
-    std::shared_ptr<ISignInViewDelegate> m_viewDelegate;
-    std::unique_ptr<SignInView> m_view;
+    // Made in the constructor in this order: view delegate, view,
+    // interactor delegate, interactor. The interactor's members come first
+    // so that they are already (empty) pointers while the view, which asks
+    // the presenter as it is built, comes into being.
     std::shared_ptr<ISignInInteractorDelegate> m_interactorDelegate;
     std::unique_ptr<SignInInteractor> m_interactor;
+    std::shared_ptr<ISignInViewDelegate> m_viewDelegate;
+    std::unique_ptr<SignInView> m_view;
     bool m_firstOption = true;
     bool m_secondOption = true;
 };

@@ -109,6 +109,7 @@ SignInView::SignInView(std::weak_ptr<ISignInViewDelegate> delegate, bool regiona
     m_validator->AddUnit(m_login, fieldvalidation::LoginOrUsername, true);
     m_validator->AddUnit(m_password, fieldvalidation::OldPassword, true);
     m_signUp->setVisible(false);
+    m_built = true;
 }
 
 SignInView::~SignInView()
@@ -387,10 +388,14 @@ void SignInView::OnWindowLoaded()
 
 void SignInView::changeEvent(QEvent* event)
 {
+    if (!m_built) {
+        IVexaDialogWidget::changeEvent(event);
+        return;
+    }
     if (event->type() == QEvent::LocaleChange) {
         if (const auto delegate = Delegate())
             delegate->SetLanguage(LanguageManager::DefaultLanguage());
-    } else if (event->type() == QEvent::LanguageChange && m_main) {
+    } else if (event->type() == QEvent::LanguageChange) {
         Retranslate();
         setWindowTitle(Tr("Sign In"));
         RefreshTexts();

@@ -76,6 +76,9 @@ private:
 
     std::weak_ptr<ISignInViewDelegate> m_delegate;
     const bool m_regional;
+    // Reparenting while the form is built sends locale changes: they are
+    // not the user's.
+    bool m_built = false;
     fieldvalidation::Validator* m_validator = nullptr;
     QWidget* m_main = nullptr;
     QFrame* m_centralFrame = nullptr;
