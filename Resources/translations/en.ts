@@ -2863,4 +2863,26 @@
         <translation>Done</translation>
     </message>
 </context>
+<context>
+    <name>VexaSignIn</name>
+    <message>
+        <source>#ClickToEnterViaSocialNetworks</source>
+        <translation>Signed up through a social network? Click here</translation>
+    </message>
+    <message>
+        <source>#LoginHint</source>
+        <translation>E-mail or user name</translation>
+    </message>
+</context>
+<context>
+    <name>signinviasocialnetworks</name>
+    <message>
+        <source>#SocialLogin</source>
+        <translation>Sign in through social networks</translation>
+    </message>
+    <message>
+        <source>#SocialLoginMessage</source>
+        <translation>&lt;p %1&gt;Signing in through a social network works only on the &lt;a href="%2"&gt;web platform&lt;/a&gt;. Sign in there, set a password in your account settings and use your e-mail and that password here. If something does not work, &lt;a href="%3"&gt;write to us&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+</context>
 </TS>

@@ -3859,4 +3859,121 @@ setup and software.</source>
         <translation>Готово</translation>
     </message>
 </context>
+<context>
+    <name>VexaSignIn</name>
+    <message>
+        <source>E-mail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Save password</source>
+        <translation>Сохранить пароль</translation>
+    </message>
+    <message>
+        <source>Forgot your password?</source>
+        <translation>Забыли пароль?</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>Sign up</source>
+        <translation>Зарегистрироваться</translation>
+    </message>
+    <message>
+        <source>Skip and work offline</source>
+        <translation>Пропустить и работать офлайн</translation>
+    </message>
+    <message>
+        <source>#ClickToEnterViaSocialNetworks</source>
+        <translation>Входили через социальную сеть? Нажмите здесь</translation>
+    </message>
+    <message>
+        <source>Connect devices</source>
+        <translation>Подключить устройства</translation>
+    </message>
+    <message>
+        <source>Proxy settings</source>
+        <translation>Настройки прокси</translation>
+    </message>
+    <message>
+        <source>(turned off)</source>
+        <translation>(выключен)</translation>
+    </message>
+    <message>
+        <source>(turned on)</source>
+        <translation>(включён)</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>#LoginHint</source>
+        <translation>Эл. почта или имя пользователя</translation>
+    </message>
+</context>
+<context>
+    <name>signinviasocialnetworks</name>
+    <message>
+        <source>#SocialLogin</source>
+        <translation>Вход через социальные сети</translation>
+    </message>
+    <message>
+        <source>#SocialLoginMessage</source>
+        <translation>&lt;p %1&gt;Вход через социальные сети доступен только на &lt;a href="%2"&gt;веб-платформе&lt;/a&gt;. Войдите там, задайте пароль в настройках учётной записи и используйте здесь свою эл. почту и этот пароль. Если что-то не получается, &lt;a href="%3"&gt;напишите нам&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ок</translation>
+    </message>
+</context>
+<context>
+    <name>InternetOptions</name>
+    <message>
+        <source>Internet Options</source>
+        <translation>Настройки подключения</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключён</translation>
+    </message>
+    <message>
+        <source>System proxy</source>
+        <translation>Системный прокси</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Waiting for connection</source>
+        <translation>Ожидание соединения</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ок</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
 </TS>

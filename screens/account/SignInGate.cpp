@@ -11,12 +11,12 @@ SignInGate& SignInGate::Instance()
     return gate;
 }
 
-int SignInGate::EnsureSignedIn(QWidget* parent, bool firstOption, bool secondOption)
+int SignInGate::EnsureSignedIn(QWidget* /*parent*/, bool firstOption, bool secondOption)
 {
     if (State() == 0) {
         VexaMessageBox question(QStringLiteral("Sign In"), QStringLiteral("#LoginToAccount"), nullptr);
         if (ExecMessageBoxAccepted(&question)) {
-            SignInPresenter presenter(parent);
+            SignInPresenter presenter;
             presenter.SetOptions(firstOption, secondOption);
             presenter.Exec();
             VexaLogout().Logout();
@@ -26,10 +26,10 @@ int SignInGate::EnsureSignedIn(QWidget* parent, bool firstOption, bool secondOpt
     return State();
 }
 
-void SignInGate::ShowSignIn(QWidget* parent, bool firstOption, bool secondOption)
+void SignInGate::ShowSignIn(QWidget* /*parent*/, bool firstOption, bool secondOption)
 {
     {
-        SignInPresenter presenter(parent);
+        SignInPresenter presenter;
         presenter.SetOptions(firstOption, secondOption);
         presenter.Exec();
     }

@@ -16,10 +16,11 @@ public:
 
     // Before a cloud feature, on the GUI thread: while nobody is signed in,
     // asks "#LoginToAccount" (titled "Sign In") and, when that is accepted,
-    // runs the sign-in dialog with the parent and the two options. Answers
-    // the state afterwards: 0 when still nobody is signed in.
+    // runs the sign-in dialog with the two options. Answers the state
+    // afterwards: 0 when still nobody is signed in. The sign-in dialog is
+    // always a top-level window: the parent is the caller's, unused.
     int EnsureSignedIn(QWidget* parent, bool firstOption, bool secondOption);
-    // Runs the sign-in dialog with the parent and the two options, then
+    // Runs the sign-in dialog with the two options, then
     // hides the main window's sign-in controls again.
     void ShowSignIn(QWidget* parent, bool firstOption, bool secondOption);
 

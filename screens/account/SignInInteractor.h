@@ -41,8 +41,9 @@ public:
     // opens the proxy options.
     void CheckProxy();
 
-    QVariant GetUserSetting(const QString& key);
-    void SetUserSetting(const QString& key, const QVariant& value);
+    // Usable before the interactor exists (the view asks while it is built).
+    static QVariant GetUserSetting(const QString& key);
+    static void SetUserSetting(const QString& key, const QVariant& value);
     bool SetLanguage(const QString& code);
     QStringList GetSavedLogins() const;
     QString GetCurrentLogin() const;
@@ -52,7 +53,7 @@ public:
     static QString GetLogoPath();
     orbqApi::OrbError GetLastError() const;
     void StartNetworkAutoStart(QAbstractButton* button);
-    void Log(const QString& text);
+    static void Log(const QString& text);
 
     // The web cookies stay only when the saved account is this user (by
     // user name or alias, without case).

@@ -252,7 +252,7 @@ void VexaInitializer::CheckKeyboardSwitcher()
 int VexaInitializer::SignIn()
 {
     StartupTrace trace("SignIn");
-    SignInPresenter presenter(nullptr);
+    SignInPresenter presenter;
     presenter.SetOptions(false, false);
     presenter.SetConnectDevicesVisible(true);
     return presenter.Exec() != 0 ? StartupStatus::Success : StartupStatus::Cancelled;

@@ -6,7 +6,7 @@ class IInternetOptionsViewDelegate
 public:
     virtual ~IInternetOptionsViewDelegate() = default;
     // Closed (window button, Escape) while enabled, without Ok or Cancel.
-    virtual void OnViewClosed() = 0;
+    virtual void OnClose() = 0;
     virtual void OnCancelClicked() = 0;
     virtual void OnOkClicked() = 0;
 };

@@ -10,7 +10,7 @@ const int kNoProxy = 2;
 
 } // namespace
 
-void InternetOptionsViewDelegate::OnViewClosed()
+void InternetOptionsViewDelegate::OnClose()
 {
     m_presenter->OnClose();
 }
@@ -74,9 +74,9 @@ void InternetOptionsPresenter::OnOk()
         m_view->accept();
         return;
     }
-    m_view->SetBusy(true);
+    m_view->SetWaiting(true);
     const bool connected = m_interactor->CheckConnection();
-    m_view->SetBusy(false);
+    m_view->SetWaiting(false);
     if (connected) {
         m_view->accept();
         return;

@@ -14,7 +14,7 @@ class InternetOptionsViewDelegate : public IInternetOptionsViewDelegate
 {
 public:
     explicit InternetOptionsViewDelegate(InternetOptionsPresenter* presenter) : m_presenter(presenter) {}
-    void OnViewClosed() override;
+    void OnClose() override;
     void OnCancelClicked() override;
     void OnOkClicked() override;
 

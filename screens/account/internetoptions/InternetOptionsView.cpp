@@ -1,10 +1,15 @@
 #include "screens/account/internetoptions/InternetOptionsView.h"
 
+#include "widgets/dialogs/DialogFlags.h"
+#include "widgets/style/StyleAppliers.h"
 #include "widgets/validation/FieldTypes.h"
 #include "widgets/validation/Validator.h"
 
 #include <QButtonGroup>
-#include <QFormLayout>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -13,12 +18,20 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
+constexpr char kContext[] = "InternetOptions";
 const int kSystemProxy = 0;
 const int kSocks5 = 1;
 const int kNoProxy = 2;
 const int kHttp = 3;
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
 
 QLineEdit* MakeField(const QString& objectName, QWidget* parent)
 {
@@ -28,60 +41,98 @@ QLineEdit* MakeField(const QString& objectName, QWidget* parent)
     return field;
 }
 
+QRadioButton* MakeChoice(const QString& objectName, const char* text, QWidget* parent)
+{
+    auto* button = new QRadioButton(Tr(text), parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
 } // namespace
 
 InternetOptionsView::InternetOptionsView(std::weak_ptr<IInternetOptionsViewDelegate> delegate, QWidget* parent)
-    : QDialog(parent)
+    : IVexaDialogWidget(parent, DefaultDialogFlags | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_delegate(std::move(delegate))
 {
-    setWindowTitle(QStringLiteral("Internet Options"));
-    setModal(true);
+    setObjectName(QLatin1String(kContext));
 
-    m_disabled = new QRadioButton(QStringLiteral("Disabled"), this);
-    m_system = new QRadioButton(QStringLiteral("System proxy"), this);
-    m_http = new QRadioButton(QStringLiteral("HTTP"), this);
-    m_socks = new QRadioButton(QStringLiteral("SOCKS5"), this);
+    auto* dialogLayout = new QVBoxLayout(this);
+    dialogLayout->setContentsMargins(0, 0, 0, 0);
+    m_main = new QFrame(this);
+    m_main->setObjectName(QStringLiteral("frMain"));
+    dialogLayout->addWidget(m_main);
+    auto* layout = new QVBoxLayout(m_main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_proxy = new QFrame(m_main);
+    m_proxy->setObjectName(QStringLiteral("frProxy"));
+    auto* proxyLayout = new QVBoxLayout(m_proxy);
+    proxyLayout->setContentsMargins(25, 20, 25, 20);
+    proxyLayout->setSpacing(12);
+    m_disabled = MakeChoice(QStringLiteral("rbDisabled"), "Disabled", m_proxy);
+    m_system = MakeChoice(QStringLiteral("rbDefault"), "System proxy", m_proxy);
+    m_http = MakeChoice(QStringLiteral("rbHttp"), "HTTP", m_proxy);
+    m_socks = MakeChoice(QStringLiteral("rbSocks5"), "SOCKS5", m_proxy);
     auto* group = new QButtonGroup(this);
-    for (QRadioButton* button : {m_disabled, m_system, m_http, m_socks})
+    auto* types = new QHBoxLayout;
+    for (QRadioButton* button : {m_disabled, m_system, m_http, m_socks}) {
         group->addButton(button);
+        types->addWidget(button);
+    }
+    types->addStretch();
+    proxyLayout->addLayout(types);
     connect(group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             [this] { UpdateFieldsEnabled(); });
 
-    m_address = MakeField(QStringLiteral("proxyAddress"), this);
-    m_port = MakeField(QStringLiteral("proxyPort"), this);
-    m_port->setValidator(new QIntValidator(0, 65535, m_port));
-    m_user = MakeField(QStringLiteral("proxyUser"), this);
-    m_password = MakeField(QStringLiteral("proxyPassword"), this);
+    m_fields = new QFrame(m_proxy);
+    m_fields->setObjectName(QStringLiteral("frTxt"));
+    auto* fields = new QGridLayout(m_fields);
+    fields->setContentsMargins(0, 0, 0, 0);
+    m_address = MakeField(QStringLiteral("txtAddress"), m_fields);
+    m_port = MakeField(QStringLiteral("txtPort"), m_fields);
+    m_port->setMaxLength(5);
+    m_user = MakeField(QStringLiteral("txtUser"), m_fields);
+    m_password = MakeField(QStringLiteral("txtPsw"), m_fields);
     m_password->setEchoMode(QLineEdit::Password);
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Address", m_address}, {"Port", m_port}, {"User", m_user}, {"Password", m_password}};
+    int row = 0;
+    for (const auto& [text, field] : rows) {
+        auto* label = new QLabel(Tr(text), m_fields);
+        label->setObjectName(QStringLiteral("lbl") + field->objectName().mid(3));
+        fields->addWidget(label, row, 0);
+        fields->addWidget(field, row, 1);
+        ++row;
+    }
+    proxyLayout->addWidget(m_fields);
+    layout->addWidget(m_proxy, 1);
 
-    m_waiting = new QLabel(QStringLiteral("Waiting for connection"), this);
+    m_buttons = new QFrame(m_main);
+    m_buttons->setObjectName(QStringLiteral("frButtons"));
+    auto* buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(25, 12, 25, 12);
+    m_waiting = new QLabel(Tr("Waiting for connection"), m_buttons);
+    m_waiting->setObjectName(QStringLiteral("lblCheckConnection"));
     m_waiting->setVisible(false);
-    m_ok = new QPushButton(QStringLiteral("Ok"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_ok->setDefault(true);
-
-    auto* types = new QHBoxLayout;
-    for (QRadioButton* button : {m_disabled, m_system, m_http, m_socks})
-        types->addWidget(button);
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Address"), m_address);
-    fields->addRow(QStringLiteral("Port"), m_port);
-    fields->addRow(QStringLiteral("User"), m_user);
-    fields->addRow(QStringLiteral("Password"), m_password);
-    auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_waiting);
     buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(types);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
+    m_ok = new QPushButton(Tr("Ok"), m_buttons);
+    m_ok->setObjectName(QStringLiteral("btnOk"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(Tr("Cancel"), m_buttons);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancel->setAutoDefault(false);
+    for (QPushButton* button : {m_ok, m_cancel}) {
+        button->setMinimumSize(100, 32);
+        buttons->addWidget(button);
+    }
+    layout->addWidget(m_buttons);
 
-    m_validator = new fieldvalidation::Validator(this);
-    m_validator->AddUnit(m_address, fieldvalidation::ProxyAddress, true);
-    m_validator->AddUnit(m_port, fieldvalidation::ProxyPort, true);
+    SetContent(m_main);
 
+    connect(m_address, &QLineEdit::editingFinished, this, &InternetOptionsView::OnAddressEdited);
+    connect(m_port, &QLineEdit::editingFinished, this, &InternetOptionsView::OnPortEdited);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         if (auto delegate = m_delegate.lock())
             delegate->OnOkClicked();
@@ -96,19 +147,35 @@ InternetOptionsView::InternetOptionsView(std::weak_ptr<IInternetOptionsViewDeleg
 
 InternetOptionsView::~InternetOptionsView() = default;
 
+void InternetOptionsView::SetDefaultTitle()
+{
+    setWindowTitle(Tr("Internet Options"));
+    if (!m_validator) {
+        m_validator = new fieldvalidation::Validator(this);
+        m_validator->AddUnit(m_address, fieldvalidation::ProxyAddress, true);
+        m_validator->AddUnit(m_port, fieldvalidation::ProxyPort, true);
+    }
+}
+
+void InternetOptionsView::ApplyStyle()
+{
+    ApplyWhitePanelStyle(m_main);
+    ApplyLightPanelStyle(m_buttons);
+    ApplyLineEditPadding(m_proxy);
+    ApplyRadioButtonStyle(m_proxy);
+    ApplyButtonStyle(m_cancel, ButtonStyleDarkGrey);
+    // Only digits, and no number above the largest port, can be typed.
+    m_port->setValidator(new QIntValidator(0, kMaxPort, m_port));
+}
+
 void InternetOptionsView::SetSettings(const ProxySettings& settings)
 {
-    setEnabled(true);
+    SetWaiting(false);
+    m_password->setText(settings.password);
     m_address->setText(settings.address);
     m_user->setText(settings.user);
-    m_password->setText(settings.password);
-    m_port->setText(settings.port != 0 ? QString::number(settings.port) : QString());
-    switch (settings.type) {
-    case kSystemProxy: m_system->setChecked(true); break;
-    case kSocks5: m_socks->setChecked(true); break;
-    case kHttp: m_http->setChecked(true); break;
-    default: m_disabled->setChecked(true); break;
-    }
+    SetPort(static_cast<quint16>(std::clamp(settings.port, 0, static_cast<int>(kMaxPort))));
+    SetProxyType(settings.type);
     UpdateFieldsEnabled();
 }
 
@@ -116,19 +183,10 @@ ProxySettings InternetOptionsView::GetSettings() const
 {
     ProxySettings settings;
     settings.address = m_address->text();
-    bool isNumber = false;
-    const uint port = m_port->text().toUInt(&isNumber, 10);
-    settings.port = isNumber ? static_cast<int>(port) : 0;
+    settings.port = GetPort();
     settings.user = m_user->text();
     settings.password = m_password->text();
-    if (m_http->isChecked())
-        settings.type = kHttp;
-    else if (m_socks->isChecked())
-        settings.type = kSocks5;
-    else if (m_system->isChecked())
-        settings.type = kSystemProxy;
-    else
-        settings.type = kNoProxy;
+    settings.type = GetProxyType();
     return settings;
 }
 
@@ -137,10 +195,74 @@ bool InternetOptionsView::Validate()
     return m_validator->Validate(false);
 }
 
-void InternetOptionsView::SetBusy(bool busy)
+void InternetOptionsView::SetWaiting(bool waiting)
 {
-    m_waiting->setVisible(busy);
-    setEnabled(!busy);
+    m_waiting->setVisible(waiting);
+    setEnabled(!waiting);
+}
+
+int InternetOptionsView::GetProxyType() const
+{
+    if (m_disabled->isChecked())
+        return kNoProxy;
+    if (m_http->isChecked())
+        return kHttp;
+    if (m_socks->isChecked())
+        return kSocks5;
+    if (m_system->isChecked())
+        return kSystemProxy;
+    return kNoProxy;
+}
+
+void InternetOptionsView::SetProxyType(int type)
+{
+    switch (type) {
+    case kSystemProxy: m_system->setChecked(true); break;
+    case kSocks5: m_socks->setChecked(true); break;
+    case kHttp: m_http->setChecked(true); break;
+    default: m_disabled->setChecked(true); break;
+    }
+}
+
+quint16 InternetOptionsView::GetPort() const
+{
+    bool isNumber = false;
+    const uint port = m_port->text().toUInt(&isNumber, 10);
+    return isNumber && port <= kMaxPort ? static_cast<quint16>(port) : 0;
+}
+
+void InternetOptionsView::SetPort(quint16 port)
+{
+    if (port != 0)
+        m_port->setText(QString::number(port));
+}
+
+bool InternetOptionsView::IsManualProxy() const
+{
+    return !m_disabled->isChecked() && !m_system->isChecked();
+}
+
+void InternetOptionsView::UpdateFieldsEnabled()
+{
+    const bool manual = IsManualProxy();
+    m_fields->setEnabled(manual);
+    if (!manual && m_validator)
+        m_validator->ResetMarks();
+}
+
+void InternetOptionsView::OnAddressEdited()
+{
+    const QString trimmed = m_address->text().trimmed();
+    if (trimmed != m_address->text())
+        m_address->setText(trimmed);
+}
+
+void InternetOptionsView::OnPortEdited()
+{
+    bool isNumber = false;
+    const uint port = std::min<uint>(m_port->text().trimmed().toUInt(&isNumber, 10), kMaxPort);
+    if (isNumber && port != 0)
+        m_port->setText(QString::number(port));
 }
 
 void InternetOptionsView::Dismiss()
@@ -152,14 +274,18 @@ void InternetOptionsView::reject()
 {
     if (!isEnabled())
         return;
-    if (auto delegate = m_delegate.lock())
-        delegate->OnViewClosed();
+    if (result() == 0) {
+        if (auto delegate = m_delegate.lock())
+            delegate->OnClose();
+    }
     QDialog::reject();
 }
 
-void InternetOptionsView::UpdateFieldsEnabled()
+void InternetOptionsView::closeEvent(QCloseEvent* event)
 {
-    const bool manual = m_http->isChecked() || m_socks->isChecked();
-    for (QLineEdit* field : {m_address, m_port, m_user, m_password})
-        field->setEnabled(manual);
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    IVexaDialogWidget::closeEvent(event);
 }

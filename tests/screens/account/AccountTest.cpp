@@ -1,6 +1,7 @@
 #include "screens/account/SavedAccounts.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/SignInPresenter.h"
+#include "screens/account/SignInView.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -19,6 +20,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -238,15 +240,15 @@ TEST(SignInPresenter, WorkingOfflineAnswersOneAndClosingZero)
     {
         SignInPresenter presenter;
         presenter.SetConnectDevicesVisible(true);
-        QTimer::singleShot(0, presenter.WorkOfflineButton(), &QPushButton::click);
+        QTimer::singleShot(0, presenter.View()->WorkOfflineButton(), &QPushButton::click);
         EXPECT_EQ(presenter.Exec(), 1);
-        EXPECT_FALSE(presenter.ConnectDevicesButton()->isHidden());
+        EXPECT_FALSE(presenter.View()->ConnectDevicesButton()->isHidden());
     }
     {
         SignInPresenter presenter;
         QTimer::singleShot(0, presenter.View(), &QDialog::reject);
         EXPECT_EQ(presenter.Exec(), 0);
-        EXPECT_TRUE(presenter.ConnectDevicesButton()->isHidden()) << "hidden unless a caller shows it";
+        EXPECT_TRUE(presenter.View()->ConnectDevicesButton()->isHidden()) << "hidden unless a caller shows it";
     }
 }
 
@@ -256,7 +258,7 @@ namespace {
 QDialog* VisibleSignInView()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->objectName() == QLatin1String("SignInView"))
+        if (widget->isVisible() && widget->objectName() == QLatin1String("VexaSignIn"))
             return qobject_cast<QDialog*>(widget);
     return nullptr;
 }
@@ -286,10 +288,10 @@ TEST(SignInGate, AsksOnlyWhileNobodyIsSignedInAndRunsTheDialogOnlyWhenAccepted)
         EXPECT_EQ(boxes->Texts().size(), 1u);
     }
 
-    // Accepted: the sign-in dialog runs over the parent; whoever it signs in
-    // is the answer.
+    // Accepted: the sign-in dialog runs, always as a top-level window;
+    // whoever it signs in is the answer.
     auto boxes = screentest::ScriptedBoxes::Install();
-    QWidget* dialogParent = nullptr;
+    QWidget* dialogParent = &parent;
     QTimer answer;
     answer.setInterval(10);
     QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -302,6 +304,6 @@ TEST(SignInGate, AsksOnlyWhileNobodyIsSignedInAndRunsTheDialogOnlyWhenAccepted)
     });
     answer.start();
     EXPECT_EQ(gate.EnsureSignedIn(&parent, true, false), 1);
-    EXPECT_EQ(dialogParent, &parent);
+    EXPECT_EQ(dialogParent, nullptr);
     gate.SetState(0);
 }

@@ -158,7 +158,7 @@ void ExpectFullRun(const char* platform)
     const UiRecord& record = driver.Record();
     EXPECT_EQ(record.mainWindowTitle, record.applicationName);
     EXPECT_FALSE(record.mainWindowTitle.startsWith(QLatin1Char('#'))) << "the title is translated";
-    EXPECT_TRUE(record.dialogs.contains(QStringLiteral("SignInView")));
+    EXPECT_TRUE(record.dialogs.contains(QStringLiteral("VexaSignIn")));
     EXPECT_TRUE(record.temporaryFolderExisted);
     // Everything was let go: the temporary folder, crash reporting, the guard.
     EXPECT_FALSE(QFileInfo::exists(DataPaths::TempDir()));
@@ -255,7 +255,7 @@ TEST(ProgramRun, UnusableCacheFolderAsksForFoldersTwiceAndGoesOnWhenAccepted)
     EXPECT_EQ(RunProgram(), 0);
 
     const UiRecord& record = driver.Record();
-    EXPECT_EQ(record.dialogs, (QStringList{QStringLiteral("VexaDataFolders"), QStringLiteral("SignInView"),
+    EXPECT_EQ(record.dialogs, (QStringList{QStringLiteral("VexaDataFolders"), QStringLiteral("VexaSignIn"),
                                            QStringLiteral("VexaDataFolders")}));
     QString tempMessage = record.translations.value(QStringLiteral("#ErrorTempDirectoryAccess"));
     tempMessage.replace(QLatin1String("%1"), DataPaths::TempDir());

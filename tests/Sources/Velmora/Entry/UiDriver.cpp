@@ -62,7 +62,7 @@ protected:
             return false;
         TranslateOnce();
         const QString name = widget->objectName();
-        if (name == QLatin1String("SignInView")) {
+        if (name == QLatin1String("VexaSignIn")) {
             g_record.dialogs.append(name);
             if (auto* offline = widget->findChild<QAbstractButton*>(QStringLiteral("btnWorkOffline")))
                 QMetaObject::invokeMethod(offline, "click", Qt::QueuedConnection);

@@ -86,7 +86,7 @@ TEST(RegErrorProcessing, CodesAndFlagsPickTheMessageAndTheNewSignIn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         SCOPED_TRACE(c.flags);
-        DialogCloser signIn(QStringLiteral("SignInView"));
+        DialogCloser signIn(QStringLiteral("VexaSignIn"));
         auto boxes = TypedBoxes::Install();
         RegErrorProcessing processing(nullptr);
         EXPECT_FALSE(processing.ProcessError(ApiError(c.code, QString::fromLatin1(c.title)), c.flags));
@@ -131,7 +131,7 @@ TEST(RegErrorProcessing, ErrorKindsShowAskOrSignInAgain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.error.ServerCode()));
-        DialogCloser signIn(QStringLiteral("SignInView"));
+        DialogCloser signIn(QStringLiteral("VexaSignIn"));
         auto boxes = TypedBoxes::Install({Typed{QString(), c.yes}});
         RegErrorProcessing processing(nullptr);
         EXPECT_EQ(processing.ProcessErrorKind(1, c.error), c.result);

@@ -11,6 +11,8 @@
 #include "screens/account/SignInGate.h"
 #include "screens/account/SignInInteractor.h"
 #include "screens/account/SignInPresenter.h"
+#include "screens/account/SignInView.h"
+#include "widgets/controls/ComboBox.h"
 #include "screens/account/logout/VexaLogout.h"
 
 #include <QDirIterator>
@@ -21,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QDialog>
 #include <QTimer>
 
@@ -235,11 +238,20 @@ protected:
         UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), 2);
     }
 
-    // Runs the dialog; the action runs inside its modal loop.
+    // Runs the dialog; the action runs inside its modal loop once the view
+    // has filled itself in.
     static int Run(SignInPresenter& presenter, std::function<void()> action)
     {
-        QTimer::singleShot(0, presenter.View(), [action] { action(); });
+        QObject::connect(presenter.View(), &SignInView::windowLoaded, presenter.View(), [action] { action(); },
+                         Qt::QueuedConnection);
         return presenter.Exec();
+    }
+
+    static void SaveShot(QWidget* widget, const QString& name)
+    {
+        const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(widget->grab().toImage().save(folder + QLatin1Char('/') + name));
     }
 };
 
@@ -251,31 +263,29 @@ TEST_F(SignInDialogTest, SignInClosesTheDialogAndARestartFillsThePasswordOnlyWhe
         SCOPED_TRACE(keep);
         {
             SignInPresenter presenter;
-            presenter.LoginBox()->setCurrentText(QStringLiteral("  ANN@x.org "));
-            presenter.PasswordEdit()->setText(kAnnPassword);
-            presenter.SavePasswordBox()->setChecked(keep);
+            SignInView* view = presenter.View();
+            view->SavePasswordBox()->setChecked(keep);
             auto boxes = TypedBoxes::Install();
-            QImage shot;
             ASSERT_EQ(Run(presenter,
                           [&] {
-                              shot = presenter.View()->grab().toImage();
-                              presenter.SignInButton()->click();
+                              view->LoginBox()->setCurrentText(QStringLiteral("ANN@x.org"));
+                              view->PasswordEdit()->setText(kAnnPassword);
+                              if (keep)
+                                  SaveShot(view, QStringLiteral("sign-in-dialog.png"));
+                              view->SignInButton()->click();
                           }),
                       1);
-            if (keep) {
-                ASSERT_FALSE(shot.isNull());
-                const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
-                QDir().mkpath(folder);
-                EXPECT_TRUE(shot.save(folder + QStringLiteral("/sign-in-view.png")));
-            }
             EXPECT_TRUE(boxes->Texts().isEmpty());
-            EXPECT_EQ(presenter.LoginBox()->currentText(), kAnn);
+            EXPECT_EQ(view->LoginBox()->currentText(), kAnn);
         }
         EXPECT_NE(SignInGate::Instance().State(), 0);
         SignInPresenter next;
-        EXPECT_EQ(next.LoginBox()->currentText(), kAnn);
-        EXPECT_EQ(next.PasswordEdit()->text(), keep ? kAnnPassword : QString());
-        EXPECT_EQ(next.SavePasswordBox()->isChecked(), keep);
+        EXPECT_EQ(next.View()->SavePasswordBox()->isChecked(), keep);
+        Run(next, [&] {
+            EXPECT_EQ(next.View()->LoginBox()->currentText(), kAnn);
+            EXPECT_EQ(next.View()->PasswordEdit()->text(), keep ? kAnnPassword : QString());
+            next.View()->reject();
+        });
         DoLogout(true);
     }
 }
@@ -284,16 +294,17 @@ TEST_F(SignInDialogTest, NothingIsSentForAShortPasswordAForgottenOneDeclinedOrAn
 {
     const size_t before = UsersRequests().size();
     SignInPresenter presenter;
+    SignInView* view = presenter.View();
     auto boxes = TypedBoxes::Install({Typed{}, Typed{QString(), false}, Typed{}, Typed{}});
-    presenter.LoginBox()->setCurrentText(kAnn);
-    presenter.PasswordEdit()->setText(QStringLiteral("12345"));
     EXPECT_EQ(Run(presenter,
                   [&] {
-                      presenter.SignInButton()->click();     // too short: its message
-                      presenter.ForgotPasswordButton()->click(); // answered no
-                      presenter.LoginBox()->setCurrentText(QString());
-                      presenter.ForgotPasswordButton()->click(); // yes, but no login
-                      presenter.View()->reject();
+                      view->LoginBox()->setCurrentText(kAnn);
+                      view->PasswordEdit()->setText(QStringLiteral("12345"));
+                      view->SignInButton()->click();          // too short: its message
+                      view->ForgotPasswordButton()->click();  // answered no
+                      view->LoginBox()->setCurrentText(QString());
+                      view->ForgotPasswordButton()->click();  // yes, but no login
+                      view->reject();
                   }),
               0);
     EXPECT_EQ(UsersRequests().size(), before);
@@ -304,21 +315,71 @@ TEST_F(SignInDialogTest, NothingIsSentForAShortPasswordAForgottenOneDeclinedOrAn
     EXPECT_EQ(SignInGate::Instance().State(), 0);
 }
 
-TEST_F(SignInDialogTest, ADroppedConnectionShowsItsMessageAndTheDialogStaysOpen)
+TEST_F(SignInDialogTest, EachRefusedSignInShowsItsMessageAndTheDialogStaysOpenAndUsable)
+{
+    using velmoratest::CloudPeer;
+    struct Case
+    {
+        const char* name;
+        CloudPeer::Response answer;
+    };
+    const std::vector<Case> cases{
+        {"401", CloudPeer::ApiError(401, "Authorization required", 401)},
+        {"409", CloudPeer::ApiError(409, "Conflict", 409)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignInPresenter presenter;
+        SignInView* view = presenter.View();
+        auto boxes = TypedBoxes::Install();
+        Users().FailNext({c.answer});
+        EXPECT_EQ(Run(presenter,
+                      [&] {
+                          view->LoginBox()->setCurrentText(kAnn);
+                          view->PasswordEdit()->setText(kAnnPassword);
+                          view->SignInButton()->click();
+                          EXPECT_TRUE(view->isVisible());
+                          EXPECT_TRUE(view->isEnabled());
+                          view->WorkOfflineButton()->click();
+                      }),
+                  1);
+        ASSERT_EQ(boxes->Texts().size(), 1);
+        EXPECT_FALSE(boxes->Texts()[0].isEmpty());
+        EXPECT_EQ(SignInGate::Instance().State(), 0);
+    }
+}
+
+TEST_F(SignInDialogTest, TheViewIsDisabledWhileThePeerIsSlowToAnswer)
 {
     SignInPresenter presenter;
-    presenter.LoginBox()->setCurrentText(kAnn);
-    presenter.PasswordEdit()->setText(kAnnPassword);
+    SignInView* view = presenter.View();
     auto boxes = TypedBoxes::Install();
-    Users().FailNext({velmoratest::CloudPeer::ApiError(401, "Authorization required", 401)});
+    const size_t before = UsersRequests().size();
+    // Long enough that the poll below sees the request waiting at the peer.
+    Users().FailNext({velmoratest::CloudPeer::Slow(velmoratest::CloudPeer::ApiError(401, "Authorization required", 401),
+                                                   3000)});
+    bool clicking = false;
+    bool seenWaiting = false;
+    bool enabledWhileWaiting = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (clicking && UsersRequests().size() > before) {
+            seenWaiting = true;
+            enabledWhileWaiting = enabledWhileWaiting || view->isEnabled();
+        }
+    });
+    poll.start(10);
     EXPECT_EQ(Run(presenter,
                   [&] {
-                      presenter.SignInButton()->click();
-                      EXPECT_TRUE(presenter.View()->isVisible());
-                      EXPECT_TRUE(presenter.View()->isEnabled());
-                      presenter.WorkOfflineButton()->click();
+                      view->LoginBox()->setCurrentText(kAnn);
+                      view->PasswordEdit()->setText(kAnnPassword);
+                      clicking = true;
+                      view->SignInButton()->click();
+                      clicking = false;
+                      EXPECT_TRUE(view->isEnabled());
+                      view->reject();
                   }),
-              1);
-    EXPECT_EQ(boxes->Texts().size(), 1);
-    EXPECT_EQ(SignInGate::Instance().State(), 0);
+              0);
+    EXPECT_TRUE(seenWaiting);
+    EXPECT_FALSE(enabledWhileWaiting);
 }
