@@ -95,6 +95,10 @@
         <translation>Couldn't open file %s</translation>
     </message>
     <message>
+        <source>#VideoRecordingFailed</source>
+        <translation>The video could not be recorded. Make sure the camera is in video-recording mode and its memory card has room.</translation>
+    </message>
+    <message>
         <source>ERROR</source>
         <translation>ERROR</translation>
     </message>
@@ -804,6 +808,18 @@
     <message>
         <source>#DoYouReallyWantToExit?</source>
         <translation>Do you really want to exit?</translation>
+    </message>
+    <message>
+        <source>#3DViewRecordingHint</source>
+        <translation>Place the object on the turntable and start the turntable. Press OK when you are ready to record. Record the object over about one and a half full turns.</translation>
+    </message>
+    <message>
+        <source>#3DViewInstructions</source>
+        <translation>Sample videos and instructions on recording a 3D View are at %1</translation>
+    </message>
+    <message>
+        <source>#3DViewNoCanon</source>
+        <translation>No camera is connected. You can still make a 3D View: record a video of the rotating object and open it with the Import video button of the main window.</translation>
     </message>
     <message>
         <source>#FirstLaunchWelcome</source>
@@ -2557,6 +2573,59 @@
     <message>
         <source>#LookCalibrationTutorial</source>
         <translation>Do you want to calibrate the photo camera with the depth sensor now?</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCameraSettings</name>
+    <message>
+        <source>VexaPhotoCameraSettings</source>
+        <translation>VexaPhotoCameraSettings</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Shutter</translation>
+    </message>
+    <message>
+        <source>Aperture</source>
+        <translation>Aperture</translation>
+    </message>
+    <message>
+        <source>AF</source>
+        <translation>AF</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>White Balance</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DViewDialog</name>
+    <message>
+        <source>Clockwise Rotation</source>
+        <translation>Clockwise Rotation</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DView</name>
+    <message>
+        <source>Orbiquant Revidovuz Studio</source>
+        <translation>Orbiquant Revidovuz Studio</translation>
     </message>
 </context>
 </TS>

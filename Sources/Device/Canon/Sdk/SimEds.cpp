@@ -286,6 +286,9 @@ EdsError SimEds::OpenSession(EdsRef camera)
     if (!state)
         return error;
     state->sessionOpen = true;
+    if (state->profile.describeOnOpen)
+        for (const auto& list : state->profile.lists)
+            state->pending.push_back({event::kPropertyAll, event::kPropertyDescChanged, list.first, nullptr});
     return code::kOk;
 }
 
