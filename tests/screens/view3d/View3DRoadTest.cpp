@@ -33,6 +33,8 @@
 #include "turntable/panel/TurntablePresenter.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
+#include "widgets/progress/ProgressPlate.h"
+#include "widgets/progress/ProgressPlatePresenter.h"
 #include "widgets/controls/ComboBox.h"
 #include "viewmodes/modes/ModePrototype.h"
 
@@ -285,8 +287,20 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         QApplication::processEvents();
         EXPECT_TRUE(window.grab().save(Folder() + QStringLiteral("/view3d-recording-window.png")));
 
-        ASSERT_TRUE(turntabletest::WaitFor([&] { return !received.isEmpty(); }, 180000))
+        bool plateShown = false;
+        ASSERT_TRUE(turntabletest::WaitFor(
+            [&] {
+                if (ProgressPlatePresenter* plate = GetProgressPlate().Presenter())
+                    plateShown = plateShown || plate->IsShown();
+                return !received.isEmpty();
+            },
+            180000))
             << "no video arrived";
+        QApplication::processEvents();
+        EXPECT_TRUE(plateShown) << "the download plate";
+        // The video loader shows the plate again while it reads the file.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return GetProgressPlate().Presenter() && !GetProgressPlate().Presenter()->IsShown(); }, 120000));
         EXPECT_TRUE(studio.table->Received().contains(
             QStringLiteral("#SetTargetSpeed:320.#SetAcceleration:38400.#RotateSteps:14080.")))
             << studio.table->Received().toStdString();
@@ -302,6 +316,22 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         EXPECT_TRUE(Lines().contains(received)) << "the screen was told before the loader";
 
         // The loader takes the video to the video-based screen.
+        EXPECT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
+        SwitchViewMode(Revidovuz::kHomeViewMode);
+        QApplication::processEvents();
+
+        // Back home, Stop during the rotation stops the table as well.
+        received.clear();
+        ASSERT_TRUE(turntabletest::WaitFor([&] { return ui.btnStartVideo->isVisible() && ui.btnStartVideo->isEnabled(); }));
+        const QString rotate = QStringLiteral("#RotateSteps:14080.");
+        const int rotationsBefore = studio.table->Received().count(rotate);
+        ui.btnStartVideo->click();
+        ASSERT_TRUE(turntabletest::WaitFor([&] { return studio.table->Received().count(rotate) > rotationsBefore; }));
+        ui.btnStopVideo->click();
+        EXPECT_FALSE(screen->IsRecording());
+        ASSERT_TRUE(turntabletest::WaitFor([&] { return !received.isEmpty(); }, 180000)) << "no video after Stop";
+        const QString afterStop = studio.table->Received().mid(studio.table->Received().lastIndexOf(rotate));
+        EXPECT_TRUE(afterStop.contains(QStringLiteral("#CancelRotation."))) << afterStop.toStdString();
         EXPECT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
         SwitchViewMode(Revidovuz::kHomeViewMode);
         QApplication::processEvents();
@@ -345,11 +375,34 @@ TEST_F(View3DRoad, WithoutACameraStartIsHiddenAndTheFirstLaunchTellsSoOnce)
     home.screen->ShowFirstLaunchMessages();
     const std::vector<QString> texts = boxes->Texts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("http"))) << texts[0].toStdString();
+    // Without a catalogue the key stands for the instructions.
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("#3DViewInstructions")) || texts[0].contains(QStringLiteral("http")))
+        << texts[0].toStdString();
     EXPECT_EQ(texts[1], QStringLiteral("#3DViewNoCanon"));
     EXPECT_FALSE(UserSettings::Instance()->GetBool(QStringLiteral("FirstLaunch"), true));
     home.screen->ShowFirstLaunchMessages();
     EXPECT_EQ(boxes->Texts().size(), 2u) << "never again";
+
+    // The hint is shown on every Start until its box is ticked.
+    UserSettings::Instance()->SetValue(QStringLiteral("Show3DViewRecordingHintMsg"), true);
+    const auto tick = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible())
+                for (QCheckBox* box : widget->findChildren<QCheckBox*>())
+                    box->setChecked(true);
+    };
+    // Without a camera Start is hidden; its slot runs the same steps.
+    home.screen->StartRecording();
+    home.screen->StopRecording();
+    boxes->SetBeforeAnswer(tick);
+    home.screen->StartRecording();
+    home.screen->StopRecording();
+    home.screen->StartRecording();
+    home.screen->StopRecording();
+    const std::vector<QString> shown = boxes->Texts();
+    const auto hints = std::count(shown.begin(), shown.end(), QStringLiteral("#3DViewRecordingHint"));
+    EXPECT_EQ(hints, 2);
+    EXPECT_FALSE(UserSettings::Instance()->GetBool(QStringLiteral("Show3DViewRecordingHintMsg"), true));
 }
 
 TEST_F(View3DRoad, OneStripOverHideAndReshowAFreshOneBeforeTheLogAfterCloseAndOpen)
@@ -383,26 +436,6 @@ TEST_F(View3DRoad, OneStripOverHideAndReshowAFreshOneBeforeTheLogAfterCloseAndOp
     EXPECT_EQ(strip + 1, layout->indexOf(ui.groupInfoBox));
     EXPECT_EQ(layout->indexOf(ui.groupInfoBox), layout->count() - 1);
     EXPECT_EQ(ui.frame_3->findChildren<VexaCameraSettings*>().size(), 1);
-
-    // The hint is shown on every Start until its box is ticked.
-    UserSettings::Instance()->SetValue(QStringLiteral("Show3DViewRecordingHintMsg"), true);
-    const auto tick = [] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->isVisible())
-                for (QCheckBox* box : widget->findChildren<QCheckBox*>())
-                    box->setChecked(true);
-    };
-    ui.btnStartVideo->click();
-    ui.btnStopVideo->click();
-    ASSERT_TRUE(turntabletest::WaitFor([&] { return ui.btnStartVideo->isVisible(); }));
-    boxes->SetBeforeAnswer(tick);
-    ui.btnStartVideo->click();
-    ui.btnStopVideo->click();
-    ui.btnStartVideo->click();
-    ui.btnStopVideo->click();
-    const auto hints = std::count(boxes->Texts().begin(), boxes->Texts().end(), QStringLiteral("#3DViewRecordingHint"));
-    EXPECT_EQ(hints, 2);
-    EXPECT_FALSE(UserSettings::Instance()->GetBool(QStringLiteral("Show3DViewRecordingHintMsg"), true));
 }
 
 TEST_F(View3DRoad, AStartOutsideMovieModeFailsOnceAndLeavesThePictureLive)
