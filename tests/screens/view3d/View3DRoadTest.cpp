@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,6 +49,7 @@
 #include <QLayout>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QPainter>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -55,6 +57,7 @@
 #include <opencv2/videoio.hpp>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -102,6 +105,24 @@ QImage ReadSurface()
     gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window as the user sees it: its widgets with the render surface's
+// last frame where the render widget sits.
+// The widgets that float over the picture are painted again on top.
+QImage WindowShot(QWidget& window, std::initializer_list<QWidget*> overPicture)
+{
+    const QImage surface = ReadSurface();
+    QImage shot = window.grab().toImage();
+    VexaRender::IRenderWidget* render = RenderSystem::Instance().GetRenderWidget();
+    if (render && render->isVisible() && window.isAncestorOf(render)) {
+        QPainter painter(&shot);
+        painter.drawImage(QRect(render->mapTo(&window, QPoint(0, 0)), render->size()), surface);
+        for (QWidget* widget : overPicture)
+            if (widget && widget->isVisible())
+                painter.drawPixmap(widget->mapTo(&window, QPoint(0, 0)), widget->grab());
+    }
+    return shot;
 }
 
 int DistinctColours(const QImage& image)
@@ -159,7 +180,8 @@ bool FirstAndLastAngles(const QString& path, double& first, double& last)
 // turntable, and the table on a pty pair, listed as the only serial port.
 struct Studio
 {
-    explicit Studio(const QStringList& tableOptions = {QStringLiteral("--time-scale"), QStringLiteral("0.1")})
+    explicit Studio(int cameras = 1,
+                    const QStringList& tableOptions = {QStringLiteral("--time-scale"), QStringLiteral("0.1")})
     {
         if (pair.IsReady())
             table = std::make_unique<turntabletest::SimulatedTurntable>(pair, tableOptions);
@@ -173,6 +195,14 @@ struct Studio
         camera.movieLists[canon::sdk::prop::kTv].values = {0x10, 0x60, 0xA0};
         camera.describeOnOpen = true;
         camera.angleFile = (pair.Folder() + QStringLiteral("/angle.txt")).toStdString();
+        for (int i = 1; i < cameras; ++i) {
+            canon::sdk::SimCamera other = camera;
+            other.bodyId = "SIM0000" + std::to_string(i + 1);
+            other.productName = "Canon EOS Simulator " + std::to_string(i + 1);
+            other.texts[0x2] = other.productName;
+            other.texts[0x15] = other.bodyId;
+            profile.cameras.push_back(other);
+        }
         eds = std::make_shared<canon::sdk::SimEds>(profile);
         canon::sdk::SetProcessEds(eds);
     }
@@ -270,7 +300,8 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
             [&] { return studio.table->Received().contains(QStringLiteral("#CancelRotation.#CancelRotation.")); },
             30000));
         QApplication::processEvents();
-        EXPECT_TRUE(window.grab().save(Folder() + QStringLiteral("/view3d-home-window.png")));
+        EXPECT_TRUE(WindowShot(window, {screen->Turntable()->View(), screen->SettingsPanel()})
+                        .save(Folder() + QStringLiteral("/view3d-home-window.png")));
 
         // Start: the camera records and the table turns 1.1 times; its end
         // stops the recording and the video arrives.
@@ -285,7 +316,8 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         EXPECT_FALSE(ui.btnStopVideo->isHidden());
         EXPECT_FALSE(ui.btnBack->isEnabled());
         QApplication::processEvents();
-        EXPECT_TRUE(window.grab().save(Folder() + QStringLiteral("/view3d-recording-window.png")));
+        EXPECT_TRUE(WindowShot(window, {screen->Turntable()->View(), screen->SettingsPanel()})
+                        .save(Folder() + QStringLiteral("/view3d-recording-window.png")));
 
         bool plateShown = false;
         ASSERT_TRUE(turntabletest::WaitFor(
@@ -467,6 +499,52 @@ TEST_F(View3DRoad, AStartOutsideMovieModeFailsOnceAndLeavesThePictureLive)
     // With the countdown stopped nothing stops the camera a second time.
     EXPECT_GT(DistinctColours(WaitForLivePicture()), 4) << "the picture is live again";
     Settings::Image3DView().Countdowner = 0;
+}
+
+TEST_F(View3DRoad, TheCountdownEndsARecordingWithoutATable)
+{
+    UserSettings::Instance()->SetValue(QStringLiteral("EnablePhotomechanicsTurntable"), false);
+    Settings::Image3DView().Countdowner = 1;
+    Studio studio;
+    auto boxes = screentest::ScriptedBoxes::Install();
+    HomeWindow home(std::make_shared<TemporaryStorage>());
+    ASSERT_TRUE(home.exposed);
+    mode3dview::Vexa3DViewDialog& screen = *home.screen;
+    ASSERT_NE(screen.Countdown(), nullptr);
+    QString received;
+    QObject::connect(&screen, &mode3dview::Vexa3DViewDialog::SignalReceiveFileName, &screen,
+                     [&](const QString& path) { received = path; });
+    home.window.Ui()->btnStartVideo->click();
+    EXPECT_TRUE(screen.IsRecording());
+    EXPECT_TRUE(screen.Countdown()->IsRunning());
+    ASSERT_TRUE(turntabletest::WaitFor([&] { return !received.isEmpty(); }, 180000)) << "no video arrived";
+    EXPECT_FALSE(screen.IsRecording());
+    EXPECT_FALSE(screen.Countdown()->IsRunning());
+    EXPECT_TRUE(QFileInfo::exists(received));
+    // The loader's thread must be done before the window goes.
+    EXPECT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
+    SwitchViewMode(Revidovuz::kHomeViewMode);
+    QApplication::processEvents();
+    Settings::Image3DView().Countdowner = 0;
+}
+
+TEST_F(View3DRoad, TwoCamerasAskForAChoiceBeforeThePictureStarts)
+{
+    UserSettings::Instance()->SetValue(QStringLiteral("EnablePhotomechanicsTurntable"), false);
+    Studio studio(2);
+    auto boxes = screentest::ScriptedBoxes::Install();
+    bool liveWhenAsked = true;
+    screentest::DialogScript chooser("VexaChooseCamera", {[&](QWidget* dialog) {
+                                         liveWhenAsked = RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex() == 12;
+                                         if (auto* box = qobject_cast<QDialog*>(dialog))
+                                             box->accept();
+                                     }});
+    HomeWindow home(std::make_shared<TemporaryStorage>());
+    ASSERT_TRUE(home.exposed);
+    EXPECT_EQ(chooser.StepsRun(), 1);
+    EXPECT_FALSE(liveWhenAsked);
+    EXPECT_EQ(RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex(), 12);
+    EXPECT_TRUE(home.window.Ui()->btnStartVideo->isVisible());
 }
 
 } // namespace
