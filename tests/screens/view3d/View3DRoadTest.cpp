@@ -290,6 +290,18 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         EXPECT_TRUE(ui.btnStartVideo->isVisible());
         EXPECT_TRUE(ui.btnStopVideo->isHidden());
 
+        // A value the body reports that moves the strip's selection is
+        // written back to the camera once.
+        const auto writes = [&](uint32_t id, int32_t value) {
+            const auto all = studio.eds->PropertyWrites();
+            return std::count(all.begin(), all.end(), std::make_pair(id, value));
+        };
+        strip.cmbISO->setCurrentIndex(1);
+        ASSERT_TRUE(turntabletest::WaitFor([&] { return writes(canon::sdk::prop::kIsoSpeed, 0x50) == 1; }));
+        studio.eds->TurnDial(0, canon::sdk::prop::kIsoSpeed, 0x48);
+        ASSERT_TRUE(turntabletest::WaitFor([&] { return strip.cmbISO->currentText() == QStringLiteral("100"); }));
+        ASSERT_TRUE(turntabletest::WaitFor([&] { return writes(canon::sdk::prop::kIsoSpeed, 0x48) == 1; }));
+
         const QImage live = WaitForLivePicture();
         EXPECT_GT(DistinctColours(live), 4);
         EXPECT_TRUE(live.save(Folder() + QStringLiteral("/view3d-home-camera.png")));
@@ -311,6 +323,7 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         const std::string tempFolder = screen->TempFolder()->Path();
         ui.btnStartVideo->click();
         EXPECT_TRUE(screen->IsRecording());
+        EXPECT_TRUE(turntabletest::WaitFor([&] { return writes(canon::sdk::prop::kRecord, 4) == 1; }));
         EXPECT_TRUE(camera->IsVideoRecording() || turntabletest::WaitFor([&] { return camera->IsVideoRecording(); }));
         EXPECT_TRUE(ui.btnStartVideo->isHidden());
         EXPECT_FALSE(ui.btnStopVideo->isHidden());
@@ -346,6 +359,7 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         ASSERT_TRUE(FirstAndLastAngles(received, first, last));
         EXPECT_NEAR(last - first, 396.0, 3.0) << first << " .. " << last;
         EXPECT_TRUE(Lines().contains(received)) << "the screen was told before the loader";
+        EXPECT_EQ(writes(canon::sdk::prop::kIsoSpeed, 0x48), 1) << "written back once";
 
         // The loader takes the video to the video-based screen.
         EXPECT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
