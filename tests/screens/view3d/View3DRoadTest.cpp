@@ -281,6 +281,7 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
             << strip.cmbISO->count() << " mode items " << strip.cmbMode->count() << " shutter enabled "
             << strip.frameShutter->isEnabled();
         EXPECT_EQ(strip.cmbShutter->itemText(0), QStringLiteral("30h"));
+        EXPECT_EQ(strip.cmbShutter->itemText(strip.cmbShutter->count() - 1), QStringLiteral("8000"));
         EXPECT_EQ(strip.cmbISO->currentText(), QStringLiteral("100"));
         EXPECT_FALSE(strip.frameMode->isEnabled());
         EXPECT_TRUE(strip.frameShutter->isEnabled());
