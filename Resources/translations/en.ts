@@ -2885,4 +2885,79 @@
         <translation>&lt;p %1&gt;Signing in through a social network works only on the &lt;a href="%2"&gt;web platform&lt;/a&gt;. Sign in there, set a password in your account settings and use your e-mail and that password here. If something does not work, &lt;a href="%3"&gt;write to us&lt;/a&gt;.&lt;/p&gt;</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#VideoRecordingFailed</source>
+        <translation>The video could not be recorded. Make sure the camera is in video-recording mode and its memory card has room.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#3DViewRecordingHint</source>
+        <translation>Place the object on the turntable and start the turntable. Press OK when you are ready to record. Record the object over about one and a half full turns.</translation>
+    </message>
+    <message>
+        <source>#3DViewInstructions</source>
+        <translation>Sample videos and instructions on recording a 3D View are at %1</translation>
+    </message>
+    <message>
+        <source>#3DViewNoCanon</source>
+        <translation>No camera is connected. You can still make a 3D View: record a video of the rotating object and open it with the Import video button of the main window.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCameraSettings</name>
+    <message>
+        <source>VexaPhotoCameraSettings</source>
+        <translation>VexaPhotoCameraSettings</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Shutter</translation>
+    </message>
+    <message>
+        <source>Aperture</source>
+        <translation>Aperture</translation>
+    </message>
+    <message>
+        <source>AF</source>
+        <translation>AF</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>White Balance</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DViewDialog</name>
+    <message>
+        <source>Clockwise Rotation</source>
+        <translation>Clockwise Rotation</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DView</name>
+    <message>
+        <source>Orbiquant Revidovuz Studio</source>
+        <translation>Orbiquant Revidovuz Studio</translation>
+    </message>
+</context>
 </TS>

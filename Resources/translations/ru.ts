@@ -3976,4 +3976,79 @@ setup and software.</source>
         <translation>Отмена</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#VideoRecordingFailed</source>
+        <translation>Не удалось записать видео. Убедитесь, что камера в режиме видеозаписи и на карте памяти есть место.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#3DViewRecordingHint</source>
+        <translation>Поставьте объект на поворотный стол и запустите стол. Нажмите OK, когда будете готовы к записи. Снимайте объект примерно полтора полных оборота.</translation>
+    </message>
+    <message>
+        <source>#3DViewInstructions</source>
+        <translation>Примеры видео и инструкции по записи 3D View: %1</translation>
+    </message>
+    <message>
+        <source>#3DViewNoCanon</source>
+        <translation>Камера не подключена. 3D View можно сделать и так: снимите видео вращающегося объекта и откройте его кнопкой импорта видео в главном окне.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCameraSettings</name>
+    <message>
+        <source>VexaPhotoCameraSettings</source>
+        <translation>VexaPhotoCameraSettings</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation>Экспозиция</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Выдержка</translation>
+    </message>
+    <message>
+        <source>Aperture</source>
+        <translation>Диафрагма</translation>
+    </message>
+    <message>
+        <source>AF</source>
+        <translation>АФ</translation>
+    </message>
+    <message>
+        <source>White Balance</source>
+        <translation>Баланс белого</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DViewDialog</name>
+    <message>
+        <source>Clockwise Rotation</source>
+        <translation>По часовой стрелке</translation>
+    </message>
+</context>
+<context>
+    <name>Vexa3DView</name>
+    <message>
+        <source>Orbiquant Revidovuz Studio</source>
+        <translation>Orbiquant Revidovuz Studio</translation>
+    </message>
+</context>
 </TS>

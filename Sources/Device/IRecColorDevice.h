@@ -7,6 +7,10 @@
 class IColorDeviceObservable;
 class IColorDeviceProperties;
 
+namespace vstreams {
+class ITempFolder;
+}
+
 // The photo-camera operations of a colour device (the Canon camera). Screens
 // reach them after a run-time type test on the selected colour device.
 class IRecColorDevice : public IRecDeviceImpl
@@ -32,4 +36,6 @@ public:
     // Owned by the device.
     virtual IColorDeviceProperties* GetProperties() = 0;
     virtual bool RequestLiveViewImage() = 0;
+    // The folder into which the camera's pictures and videos are downloaded.
+    virtual void SetTempFolder(std::shared_ptr<vstreams::ITempFolder> folder) = 0;
 };

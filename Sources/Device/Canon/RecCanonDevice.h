@@ -72,8 +72,7 @@ public:
     int GetParameter(int) override { return 0; }
     void SaveIntrinsicsToConfig() override {}
     bool IsDistortionCorrectionOn() override { return false; }
-    // The folder into which the camera's pictures and videos are downloaded.
-    void SetTempFolder(std::shared_ptr<vstreams::ITempFolder> folder);
+    void SetTempFolder(std::shared_ptr<vstreams::ITempFolder> folder) override;
 
     bool TakePicture() override;
     void OpenSession() override;

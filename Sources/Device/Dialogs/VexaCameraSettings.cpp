@@ -1,6 +1,7 @@
 #include "Sources/Device/Dialogs/VexaCameraSettings.h"
 
 #include "Sources/Device/Dialogs/DeviceDialogsResources.h"
+#include "widgets/controls/ComboBox.h"
 #include "widgets/style/StyleSheets.h"
 
 #include <QComboBox>

@@ -40,7 +40,7 @@ public:
     void OnPropertyValue(ColorDeviceProperty property, int value);
     void OnPropertyDesc(ColorDeviceProperty property, const ColorDevicePropertyDesc& desc);
 
-    const VexaCameraSettingsForm& Form() const { return m_form; }
+    const Ui::VexaCameraSettings& Form() const { return m_form; }
 
 signals:
     void SignalFillProfile(ColorDevicePropertyDesc desc);
@@ -98,7 +98,7 @@ private:
     void ConnectChanged(ColorDeviceProperty property, bool on);
     void RemoveCallbacks();
 
-    VexaCameraSettingsForm m_form;
+    Ui::VexaCameraSettings m_form;
     QWidget* m_parent = nullptr;
     std::unique_ptr<IPhotoCameraImpl> m_settings;
     std::atomic<bool> m_hasSettings{false};

@@ -14,9 +14,9 @@ ProductionInspector* ProductionInspector::Instance()
     return inspector;
 }
 
-void ProductionInspector::StartRecording(const QString& session)
+void ProductionInspector::OnStartRecording()
 {
-    Record("StartRecording", session);
+    Record("StartRecording", QString());
 }
 
 void ProductionInspector::OnImportVideo(const QString& path)

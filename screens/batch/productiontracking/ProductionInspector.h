@@ -19,7 +19,8 @@ public:
     // thread); never destroyed. Installs itself as the sessions' tracking.
     static ProductionInspector* Instance();
 
-    void StartRecording(const QString& session);
+    // A 3D View recording starts.
+    void OnStartRecording();
     void OnImportVideo(const QString& path);
     void OnSaveTo(const QString& path);
     void OnFinish();

@@ -1,6 +1,5 @@
 #pragma once
 
-class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -8,50 +7,59 @@ class QSpacerItem;
 class QVBoxLayout;
 class QWidget;
 
-// The colour camera settings strip: one frame per setting, each a label
-// above a drop-down list, between two stretching spacers. Pointers are
-// non-owning; the Qt tree owns every object.
-class VexaCameraSettingsForm
+namespace vexawidgets {
+class ComboBox;
+}
+
+namespace Ui {
+
+// The colour camera settings strip: one frame per setting, each a bold
+// label above a drop-down list, between two stretching spacers. Pointers
+// are non-owning; the Qt tree owns every object.
+class VexaCameraSettings
 {
 public:
     QHBoxLayout* horizontalLayout = nullptr;
     QSpacerItem* horizontalSpacer = nullptr;
     QFrame* frameMode = nullptr;
-    QVBoxLayout* verticalLayoutMode = nullptr;
+    QVBoxLayout* verticalLayout_3 = nullptr;
     QLabel* lblMode = nullptr;
-    QComboBox* cmbMode = nullptr;
+    vexawidgets::ComboBox* cmbMode = nullptr;
     QFrame* frameISO = nullptr;
-    QVBoxLayout* verticalLayoutISO = nullptr;
+    QVBoxLayout* verticalLayout_5 = nullptr;
     QLabel* lblIso = nullptr;
-    QComboBox* cmbISO = nullptr;
+    vexawidgets::ComboBox* cmbISO = nullptr;
     QFrame* frameExposure = nullptr;
-    QVBoxLayout* verticalLayoutExposure = nullptr;
+    QVBoxLayout* verticalLayout_7 = nullptr;
     QLabel* lblExposure = nullptr;
-    QComboBox* cmbExposure = nullptr;
+    vexawidgets::ComboBox* cmbExposure = nullptr;
     QFrame* frameShutter = nullptr;
-    QVBoxLayout* verticalLayoutShutter = nullptr;
+    QVBoxLayout* verticalLayout_4 = nullptr;
     QLabel* lblShutter = nullptr;
-    QComboBox* cmbShutter = nullptr;
+    vexawidgets::ComboBox* cmbShutter = nullptr;
     QFrame* frameAperture = nullptr;
-    QVBoxLayout* verticalLayoutAperture = nullptr;
+    QVBoxLayout* verticalLayout_6 = nullptr;
     QLabel* lblAperture = nullptr;
-    QComboBox* cmbAperture = nullptr;
+    vexawidgets::ComboBox* cmbAperture = nullptr;
     QFrame* frameAF = nullptr;
-    QVBoxLayout* verticalLayoutAF = nullptr;
+    QVBoxLayout* verticalLayout_2 = nullptr;
     QLabel* lblAF = nullptr;
-    QComboBox* cmbAF = nullptr;
+    vexawidgets::ComboBox* cmbAF = nullptr;
     QFrame* frameWB = nullptr;
-    QVBoxLayout* verticalLayoutWB = nullptr;
+    QVBoxLayout* verticalLayout_8 = nullptr;
     QLabel* lblWhiteBalance = nullptr;
-    QComboBox* cmbWB = nullptr;
+    vexawidgets::ComboBox* cmbWB = nullptr;
     QFrame* frameProfile = nullptr;
-    QVBoxLayout* verticalLayoutProfile = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
     QLabel* lblProfile = nullptr;
-    QComboBox* cmbProfile = nullptr;
+    vexawidgets::ComboBox* cmbProfile = nullptr;
     QSpacerItem* horizontalSpacer_2 = nullptr;
 
-    // Builds the strip on the frame (912 x 140) and sets its texts.
-    void setupUi(QFrame* owner);
+    // Builds the strip on the panel (912 x 140), sets its texts and joins
+    // the panel's slots named after the widgets.
+    void setupUi(QWidget* owner);
     // Texts in the translation context "VexaCameraSettings".
-    void retranslateUi(QFrame* owner);
+    void retranslateUi(QWidget* owner);
 };
+
+} // namespace Ui

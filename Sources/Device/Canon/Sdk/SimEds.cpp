@@ -286,6 +286,9 @@ EdsError SimEds::OpenSession(EdsRef camera)
     if (!state)
         return error;
     state->sessionOpen = true;
+    if (state->profile.describeOnOpen)
+        for (const auto& list : state->profile.lists)
+            state->pending.push_back({event::kPropertyAll, event::kPropertyDescChanged, list.first, nullptr});
     return code::kOk;
 }
 
@@ -385,6 +388,7 @@ EdsError SimEds::SetPropertyData(EdsRef camera, uint32_t id, int32_t, uint32_t s
         return code::kPropertiesUnavailable;
     int32_t newValue = 0;
     std::memcpy(&newValue, data, 4);
+    m_writes.emplace_back(id, newValue);
     const bool movie = state->profile.values[prop::kAeModeSelect] == prop::kMovieMode;
     if (id == prop::kRecord) {
         if (newValue == 4 && !movie)
@@ -823,6 +827,12 @@ void SimEds::Unplug(int cameraIndex)
     CameraState& state = *m_cameras[static_cast<size_t>(cameraIndex)];
     state.pending.push_back({event::kStateAll, event::kStateShutdown, 0, nullptr});
     state.unplugged = true;
+}
+
+std::vector<std::pair<uint32_t, int32_t>> SimEds::PropertyWrites() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_writes;
 }
 
 std::vector<std::string> SimEds::CallLog() const

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QTemporaryDir;
@@ -72,6 +73,9 @@ public:
     // The camera leaves: 0x301 waits, then its calls answer 0xC1.
     void Unplug(int cameraIndex);
     std::vector<std::string> CallLog() const;
+    // Every value a SetPropertyData call carried that reached a known
+    // property of an open session, in call order: (id, value).
+    std::vector<std::pair<uint32_t, int32_t>> PropertyWrites() const;
     int LiveHandles() const;
     // The turntable angle the next picture shows, in degrees.
     double AngleNow(int cameraIndex) const;
@@ -102,6 +106,7 @@ private:
     std::map<EdsObject*, std::unique_ptr<Object>> m_objects;
     std::multimap<std::string, Fault> m_faults;
     std::vector<std::string> m_calls;
+    std::vector<std::pair<uint32_t, int32_t>> m_writes;
     std::unique_ptr<QTemporaryDir> m_movieFolder;
     bool m_initialized = false;
     std::chrono::steady_clock::time_point m_start;

@@ -25,6 +25,9 @@ struct SimCamera
     std::string bodyId = "SIM00001";
     uint32_t subType = 1;
     bool available = true;
+    // A body that describes every listed property when a session opens (a
+    // 0x102 event each), as cameras do; off keeps the event queue quiet.
+    bool describeOnOpen = false;
     // 32-bit properties; their type is kInt32 for 0x502, else kUInt32.
     std::map<uint32_t, int32_t> values;
     std::map<uint32_t, std::string> texts;
@@ -58,7 +61,7 @@ struct SimProfile
 
     // A profile from JSON:
     //   {"cameras": [{"productName": "..", "bodyId": "..", "subType": 1,
-    //     "available": true, "values": {"0x406": 96}, "texts": {"0x2": ".."},
+    //     "available": true, "describeOnOpen": false, "values": {"0x406": 96}, "texts": {"0x2": ".."},
     //     "lists": {"0x406": [72, 80]}, "movieLists": {...},
     //     "pictureFolder": "..", "itemName": "..", "degreesPerSecond": 10,
     //     "angleFile": ".."}],

@@ -94,6 +94,7 @@ bool ReadCamera(const QJsonObject& object, SimCamera& camera, std::string& error
     camera.itemName = object.value(QStringLiteral("itemName")).toString().toStdString();
     camera.angleFile = object.value(QStringLiteral("angleFile")).toString().toStdString();
     camera.available = object.value(QStringLiteral("available")).toBool(true);
+    camera.describeOnOpen = object.value(QStringLiteral("describeOnOpen")).toBool(false);
     const QJsonValue subType = object.value(QStringLiteral("subType"));
     int64_t number = 0;
     if (!subType.isUndefined()) {

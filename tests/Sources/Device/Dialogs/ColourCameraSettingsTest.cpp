@@ -1,10 +1,13 @@
 #include "Sources/Device/Dialogs/VexaCameraSettings.h"
 #include "tests/Sources/Device/Dialogs/FakePhotoCamera.h"
+#include "widgets/controls/ComboBox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QThread>
 
@@ -50,7 +53,7 @@ protected:
 TEST(ColourCameraSettingsBuilt, FramesDisabledAndHiddenListsEmpty)
 {
     VexaCameraSettings panel;
-    const VexaCameraSettingsForm& f = panel.Form();
+    const Ui::VexaCameraSettings& f = panel.Form();
     EXPECT_TRUE(f.frameProfile->isHidden());
     EXPECT_TRUE(f.frameAF->isHidden());
     for (QFrame* frame : {f.frameMode, f.frameShutter, f.frameAperture, f.frameWB, f.frameExposure, f.frameISO}) {
@@ -60,6 +63,59 @@ TEST(ColourCameraSettingsBuilt, FramesDisabledAndHiddenListsEmpty)
     for (QComboBox* combo : {f.cmbMode, f.cmbShutter, f.cmbAperture, f.cmbWB, f.cmbExposure, f.cmbISO})
         EXPECT_EQ(combo->count(), 0);
     EXPECT_EQ(f.lblWhiteBalance->text(), QStringLiteral("White Balance"));
+}
+
+TEST(ColourCameraSettingsBuilt, FormNamesLayoutsAndLabelsInStripOrder)
+{
+    VexaCameraSettings panel;
+    const Ui::VexaCameraSettings& f = panel.Form();
+    EXPECT_EQ(panel.objectName(), QStringLiteral("VexaCameraSettings"));
+    EXPECT_EQ(panel.size(), QSize(912, 140));
+    EXPECT_EQ(panel.windowTitle(), QStringLiteral("VexaPhotoCameraSettings"));
+    EXPECT_EQ(f.horizontalLayout->contentsMargins(), QMargins(10, 10, 10, 10));
+    EXPECT_EQ(f.horizontalLayout->spacing(), 0);
+    const struct
+    {
+        QFrame* frame;
+        const char* frameName;
+        const char* layoutName;
+        QLabel* label;
+        const char* text;
+        vexawidgets::ComboBox* combo;
+    } rows[] = {
+        {f.frameMode, "frameMode", "verticalLayout_3", f.lblMode, "Mode", f.cmbMode},
+        {f.frameISO, "frameISO", "verticalLayout_5", f.lblIso, "ISO", f.cmbISO},
+        {f.frameExposure, "frameExposure", "verticalLayout_7", f.lblExposure, "Exposure", f.cmbExposure},
+        {f.frameShutter, "frameShutter", "verticalLayout_4", f.lblShutter, "Shutter", f.cmbShutter},
+        {f.frameAperture, "frameAperture", "verticalLayout_6", f.lblAperture, "Aperture", f.cmbAperture},
+        {f.frameAF, "frameAF", "verticalLayout_2", f.lblAF, "AF", f.cmbAF},
+        {f.frameWB, "frameWB", "verticalLayout_8", f.lblWhiteBalance, "White Balance", f.cmbWB},
+        {f.frameProfile, "frameProfile", "verticalLayout", f.lblProfile, "Profile", f.cmbProfile},
+    };
+    // Item 0 is the leading spacer; the frames follow in the strip's order.
+    int item = 1;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.frameName);
+        EXPECT_EQ(f.horizontalLayout->itemAt(item++)->widget(), row.frame);
+        EXPECT_EQ(row.frame->objectName(), QString::fromLatin1(row.frameName));
+        EXPECT_EQ(row.frame->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(row.frame->frameShadow(), QFrame::Raised);
+        auto* layout = qobject_cast<QVBoxLayout*>(row.frame->layout());
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->objectName(), QString::fromLatin1(row.layoutName));
+        EXPECT_EQ(layout->contentsMargins(), QMargins(11, 11, 11, 11));
+        EXPECT_EQ(layout->spacing(), 6);
+        EXPECT_EQ(layout->itemAt(0)->widget(), row.label);
+        EXPECT_EQ(layout->itemAt(1)->widget(), row.combo);
+        EXPECT_EQ(row.label->text(), QString::fromLatin1(row.text));
+        EXPECT_TRUE(row.label->font().bold());
+        EXPECT_EQ(row.combo->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        EXPECT_EQ(row.combo->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    }
+    EXPECT_EQ(f.horizontalLayout->itemAt(item)->spacerItem(), f.horizontalSpacer_2);
+    EXPECT_EQ(f.frameMode->lineWidth(), 0);
+    EXPECT_EQ(f.frameProfile->lineWidth(), 0);
+    EXPECT_FALSE(f.cmbMode->isEditable());
 }
 
 TEST_F(ColourCameraSettings, ModeListIsFilledAtOnceWithoutSendingAnything)
@@ -75,7 +131,7 @@ TEST_F(ColourCameraSettings, ReportsFromTheCameraThreadFillTheListsOnTheGuiThrea
 {
     camera->SetCurrent(ColorDeviceProperty::Shutter, 250);
     camera->ReportDescFromWorker(ColorDeviceProperty::Shutter, {0, 0, {60, 125, 250, 500}});
-    const VexaCameraSettingsForm& f = panel->Form();
+    const Ui::VexaCameraSettings& f = panel->Form();
     // Nothing is touched on the camera's thread.
     EXPECT_FALSE(f.frameShutter->isEnabled());
     EXPECT_EQ(f.cmbShutter->count(), 0);
@@ -95,7 +151,7 @@ TEST_F(ColourCameraSettings, ReportsFromTheCameraThreadFillTheListsOnTheGuiThrea
 
 TEST_F(ColourCameraSettings, EmptyAllowedListKeepsTheFrameDisabled)
 {
-    const VexaCameraSettingsForm& f = panel->Form();
+    const Ui::VexaCameraSettings& f = panel->Form();
     camera->ReportDescFromWorker(ColorDeviceProperty::Iso, {0, 0, {}});
     camera->ReportDescFromWorker(ColorDeviceProperty::Aperture, {0, 0, {28, 40}});
     Deliver();
@@ -112,7 +168,7 @@ TEST_F(ColourCameraSettings, EmptyAllowedListKeepsTheFrameDisabled)
 
 TEST_F(ColourCameraSettings, ChoicesAreSentAndMovedSelectionsSentBackOnce)
 {
-    const VexaCameraSettingsForm& f = panel->Form();
+    const Ui::VexaCameraSettings& f = panel->Form();
     camera->SetCurrent(ColorDeviceProperty::Iso, 100);
     camera->ReportDescFromWorker(ColorDeviceProperty::Iso, {0, 0, {100, 200, 400}});
     Deliver();
@@ -140,7 +196,7 @@ TEST_F(ColourCameraSettings, ChoicesAreSentAndMovedSelectionsSentBackOnce)
 
 TEST_F(ColourCameraSettings, ProfileAndAutoFocusStayHiddenAndFillOnlyOnTheirSignals)
 {
-    const VexaCameraSettingsForm& f = panel->Form();
+    const Ui::VexaCameraSettings& f = panel->Form();
     camera->SetList(ColorDeviceProperty::Profile, {{QStringLiteral("Standard"), 1}, {QStringLiteral("Portrait"), 2}});
     camera->ReportDescFromWorker(ColorDeviceProperty::Profile, {0, 0, {1, 2}});
     camera->ReportDescFromWorker(ColorDeviceProperty::AutoFocus, {0, 0, {1}});
@@ -156,7 +212,7 @@ TEST_F(ColourCameraSettings, ProfileAndAutoFocusStayHiddenAndFillOnlyOnTheirSign
 TEST_F(ColourCameraSettings, ListsShareTheParentsWidth)
 {
     parent->show();
-    const VexaCameraSettingsForm& f = panel->Form();
+    const Ui::VexaCameraSettings& f = panel->Form();
     int height = -1;
     for (QComboBox* combo : {f.cmbProfile, f.cmbMode, f.cmbShutter, f.cmbAperture, f.cmbWB, f.cmbExposure, f.cmbISO,
                              f.cmbAF}) {

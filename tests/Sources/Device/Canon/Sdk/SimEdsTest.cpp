@@ -143,6 +143,27 @@ TEST_F(SimEdsTest, PropertyTypesSizesAndDescriptions)
     EXPECT_EQ(eds.LiveHandles(), 0);
 }
 
+TEST_F(SimEdsTest, ABodyThatDescribesOnOpenReportsEveryListAndWritesAreKept)
+{
+    SimProfile profile = SimProfile::BuiltIn();
+    profile.cameras[0].describeOnOpen = true;
+    SimEds eds(profile);
+    Connect(eds);
+    ASSERT_EQ(eds.GetEvent(m_camera), 0u);
+    std::vector<std::pair<uint32_t, uint32_t>> expected;
+    for (const auto& list : profile.cameras[0].lists)
+        expected.emplace_back(event::kPropertyDescChanged, list.first);
+    EXPECT_EQ(m_events.properties, expected);
+
+    // Writes that reach a property are kept with their values; refused ones not.
+    const int32_t iso = 0x50, unknown = 1;
+    ASSERT_EQ(eds.SetPropertyData(m_camera, prop::kIsoSpeed, 0, 4, &iso), 0u);
+    EXPECT_NE(eds.SetPropertyData(m_camera, 0x9999, 0, 4, &unknown), 0u);
+    EXPECT_EQ(eds.PropertyWrites(), (std::vector<std::pair<uint32_t, int32_t>>{{prop::kIsoSpeed, 0x50}}));
+    eds.Release(m_camera);
+    EXPECT_EQ(eds.LiveHandles(), 0);
+}
+
 TEST_F(SimEdsTest, DialChangeArrivesOnlyThroughThePump)
 {
     SimEds eds;
