@@ -32,7 +32,15 @@ VideosLoaderInteractor::VideosLoaderInteractor(IVideosLoaderInteractorDelegate* 
 
 VideosLoaderInteractor::~VideosLoaderInteractor()
 {
-    m_loader.reset();
+    // The loader's destructor waits for a load under way, whose last reports
+    // still reach us: taken out under the lock first, they find no loader
+    // instead of one half destroyed.
+    std::unique_ptr<revidovuz::MultipleVideoLoader> loader;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        loader = std::move(m_loader);
+    }
+    loader.reset();
 }
 
 void VideosLoaderInteractor::LoadVideos(std::shared_ptr<const vstreams::ITempFolder> tempFolder,
@@ -101,7 +109,7 @@ void VideosLoaderInteractor::OnVideoLoadingComplete(const revidovuz::VideoLoadin
     std::shared_ptr<vstreams::IStream> stream;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const int64_t index = m_loader->GetCurrentIndex();
+        const int64_t index = m_loader ? m_loader->GetCurrentIndex() : -1;
         if (index >= 0 && index < int64_t(m_streams.size()))
             stream = m_streams[size_t(index)];
     }

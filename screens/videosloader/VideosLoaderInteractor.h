@@ -46,7 +46,7 @@ public:
     void OnMultipleVideoLoadingComplete(std::vector<revidovuz::VideoLoadingResult> results) override;
 
 private:
-    mutable std::mutex m_mutex; // guards the two lists
+    mutable std::mutex m_mutex; // guards the two lists and the loader's going
     // One stream per path, kept for reporting (empty where a file did not
     // open); the loader reads streams of its own.
     std::vector<std::shared_ptr<vstreams::IStream>> m_streams;
