@@ -216,11 +216,20 @@ void DeviceUpdater::OnFrame(RecFrame* frame, bool isDepth, std::weak_ptr<IRecDev
 {
     if (!frame || !PassesGate())
         return;
-    std::shared_ptr<IRecDevice> live = device.lock();
-    if (!live)
+    // No strong reference on the device's own frame thread: holding the last
+    // one there would destroy the device inside its own callback, whose
+    // teardown waits for that very callback to end. The device outlives the
+    // call anyway, since its destruction waits for its frame threads.
+    IRecDevice* owner = frame->Owner();
+    std::shared_ptr<IRecDevice> held; // only for a frame that names no owner
+    if (!owner) {
+        held = device.lock();
+        owner = held.get();
+    }
+    if (!owner || device.expired())
         return;
     TextureList& list = isDepth ? m_depthTextures : m_colorTextures;
-    list.Apply(IdentifierOf(*live), [&](TextureInfo& info) {
+    list.Apply(IdentifierOf(*owner), [&](TextureInfo& info) {
         if (!info.texture)
             return;
         if (!info.texture->IsCompatible(*frame)) {

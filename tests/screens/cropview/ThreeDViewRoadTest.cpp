@@ -4,6 +4,7 @@
 // go below the build folder.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/screens/support/RenderedShots.h"
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Utils/RegService/RegService.h"
@@ -52,6 +53,8 @@
 
 namespace {
 
+using rendershots::ReadSurface;
+
 velmoratest::SandboxHome g_home;
 
 // Drawn on the X server the test command starts, so the window takes that
@@ -77,23 +80,6 @@ cv::Mat MarkedPhoto(int k)
     return photo;
 }
 
-QImage ReadSurface()
-{
-    RenderSystem& render = RenderSystem::Instance();
-    VexaRender::RenderManager* manager = render.Manager();
-    manager->SetUpdateMode(VexaRender::OnDemand);
-    manager->RequestUpdate();
-    QCoreApplication::sendPostedEvents(manager->GetRenderSurface(), VexaRender::RenderSurface::FrameRequestEvent());
-    manager->MakeCurrent();
-    QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
-    const QSize size = render.GetRenderWidget()->GetPixelSize();
-    QImage image(size, QImage::Format_RGBA8888);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
-}
 
 // The centre of the pixels of one colour left of column `width`; (-1, -1)
 // without any.

@@ -1,6 +1,6 @@
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 #include "tests/Sources/Mesh/LiveFusion/ComplexFakeDevice.h"
-#include "tests/screens/fusion/RenderedShots.h"
+#include "tests/screens/support/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 #include "tests/widgets/devicesuitability/FakeDepthCamera.h"
@@ -264,13 +264,13 @@ TEST_F(FusionRun, HandHeldScanPassesTheGateAndDrivesTheArrowsUntilTheStop)
     EXPECT_TRUE(screen->HasArrowTask());
     // A render pass runs the task: the arrows take the grabber's hold state.
     modes.GetFusionWithArrowsMode().SetArrowState(7);
-    (void)fusionshots::ReadSurface();
+    (void)rendershots::ReadSurface();
     EXPECT_NE(modes.GetFusionWithArrowsMode().GetArrowState(), 7) << "the arrow task did not run";
 
     screen->OnClickStopButton();
     EXPECT_FALSE(screen->HasArrowTask());
     modes.GetFusionWithArrowsMode().SetArrowState(7);
-    (void)fusionshots::ReadSurface();
+    (void)rendershots::ReadSurface();
     EXPECT_EQ(modes.GetFusionWithArrowsMode().GetArrowState(), 7) << "the arrows moved after the stop";
 
     DestroyViewModeManager();
@@ -294,7 +294,7 @@ TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
     QDir().mkpath(folder);
     const auto save = [&](const char* name) {
         QCoreApplication::processEvents();
-        const QImage shot = fusionshots::WindowWithSurface(*window, fusionshots::ReadSurface());
+        const QImage shot = rendershots::WindowWithSurface(*window, rendershots::ReadSurface());
         EXPECT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(folder + QStringLiteral("/") + QLatin1String(name)));
     };

@@ -1,5 +1,6 @@
 #include "tests/Sources/Device/FakeDevice.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/RenderedShots.h"
 
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -30,6 +31,8 @@
 #include <memory>
 
 namespace {
+
+using rendershots::ReadSurface;
 
 velmoratest::SandboxHome g_home;
 
@@ -147,24 +150,6 @@ TEST_F(LiveView, StopUnbindsEveryDeviceAndClearsBothSensorModes)
     EXPECT_EQ(Updater().DeviceCount(), 0);
 }
 
-// The render widget's frame as it is on the surface.
-QImage ReadSurface()
-{
-    RenderSystem& render = RenderSystem::Instance();
-    VexaRender::RenderManager* manager = render.Manager();
-    manager->SetUpdateMode(VexaRender::OnDemand);
-    manager->RequestUpdate();
-    QCoreApplication::sendPostedEvents(manager->GetRenderSurface(), VexaRender::RenderSurface::FrameRequestEvent());
-    manager->MakeCurrent();
-    QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
-    const QSize size = render.GetRenderWidget()->GetPixelSize();
-    QImage image(size, QImage::Format_RGBA8888);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
-}
 
 bool IsGridGrey(QRgb pixel)
 {

@@ -3,6 +3,7 @@
 // whose colour and depth pictures the home shows.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/screens/support/RenderedShots.h"
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Device/IRecDevice.h"
@@ -37,50 +38,14 @@
 
 namespace {
 
+using rendershots::ReadSurface;
+using rendershots::DistinctColours;
+using rendershots::WaitForLivePicture;
+
 velmoratest::SandboxHome g_home;
 
-// The render widget's last frame as it is on the surface.
-QImage ReadSurface()
-{
-    RenderSystem& render = RenderSystem::Instance();
-    VexaRender::RenderManager* manager = render.Manager();
-    manager->SetUpdateMode(VexaRender::OnDemand);
-    manager->RequestUpdate();
-    QCoreApplication::sendPostedEvents(manager->GetRenderSurface(), VexaRender::RenderSurface::FrameRequestEvent());
-    manager->MakeCurrent();
-    QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
-    const QSize size = render.GetRenderWidget()->GetPixelSize();
-    QImage image(size, QImage::Format_RGBA8888);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
-}
 
-// Distinct colours in a coarse sample: the simulated scene shows several,
-// an empty view one or two.
-int DistinctColours(const QImage& image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = 0; x < image.width(); x += 7)
-            colours.insert(image.pixel(x, y) & 0xF0F0F0u);
-    return static_cast<int>(colours.size());
-}
 
-// Renders until the picture is a live one; the last frame either way.
-QImage WaitForLivePicture()
-{
-    QImage shot;
-    (void)QTest::qWaitFor(
-        [&] {
-            shot = ReadSurface();
-            return DistinctColours(shot) > 4;
-        },
-        60000);
-    return shot;
-}
 
 TEST(Model3DRoad, FromThe3DViewHomeToTheSensorsLivePictures)
 {

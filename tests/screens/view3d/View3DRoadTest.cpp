@@ -6,6 +6,7 @@
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/turntable/support/SimulatedTurntable.h"
+#include "tests/screens/support/RenderedShots.h"
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Device/Canon/CameraSettings/VexaCameraSettingsForm.h"
@@ -64,6 +65,10 @@
 
 namespace {
 
+using rendershots::ReadSurface;
+using rendershots::DistinctColours;
+using rendershots::WaitForLivePicture;
+
 velmoratest::SandboxHome g_home;
 
 std::mutex g_linesMutex;
@@ -88,24 +93,6 @@ QString Folder()
     return folder;
 }
 
-// The render widget's last frame as it is on the surface.
-QImage ReadSurface()
-{
-    RenderSystem& render = RenderSystem::Instance();
-    VexaRender::RenderManager* manager = render.Manager();
-    manager->SetUpdateMode(VexaRender::OnDemand);
-    manager->RequestUpdate();
-    QCoreApplication::sendPostedEvents(manager->GetRenderSurface(), VexaRender::RenderSurface::FrameRequestEvent());
-    manager->MakeCurrent();
-    QOpenGLExtraFunctions* gl = manager->GetContext()->extraFunctions();
-    const QSize size = render.GetRenderWidget()->GetPixelSize();
-    QImage image(size, QImage::Format_RGBA8888);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, manager->GetSurfaceFramebufferId());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
-}
 
 // The window as the user sees it: its widgets with the render surface's
 // last frame where the render widget sits.
@@ -125,26 +112,7 @@ QImage WindowShot(QWidget& window, std::initializer_list<QWidget*> overPicture)
     return shot;
 }
 
-int DistinctColours(const QImage& image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 7)
-        for (int x = 0; x < image.width(); x += 7)
-            colours.insert(image.pixel(x, y) & 0xF0F0F0u);
-    return static_cast<int>(colours.size());
-}
 
-QImage WaitForLivePicture()
-{
-    QImage shot;
-    (void)QTest::qWaitFor(
-        [&] {
-            shot = ReadSurface();
-            return DistinctColours(shot) > 4;
-        },
-        60000);
-    return shot;
-}
 
 // The angle of a video's first frame and, counted on through its frames, of
 // its last.

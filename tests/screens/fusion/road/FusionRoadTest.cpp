@@ -5,7 +5,7 @@
 // to the mesh result mode. The three pictures are read back from the render
 // surface.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
-#include "tests/screens/fusion/RenderedShots.h"
+#include "tests/screens/support/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 
 #include "GUI/ui/RevidovuzClass.h"
@@ -48,8 +48,8 @@ namespace {
 
 velmoratest::SandboxHome g_home;
 
-using fusionshots::DistinctColours;
-using fusionshots::ReadSurface;
+using rendershots::DistinctColours;
+using rendershots::ReadSurface;
 
 constexpr int kTurntableChooserViewMode = 27;
 constexpr int kTurntableScanViewMode = 2;
@@ -79,7 +79,7 @@ bool Save(QWidget& window, const QImage& surface, const char* name)
     const QString path = kFolder + QStringLiteral("/") + QLatin1String(name);
     QString alone = path;
     alone.replace(QStringLiteral(".png"), QStringLiteral("-view.png"));
-    return fusionshots::WindowWithSurface(window, surface).save(path) && surface.save(alone);
+    return rendershots::WindowWithSurface(window, surface).save(path) && surface.save(alone);
 }
 
 template <typename M>

@@ -10,13 +10,14 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 
 #include <set>
 
 // Pictures of the render widget as OpenGL drew them: a widget grab alone
 // leaves the GL view blank.
-namespace fusionshots {
+namespace rendershots {
 
 // The render widget's next frame as it is on the surface.
 inline QImage ReadSurface()
@@ -48,6 +49,20 @@ inline int DistinctColours(const QImage& image)
     return static_cast<int>(colours.size());
 }
 
+// Renders until the picture is a live one (a minute at most); the last
+// frame either way.
+inline QImage WaitForLivePicture()
+{
+    QImage shot;
+    (void)QTest::qWaitFor(
+        [&] {
+            shot = ReadSurface();
+            return DistinctColours(shot) > 4;
+        },
+        60000);
+    return shot;
+}
+
 // The window as grabbed, with the surface's picture where the render widget
 // stands.
 inline QImage WindowWithSurface(QWidget& window, const QImage& surface)
@@ -63,4 +78,4 @@ inline QImage WindowWithSurface(QWidget& window, const QImage& surface)
     return shot;
 }
 
-} // namespace fusionshots
+} // namespace rendershots
