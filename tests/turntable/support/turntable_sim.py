@@ -202,8 +202,10 @@ def main():
                 first_command = time.monotonic()
         out = table.feed(data) if data else b""
         out += table.advance()
-        table.send(out)
+        # The position is on file before the table reports reaching it, as a
+        # real table has arrived before it says so.
         table.write_angle()
+        table.send(out)
         if data or out:
             table.log(data, out)
     os.close(fd)
