@@ -2,6 +2,7 @@
 
 #include "widgets/icons/WidgetIconResources.h"
 
+#include <QDialog>
 #include <QSize>
 #include <QSizePolicy>
 #include <QString>
@@ -54,4 +55,40 @@ void SetPreferredSizePolicy(QWidget* widget)
     policy.setVerticalStretch(0);
     policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
     widget->setSizePolicy(policy);
+}
+
+namespace {
+
+const char* const kHomeToolButtonStyleSheet =
+    "QToolButton{\n"
+    "color: rgb(22, 113, 184);\n"
+    "selection-color: yellow;\n"
+    "}\n"
+    "QToolButton:selected, QToolButton:hover{\n"
+    "color: rgb(26, 138, 223);\n"
+    "}\n"
+    "QToolButton:hover, QToolButton:pressed, QToolButton:checked{\n"
+    "border: none;\n"
+    "}\n"
+    "QToolButton:checked{\n"
+    "color: rgb(167, 176, 255);\n"
+    "}\n"
+    "QToolButton:disabled{\n"
+    "color: rgb(182, 182, 182);\n"
+    "}";
+
+} // namespace
+
+void SetUpHomeDialog(QDialog* dialog, const char* objectName)
+{
+    InitFormResources();
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(QString::fromLatin1(objectName));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->resize(800, 600);
+    dialog->setFocusPolicy(Qt::NoFocus);
+    dialog->setWindowIcon(FormIcon(QStringLiteral(":/Revidovuz/icons/mainIco.ico")));
+    dialog->setStyleSheet(QString::fromLatin1(kHomeToolButtonStyleSheet));
+    dialog->setSizeGripEnabled(false);
+    dialog->setModal(true);
 }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 
+class QDialog;
 class QString;
 class QWidget;
 
@@ -29,3 +30,7 @@ void SetPreferredSizePolicy(QWidget* widget);
 // Registers the form's compiled-in pictures (also those of the widget library);
 // safe to call any number of times.
 void InitFormResources();
+
+// The modal, unresizable home-screen dialog: its name, size, icon and the
+// tool buttons' colours shared by the home screens.
+void SetUpHomeDialog(QDialog* dialog, const char* objectName);

@@ -8,40 +8,9 @@
 #include <QHBoxLayout>
 #include <QWidget>
 
-namespace {
-
-const char* const kToolButtonStyleSheet =
-    "QToolButton{\n"
-    "color: rgb(22, 113, 184);\n"
-    "selection-color: yellow;\n"
-    "}\n"
-    "QToolButton:selected, QToolButton:hover{\n"
-    "color: rgb(26, 138, 223);\n"
-    "}\n"
-    "QToolButton:hover, QToolButton:pressed, QToolButton:checked{\n"
-    "border: none;\n"
-    "}\n"
-    "QToolButton:checked{\n"
-    "color: rgb(167, 176, 255);\n"
-    "}\n"
-    "QToolButton:disabled{\n"
-    "color: rgb(182, 182, 182);\n"
-    "}";
-
-} // namespace
-
 void View3DForm::setupUi(QDialog* dialog)
 {
-    InitFormResources();
-    if (dialog->objectName().isEmpty())
-        dialog->setObjectName(QStringLiteral("Vexa3DView"));
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->resize(800, 600);
-    dialog->setFocusPolicy(Qt::NoFocus);
-    dialog->setWindowIcon(FormIcon(QStringLiteral(":/Revidovuz/icons/mainIco.ico")));
-    dialog->setStyleSheet(QString::fromLatin1(kToolButtonStyleSheet));
-    dialog->setSizeGripEnabled(false);
-    dialog->setModal(true);
+    SetUpHomeDialog(dialog, "Vexa3DView");
 
     gridLayout = new QGridLayout(dialog);
     gridLayout->setSpacing(0);
