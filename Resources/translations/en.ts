@@ -1209,6 +1209,126 @@
     </message>
 </context>
 <context>
+    <name>ChoosePresetParams</name>
+    <message>
+        <source>Choose preset params</source>
+        <translation>Choose preset params</translation>
+    </message>
+    <message>
+        <source>#PresetParamsDescription</source>
+        <translation>The parameters you choose will be saved to the preset.</translation>
+    </message>
+    <message>
+        <source>Crop and rotation</source>
+        <translation>Crop and rotation</translation>
+    </message>
+    <message>
+        <source>Color filters</source>
+        <translation>Color filters</translation>
+    </message>
+    <message>
+        <source>Paintbrush</source>
+        <translation>Paintbrush</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PleaseSelectProfileParams</source>
+        <translation>Please choose at least one group of parameters.</translation>
+    </message>
+    <message>
+        <source>#ProfileExist</source>
+        <translation>A preset with this name already exists. Do you want to overwrite it?</translation>
+    </message>
+    <message>
+        <source>#CanSaveOnlyOwnProfile</source>
+        <translation>Choose another preset to save.</translation>
+    </message>
+    <message>
+        <source>#PleaseSelectProfile</source>
+        <translation>Please select a preset.</translation>
+    </message>
+    <message>
+        <source>#DeleteProfileQuestion</source>
+        <translation>Do you want to delete the selected preset?</translation>
+    </message>
+    <message>
+        <source>#DeleteProfilesQuestion</source>
+        <translation>Do you want to delete the selected presets?</translation>
+    </message>
+    <message>
+        <source>Preset manager</source>
+        <translation>Preset manager</translation>
+    </message>
+</context>
+<context>
+    <name>VexaProfilesManagement</name>
+    <message>
+        <source>Preset manager</source>
+        <translation>Preset manager</translation>
+    </message>
+    <message>
+        <source>Preset Manager</source>
+        <translation>Preset Manager</translation>
+    </message>
+    <message>
+        <source>#PresetManagerDescription</source>
+        <translation>Presets are made in the ‘Crop’ and ‘Edit’ modes.
+You can save the settings wholly or in part.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Crop and rotation: </source>
+        <translation>Crop and rotation: </translation>
+    </message>
+    <message>
+        <source>Color filters: </source>
+        <translation>Color filters: </translation>
+    </message>
+    <message>
+        <source>Paintbrush: </source>
+        <translation>Paintbrush: </translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>active</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>disabled</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Preset manager</source>
+        <translation>Preset manager</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Progress</source>

@@ -1898,11 +1898,131 @@ setup and software.</source>
     <name>profileswidget</name>
     <message>
         <source>New...</source>
-        <translation>Новый...</translation>
+        <translation>Создать...</translation>
     </message>
     <message>
         <source>Default</source>
         <translation>По умолчанию</translation>
+    </message>
+</context>
+<context>
+    <name>ChoosePresetParams</name>
+    <message>
+        <source>Choose preset params</source>
+        <translation>Укажите параметры профиля</translation>
+    </message>
+    <message>
+        <source>#PresetParamsDescription</source>
+        <translation>Выбранные вами параметры будут сохранены в профиль</translation>
+    </message>
+    <message>
+        <source>Crop and rotation</source>
+        <translation>Кадрирование и поворот</translation>
+    </message>
+    <message>
+        <source>Color filters</source>
+        <translation>Цветовые фильтры</translation>
+    </message>
+    <message>
+        <source>Paintbrush</source>
+        <translation>Кисть</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PleaseSelectProfileParams</source>
+        <translation>Выберите профиль с настройками</translation>
+    </message>
+    <message>
+        <source>#ProfileExist</source>
+        <translation>Профиль с этим именем уже существует. Хотите перезаписать его?</translation>
+    </message>
+    <message>
+        <source>#CanSaveOnlyOwnProfile</source>
+        <translation>Выберите другой профиль для сохранения.</translation>
+    </message>
+    <message>
+        <source>#PleaseSelectProfile</source>
+        <translation>Пожалуйста, выберите профиль</translation>
+    </message>
+    <message>
+        <source>#DeleteProfileQuestion</source>
+        <translation>Хотите удалить выбранный профиль?</translation>
+    </message>
+    <message>
+        <source>#DeleteProfilesQuestion</source>
+        <translation>Хотите удалить выбранные профили?</translation>
+    </message>
+    <message>
+        <source>Preset manager</source>
+        <translation>Менеджер профилей</translation>
+    </message>
+</context>
+<context>
+    <name>VexaProfilesManagement</name>
+    <message>
+        <source>Preset manager</source>
+        <translation>Менеджер профилей</translation>
+    </message>
+    <message>
+        <source>Preset Manager</source>
+        <translation>Менеджер профилей</translation>
+    </message>
+    <message>
+        <source>#PresetManagerDescription</source>
+        <translation>Профили можно создавать в режимах ‘Кадрирование’ и ‘Редактирование’.
+Вы можете сохранять настройки полностью или частично.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Crop and rotation: </source>
+        <translation>Кадрирование и поворот:</translation>
+    </message>
+    <message>
+        <source>Color filters: </source>
+        <translation>Фильтры:</translation>
+    </message>
+    <message>
+        <source>Paintbrush: </source>
+        <translation>Кисть:</translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>да</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>нет</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Preset manager</source>
+        <translation>Менеджер профилей</translation>
     </message>
 </context>
 <context>

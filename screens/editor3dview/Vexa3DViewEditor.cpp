@@ -4,7 +4,7 @@
 #include "Module/Filtering/Processors/QtHistogramImageConsumer.h"
 #include "Module/Filtering/Profiles/PresetEditState.h"
 #include "Module/Filtering/Profiles/ProfileManager.h"
-#include "Module/Filtering/Profiles/ProfilesWidget.h"
+#include "Module/Filtering/Profiles/Widgets/ProfilesWidget.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/WebLinks/ScreenInfo.h"

@@ -102,6 +102,14 @@ void ApplyIconSize(QWidget* widget)
     AppendStyleSheet(widget, QStringLiteral(" QWidget { icon-size: %1px; }").arg(Settings::Sizes().IconSize));
 }
 
+void ApplyIconSizeStyle(QWidget* widget)
+{
+    AppendStyleSheet(widget, QStringLiteral("\n\t\tQComboBox QAbstractItemView\n\t\t{\n\t\t\toutline: 0px;\n\t\t}"
+                                            "\n\t\tQComboBox:disabled\n\t\t{\n\t\t\tborder-color: transparent;\n\t\t}"
+                                            "\n\t\tQPushButton\n\t\t{\n\t\t\ticon-size: %1px;\n\t\t}\n\t\t\t")
+                                 .arg(Settings::Sizes().IconSize));
+}
+
 void ApplyButtonStyle(QWidget* widget, ButtonStyle style)
 {
     const QString text = ButtonStyleSheet(style);

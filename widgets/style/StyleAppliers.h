@@ -27,6 +27,9 @@ void ApplyTextColor(QWidget* widget, const QColor& color);
 void ApplyTextColorBold(QWidget* widget, const QColor& color, bool bold);
 void ApplyGreyTextColor(QWidget* widget);
 void ApplyIconSize(QWidget* widget);
+// The combo-box outline and disabled border rules with the push buttons'
+// icon size, as the preset bar wears them.
+void ApplyIconSizeStyle(QWidget* widget);
 
 // Buttons and inputs. A button style outside the enumeration changes
 // nothing; the two link looks also set the pointing-hand cursor.

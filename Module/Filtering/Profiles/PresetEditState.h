@@ -8,7 +8,9 @@ class IPresetBar
 {
 public:
     virtual ~IPresetBar() = default;
-    virtual void SelectProfile(const QString& name) = 0;
+    // Shows the preset ("Default" for the default one); false when the
+    // bar has no such row.
+    virtual bool SelectProfile(const QString& name) = 0;
 };
 
 // The flags CommitEdits answers, in this order.

@@ -1,7 +1,7 @@
 #include "screens/mainwindow/base/MainWindow.h"
 
 #include "GUI/ui/RevidovuzClass.h"
-#include "Module/Filtering/Profiles/ProfilesWidget.h"
+#include "Module/Filtering/Profiles/Widgets/ProfilesWidget.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/GuiLog/LogManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"

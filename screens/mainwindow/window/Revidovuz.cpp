@@ -2,7 +2,7 @@
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Module/Filtering/Profiles/ProfileManager.h"
-#include "Module/Filtering/Profiles/ProfilesWidget.h"
+#include "Module/Filtering/Profiles/Widgets/ProfilesWidget.h"
 #include "Sources/Utils/Languages/LanguageManager.h"
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/LogHub/LogHub.h"

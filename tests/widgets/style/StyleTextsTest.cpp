@@ -35,6 +35,10 @@ TEST(StyleTexts, QuotedTextsWithTheBuiltInSizes)
     EXPECT_EQ(Appended(ApplySmallTextSize), QStringLiteral("QWidget{font-size: 11px;}"));
     EXPECT_EQ(Appended(ApplyLargeFontSize), QStringLiteral("QWidget{font-size: 17px;}"));
     EXPECT_EQ(Appended(ApplyIconSize), QStringLiteral(" QWidget { icon-size: 38px; }"));
+    EXPECT_EQ(Appended(ApplyIconSizeStyle),
+              QStringLiteral("\n\t\tQComboBox QAbstractItemView\n\t\t{\n\t\t\toutline: 0px;\n\t\t}\n\t\tQComboBox:disabled"
+                             "\n\t\t{\n\t\t\tborder-color: transparent;\n\t\t}\n\t\tQPushButton\n\t\t{\n\t\t\t"
+                             "icon-size: 38px;\n\t\t}\n\t\t\t"));
     EXPECT_EQ(Appended(ApplyLineEditPadding), QStringLiteral("QLineEdit {padding: 10px;}"));
     EXPECT_EQ(Appended(ApplyBorderlessStyle), QStringLiteral("QWidget{border:none;}"));
     EXPECT_EQ(Appended(ApplyHeaderSectionColor), QStringLiteral("QHeaderView::section{ background-color:rgb(206,206,206);}"));
@@ -263,7 +267,7 @@ TEST(StyleTexts, EveryTextParses)
     const std::function<void(QWidget*)> appliers[] = {
         ApplyLargeFont, ApplyRadioButtonStyle, ApplyWhiteLineEditStyle, ApplyHoverPanelStyle, ApplyWhiteFrameStyle,
         ApplyWhiteLabelStyle, ApplyComboBoxOutlineStyle, ApplyHeaderSectionColor, ApplyHeaderSectionStyle,
-        ApplyHeaderSortArrows, ApplyTableViewStyle, ApplyTableWidgetItemStyle, ApplyIconSize,
+        ApplyHeaderSortArrows, ApplyTableViewStyle, ApplyTableWidgetItemStyle, ApplyIconSize, ApplyIconSizeStyle,
         [](QWidget* w) { ApplyComboBoxStyle(w, true); },
         [](QWidget* w) { ApplyListViewStyle(w, Qt::white, Qt::gray); },
         [](QWidget* w) { ApplyMenuStyle(w, QSize(100, 20), Qt::white, Qt::gray); }};

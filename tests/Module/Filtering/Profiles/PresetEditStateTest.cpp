@@ -1,17 +1,28 @@
 #include "tests/Module/Filtering/Profiles/ProfilesFixture.h"
 
 #include "Module/Filtering/Profiles/PresetEditState.h"
-#include "Module/Filtering/Profiles/ProfilesWidget.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
 #include "viewmodes/core/ModeHistory.h"
 
-#include <QComboBox>
 #include <QPushButton>
 
 namespace profilestest {
 namespace {
 
 using VexaImgProc::ProcessingAll;
+
+// The main window's bar as the edit state sees it: the names it was asked
+// to show.
+class RecordingBar : public IPresetBar
+{
+public:
+    bool SelectProfile(const QString& name) override
+    {
+        shown << name;
+        return true;
+    }
+    QStringList shown;
+};
 
 class PresetEditStateTest : public ProfilesTest
 {
@@ -27,8 +38,7 @@ protected:
 TEST_F(PresetEditStateTest, DiscardingGivesBackTheEngineAndThePresetOfTheEditorsStart)
 {
     SaveWarmPreset();
-    ProfilesWidget bar;
-    bar.Combo()->addItem(QStringLiteral("Warm"));
+    RecordingBar bar;
     Engine().GetColorSettings().SetContrast(0.2f);
     Engine().GetTransform().SetRotation(180);
     Engine().GetColorSettings().SaveState();
@@ -40,7 +50,6 @@ TEST_F(PresetEditStateTest, DiscardingGivesBackTheEngineAndThePresetOfTheEditors
     EXPECT_TRUE(ProfileManager::Instance().IsPreviewOnly());
     // What the preset bar does when the user picks a preset.
     SetCurrent(QStringLiteral("Warm"));
-    bar.SelectProfile(QStringLiteral("Warm"));
     ProfileManager::Instance().ApplyProfile(QStringLiteral("Warm"), ProcessingAll);
     state.NoteProfileChange();
     EXPECT_TRUE(state.ProfileChanged());
@@ -52,7 +61,7 @@ TEST_F(PresetEditStateTest, DiscardingGivesBackTheEngineAndThePresetOfTheEditors
     EXPECT_FLOAT_EQ(Engine().GetColorSettings().GetContrast(), 0.2f);
     EXPECT_EQ(Engine().GetTransform().Current().rotation, 180);
     EXPECT_FALSE(Engine().HasChanges(ProcessingAll));
-    EXPECT_EQ(bar.Combo()->currentIndex(), 1) << "the default item";
+    EXPECT_EQ(bar.shown, QStringList{QStringLiteral("Default")});
     EXPECT_EQ(UserSettings::Instance()->GetString(QStringLiteral("FiltersProfile"), QStringLiteral("<none>")),
               QStringLiteral("Default"));
     EXPECT_TRUE(state.Current().isEmpty());

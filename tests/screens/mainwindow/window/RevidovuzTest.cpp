@@ -2,7 +2,7 @@
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Module/Filtering/Profiles/ProfileManager.h"
-#include "Module/Filtering/Profiles/ProfilesWidget.h"
+#include "Module/Filtering/Profiles/Widgets/ProfilesWidget.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
