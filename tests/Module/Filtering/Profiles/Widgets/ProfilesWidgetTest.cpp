@@ -245,7 +245,8 @@ TEST_F(PresetScreensTest, SavingWritesOnlyTheLogLine)
     bar.Form().btnSave->click();
     EXPECT_EQ(shown, 0xFFFu) << "ticked from the current preset";
     EXPECT_TRUE(boxes->Texts().empty());
-    EXPECT_EQ(LogLines::Take().filter(QStringLiteral("Profile")), QStringList{QStringLiteral("Profile \"Warm\" saved")});
+    EXPECT_EQ(LogLines::Take().filter(QStringLiteral("Profile")),
+              QStringList{QStringLiteral("Profile \"Warm\" saved")});
     EXPECT_NE(ProfileManager::Instance().GetProfileParams(QStringLiteral("Warm")) & 0x20000u, 0u);
 }
 

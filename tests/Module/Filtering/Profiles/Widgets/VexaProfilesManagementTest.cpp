@@ -44,7 +44,8 @@ TEST_F(PresetScreensTest, RowsShowEachPresetsGroups)
 {
     SaveThreePresets();
     VexaProfilesManagement dialog;
-    ASSERT_EQ(RowNames(dialog), (QStringList{QStringLiteral("Brushed"), QStringLiteral("Framed"), QStringLiteral("Warm")}));
+    ASSERT_EQ(RowNames(dialog),
+              (QStringList{QStringLiteral("Brushed"), QStringLiteral("Framed"), QStringLiteral("Warm")}));
     const struct
     {
         bool crop, color, paintbrush;
