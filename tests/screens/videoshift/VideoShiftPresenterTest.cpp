@@ -362,6 +362,21 @@ TEST_F(VideoShiftScreen, ADragMakesTheCloseAskEvenOnASavedSession)
     EXPECT_DOUBLE_EQ(Shift().second, 0.1);
 }
 
+TEST_F(VideoShiftScreen, TheExitRequestAsksWithoutWritingTheShift)
+{
+    m_session->SetSessionSaved(false);
+    Open(12);
+    ScaleOne();
+    Drag({100, 0});
+    auto boxes = ScriptedBoxes::Install({BoxAnswer::First});
+    m_presenter->AskBeforeExit();
+    EXPECT_EQ(boxes->Texts(), Asked("#OrbSave3DViewBeforeExitQuestion"));
+    EXPECT_EQ(m_savedBeforeExit, 1);
+    EXPECT_EQ(m_acceptedClosing, 0);
+    EXPECT_DOUBLE_EQ(Shift().first, 0.0);
+    EXPECT_TRUE(VexaImgProc::GetImgProcLib()->IsFullfilled());
+}
+
 TEST_F(VideoShiftScreen, TheHintWrapsInANarrowWindow)
 {
     ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
