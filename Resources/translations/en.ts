@@ -1881,6 +1881,17 @@ You can save the settings wholly or in part.</translation>
     </message>
 </context>
 <context>
+    <name>vexavideoshiftdialog</name>
+    <message>
+        <source>vexavideoshiftdialog</source>
+        <translation>Video shift</translation>
+    </message>
+    <message>
+        <source>#AlignModeTip</source>
+        <translation>Drag the frame until the objects match</translation>
+    </message>
+</context>
+<context>
     <name>ChooseExportWay</name>
     <message>
         <source>#ExportPhotos</source>

@@ -2602,6 +2602,17 @@ setup and software.</source>
     </message>
 </context>
 <context>
+    <name>vexavideoshiftdialog</name>
+    <message>
+        <source>vexavideoshiftdialog</source>
+        <translation>Сдвиг видео</translation>
+    </message>
+    <message>
+        <source>#AlignModeTip</source>
+        <translation>Перетащите кадр, чтобы предметы совпали</translation>
+    </message>
+</context>
+<context>
     <name>ChooseExportWay</name>
     <message>
         <source>#ExportPhotos</source>

@@ -40,6 +40,7 @@ public:
 protected:
     void SetCurrentSession(std::shared_ptr<ISessionHandler> session);
     void RunSaveBeforeExit();
+    bool HasSaveBeforeExit() const { return static_cast<bool>(m_saveBeforeExit); }
     void RunAcceptClosing();
 
 private:

@@ -30,6 +30,12 @@ void SetFileExporterMode(int kind)
         exporter->SetMode(kind);
 }
 
+void SetFileExporterEnabled(bool enabled)
+{
+    if (IFileExporter* exporter = Holder().get())
+        exporter->SetEnabled(enabled);
+}
+
 IFileExporter* GetFileExporter()
 {
     return Holder().get();

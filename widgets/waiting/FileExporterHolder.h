@@ -12,6 +12,8 @@ public:
     virtual ~IFileExporter() = default;
     // Stores the kind and shows or hides the buttons of its set.
     virtual void SetMode(int kind) = 0;
+    // Enables or disables the whole bar.
+    virtual void SetEnabled(bool enabled) = 0;
 };
 
 // GUI thread. Keeps the exporter, deleting one kept before.
@@ -21,5 +23,7 @@ void CreateFileExporter(std::unique_ptr<IFileExporter> exporter);
 void DestroyFileExporter();
 // GUI thread. Does nothing while no exporter is kept.
 void SetFileExporterMode(int kind);
+// GUI thread. Does nothing while no exporter is kept.
+void SetFileExporterEnabled(bool enabled);
 // The exporter kept, or null.
 IFileExporter* GetFileExporter();

@@ -1,65 +1,84 @@
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
 
-#include "widgets/dialogs/ChoiceFrame.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "widgets/dialogs/DialogFlags.h"
+#include "widgets/icons/SvgLoading.h"
+#include "widgets/style/StyleAppliers.h"
 
-#include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QFrame>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("ChooseExportWay", text);
-}
-
-} // namespace
-
 ChooseExportView::ChooseExportView(QWidget* parent)
     : IVexaDialogWidget(parent, DefaultDialogFlags)
-    , m_browseLeft(new QPushButton(Tr("Export photo")))
-    , m_browseRight(new QPushButton(Tr("Export video")))
-    , m_cancel(new QPushButton(Tr("Cancel")))
+    , m_content(new QWidget)
 {
-    setObjectName(QStringLiteral("ChooseExportWay"));
-    setFixedSize(582, 435);
-    m_browseLeft->setObjectName(QStringLiteral("btnBrowseLeft"));
-    m_browseRight->setObjectName(QStringLiteral("btnBrowseRight"));
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_ui.setupUi(m_content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+    SetContent(m_content);
+    setWindowTitle(m_content->windowTitle());
+    KeepFixedSize();
 
-    auto* main = new QFrame;
-    main->setObjectName(QStringLiteral("frMain"));
-    auto* layout = new QVBoxLayout(main);
-    auto* title = new QLabel(Tr("Export"), main);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    layout->addWidget(title);
-    auto* choices = new QHBoxLayout;
-    choices->addWidget(MakeChoiceFrame(main, QStringLiteral("frUpLeft"), Tr("#ExportPhotos"), m_browseLeft));
-    choices->addWidget(MakeChoiceFrame(main, QStringLiteral("frUpRight"), Tr("#ExportVideos"), m_browseRight));
-    layout->addLayout(choices);
-    layout->addWidget(m_cancel, 0, Qt::AlignRight);
-    SetContent(main);
-    setWindowTitle(Tr("Export"));
-
-    connect(m_browseLeft, &QPushButton::clicked, this, &ChooseExportView::OnClickExportVideos);
-    connect(m_browseRight, &QPushButton::clicked, this, &ChooseExportView::OnClickExportPhotos);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui.btnBrowseLeft, &QPushButton::clicked, this, &ChooseExportView::OnClickExportVideos);
+    connect(m_ui.btnBrowseRight, &QPushButton::clicked, this, &ChooseExportView::OnClickExportPhotos);
+    connect(m_ui.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 ChooseExportView::~ChooseExportView() = default;
 
+void ChooseExportView::ApplyStyle()
+{
+    ApplyLargeFont(m_ui.lblTitle);
+    ApplyWhitePanelStyle(m_ui.frMain);
+    ApplyLightPanelStyle(m_ui.frButtons);
+    ApplyLightPanelStyle(m_ui.frUpLeft);
+    ApplyLightPanelStyle(m_ui.frUpRight);
+    ApplyButtonStyle(m_ui.btnCancel, ButtonStyleDarkGrey);
+    for (QPushButton* button : {m_ui.btnBrowseLeft, m_ui.btnBrowseRight}) {
+        ApplyButtonStyle(button, ButtonStyleWhiteBordered);
+        ApplyHoverPanelStyle(button);
+    }
+    m_ui.lblExportPhoto->setPixmap(LoadSvgPixmap(QLatin1String(kPhotoIcon), QSize()));
+    m_ui.lblExportVideo->setPixmap(LoadSvgPixmap(QLatin1String(kVideoIcon), QSize()));
+}
+
+void ChooseExportView::FitToScreen()
+{
+    KeepFixedSize();
+}
+
+void ChooseExportView::KeepFixedSize()
+{
+    setFixedSize(FixedSize());
+    setBaseSize(FixedSize());
+    if (m_content)
+        m_content->resize(FixedSize());
+}
+
+void ChooseExportView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_ui.retranslateUi(m_content);
+        setWindowTitle(m_content->windowTitle());
+    }
+    IVexaDialogWidget::changeEvent(event);
+}
+
 void ChooseExportView::OnClickExportPhotos()
 {
+    LogHub::LogCString("->> OnClickExportPhotos", false);
     emit SignalExportPhotos();
     accept();
+    LogHub::LogCString("<<- OnClickExportPhotos", false);
 }
 
 void ChooseExportView::OnClickExportVideos()
 {
+    LogHub::LogCString("->> OnClickExportVideos", false);
     emit SignalExportVideos();
     accept();
+    LogHub::LogCString("<<- OnClickExportVideos", false);
 }

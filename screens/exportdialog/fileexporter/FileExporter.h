@@ -28,7 +28,7 @@ public:
     explicit FileExporter(std::shared_ptr<IVexaToolBar> bar);
 
     void SetMode(int kind) override;
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool enabled) override;
     int Mode() const { return m_mode; }
     QToolButton* ButtonWidget(Button button) const { return m_buttons[button]; }
 

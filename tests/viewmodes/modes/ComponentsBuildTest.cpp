@@ -73,7 +73,7 @@ TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
         {9, 14, "mainWidget"},               {10, 16, "VexaVideoPlayerDialog"},  {11, 17, "Vexa3DViewEditor"},
         {12, 18, "VexaShowView"},            {13, 19, "VexaCropView"},           {15, 20, "mainWidget"},
         {16, 21, "mainWidget"},             {17, 22, "mainWidget"},             {37, 23, "BatchPresenter"},
-        {14, 24, "VideoShiftPresenter"},
+        {14, 24, "vexavideoshiftdialog"},
     };
     for (const auto& row : table) {
         QMdiArea* area = form.ModeArea(row.page);

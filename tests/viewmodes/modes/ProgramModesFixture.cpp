@@ -23,6 +23,7 @@ class RecordingExporter : public IFileExporter
 {
 public:
     void SetMode(int kind) override { g_fileBarKind = kind; }
+    void SetEnabled(bool) override {}
 };
 
 void OnLog(const QString& text, bool)

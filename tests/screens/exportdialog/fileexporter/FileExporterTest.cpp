@@ -4,6 +4,9 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "screens/mainwindow/registration/ToolBarRegistration.h"
 #include "screens/mainwindow/toolbar/VexaToolBar.h"
+#include "tests/widgets/support/ChildTest.h"
+#include "tests/widgets/support/ScreenGrab.h"
+#include "widgets/waiting/FileExporterHolder.h"
 
 #include <QMainWindow>
 #include <QToolButton>
@@ -96,6 +99,89 @@ TEST_F(FileExporterTest, ModesShowTheirButtons)
     }
     exporter->SetMode(0);
     EXPECT_FALSE(bar->GetWidget()->isVisible());
+}
+
+TEST_F(FileExporterTest, AModeOutsideTheTableOnlyHidesTheARButtons)
+{
+    Settings::General().SecretARMode = true;
+    for (int mode : {9, -1}) {
+        exporter->SetMode(6);
+        std::set<B::Button> expected = Visible();
+        ASSERT_TRUE(expected.count(B::ARDebug) && expected.count(B::ARFactory));
+        expected.erase(B::ARDebug);
+        expected.erase(B::ARFactory);
+        exporter->SetMode(mode);
+        EXPECT_EQ(exporter->Mode(), mode);
+        EXPECT_TRUE(bar->GetWidget()->isVisible()) << mode;
+        EXPECT_EQ(Visible(), expected) << mode;
+    }
+    // The import rule still runs: mode 1 shows the files import alone.
+    exporter->SetMode(1);
+    exporter->ButtonWidget(B::ImportPhotos)->setVisible(true);
+    exporter->SetMode(9);
+    EXPECT_FALSE(Visible().count(B::ImportPhotos));
+}
+
+TEST_F(FileExporterTest, TheHolderReachesTheBar)
+{
+    CreateFileExporter(std::make_unique<FileExporter>(bar));
+    SetFileExporterMode(5);
+    EXPECT_TRUE(bar->GetWidget()->isVisible());
+    SetFileExporterEnabled(false);
+    EXPECT_FALSE(bar->GetWidget()->isEnabled());
+    SetFileExporterEnabled(true);
+    EXPECT_TRUE(bar->GetWidget()->isEnabled());
+    DestroyFileExporter();
+    SetFileExporterEnabled(false);
+    EXPECT_TRUE(bar->GetWidget()->isEnabled());
+}
+
+TEST(FileExporterScreenshot, OnAnXServer)
+{
+    if (!velmoratest::CanReachXServer())
+        GTEST_SKIP() << "no X server and no xvfb-run";
+    velmoratest::ExpectChildPassed(velmoratest::RunChildTestOnXServer(QStringLiteral("FileExporterOnX.*")));
+}
+
+// The file bar of the real form as the start screen, the mesh result and
+// the 3D View viewer show it.
+TEST(FileExporterOnX, ShowsTheBarOfEachScreen)
+{
+    if (qEnvironmentVariableIsEmpty("VELMORA_TEST_X_SCREENSHOT"))
+        GTEST_SKIP() << "runs as the child of FileExporterScreenshot.OnAnXServer";
+    QMainWindow window;
+    RevidovuzClass form;
+    form.setupUi(&window);
+    auto root = std::make_shared<VexaToolBar>();
+    ASSERT_TRUE(RegisterLeftToolBar(form, root));
+    std::shared_ptr<IVexaToolBar> bar = root->GetChild(2);
+    ASSERT_TRUE(bar);
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    root->SetAreaVisible(true);
+    Settings::General().SecretARMode = false;
+    Settings::General().ViveExport = false;
+    FileExporter exporter(bar);
+    const struct
+    {
+        int mode;
+        B::Button shown;
+        B::Button hidden;
+    } shots[] = {{1, B::ImportFiles, B::Save}, {5, B::Options, B::Cloud}, {6, B::ARFactory, B::Export}};
+    for (const auto& shot : shots) {
+        exporter.SetMode(shot.mode);
+        QCoreApplication::processEvents();
+        QWidget* widget = bar->GetWidget();
+        EXPECT_TRUE(exporter.ButtonWidget(shot.shown)->isVisible()) << shot.mode;
+        EXPECT_FALSE(exporter.ButtonWidget(shot.hidden)->isVisible()) << shot.mode;
+        // The bar itself: a grab of the window drops the bar's nested opacity
+        // effects and shows it empty.
+        const QImage image = widget->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(velmoratest::SaveScreenshot(
+            image, QStringLiteral(VELMORA_TEST_OUTPUT_DIR), QStringLiteral("file_bar_mode_%1.png").arg(shot.mode)));
+    }
 }
 
 TEST_F(FileExporterTest, SettingsAddTheDebugAndViveButtons)

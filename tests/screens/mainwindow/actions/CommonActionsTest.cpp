@@ -275,6 +275,7 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
                                  ASSERT_EQ(button->text(), QLatin1String(row.button));
                                  button->click();
                                  emittedInsideChooser = photos.count() + videos.count();
+                                 EXPECT_EQ(view->result(), QDialog::Accepted);
                              }});
         // Without an open session the player's video export asks nothing.
         DialogScript videoOptions("ExportVideoDialog", {[](QWidget* widget) {
@@ -293,6 +294,10 @@ TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItC
         EXPECT_EQ(player->LastRequest(), QLatin1String(row.request));
         EXPECT_EQ(videoOptions.StepsRun(), 0);
         EXPECT_EQ(photoOptions.StepsRun(), row.photos);
+        // The photo button runs the chooser's slot named after videos.
+        const QString slot = row.photos ? QStringLiteral("OnClickExportVideos") : QStringLiteral("OnClickExportPhotos");
+        EXPECT_TRUE(g_lines.contains(QStringLiteral("->> ") + slot));
+        EXPECT_TRUE(g_lines.contains(QStringLiteral("<<- ") + slot));
     }
 
     // Without sign-in no chooser opens.
