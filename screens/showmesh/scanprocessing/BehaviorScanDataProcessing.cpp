@@ -409,7 +409,7 @@ std::shared_ptr<ExportOptions> BehaviorScanDataProcessing::MakeOptions(const Sca
     }
     options->SetTextureSize(settings.GetMaxAtlasSize());
     options->SetFitInTextureSize(settings.GetFitInTextureSize());
-    options->SetExtraValue(settings.CutHeight);
+    options->SetCutHeight(settings.CutHeight);
     return options;
 }
 
@@ -425,7 +425,7 @@ void BehaviorScanDataProcessing::ApplyOptionsToSettings(const ExportOptions& opt
     }
     settings.SetMaxAtlasSize(options.GetTextureSize());
     settings.SetFitInTextureSize(options.GetFitInTextureSize());
-    settings.CutHeight = options.GetExtraValue();
+    settings.CutHeight = options.GetCutHeight();
 }
 
 void BehaviorScanDataProcessing::ApplyPresetToFusion(const Preset& preset)
