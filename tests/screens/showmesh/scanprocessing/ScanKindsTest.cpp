@@ -64,6 +64,94 @@ TEST(ScanKinds, DeviceKindNamesCompareExactly)
             << name.first;
 }
 
+TEST(ScanOptions, TheOptionsShowTheScanSettingsAndComeBackIntoThem)
+{
+    struct Case
+    {
+        int pedestal;
+        int textureMesh;
+        bool shownPedestal;
+        bool shownAlignment;
+    };
+    for (const Case& c : {Case{3, 2, true, true}, Case{2, 1, false, false}, Case{0, 0, false, false}}) {
+        std::shared_ptr<Preset> preset = ScanPreset();
+        preset->AddPedestal = c.pedestal;
+        preset->TextureMesh = c.textureMesh;
+        preset->TextureQuality = 2;
+        preset->SharpenAndDenoiseTextures = false;
+        ScanSettings settings(*preset, 4096, true);
+        settings.CutHeight = 0.25f;
+        const std::shared_ptr<ExportOptions> shown = BehaviorScanDataProcessing::MakeOptions(settings);
+        EXPECT_EQ(shown->GetFormat(), int(ExportOptions::kObj));
+        EXPECT_FALSE(shown->GetRetexture());
+        EXPECT_EQ(shown->GetMeshDetail(), 6);
+        EXPECT_EQ(shown->GetPedestal(), c.shownPedestal) << c.pedestal;
+        EXPECT_EQ(shown->GetTextureAlignment(), c.shownAlignment) << c.textureMesh;
+        EXPECT_EQ(shown->GetTextureQuality(), 2);
+        EXPECT_FALSE(shown->GetTextureDenoising());
+        EXPECT_EQ(shown->GetVertexBudget(), 20000);
+        EXPECT_EQ(shown->GetVertexBudgetMin(), 3000);
+        EXPECT_EQ(shown->GetVertexBudgetMax(), 90000);
+        EXPECT_EQ(shown->GetVertexBudgetStep(), 500);
+        EXPECT_EQ(shown->GetTextureSize(), 4096);
+        EXPECT_TRUE(shown->GetFitInTextureSize());
+        EXPECT_FLOAT_EQ(shown->GetCutHeight(), 0.25f);
+    }
+
+    ScanSettings settings(*ScanPreset(), 2048, false);
+    ExportOptions chosen;
+    chosen.SetMeshDetail(9);
+    chosen.SetPedestal(true);
+    chosen.SetTextureAlignment(true);
+    chosen.SetTextureQuality(1);
+    chosen.SetTextureDenoising(true);
+    chosen.SetVertexBudget(42000);
+    chosen.SetVertexBudgetMin(1);
+    chosen.SetVertexBudgetMax(2);
+    chosen.SetVertexBudgetStep(3);
+    chosen.SetTextureSize(8192);
+    chosen.SetFitInTextureSize(true);
+    chosen.SetCutHeight(0.5f);
+    chosen.SetRetexture(true);
+    BehaviorScanDataProcessing::ApplyOptionsToSettings(chosen, settings);
+    const Preset& written = *settings.GetPreset();
+    EXPECT_EQ(written.PoissonOctreeDepth, 9);
+    EXPECT_EQ(written.AddPedestal, 3);
+    EXPECT_EQ(written.TextureMesh, 2);
+    EXPECT_EQ(written.TextureQuality, 1);
+    EXPECT_TRUE(written.SharpenAndDenoiseTextures);
+    EXPECT_EQ(written.RemeshingVertexBudget, 42000);
+    // The budget's limits and step are the preset's, never the dialog's.
+    EXPECT_EQ(written.RemeshingMinVertexBudget, 3000);
+    EXPECT_EQ(written.RemeshingMaxVertexBudget, 90000);
+    EXPECT_EQ(written.RemeshingVertexBudgetStep, 500);
+    EXPECT_EQ(settings.GetMaxAtlasSize(), 8192);
+    EXPECT_TRUE(settings.GetFitInTextureSize());
+    EXPECT_FLOAT_EQ(settings.CutHeight, 0.5f);
+    EXPECT_FALSE(settings.RetexturePending) << "set apart from the mapping";
+    chosen.SetPedestal(false);
+    chosen.SetTextureAlignment(false);
+    BehaviorScanDataProcessing::ApplyOptionsToSettings(chosen, settings);
+    EXPECT_EQ(written.AddPedestal, 2);
+    EXPECT_EQ(written.TextureMesh, 1);
+}
+
+// Not owned by a shared pointer: it opens without listening to the fusion
+// instead of throwing.
+TEST(ScanOptions, AnUnsharedProcessingOpensWithoutAListener)
+{
+    auto session = std::make_shared<orbsession::OrbScanSession>();
+    auto fusion = std::make_shared<OrbFusion>();
+    session->GetScanData().fusion = fusion;
+    session->GetScanData().parameters = std::make_unique<ScanSettings>(*ScanPreset(), 2048, false);
+    BehaviorFreeScanDataProcessing unshared;
+    ASSERT_TRUE(unshared.SetSession(session));
+    unshared.OnNewResult();
+    EXPECT_NO_THROW(unshared.Prepare());
+    EXPECT_TRUE(fusion->Listeners().empty());
+    EXPECT_FALSE(unshared.SetSession(nullptr));
+}
+
 class ScanKindResults : public ScanResultTest
 {
 };

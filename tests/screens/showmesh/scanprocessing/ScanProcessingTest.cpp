@@ -269,6 +269,13 @@ TEST_F(ScanProcessing, PrepareTakesTheSnapshotListensAndClearsTheWatermark)
     // Opening again replaces the listener rather than adding one.
     behavior->OpenResult(session, nullptr, nullptr, nullptr);
     EXPECT_EQ(fusion->Listeners().size(), 2u);
+    // Another scan opened without closing: the listener moves to its fusion
+    // and the first one is let go.
+    const std::weak_ptr<OrbFusion> first = fusion;
+    MakeSession();
+    behavior->OpenResult(session, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(fusion->Listeners().size(), 2u);
     behavior->CloseSession();
     EXPECT_EQ(fusion->Listeners().size(), 1u);
     EXPECT_EQ(processing->GetFusion(), nullptr);
