@@ -588,21 +588,28 @@ bool CylinderSetup::CopyFrame(const ComplexFrame& frame)
     std::lock_guard<std::mutex> lock(m_bufferLock);
     // Each count must be what its width and height say, or a copy by the
     // count would run past the snapshot sized by the dimensions.
-    const bool agree = frame.colour && frame.depth && frame.inverseUVMap &&
+    const bool agree = frame.colour && frame.depth &&
                        CountMatches(frame.colourBytes, frame.colourWidth, frame.colourHeight, 3) &&
                        CountMatches(frame.depthBytes, frame.depthWidth, frame.depthHeight, sizeof(std::uint16_t)) &&
-                       CountMatches(frame.inverseUVBytes, frame.colourWidth, frame.colourHeight, 2 * sizeof(float));
+                       (!frame.inverseUVMap ||
+                        CountMatches(frame.inverseUVBytes, frame.colourWidth, frame.colourHeight, 2 * sizeof(float)));
     if (!agree) {
         if (m_skippedFrames++ == 0)
-            LogHub::Log(QStringLiteral("Cylinder setup: a frame whose sizes disagree with its byte counts is skipped"), false);
+            LogHub::Log(QStringLiteral("Cylinder setup: a frame whose sizes disagree with its byte counts is skipped"),
+                        false);
         return false;
     }
     m_colorSnapshot.resize(static_cast<size_t>(frame.colourBytes));
     m_depthSnapshot.resize(static_cast<size_t>(frame.depthBytes) / sizeof(std::uint16_t));
-    m_mapSnapshot.resize(static_cast<size_t>(frame.inverseUVBytes) / sizeof(float));
     std::copy(frame.colour, frame.colour + frame.colourBytes, m_colorSnapshot.begin());
     std::copy(frame.depth, frame.depth + m_depthSnapshot.size(), m_depthSnapshot.begin());
-    std::copy(frame.inverseUVMap, frame.inverseUVMap + m_mapSnapshot.size(), m_mapSnapshot.begin());
+    // Without a map (recorded streams) every colour pixel counts as unmapped.
+    if (frame.inverseUVMap) {
+        m_mapSnapshot.resize(static_cast<size_t>(frame.inverseUVBytes) / sizeof(float));
+        std::copy(frame.inverseUVMap, frame.inverseUVMap + m_mapSnapshot.size(), m_mapSnapshot.begin());
+    } else {
+        m_mapSnapshot.clear();
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "turntable/cylinder/RimEllipseFinder.h"
 
 #include <Eigen/Eigenvalues>
+#include <Eigen/LU>
+#include <Eigen/SVD>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -102,40 +104,66 @@ void RimEllipseFinder::Find()
 RimEllipseFinder::Conic RimEllipseFinder::FitConic(const Curve& points)
 {
     Conic result{};
-    if (points.empty())
+    if (points.size() < 5)
         return result;
-    cv::Mat D(static_cast<int>(points.size()), 6, CV_32F);
-    for (int i = 0; i < D.rows; ++i) {
-        const float x = static_cast<float>(points[static_cast<size_t>(i)].x);
-        const float y = static_cast<float>(points[static_cast<size_t>(i)].y);
-        float* row = D.ptr<float>(i);
-        row[0] = x * x;
-        row[1] = x * y;
-        row[2] = y * y;
-        row[3] = x;
-        row[4] = y;
-        row[5] = 1;
+    // Pixel coordinates to the fourth power leave the scatter matrix far
+    // too ill-conditioned for any inverse; the fit runs on points centred
+    // on their mean and scaled to unit spread, and the conic is taken back.
+    double mx = 0, my = 0;
+    for (const cv::Point& p : points) {
+        mx += p.x;
+        my += p.y;
     }
-    const cv::Mat S = D.t() * D;
-    cv::Mat inverse;
-    cv::invert(S, inverse, cv::DECOMP_LU);
-    cv::Mat C = cv::Mat::zeros(6, 6, CV_32F);
-    C.at<float>(0, 2) = C.at<float>(2, 0) = 2;
-    C.at<float>(1, 1) = -1;
-    const cv::Mat M = inverse * C;
-    Eigen::MatrixXd m(6, 6);
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 6; ++c)
-            m(r, c) = M.at<float>(r, c);
-    const Eigen::EigenSolver<Eigen::MatrixXd> solver(m);
-    if (solver.info() != Eigen::Success)
+    mx /= double(points.size());
+    my /= double(points.size());
+    double spread = 0;
+    for (const cv::Point& p : points)
+        spread += (p.x - mx) * (p.x - mx) + (p.y - my) * (p.y - my);
+    spread = std::sqrt(spread / double(points.size()));
+    if (spread <= 0)
         return result;
-    int largest = 0;
-    for (int i = 1; i < 6; ++i)
-        if (solver.eigenvalues()[i].real() > solver.eigenvalues()[largest].real())
-            largest = i;
+    const double k = 1.0 / spread;
+    Eigen::MatrixXd D(static_cast<Eigen::Index>(points.size()), 6);
+    for (Eigen::Index i = 0; i < D.rows(); ++i) {
+        const double x = (points[static_cast<size_t>(i)].x - mx) * k;
+        const double y = (points[static_cast<size_t>(i)].y - my) * k;
+        D.row(i) << x * x, x * y, y * y, x, y, 1;
+    }
+    const Eigen::Matrix<double, 6, 6> S = D.transpose() * D;
+    Eigen::Matrix<double, 6, 1> a;
+    const Eigen::FullPivLU<Eigen::Matrix<double, 6, 6>> lu(S);
+    if (!lu.isInvertible()) {
+        // Five points (or fewer distinct ones) fix a conic exactly: the one
+        // the design matrix sends to zero.
+        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(D, Eigen::ComputeFullV);
+        a = svd.matrixV().col(5);
+    } else {
+        Eigen::Matrix<double, 6, 6> C = Eigen::Matrix<double, 6, 6>::Zero();
+        C(0, 2) = C(2, 0) = 2;
+        C(1, 1) = -1;
+        const Eigen::EigenSolver<Eigen::Matrix<double, 6, 6>> solver(lu.inverse() * C);
+        if (solver.info() != Eigen::Success)
+            return result;
+        int largest = 0;
+        for (int i = 1; i < 6; ++i)
+            if (solver.eigenvalues()[i].real() > solver.eigenvalues()[largest].real())
+                largest = i;
+        a = solver.eigenvectors().col(largest).real();
+    }
+    // Back to pixels: Q = T' Q_n T for the normalising transform T.
+    Eigen::Matrix3d Qn;
+    Qn << a[0], a[1] / 2, a[3] / 2, a[1] / 2, a[2], a[4] / 2, a[3] / 2, a[4] / 2, a[5];
+    Eigen::Matrix3d T;
+    T << k, 0, -k * mx, 0, k, -k * my, 0, 0, 1;
+    Eigen::Matrix3d Q = T.transpose() * Qn * T;
+    Eigen::Matrix<double, 6, 1> q;
+    q << Q(0, 0), 2 * Q(0, 1), Q(1, 1), 2 * Q(0, 2), 2 * Q(1, 2), Q(2, 2);
+    const double norm = q.norm();
+    if (!(norm > 0))
+        return result;
+    q /= norm;
     for (int i = 0; i < 6; ++i)
-        result[static_cast<size_t>(i)] = static_cast<float>(solver.eigenvectors().col(largest)[i].real());
+        result[static_cast<size_t>(i)] = static_cast<float>(q[i]);
     return result;
 }
 
