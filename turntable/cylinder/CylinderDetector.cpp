@@ -45,6 +45,17 @@ bool CornersInside(const cv::RotatedRect& e)
     return true;
 }
 
+// The ray through a pixel offset from the principal point, y up. Each
+// offset goes over its own focal length: one mean focal length for both
+// would squeeze the rim's vertical chord, and so the radius, wherever the
+// pixels are not square.
+QVector3D PinholeRay(float dx, float dy, float fx, float fy)
+{
+    if (fx == 0 || fy == 0)
+        return QVector3D(dx, -dy, (fx + fy) / 2);
+    return QVector3D(dx / fx, -dy / fy, 1.0f);
+}
+
 cv::Point ClampToWork(cv::Point seed)
 {
     return cv::Point(std::min(std::max(seed.x, 0), kWorkWidth - 1), std::min(std::max(seed.y, 0), kWorkHeight - 1));
@@ -120,7 +131,7 @@ std::vector<QVector3D> CylinderDetector::BlockPoints(const std::uint16_t* depth,
     std::vector<QVector3D> points(count);
     if (m_device && m_mapper && m_device->IsDistortionCorrectionOn()) {
         StreamCameraParams colour, depthCalibration;
-        m_mapper->GetCalibration(colour, depthCalibration);
+        m_setup.GetCalibration(colour, depthCalibration);
         std::vector<float> in(count * 3), out(count * 3, 0.0f);
         for (size_t i = 0; i < count; ++i) {
             in[3 * i] = static_cast<float>(i % static_cast<size_t>(width)) + 0.5f;
@@ -351,7 +362,7 @@ void CylinderDetector::RimStep(float upperX, float upperY, float lowerX, float l
     if (!m_mapper || !m_device)
         return;
     StreamCameraParams colour, depth;
-    m_mapper->GetCalibration(colour, depth);
+    m_setup.GetCalibration(colour, depth);
     QVector3D rays[2];
     const float pixels[4] = {upperX, upperY, lowerX, lowerY};
     if (m_device->IsDistortionCorrectionOn()) {
@@ -361,7 +372,7 @@ void CylinderDetector::RimStep(float upperX, float upperY, float lowerX, float l
         rays[1] = QVector3D(out[3], -out[4], out[5]);
     } else {
         for (int k = 0; k < 2; ++k)
-            rays[k] = QVector3D(pixels[2 * k] - depth.cx, -(pixels[2 * k + 1] - depth.cy), (depth.fx + depth.fy) / 2);
+            rays[k] = PinholeRay(pixels[2 * k] - depth.cx, pixels[2 * k + 1] - depth.cy, depth.fx, depth.fy);
     }
     m_setup.SetCenterAndRadiusFromRim(rays[0], rays[1]);
 }
@@ -482,13 +493,13 @@ void CylinderDetector::DetectInColourFrame(const ComplexFrame&)
     if (!m_mapper)
         return;
     StreamCameraParams colour, depth;
-    m_mapper->GetCalibration(colour, depth);
+    m_setup.GetCalibration(colour, depth);
     const float tx = colour.pose[12], ty = colour.pose[13];
     QVector3D rays[2];
     for (int k = 0; k < 2; ++k) {
         const float x = static_cast<float>(static_cast<int>(static_cast<float>(rim[static_cast<size_t>(k)].x) * s));
         const float y = static_cast<float>(static_cast<int>(static_cast<float>(rim[static_cast<size_t>(k)].y) * s));
-        rays[k] = QVector3D(x - colour.cx - tx, -(y - colour.cy - ty), (colour.fx + colour.fy) / 2);
+        rays[k] = PinholeRay(x - colour.cx - tx, y - colour.cy - ty, colour.fx, colour.fy);
     }
     m_setup.SetCenterAndRadiusFromRim(rays[0], rays[1]);
 }

@@ -49,7 +49,26 @@ bool CountMatches(std::int32_t bytes, std::int32_t width, std::int32_t height, s
 
 CylinderSetup::CylinderSetup()
     : m_detector(std::make_unique<CylinderDetector>(*this))
+    , m_colourCalibration(std::make_unique<StreamCameraParams>())
+    , m_depthCalibration(std::make_unique<StreamCameraParams>())
 {}
+
+void CylinderSetup::RefreshCalibration()
+{
+    StreamCameraParams colour, depth;
+    if (m_mapper)
+        m_mapper->GetCalibration(colour, depth);
+    std::lock_guard<std::mutex> lock(m_calibrationLock);
+    *m_colourCalibration = colour;
+    *m_depthCalibration = depth;
+}
+
+void CylinderSetup::GetCalibration(StreamCameraParams& colour, StreamCameraParams& depth) const
+{
+    std::lock_guard<std::mutex> lock(m_calibrationLock);
+    colour = *m_colourCalibration;
+    depth = *m_depthCalibration;
+}
 
 CylinderSetup::~CylinderSetup()
 {
@@ -87,6 +106,7 @@ void CylinderSetup::Start(std::weak_ptr<IRecDevice> device)
     locked->GetIntrinsic(45, &m_cy);
     m_detector->SetColourSize(m_colorWidth, m_colorHeight);
     m_detector->SetDepthSize(m_depthWidth, m_depthHeight);
+    RefreshCalibration();
     m_listener = std::make_unique<ComplexFrameListener>(this);
     locked->AddComplexFrameListener(m_listener.get(), true);
 }
@@ -116,6 +136,7 @@ void CylinderSetup::SetMode(int mode)
         std::lock_guard<std::mutex> lock(m_geometryLock);
         m_mode = mode;
     }
+    RefreshCalibration();
     if (mode == 1) {
         std::lock_guard<std::mutex> lock(m_requestLock);
         m_snapshotRequested = true;
@@ -365,7 +386,7 @@ bool CylinderSetup::DepthPoint(IRecDevice& device, int u, int v, std::uint16_t z
 {
     if (device.IsDistortionCorrectionOn() && m_mapper) {
         StreamCameraParams colour, depth;
-        m_mapper->GetCalibration(colour, depth);
+        GetCalibration(colour, depth);
         const float in[3] = {static_cast<float>(u) + 0.5f, static_cast<float>(v) + 0.5f, static_cast<float>(z) / 1000.0f};
         float out[3] = {0, 0, 0};
         m_mapper->UnprojectPoints(in, 1, out, depth);

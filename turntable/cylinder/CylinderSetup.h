@@ -17,6 +17,7 @@ class CylinderDetector;
 class IRecDevice;
 class RecCoordinateMapper;
 struct ComplexFrame;
+struct StreamCameraParams;
 
 // The turntable cylinder of one depth camera: the table plane, the axis, the
 // centre on the table top, the radius and the height, in metres in the
@@ -116,6 +117,11 @@ public:
     int SkippedFrames() const;
     CylinderDetector& Detector() { return *m_detector; }
 
+    // The device's colour and depth calibration as last read on the GUI
+    // thread (at start and at every mode change): the device calls its
+    // frame listeners under the very locks the mapper's query takes.
+    void GetCalibration(StreamCameraParams& colour, StreamCameraParams& depth) const;
+
     // What Start read of the device; 0 before the first start.
     int GetColorWidth() const { return m_colorWidth; }
     int GetColorHeight() const { return m_colorHeight; }
@@ -189,6 +195,10 @@ private:
     std::unique_ptr<ComplexFrameListener> m_listener;
     std::unique_ptr<RecCoordinateMapper> m_mapper;
     std::unique_ptr<CylinderDetector> m_detector;
+    mutable std::mutex m_calibrationLock;
+    std::unique_ptr<StreamCameraParams> m_colourCalibration;
+    std::unique_ptr<StreamCameraParams> m_depthCalibration;
+    void RefreshCalibration();
     // The render modes keep the set-up's callbacks until their next
     // subscriber; once the set-up is gone those callbacks do nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
