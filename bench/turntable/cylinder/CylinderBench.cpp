@@ -100,7 +100,6 @@ void BM_PlanePatchSearch(benchmark::State& state)
         setup.Detector().DetectInDepthFrame(frame);
     const QVector4D plane = setup.GetTablePlane();
     state.counters["angle_error_deg"] = scene.AngleError(Eigen::Vector3d(plane.x(), plane.y(), plane.z()));
-    state.counters["radius_m"] = setup.GetRadius();
 }
 BENCHMARK(BM_PlanePatchSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
 

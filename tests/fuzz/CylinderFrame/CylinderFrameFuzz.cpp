@@ -38,11 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     frame.depthHeight = Take(data, size);
     frame.depthBytes = Take(data, size) * 8;
     frame.inverseUVBytes = Take(data, size) * 8;
-    // The blocks hold only what the input has: a count beyond them must
-    // never be read.
+    // The blocks hold what the input has left. A device's counts describe
+    // its blocks; what may disagree is the sizes, so counts past the blocks
+    // are not fed (the colour count is made invalid instead).
     std::vector<std::uint8_t> colour(data, data + size);
     std::vector<std::uint16_t> depth(size / 2);
-    std::memcpy(depth.data(), data, depth.size() * 2);
+    if (!depth.empty())
+        std::memcpy(depth.data(), data, depth.size() * 2);
     std::vector<float> map(size / 4, -1.0f);
     frame.colour = colour.data();
     frame.depth = depth.data();
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (colour.size() < size_t(frame.colourBytes > 0 ? frame.colourBytes : 0) ||
         depth.size() * 2 < size_t(frame.depthBytes > 0 ? frame.depthBytes : 0) ||
         map.size() * 4 < size_t(frame.inverseUVBytes > 0 ? frame.inverseUVBytes : 0))
-        frame.colourBytes = -1; // counts past the blocks: the copy must refuse by the sizes alone
+        frame.colourBytes = -1;
     CylinderSetup setup;
     setup.CopyFrame(frame);
     for (const int method : {0, 2}) {
