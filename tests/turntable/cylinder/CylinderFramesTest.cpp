@@ -209,8 +209,8 @@ TEST_F(CylinderFrames, AreaModeFitsTheTableAndPutsTheCentreUnderTheRectangle)
     ASSERT_TRUE(setup.IsValid());
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(setup.GetMode(), 3);
-    // The fitted normal of this camera-facing table points towards the
-    // camera, downwards; it is stored turned up, with its offset.
+    // Whichever way the eigen-solver turns the normal, it is stored pointing
+    // up, with its offset; the axis takes the same values.
     const QVector4D plane = setup.GetTablePlane();
     EXPECT_GE(plane.y(), 0.0f);
     const QVector3D n = plane.toVector3D();
