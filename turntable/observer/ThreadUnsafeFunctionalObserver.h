@@ -12,14 +12,19 @@ class ThreadUnsafeFunctionalObserver
 public:
     using Callback = std::function<Signature>;
 
-    ~ThreadUnsafeFunctionalObserver() = default;
+    ThreadUnsafeFunctionalObserver() = default;
+    ThreadUnsafeFunctionalObserver(const ThreadUnsafeFunctionalObserver&) = default;
+    ThreadUnsafeFunctionalObserver& operator=(const ThreadUnsafeFunctionalObserver&) = default;
+    virtual ~ThreadUnsafeFunctionalObserver() = default;
 
-    void Add(Callback callback)
+    // Appends at the end; an empty callable would only throw when told, so
+    // it is not kept.
+    virtual void Add(Callback callback)
     {
         if (callback)
             m_callbacks.push_back(std::move(callback));
     }
-    void Clear() { m_callbacks.clear(); }
+    virtual void Clear() { m_callbacks.clear(); }
 
     template <typename... Args>
     void Notify(Args&&... args) const

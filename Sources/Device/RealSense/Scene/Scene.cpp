@@ -147,6 +147,64 @@ bool CastBox(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Vecto
     return true;
 }
 
+bool CastCylinder(const Primitive& p, const Eigen::Matrix3d& turn, const Eigen::Vector3d& o,
+                  const Eigen::Vector3d& d, Hit& hit, bool wantColor)
+{
+    const Eigen::Vector3d axis = (turn * p.normal).normalized();
+    const Eigen::Vector3d w = o - p.center;
+    double best = std::numeric_limits<double>::infinity();
+    Eigen::Vector3d bestNormal = Eigen::Vector3d::Zero();
+    bool onCap = false;
+    // The side: the ray's part across the axis meets the circle.
+    const Eigen::Vector3d dp = d - d.dot(axis) * axis;
+    const Eigen::Vector3d wp = w - w.dot(axis) * axis;
+    const double a = dp.squaredNorm();
+    if (a > 1e-15) {
+        const double b = wp.dot(dp);
+        const double c = wp.squaredNorm() - p.radius * p.radius;
+        const double disc = b * b - a * c;
+        if (disc >= 0.0) {
+            const double root = std::sqrt(disc);
+            for (const double s : {(-b - root) / a, (-b + root) / a}) {
+                const double along = (w + s * d).dot(axis);
+                if (s > kMinDistance && s < best && along >= 0.0 && along <= p.height) {
+                    best = s;
+                    bestNormal = (wp + s * dp) / p.radius;
+                    onCap = false;
+                }
+            }
+        }
+    }
+    // The two end discs.
+    const double denom = d.dot(axis);
+    if (std::fabs(denom) > 1e-12) {
+        for (const double level : {0.0, p.height}) {
+            const double s = (level - w.dot(axis)) / denom;
+            if (s <= kMinDistance || s >= best)
+                continue;
+            const Eigen::Vector3d q = w + s * d;
+            if ((q - q.dot(axis) * axis).squaredNorm() <= p.radius * p.radius) {
+                best = s;
+                bestNormal = level > 0.0 ? axis : Eigen::Vector3d(-axis);
+                onCap = true;
+            }
+        }
+    }
+    if (!std::isfinite(best))
+        return false;
+    hit.distance = best;
+    hit.point = o + best * d;
+    hit.normal = bestNormal.dot(d) < 0.0 ? bestNormal : Eigen::Vector3d(-bestNormal);
+    if (wantColor) {
+        const Eigen::Vector3d local = turn.transpose() * (hit.point - p.center);
+        if (onCap)
+            hit.color = Pattern(p.capTexture, local.x(), local.z());
+        else
+            hit.color = Pattern(p.texture, std::atan2(local.x(), local.z()) * p.radius, (hit.point - p.center).dot(axis));
+    }
+    return true;
+}
+
 void AddQuad(TriangleMesh& mesh, const Eigen::Vector3d& c, const Eigen::Vector3d& u, const Eigen::Vector3d& v)
 {
     const int base = static_cast<int>(mesh.vertices.size());
@@ -187,6 +245,9 @@ bool Scene::CastTurned(const std::vector<Eigen::Matrix3d>& turns, const Eigen::V
         case Primitive::Type::Plane: met = CastPlane(p, turn, origin, direction, candidate, wantColor); break;
         case Primitive::Type::Sphere: met = CastSphere(p, turn, origin, direction, candidate, wantColor); break;
         case Primitive::Type::Box: met = CastBox(p, turn, origin, direction, candidate, wantColor); break;
+        case Primitive::Type::Cylinder:
+            met = CastCylinder(p, turn, origin, direction, candidate, wantColor);
+            break;
         }
         if (met && (!found || candidate.distance < hit.distance)) {
             hit = candidate;
@@ -248,6 +309,32 @@ TriangleMesh Scene::Tessellate(double t, int segments, double planeExtent) const
                     v[b] = p.halfExtents[b];
                     AddQuad(mesh, p.center + turn * n, turn * u, turn * v);
                 }
+            }
+            break;
+        }
+        case Primitive::Type::Cylinder: {
+            const Eigen::Vector3d axis = (turn * p.normal).normalized();
+            Eigen::Vector3d u, v;
+            PlaneAxes(axis, u, v);
+            const Eigen::Vector3d top = p.center + p.height * axis;
+            const int base = static_cast<int>(mesh.vertices.size());
+            mesh.vertices.push_back(p.center);
+            mesh.vertices.push_back(top);
+            for (int j = 0; j < segments; ++j) {
+                const double phi = 2.0 * kPi * j / segments;
+                const Eigen::Vector3d rim = p.radius * (std::cos(phi) * u + std::sin(phi) * v);
+                mesh.vertices.push_back(p.center + rim);
+                mesh.vertices.push_back(top + rim);
+            }
+            for (int j = 0; j < segments; ++j) {
+                const int lo = base + 2 + 2 * j;
+                const int hi = lo + 1;
+                const int nextLo = base + 2 + 2 * ((j + 1) % segments);
+                const int nextHi = nextLo + 1;
+                mesh.triangles.emplace_back(lo, nextLo, hi);
+                mesh.triangles.emplace_back(hi, nextLo, nextHi);
+                mesh.triangles.emplace_back(base, nextLo, lo);
+                mesh.triangles.emplace_back(base + 1, hi, nextHi);
             }
             break;
         }

@@ -19,15 +19,20 @@ struct Texture
 
 struct Primitive
 {
-    enum class Type { Plane, Sphere, Box };
+    enum class Type { Plane, Sphere, Box, Cylinder };
     Type type = Type::Plane;
     Eigen::Vector3d center = Eigen::Vector3d::Zero();
     // Plane: its normal before turning and its half width (along the
     // horizontal tangent) and half height (along the other); 0 = unbounded.
     Eigen::Vector3d normal{0.0, 0.0, -1.0};
     Eigen::Vector2d halfSize = Eigen::Vector2d::Zero();
-    // Sphere.
+    // Sphere and cylinder.
     double radius = 0.0;
+    // Cylinder: `center` is the middle of its base, `normal` points from
+    // the base to the top, `height` is its length along it; both ends are
+    // closed by discs coloured by `capTexture`.
+    double height = 0.0;
+    Texture capTexture;
     // Box: half extents along its own axes before turning.
     Eigen::Vector3d halfExtents = Eigen::Vector3d::Zero();
     // Turning about the vertical axis through the centre: yaw(t) = yaw +
