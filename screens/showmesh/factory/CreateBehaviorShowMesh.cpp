@@ -3,6 +3,10 @@
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshOptions.h"
 #include "screens/showmesh/importprocessing/BehaviorImportDataProcessing.h"
+#include "screens/showmesh/scanprocessing/BehaviorFreeScanDataProcessing.h"
+#include "screens/showmesh/scanprocessing/BehaviorMultiScanDataProcessing.h"
+#include "screens/showmesh/scanprocessing/BehaviorMultiScanRawDataProcessing.h"
+#include "screens/showmesh/scanprocessing/BehaviorTurntableScanDataProcessing.h"
 #include "screens/showmesh/viewvariants/BehaviorDoubleView.h"
 #include "screens/showmesh/viewvariants/BehaviorImportedModelSingleView.h"
 #include "screens/showmesh/viewvariants/BehaviorSingleView.h"
@@ -40,22 +44,22 @@ ShowMeshParts ComposeImportedModel()
 
 ShowMeshParts ComposeFreeScan()
 {
-    return {};
+    return Compose<BehaviorFreeScanDataProcessing, BehaviorScanOptions, BehaviorScanSingleView>();
 }
 
 ShowMeshParts ComposeTurntableScan()
 {
-    return {};
+    return Compose<BehaviorTurntableScanDataProcessing, BehaviorTurntableScanOptions, BehaviorScanSingleView>();
 }
 
 ShowMeshParts ComposeMultiScanSession()
 {
-    return {};
+    return Compose<BehaviorMultiScanDataProcessing, BehaviorScanOptions, BehaviorMultiScanSessionView>();
 }
 
 ShowMeshParts ComposeMultiDeviceCapture()
 {
-    return {};
+    return Compose<BehaviorMultiScanRawDataProcessing, BehaviorScanOptions, BehaviorDoubleView>();
 }
 
 // A fresh result: the screen it came from tells its kind (2 hand-held,
