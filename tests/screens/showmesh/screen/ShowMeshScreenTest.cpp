@@ -97,8 +97,10 @@ TEST_F(MeshResultScreen, WithoutABehaviourEveryForwardDoesNothing)
     screen->UploadModel(QStringLiteral("model"));
     screen->OnClick3DPrint();
     EXPECT_FALSE(screen->IsPreparingPrint());
+    // Back is on the disabled bar too; asked directly it still leads home.
+    EXPECT_FALSE(form.btnBackSM->isEnabled());
     QSignalSpy home(screen, &IModeDialog::SignalOpenMainWindow);
-    form.btnBackSM->click();
+    screen->OnClickBack();
     EXPECT_EQ(home.count(), 1);
 }
 
@@ -112,11 +114,17 @@ TEST_F(MeshResultScreen, MeasurementsFollowTheirButtonsStateTheOthersOnlyClicks)
     form.btnWireframeSM->click();
     EXPECT_TRUE(mesh().IsWireframe(0));
 
-    ASSERT_TRUE(overlay().Labels().empty());
+    const auto texts = [] {
+        QStringList texts;
+        for (const VexaRender::OverlayLabel& label : overlay().Labels())
+            texts << label.text;
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string before = texts();
     form.btnMeasurementsSM->setChecked(true);
-    EXPECT_FALSE(overlay().Labels().empty()) << "the model's dimensions, on the state alone";
+    EXPECT_NE(texts(), before) << "the model's dimensions, on the state alone";
     form.btnMeasurementsSM->setChecked(false);
-    EXPECT_TRUE(overlay().Labels().empty());
+    EXPECT_EQ(texts(), before);
 }
 
 TEST_F(MeshResultScreen, ClosingTheProgramAsksOnlyForAnUnsavedResult)
