@@ -52,7 +52,7 @@ public:
     int AskSave() override;
 
     // What kind of result the next open presents (-1 until told): 2 hand-
-    // held, 0 turntable, 3 head or imported model, 1 multi-device.
+    // held, 0 turntable, 3 head, 1 multi-device, 4 imported model.
     void SetResultKind(int kind) { m_resultKind = kind; }
     int GetResultKind() const { return m_resultKind; }
 
