@@ -2,9 +2,6 @@
 
 #include "render/system/RenderManager.h"
 
-#include <QColor>
-#include <QImage>
-
 RenderSystem& RenderSystem::Instance()
 {
     // Never destroyed: the record is released explicitly by the shut-down
@@ -17,9 +14,4 @@ RenderSystem& RenderSystem::Instance()
 VexaRender::IScheduler* RenderSystem::GetScheduler() const
 {
     return m_manager ? m_manager->GetScheduler() : nullptr;
-}
-
-void RenderSystem::TakeMeshScreenshot(QImage& image, bool, const QColor&) const
-{
-    image = QImage();
 }

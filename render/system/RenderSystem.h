@@ -59,9 +59,9 @@ public:
     // The manager's scheduler, where GPU and paint tasks are queued.
     VexaRender::IScheduler* GetScheduler() const;
 
-    // A 512 x 512 picture of the mesh view while the render widget shows a
-    // mesh; otherwise the image becomes null. No view renders meshes yet, so
-    // the image is always null and sessions keep their stored preview.
+    // A 512 x 512 picture of the mesh view over the background while the
+    // current render mode is the mesh mode (10); otherwise, and before Init,
+    // the image becomes null. Defined by render_rendersystem.
     void TakeMeshScreenshot(QImage& image, bool untextured, const QColor& background) const;
 
 private:

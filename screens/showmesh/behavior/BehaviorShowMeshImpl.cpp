@@ -4,6 +4,7 @@
 #include "screens/showmesh/behavior/BehaviorShowMeshDataProcessingImpl.h"
 #include "screens/account/scanagain/AskScanOneMoreTime.h"
 #include "screens/browser/meshdownloader/MeshDownloader.h"
+#include "screens/exportdialog/optionsdialog/VexaExportOptionsDialog.h"
 #include "screens/naming/NameVXMPresenter.h"
 #include "Sources/Utils/FileDialogs/FileDialogs.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -245,10 +246,14 @@ void BehaviorShowMeshImpl::ExportWithOptions(std::shared_ptr<ExportOptions> opti
 void BehaviorShowMeshImpl::ConnectTurntableCut(IBehaviorShowMeshOptions* optionsPart,
                                                VexaExportOptionsDialog* optionsDialog)
 {
-    // The turntable scan kind is not among the data-processing kinds yet;
-    // until it is, no processing part takes the cut request.
     Q_UNUSED(optionsPart);
-    Q_UNUSED(optionsDialog);
+    // Only the turntable scan kind takes the cut request. Queued: the cut
+    // screen opens after the dialog's click has been handled.
+    QObject* processing = m_processing.get();
+    if (!optionsDialog || !processing || processing->metaObject()->indexOfSlot("TurntableCutSlot()") < 0)
+        return;
+    connect(optionsDialog, SIGNAL(TurntableCutSignal()), processing, SLOT(TurntableCutSlot()),
+            static_cast<Qt::ConnectionType>(Qt::UniqueConnection | Qt::QueuedConnection));
 }
 
 void BehaviorShowMeshImpl::GrabImage(QImage& image)

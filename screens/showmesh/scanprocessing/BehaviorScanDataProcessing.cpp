@@ -530,7 +530,7 @@ void BehaviorScanDataProcessing::OnUpdateOrbFusionStatus(OrbFusionStatus status)
         LogHub::Log(QStringLiteral("Texturing Failed"), false);
         if (owner)
             owner->HideProgress();
-        emit RebuildMeshFailed();
+        FinishRebuild(false);
         break;
     case FusionEvent::TexturingDone:
         if (owner) {
@@ -539,7 +539,7 @@ void BehaviorScanDataProcessing::OnUpdateOrbFusionStatus(OrbFusionStatus status)
         }
         LogHub::Log(QStringLiteral("Texturing Done"), false);
         m_rebuildPending = false;
-        emit RebuildMeshDone();
+        FinishRebuild(true);
         AutoSave();
         if (owner)
             owner->HideProgress();
@@ -564,7 +564,7 @@ void BehaviorScanDataProcessing::MeshCreated(bool success)
         }
         if (owner)
             owner->HideProgress();
-        emit RebuildMeshFailed();
+        FinishRebuild(false);
         return;
     }
     if (owner) {
@@ -587,7 +587,7 @@ void BehaviorScanDataProcessing::MeshCreated(bool success)
         if (owner)
             owner->ApplyMeasurements();
         m_rebuildPending = false;
-        emit RebuildMeshDone();
+        FinishRebuild(true);
     }
     if (m_session)
         m_session->saved = false;
@@ -630,6 +630,44 @@ void BehaviorScanDataProcessing::RebuildWithPedestalAndWatermark()
     if (Owner())
         Owner()->HideMeasurements();
     emit OnSignalUpdateFusionStatus(FusionEvent::ProcessingDone);
+}
+
+void BehaviorScanDataProcessing::FinishRebuild(bool succeeded)
+{
+    // The one-shot waiter goes first: what it runs may start the next cycle.
+    std::function<void(bool)> waiter;
+    waiter.swap(m_whenRebuilt);
+    if (waiter)
+        waiter(succeeded);
+    if (succeeded)
+        emit RebuildMeshDone();
+    else
+        emit RebuildMeshFailed();
+}
+
+void BehaviorScanDataProcessing::WhenRebuilt(std::function<void(bool succeeded)> done)
+{
+    m_whenRebuilt = std::move(done);
+}
+
+void BehaviorScanDataProcessing::CancelRebuildWait()
+{
+    m_whenRebuilt = nullptr;
+}
+
+bool BehaviorScanDataProcessing::GetSessionWatermark(bool& on) const
+{
+    const ScanSettings* settings = GetSessionSettings();
+    if (!settings || !settings->GetPreset())
+        return false;
+    on = settings->GetPreset()->AddWatermark;
+    return true;
+}
+
+void BehaviorScanDataProcessing::SetSessionWatermark(bool on)
+{
+    if (Preset* preset = PresetOf(GetSessionSettings()))
+        preset->AddWatermark = on;
 }
 
 bool BehaviorScanDataProcessing::SaveMeshFile(const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/showmesh/behavior/BehaviorShowMeshDataProcessingImpl.h"
+#include "screens/showmesh/shareinteraction/ScanShareTarget.h"
 #include "Sources/Mesh/Fusion/OrbFusionStatus.h"
 
 #include <QByteArray>
@@ -29,6 +30,7 @@ class OrbScanSession;
 // Always owned by a shared pointer: the fusion listener holds a weak one, so
 // a late fusion event never reaches a destroyed behaviour.
 class BehaviorScanDataProcessing : public BehaviorShowMeshDataProcessingImpl,
+                                   public IScanShareTarget,
                                    public std::enable_shared_from_this<BehaviorScanDataProcessing>
 {
     Q_OBJECT
@@ -87,8 +89,12 @@ public:
     void ImportShots();
     // What sharing a scan does: the mesh rebuilt with pedestal and watermark,
     // then saved as a textured mesh file.
-    void RebuildWithPedestalAndWatermark();
-    bool SaveMeshFile(const QString& path);
+    void RebuildWithPedestalAndWatermark() override;
+    bool SaveMeshFile(const QString& path) override;
+    bool GetSessionWatermark(bool& on) const override;
+    void SetSessionWatermark(bool on) override;
+    void WhenRebuilt(std::function<void(bool succeeded)> done) override;
+    void CancelRebuildWait() override;
 
     std::shared_ptr<orbsession::OrbScanSession> GetSession() const { return m_session; }
     std::shared_ptr<OrbFusion> GetFusion() const { return m_fusion; }
@@ -135,6 +141,8 @@ private:
     void ContinueExport();
     void EndExportWait();
     void RemoveListener();
+    // Ends a rebuild cycle for whoever waits on it.
+    void FinishRebuild(bool succeeded);
 
     std::shared_ptr<orbsession::OrbScanSession> m_session;
     std::unique_ptr<ScanSettings> m_settingsSnapshot;
@@ -144,6 +152,7 @@ private:
     bool m_rebuildPending = false;
     bool m_exportWaiting = false;
     std::shared_ptr<TextureTune> m_textureTune;
+    std::function<void(bool)> m_whenRebuilt;
     QMetaObject::Connection m_exportDone;
     QMetaObject::Connection m_exportFailed;
 };
