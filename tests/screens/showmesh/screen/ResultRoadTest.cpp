@@ -7,6 +7,7 @@
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Mesh/Import/Service/ImportService.h"
 #include "formats/session/file/MeshSessionFile.h"
+#include "Sources/Utils/RegService/RegService.h"
 #include "screens/account/SignInGate.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
 #include "screens/showmesh/importedmeshsettings/VexaImportedMeshSettings.h"
@@ -195,11 +196,7 @@ TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
     {
         auto session = processing->CreateSessionFile();
         ASSERT_TRUE(session->Create(file, processing->GetSessionFileKind()));
-        const bool savedOk = Handler()->SaveSession(session.get());
-        if (!savedOk)
-            for (const auto& line : importtest::Hub().lines)
-                std::fprintf(stderr, "LOG %s\n", line.text.toUtf8().constData());
-        ASSERT_TRUE(savedOk);
+        ASSERT_TRUE(Handler()->SaveSession(session.get()));
         session->Close();
     }
     Handler()->SetSessionPath(file);
@@ -229,7 +226,13 @@ TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
     EXPECT_LT(Difference(turned, Picture()), 200) << "the same view as saved";
     Save(WindowPicture(), "road_5_reopened");
 
-    // The main window's upload reaches the upload dialog.
+    // The main window's upload reaches the upload dialog of the signed-in
+    // user, who closes it.
+    auto user = std::make_shared<UserInfo>();
+    user->id = QStringLiteral("u-1");
+    user->username = QStringLiteral("anna");
+    user->jwt = QStringLiteral("token");
+    RegService::Instance().SetCurrentUser(user);
     RefuseUploadDialogs uploads;
     bool built = false;
     QObject::connect(screen->GetDataProcessing(), &IBehaviorShowMeshDataProcessing::FinishedUploadingBinarySignal,
@@ -237,6 +240,7 @@ TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
     screen->UploadModel(QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return built; }, 60000));
     EXPECT_EQ(uploads.shown, 1);
+    RegService::Instance().SetCurrentUser(nullptr);
 
     // An imported model is not printed: no switch, the controls come back.
     SignInGate::Instance().SetState(1);
