@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <cstring>
 
 using fuhrmann_remeshing_property::FuhrmannObserver;
@@ -89,8 +90,14 @@ void BehaviorImportDataProcessing::AfterOpen()
     if (!modes)
         return;
     float values[6];
-    for (size_t i = 0; i < 6; ++i)
+    for (size_t i = 0; i < 6; ++i) {
         std::memcpy(&values[i], &m_session->viewState[i], sizeof(float));
+        // The words come from a file: a camera that can't be is not set.
+        if (!std::isfinite(values[i]))
+            return;
+    }
+    if (values[3] <= 0.0f)
+        return;
     MeshCameraPose pose;
     pose.target = {values[0], values[1], values[2]};
     pose.distance = values[3];
