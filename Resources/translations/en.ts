@@ -28,6 +28,10 @@
 <context>
     <name>TranslatorButton</name>
     <message>
+        <source>Rebuild</source>
+        <translation>Rebuild</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
@@ -74,6 +78,10 @@
 </context>
 <context>
     <name>TranslatorError</name>
+    <message>
+        <source>Couldn't compress wrl file.</source>
+        <translation>Couldn't compress wrl file.</translation>
+    </message>
     <message>
         <source>#NotPrintableModel</source>
         <translation>The model can't be printed in 3D.</translation>
@@ -397,6 +405,10 @@
 </context>
 <context>
     <name>TranslatorMessage</name>
+    <message>
+        <source>#RebuildModel</source>
+        <translation>There is no mesh to cut yet. Rebuild the model first?</translation>
+    </message>
     <message>
         <source>#AppNameRu</source>
         <translation>Revidovuz Studio</translation>

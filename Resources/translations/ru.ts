@@ -28,6 +28,10 @@
 <context>
     <name>TranslatorButton</name>
     <message>
+        <source>Rebuild</source>
+        <translation>Перестроить</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
@@ -74,6 +78,10 @@
 </context>
 <context>
     <name>TranslatorError</name>
+    <message>
+        <source>Couldn't compress wrl file.</source>
+        <translation>Не удалось сжать файл wrl.</translation>
+    </message>
     <message>
         <source>#NotPrintableModel</source>
         <translation>Модель нельзя напечатать на 3D-принтере.</translation>
@@ -409,6 +417,10 @@
 </context>
 <context>
     <name>TranslatorMessage</name>
+    <message>
+        <source>#RebuildModel</source>
+        <translation>Сетки для обрезки ещё нет. Сначала перестроить модель?</translation>
+    </message>
     <message>
         <source>#AppNameRu</source>
         <translation>Ревидовуз Студия</translation>

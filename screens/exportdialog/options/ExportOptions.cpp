@@ -18,6 +18,7 @@ void ExportOptions::SetVertexBudgetMin(int64_t minimum) { m_vertexBudgetMin = mi
 void ExportOptions::SetVertexBudgetMax(int64_t maximum) { m_vertexBudgetMax = maximum; }
 void ExportOptions::SetVertexBudgetStep(int64_t step) { m_vertexBudgetStep = step; }
 void ExportOptions::SetExtraValue(float value) { m_extraValue = value; }
+void ExportOptions::SetCutHeight(float height) { m_cutHeight = height; }
 
 int32_t ExportOptions::GetFormat() const { return m_format; }
 int32_t ExportOptions::GetMeshDetail() const { return m_meshDetail; }
@@ -35,3 +36,4 @@ int64_t ExportOptions::GetVertexBudgetMin() const { return m_vertexBudgetMin; }
 int64_t ExportOptions::GetVertexBudgetMax() const { return m_vertexBudgetMax; }
 int64_t ExportOptions::GetVertexBudgetStep() const { return m_vertexBudgetStep; }
 float ExportOptions::GetExtraValue() const { return m_extraValue; }
+float ExportOptions::GetCutHeight() const { return m_cutHeight; }

@@ -38,6 +38,9 @@ public:
     // Kept beside the scan session's texture settings and carried through
     // unchanged; nothing here gives it a meaning.
     virtual void SetExtraValue(float value);
+    // Height (metres) a turntable scan is cut at; the dialogs carry it
+    // through unchanged.
+    virtual void SetCutHeight(float height);
 
     virtual int32_t GetFormat() const;
     virtual int32_t GetMeshDetail() const;
@@ -55,6 +58,7 @@ public:
     virtual int64_t GetVertexBudgetMax() const;
     virtual int64_t GetVertexBudgetStep() const;
     virtual float GetExtraValue() const;
+    virtual float GetCutHeight() const;
 
 private:
     int32_t m_format = kObj;
@@ -71,4 +75,5 @@ private:
     int64_t m_vertexBudgetMax = 150000;
     int64_t m_vertexBudgetStep = 1000;
     float m_extraValue = 0.0f;
+    float m_cutHeight = 0.0f;
 };

@@ -20,12 +20,6 @@
 
 namespace {
 
-BehaviorMultiScanRawDataProcessing::CloudManagerFactory& ManagerFactory()
-{
-    static BehaviorMultiScanRawDataProcessing::CloudManagerFactory factory;
-    return factory;
-}
-
 // What of a name may stand in a file name: letters, digits, "_" and "-".
 QString FileNamePart(const QString& text)
 {
@@ -51,11 +45,6 @@ void BehaviorMultiScanRawDataProcessing::AfterOpen()
     // then the camera comes back.
     BehaviorMultiScanDataProcessing::AfterOpen();
     disconnect(this, SIGNAL(SignalAfterOpenMesh()), this, SLOT(AutoUploadMF()));
-}
-
-void BehaviorMultiScanRawDataProcessing::SetCloudManagerFactory(CloudManagerFactory factory)
-{
-    ManagerFactory() = std::move(factory);
 }
 
 QString BehaviorMultiScanRawDataProcessing::BoothFileName(const QString& firstName, const QString& lastName,
@@ -112,10 +101,10 @@ void BehaviorMultiScanRawDataProcessing::AutoUploadMF()
     exported->binData = buffer->mainData;
     exported->textureNames = buffer->textureNames;
     exported->textureData = buffer->textureData;
-    std::unique_ptr<CloudManager> cloud = ManagerFactory() ? ManagerFactory()() : std::make_unique<CloudManager>();
-    if (cloud) {
-        cloud->SetUserInfo(user);
-        cloud->QuickUpload(std::move(exported), std::make_unique<QImage>(preview), attributes, true);
-    }
+    // A manager of its own: the screen's may be busy with the operator's
+    // export.
+    CloudManager cloud;
+    cloud.SetUserInfo(user);
+    cloud.QuickUpload(std::move(exported), std::make_unique<QImage>(preview), attributes, true);
     owner->HideProgress();
 }

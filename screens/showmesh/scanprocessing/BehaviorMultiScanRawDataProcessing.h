@@ -2,8 +2,6 @@
 
 #include "screens/showmesh/scanprocessing/BehaviorMultiScanDataProcessing.h"
 
-class CloudManager;
-
 // A booth capture of several devices, straight from the multi-device
 // fusion: once after opening it saves the scan into the Scans folder under
 // the signed-in user's name and uploads it to the cloud account without
@@ -23,10 +21,6 @@ public:
     // The booth session file's name for a user: the user's first and last
     // names (letters, digits, "_" and "-" only) + "_" + the stamp + ".vxm".
     static QString BoothFileName(const QString& firstName, const QString& lastName, const QString& stamp);
-
-    // Makes the upload's cloud manager; a new one unless replaced.
-    using CloudManagerFactory = std::function<std::unique_ptr<CloudManager>()>;
-    static void SetCloudManagerFactory(CloudManagerFactory factory);
 
 public slots:
     void AutoUploadMF();

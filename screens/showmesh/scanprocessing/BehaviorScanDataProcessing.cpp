@@ -121,9 +121,11 @@ public:
 class BehaviorScanDataProcessing::OrbFusionListener : public IOrbFusionListener
 {
 public:
-    OrbFusionListener(std::weak_ptr<BehaviorScanDataProcessing> owner, OrbFusion* fusion)
+    // Keeps the fusion it is registered with, so that it can always be
+    // removed from it.
+    OrbFusionListener(std::weak_ptr<BehaviorScanDataProcessing> owner, std::shared_ptr<OrbFusion> fusion)
         : m_owner(std::move(owner))
-        , m_fusion(fusion)
+        , m_fusion(std::move(fusion))
     {
     }
 
@@ -133,19 +135,19 @@ public:
         if (!owner)
             return;
         if (code == FusionEvent::MeshCreated) {
-            MeshDownloader::DownloadModel(m_fusion);
+            MeshDownloader::DownloadModel(m_fusion.get());
         } else if (code == FusionEvent::TexturingDone) {
             if (const ScanSettings* settings = owner->GetSessionSettings())
-                MeshDownloader::OnModelDownloaded(m_fusion, *settings);
+                MeshDownloader::OnModelDownloaded(m_fusion.get(), *settings);
         }
         emit owner->OnSignalUpdateFusionStatus(static_cast<OrbFusionStatus>(code));
     }
 
-    OrbFusion* Fusion() const { return m_fusion; }
+    OrbFusion* Fusion() const { return m_fusion.get(); }
 
 private:
     std::weak_ptr<BehaviorScanDataProcessing> m_owner;
-    OrbFusion* m_fusion;
+    std::shared_ptr<OrbFusion> m_fusion;
 };
 
 BehaviorScanDataProcessing::BehaviorScanDataProcessing()
@@ -194,6 +196,8 @@ void BehaviorScanDataProcessing::OnNewResult()
     if (!m_session)
         return;
     orbsession::ScanData& data = m_session->GetScanData();
+    // A result opened again without closing may bring another fusion.
+    RemoveListener();
     m_link = data.scene;
     m_fusion = data.fusion;
     if (m_fusion) {
@@ -222,7 +226,7 @@ void BehaviorScanDataProcessing::Prepare()
     RemoveListener();
     const std::weak_ptr<BehaviorScanDataProcessing> self = weak_from_this();
     if (m_fusion && !self.expired()) {
-        m_fusionListener = std::make_unique<OrbFusionListener>(self, m_fusion.get());
+        m_fusionListener = std::make_unique<OrbFusionListener>(self, m_fusion);
         m_fusion->AddListener(m_fusionListener.get());
     } else if (m_fusion) {
         LogHub::Log(QStringLiteral("Scan processing is not shared: fusion events are not heard"), false);
@@ -409,7 +413,7 @@ std::shared_ptr<ExportOptions> BehaviorScanDataProcessing::MakeOptions(const Sca
     }
     options->SetTextureSize(settings.GetMaxAtlasSize());
     options->SetFitInTextureSize(settings.GetFitInTextureSize());
-    options->SetExtraValue(settings.CutHeight);
+    options->SetCutHeight(settings.CutHeight);
     return options;
 }
 
@@ -425,7 +429,7 @@ void BehaviorScanDataProcessing::ApplyOptionsToSettings(const ExportOptions& opt
     }
     settings.SetMaxAtlasSize(options.GetTextureSize());
     settings.SetFitInTextureSize(options.GetFitInTextureSize());
-    settings.CutHeight = options.GetExtraValue();
+    settings.CutHeight = options.GetCutHeight();
 }
 
 void BehaviorScanDataProcessing::ApplyPresetToFusion(const Preset& preset)
