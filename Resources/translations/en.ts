@@ -2883,6 +2883,14 @@ You can save the settings wholly or in part.</translation>
         <source>#OrbSave3DViewBeforeExitQuestion</source>
         <translation>The 3D View has unsaved changes. Save it before exit?</translation>
     </message>
+    <message>
+        <source>#OrbSaveQuestion</source>
+        <translation>The result has not been saved. Save it?</translation>
+    </message>
+    <message>
+        <source>#OrbSaveBeforeExitQuestion</source>
+        <translation>The result has not been saved. Save it before exit?</translation>
+    </message>
 </context>
 <context>
     <name>VexaCropView</name>

@@ -3879,6 +3879,14 @@ setup and software.</source>
         <source>#OrbSave3DViewBeforeExitQuestion</source>
         <translation>В 3D-виде есть несохранённые изменения. Сохранить перед выходом?</translation>
     </message>
+    <message>
+        <source>#OrbSaveQuestion</source>
+        <translation>Результат не сохранён. Сохранить его?</translation>
+    </message>
+    <message>
+        <source>#OrbSaveBeforeExitQuestion</source>
+        <translation>Результат не сохранён. Сохранить его перед выходом?</translation>
+    </message>
 </context>
 <context>
     <name>VexaCropView</name>

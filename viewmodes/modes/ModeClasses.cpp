@@ -4,6 +4,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "screens/developer/VexaDeveloper.h"
+#include "screens/showmesh/MeshResultRenderHooks.h"
 #include "screens/mainwindow/splash/VexaSlogan.h"
 #include "viewmodes/modes/DepthDeviceModes.h"
 #include "widgets/waiting/FileExporterHolder.h"
@@ -311,8 +312,11 @@ void ChooseScanMode::OpenOrReshow(int viewId, bool open, bool withSession, Share
 void ShowMeshMode::Create()
 {
     StandardMode::Create();
-    if (GetScreen() && GetDeveloperConsole())
+    if (!GetScreen())
+        return;
+    if (GetDeveloperConsole())
         GetDeveloperConsole()->SetShowMeshScreen(GetScreen());
+    InstallMeshResultRenderHooks();
 }
 
 void TurntableCutMode::Create()
@@ -339,6 +343,11 @@ void TurntableHeadMode::Create()
                 chooser->SetChosenScanType(type);
         });
     }
+}
+
+bool ShowMeshMode::SetResultKind(int kind, std::shared_ptr<OrbTexturedMesh> /*mesh*/)
+{
+    return SetResultKind(kind);
 }
 
 bool ShowMeshMode::SetResultKind(int kind)

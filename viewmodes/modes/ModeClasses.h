@@ -15,6 +15,7 @@
 #include "screens/multifusion/VexaMultiFusionDialog.h"
 #include "screens/orderprinting/VexaOrderPrinting.h"
 #include "screens/showmesh/VexaShowMeshDialog.h"
+#include "Sources/Mesh/Import/Service/IMeshResultScreen.h"
 #include "screens/showview/VexaShowView.h"
 #include "screens/turntablecut/VexaTurntableCut.h"
 #include "screens/turntablehead/VexaTurntableHead.h"
@@ -117,7 +118,11 @@ protected:
 // screen yet).
 VexaChooseScanMode* GetChooseScanDialog(int componentId);
 
-class ShowMeshMode : public StandardMode<VexaShowMeshDialog, 12>
+// The mesh result screen's mode. An import finds it as the screen that
+// takes the kind of result it is about to show. Creating the screen also
+// gives the result behaviours the render picture and camera they send and
+// save with a result.
+class ShowMeshMode : public StandardMode<VexaShowMeshDialog, 12>, public IMeshResultScreen
 {
 public:
     using StandardMode::StandardMode;
@@ -125,6 +130,7 @@ public:
     void Create() override;
     // Hands the kind of result to show to the screen; false before it exists.
     bool SetResultKind(int kind);
+    bool SetResultKind(int kind, std::shared_ptr<OrbTexturedMesh> mesh) override;
 
 protected:
     void QueueCloseCallbacks(int viewId) override;

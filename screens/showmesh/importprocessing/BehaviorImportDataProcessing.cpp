@@ -9,11 +9,17 @@
 #include "Sources/Mesh/TexturedMeshExport/MeshGeometryHash.h"
 #include "Sources/Mesh/TexturedMeshExport/TexturedMeshJsonBin.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "render/modes/MeshMode.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 #include "widgets/numeric/VexaNumericDlg.h"
 
 #include <QCoreApplication>
+
+#include <cmath>
+#include <cstring>
 
 using fuhrmann_remeshing_property::FuhrmannObserver;
 
@@ -71,6 +77,33 @@ void BehaviorImportDataProcessing::OnLoadedResult()
     InstallAdapter();
     if (m_session && m_session->vertexBudget == 0)
         ApplyBudgetRule();
+}
+
+void BehaviorImportDataProcessing::AfterOpen()
+{
+    BehaviorShowMeshDataProcessingImpl::AfterOpen();
+    // The session keeps the camera as six float words: target, distance and
+    // the two orbit angles; anything else (a fresh import) leaves it alone.
+    if (!m_session || m_session->viewState.size() != 6)
+        return;
+    RenderModes* modes = RenderSystem::Instance().GetRenderModes();
+    if (!modes)
+        return;
+    float values[6];
+    for (size_t i = 0; i < 6; ++i) {
+        std::memcpy(&values[i], &m_session->viewState[i], sizeof(float));
+        // The words come from a file: a camera that can't be is not set.
+        if (!std::isfinite(values[i]))
+            return;
+    }
+    if (values[3] <= 0.0f)
+        return;
+    MeshCameraPose pose;
+    pose.target = {values[0], values[1], values[2]};
+    pose.distance = values[3];
+    pose.yaw = values[4];
+    pose.pitch = values[5];
+    modes->GetMeshMode().SetCameraPose(pose);
 }
 
 void BehaviorImportDataProcessing::RestoreMesh()

@@ -40,6 +40,8 @@ public:
     bool SetSession(std::shared_ptr<ICurrentSession> session) override;
     void OnNewResult() override;
     void OnLoadedResult() override;
+    // A reopened session's mesh view camera comes back once it is shown.
+    void AfterOpen() override;
     bool SaveSession(IVexaSessionFile* file) override;
     void CloseSession() override {}
     bool PrepareFor3DPrint() override { return false; }

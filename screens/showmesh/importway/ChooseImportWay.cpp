@@ -1,63 +1,45 @@
 #include "screens/showmesh/importway/ChooseImportWay.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "widgets/dialogs/ChoiceFrame.h"
 #include "widgets/dialogs/DialogFlags.h"
+#include "widgets/style/StyleAppliers.h"
 
-#include <QCoreApplication>
+#include <QColor>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("ChooseImportWay", text);
-}
-
-} // namespace
 
 ChooseImportWay::ChooseImportWay(QWidget* parent)
     : IVexaDialogWidget(parent, DefaultDialogFlags)
-    , m_browseLeft(new QPushButton(Tr("Browse files")))
-    , m_browseRight(new QPushButton(Tr("Browse files")))
-    , m_cancel(new QPushButton(Tr("Cancel")))
 {
-    setObjectName(QStringLiteral("ChooseImportWay"));
-    setWindowTitle(Tr("Import Files"));
-    m_browseLeft->setObjectName(QStringLiteral("btnBrowseLeft"));
-    m_browseRight->setObjectName(QStringLiteral("btnBrowseRight"));
-    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_ui.setupUi(this);
+    SetContent(m_ui.frMain);
 
-    auto* main = new QFrame;
-    main->setObjectName(QStringLiteral("frMain"));
-    auto* layout = new QVBoxLayout(main);
-    auto* title = new QLabel(Tr("Import Files"), main);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    layout->addWidget(title);
-    auto* choices = new QHBoxLayout;
-    choices->addWidget(
-        MakeChoiceFrame(main, QStringLiteral("frUpLeft"), Tr("Create a 3D view\n from images"), m_browseLeft));
-    choices->addWidget(
-        MakeChoiceFrame(main, QStringLiteral("frUpRight"), Tr("Create a 3D view\n from OBJ or STL"), m_browseRight));
-    layout->addLayout(choices);
-    auto* buttons = new QHBoxLayout;
-    auto* description = new QLabel(Tr("#ImportFilesDescription"), main);
-    description->setObjectName(QStringLiteral("lblDescription"));
-    buttons->addWidget(description, 345);
-    buttons->addWidget(m_cancel, 115);
-    layout->addLayout(buttons);
-    SetContent(main);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_browseLeft, &QPushButton::clicked, this, &ChooseImportWay::OnClickImportPhotos);
-    connect(m_browseRight, &QPushButton::clicked, this, &ChooseImportWay::OnClickImportMesh);
+    connect(m_ui.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui.btnBrowseLeft, &QPushButton::clicked, this, &ChooseImportWay::OnClickImportPhotos);
+    connect(m_ui.btnBrowseRight, &QPushButton::clicked, this, &ChooseImportWay::OnClickImportMesh);
 }
 
 ChooseImportWay::~ChooseImportWay() = default;
+
+void ChooseImportWay::SetDefaultTitle()
+{
+    ApplyLargeFont(m_ui.lblTitle);
+    ApplySmallFontSize(m_ui.lblDescription, QColor(120, 120, 120));
+    ApplyWhitePanelStyle(m_ui.frMain);
+    for (QFrame* panel : {m_ui.frButtons, m_ui.frUpLeft, m_ui.frUpRight})
+        ApplyLightPanelStyle(panel);
+    ApplyButtonStyle(m_ui.btnCancel, ButtonStyleDarkGrey);
+    for (QPushButton* browse : {m_ui.btnBrowseLeft, m_ui.btnBrowseRight}) {
+        ApplyButtonStyle(browse, ButtonStyleWhiteBordered);
+        ApplyHoverPanelStyle(browse);
+    }
+}
+
+void ChooseImportWay::ApplyStyle()
+{
+    ApplyBorderedPanelStyle(m_ui.frMain);
+}
 
 void ChooseImportWay::OnClickImportPhotos()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GUI/ui/showmesh/ChooseImportWayForm.h"
 #include "widgets/dialogs/IVexaDialogWidget.h"
 
 class QPushButton;
@@ -14,12 +15,15 @@ public:
     explicit ChooseImportWay(QWidget* parent);
     ~ChooseImportWay() override;
 
-    QPushButton* PhotosButton() const { return m_browseLeft; }
-    QPushButton* MeshButton() const { return m_browseRight; }
-    QPushButton* CancelButton() const { return m_cancel; }
+    QPushButton* PhotosButton() const { return m_ui.btnBrowseLeft; }
+    QPushButton* MeshButton() const { return m_ui.btnBrowseRight; }
+    QPushButton* CancelButton() const { return m_ui.btnCancel; }
+    const ChooseImportWayForm& Form() const { return m_ui; }
 
-    // Keeps the form's own title in place of the application's.
-    void SetDefaultTitle() override {}
+    // Styles the form in place of setting the application's title, so the
+    // window keeps the form's own title.
+    void SetDefaultTitle() override;
+    void ApplyStyle() override;
 
 signals:
     void SignalImportPhotos();
@@ -30,7 +34,5 @@ public slots:
     void OnClickImportMesh();
 
 private:
-    QPushButton* m_browseLeft;
-    QPushButton* m_browseRight;
-    QPushButton* m_cancel;
+    ChooseImportWayForm m_ui;
 };

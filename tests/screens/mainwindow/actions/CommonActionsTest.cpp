@@ -188,7 +188,7 @@ TEST_F(CommonActionsTest, UploadGoesToThePlayerOrTheMeshResultOnlyWhenSignedIn)
         m_ui->btnMeasurementsSM->setChecked(true);
         QSignalSpy views(m_actions, &CommonActions::Upload3DView);
         QSignalSpy models(m_actions, &CommonActions::Upload3DModel);
-        const int modelUploads = meshResult->UploadRequests();
+        const int modelUploads = g_lines.count(QStringLiteral("VexaShowMeshDialog | UploadModel "));
         auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
         bool disabledWhileAsking = false;
         boxes->SetBeforeAnswer([&] { disabledWhileAsking = !m_ui->btnUpload->isEnabled(); });
@@ -200,7 +200,7 @@ TEST_F(CommonActionsTest, UploadGoesToThePlayerOrTheMeshResultOnlyWhenSignedIn)
         if (row.models) {
             EXPECT_EQ(models.first().first().toString(), QString());
         }
-        EXPECT_EQ(meshResult->UploadRequests() - modelUploads, row.models);
+        EXPECT_EQ(g_lines.count(QStringLiteral("VexaShowMeshDialog | UploadModel ")) - modelUploads, row.models);
         EXPECT_TRUE(m_ui->btnUpload->isEnabled());
         EXPECT_EQ(m_ui->btnMeasurementsSM->isChecked(), !row.signedIn);
         if (!row.signedIn) {

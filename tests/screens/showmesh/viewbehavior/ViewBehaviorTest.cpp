@@ -4,7 +4,6 @@
 #include "GUI/ui/RevidovuzClass.h"
 #include "render/meshresources/MeshRenderObject.h"
 #include "render/meshscene/MeshSceneRenderer.h"
-#include "screens/showmesh/VexaShowMeshDialog.h"
 #include "screens/showmesh/viewbehavior/BehaviorShowMeshViewImpl.h"
 #include "screens/showmesh/views/VexaSingleView.h"
 #include "tests/screens/showmesh/behavior/ShowMeshTestParts.h"
@@ -261,30 +260,6 @@ TEST_F(ViewBehavior, MeshCreationTurnsTheModelAndChoosesTheSurfaceDisplay)
     behaviour->OnTexturingFinished();
     EXPECT_TRUE(mainForm.btnTextureSM->isChecked());
     EXPECT_TRUE(Textured());
-}
-
-// The result page of the program shows the render view through its view
-// part while a result is open, on the main window's tool bar.
-TEST_F(ViewBehavior, TheResultPageShowsTheRenderViewWhileOpen)
-{
-    ModeDialogInfo listeners;
-    listeners.mainWindow = &mainWindow;
-    VexaShowMeshDialog screen(listeners);
-    QWidget* page = screen.ViewWidget();
-    auto* output = page->findChild<QWidget*>(QStringLiteral("outputFrame"));
-    ASSERT_NE(output, nullptr);
-    mainForm.btnRestoreSM->show();
-    screen.OpenSession(8, nullptr);
-    ASSERT_NE(screen.GetViewPart(), nullptr);
-    EXPECT_EQ(widget()->parentWidget(), output);
-    EXPECT_EQ(modes().GetCurrentModeIndex(), int(MeshKind));
-    EXPECT_TRUE(mainForm.btnRestoreSM->isHidden()) << "the view part drives the main window's tool bar";
-    screen.CloseSession();
-    EXPECT_EQ(widget()->parentWidget(), nullptr);
-    screen.Open(nullptr);
-    EXPECT_EQ(widget()->parentWidget(), output);
-    screen.Close();
-    EXPECT_EQ(widget()->parentWidget(), nullptr);
 }
 
 } // namespace

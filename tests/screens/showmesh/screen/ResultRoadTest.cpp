@@ -1,0 +1,257 @@
+// The road of an imported model through the program's own objects: the
+// import service opens it, the mode composes its behaviour, the render
+// system shows it; flipped, remeshed (the plate and the time-left overlay
+// while the grid improves, held there by the test, never by a clock),
+// saved with its camera, reopened from the file, uploaded up to the upload
+// dialog and refused a 3D print. Screenshots under screenshots/.
+#include "GUI/ui/RevidovuzClass.h"
+#include "Sources/Mesh/Import/Service/ImportService.h"
+#include "formats/session/file/MeshSessionFile.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "screens/account/SignInGate.h"
+#include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
+#include "screens/showmesh/importedmeshsettings/VexaImportedMeshSettings.h"
+#include "screens/showmesh/importprocessing/BehaviorImportDataProcessing.h"
+#include "tests/screens/showmesh/screen/ScreenFixture.h"
+#include "widgets/progress/ProgressPlatePresenter.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QToolButton>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+using namespace showmeshscreentest;
+using screentest::BoxAnswer;
+using screentest::DialogScript;
+using screentest::ScriptedBoxes;
+
+// Holds the remeshing engine when it begins its second relaxation pass (it
+// logs that on its own thread) until the test lets it go: the grid is
+// improving and a fifth of the way through, whatever the machine's speed.
+class EngineGate
+{
+public:
+    EngineGate()
+    {
+        std::lock_guard<std::mutex> lock(importtest::Hub().mutex);
+        importtest::Hub().onLog = [this](const QString& text) {
+            if (text != QLatin1String("Relaxation: iteration 1"))
+                return;
+            std::unique_lock<std::mutex> hold(m_mutex);
+            m_held = true;
+            m_changed.notify_all();
+            m_changed.wait_for(hold, std::chrono::minutes(2), [this] { return m_released; });
+        };
+    }
+    ~EngineGate()
+    {
+        Release();
+        std::lock_guard<std::mutex> lock(importtest::Hub().mutex);
+        importtest::Hub().onLog = nullptr;
+    }
+    bool Held()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_held;
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+};
+
+// Counts the upload dialogs shown and closes each without uploading.
+class RefuseUploadDialogs : public QObject
+{
+public:
+    RefuseUploadDialogs() { qApp->installEventFilter(this); }
+    ~RefuseUploadDialogs() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->inherits("UploadDialogView")) {
+            ++shown;
+            QMetaObject::invokeMethod(object, "reject", Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+class ResultRoad : public ScreenFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ScreenFixture::SetUpTestSuite();
+        LogHub::AddLogListener(&importtest::RecordLog);
+    }
+    BehaviorShowMeshImpl* Behaviour() const { return static_cast<BehaviorShowMeshImpl*>(screen->GetBehaviour()); }
+    QPushButton* StripButton(const char* name) const
+    {
+        auto* strip = screen->Form().frame_main->findChild<VexaImportedMeshSettings*>();
+        return strip ? strip->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
+    }
+    std::shared_ptr<orbsession::ImportedModelHandler> Handler() const
+    {
+        return std::dynamic_pointer_cast<orbsession::ImportedModelHandler>(screen->Session());
+    }
+    static bool PlateShown()
+    {
+        ProgressPlatePresenter* plate = GetProgressPlate().Presenter();
+        return plate && plate->IsShown();
+    }
+};
+
+TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
+{
+    // A generated textured OBJ, imported as the main window imports it.
+    importtest::ImportObj(dir, importtest::StretchedSphere(3), true);
+    const QString obj = QString::fromStdString(dir.Path()) + QStringLiteral("/model.obj");
+    ImportService service;
+    service.Create();
+    {
+        auto reports = ScriptedBoxes::Install();
+        service.Import(obj);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return GetCurrentViewModeId() == 18 && screen->Session(); }, 60000));
+    }
+    service.Destroy();
+    QCoreApplication::processEvents();
+    // The import tells the screen its kind (4); the composed processing
+    // part is the imported model's (3).
+    EXPECT_EQ(screen->GetResultKind(), 4);
+    ASSERT_NE(Behaviour(), nullptr);
+    ASSERT_NE(screen->GetDataProcessing(), nullptr);
+    EXPECT_EQ(screen->GetDataProcessing()->GetResultKind(), 3);
+    EXPECT_TRUE(Behaviour()->HasTexture());
+    EXPECT_TRUE(form.btnTextureSM->isChecked());
+    EXPECT_TRUE(mesh().IsTextured(0));
+    const QImage imported = Picture();
+    EXPECT_GT(Covered(imported), 1000) << "the model is drawn";
+    Save(WindowPicture(), "road_1_imported");
+
+    // Flip X mirrors the model stretched along +x.
+    ASSERT_NE(StripButton("btnFlipX"), nullptr);
+    StripButton("btnFlipX")->click();
+    const QImage flipped = Picture();
+    EXPECT_GT(Difference(imported, flipped), 500) << "the picture changed";
+    Save(WindowPicture(), "road_2_flipped");
+
+    // Remeshing to 5 000 vertices; the textures question is answered yes.
+    auto* processing = dynamic_cast<BehaviorImportDataProcessing*>(screen->GetDataProcessing());
+    ASSERT_NE(processing, nullptr);
+    EngineGate gate;
+    auto boxes = ScriptedBoxes::Install({BoxAnswer::First});
+    DialogScript options("VexaExportOptionsDialog", {[](QWidget* dialog) {
+                             dialog->findChild<QSlider*>(QStringLiteral("sliderVertexBudget"))->setValue(5000);
+                             dialog->findChild<QPushButton*>(QStringLiteral("btnYes"))->click();
+                         }});
+    form.btnOptions->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Held(); }, 120000)) << "the grid's relaxation began";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return overlay().GetText().startsWith(QLatin1String("Estimated left time:")); }, 60000))
+        << overlay().GetText().toStdString();
+    EXPECT_TRUE(PlateShown());
+    EXPECT_FALSE(form.barMeshProcessing->isHidden()) << "Stop is offered";
+    EXPECT_TRUE(form.btnBackSM->isHidden());
+    Save(WindowPicture(), "road_3_remeshing");
+    gate.Release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Behaviour()->IsProcessingRunning(); }, 120000));
+    processing->WaitForTask();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(PlateShown());
+    const std::shared_ptr<OrbTexturedMesh> working = Handler()->GetSession()->WorkingMesh();
+    ASSERT_TRUE(working);
+    EXPECT_NEAR(double(working->Positions().size()), 5000.0, 500.0);
+    EXPECT_EQ(working->TextureCount(), 0u) << "remeshing drops the texture";
+    EXPECT_FALSE(form.btnTextureSM->isEnabled());
+    EXPECT_TRUE(form.btnSurfaceSM->isChecked());
+    EXPECT_TRUE(form.btnBackSM->isVisible());
+    Save(WindowPicture(), "road_4_remeshed");
+
+    // Saved with the camera where the user left it.
+    MeshCameraPose pose = mesh().GetCameraPose();
+    ASSERT_EQ(pose.target.size(), 3u);
+    pose.yaw += 0.6f;
+    pose.pitch -= 0.2f;
+    pose.distance *= 1.4f;
+    mesh().SetCameraPose(pose);
+    const QImage turned = Picture();
+    const QString file = QString::fromStdString(dir.Path()) + QStringLiteral("/model.vxm");
+    {
+        auto session = processing->CreateSessionFile();
+        ASSERT_TRUE(session->Create(file, processing->GetSessionFileKind()));
+        ASSERT_TRUE(Handler()->SaveSession(session.get()));
+        session->Close();
+    }
+    Handler()->SetSessionPath(file);
+    Handler()->SetSessionSaved(true);
+
+    // Reopened from the file as the session manager does.
+    auto reopened = std::make_shared<orbsession::ImportedModelHandler>();
+    reopened->CreateSession();
+    {
+        ImportedMeshSessionFile session;
+        ASSERT_TRUE(session.Open(file, true));
+        ASSERT_EQ(reopened->LoadSession(&session), 0);
+        session.Close();
+    }
+    reopened->SetSessionPath(file);
+    reopened->SetOpenedFromFile(true);
+    reopened->SetSessionSaved(true);
+    mesh().SetCameraAngles(0.0f, 0.0f);
+    OpenWithSession(32, reopened);
+    ASSERT_EQ(GetCurrentViewModeId(), 32);
+    ASSERT_EQ(screen->Session(), reopened);
+    EXPECT_EQ(reopened->GetSession()->WorkingMesh()->Positions().size(), working->Positions().size());
+    const MeshCameraPose back = mesh().GetCameraPose();
+    EXPECT_NEAR(back.yaw, pose.yaw, 1e-4);
+    EXPECT_NEAR(back.pitch, pose.pitch, 1e-4);
+    EXPECT_NEAR(back.distance, pose.distance, 1e-3);
+    EXPECT_LT(Difference(turned, Picture()), 200) << "the same view as saved";
+    Save(WindowPicture(), "road_5_reopened");
+
+    // The main window's upload reaches the upload dialog of the signed-in
+    // user, who closes it.
+    auto user = std::make_shared<UserInfo>();
+    user->id = QStringLiteral("u-1");
+    user->username = QStringLiteral("anna");
+    user->jwt = QStringLiteral("token");
+    RegService::Instance().SetCurrentUser(user);
+    RefuseUploadDialogs uploads;
+    bool built = false;
+    QObject::connect(screen->GetDataProcessing(), &IBehaviorShowMeshDataProcessing::FinishedUploadingBinarySignal,
+                     [&] { built = true; });
+    screen->UploadModel(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return built; }, 60000));
+    EXPECT_EQ(uploads.shown, 1);
+    RegService::Instance().SetCurrentUser(nullptr);
+
+    // An imported model is not printed: no switch, the controls come back.
+    SignInGate::Instance().SetState(1);
+    QSignalSpy switches(screen, &IModeDialog::SignalSwitchMode);
+    screen->OnClick3DPrint();
+    EXPECT_FALSE(form.barShowMesh->isEnabled()) << "no command while the print is prepared";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->IsPreparingPrint(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(switches.count(), 0);
+    EXPECT_EQ(GetCurrentViewModeId(), 32);
+    EXPECT_TRUE(form.barShowMesh->isEnabled());
+}
+
+} // namespace
