@@ -304,6 +304,7 @@ void VexaVideoPlayerDialog::OnWindowShown()
         request.streams.push_back(video);
     request.lutFolder = DataPaths::LookUpTables().toStdString();
     request.tempFolder = m_session->GetTempFolder();
+    m_loadGeneration = m_generation;
     SetProgressPlateValue(0);
     ShowProgressPlate(VexaPhrases::Opening(), VexaPhrases::Completed().toLower());
     try {
@@ -327,12 +328,12 @@ void VexaVideoPlayerDialog::OnMultipleVideoLoadingComplete(std::vector<revidovuz
 {
     HideProgressPlate();
     // On the loader's thread: the fragments are the GUI thread's, and a
-    // screen closed meanwhile drops what this load found.
-    const uint64_t generation = m_generation;
+    // screen closed meanwhile drops what this load found. Close waits for
+    // the load, so this is posted before anything a later showing posts.
     QMetaObject::invokeMethod(
         this,
-        [this, generation, results = std::move(results)] {
-            if (generation != m_generation)
+        [this, results = std::move(results)] {
+            if (m_loadGeneration != m_generation)
                 return;
             AppendFragments(results);
             emit SignalVideosLoaded();

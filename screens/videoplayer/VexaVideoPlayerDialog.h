@@ -144,8 +144,10 @@ private:
     std::unique_ptr<revidovuz::MultipleVideoLoader> m_loader;
     // The import's choice of reporting a failed processing to analytics.
     bool m_analyticsFlag = false;
-    // Raised by every Close: a load's completion posted before it is dropped.
+    // Raised by every Close; a load started under another generation than
+    // the current one is dropped when its completion arrives. GUI thread.
     uint64_t m_generation = 0;
+    uint64_t m_loadGeneration = 0;
     std::vector<QMetaObject::Connection> m_openConnections;
     std::vector<QMetaObject::Connection> m_playBarConnections;
     std::vector<QMetaObject::Connection> m_processingConnections;

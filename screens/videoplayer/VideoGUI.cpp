@@ -108,6 +108,16 @@ void VideoGUI::Reset()
         m_playBar->ShowPlayButton();
 }
 
+vexawidgets::VideoWidget* VideoGUI::GetVideoWidget() const
+{
+    return m_widget;
+}
+
+vexawidgets::PlayBar* VideoGUI::GetPlayBar() const
+{
+    return m_playBar;
+}
+
 int64_t VideoGUI::GetStartFrame() const
 {
     return m_playBar ? m_playBar->GetTimeline()->StartMark() : 0;

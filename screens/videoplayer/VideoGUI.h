@@ -39,8 +39,8 @@ public:
     // in its stopped look.
     void Reset();
 
-    vexawidgets::VideoWidget* GetVideoWidget() const { return m_widget; }
-    vexawidgets::PlayBar* GetPlayBar() const { return m_playBar; }
+    vexawidgets::VideoWidget* GetVideoWidget() const;
+    vexawidgets::PlayBar* GetPlayBar() const;
     vvideo::SharedVideoPlayer GetPlayer() const { return m_player; }
     int64_t GetTotalFrames() const { return m_totalFrames; }
 

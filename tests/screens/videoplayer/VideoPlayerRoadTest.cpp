@@ -343,6 +343,13 @@ TEST_F(VideoPlayerRoad, TheClipPlaysIsMarkedAndTurnedAndGoesToTheCropScreenAsOne
     ExpectOneTurn(angles, 1.0);
     EXPECT_EQ(VexaImgProc::GetImgProcLib()->GetTransform().Current().rotation, 0);
     EXPECT_TRUE(Lines().contains(QStringLiteral("VexaVideoPlayerDialog Video Processing Complete ")));
+
+    // Back from the crop screen: the videos play again on the same session.
+    Ui().btnBackCrop->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return GetCurrentViewModeId() == 10 && Screen()->GetVideoGUI()->GetPlayer(); },
+                                kWait));
+    EXPECT_EQ(Screen()->Session(), session);
+    EXPECT_EQ(Screen()->Fragments().size(), 1u);
 }
 
 TEST_F(VideoPlayerRoad, TheMirrorTurnsTheOtherWayAndSeveralVideosGiveMoreFrames)
