@@ -441,9 +441,11 @@ void VexaVideoPlayerDialog::ResetEngine()
 void VexaVideoPlayerDialog::LeaveToMainWindow()
 {
     SetSaveEnabled(true);
-    ResetEngine();
     DisconnectPlayBar();
+    // Close waits for the processing's worker, which may still be leaving
+    // its run: the engine is reset once nothing else works on its caches.
     Close();
+    ResetEngine();
     emit SignalOpenMainWindow();
 }
 
@@ -540,7 +542,7 @@ int VexaVideoPlayerDialog::OnCacheGenerationFailed()
     // Without a connection (the screen stopping) the answer stays Stop.
     VideoProcessingAction action = VideoProcessingStop;
     emit SignalCacheGenerationFailed(&action);
-    return action;
+    return __atomic_load_n(&action, __ATOMIC_ACQUIRE);
 }
 
 void VexaVideoPlayerDialog::OnVideoProcessingProgressImpl(double fraction)
@@ -632,7 +634,10 @@ void VexaVideoPlayerDialog::OnCacheGenerationFailedImpl(VideoProcessingAction* a
                                     qobject_cast<QWidget*>(GetMainWindow()));
     // A box closed without a button aborts as well.
     const bool retry = ExecMessageBoxButton(&box) == MessageBoxFirstButton;
-    *action = retry ? VideoProcessingRetry : VideoProcessingStop;
+    // The blocking delivery already orders this write before the worker's
+    // read, through a semaphore of Qt's that ThreadSanitizer cannot see; the
+    // explicit release and acquire make the hand-over visible to it too.
+    __atomic_store_n(action, retry ? VideoProcessingRetry : VideoProcessingStop, __ATOMIC_RELEASE);
     if (retry)
         return;
     LogHub::Log(QStringLiteral("Video processing canceled"), false);
