@@ -1,7 +1,8 @@
 // The video-based 3D View screen on its own (no main window): a stored
 // session's videos opened by the screen, a load that ends after the screen
-// closed, and Abort at the cache question, which must leave the screen
-// while the processing's worker is still finishing.
+// closed, Abort at the cache question, which must leave the screen while the
+// processing's worker is still finishing, and the analytics event of a
+// failed processing.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/video/processing/import/TurnClips.h"
@@ -11,6 +12,7 @@
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "screens/videoplayer/VexaVideoPlayerDialog.h"
 #include "screens/videoplayer/VideoGUI.h"
 #include "video/engine/VideoFragment.h"
@@ -41,6 +43,17 @@ void KeepLine(const QString& text, bool)
 {
     std::lock_guard<std::mutex> lock(g_linesMutex);
     g_lines << text;
+}
+
+// What the analytics sender writes to the debug channel, kept while a test
+// listens.
+std::mutex g_debugMutex;
+QStringList g_debug;
+
+void KeepDebug(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    std::lock_guard<std::mutex> lock(g_debugMutex);
+    g_debug << text;
 }
 
 bool Logged(const QString& line)
@@ -139,6 +152,52 @@ TEST_F(VideoPlayerDialog, AbortAtTheCacheQuestionLeavesOnceTheWorkerHasTheAnswer
     EXPECT_FALSE(dialog.Processing()) << "the processing went with the screen";
     EXPECT_FALSE(dialog.Session());
     EXPECT_TRUE(dialog.Fragments().empty());
+}
+
+TEST_F(VideoPlayerDialog, AFailedProcessingIsReportedToAnalyticsOnlyWithTheImportsFlag)
+{
+    const QString blocker = g_home.TempHome() + QStringLiteral("/not-a-folder");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    VexaImgProc::ImageCacheSet& caches = VexaImgProc::GetImgProcLib()->Caches();
+    const QString cacheFolder = caches.CacheFolder();
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag);
+        VexaVideoPlayerDialog dialog{ModeDialogInfo()};
+        bool left = false;
+        QObject::connect(&dialog, &IModeDialog::SignalOpenMainWindow, [&] { left = true; });
+        auto imported = Imported();
+        imported->flag = flag;
+        dialog.Open(imported);
+        auto session = std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(dialog.Session());
+        dialog.OnAfterOpen();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(dialog); }, kWait));
+        // The engine's caches cannot open: the run fails at its start.
+        caches.SetCacheFolder(blocker + QStringLiteral("/engine"));
+        auto boxes = ScriptedBoxes::Install();
+        {
+            std::lock_guard<std::mutex> lock(g_debugMutex);
+            g_debug.clear();
+        }
+        const QtMessageHandler previous = qInstallMessageHandler(&KeepDebug);
+        dialog.OnClickContinueInVideo();
+        const bool ended = QTest::qWaitFor([&] { return left; }, kWait);
+        qInstallMessageHandler(previous);
+        caches.SetCacheFolder(cacheFolder);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(boxes->Texts().size(), 1u) << "the processing-error message";
+        EXPECT_TRUE(Logged(QStringLiteral("Video processing failed")));
+        ASSERT_TRUE(session);
+        EXPECT_TRUE(session->GetVideoSettings().empty());
+        bool reported = false;
+        {
+            std::lock_guard<std::mutex> lock(g_debugMutex);
+            for (const QString& line : g_debug)
+                reported = reported || line.contains(QStringLiteral("\"FileExtension\":\"mp4\""));
+        }
+        EXPECT_EQ(reported, flag);
+    }
 }
 
 } // namespace
