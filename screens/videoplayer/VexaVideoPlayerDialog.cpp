@@ -45,6 +45,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 

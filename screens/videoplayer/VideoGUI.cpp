@@ -1,12 +1,10 @@
 #include "screens/videoplayer/VideoGUI.h"
 
 #include "video/engine/IVideo.h"
-#include "video/engine/IVideoInfo.h"
 #include "video/engine/IVideoPlayer.h"
 #include "video/engine/VideoFragment.h"
 #include "video/player/MultipleVideoPlayer.h"
 #include "widgets/playbar/PlayBar.h"
-#include "widgets/playbar/PlayTime.h"
 #include "widgets/playbar/Timeline.h"
 #include "widgets/videoplayer/QtVideoListenerProxy.h"
 #include "widgets/videoplayer/VideoPlayBarBindings.h"
@@ -15,20 +13,6 @@
 #include <algorithm>
 
 namespace revidovuz {
-
-namespace {
-
-int64_t FragmentMicroseconds(const vvideo::VideoFragment& fragment)
-{
-    const vvideo::SharedVideoInfo info = fragment.video ? fragment.video->GetInfo() : nullptr;
-    if (!info || info->GetFrameRateNum() == 0 || info->GetFrameRateDen() == 0)
-        return 0;
-    const double seconds =
-        double(fragment.GetFrameCount()) * info->GetFrameRateDen() / double(info->GetFrameRateNum());
-    return int64_t(seconds * 1000000.0);
-}
-
-} // namespace
 
 VideoGUI::VideoGUI(QObject* parent)
     : QObject(parent)
@@ -59,23 +43,20 @@ bool VideoGUI::InitWithFragments(const std::vector<vvideo::SharedVideoFragment>&
             &vexawidgets::VideoWidget::OnVideoSwitched, Qt::QueuedConnection);
 
     m_totalFrames = 0;
-    int64_t totalTime = 0;
-    for (const vvideo::SharedVideoFragment& fragment : fragments) {
+    for (const vvideo::SharedVideoFragment& fragment : fragments)
         m_totalFrames += fragment->GetFrameCount();
-        totalTime += FragmentMicroseconds(*fragment);
-    }
     player->AddListener(std::static_pointer_cast<vvideo::PlayerListener>(m_proxy));
     player->SetLooped(true);
     m_player = player;
 
     m_playBar->SetRange(0, int(std::max<int64_t>(0, m_totalFrames - 1)));
-    m_playBar->GetPlayTime()->SetCurrentTime(0);
-    m_playBar->GetPlayTime()->SetTotalTime(totalTime);
     vexawidgets::Timeline* timeline = m_playBar->GetTimeline();
     timeline->SetSingleStep(1);
     timeline->SetWheelStep(10);
     timeline->SetPageStep(30);
     timeline->ResetMarks();
+    // The bindings keep the times shown: the position and the time of the
+    // range's last frame.
     m_bindings = std::make_unique<vexawidgets::VideoPlayBarBindings>(m_player, m_playBar.data());
 
     const vvideo::VideoFragment& first = *fragments.front();

@@ -19,6 +19,13 @@
 #include "video/processing/loading/MultipleVideoLoader.h"
 #include "viewmodes/host/TransmittedMultipleVideoPlayerContainer.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
+#include "widgets/playbar/PlayBar.h"
+#include "widgets/playbar/PlayTime.h"
+#include "widgets/playbar/Timeline.h"
+#include "widgets/videowidget/VideoWidget.h"
+#include "video/engine/IVideoPlayer.h"
+
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -198,6 +205,81 @@ TEST_F(VideoPlayerDialog, AFailedProcessingIsReportedToAnalyticsOnlyWithTheImpor
         }
         EXPECT_EQ(reported, flag);
     }
+}
+
+} // namespace
+
+namespace {
+
+vvideo::SharedVideoFragment OpenWhole(const std::string& path)
+{
+    revidovuz::MultipleVideoLoadingParams params;
+    params.streams.push_back(loadingfixtures::OpenFile(path));
+    params.lutFolder = loadingfixtures::TablesFolder();
+    revidovuz::MultipleVideoLoader loader;
+    const auto results = loader.Load(params, nullptr);
+    if (results.size() != 1 || !results[0].Succeeded())
+        return nullptr;
+    return vvideo::MakeVideoFragment(results[0].video, results[0].error, results[0].converter, 0, -1);
+}
+
+// Two clips of 50 frames, 2 s at 25 and 1 s at 50 frames a second, as one
+// timeline.
+TEST(VideoGUI, OneTimelineOverTheFragmentsWithItsMarksAndQuarterTurns)
+{
+    revidovuz::VideoGUI gui(nullptr);
+    EXPECT_EQ(gui.GetStartFrame(), 0);
+    EXPECT_EQ(gui.GetEndFrame(), 0);
+    EXPECT_EQ(gui.GetRotation(), 0);
+    gui.Rotate(); // no widget: nothing
+    EXPECT_FALSE(gui.InitWithFragments({}));
+
+    const auto first = OpenWhole(loadingfixtures::Path("h264.mp4"));
+    const auto second = OpenWhole(loadingfixtures::Path("fps50.mp4"));
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(gui.InitWithFragments({first, second}));
+    vexawidgets::PlayBar* bar = gui.GetPlayBar();
+    ASSERT_TRUE(bar && gui.GetVideoWidget() && gui.GetPlayer());
+    const int64_t total = first->GetFrameCount() + second->GetFrameCount();
+    EXPECT_EQ(gui.GetTotalFrames(), total);
+    EXPECT_EQ(bar->GetTimeline()->Minimum(), 0);
+    EXPECT_EQ(bar->GetTimeline()->Maximum(), total - 1);
+    EXPECT_EQ(bar->GetTimeline()->WheelStep(), 10);
+    EXPECT_EQ(bar->GetTimeline()->PageStep(), 30);
+    // The last frame's time: 2.98 s.
+    EXPECT_EQ(bar->GetPlayTime()->TotalTimeText(), QStringLiteral("00:02"));
+    EXPECT_TRUE(gui.GetPlayer()->IsLooped());
+
+    // An end mark before the start mark sends the start mark home.
+    bar->GetTimeline()->SetValue(50);
+    gui.SetStartFrameToCurrent();
+    bar->GetTimeline()->SetValue(20);
+    gui.SetEndFrameToCurrent();
+    EXPECT_EQ(gui.GetStartFrame(), 0);
+    EXPECT_EQ(gui.GetEndFrame(), 20);
+    EXPECT_EQ(gui.GetPlayer()->GetStartFrame(), 0);
+    EXPECT_EQ(gui.GetPlayer()->GetEndFrame(), 20);
+    gui.ClearSelection();
+    EXPECT_EQ(gui.GetEndFrame(), total - 1);
+    EXPECT_EQ(gui.GetPlayer()->GetEndFrame(), total - 1);
+
+    const int quarters[] = {3, 2, 1, 0};
+    for (int expected : quarters) {
+        gui.Rotate();
+        EXPECT_EQ(gui.GetRotation(), expected);
+        EXPECT_EQ(gui.GetRotationDegrees(), revidovuz::VideoGUI::RotationDegrees(expected));
+    }
+    EXPECT_EQ(revidovuz::VideoGUI::RotationDegrees(3), 270);
+    EXPECT_EQ(revidovuz::VideoGUI::RotationDegrees(7), 0);
+
+    // Reset drops the player; the widgets stay for the next videos.
+    gui.Reset();
+    EXPECT_FALSE(gui.GetPlayer());
+    EXPECT_TRUE(gui.GetPlayBar() && gui.GetVideoWidget());
+    EXPECT_TRUE(bar->PlayButton()->isVisibleTo(bar));
+    gui.Release();
+    EXPECT_FALSE(gui.GetPlayBar());
+    EXPECT_FALSE(gui.GetVideoWidget());
 }
 
 } // namespace
