@@ -161,6 +161,42 @@ TEST_F(VideoPlayerDialog, AbortAtTheCacheQuestionLeavesOnceTheWorkerHasTheAnswer
     EXPECT_TRUE(dialog.Fragments().empty());
 }
 
+TEST_F(VideoPlayerDialog, ClosingTheProgramAsksToSaveOnlyAnUnsavedSession)
+{
+    VexaVideoPlayerDialog dialog{ModeDialogInfo()};
+    int accepted = 0;
+    int saving = 0;
+    QObject::connect(&dialog, &IModeDialog::SignalAcceptClosing, [&] { ++accepted; });
+    QObject::connect(&dialog, &IModeDialog::SignalSaveBeforeExit, [&] { ++saving; });
+    {
+        // No session: nothing to ask.
+        auto boxes = ScriptedBoxes::Install();
+        dialog.CheckForSavedModelWhenExit();
+        EXPECT_TRUE(boxes->Texts().empty());
+        EXPECT_EQ(accepted, 1);
+    }
+    dialog.Open(Imported());
+    dialog.OnAfterOpen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(dialog); }, kWait));
+    auto session = std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(dialog.Session());
+    ASSERT_TRUE(session);
+    session->SetSessionSaved(false);
+    {
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::Second});
+        dialog.CheckForSavedModelWhenExit();
+        EXPECT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_EQ(accepted, 2) << "No closes without saving";
+        EXPECT_EQ(saving, 0);
+    }
+    {
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::First});
+        dialog.CheckForSavedModelWhenExit();
+        EXPECT_EQ(saving, 1) << "Yes saves first";
+        EXPECT_EQ(accepted, 2);
+        EXPECT_FALSE(dialog.Processing()) << "the processing stops before the save";
+    }
+}
+
 TEST_F(VideoPlayerDialog, AFailedProcessingIsReportedToAnalyticsOnlyWithTheImportsFlag)
 {
     const QString blocker = g_home.TempHome() + QStringLiteral("/not-a-folder");
