@@ -40,6 +40,10 @@
         <translation>Повторить</translation>
     </message>
     <message>
+        <source>Abort</source>
+        <translation>Прервать</translation>
+    </message>
+    <message>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
@@ -2562,6 +2566,10 @@ setup and software.</source>
         <translation>Это видео в формате HEVC (H.265), который система не может декодировать. Установите декодер HEVC (см. %1) или перекодируйте видео в H.264.</translation>
     </message>
     <message>
+        <source>#videoprocessingerror</source>
+        <translation>Не удалось обработать видео. Напишите нам: %1.</translation>
+    </message>
+    <message>
         <source>#ChooseMeshFile</source>
         <translation>Выберите файл модели</translation>
     </message>
@@ -4200,6 +4208,17 @@ setup and software.</source>
     <message>
         <source>Orbiquant Revidovuz Studio</source>
         <translation>Orbiquant Revidovuz Studio</translation>
+    </message>
+</context>
+<context>
+    <name>Player</name>
+    <message>
+        <source>Video Player</source>
+        <translation>Видеопроигрыватель</translation>
+    </message>
+    <message>
+        <source>Make sure that you recorded 1.2 spins for the best result</source>
+        <translation>Для лучшего результата снимите 1,2 оборота</translation>
     </message>
 </context>
 </TS>
