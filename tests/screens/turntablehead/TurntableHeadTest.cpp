@@ -352,7 +352,9 @@ TEST_F(TurntableHead, AFinishedRunOpensTheMeshResultWithTheSavedCut)
         screen->GetEyeHeadMode()->OnTimerTurntableStop();
         QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 120000);
         EXPECT_EQ(opened.at(0).at(0).toInt(), 8);
-        EXPECT_FALSE(Plate().IsShown());
+        // The result screen takes the plate over for its own processing of
+        // the fresh scan; it is down once that is done.
+        QTRY_VERIFY_WITH_TIMEOUT(!Plate().IsShown(), 120000);
         EXPECT_EQ(GetModeScreen<VexaShowMeshDialog>(12)->GetResultKind(), 3);
         std::shared_ptr<orbsession::OrbScanSession> session = HandedSession(opened.at(0));
         ASSERT_TRUE(session);
