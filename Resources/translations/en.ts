@@ -36,6 +36,10 @@
         <translation>Retry</translation>
     </message>
     <message>
+        <source>Abort</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
         <source>Save</source>
         <translation>Save</translation>
     </message>
@@ -1733,6 +1737,10 @@
         <translation>This video is HEVC (H.265), which this system cannot decode. Install a decoder for HEVC videos (see %1) or convert the video to H.264.</translation>
     </message>
     <message>
+        <source>#videoprocessingerror</source>
+        <translation>The video could not be processed. Please write to us at %1.</translation>
+    </message>
+    <message>
         <source>#ChooseMeshFile</source>
         <translation>Choose a mesh file</translation>
     </message>
@@ -3022,6 +3030,14 @@
     <message>
         <source>#InvalidLinksData</source>
         <translation>The cloud answered with invalid upload links.</translation>
+    <name>Player</name>
+    <message>
+        <source>Video Player</source>
+        <translation>Video Player</translation>
+    </message>
+    <message>
+        <source>Make sure that you recorded 1.2 spins for the best result</source>
+        <translation>Make sure that you recorded 1.2 spins for the best result</translation>
     </message>
 </context>
 </TS>

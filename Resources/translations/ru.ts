@@ -36,6 +36,10 @@
         <translation>Повторить</translation>
     </message>
     <message>
+        <source>Abort</source>
+        <translation>Прервать</translation>
+    </message>
+    <message>
         <source>Save</source>
         <translation>Сохранить</translation>
     </message>
@@ -2430,6 +2434,10 @@ setup and software.</source>
         <translation>Это видео в формате HEVC (H.265), который система не может декодировать. Установите декодер HEVC (см. %1) или перекодируйте видео в H.264.</translation>
     </message>
     <message>
+        <source>#videoprocessingerror</source>
+        <translation>Не удалось обработать видео. Напишите нам: %1.</translation>
+    </message>
+    <message>
         <source>#ChooseMeshFile</source>
         <translation>Выберите файл модели</translation>
     </message>
@@ -4113,6 +4121,14 @@ setup and software.</source>
     <message>
         <source>#InvalidLinksData</source>
         <translation>Облако вернуло неверные ссылки для загрузки.</translation>
+    <name>Player</name>
+    <message>
+        <source>Video Player</source>
+        <translation>Видеопроигрыватель</translation>
+    </message>
+    <message>
+        <source>Make sure that you recorded 1.2 spins for the best result</source>
+        <translation>Для лучшего результата снимите 1,2 оборота</translation>
     </message>
 </context>
 </TS>

@@ -209,7 +209,7 @@ void VideosLoaderPresenter::FinishLoading(int summary)
 
 void VideosLoaderPresenter::ContinueToNextMode()
 {
-    auto container = std::make_shared<TransmittedVideoFilesContainer>(m_loadingFiles);
+    auto container = std::make_shared<mode::TransmittedMultipleVideoPlayerContainer>();
     const std::shared_ptr<vstreams::ITempFolder> root = m_storage ? m_storage->Get() : nullptr;
     container->tempFolder = root ? root->CreateSubFolder() : nullptr;
     container->results = m_interactor->GetResults();

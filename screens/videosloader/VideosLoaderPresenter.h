@@ -3,6 +3,7 @@
 #include "screens/batch/filessort/FilesSortView.h"
 #include "screens/videosloader/VideosLoaderInteractor.h"
 #include "viewmodes/core/ITransmittedContainer.h"
+#include "viewmodes/host/TransmittedMultipleVideoPlayerContainer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,22 +16,11 @@ class TemporaryStorage;
 class VideosLoaderRouter;
 class QWidget;
 
-// The loaded videos handed to the video-based 3D View screen (view mode
-// 10), in the order the operator left them.
-struct TransmittedVideoFilesContainer : ITransmittedContainer
-{
-    explicit TransmittedVideoFilesContainer(QStringList paths) : files(std::move(paths)) {}
-    QStringList files;
-    // A folder of its own for the next screen's working files.
-    std::shared_ptr<const vstreams::ITempFolder> tempFolder;
-    std::vector<revidovuz::VideoLoadingResult> results;
-    std::vector<std::shared_ptr<vstreams::IStream>> streams;
-};
-
 // Imports video files for a video-based 3D View: the operator picks them,
 // checks their order in the sorting list and continues; the videos are
 // loaded in the background, and when all of them loaded they go on to view
-// mode 10. Called on the GUI thread; the loading reports from its worker.
+// mode 10 in a mode::TransmittedMultipleVideoPlayerContainer. Called on the
+// GUI thread; the loading reports from its worker.
 class VideosLoaderPresenter : public QObject, public IVideosLoaderInteractorDelegate
 {
     Q_OBJECT

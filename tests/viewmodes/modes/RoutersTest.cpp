@@ -110,7 +110,9 @@ TEST_F(Routers, EveryVideoLoadResetsTheImageLibraryBeforeThePlayerOpens)
         ASSERT_TRUE(WaitFor([&] { return engine->ResetCount() == resetsBefore + 1 && GetCurrentViewModeId() == 10; }));
         worker->wait();
         delete worker;
-        EXPECT_EQ(ModeAs<VideoPlayerMode>(10)->GetScreen()->GetOpenedData(), data);
+        // A container without videos opens the screen empty.
+        EXPECT_FALSE(ModeAs<VideoPlayerMode>(10)->GetScreen()->Session());
+        EXPECT_TRUE(ModeAs<VideoPlayerMode>(10)->GetScreen()->Fragments().empty());
         SwitchViewMode(15);
     }
 }

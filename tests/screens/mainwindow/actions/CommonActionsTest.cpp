@@ -27,6 +27,8 @@
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "formats/importedmodel/ImportedModelSession.h"
 #include "formats/session/handlers/SessionHandlerImpl.h"
+#include "formats/session/photo/Photo3DSessionHandler.h"
+#include "video/engine/VideoFragment.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
@@ -541,14 +543,14 @@ TEST_F(CommonActionsTest, ARecordedVideoReachesTheLoaderAndTheVideoScreen)
     EXPECT_TRUE(g_lines.contains(video)) << "the recording screen was told";
     EXPECT_EQ(m_actions->VideoLoader()->Files(), QStringList(video));
     ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
-    auto files = std::dynamic_pointer_cast<TransmittedVideoFilesContainer>(videoScreen->GetOpenedData());
-    ASSERT_TRUE(files);
-    EXPECT_EQ(files->files, QStringList(video));
-    ASSERT_EQ(files->results.size(), 1u);
-    EXPECT_TRUE(files->results[0].Succeeded()) << "the video comes opened, with its converter";
-    ASSERT_EQ(files->streams.size(), 1u);
-    EXPECT_TRUE(files->streams[0]);
-    EXPECT_TRUE(files->tempFolder);
+    ASSERT_EQ(videoScreen->Fragments().size(), 1u);
+    EXPECT_TRUE(videoScreen->Fragments()[0]->IsValid()) << "the video comes opened";
+    EXPECT_TRUE(videoScreen->Fragments()[0]->converter) << "with its converter";
+    auto session = std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(videoScreen->Session());
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->GetVideoCount(), 1u);
+    EXPECT_EQ(QString::fromStdString(session->GetVideo(0)->Path()), video);
+    EXPECT_TRUE(session->GetTempFolder());
 
     // A video that cannot be read stays with the loader.
     auto boxes = ScriptedBoxes::Install();
@@ -598,11 +600,13 @@ TEST_F(CommonActionsTest, LoadingA3DViewListsTheVideosAndContinuesToTheVideoScre
     loader->View()->Form().btnImport->click();
     ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
     EXPECT_FALSE(loader->View()->isVisible());
-    auto handed = std::dynamic_pointer_cast<TransmittedVideoFilesContainer>(videoScreen->GetOpenedData());
+    auto handed = std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(videoScreen->Session());
     ASSERT_TRUE(handed);
-    EXPECT_EQ(handed->files, ordered);
-    ASSERT_EQ(handed->results.size(), 2u);
-    EXPECT_TRUE(handed->results[0].Succeeded() && handed->results[1].Succeeded());
+    ASSERT_EQ(handed->GetVideoCount(), 2u);
+    EXPECT_EQ(QString::fromStdString(handed->GetVideo(0)->Path()), ordered[0]);
+    EXPECT_EQ(QString::fromStdString(handed->GetVideo(1)->Path()), ordered[1]);
+    ASSERT_EQ(videoScreen->Fragments().size(), 2u);
+    EXPECT_TRUE(videoScreen->Fragments()[0]->IsValid() && videoScreen->Fragments()[1]->IsValid());
 }
 
 TEST_F(CommonActionsTest, SessionScreensSaveThroughTheSessionActions)
