@@ -3030,6 +3030,9 @@
     <message>
         <source>#InvalidLinksData</source>
         <translation>The cloud answered with invalid upload links.</translation>
+    </message>
+</context>
+<context>
     <name>Player</name>
     <message>
         <source>Video Player</source>

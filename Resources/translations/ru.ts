@@ -4121,6 +4121,9 @@ setup and software.</source>
     <message>
         <source>#InvalidLinksData</source>
         <translation>Облако вернуло неверные ссылки для загрузки.</translation>
+    </message>
+</context>
+<context>
     <name>Player</name>
     <message>
         <source>Video Player</source>
