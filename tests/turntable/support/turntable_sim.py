@@ -188,7 +188,9 @@ def main():
         if args.hang_up_after > 0 and first_command is not None and \
                 time.monotonic() - first_command >= args.hang_up_after:
             break
-        wait = min(table.time_to_next_event(), 0.2)
+        # While the table turns the position goes on file every few
+        # milliseconds, so a camera following it sees every frame's angle.
+        wait = min(table.time_to_next_event(), 0.005 if table.current else 0.2)
         readable, _, _ = select.select([fd], [], [], wait)
         data = b""
         if readable:
