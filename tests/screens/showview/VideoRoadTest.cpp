@@ -148,8 +148,11 @@ double FirstFrameCentreGrey(const QString& file, const QString& shot)
 // turntable, and the table on a pty pair, listed as the only serial port.
 struct Studio
 {
+    // The table's angle on file every 5 ms, so every camera frame carries
+    // its own angle at a tenth of the real turn time.
     explicit Studio(int cameras = 1,
-                    const QStringList& tableOptions = {QStringLiteral("--time-scale"), QStringLiteral("0.1")})
+                    const QStringList& tableOptions = {QStringLiteral("--time-scale"), QStringLiteral("0.1"),
+                                                       QStringLiteral("--tick"), QStringLiteral("0.005")})
     {
         if (pair.IsReady())
             table = std::make_unique<turntabletest::SimulatedTurntable>(pair, tableOptions);
