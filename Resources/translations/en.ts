@@ -3120,6 +3120,70 @@ You can save the settings wholly or in part.</translation>
     </message>
 </context>
 <context>
+    <name>VexaShowView</name>
+    <message>
+        <source>VexaShowView</source>
+        <translation>VexaShowView</translation>
+    </message>
+    <message>
+        <source>ICON</source>
+        <translation>ICON</translation>
+    </message>
+</context>
+<context>
+    <name>VexaShowViewSettings</name>
+    <message>
+        <source>VexaShowViewSettings</source>
+        <translation>VexaShowViewSettings</translation>
+    </message>
+    <message>
+        <source>Set Start Frame</source>
+        <translation>Set Start Frame</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Reset View</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#StartFrameIsSelected</source>
+        <translation>The start frame of the 3D View is selected.</translation>
+    </message>
+    <message>
+        <source>#OrbSave3DViewQuestion</source>
+        <translation>Save the changes of the 3D View?</translation>
+    </message>
+    <message>
+        <source>#CantSavePhoto</source>
+        <translation>The photo could not be saved.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidBoundary</source>
+        <translation>The AR masks give no boundary of the object.</translation>
+    </message>
+    <message>
+        <source>#InvalidLinksData</source>
+        <translation>The cloud answered with invalid upload links.</translation>
+    </message>
+</context>
+<context>
     <name>Player</name>
     <message>
         <source>Video Player</source>

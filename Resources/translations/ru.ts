@@ -4211,6 +4211,70 @@ setup and software.</source>
     </message>
 </context>
 <context>
+    <name>VexaShowView</name>
+    <message>
+        <source>VexaShowView</source>
+        <translation>VexaShowView</translation>
+    </message>
+    <message>
+        <source>ICON</source>
+        <translation>ICON</translation>
+    </message>
+</context>
+<context>
+    <name>VexaShowViewSettings</name>
+    <message>
+        <source>VexaShowViewSettings</source>
+        <translation>VexaShowViewSettings</translation>
+    </message>
+    <message>
+        <source>Set Start Frame</source>
+        <translation>Задать начальный кадр</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Сбросить вид</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#StartFrameIsSelected</source>
+        <translation>Начальный кадр 3D-вида выбран.</translation>
+    </message>
+    <message>
+        <source>#OrbSave3DViewQuestion</source>
+        <translation>Сохранить изменения 3D-вида?</translation>
+    </message>
+    <message>
+        <source>#CantSavePhoto</source>
+        <translation>Не удалось сохранить фотографию.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidBoundary</source>
+        <translation>Маски AR не задают границу объекта.</translation>
+    </message>
+    <message>
+        <source>#InvalidLinksData</source>
+        <translation>Облако вернуло неверные ссылки для загрузки.</translation>
+    </message>
+</context>
+<context>
     <name>Player</name>
     <message>
         <source>Video Player</source>

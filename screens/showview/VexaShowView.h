@@ -1,84 +1,132 @@
 #pragma once
 
+#include "GUI/ui/showview/VexaShowViewForm.h"
+#include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
 #include "Sources/Utils/ExportSettings/ExportPhotoSettings.h"
-#include "Sources/Utils/PhotoExport/PhotoExportService.h"
-#include "screens/videoexport/VideoExportService.h"
-
 #include "viewmodes/dialogs/IModeSession.h"
 
-#include <QPointer>
-
-#include <functional>
 #include <memory>
 #include <vector>
 
-class QProgressBar;
+class ARFactoryRouter;
+class FacebookService;
+class QEvent;
+class RevidovuzClass;
+class VexaShowViewSettings;
 
-// The 3D View player screen, so far a page naming it and its photo export:
-// the export runs on the service's thread, and its progress and outcome come
-// back to the GUI thread as the progress display's value and
-// SignalCompletePhotoExport. Opening keeps what the switch handed over until
-// the screen is closed.
+namespace cloud {
+namespace model3dview {
+class Generator;
+}
+} // namespace cloud
+namespace orbsession {
+class Photo3DSessionHandler;
+}
+namespace revidovuz {
+class PhotoExportService;
+class VideoExportService;
+} // namespace revidovuz
+
+// The 3D View player (view modes 12 and 34): the session's frames in the
+// engine's viewer on the render widget, turned by dragging, zoomed in and
+// out and reset from the tool bar under the picture, whose start frame is
+// picked here. From here the session goes to the crop screen, the editor or
+// the video shift screen, and the main window's 3D View commands upload,
+// share and export it and open the AR factory.
+//
+// GUI thread, but for three callbacks: the upload result (pipeline thread)
+// and the photo export's progress and end (its worker) only emit signals or
+// set the progress plate. A new upload or multi-angle export waits for the
+// previous one to end.
 class VexaShowView : public IModeSession
 {
     Q_OBJECT
-
 public:
     explicit VexaShowView(ModeDialogInfo listeners);
     ~VexaShowView() override;
 
     QWidget* ViewWidget() override;
-    void Open(SharedTransmittedContainer data) override;
     void Close() override;
+    void Reshow() override;
+    void Hide() override;
+    void OnSessionOpened() override;
+    void OnResize() override;
+    void SetEnabledButtons(bool enabled) override;
+    void OnAfterOpen() override;
+    void OnBeforeClose() override;
     void OpenSession(int viewId, SharedTransmittedContainer data) override;
     void CloseSession() override;
     std::shared_ptr<ISessionHandler> Session() const override;
-    // Keeps a container only when it carries a session.
+    // The photo session a session container carries; any other container
+    // leaves the screen without one.
     void SetSession(SharedTransmittedContainer data) override;
-    SharedTransmittedContainer GetOpenedData() const { return m_data; }
+    // 0 yes (save), 1 no, 2 stay.
+    int AskSave() override;
 
-    // Starts the export of the engine's current 3D View, one photo per
-    // angle with angle >= 0 into its file, when the dialog was accepted with
-    // a positive size; false when nothing was started.
-    bool OnPhotoExportChosen(const ExportPhotoSettings& choice);
-    // The frame on screen into one file, on the GUI thread.
-    bool SaveCurrentPhoto(const ExportPhotoSettings& choice, const QString& path);
-    // Where the single photo goes; by default the operator is asked with a
-    // save dialog (empty: cancelled). Tests answer it themselves.
-    void SetSinglePhotoPathChooser(std::function<QString(const QString& proposed)> chooser);
-    QProgressBar* ProgressDisplay() const { return m_progress; }
-
-    // What the player was last asked through its request slots (empty when
-    // nothing yet): "StartUpload", "ShareVideoToFacebook", ...
+    const VexaShowViewForm& Form() const { return m_ui; }
+    VexaShowViewSettings* ToolBar() const { return m_toolBar; }
+    bool IsRenderWidgetAttached() const { return m_renderWidgetAttached; }
+    bool HasARFactoryRouter() const { return m_arFactoryRouter != nullptr; }
+    revidovuz::VideoExportService* VideoExport() const { return m_videoExportService.get(); }
+    // The logo layout for a nearly square (narrow) screen or another one.
+    void LayOutLogo(bool narrowScreen);
+    // The main window's 3D View command last received ("StartUpload",
+    // "ExportPhotos", ...); empty before the first.
     QString LastRequest() const { return m_lastRequest; }
-    revidovuz::VideoExportService* VideoExport() const { return m_videoExport.get(); }
+
+signals:
+    void SignalCompletePhotoExport(bool succeeded);
+    void SignalUploadFinished(const cloud::model3dview::GeneratorResult& result);
 
 public slots:
-    // The main window's file-bar requests. Each is logged ("VexaShowView | "
-    // + its name) and kept as the last one. ExportVideo exports the open
-    // session's 3D View as a video; the upload, sharing and AR pieces of
-    // the player are not part of this build.
+    // The main window's 3D View commands.
     void StartUpload();
     void ShareVideoToFacebook();
     void ExportVideo();
-    // Runs the photo export dialog until it is cancelled or accepted, then
-    // writes the photos.
     void ExportPhotos();
     void ShowARFactoryDebug();
     void ShowARFactory();
 
-signals:
-    void SignalCompletePhotoExport(bool succeeded);
+    void OnUploadFinished(const cloud::model3dview::GeneratorResult& result);
+    void OnResetView();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnClickShift();
+    void OnClickCrop();
+    void OnClickEdit();
+    void OnClickBack();
+    void OnClickSetStartFrame();
+    void CheckForSavedModelWhenExit() override;
+    void OnDefaultProfileLoaded();
+    void OnInstaUploadCanceled();
+    void OnFacebookUploadFinished(QString text);
+    void OnFacebookUploadFailed(QString text);
+    void OnCompleteExportingPhoto(bool succeeded);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    RevidovuzClass* MainForm() const;
+    void ConnectMainWindowButtons();
+    void CreateToolBar();
+    void AttachView();
+    void DetachView();
+    void ExportOnePhoto(const ExportPhotoSettings& chosen);
+    SharedTransmittedContainer SessionContainer() const;
     void NoteRequest(const char* name);
 
+    VexaShowViewForm m_ui;
+    bool m_renderWidgetAttached = false;
+    std::unique_ptr<FacebookService> m_facebookService;
+    VexaShowViewSettings* m_toolBar = nullptr;
+    std::shared_ptr<orbsession::Photo3DSessionHandler> m_session;
+    std::unique_ptr<revidovuz::VideoExportService> m_videoExportService;
+    // Its destructor waits for a running export; it goes before the form.
+    std::unique_ptr<revidovuz::PhotoExportService> m_photoExportThread;
+    // Replacing or destroying it waits for its pipeline thread.
+    std::unique_ptr<cloud::model3dview::Generator> m_uploadGenerator;
+    std::shared_ptr<ARFactoryRouter> m_arFactoryRouter;
+    std::vector<QMetaObject::Connection> m_openConnections;
     QString m_lastRequest;
-    std::function<QString(const QString&)> m_singlePhotoPath;
-    QPointer<QWidget> m_page;
-    QProgressBar* m_progress;
-    SharedTransmittedContainer m_data;
-    // Destroyed first, so a running export ends before the widgets go.
-    std::unique_ptr<revidovuz::PhotoExportService> m_photoExport;
-    std::unique_ptr<revidovuz::VideoExportService> m_videoExport;
 };

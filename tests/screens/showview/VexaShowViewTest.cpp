@@ -1,148 +1,233 @@
+// The player's photo export from its file-bar request: the dialog's answers
+// (cancel, not accepted, no size), the single photo through the save dialog
+// and the multiple angles on the export thread with the progress plate.
 #include "screens/showview/VexaShowView.h"
 
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/ExportSettings/ExportSettingsFile.h"
-#include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 #include "screens/exportdialog/photo/ExportPhotoView.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/support/TempDir.h"
+#include "widgets/dimensions/VexaDimensionsWidget.h"
+#include "widgets/progress/ProgressPlate.h"
+#include "widgets/progress/ProgressPlatePresenter.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <QProgressBar>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace {
 
-// Before anything asks for a standard path: the video dialog stores its size.
+// Before anything asks for a standard path: the dialogs store their sizes.
 velmoratest::SandboxHome g_home;
 
-AngleFolder Item(const std::string& path, int angle)
+const bool kNoNativeDialogs = [] {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return true;
+}();
+
+bool WaitFor(const std::function<bool()>& done)
 {
-    AngleFolder item;
-    item.file = QString::fromStdString(path);
-    item.angle = angle;
-    return item;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
-bool WaitForSignal(QSignalSpy& spy)
+ExportPhotoView* View(QWidget* dialog)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (spy.isEmpty() && std::chrono::steady_clock::now() < end)
-        spy.wait(50);
-    return !spy.isEmpty();
-}
-
-TEST(VexaShowView, PhotoExportReachesTheProgressDisplayAndTheSignal)
-{
-    const auto engine = VexaImgProc::GetImgProcLib();
-    engine->Reset();
-    for (int k = 0; k < 4; ++k)
-        engine->Caches().AddFrame(cv::Mat(24, 32, CV_8UC3, cv::Scalar::all(30 + 40 * k)));
-
-    velmoratest::TempDir dir;
-    VexaShowView view{ModeDialogInfo{}};
-    QSignalSpy complete(&view, &VexaShowView::SignalCompletePhotoExport);
-
-    ExportPhotoSettings choice;
-    choice.accepted = true;
-    choice.width = 20;
-    choice.height = 10;
-    choice.aspects = {Item(dir.File("front.jpg"), 0), Item(dir.File("side.jpg"), 90)};
-    ASSERT_TRUE(view.OnPhotoExportChosen(choice));
-    ASSERT_TRUE(WaitForSignal(complete));
-    EXPECT_TRUE(complete.at(0).at(0).toBool());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(view.ProgressDisplay()->value(), 100);
-    EXPECT_EQ(cv::imread(dir.File("side.jpg")).size(), cv::Size(20, 10));
-}
-
-TEST(VexaShowView, CancelledOrEmptySizeStartsNothing)
-{
-    VexaShowView view{ModeDialogInfo{}};
-    ExportPhotoSettings choice;
-    choice.width = 20;
-    choice.height = 10;
-    EXPECT_FALSE(view.OnPhotoExportChosen(choice)) << "not accepted";
-    choice.accepted = true;
-    choice.height = 0;
-    EXPECT_FALSE(view.OnPhotoExportChosen(choice)) << "no height";
-}
-
-TEST(VexaShowView, ClosingDuringAnExportWaitsAndDropsTheLateUpdates)
-{
-    const auto engine = VexaImgProc::GetImgProcLib();
-    engine->Reset();
-    engine->Caches().AddFrame(cv::Mat(24, 32, CV_8UC3, cv::Scalar::all(90)));
-    velmoratest::TempDir dir;
-    {
-        VexaShowView view{ModeDialogInfo{}};
-        ExportPhotoSettings choice;
-        choice.accepted = true;
-        choice.width = 8;
-        choice.height = 8;
-        for (int k = 0; k < 8; ++k)
-            choice.aspects.push_back(Item(dir.File("p" + std::to_string(k) + ".jpg"), k * 45));
-        ASSERT_TRUE(view.OnPhotoExportChosen(choice));
-    }
-    QCoreApplication::processEvents(); // nothing may reach the destroyed view
-    EXPECT_FALSE(cv::imread(dir.File("p7.jpg")).empty());
+    return static_cast<ExportPhotoView*>(dialog);
 }
 
 void ClickOk(QWidget* dialog)
 {
-    static_cast<ExportPhotoView*>(dialog)->OkButton()->click();
+    View(dialog)->OkButton()->click();
 }
 
-TEST(VexaShowView, ExportPhotosRunsTheDialogAndWritesWhatItChose)
+void ClickCancel(QWidget* dialog)
 {
-    const auto engine = VexaImgProc::GetImgProcLib();
-    engine->Reset();
-    for (int k = 0; k < 6; ++k)
-        engine->Caches().AddFrame(cv::Mat(24, 32, CV_8UC3, cv::Scalar::all(30 + 30 * k)));
-    velmoratest::TempDir dir;
-    const QString folder = QString::fromStdString(dir.Path());
+    View(dialog)->CancelButton()->click();
+}
 
-    // One photo, the frame on screen, into the file the save dialog names.
+class PhotoExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kNoNativeDialogs);
+        const auto engine = VexaImgProc::GetImgProcLib();
+        engine->Reset();
+        for (int k = 0; k < 6; ++k)
+            engine->Caches().AddFrame(cv::Mat(24, 32, CV_8UC3, cv::Scalar::all(30 + 30 * k)));
+        ReadExportSettingsFile(FixedDataPaths::ExportSettingsFile()); // makes its folder
+        m_window.resize(400, 300);
+        CreateProgressPlate(GetProgressPlate(), &m_window);
+    }
+    void TearDown() override
+    {
+        DestroyProgressPlate(GetProgressPlate());
+        QFile::remove(FixedDataPaths::ExportSettingsFile());
+    }
+
+    void StoreSettings(bool multipleAngles, const QString& folder, int dimensionsIndex)
+    {
+        ExportPhotoSettings stored;
+        stored.multipleAngles = multipleAngles;
+        stored.defaultPath = folder;
+        stored.dimensionsIndex = dimensionsIndex;
+        ASSERT_TRUE(WriteExportSettingsFile(FixedDataPaths::ExportSettingsFile(), stored));
+    }
+
+    QWidget m_window;
+    velmoratest::TempDir m_dir;
+};
+
+TEST_F(PhotoExport, CancelNoSizeAndNotAcceptedWriteNothing)
+{
     VexaShowView view{ModeDialogInfo{}};
-    QString proposed;
-    view.SetSinglePhotoPathChooser([&](const QString& name) {
-        proposed = name;
-        return QString::fromStdString(dir.File("single.jpg"));
-    });
-    screentest::DialogScript answers("ExportPhotoView", {ClickOk, ClickOk});
-    view.ExportPhotos();
-    EXPECT_EQ(proposed, QStringLiteral("3DView_1920_1080_0.jpg"));
-    EXPECT_EQ(cv::imread(dir.File("single.jpg")).size(), cv::Size(1920, 1080));
-
-    // Multiple angles: one photo per angle into the default folder, on the
-    // export thread.
-    ExportPhotoSettings stored;
-    stored.multipleAngles = true;
-    stored.defaultPath = folder;
-    stored.dimensionsIndex = 2; // 1024 x 1024
-    ReadExportSettingsFile(FixedDataPaths::ExportSettingsFile()); // makes its folder
-    ASSERT_TRUE(WriteExportSettingsFile(FixedDataPaths::ExportSettingsFile(), stored));
     QSignalSpy complete(&view, &VexaShowView::SignalCompletePhotoExport);
+    auto boxes = screentest::ScriptedBoxes::Install();
+    {
+        screentest::DialogScript dialog("ExportPhotoView", {ClickCancel});
+        screentest::DialogScript save("QFileDialog", {[](QWidget* w) { static_cast<QDialog*>(w)->reject(); }});
+        view.ExportPhotos();
+        EXPECT_EQ(dialog.StepsRun(), 1);
+        EXPECT_EQ(save.StepsRun(), 0);
+    }
+    {
+        // A size of 0 (the dialog's OK is disabled then; its handler is not).
+        bool closed = false;
+        screentest::DialogScript dialog("ExportPhotoView", {[&](QWidget* w) {
+                                            View(w)->Dimensions()->WidthField()->setText(QStringLiteral("0"));
+                                            View(w)->OnClickOk();
+                                            closed = !w->isVisible();
+                                            if (!closed)
+                                                ClickCancel(w);
+                                        }});
+        screentest::DialogScript save("QFileDialog", {[](QWidget* w) { static_cast<QDialog*>(w)->reject(); }});
+        view.ExportPhotos();
+        EXPECT_EQ(dialog.StepsRun(), 1);
+        EXPECT_TRUE(closed) << "accepted with no size";
+        EXPECT_EQ(save.StepsRun(), 0) << "nothing to export";
+    }
+    {
+        // Multiple angles into a folder that cannot be used: not accepted,
+        // the dialog stays with the operator.
+        StoreSettings(true, QString::fromStdString(m_dir.File("missing/deeper")), 2);
+        bool stayed = false;
+        screentest::DialogScript dialog("ExportPhotoView", {[&](QWidget* w) {
+                                            View(w)->OnClickOk();
+                                            stayed = w->isVisible();
+                                            ClickCancel(w);
+                                        }});
+        const size_t asked = boxes->Texts().size();
+        view.ExportPhotos();
+        EXPECT_EQ(dialog.StepsRun(), 1);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(boxes->Texts().size(), asked + 1) << "the folder problem is explained";
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(complete.count(), 0);
+    EXPECT_TRUE(QDir(QString::fromStdString(m_dir.Path())).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PhotoExport, ASinglePhotoGoesWhereTheSaveDialogSaysUnderTheProposedName)
+{
+    VexaShowView view{ModeDialogInfo{}};
+    QSignalSpy complete(&view, &VexaShowView::SignalCompletePhotoExport);
+    auto boxes = screentest::ScriptedBoxes::Install();
+    QString proposed;
+    {
+        // Cancelled save dialog: nothing written, no error.
+        screentest::DialogScript dialog("ExportPhotoView", {ClickOk});
+        screentest::DialogScript save("QFileDialog", {[&](QWidget* w) {
+                                          auto* files = static_cast<QFileDialog*>(w);
+                                          proposed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+                                          files->reject();
+                                      }});
+        view.ExportPhotos();
+        ASSERT_EQ(save.StepsRun(), 1);
+    }
+    EXPECT_EQ(proposed, QStringLiteral("3DView_000_1920_1080.jpg"));
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes->Texts().empty());
+    ASSERT_EQ(complete.count(), 1);
+    EXPECT_TRUE(complete.at(0).at(0).toBool()) << "a cancelled save is no failure";
+
+    // The name without its suffix gets ".jpg".
+    const QString target = QString::fromStdString(m_dir.File("front"));
+    screentest::DialogScript dialog("ExportPhotoView", {ClickOk});
+    screentest::DialogScript save("QFileDialog", {[&](QWidget* w) {
+                                      w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
+                                      static_cast<QDialog*>(w)->accept();
+                                  }});
     view.ExportPhotos();
-    EXPECT_EQ(answers.StepsRun(), 2);
-    ASSERT_TRUE(WaitForSignal(complete));
-    EXPECT_TRUE(complete.at(0).at(0).toBool());
+    ASSERT_EQ(save.StepsRun(), 1);
+    EXPECT_EQ(cv::imread(m_dir.File("front.jpg")).size(), cv::Size(1920, 1080));
+    QApplication::processEvents();
+    ASSERT_EQ(complete.count(), 2);
+    EXPECT_TRUE(complete.at(1).at(0).toBool());
+    EXPECT_TRUE(boxes->Texts().empty());
+}
+
+TEST_F(PhotoExport, MultipleAnglesRunOnTheExportThreadWithTheirProgressOnThePlate)
+{
+    StoreSettings(true, QString::fromStdString(m_dir.Path()), 2); // 1024 x 1024
+    ProgressPlatePresenter* plate = GetProgressPlate().Presenter();
+    ASSERT_TRUE(plate);
+    QSignalSpy values(plate, &ProgressPlatePresenter::SignalSetProgressValue);
+    QSignalSpy shown(plate, &ProgressPlatePresenter::SignalSetVisible);
+
+    VexaShowView view{ModeDialogInfo{}};
+    std::atomic<int> emitted{0};
+    std::atomic<bool> onGuiThread{false};
+    QThread* gui = QThread::currentThread();
+    QObject::connect(&view, &VexaShowView::SignalCompletePhotoExport, &view,
+            [&](bool succeeded) {
+                onGuiThread = QThread::currentThread() == gui;
+                emitted = succeeded ? 1 : -1;
+            },
+            Qt::DirectConnection);
+    screentest::DialogScript dialog("ExportPhotoView", {ClickOk});
+    view.ExportPhotos();
+    ASSERT_EQ(dialog.StepsRun(), 1);
+    ASSERT_TRUE(WaitFor([&] { return emitted != 0; }));
+    EXPECT_EQ(emitted, 1);
+    EXPECT_TRUE(onGuiThread);
     for (int angle = 0; angle < 360; angle += 60)
-        EXPECT_EQ(cv::imread(dir.File("_1024_1024_" + std::to_string(angle) + ".jpg")).size(), cv::Size(1024, 1024))
+        EXPECT_EQ(cv::imread(m_dir.File("_1024_1024_" + std::to_string(angle) + ".jpg")).size(), cv::Size(1024, 1024))
             << angle;
-    QFile::remove(FixedDataPaths::ExportSettingsFile());
+    QApplication::processEvents();
+    ASSERT_FALSE(values.isEmpty());
+    EXPECT_EQ(values.last().at(0).toInt(), 100);
+    ASSERT_GE(shown.count(), 2);
+    EXPECT_TRUE(shown.first().at(0).toBool());
+    EXPECT_FALSE(shown.last().at(0).toBool()) << "hidden at the end";
+}
+
+TEST_F(PhotoExport, ClosingDuringAnExportWaitsAndDropsTheLateUpdates)
+{
+    StoreSettings(true, QString::fromStdString(m_dir.Path()), 2);
+    {
+        VexaShowView view{ModeDialogInfo{}};
+        screentest::DialogScript dialog("ExportPhotoView", {ClickOk});
+        view.ExportPhotos();
+        ASSERT_EQ(dialog.StepsRun(), 1);
+    }
+    QApplication::processEvents(); // nothing may reach the destroyed view
+    EXPECT_FALSE(cv::imread(m_dir.File("_1024_1024_300.jpg")).empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "screens/showview/VexaShowView.h"
+#include "screens/videoexport/VideoExportService.h"
 
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
@@ -61,7 +62,7 @@ TEST(VexaShowView, ExportVideoWritesTheOpenSessionsMp4)
         EXPECT_EQ(none.StepsRun(), 0);
     }
 
-    view.Open(std::make_shared<mode::TransmittedSessionContainer>(session));
+    view.OpenSession(12, std::make_shared<mode::TransmittedSessionContainer>(session));
     auto boxes = screentest::ScriptedBoxes::Install();
     const QString path = QString::fromStdString(dir.File("player.mp4"));
     screentest::DialogScript options("ExportVideoDialog", {[](QWidget* w) {

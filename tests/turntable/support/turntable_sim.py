@@ -173,6 +173,8 @@ def main():
     parser.add_argument("--hang-up-after", type=float, default=0.0,
                         help="seconds after the first command to close the line")
     parser.add_argument("--angle-file", default="")
+    parser.add_argument("--tick", type=float, default=0.2,
+                        help="longest wait between position updates while turning")
     parser.add_argument("--transcript", default="")
     args = parser.parse_args()
 
@@ -188,7 +190,9 @@ def main():
         if args.hang_up_after > 0 and first_command is not None and \
                 time.monotonic() - first_command >= args.hang_up_after:
             break
-        wait = min(table.time_to_next_event(), 0.2)
+        # While the table turns the position goes on file at least every
+        # --tick seconds (a camera following it sees that fine an angle).
+        wait = min(table.time_to_next_event(), args.tick if table.current else 0.2)
         readable, _, _ = select.select([fd], [], [], wait)
         data = b""
         if readable:

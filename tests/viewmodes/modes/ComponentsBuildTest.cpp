@@ -71,7 +71,7 @@ TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
         {27, 8, "MainWidget"},  {7, 9, "VexaOrderPrinting"},        {35, 10, "MainWidget"},       
         {36, 11, "VexaCloudDialog"},         {8, 12, "mainWidget"},              {38, 13, "mainWidget"},
         {9, 14, "mainWidget"},               {10, 16, "playerWidget"},           {11, 17, "Vexa3DViewEditor"},
-        {12, 18, "VexaShowView"},            {13, 19, "VexaCropView"},           {15, 20, "mainWidget"},
+        {12, 18, "mainWidget"},              {13, 19, "VexaCropView"},           {15, 20, "mainWidget"},
         {16, 21, "mainWidget"},             {17, 22, "mainWidget"},             {37, 23, "BatchPresenter"},
         {14, 24, "vexavideoshiftdialog"},
     };

@@ -96,6 +96,7 @@ void Generator::Start(const GeneratorInput& input)
     cargo.previewSize = input.previewSize;
     cargo.previewJpeg = input.previewJpeg;
     cargo.uploadJpeg = input.uploadJpeg;
+    cargo.colorFilterAction = input.colorFilterAction;
     cargo.levelBounds = input.levelBounds;
     cargo.subPackMaxSizeMB = input.subPackMaxSizeMB;
     cargo.packMaxSizesMB = input.packMaxSizesMB;
@@ -270,6 +271,7 @@ PreparingInput Generator::MakePreparingInput(const PollingResult& polling, const
     input.levelBounds = cargo.levelBounds;
     input.previewSize = cargo.previewSize;
     input.previewJpeg = cargo.previewJpeg;
+    input.colorFilterAction = cargo.colorFilterAction;
     input.levelLimit = cargo.viewDescription.levelLimit;
     input.maskSet = cargo.viewDescription.maskSet;
     input.backgroundColor = cargo.viewDescription.color;

@@ -6,6 +6,7 @@
 #include "Module/Cloud/Common/UploadFileProvider.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
+#include "imageprocessing/vimage/IImageAction.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -114,6 +115,10 @@ struct GeneratorInput
     std::vector<int> packMaxSizesMB{7, 10, 20}; // base, SD, HD
     int startFrame = -1;
     int firstSubPackImageCount = 40;
+    // The colour filter of the edit the operator sees; the uploaded photos
+    // and the preview go through it after the resize. Empty: the photos'
+    // own colours.
+    std::shared_ptr<vimage::IImageAction> colorFilterAction;
     std::shared_ptr<IPollingDelegate> pollingDelegate;
     std::shared_ptr<IUploadProgressDelegate> progressDelegate;
     std::function<void(const GeneratorResult&)> resultCallback;
@@ -149,6 +154,7 @@ struct GeneratorCargo
     std::vector<int> packMaxSizesMB;
     int startFrame = -1;
     int firstSubPackImageCount = 40;
+    std::shared_ptr<vimage::IImageAction> colorFilterAction;
     std::shared_ptr<IUploadProgressDelegate> progressDelegate;
     std::function<void(const GeneratorResult&)> resultCallback;
 

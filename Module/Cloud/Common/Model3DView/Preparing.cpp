@@ -36,6 +36,8 @@ std::shared_ptr<vimage::IImageArray> PrepareLevelOf(Kind kind, const PreparerInp
                                                                 input.arCropSize[0], input.arCropSize[1]);
     vexaprocess::ProcessingProfile profile;
     profile.profile = BuildProcessingProfileJson(resize, filter, paint, transform, std::string());
+    if (colour)
+        profile.filterAction = input.colorFilterAction;
     if (colour && input.maskSet && input.maskSet->Count() > 0) {
         profile.profile = AddMaskedBackgroundStage(profile.profile, BuildMaskedBackgroundJson(input.backgroundColor));
         profile.backgroundAction = vimage::CreateMaskedBackgroundAction(vexaprocess::ColorWord(input.backgroundColor), 1);
@@ -95,7 +97,8 @@ bool Generator::MakePreview(const PreparingInput& input, PreparingResult& result
 {
     const auto& c = input.backgroundColor;
     const uint32_t argb = (uint32_t(c[3]) << 24) | (uint32_t(c[0]) << 16) | (uint32_t(c[1]) << 8) | uint32_t(c[2]);
-    const PreviewGenerator generator(input.engine, input.useMasks ? input.maskSet : nullptr, argb);
+    PreviewGenerator generator(input.engine, input.useMasks ? input.maskSet : nullptr, argb);
+    generator.SetColorFilterAction(input.colorFilterAction);
     const PreviewGenerator::JpegPreview preview = generator.MakeJpegPreview(
         input.previewSize, {input.previewJpeg.quality, input.previewJpeg.optimize, input.previewJpeg.progressive});
     if (preview.jpegData.isEmpty() || !preview.size.isValid())
@@ -131,6 +134,8 @@ PreparingResult Generator::Prepare(const PreparingInput& input)
         task.input.frameOrder = input.frameOrder;
         if (input.progress)
             task.input.progress = [progress = input.progress, start, span](double f) { progress(start + span * f); };
+        if (colour)
+            task.input.colorFilterAction = input.colorFilterAction;
         if (colour && input.useMasks) {
             task.input.maskSet = input.maskSet;
             task.input.backgroundColor = input.backgroundColor;

@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/Model3DView/Packing.h"
 #include "imageprocessing/vimage/IImageArray.h"
+#include "imageprocessing/vimage/IImageAction.h"
 #include "imageprocessing/vimagecodecs/IImageEncoder.h"
 #include "Sources/Utils/Indexers/IIndexer.h"
 
@@ -38,6 +39,8 @@ struct PreparerInput
     std::function<void(double)> progress;
     std::shared_ptr<vimage::IImageArray> maskSet;
     std::array<uint8_t, 4> backgroundColor{{0, 0, 0, 255}};
+    // Applied to the colour levels after the resize; may be empty.
+    std::shared_ptr<vimage::IImageAction> colorFilterAction;
 };
 
 // Turns one resolution level of a task into a lazily processed image array.
@@ -104,6 +107,8 @@ struct PreparingInput
     std::array<uint8_t, 4> backgroundColor{{0, 0, 0, 255}};
     int previewSize = -1;
     JpegOptions previewJpeg;
+    // The colour levels and the preview go through it; may be empty.
+    std::shared_ptr<vimage::IImageAction> colorFilterAction;
 };
 
 struct PreparingResult

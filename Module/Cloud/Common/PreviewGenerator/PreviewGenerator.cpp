@@ -58,6 +58,7 @@ std::shared_ptr<vimage::IImageArray> PreviewGenerator::MakeArray(double scale, c
         BuildPaintStageJson(engine), BuildTransformStageJson(engine),
         size.isValid() ? BuildOutputStageJson(size.width(), size.height(), true, true, false) : std::string());
     profile.paintImage = RenderBrushMaskImage(engine);
+    profile.filterAction = m_filterAction;
 
     const vutil::IndexerPtr indexer = GetFramesOrder(engine);
     const auto photos = CreateReversibleCaptureIndexArray(m_engine);

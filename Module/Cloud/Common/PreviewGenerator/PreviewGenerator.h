@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/vimage/IImageAction.h"
 #include "imageprocessing/vimage/IImageArray.h"
 
 #include <QByteArray>
@@ -36,6 +37,10 @@ public:
     PreviewGenerator(std::shared_ptr<VexaImgProc::ImgProcLib> engine, std::shared_ptr<vimage::IImageArray> masks,
                      uint32_t backgroundColor);
 
+    // The colour filter every frame goes through after the resize; empty
+    // (the default) leaves the photos' colours.
+    void SetColorFilterAction(std::shared_ptr<vimage::IImageAction> action) { m_filterAction = std::move(action); }
+
     // The processed session framed on a canvas of the size; possibly empty.
     std::shared_ptr<vimage::IImageArray> MakeModifiedArray(const QSize& size) const;
     // The processed session scaled by the factor; possibly empty.
@@ -51,4 +56,5 @@ private:
     std::shared_ptr<VexaImgProc::ImgProcLib> m_engine;
     std::shared_ptr<vimage::IImageArray> m_masks;
     uint32_t m_backgroundColor = 0xFF000000u;
+    std::shared_ptr<vimage::IImageAction> m_filterAction;
 };

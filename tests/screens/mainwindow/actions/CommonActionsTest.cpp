@@ -196,6 +196,8 @@ TEST_F(CommonActionsTest, UploadGoesToThePlayerOrTheMeshResultOnlyWhenSignedIn)
         boxes->SetBeforeAnswer([&] { disabledWhileAsking = !m_ui->btnUpload->isEnabled(); });
 
         Click(m_ui->btnUpload);
+        // The player reports an upload without a session at once (queued).
+        QApplication::processEvents();
 
         EXPECT_EQ(views.count(), row.views);
         EXPECT_EQ(models.count(), row.models);
@@ -205,6 +207,9 @@ TEST_F(CommonActionsTest, UploadGoesToThePlayerOrTheMeshResultOnlyWhenSignedIn)
         EXPECT_EQ(g_lines.count(QStringLiteral("VexaShowMeshDialog | UploadModel ")) - modelUploads, row.models);
         EXPECT_TRUE(m_ui->btnUpload->isEnabled());
         EXPECT_EQ(m_ui->btnMeasurementsSM->isChecked(), !row.signedIn);
+        if (row.views) {
+            EXPECT_EQ(boxes->Texts().size(), 1u) << "the player's report of an upload without a session";
+        }
         if (!row.signedIn) {
             EXPECT_EQ(boxes->Texts().size(), 1u) << "the sign-in question";
             EXPECT_TRUE(disabledWhileAsking);
@@ -366,7 +371,12 @@ TEST_F(CommonActionsTest, ARButtonsReachThePlayerTheFactoryOnlyWhenSignedIn)
 {
     auto* player = GetModeScreen<VexaShowView>(18);
     ASSERT_TRUE(player);
-    Click(m_ui->btnARDebug);
+    {
+        // The debug dialog is modal: closed as it opens.
+        DialogScript debug("ARFactoryDebugDialog", {[](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }});
+        Click(m_ui->btnARDebug);
+        EXPECT_EQ(debug.StepsRun(), 1);
+    }
     EXPECT_EQ(player->LastRequest(), QStringLiteral("ShowARFactoryDebug"));
     {
         auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);

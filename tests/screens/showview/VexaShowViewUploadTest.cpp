@@ -1,0 +1,188 @@
+// The player's commands that carry the colour edit out of the program: a
+// single photo written through the photo exporter, and an upload to the
+// loopback cloud whose result comes back to the GUI thread and whose
+// preview, decoded by djpeg, shows the edit. The GPU colour filter runs on
+// this machine's OpenCL (PoCL in CI).
+#include "screens/showview/VexaShowView.h"
+
+#include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
+#include "Module/Filtering/Processors/ImgProcFactory.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
+#include "formats/session/photo/Photo3DSessionHandler.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "screens/exportdialog/photo/ExportPhotoView.h"
+#include "tests/Module/Filtering/Processors/ProcessorFixture.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/CloudPeer.h"
+#include "tests/support/ModelUploadPeer.h"
+#include "tests/support/TempDir.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using cloud::CheckingClock;
+using cloud::SteadyCheckingClock;
+using velmoratest::CloudPeer;
+using velmoratest::ModelUploadPeer;
+
+velmoratest::SandboxHome g_home;
+
+const bool kNoNativeDialogs = [] {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return true;
+}();
+
+constexpr double kPlainGrey = 90.0;
+
+bool WaitFor(const std::function<bool()>& done, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The mean grey of a JPEG as djpeg decodes it (PGM); -1 when it does not.
+double DjpegMeanGrey(const QByteArray& jpeg, const std::string& scratch)
+{
+    QFile file(QString::fromStdString(scratch));
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size())
+        return -1;
+    file.close();
+    QProcess djpeg;
+    djpeg.start(QStandardPaths::findExecutable(QStringLiteral("djpeg")),
+                {QStringLiteral("-grayscale"), QStringLiteral("-pnm"), QString::fromStdString(scratch)});
+    if (!djpeg.waitForFinished(60000) || djpeg.exitCode() != 0)
+        return -1;
+    const QByteArray pgm = djpeg.readAllStandardOutput();
+    const std::vector<uchar> bytes(pgm.begin(), pgm.end());
+    const cv::Mat image = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+    return image.empty() ? -1 : cv::mean(image)[0];
+}
+
+class EditedPlayer : public KeptBuild
+{
+protected:
+    void SetUp() override
+    {
+        KeptBuild::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(kNoNativeDialogs);
+        if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty())
+            GTEST_SKIP() << "no djpeg";
+        std::string log;
+        m_factory = VexaImgProc::MakeImgProcFactory(log);
+        ASSERT_TRUE(m_factory) << log;
+        engine = VexaImgProc::GetImgProcLib();
+        ASSERT_TRUE(engine->Reset());
+        for (int k = 0; k < 12; ++k) {
+            cv::Mat photo(300, 400, CV_8UC3, cv::Scalar::all(kPlainGrey));
+            cv::circle(photo, {200 + 3 * k, 150}, 40, cv::Scalar::all(kPlainGrey + 10), cv::FILLED);
+            ASSERT_TRUE(engine->Caches().AddFrame(photo));
+        }
+        engine->SetFullfilled(true);
+        VexaImgProc::ColorSettings& colours = engine->GetColorSettings();
+        colours.SetColorProcessor(m_factory->NewColorProcessor().release());
+        colours.SetBrightness(0.3f);
+        colours.SaveState();
+        session = std::make_shared<orbsession::Photo3DSessionHandler>(vstreams::MakeTempFolder(m_dir.File("work")));
+        session->CreateSession();
+    }
+    void TearDown() override
+    {
+        if (engine) {
+            engine->GetColorSettings().SetBrightness(0.0f);
+            engine->GetColorSettings().SaveState();
+        }
+        KeptBuild::TearDown();
+    }
+
+    std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
+    velmoratest::TempDir m_dir;
+    std::shared_ptr<VexaImgProc::ImgProcLib> engine;
+    std::shared_ptr<orbsession::Photo3DSessionHandler> session;
+};
+
+TEST_F(EditedPlayer, ASinglePhotoCarriesTheEditAtTheChosenSize)
+{
+    VexaShowView view{ModeDialogInfo{}};
+    view.OpenSession(12, MakeTransmittedSessionContainer(session));
+    auto boxes = screentest::ScriptedBoxes::Install();
+    const QString target = QString::fromStdString(m_dir.File("edited.jpg"));
+    screentest::DialogScript dialog("ExportPhotoView",
+                                    {[](QWidget* w) { static_cast<ExportPhotoView*>(w)->OkButton()->click(); }});
+    screentest::DialogScript save("QFileDialog", {[&](QWidget* w) {
+                                      w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(target);
+                                      static_cast<QDialog*>(w)->accept();
+                                  }});
+    view.ExportPhotos();
+    ASSERT_EQ(save.StepsRun(), 1);
+    const cv::Mat written = cv::imread(target.toStdString(), cv::IMREAD_GRAYSCALE);
+    ASSERT_EQ(written.size(), cv::Size(1920, 1080));
+    EXPECT_GT(cv::mean(written)[0], kPlainGrey + 20.0) << "the brightness edit is in the photo";
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes->Texts().empty());
+}
+
+TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
+    ModelUploadPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    peer.Server().Script("GET", CloudPeer::InfoPath("user-7", "model-9"),
+                         std::vector<CloudPeer::Response>{CloudPeer::ModelStatus("pending"),
+                                                          CloudPeer::ModelStatus("processed")});
+    auto user = std::make_shared<UserInfo>();
+    user->id = QStringLiteral("user-7");
+    user->jwt = QStringLiteral("api-token-7f3a");
+    user->tokenType = QStringLiteral("JWT");
+    user->username = QStringLiteral("ann");
+    user->alias = QStringLiteral("ann-scans");
+    RegService::Instance().SetCurrentUser(user);
+
+    VexaShowView view{ModeDialogInfo{}};
+    view.OpenSession(12, MakeTransmittedSessionContainer(session));
+    auto boxes = screentest::ScriptedBoxes::Install();
+    QThread* gui = QThread::currentThread();
+    bool answeredOnGui = false;
+    boxes->SetBeforeAnswer([&] { answeredOnGui = QThread::currentThread() == gui; });
+    view.StartUpload();
+    ASSERT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_TRUE(boxes->Texts()[0].contains(QStringLiteral("ann-scans/model-9"))) << boxes->Texts()[0].toStdString();
+    EXPECT_TRUE(answeredOnGui);
+
+    const QByteArray preview = peer.MultiPart().Object(QStringLiteral("key-0"));
+    ASSERT_FALSE(preview.isEmpty()) << "the preview is the first file";
+    const double grey = DjpegMeanGrey(preview, m_dir.File("preview.jpg"));
+    ASSERT_GE(grey, 0.0) << "djpeg reads the preview";
+    EXPECT_GT(grey, kPlainGrey + 20.0) << "the preview shows the brightness edit";
+
+    // The next upload waits for this one's thread: none is left running.
+    RegService::Instance().SetCurrentUser(nullptr);
+    CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+}
+
+} // namespace
