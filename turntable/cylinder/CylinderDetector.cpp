@@ -494,12 +494,16 @@ void CylinderDetector::DetectInColourFrame(const ComplexFrame&)
         return;
     StreamCameraParams colour, depth;
     m_setup.GetCalibration(colour, depth);
-    const float tx = colour.pose[12], ty = colour.pose[13];
+    // The colour camera's translation from the depth camera is millimetres,
+    // not pixels: it moves where the rays start, not where they point. A
+    // depth point p lies at p + t in the colour camera (y down), so that
+    // camera's centre is at -t, here with y up.
+    const QVector3D origin(-colour.pose[12] / 1000.0f, colour.pose[13] / 1000.0f, -colour.pose[14] / 1000.0f);
     QVector3D rays[2];
     for (int k = 0; k < 2; ++k) {
         const float x = static_cast<float>(static_cast<int>(static_cast<float>(rim[static_cast<size_t>(k)].x) * s));
         const float y = static_cast<float>(static_cast<int>(static_cast<float>(rim[static_cast<size_t>(k)].y) * s));
-        rays[k] = PinholeRay(x - colour.cx - tx, y - colour.cy - ty, colour.fx, colour.fy);
+        rays[k] = PinholeRay(x - colour.cx, y - colour.cy, colour.fx, colour.fy);
     }
-    m_setup.SetCenterAndRadiusFromRim(rays[0], rays[1]);
+    m_setup.SetCenterAndRadiusFromRim(rays[0], rays[1], origin);
 }

@@ -562,14 +562,15 @@ void CylinderSetup::SetCenterFromSelection()
     SetValid(true);
 }
 
-void CylinderSetup::SetCenterAndRadiusFromRim(const QVector3D& first, const QVector3D& second)
+void CylinderSetup::SetCenterAndRadiusFromRim(const QVector3D& first, const QVector3D& second,
+                                              const QVector3D& origin)
 {
-    if (HasNaN(first) || HasNaN(second))
+    if (HasNaN(first) || HasNaN(second) || HasNaN(origin))
         return;
     const QVector4D plane = GetTablePlane();
     QVector3D p1, p2;
     // A ray along the plane meets it nowhere: the old centre stays.
-    if (!cylinderfit::RayOnPlane(first, plane, p1) || !cylinderfit::RayOnPlane(second, plane, p2))
+    if (!cylinderfit::RayOnPlane(first, plane, p1, origin) || !cylinderfit::RayOnPlane(second, plane, p2, origin))
         return;
     const QVector3D centre = (p1 + p2) / 2;
     {

@@ -83,8 +83,10 @@ public:
     // The table plane and the centre and radius of the rim from two rays
     // out of the camera through rim points: each meets the plane, the centre
     // lies between them. A NaN component, or a ray that never meets the
-    // plane, changes nothing.
-    void SetCenterAndRadiusFromRim(const QVector3D& first, const QVector3D& second);
+    // plane, changes nothing. The rays start at origin: the colour camera
+    // sits beside the depth camera.
+    void SetCenterAndRadiusFromRim(const QVector3D& first, const QVector3D& second,
+                                   const QVector3D& origin = QVector3D());
 
     // Sensor thread: in detection mode every frame is copied and searched,
     // otherwise only a requested one is copied.

@@ -45,12 +45,12 @@ QVector4D UpwardPlane(const QVector3D& normal, float c)
     return normal.y() < 0 ? -plane : plane;
 }
 
-bool RayOnPlane(const QVector3D& ray, const QVector4D& plane, QVector3D& point)
+bool RayOnPlane(const QVector3D& ray, const QVector4D& plane, QVector3D& point, const QVector3D& origin)
 {
     const float facing = QVector3D::dotProduct(plane.toVector3D(), ray);
     if (facing == 0.0f)
         return false;
-    point = ray * (-plane.w() / facing);
+    point = origin + ray * (-(QVector3D::dotProduct(plane.toVector3D(), origin) + plane.w()) / facing);
     return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
 }
 

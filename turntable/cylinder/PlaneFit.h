@@ -28,8 +28,10 @@ bool FitPlane(const std::vector<QVector3D>& points, QVector3D& normal, float& c)
 // (ny >= 0).
 QVector4D UpwardPlane(const QVector3D& normal, float c);
 
-// Where the ray from the camera meets the plane (n . p + d = 0); false when
-// it meets it in no finite point.
-bool RayOnPlane(const QVector3D& ray, const QVector4D& plane, QVector3D& point);
+// Where the ray from origin meets the plane (n . p + d = 0); false when it
+// meets it in no finite point. A camera other than the depth camera casts
+// its rays from its own centre, given in the depth camera's space.
+bool RayOnPlane(const QVector3D& ray, const QVector4D& plane, QVector3D& point,
+                const QVector3D& origin = QVector3D());
 
 } // namespace cylinderfit

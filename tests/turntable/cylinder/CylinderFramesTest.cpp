@@ -262,8 +262,12 @@ TEST_F(CylinderFrames, RimRaysMeetTheTablePlane)
         bool changes;
         QVector3D centre;
         float radius;
+        QVector3D origin = QVector3D();
     } rows[] = {
         {"two rim points", QVector3D(-0.2f, -1, 2), QVector3D(0.2f, -1, 2), true, QVector3D(0, -0.5f, 1), 0.1f},
+        // A colour camera 25 mm to the left of the depth camera, 10 mm up.
+        {"rays from beside the camera", QVector3D(-0.2f, -1, 2), QVector3D(0.2f, -1, 2), true,
+         QVector3D(-0.025f, -0.5f, 1.02f), 0.102f, QVector3D(-0.025f, 0.01f, 0)},
         {"a NaN component", QVector3D(nan, -1, 2), QVector3D(0.2f, -1, 2), false, {}, 0},
         {"a ray along the table", QVector3D(1, 0, 2), QVector3D(0.2f, -1, 2), false, {}, 0},
     };
@@ -272,7 +276,7 @@ TEST_F(CylinderFrames, RimRaysMeetTheTablePlane)
         CylinderSetup rim;
         rim.SetTablePlane(table);
         rim.SetCenter(QVector3D(9, 9, 9));
-        rim.SetCenterAndRadiusFromRim(row.first, row.second);
+        rim.SetCenterAndRadiusFromRim(row.first, row.second, row.origin);
         EXPECT_EQ(rim.IsValid(), row.changes);
         if (row.changes) {
             EXPECT_NEAR((rim.GetCenter() - row.centre).length(), 0.0f, 1e-6f);

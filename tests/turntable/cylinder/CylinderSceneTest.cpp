@@ -236,10 +236,17 @@ TEST_F(CylinderScene, R200ColourDetectionVotesOnTenProposals)
     Detect();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_GE(watch->firstValid, 10);
-    // The outline of the flood fills on the blurred 480 x 270 image lies a
-    // pixel or two inside the rim, and the rim points are pulled 2 % towards
-    // each other: the colour radius comes out some 8 % short.
-    ExpectTurntable(0.04f, 0.10);
+    // The rays start at the colour camera, 25 mm beside the depth camera:
+    // the centre lands within a few millimetres (taken as a pixel shift, the
+    // offset put it 8 mm off).
+    // The radius comes out 0.138 m, 7.7 % short, and the 5 % is not
+    // reached: the fixed-range fills (20 of a 242 step) stop some 3 pixels
+    // inside the 7-pixel blur ramp, so the outline's vertical chord is 156
+    // of the rim's 162 working pixels (-3.6 %), and the rim points are then
+    // pulled 2 % of that chord towards each other from each end (-4.3 %).
+    // Both are how the detection is meant to work; the image itself matches
+    // the reported lens and offset to the pixel.
+    ExpectTurntable(0.005f, 0.08);
 }
 
 TEST_F(CylinderScene, StopWaitsForTheSensorThreadAndAGoneDeviceStillStops)
