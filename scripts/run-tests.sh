@@ -30,8 +30,22 @@ phase configure
 velmora_configure "$BUILD_DIR" -DVELMORA_BUILD_TESTS=ON
 phase build
 cmake --build "$BUILD_DIR" -j "$JOBS"
+# Runs ctest in a build folder; when tests fail, runs the failed ones again
+# with their output, so that the end of the log shows what went wrong (and
+# whether it happens again), then fails.
+run_ctest() {
+  local dir="$1"
+  shift
+  if (cd "$dir" && "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" --timeout 300 "$@"); then
+    return 0
+  fi
+  echo "== the failed tests once more, with their output"
+  (cd "$dir" && "${XVFB[@]}" ctest --rerun-failed --output-on-failure --timeout 300) || true
+  return 1
+}
+
 phase tests
-(cd "$BUILD_DIR" && "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" --timeout 300)
+run_ctest "$BUILD_DIR"
 
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   SAN_DIR="$REPO_ROOT/build-sanitize"
@@ -40,7 +54,7 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   phase "sanitizer build"
   cmake --build "$SAN_DIR" --target all_tests -j "$JOBS"
   phase "sanitizer tests"
-  (cd "$SAN_DIR" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp" \
-      "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" -L sanitize --timeout 300)
+      run_ctest "$SAN_DIR" -L sanitize
 fi
