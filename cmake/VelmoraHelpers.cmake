@@ -42,7 +42,7 @@ function(velmora_library target)
   endif()
 endfunction()
 
-# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [TIMEOUT s])
+# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [SERIAL] [TIMEOUT s])
 # A GoogleTest executable whose cases become separate CTest tests.
 #  QT:       main() makes a QApplication; the offscreen platform is used
 #            unless the test sets its own (GL tests need the X server that
@@ -52,8 +52,12 @@ endfunction()
 #  TSAN:     labelled "tsan" in a ThreadSanitizer build (VELMORA_TSAN),
 #            for suites whose subject runs threads of its own; build and
 #            run those (ctest -L tsan) there.
+#  SERIAL:   each case runs while no other test does: for roads whose
+#            simulated devices keep real time with each other across
+#            processes (a camera following a turntable's angle), which a
+#            machine full of other tests would put out of step.
 function(velmora_test target)
-  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
     return()
   endif()
@@ -90,6 +94,10 @@ function(velmora_test target)
   if(VELMORA_TSAN AND ARG_TSAN)
     set(label tsan)
   endif()
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   # Listing the tests of a sanitized program on a loaded machine can take
   # longer than CMake's five-second default. A suite's limit stands for its
   # cost, so that on a fresh build without timing data ctest starts the
@@ -99,7 +107,7 @@ function(velmora_test target)
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${target}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} LABELS ${label}
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} LABELS ${label} RUN_SERIAL ${serial}
   )
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()
