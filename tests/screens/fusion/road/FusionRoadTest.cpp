@@ -228,6 +228,8 @@ TEST(FusionRoad, ATurntableScanOnTheSimulatedR200ReachesTheMeshResult)
         fusion.reset();
         session.reset();
         opened.clear();
+        // Leaving the unsaved result asks whether to save it first: no.
+        boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
         SwitchViewMode(Revidovuz::kHomeViewMode);
         QApplication::processEvents();
         window.Clear();
