@@ -148,14 +148,14 @@ void MultiViewEventHandler::OnKeyRelease(QKeyEvent* event)
 
 void MultiViewEventHandler::OnWheel(QWheelEvent* event)
 {
-    const QPoint device = DevicePoint(m_panel, event->pos());
+    const QPoint device = DevicePoint(m_panel, event->position().toPoint());
     const auto views = m_panel->Views();
     for (const auto& view : views) {
         auto handler = view->Handler();
         if (!handler || !Contains(*view, device))
             continue;
         const QPointF local = Local(*view, QPointF(device));
-        QWheelEvent rebuilt(local, event->globalPosF(), event->pixelDelta(), event->angleDelta(), event->buttons(),
+        QWheelEvent rebuilt(local, event->globalPosition(), event->pixelDelta(), event->angleDelta(), event->buttons(),
                             event->modifiers(), event->phase(), event->inverted(), event->source());
         handler->OnWheel(&rebuilt);
     }
