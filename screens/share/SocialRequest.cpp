@@ -84,12 +84,12 @@ SocialReply SocialRequest::Run(const std::function<QNetworkReply*(QNetworkAccess
     if (!reply->isFinished())
         loop.exec();
 
+    result.body = reply->readAll();
     if (timedOut && !reply->isFinished()) {
         result.timedOut = true;
         // Aborting emits finished; nothing waits for it any more.
         reply->abort();
     }
-    result.body = reply->readAll();
     result.httpCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.networkError = result.timedOut ? QNetworkReply::TimeoutError : reply->error();
     if (result.networkError != QNetworkReply::NoError)
