@@ -1,7 +1,14 @@
 #include "screens/share/ShareManager.h"
 
 #include "screens/share/VexaMailDialog.h"
+#include "screens/share/SocialServiceApi.h"
 #include "screens/share/VexaShareDialog.h"
+
+#if VELMORA_HAS_WEBENGINE
+#include "screens/share/FacebookApi.h"
+#include "screens/share/SocialEndpoints.h"
+#include "screens/share/TwitterService.h"
+#endif
 
 const char* const ShareManager::kSketchfab = "Sketchfab";
 const char* const ShareManager::kFacebook = "Facebook";
@@ -16,9 +23,24 @@ ShareManager::ShareManager(QObject* parent)
     // still pending when the manager goes is dropped with it.
     connect(this, &ShareManager::SignalShareRequested, this, &ShareManager::OpenRequestedDialog,
             Qt::QueuedConnection);
+#if VELMORA_HAS_WEBENGINE
+    m_facebook = std::make_unique<FacebookApi>();
+    m_facebook->setCredentials(SocialCredential("FacebookAppId"), SocialCredential("FacebookAppSecret"));
+    m_twitter = std::make_unique<TwitterService>();
+    m_twitter->setCredentials(SocialCredential("TwitterConsumerKey"), SocialCredential("TwitterConsumerSecret"));
+#endif
 }
 
 ShareManager::~ShareManager() = default;
+
+SocialServiceApi* ShareManager::Client(const QString& service) const
+{
+    if (service == QLatin1String(kFacebook))
+        return m_facebook.get();
+    if (service == QLatin1String(kTwitter))
+        return m_twitter.get();
+    return nullptr;
+}
 
 void ShareManager::OnClickSketchfab() { emit SignalShareRequested(QString::fromLatin1(kSketchfab)); }
 void ShareManager::OnClickFacebook() { emit SignalShareRequested(QString::fromLatin1(kFacebook)); }

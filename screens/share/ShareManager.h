@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class SocialServiceApi;
+
 // The social-sharing manager behind a row of share buttons. The service
 // slots hand the request on by SignalShareRequested, naming the service
 // (Sketchfab, Facebook, Twitter or E-mail); the manager answers it from the
@@ -25,6 +29,11 @@ public:
 
     explicit ShareManager(QObject* parent = nullptr);
     ~ShareManager() override;
+
+    // The client of a service name above that posts to a social network,
+    // with the application credentials of the settings; null for e-mail and
+    // in a build without the web engine. The manager owns it.
+    SocialServiceApi* Client(const QString& service) const;
 
 signals:
     void SignalShareRequested(const QString& service);
@@ -55,4 +64,7 @@ private slots:
 private:
     void OpenShareDialog(int network);
     void OpenMailDialog();
+
+    std::unique_ptr<SocialServiceApi> m_facebook;
+    std::unique_ptr<SocialServiceApi> m_twitter;
 };

@@ -7,6 +7,8 @@
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+
+#include "widgets/webview/VexaWebView.h"
 #endif
 
 namespace {
@@ -21,8 +23,14 @@ constexpr int kBlankPageLifetimeMs = 30000;
 void ClearWebCookies()
 {
 #if VELMORA_HAS_WEBENGINE
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    profile->cookieStore()->deleteAllCookies();
+    // The profile of a sign-in window is the one whose cookies go: every
+    // window shares the default profile, and a view is how to reach it.
+    QWebEngineProfile* profile = nullptr;
+    {
+        VexaWebView view;
+        profile = view.page()->profile();
+        profile->cookieStore()->deleteAllCookies();
+    }
     // The store only queues the deletion until the engine's network side is
     // up, which happens with the first page; without one (no web view made
     // yet in this run) the stored cookies would survive to the next start.

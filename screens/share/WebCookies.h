@@ -1,8 +1,8 @@
 #pragma once
 
 // Deletes every cookie of the default web-engine profile, which the embedded
-// web views (sign-in, registration, social networks) share, also those
-// stored by earlier runs. The deletion is handed to the engine and completes
+// web views (sign-in, registration, the social clients' sign-in windows)
+// share, also those stored by earlier runs, and with them every web sign-in. The deletion is handed to the engine and completes
 // asynchronously, before any later page is served; nothing is reported.
 // GUI thread, with the event loop running. In a build without Qt WebEngine
 // there are no embedded web views and so no cookies: the call does nothing.
