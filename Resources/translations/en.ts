@@ -3194,4 +3194,150 @@ You can save the settings wholly or in part.</translation>
         <translation>Make sure that you recorded 1.2 spins for the best result</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>turntable_tutorial:step1</source>
+        <translation>Connect the 3D sensor to the computer and wait until its picture appears.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step2</source>
+        <translation>Put the turntable on a flat surface in front of the sensor.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step3</source>
+        <translation>Place the object in the middle of the turntable.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step4</source>
+        <translation>Aim the sensor at the object from about 40 cm, slightly above it.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step5</source>
+        <translation>Press Start to begin the scan.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step6</source>
+        <translation>Let the turntable make a full turn; do not move the sensor.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step7</source>
+        <translation>Check the 3D model and edit it if needed.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step8</source>
+        <translation>Save the model or share it.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step1</source>
+        <translation>Sit facing the sensor, about 50 cm away.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step2</source>
+        <translation>Keep your head still and look straight ahead.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step3</source>
+        <translation>Move the sensor slowly around the head from one side to the other.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step4</source>
+        <translation>Scan the top and the back of the head as well.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step5</source>
+        <translation>Check the 3D model of the head.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step1</source>
+        <translation>Stand facing the sensor, about 1.5 m away.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step2</source>
+        <translation>Hold your arms slightly away from the body.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step3</source>
+        <translation>Stand in the middle of the turntable or the marked place.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step4</source>
+        <translation>Turn slowly on the spot, or let the turntable turn you.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step5</source>
+        <translation>Move the sensor from the head down to the feet.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step6</source>
+        <translation>Check the 3D model of the body.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step1</source>
+        <translation>Place the object in front of the sensor.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step2</source>
+        <translation>Put the object on the turntable for an even scan.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step3</source>
+        <translation>Keep the whole object in the sensor's view.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step4</source>
+        <translation>Turn the object slowly until it has made a full turn.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step5</source>
+        <translation>Check the 3D model of the object.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step1</source>
+        <translation>Connect the camera to the computer and switch it on.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step2</source>
+        <translation>Calibrate the camera with the printed board.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step3</source>
+        <translation>Aim the camera at the object.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step5</source>
+        <translation>Take the photos while the turntable turns.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step6</source>
+        <translation>Check the photos on the screen.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step7</source>
+        <translation>Build the 3D model from the photos.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaTutorialDialog</name>
+    <message>
+        <source>Turntable Tutorial</source>
+        <translation>Turntable Tutorial</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>Prev</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+</context>
 </TS>

@@ -4285,4 +4285,150 @@ setup and software.</source>
         <translation>Для лучшего результата снимите 1,2 оборота</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>turntable_tutorial:step1</source>
+        <translation>Подключите 3D-сенсор к компьютеру и дождитесь появления изображения.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step2</source>
+        <translation>Поставьте поворотный стол на ровную поверхность перед сенсором.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step3</source>
+        <translation>Поставьте объект в центр поворотного стола.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step4</source>
+        <translation>Направьте сенсор на объект с расстояния около 40 см, чуть сверху.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step5</source>
+        <translation>Нажмите «Старт», чтобы начать сканирование.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step6</source>
+        <translation>Дождитесь полного оборота стола; не двигайте сенсор.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step7</source>
+        <translation>Проверьте 3D-модель и при необходимости отредактируйте её.</translation>
+    </message>
+    <message>
+        <source>turntable_tutorial:step8</source>
+        <translation>Сохраните модель или поделитесь ею.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step1</source>
+        <translation>Сядьте лицом к сенсору на расстоянии около 50 см.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step2</source>
+        <translation>Держите голову неподвижно и смотрите прямо.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step3</source>
+        <translation>Медленно ведите сенсор вокруг головы с одной стороны на другую.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step4</source>
+        <translation>Отсканируйте также макушку и затылок.</translation>
+    </message>
+    <message>
+        <source>head_scan_tutorial:step5</source>
+        <translation>Проверьте 3D-модель головы.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step1</source>
+        <translation>Встаньте лицом к сенсору на расстоянии около 1,5 м.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step2</source>
+        <translation>Немного отведите руки от тела.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step3</source>
+        <translation>Встаньте в центр поворотного стола или на отмеченное место.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step4</source>
+        <translation>Медленно поворачивайтесь на месте или дайте столу повернуть вас.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step5</source>
+        <translation>Ведите сенсор от головы вниз к ногам.</translation>
+    </message>
+    <message>
+        <source>body_scan_tutorial:step6</source>
+        <translation>Проверьте 3D-модель тела.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step1</source>
+        <translation>Поставьте объект перед сенсором.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step2</source>
+        <translation>Поставьте объект на поворотный стол для ровного сканирования.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step3</source>
+        <translation>Следите, чтобы весь объект был в поле зрения сенсора.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step4</source>
+        <translation>Медленно поворачивайте объект, пока он не сделает полный оборот.</translation>
+    </message>
+    <message>
+        <source>object_scan_tutorial:step5</source>
+        <translation>Проверьте 3D-модель объекта.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step1</source>
+        <translation>Подключите фотокамеру к компьютеру и включите её.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step2</source>
+        <translation>Откалибруйте камеру по напечатанной доске.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step3</source>
+        <translation>Направьте камеру на объект.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step5</source>
+        <translation>Делайте снимки, пока стол поворачивается.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step6</source>
+        <translation>Проверьте снимки на экране.</translation>
+    </message>
+    <message>
+        <source>dslr_scan_tutorial:step7</source>
+        <translation>Постройте 3D-модель по снимкам.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaTutorialDialog</name>
+    <message>
+        <source>Turntable Tutorial</source>
+        <translation>Обучение: поворотный стол</translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Заголовок</translation>
+    </message>
+</context>
 </TS>

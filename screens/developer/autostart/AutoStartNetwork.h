@@ -4,36 +4,51 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <QAbstractButton>
+class QAbstractButton;
 
-// Starts the multi-device network by itself: with General "MultiCameraMode"
-// on and "Server" (or else "Client") set, an auto-start is pending and, once
-// the network timer fires, the server (or client) button is clicked unless
-// it is already checked. Otherwise nothing is pending and nothing happens.
+// Starts a station's multi-device role by itself. General "MultiCameraMode"
+// with "Server" or "Client" decides: the main window's variant clicks the
+// server (else the client) button 3000 ms after it is made, unless that
+// button is already on; the sign-in variant clicks "work offline" 10 ms
+// after the first sign-in screen of a run appears on a client station. The
+// clicks go through the buttons' ordinary handling.
 class AutoStartNetwork : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kStartDelayMs = 10;
     static constexpr int kNetworkDelayMs = 3000;
 
-    static constexpr int kSignInDelayMs = 10;
+    // The sign-in variant, given the screen's "work offline" button.
+    explicit AutoStartNetwork(QAbstractButton* startButton);
+    // The main window's variant.
+    AutoStartNetwork(QAbstractButton* clientButton, QAbstractButton* serverButton);
+    ~AutoStartNetwork() override;
 
-    AutoStartNetwork(QAbstractButton* clientButton, QAbstractButton* serverButton, QObject* parent = nullptr);
-    // The sign-in dialog's form: on a multi-device client, only for the first
-    // such object of the run, the button is clicked shortly after (a client
-    // station goes on offline by itself at start-up).
-    explicit AutoStartNetwork(QAbstractButton* clientButton, QObject* parent = nullptr);
+    // A click has been scheduled (whether or not it will find its button
+    // still off).
+    bool IsStarted() const { return m_started; }
+    bool IsServerMode() const { return m_serverMode; }
+    // The delay of the click still to come (ms, as the timer runs it); -1
+    // when none is.
+    int PendingDelayMs() const;
 
-    bool IsPending() const { return m_pending; }
-    // The button the timer will click; null when nothing is pending.
-    QAbstractButton* Target() const { return m_target; }
+    // Makes the next sign-in variant behave as the first of the run again;
+    // only tests call it.
+    static void ResetFirstStartForTests();
 
 private slots:
-    void OnNetworkTimer();
+    void OnStartApplication();
+    void OnStartNetwork();
 
 private:
+    void ConnectTimers();
+
+    QTimer m_startTimer;
     QTimer m_networkTimer;
-    QTimer m_retryTimer;
-    QPointer<QAbstractButton> m_target;
-    bool m_pending = false;
+    QPointer<QAbstractButton> m_startButton;
+    QPointer<QAbstractButton> m_clientButton;
+    QPointer<QAbstractButton> m_serverButton;
+    bool m_serverMode = true;
+    bool m_started = false;
 };

@@ -90,7 +90,7 @@ Revidovuz::Revidovuz(std::shared_ptr<TemporaryStorage> storage, QWidget* parent)
     Trace("Revidovuz | Sleep");
 
     mAutoStartNetwork = new AutoStartNetwork(ui->btnStartClient, ui->btnStartServer);
-    if (!mAutoStartNetwork->IsPending())
+    if (!mAutoStartNetwork->IsStarted())
         mAutoTests = AutoTests::Create(ui);
     Trace("<<- Revidovuz");
 }

@@ -205,8 +205,8 @@ TEST_F(RevidovuzTest, APendingServerAutoStartLeavesOutTheSelfTests)
     Settings::General().Server = true;
     Revidovuz window(nullptr);
     ASSERT_TRUE(window.NetworkAutoStart());
-    EXPECT_TRUE(window.NetworkAutoStart()->IsPending());
-    EXPECT_EQ(window.NetworkAutoStart()->Target(), static_cast<QAbstractButton*>(window.Ui()->btnStartServer));
+    EXPECT_TRUE(window.NetworkAutoStart()->IsStarted());
+    EXPECT_TRUE(window.NetworkAutoStart()->IsServerMode());
     EXPECT_EQ(window.SelfTests(), nullptr);
     window.Clear();
     EXPECT_EQ(window.NetworkAutoStart(), nullptr);
