@@ -24,6 +24,13 @@
 
 #include <algorithm>
 
+// Outside any namespace, as the resource's registration function is; the
+// rows use the icons too and are made only by the view.
+static void RegisterPaymentIcons()
+{
+    Q_INIT_RESOURCE(paymenthistory_icons);
+}
+
 namespace {
 
 constexpr char kContext[] = "PaymentHistoryView";
@@ -52,6 +59,7 @@ PaymentHistoryView::PaymentHistoryView(std::weak_ptr<IPaymentHistoryViewDelegate
     : IVexaDialogWidget(parent, DefaultDialogFlags | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_delegate(std::move(delegate))
 {
+    RegisterPaymentIcons();
     setObjectName(QLatin1String(kContext));
     resize(547, 680);
     auto* dialogLayout = new QVBoxLayout(this);

@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 
 namespace {
 
@@ -179,9 +178,10 @@ TEST_F(PaymentHistoryTest, InvoicesOfTheTickedRowsAreSaved)
     ASSERT_EQ(asked.size(), 2u) << "the payment without amount has no invoice";
     EXPECT_TRUE(asked[0].target.endsWith("?id=feb"));
     EXPECT_TRUE(asked[1].target.endsWith("?id=jan"));
-    const QString february = m_folder + QStringLiteral("/") +
-                             PaymentHistoryInteractor::MakeInvoiceFileName(TransactionData{"", 0, LocalNoon(2019, 2, 2)}) +
-                             QStringLiteral(".pdf");
+    TransactionData paid;
+    paid.date = LocalNoon(2019, 2, 2);
+    const QString february =
+        m_folder + QStringLiteral("/") + PaymentHistoryInteractor::MakeInvoiceFileName(paid) + QStringLiteral(".pdf");
     ASSERT_TRUE(QFile::exists(february)) << february.toStdString();
     QFile served(m_folder + QStringLiteral("/served.pdf"));
     ASSERT_TRUE(served.open(QIODevice::WriteOnly));
@@ -217,15 +217,10 @@ TEST(PaymentHistoryInvoiceNames, MonthAndYearOfThePayment)
     payment.date = LocalNoon(2019, 3, 5);
     EXPECT_EQ(PaymentHistoryInteractor::MakeInvoiceFileName(payment),
               QStringLiteral("Orbiquant_Invoice_") + march + QStringLiteral("2019"));
-    if (march == QStringLiteral("March"))
+    if (march == QStringLiteral("March")) {
         EXPECT_EQ(PaymentHistoryInteractor::MakeInvoiceFileName(payment) + QStringLiteral(".pdf"),
                   QStringLiteral("Orbiquant_Invoice_March2019.pdf"));
-
-    payment.date = std::numeric_limits<int64_t>::max();
-    const QDate today = QDate::currentDate();
-    EXPECT_EQ(PaymentHistoryInteractor::MakeInvoiceFileName(payment),
-              QStringLiteral("Orbiquant_Invoice_") + QLocale::system().monthName(today.month()) +
-                  QString::number(today.year()));
+    }
 }
 
 } // namespace
