@@ -41,6 +41,7 @@ VexaBuyExtraModels::VexaBuyExtraModels(SharedUserInfo user, SharedPlanData plan,
 {
     setObjectName(QLatin1String(kContext));
     resize(431, 210);
+    SetPreferredSize(QSize(431, 210));
 
     auto* dialogLayout = new QVBoxLayout(this);
     dialogLayout->setContentsMargins(0, 0, 0, 0);
