@@ -1,6 +1,7 @@
 #include "screens/account/buyextramodels/VexaBuyExtraModels.h"
 
 #include "Sources/Utils/UserSettings/UserSettings.h"
+#include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/screens/account/signin/DialogCloser.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
@@ -194,6 +195,8 @@ TEST(BuyExtraModelsOnX, EachBuyPostsOnceAndOpensTheApprovalPage)
     EXPECT_EQ(signIn.Shown(), 1);
     EXPECT_TRUE(WebWindows().empty());
     EXPECT_TRUE(dialog.isEnabled());
+    for (const QString& line : velmoratest::TakeLogLines())
+        EXPECT_FALSE(line.contains(QLatin1String("token-1"))) << line.toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Module/Filtering/Profiles/Widgets/VexaProfileManagementSpacer.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "screens/browser/meshdownloader/FileDownloaderBase.h"
+#include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/PaymentsPeer.h"
@@ -188,6 +189,8 @@ TEST_F(PaymentHistoryTest, InvoicesOfTheTickedRowsAreSaved)
     served.write(m_pdf);
     served.close();
     EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {served.fileName(), february}), 0);
+    for (const QString& line : velmoratest::TakeLogLines())
+        EXPECT_FALSE(line.contains(QLatin1String("token-1"))) << line.toStdString();
 }
 
 TEST_F(PaymentHistoryTest, ACancelledSaveEndsTheRun)
