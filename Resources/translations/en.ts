@@ -3340,4 +3340,134 @@ You can save the settings wholly or in part.</translation>
         <translation>Title</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#NoPaymentTransactions</source>
+        <translation>There are no payments in your account yet.</translation>
+    </message>
+    <message>
+        <source>#PleaseChooseTransaction</source>
+        <translation>Please tick the payments whose invoices you need.</translation>
+    </message>
+    <message>
+        <source>#NoPaymentDetails</source>
+        <translation>This payment has no amount, so there is no invoice for it:</translation>
+    </message>
+    <message>
+        <source>#InvoiceCantBeGenerated</source>
+        <translation>The invoice for "%1" cannot be generated.</translation>
+    </message>
+    <message>
+        <source>#InvoiceDownloadedSuccessfully</source>
+        <translation>The invoice for "%1" has been saved.</translation>
+    </message>
+    <message>
+        <source>#ChooseInvoicePath</source>
+        <translation>Choose where to save the invoice</translation>
+    </message>
+    <message>
+        <source>Adobe PDF Files</source>
+        <translation>Adobe PDF Files</translation>
+    </message>
+    <message>
+        <source>Can't save the file</source>
+        <translation>Can't save the file</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Downloading failed</source>
+        <translation>Downloading failed</translation>
+    </message>
+</context>
+<context>
+    <name>VexaBuyExtraModels</name>
+    <message>
+        <source>Buy extra models</source>
+        <translation>Buy extra models</translation>
+    </message>
+    <message>
+        <source>Number of models:</source>
+        <translation>Number of models:</translation>
+    </message>
+    <message>
+        <source>Total price:</source>
+        <translation>Total price:</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentHistoryView</name>
+    <message>
+        <source>Your Payment History</source>
+        <translation>Your Payment History</translation>
+    </message>
+    <message>
+        <source>History period</source>
+        <translation>History period</translation>
+    </message>
+    <message>
+        <source>#PaymentHistoryDescription</source>
+        <translation>Tick the payments and press Invoice to save their invoices.</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Invoice</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentHistoryPresenter</name>
+    <message>
+        <source>Approved</source>
+        <translation>Approved</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>Canceled</translation>
+    </message>
+    <message>
+        <source>Suspended</source>
+        <translation>Suspended</translation>
+    </message>
+    <message>
+        <source>Reactivated</source>
+        <translation>Reactivated</translation>
+    </message>
+    <message>
+        <source>Refunded</source>
+        <translation>Refunded</translation>
+    </message>
+    <message>
+        <source>Partially refunded</source>
+        <translation>Partially refunded</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Completed</translation>
+    </message>
+</context>
+<context>
+    <name>VexaAccount</name>
+    <message>
+        <source>Buy extra models</source>
+        <translation>Buy extra models</translation>
+    </message>
+    <message>
+        <source>Payment history</source>
+        <translation>Payment history</translation>
+    </message>
+</context>
 </TS>

@@ -4431,4 +4431,134 @@ setup and software.</source>
         <translation>Заголовок</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#NoPaymentTransactions</source>
+        <translation>В вашей учётной записи пока нет платежей.</translation>
+    </message>
+    <message>
+        <source>#PleaseChooseTransaction</source>
+        <translation>Отметьте платежи, для которых нужны счета.</translation>
+    </message>
+    <message>
+        <source>#NoPaymentDetails</source>
+        <translation>У этого платежа нет суммы, поэтому счёта для него нет:</translation>
+    </message>
+    <message>
+        <source>#InvoiceCantBeGenerated</source>
+        <translation>Счёт для «%1» не удаётся сформировать.</translation>
+    </message>
+    <message>
+        <source>#InvoiceDownloadedSuccessfully</source>
+        <translation>Счёт для «%1» сохранён.</translation>
+    </message>
+    <message>
+        <source>#ChooseInvoicePath</source>
+        <translation>Выберите, куда сохранить счёт</translation>
+    </message>
+    <message>
+        <source>Adobe PDF Files</source>
+        <translation>Файлы Adobe PDF</translation>
+    </message>
+    <message>
+        <source>Can't save the file</source>
+        <translation>Не удаётся сохранить файл</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Downloading failed</source>
+        <translation>Загрузка не удалась</translation>
+    </message>
+</context>
+<context>
+    <name>VexaBuyExtraModels</name>
+    <message>
+        <source>Buy extra models</source>
+        <translation>Купить дополнительные модели</translation>
+    </message>
+    <message>
+        <source>Number of models:</source>
+        <translation>Количество моделей:</translation>
+    </message>
+    <message>
+        <source>Total price:</source>
+        <translation>Итоговая цена:</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Купить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentHistoryView</name>
+    <message>
+        <source>Your Payment History</source>
+        <translation>История ваших платежей</translation>
+    </message>
+    <message>
+        <source>History period</source>
+        <translation>Период истории</translation>
+    </message>
+    <message>
+        <source>#PaymentHistoryDescription</source>
+        <translation>Отметьте платежи и нажмите «Счёт», чтобы сохранить их счета.</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Счёт</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentHistoryPresenter</name>
+    <message>
+        <source>Approved</source>
+        <translation>Одобрен</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>Отменён</translation>
+    </message>
+    <message>
+        <source>Suspended</source>
+        <translation>Приостановлен</translation>
+    </message>
+    <message>
+        <source>Reactivated</source>
+        <translation>Возобновлён</translation>
+    </message>
+    <message>
+        <source>Refunded</source>
+        <translation>Возвращён</translation>
+    </message>
+    <message>
+        <source>Partially refunded</source>
+        <translation>Частично возвращён</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Выполнен</translation>
+    </message>
+</context>
+<context>
+    <name>VexaAccount</name>
+    <message>
+        <source>Buy extra models</source>
+        <translation>Купить дополнительные модели</translation>
+    </message>
+    <message>
+        <source>Payment history</source>
+        <translation>История платежей</translation>
+    </message>
+</context>
 </TS>

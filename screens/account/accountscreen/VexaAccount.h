@@ -8,8 +8,9 @@ class QLabel;
 class QPushButton;
 
 // The account screen as far as the studio has it so far: who is signed in
-// (the user name and public alias) and a Close button. Exec refreshes the
-// current user from the cloud first while somebody is signed in.
+// (the user name and public alias), buying extra models, the payment
+// history and a Close button. Exec refreshes the current user from the
+// cloud first while somebody is signed in.
 class VexaAccount : public QDialog
 {
     Q_OBJECT
@@ -22,11 +23,21 @@ public:
 
     QLabel* UserLabel() const { return m_userLabel; }
     QPushButton* CloseButton() const { return m_close; }
+    QPushButton* BuyExtraModelsButton() const { return m_buyExtraModels; }
+    QPushButton* PaymentHistoryButton() const { return m_paymentHistory; }
+
+public slots:
+    // The user's plan (looked up by its id when the record has none) and
+    // the buy dialog; nothing without a plan.
+    void OnBuyExtraModels();
+    void OnShowHistory();
 
 private:
     void ShowUser();
 
     SharedUserInfo m_user;
     QLabel* m_userLabel;
+    QPushButton* m_buyExtraModels;
+    QPushButton* m_paymentHistory;
     QPushButton* m_close;
 };

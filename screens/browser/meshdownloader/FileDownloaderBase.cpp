@@ -1,79 +1,107 @@
 #include "screens/browser/meshdownloader/FileDownloaderBase.h"
 
+#include "Module/Cloud/Common/DownloadService.h"
+#include "Sources/Utils/FileDialogs/FileDialogs.h"
+#include "Sources/Utils/FileDialogs/IFileFilter.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/progress/ProgressPlate.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
-QNetworkAccessManager& Network()
+
+FileDownloaderBase::PathChooser& Chooser()
 {
-    static QNetworkAccessManager network;
-    return network;
+    static FileDownloaderBase::PathChooser chooser;
+    return chooser;
 }
+
 } // namespace
 
 FileDownloaderBase::FileDownloaderBase() = default;
-FileDownloaderBase::~FileDownloaderBase() = default;
 
-bool FileDownloaderBase::Download(const QUrl& url, const QString& path)
+FileDownloaderBase::~FileDownloaderBase()
 {
-    if (!url.isValid() || !Prepare(path))
-        return false;
-    QNetworkReply* reply = Start(url);
-    if (!reply)
-        return false;
-    const bool ran = Run(reply);
-    const bool finished = ran && Finish(reply);
-    if (!finished && m_file)
-        m_file->cancelWriting();
-    m_file.reset();
-    reply->deleteLater();
-    return finished;
+    HideProgress();
 }
 
-bool FileDownloaderBase::Prepare(const QString& path)
+void FileDownloaderBase::SetPathChooser(PathChooser chooser)
 {
-    m_file = std::make_unique<QSaveFile>(path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        LogHub::Log(QStringLiteral("Can't open file for writing: ") + path, false);
-        m_file.reset();
+    Chooser() = std::move(chooser);
+}
+
+bool FileDownloaderBase::Download(const QString& url, const QString& path)
+{
+    PrepareTarget(path);
+    ShowProgress();
+    const bool downloaded = DoDownload(url, path);
+    HideProgress();
+    return downloaded;
+}
+
+void FileDownloaderBase::PrepareTarget(const QString& path)
+{
+    // An existing file stays until a complete download replaces it.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+void FileDownloaderBase::ShowProgress()
+{
+    ShowProgressPlate(VexaPhrases::Downloading(), VexaPhrases::Completed().toLower());
+    m_plateShown = true;
+}
+
+void FileDownloaderBase::HideProgress()
+{
+    if (!m_plateShown)
+        return;
+    m_plateShown = false;
+    HideProgressPlate();
+}
+
+void FileDownloaderBase::OnDownloadProgress(float fraction)
+{
+    if (fraction >= 0.0f && fraction <= 1.0f)
+        LogHub::Progress(fraction, VexaPhrases::Downloading().toUtf8().constData());
+}
+
+QString FileDownloaderBase::AskSavePath(QWidget* parent, const QString& title, const QString& proposedPath) const
+{
+    if (Chooser())
+        return Chooser()(parent, proposedPath);
+    const std::unique_ptr<IFileFilter> filter = MakeDialogFilter();
+    return FileDialogs::GetSaveFileName(parent, title, filter.get(), proposedPath);
+}
+
+bool FileDownloaderBase::Fetch(const QString& url, const QString& path, Outcome& outcome)
+{
+    if (!LinkMarkup::IsWebLink(url)) {
+        LogHub::Log(QStringLiteral("Not a web address, not downloaded"), false);
+        outcome = {DownloadService::RequestFailed, QStringLiteral("Not a web address")};
         return false;
     }
-    return true;
+    DownloadService service;
+    connect(&service, &DownloadService::SignalProgress, this, &FileDownloaderBase::OnDownloadProgress);
+    const bool downloaded = service.DownloadToFile(url, path, false);
+    outcome = {service.GetResultCode(), service.GetStatus().Reason()};
+    return downloaded;
 }
 
-QNetworkReply* FileDownloaderBase::Start(const QUrl& url)
+void FileDownloaderBase::ReportFailure(const Outcome& outcome)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    return Network().get(request);
-}
-
-bool FileDownloaderBase::Run(QNetworkReply* reply)
-{
-    bool written = true;
-    QObject::connect(reply, &QNetworkReply::readyRead, [&] {
-        const QByteArray chunk = reply->readAll();
-        written = written && m_file->write(chunk) == chunk.size();
-    });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QByteArray rest = reply->readAll();
-    return written && m_file->write(rest) == rest.size();
-}
-
-bool FileDownloaderBase::Finish(QNetworkReply* reply)
-{
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-        LogHub::Log(QStringLiteral("Download failed: ") + reply->errorString(), false);
-        return false;
+    if (outcome.code == DownloadService::OpenFailed || outcome.code == DownloadService::ShortWrite) {
+        VexaMessageBox box(QString(), QStringLiteral("Can't save the file"));
+        ExecMessageBox(&box);
+        return;
     }
-    return m_file->commit();
+    const QString failed = TranslatorError::Tr(QStringLiteral("Downloading failed"));
+    LogHub::Log(QStringLiteral("%1\n%2").arg(failed, outcome.reason), false);
+    VexaMessageBox box(QString(), QStringLiteral("%1").arg(failed));
+    ExecMessageBox(&box);
 }

@@ -1,60 +1,56 @@
 #include "screens/browser/meshdownloader/MeshDownloader.h"
 
 #include "Sources/Utils/DataPaths/DataPaths.h"
-#include "Sources/Utils/FileDialogs/FileDialogs.h"
 #include "Sources/Utils/FileDialogs/WinFilter.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
-
-namespace {
-
-MeshDownloader::PathChooser& Chooser()
-{
-    static MeshDownloader::PathChooser chooser;
-    return chooser;
-}
-
-QString AskPath(QWidget* parent, const QString& proposed)
-{
-    if (Chooser())
-        return Chooser()(parent, proposed);
-    std::unique_ptr<IFileFilter> filter = WinFilter::Create();
-    filter->AddFilter(QStringLiteral("Zip archive"), {QStringLiteral("zip")});
-    return FileDialogs::GetSaveFileName(parent, MeshDownloader::tr("#ChooseModelPath"), filter.get(),
-                                        proposed);
-}
-
-} // namespace
 
 MeshDownloader::MeshDownloader() = default;
 MeshDownloader::~MeshDownloader() = default;
 
-void MeshDownloader::SetPathChooser(PathChooser chooser)
+QString MeshDownloader::GetFileSuffix() const
 {
-    Chooser() = std::move(chooser);
+    return QStringLiteral(".zip");
 }
 
-bool MeshDownloader::SaveAs(QWidget* parent, const QUrl& url, const QString& name)
+std::unique_ptr<IFileFilter> MeshDownloader::MakeDialogFilter() const
 {
-    QString folder;
-    if (UserSettings* settings = UserSettings::Instance())
-        folder = settings->GetString(QStringLiteral("LastModelsDir"), QString());
-    if (folder.isEmpty())
-        folder = DataPaths::DocumentsRoot();
-    const QString fileName = QFileInfo(name).completeBaseName().replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString path = AskPath(parent, DataPaths::Join(folder, fileName + QStringLiteral(".zip")));
+    std::unique_ptr<IFileFilter> filter = WinFilter::Create();
+    filter->AddFilter(QStringLiteral("Zip archive"), {QStringLiteral("zip")});
+    return filter;
+}
+
+bool MeshDownloader::Start(QWidget* parent, const QString& url, const QString& name)
+{
+    QString fileName;
+    if (!name.isEmpty())
+        fileName = QFileInfo(name).completeBaseName().replace(QLatin1Char('.'), QLatin1Char('_'));
+    fileName += GetFileSuffix();
+    QString proposed = DataPaths::Join(DataPaths::DocumentsRoot(), fileName);
+    if (UserSettings* settings = UserSettings::Instance()) {
+        const QString folder = settings->GetString(QStringLiteral("LastModelsDir"), QString());
+        if (!folder.isEmpty())
+            proposed = folder + QLatin1Char('/') + fileName;
+    }
+    const QString path = AskSavePath(parent, tr("#ChooseModelPath"), proposed);
     if (path.isEmpty())
         return false;
-    const bool downloaded = Download(url, path);
-    if (downloaded)
+    return Download(url, path);
+}
+
+bool MeshDownloader::DoDownload(const QString& url, const QString& path)
+{
+    Outcome outcome;
+    if (Fetch(url, path, outcome)) {
         emit DownloadingFinished(path);
-    return downloaded;
+        return true;
+    }
+    ReportFailure(outcome);
+    return false;
 }
 
 void MeshDownloader::Destroy()
 {
-    m_file.reset();
     deleteLater();
 }

@@ -2,16 +2,14 @@
 
 #include "screens/browser/meshdownloader/FileDownloaderBase.h"
 
-#include <QObject>
-
-#include <functional>
+#include <memory>
 
 class OrbFusion;
 class QWidget;
 class ScanSettings;
 
 // Saves models the cloud exported: asks for a ZIP file and downloads into it.
-class MeshDownloader : public QObject, public FileDownloaderBase
+class MeshDownloader : public FileDownloaderBase
 {
     Q_OBJECT
 public:
@@ -21,8 +19,8 @@ public:
     // Proposes the name's complete base name with "." turned into "_" plus
     // ".zip" in the "LastModelsDir" folder (else the documents root), asks
     // where to save, downloads there; false when cancelled or failed.
-    bool SaveAs(QWidget* parent, const QUrl& url, const QString& name);
-    // Clears the download state and destroys the object.
+    bool Start(QWidget* parent, const QString& url, const QString& name) override;
+    // Destroys the object once control is back in the event loop.
     void Destroy();
 
     // A fusion's mesh was created. In developer mode only: saves it as
@@ -37,11 +35,13 @@ public:
     // False when that save failed.
     static bool OnModelDownloaded(OrbFusion* fusion, const ScanSettings& settings);
 
-    // The save question (parent, proposed path) -> the chosen path or
-    // empty; the file dialog unless replaced.
-    using PathChooser = std::function<QString(QWidget* parent, const QString& proposedPath)>;
-    static void SetPathChooser(PathChooser chooser);
-
 signals:
+    // After a successful download, before the plate is hidden.
     void DownloadingFinished(QString path);
+
+protected:
+    // A failure is shown in a message box.
+    bool DoDownload(const QString& url, const QString& path) override;
+    QString GetFileSuffix() const override;
+    std::unique_ptr<IFileFilter> MakeDialogFilter() const override;
 };

@@ -302,7 +302,7 @@ void BehaviorShowMeshImpl::OnExportFinished(QString id, QString url)
 {
     Q_UNUSED(id);
     if (m_downloader)
-        m_downloader->SaveAs(m_view->GetParentWidget(), QUrl(url), m_export->GetExportPath());
+        m_downloader->Start(m_view->GetParentWidget(), url, m_export->GetExportPath());
 }
 
 void BehaviorShowMeshImpl::OnUploadFinished(SharedUserInfo user, QString modelId)

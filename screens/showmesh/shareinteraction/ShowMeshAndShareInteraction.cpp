@@ -113,7 +113,7 @@ void ShowMeshAndShareInteraction::onExportFinished(QString, QString url)
         return;
     {
         MeshDownloader downloader;
-        m_downloaded = downloader.Download(QUrl(url), m_targetPath);
+        m_downloaded = downloader.Download(url, m_targetPath);
     }
     if (!m_downloaded)
         LogHub::Log(QStringLiteral("ShowMeshInteraction: Failed to download obj"), false);

@@ -1,4 +1,5 @@
 #include "Module/Cloud/Common/ProfilesDownloader/FirstZipEntry.h"
+#include "Module/Cloud/Common/ProfilesDownloader/ProfilesDownloader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray entry;
     constexpr qint64 kLimit = 1 << 16;
     if (ReadFirstZipEntry(body, kLimit, entry) && entry.size() > kLimit)
+        __builtin_trap();
+    // The same body as a ZIP or gzip-compressed preset.
+    QByteArray preset;
+    if (ProfilesDownloader::ReadPreset(body, preset) && (preset.isEmpty() || preset.size() > ProfilesDownloader::kSizeLimit))
         __builtin_trap();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/DownloadService.h"
 #include "Module/Cloud/Common/ProfilesDownloader/FirstZipEntry.h"
+#include "Module/Cloud/Common/ReplyInflater.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "widgets/progress/ProgressPlate.h"
 
@@ -9,6 +10,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+bool ProfilesDownloader::ReadPreset(const QByteArray& body, QByteArray& preset)
+{
+    if (body.size() > kSizeLimit)
+        return false;
+    // The copy is stored as a ZIP of one entry; the cloud may also hand out
+    // the preset file itself gzip-compressed.
+    const QByteArray inflated = cloud::UncompressReply(body);
+    if (ReadFirstZipEntry(inflated, kSizeLimit, preset))
+        return !preset.isEmpty();
+    if (inflated == body || inflated.size() > kSizeLimit)
+        return false;
+    preset = inflated;
+    return !preset.isEmpty();
+}
 
 bool ProfilesDownloader::Download(const QString& link, const QString& path)
 {
@@ -26,7 +42,7 @@ bool ProfilesDownloader::Download(const QString& link, const QString& path)
         return false;
     }
     QByteArray entry;
-    if (body.size() > kSizeLimit || !ReadFirstZipEntry(body, kSizeLimit, entry) || entry.isEmpty()) {
+    if (!ReadPreset(body, entry)) {
         LogHub::LogCString(" DownloadService Error: Can't decompress data ", false);
         return false;
     }

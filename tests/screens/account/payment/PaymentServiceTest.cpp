@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/RegService/UserInfo.h"
 #include "tests/support/CloudPeer.h"
+#include "tests/support/PaymentsPeer.h"
 
 #include <QJsonDocument>
 #include <QNetworkProxy>
@@ -118,6 +119,172 @@ TEST_F(PaymentServiceTest, AFailedRequestGivesNoPlansAndKeepsTheError)
     // The cache stayed empty, so the next call asks again.
     m_peer.Server().Script("GET", "/api/payments/plans", CloudPeer::Json(200, kThreePlans));
     EXPECT_EQ(payments.RequestPlans(false).size(), 3u);
+}
+
+SharedUserInfo SignedIn(const QString& id = QStringLiteral("u1"))
+{
+    auto user = std::make_shared<UserInfo>();
+    user->id = id;
+    user->jwt = QStringLiteral("token-1");
+    user->tokenType = QStringLiteral("Bearer");
+    return user;
+}
+
+TEST(PaymentServiceBodies, CompactJsonWithIntegerCountsAndShortestPrices)
+{
+    EXPECT_EQ(PaymentService::SaleBody(3), QByteArray(R"({"data":{"type":"sale","attributes":{"amount":3}}})"));
+    EXPECT_EQ(PaymentService::SwitchBody(QStringLiteral("P-\"1")),
+              QByteArray(R"({"data":{"type":"switch","attributes":{"plan":"P-\"1"}}})"));
+    EXPECT_EQ(PaymentService::PrintOrderBody(QStringLiteral("cart-7"), QStringLiteral("express"), 4.5f, 19.99f, 0.1f,
+                                             24.59f),
+              QByteArray(R"({"data":{"type":"sale","attributes":{"amount":24.59,"type":2,"cart":{"id":"cart-7",)"
+                         R"("shipping_type":"express","shipping_price":4.5,"printing_price":19.99,)"
+                         R"("service_price":0.1,"user_price":24.59}}}})"));
+    // Every float reads back as itself.
+    for (const float price : {19.99f, 0.1f, 1e-7f, 3.4e38f, 123456.789f, 0.0f}) {
+        const QByteArray body = PaymentService::PrintOrderBody(QString(), QString(), price, 0, 0, 0);
+        const QJsonObject cart = QJsonDocument::fromJson(body)
+                                     .object()["data"].toObject()["attributes"].toObject()["cart"].toObject();
+        EXPECT_EQ(static_cast<float>(cart["shipping_price"].toDouble()), price) << body.constData();
+    }
+}
+
+TEST(PaymentServicePages, OffsetOfTheNextPage)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},
+        {"https://h/api/payments/transactions?limit=100&offset=200&owner=u", 200},
+        {"https://h/t?offset=-5", 0},
+        {"https://h/t?offset=ten", 0},
+        {"https://h/t?limit=100", 0},
+        {"/relative?offset=7", 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PaymentService::OffsetOfPage(QString::fromLatin1(c.first)), c.second) << c.first;
+}
+
+TEST_F(PaymentServiceTest, FindPlanByEitherBillingIdAfterOneRequest)
+{
+    m_peer.Server().Script("GET", "/api/payments/plans", CloudPeer::Json(200, R"({"data":[
+        {"id":"pro","attributes":{"alias":"p","title":"Pro","month":"M-PRO","year":"Y-PRO"}},
+        {"id":"biz","attributes":{"alias":"b","title":"Biz","month":"M-BIZ","year":"Y-BIZ"}}]})"));
+    PaymentService payments;
+    payments.SetUserInfo(SignedIn());
+    ASSERT_TRUE(payments.FindPlan(QStringLiteral("Y-BIZ")));
+    EXPECT_EQ(payments.FindPlan(QStringLiteral("Y-BIZ"))->title, QStringLiteral("Biz"));
+    EXPECT_EQ(payments.FindPlan(QStringLiteral("M-PRO"))->title, QStringLiteral("Pro"));
+    EXPECT_FALSE(payments.FindPlan(QStringLiteral("y-biz"))) << "identifiers match exactly";
+    EXPECT_EQ(PlanRequests().size(), 1u);
+    EXPECT_EQ(PlanRequests()[0].headers.value("authorization"), QByteArray("Bearer token-1"));
+}
+
+TEST_F(PaymentServiceTest, PurchasesSendTheirBodiesAndGiveTheApprovalPage)
+{
+    velmoratest::PaymentsPeer payments(m_peer);
+    payments.ScriptSale(QStringLiteral("https://pay.example/approve?token=EC-1"));
+    PaymentService service;
+    service.SetUserInfo(SignedIn());
+    QString approval = QStringLiteral("before");
+    ASSERT_TRUE(service.BuyExtraModels(3, approval));
+    EXPECT_EQ(approval, QStringLiteral("https://pay.example/approve?token=EC-1"));
+    const auto sales = m_peer.RequestsTo("POST", "/api/payments/sales");
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0].body, QByteArray(R"({"data":{"type":"sale","attributes":{"amount":3}}})"));
+
+    m_peer.Server().Script("POST", "/api/payments/plans/switch",
+                           CloudPeer::Json(200, R"({"data":{"links":{"approve":"https://pay.example/switch"}}})"));
+    ASSERT_TRUE(service.SwitchPlan(QStringLiteral("Y-PRO"), approval));
+    EXPECT_EQ(approval, QStringLiteral("https://pay.example/switch"));
+    EXPECT_EQ(m_peer.RequestsTo("POST", "/api/payments/plans/switch").at(0).body,
+              QByteArray(R"({"data":{"type":"switch","attributes":{"plan":"Y-PRO"}}})"));
+
+    m_peer.Server().Script("POST", "/api/payments/sales-custom",
+                           CloudPeer::Json(200, R"({"data":{"links":{"approve":"file:///etc/passwd"}}})"));
+    ASSERT_TRUE(service.PayPrintOrder(QStringLiteral("c1"), QStringLiteral("standard"), 5, 19.99f, 1, 25.99f, approval));
+    EXPECT_TRUE(approval.isEmpty()) << "only web links are followed";
+    EXPECT_EQ(m_peer.RequestsTo("POST", "/api/payments/sales-custom").at(0).body,
+              PaymentService::PrintOrderBody(QStringLiteral("c1"), QStringLiteral("standard"), 5, 19.99f, 1, 25.99f));
+
+    // A failed purchase keeps the address and tells why.
+    m_peer.Server().Script("POST", "/api/payments/sales", CloudPeer::ApiError(402, "Payment required", 402));
+    approval = QStringLiteral("https://pay.example/kept");
+    EXPECT_FALSE(service.BuyExtraModels(1, approval));
+    EXPECT_EQ(approval, QStringLiteral("https://pay.example/kept"));
+    EXPECT_EQ(service.GetLastError().Code(), 402);
+}
+
+TEST_F(PaymentServiceTest, AServerErrorIsAskedAgain)
+{
+    m_peer.Server().Script("POST", "/api/payments/sales",
+                           std::vector<CloudPeer::Response>{CloudPeer::ApiError(503, "Busy", 503),
+                                                            CloudPeer::Json(201, R"({"data":{"links":{}}})")});
+    PaymentService service;
+    QString approval = QStringLiteral("x");
+    EXPECT_TRUE(service.BuyExtraModels(2, approval));
+    EXPECT_TRUE(approval.isEmpty()) << "a success without an address";
+    EXPECT_EQ(m_peer.RequestsTo("POST", "/api/payments/sales").size(), 2u);
+}
+
+TEST_F(PaymentServiceTest, TransactionsComePageByPageInServerOrder)
+{
+    velmoratest::PaymentsPeer payments(m_peer);
+    std::vector<QByteArray> transactions;
+    const char* statuses[] = {"completed", "pending", "refunded", "COMPLETED", "created"};
+    for (int i = 0; i < 250; ++i)
+        transactions.push_back(velmoratest::PaymentsPeer::Transaction("t" + QByteArray::number(i), 1000 + i, "1.00",
+                                                                      statuses[i % 5]));
+    payments.ScriptTransactions(transactions);
+    const SharedUserInfo owner = SignedIn(QStringLiteral("a b/\u00e9"));
+    PaymentService service;
+    service.SetUserInfo(owner);
+
+    const std::vector<SharedTransactionData> all = service.RequestTransactions(owner, PaymentStatus::Unknown);
+    ASSERT_EQ(all.size(), 250u);
+    for (int i = 0; i < 250; ++i)
+        EXPECT_EQ(all[i]->id, QStringLiteral("t%1").arg(i));
+    const auto pages = m_peer.RequestsTo("GET", velmoratest::PaymentsPeer::TransactionsPath());
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].target, QByteArray("/api/payments/transactions?limit=100&offset=0&owner=a%20b%2F%C3%A9"));
+    EXPECT_TRUE(pages[1].target.contains("offset=100&"));
+    EXPECT_TRUE(pages[2].target.contains("offset=200&"));
+
+    payments.ScriptTransactions(transactions);
+    const std::vector<SharedTransactionData> completed = service.RequestTransactions(owner, PaymentStatus::Completed);
+    ASSERT_EQ(completed.size(), 100u);
+    for (const SharedTransactionData& transaction : completed)
+        EXPECT_EQ(transaction->status, PaymentStatus::Completed);
+}
+
+TEST_F(PaymentServiceTest, ANextPageThatDoesNotMoveForwardEndsTheList)
+{
+    const QByteArray page = R"({"data":[)" + velmoratest::PaymentsPeer::Transaction("t", 1, "2", "completed") +
+                            R"(],"links":{"next":")" + m_peer.Server().Url("/api/payments/transactions").toUtf8() +
+                            R"(?limit=100&offset=0"}})";
+    m_peer.Server().Script("GET", "/api/payments/transactions", CloudPeer::Json(200, page));
+    PaymentService service;
+    EXPECT_EQ(service.RequestTransactions(SignedIn(), PaymentStatus::Unknown).size(), 1u);
+    EXPECT_EQ(m_peer.RequestsTo("GET", "/api/payments/transactions").size(), 1u);
+
+    // A failing later page leaves what was read, with the error.
+    const QByteArray first = R"({"data":[)" + velmoratest::PaymentsPeer::Transaction("t", 1, "2", "completed") +
+                             R"(],"links":{"next":"https://h/t?offset=100"}})";
+    m_peer.Server().Script("GET", "/api/payments/transactions",
+                           std::vector<CloudPeer::Response>{CloudPeer::Json(200, first),
+                                                            CloudPeer::ApiError(404, "Not found", 404)});
+    EXPECT_EQ(service.RequestTransactions(SignedIn(), PaymentStatus::Unknown).size(), 1u);
+    EXPECT_EQ(service.GetLastError().Code(), 404);
+}
+
+TEST_F(PaymentServiceTest, InvoiceAddressesAreWebLinksOnly)
+{
+    velmoratest::PaymentsPeer payments(m_peer);
+    payments.ScriptInvoices({QStringLiteral("https://billing.example/inv/42.pdf\n"), QStringLiteral("file:///etc/passwd")});
+    PaymentService service;
+    service.SetUserInfo(SignedIn());
+    EXPECT_EQ(service.RequestInvoiceUrl(QStringLiteral("INV 42")), QStringLiteral("https://billing.example/inv/42.pdf"));
+    EXPECT_EQ(m_peer.RequestsTo("GET", "/api/cp/billing/invoice").at(0).target,
+              QByteArray("/api/cp/billing/invoice?id=INV%2042"));
+    EXPECT_TRUE(service.RequestInvoiceUrl(QStringLiteral("43")).isEmpty());
 }
 
 } // namespace
