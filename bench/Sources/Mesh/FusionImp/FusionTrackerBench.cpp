@@ -85,13 +85,15 @@ void FuseBoth(benchmark::State& state)
     const Eigen::Vector3d origin = Eigen::Vector3d::Constant(-kEdge / 2);
     const std::array<float, 3> size{float(kEdge), float(kEdge * ry / rx), float(kEdge * rz / rx)};
 
+    // The shipped preset, as a scan runs it: gates, weights and depth range.
     FusionPreset preset;
-    preset.MaxZ = 2.0f;
-    preset.Weight = 300;
-    preset.DistThreshold = 0.03f;
-    preset.AngleThreshold = 20.0f;
-    preset.TruncationDistance = 0.01f;
-    const float truncation = std::max(0.01f, 2.1f * float(kEdge) / rx);
+    if (!preset.Load()) {
+        state.SkipWithError("no shipped preset");
+        return;
+    }
+    state.counters["preset_gate_m"] = preset.DistThreshold;
+    // Coarse volumes need at least two voxels of truncation.
+    const float truncation = std::max(preset.TruncationDistance, 2.1f * float(kEdge) / rx);
 
     for (auto _ : state) {
         // Ours.
@@ -130,7 +132,7 @@ void FuseBoth(benchmark::State& state)
         cv::Ptr<cv::kinfu::Volume> volume = cv::kinfu::makeVolume(
             cv::kinfu::VolumeType::TSDF, float(kEdge / rx), ToCv(Pose4(Eigen::Matrix3d::Identity(), origin)), 0.25f,
             truncation, 254, 2.0f, cv::Vec3i(rx, ry, rz)); // its weights are bytes
-        cv::rgbd::ICPOdometry odometry(cv::Mat(k), 0.1f, 2.0f, 0.07f, 0.07f);
+        cv::rgbd::ICPOdometry odometry(cv::Mat(k), 0.1f, float(preset.MaxZ), 0.07f, 0.07f);
         std::vector<Eigen::Matrix4d> theirs{Pose4(path[0].rotation, path[0].position)};
         double integrateMs = 0, raycastMs = 0, icpMs = 0;
         cv::Mat previousMetres;
