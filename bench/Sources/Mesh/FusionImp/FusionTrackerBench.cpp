@@ -2,7 +2,9 @@
 // volume shapes: milliseconds per frame, frames per second, triangle
 // extraction and the state stream's speed, beside OpenCV's rgbd TSDF volume
 // (integrate, raycast, fetchPointsNormals) and ICP odometry on the same
-// frames and voxel counts, with the ratios and both trajectory errors.
+// frames and voxel counts, with the ratios and both trajectory errors; with
+// Open3D at hand, also its uniform TSDF volume (cubic shapes) integrating the same frames
+// at the true poses and extracting its mesh.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -16,8 +18,17 @@
 #include <opencv2/rgbd/depth.hpp>
 #include <opencv2/rgbd/volume.hpp>
 
+#ifdef VELMORA_WITH_OPEN3D
+#include <open3d/camera/PinholeCameraIntrinsic.h>
+#include <open3d/geometry/Image.h>
+#include <open3d/geometry/RGBDImage.h>
+#include <open3d/geometry/TriangleMesh.h>
+#include <open3d/pipelines/integration/UniformTSDFVolume.h>
+#endif
+
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -184,6 +195,44 @@ void FuseBoth(benchmark::State& state)
         state.counters["cv_traj_mm"] = TrajectoryErrorMm(theirs, path);
         state.counters["ratio_ours_over_cv"] = oursPerFrame / theirsPerFrame;
         state.counters["ratio_extract_over_fetch"] = Ms(b, c) / fetchMs;
+
+#ifdef VELMORA_WITH_OPEN3D
+        // Open3D: the same cube, voxels and truncation, frames at the true
+        // poses (its extrinsic maps the world into the camera). Its uniform
+        // volume is a cube only.
+        if (rx != ry || rx != rz)
+            continue;
+        namespace o3i = open3d::pipelines::integration;
+        o3i::UniformTSDFVolume o3dVolume(kEdge, rx, truncation, o3i::TSDFVolumeColorType::NoColor, origin);
+        Eigen::Matrix3d o3dK;
+        o3dK << lens.fx, 0, lens.ppx, 0, lens.fy, lens.ppy, 0, 0, 1;
+        const open3d::camera::PinholeCameraIntrinsic o3dLens(lens.width, lens.height, o3dK);
+        open3d::geometry::Image grey; // the volume keeps no colour, but the frame needs an image
+        grey.Prepare(lens.width, lens.height, 1, 1);
+        double o3dIntegrateMs = 0;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            open3d::geometry::Image depth;
+            depth.Prepare(lens.width, lens.height, 1, 2);
+            std::memcpy(depth.data_.data(), frames[i].data(), frames[i].size() * sizeof(std::uint16_t));
+            const auto rgbd =
+                open3d::geometry::RGBDImage::CreateFromColorAndDepth(grey, depth, 1000.0, preset.MaxZ, true);
+            const auto t0 = Clock::now();
+            o3dVolume.Integrate(*rgbd, o3dLens, Pose4(path[i].rotation, path[i].position).inverse());
+            o3dIntegrateMs += Ms(t0, Clock::now());
+        }
+        const auto m0 = Clock::now();
+        const std::shared_ptr<open3d::geometry::TriangleMesh> o3dMesh = o3dVolume.ExtractTriangleMesh();
+        const double o3dExtractMs = Ms(m0, Clock::now());
+        if (!o3dMesh || o3dMesh->triangles_.empty()) {
+            state.SkipWithError("Open3D extracted no surface");
+            return;
+        }
+        state.counters["o3d_integrate_ms"] = o3dIntegrateMs / frames.size();
+        state.counters["o3d_extract_ms"] = o3dExtractMs;
+        state.counters["o3d_triangles"] = double(o3dMesh->triangles_.size());
+        state.counters["ratio_ours_over_o3d_integrate"] = oursPerFrame / (o3dIntegrateMs / frames.size());
+        state.counters["ratio_extract_over_o3d"] = Ms(b, c) / o3dExtractMs;
+#endif
     }
 }
 
