@@ -350,13 +350,12 @@ void OrbFileFusion::DetectFace(int device, int frame)
         face.SeekToFrame(frame);
         detected = face.HasFaceRect();
     }
-    m_faceDetected = detected;
-    m_faceRect = {0, 0, 0, 0};
+    SetFaceShotRect(false, {});
     if (!detected)
         return;
     int left = 0, top = 0, right = 0, bottom = 0;
     face.GetFaceRect(left, top, right, bottom);
-    m_faceRect = {left, top, right - left + 1, bottom - top + 1};
+    SetFaceShotRect(true, {left, top, right - left + 1, bottom - top + 1});
     LogHub::Log(QStringLiteral("Face detected"), false);
 }
 

@@ -83,9 +83,7 @@ public:
     // ---- Read-outs of the last run ----
     int FramesProcessed() const { return m_framesProcessed; }
     int ShotsGrabbed() const { return m_shotsGrabbed; }
-    bool IsFaceDetected() const { return m_faceDetected; }
-    // x, y, width, height in colour pixels.
-    std::array<int, 4> GetFaceRect() const { return m_faceRect; }
+    bool IsFaceDetected() const { return IsFaceShotTaken(); }
 
 protected:
     // The tracker's total rotation in radians (0 without a tracker).
@@ -120,7 +118,5 @@ private:
     QString m_removableFolder;
     int m_framesProcessed = 0;
     int m_shotsGrabbed = 0;
-    bool m_faceDetected = false;
-    std::array<int, 4> m_faceRect{0, 0, 0, 0};
     std::unique_ptr<OrbFileFusionThread> m_thread;
 };

@@ -105,6 +105,16 @@ public:
     FusionHeader& Header() { return m_header; }
     const FusionHeader& Header() const { return m_header; }
 
+    // The face the device found in the face shot: x, y, width, height in
+    // that shot's colour pixels; texturing keeps to it only when taken.
+    void SetFaceShotRect(bool taken, const std::array<int, 4>& rectangle)
+    {
+        m_faceShotTaken = taken;
+        m_faceRect = taken ? rectangle : std::array<int, 4>{0, 0, 0, 0};
+    }
+    bool IsFaceShotTaken() const { return m_faceShotTaken; }
+    std::array<int, 4> GetFaceRect() const { return m_faceRect; }
+
     // The fused mesh; never null.
     OrbMesh* GetMesh() { return &m_mesh; }
     const OrbMesh* GetMesh() const { return &m_mesh; }
@@ -306,8 +316,8 @@ public:
     // Whether device 0 of a live session has a distorting depth lens.
     virtual bool HasDepthDistortion() const { return false; }
     // What device `index` answers to "use the device's own mapper for
-    // projections" (non-zero: yes). The live form holds no device objects,
-    // only their kinds, so it answers 0; a form with devices overrides it.
+    // projections" (non-zero: yes). Only a session that holds its devices
+    // can ask them; the others answer 0.
     virtual int DeviceUsesMapperProjection(int index) const
     {
         (void)index;
@@ -432,6 +442,8 @@ private:
     };
 
     FusionHeader m_header;
+    bool m_faceShotTaken = false;
+    std::array<int, 4> m_faceRect{0, 0, 0, 0};
     OrbMesh m_mesh;
     OrbMeshOperations m_meshOps;
     std::unique_ptr<OrbMesh> m_rawMesh;

@@ -83,8 +83,10 @@ bool OrbFusion::Texture(bool worker, std::shared_ptr<TextureTune> tune)
     if (GetShotCount() < 2)
         return false;
     TextureMapper mapper(*this, m_preset);
-    const int noRectangle[4] = {0, 0, 0, 0};
-    mapper.SetFaceShot(m_header.faceTextureShot >= 0, noRectangle, m_header.faceTextureShot);
+    // The mapper compares pixels with inclusive corners.
+    const int corners[4] = {m_faceRect[0], m_faceRect[1], m_faceRect[0] + m_faceRect[2] - 1,
+                            m_faceRect[1] + m_faceRect[3] - 1};
+    mapper.SetFaceShot(m_faceShotTaken, corners, m_header.faceTextureShot);
     mapper.SetTextureTune(std::move(tune));
     return worker ? mapper.RunAsync() : mapper.Run();
 }

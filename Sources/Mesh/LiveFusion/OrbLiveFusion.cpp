@@ -115,6 +115,12 @@ IRecDevice* OrbLiveFusion::GetDevice(int index) const
     return nullptr;
 }
 
+int OrbLiveFusion::DeviceUsesMapperProjection(int index) const
+{
+    IRecDevice* device = GetDevice(index);
+    return device && device->IsDistortionCorrectionOn() ? 1 : 0;
+}
+
 int OrbLiveFusion::GetDeviceCount() const
 {
     if (m_device.expired())

@@ -76,6 +76,9 @@ public:
     IRecDevice* GetDevice(int index) const;
     int GetDeviceCount() const override;
     bool HasDepthDistortion() const override;
+    // 1 while the camera corrects its own lens distortion (its depth
+    // frames arrive undistorted, so texturing projects them as a pinhole).
+    int DeviceUsesMapperProjection(int index) const override;
 
     // ---- Switches (before Start) ----
     void SetWorkerMode(bool on) { m_workerMode = on; }
@@ -154,9 +157,6 @@ public:
     bool IsPaused() const { return m_pauseRequested; }
     long long DroppedFrames() const { return m_droppedFrames; }
     long long ProcessedFrames() const { return m_processedFrames; }
-    // The face shot's rectangle: x, y, width, height (colour pixels).
-    std::array<int, 4> GetFaceRect() const { return m_faceRect; }
-    bool IsFaceShotTaken() const { return m_faceShotTaken; }
     const StreamCameraParams& ColourCalibration() const { return m_colourCalibration; }
     const StreamCameraParams& DepthCalibration() const { return m_depthCalibration; }
 
@@ -238,8 +238,6 @@ private:
     StreamCameraParams m_depthCalibration;
     std::unique_ptr<PerfTimer> m_shotTimer;
     bool m_faceShotMode = false;
-    bool m_faceShotTaken = false;
-    std::array<int, 4> m_faceRect{0, 0, 0, 0};
     std::atomic<bool> m_running{false};
     std::atomic<long long> m_droppedFrames{0};
     std::atomic<long long> m_processedFrames{0};

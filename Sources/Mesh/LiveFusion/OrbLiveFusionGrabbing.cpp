@@ -23,6 +23,10 @@ void Log(const char* text) { LogHub::Log(QString::fromLatin1(text), false); }
 
 void OrbLiveFusion::ProcessFrame(const FrameView& frame)
 {
+    // A mode change re-formats the streams while the scan runs: the shots
+    // and the lens values of this frame follow the camera's models now.
+    if (const std::shared_ptr<IRecDevice> device = m_device.lock())
+        RecCoordinateMapper(device.get()).GetCalibration(m_colourCalibration, m_depthCalibration);
     const TrackStep step = Track(frame);
     if (step.result == TrackStep::kSkipped)
         return;
@@ -205,14 +209,15 @@ void OrbLiveFusion::AddFrameShot(const FrameView& frame)
     ++m_shotCount;
 
     const std::shared_ptr<IRecDevice> device = m_device.lock();
-    if (m_faceShotTaken || !m_faceShotMode || !HasFaceTracking(device.get()))
+    if (IsFaceShotTaken() || !m_faceShotMode || !HasFaceTracking(device.get()))
         return;
     const FaceResult face = QueryFace(device.get());
     if (!face.found)
         return;
     Header().faceTextureShot = int(FirstShots().size()) - 1;
-    m_faceRect = {int(face.left), int(face.top), int(face.right) - int(face.left), int(face.bottom) - int(face.top)};
-    m_faceShotTaken = true;
+    // The face module's bottom-right corner lies one past the face.
+    SetFaceShotRect(true, {int(face.left), int(face.top), int(face.right) - int(face.left),
+                           int(face.bottom) - int(face.top)});
     Log("Face Shot Grabbed");
 }
 

@@ -14,6 +14,7 @@
 #include "Sources/Utils/SystemUtils/FileUtils.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
+#include "Sources/Utils/VexaInit/SensorRestartPrompts.h"
 #include "Sources/Utils/VexaInit/StartupRules.h"
 #include "Sources/Utils/VexaInit/StartupTrace.h"
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
@@ -209,6 +210,9 @@ void VexaInitializer::CreateServices()
         if (splashWasShown)
             ShowSplash();
     });
+    // A depth sensor lost while streaming is restarted under the splash,
+    // and the user decides whether to go on trying.
+    InstallSensorRestartPrompts();
     // Copy progress and the mesh code's translated errors reach the log hub.
     InstallLibraryHooks();
     // The session strategies ask the choosers and the data-folder checks.

@@ -1,7 +1,10 @@
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchSizing.h"
 #include "tests/Kernels/OPENCL/VolumeTestSupport.h"
 
+#include <Eigen/Dense>
+
 #include <limits>
+#include <random>
 
 using namespace kerneltest;
 namespace fk = fusionkernels;
@@ -125,7 +128,88 @@ Maps Surface(int cols, int rows, const FusionIntr& intr, float bend)
     return maps;
 }
 
+// The normal equations as the point-to-plane step defines them, written
+// apart from the kernel code: projective association in the previous
+// camera, the distance and normal-angle gates, then A = sum r rT and
+// b = sum r (n . (d - s)) with r = (s x n, n).
+System Reference(const Maps& curr, const Maps& prev, const Eigen::Matrix3f& Rcurr, const Eigen::Vector3f& tcurr,
+                 const Params& p, int* found)
+{
+    auto at = [](const Maps& m, const Map& map, int x, int y) {
+        const int i = y * m.cols + x, plane = m.rows * m.cols;
+        return Eigen::Vector3f(map[size_t(i)], map[size_t(i + plane)], map[size_t(i + 2 * plane)]);
+    };
+    Eigen::Matrix<double, 6, 6> A = Eigen::Matrix<double, 6, 6>::Zero();
+    Eigen::Matrix<double, 6, 1> b = Eigen::Matrix<double, 6, 1>::Zero();
+    *found = 0;
+    for (int y = 0; y < curr.rows; ++y)
+        for (int x = 0; x < curr.cols; ++x) {
+            const Eigen::Vector3f ncurr = at(curr, curr.nmap, x, y);
+            if (std::isnan(ncurr.x()))
+                continue;
+            const Eigen::Vector3f s = Rcurr * at(curr, curr.vmap, x, y) + tcurr;
+            const Eigen::Vector3f c = s; // the previous camera sits at the world origin
+            const float u = std::nearbyint(c.x() * p.intr.fx / c.z() + p.intr.cx);
+            const float v = std::nearbyint(c.y() * p.intr.fy / c.z() + p.intr.cy);
+            if (c.z() < 0 || u < 0 || v < 0 || u >= float(prev.cols) || v >= float(prev.rows))
+                continue;
+            const Eigen::Vector3f n = at(prev, prev.nmap, int(u), int(v));
+            const Eigen::Vector3f d = at(prev, prev.vmap, int(u), int(v));
+            if (std::isnan(n.x()) || (d - s).norm() > p.distThres || (Rcurr * ncurr).cross(n).norm() >= p.angleThres)
+                continue;
+            Eigen::Matrix<double, 6, 1> r;
+            r << s.cross(n).cast<double>(), n.cast<double>();
+            A += r * r.transpose();
+            b += r * double(n.dot(d - s));
+            ++*found;
+        }
+    System out;
+    for (int i = 0; i < 6; ++i) {
+        out.b[size_t(i)] = b(i);
+        for (int j = 0; j < 6; ++j)
+            out.A[size_t(i * 6 + j)] = A(i, j);
+    }
+    return out;
+}
+
 } // namespace
+
+TEST_F(IcpKernels, TheSystemOfARandomFramePairIsThePointToPlaneSystem)
+{
+    std::mt19937 random(130);
+    std::uniform_real_distribution<float> unit(-1.f, 1.f);
+    Params p;
+    p.intr = {70.f, 70.f, 39.5f, 29.5f};
+    p.distThres = 0.1f, p.angleThres = 0.5f;
+    // Two noisy views of a bumpy surface with random holes.
+    auto frame = [&](float bend) {
+        Maps maps = Surface(80, 60, p.intr, bend);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const int i = y * 80 + x, plane = 80 * 60;
+                if (unit(random) > 0.8f) {
+                    maps.nmap[size_t(i)] = kNaN;
+                    continue;
+                }
+                for (int k = 0; k < 3; ++k)
+                    maps.vmap[size_t(i + k * plane)] += 0.003f * unit(random);
+            }
+        return maps;
+    };
+    const Maps prev = frame(0.3f), curr = frame(0.33f);
+    const Eigen::Matrix3f R =
+        Eigen::AngleAxisf(0.02f, Eigen::Vector3f(unit(random), unit(random), 1.f).normalized()).toRotationMatrix();
+    const Eigen::Vector3f t(0.01f * unit(random), 0.01f * unit(random), 0.01f * unit(random));
+    Pose pose;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            pose.Rcurr.m[r * 4 + c] = R(r, c);
+    pose.tcurr = {t.x(), t.y(), t.z()};
+    int found = 0;
+    const System reference = Reference(curr, prev, R, t, p, &found);
+    EXPECT_GT(found, 80 * 60 / 2);
+    ExpectSame(OnDevice(curr, prev, pose, p), reference, 2e-5);
+}
 
 TEST_F(IcpKernels, AnIdenticalFrameAtIdentityHasNoResidual)
 {

@@ -126,6 +126,56 @@ const DistortionCoeffs kNone{};
 
 } // namespace
 
+// Hits on a sphere's distance field, checked against the sphere itself
+// rather than a second copy of the kernel: every ray that meets the sphere
+// clear of its silhouette hits, on the ray, on the sphere to well within a
+// voxel, with the sphere's normal. Rays passing within two voxels of the
+// silhouette are left out: single-voxel signs flip beside the surface
+// there and the crossing's extrapolation may land off it.
+TEST_F(RaycastKernels, SphereHitsLieOnTheSphere)
+{
+    const float cx = 0.6f, cy = 0.6f, cz = 0.6f, radius = 0.3f;
+    HostVolume volume(kN, kN, kN);
+    for (int z = 0; z < kN; ++z)
+        for (int y = 0; y < kN; ++y)
+            for (int x = 0; x < kN; ++x) {
+                const double dx = (x + 0.5) * kCell - cx, dy = (y + 0.5) * kCell - cy, dz = (z + 0.5) * kCell - cz;
+                const double distance = std::sqrt(dx * dx + dy * dy + dz * dz) - radius; // positive outside
+                volume.At(x, y, z)[0] = short(std::trunc(std::max(-1.0, std::min(1.0, distance / kTranc)) * 32767));
+                volume.At(x, y, z)[1] = 1;
+            }
+    const Cast cast = OnDevice(volume, FusionMat33(), kFront, false, kNone, nullptr);
+    const int plane = kCols * kRows;
+    int clear = 0;
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kCols; ++x) {
+            // The pixel's ray and how close it passes the centre.
+            double d[3] = {(x - kIntr.cx) / kIntr.fx, (y - kIntr.cy) / kIntr.fy, 1.0};
+            const double norm = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (double& c : d)
+                c /= norm;
+            const double o[3] = {cx - kFront.x, cy - kFront.y, cz - kFront.z};
+            const double along = o[0] * d[0] + o[1] * d[1] + o[2] * d[2];
+            const double miss = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2] - along * along);
+            if (miss > radius - 2 * kCell)
+                continue;
+            ++clear;
+            const int i = y * kCols + x;
+            ASSERT_FALSE(std::isnan(cast.vmap[i])) << x << " " << y;
+            const double v[3] = {cast.vmap[i], cast.vmap[i + plane], cast.vmap[i + 2 * plane]};
+            const double n[3] = {cast.nmap[i], cast.nmap[i + plane], cast.nmap[i + 2 * plane]};
+            const double r[3] = {v[0] - cx, v[1] - cy, v[2] - cz};
+            const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+            EXPECT_NEAR(length, radius, 0.1 * kCell) << x << " " << y;
+            const double ray[3] = {v[0] - kFront.x, v[1] - kFront.y, v[2] - kFront.z};
+            EXPECT_NEAR(ray[0] / ray[2] * kIntr.fx + kIntr.cx, x, 1e-3) << x << " " << y;
+            EXPECT_NEAR(ray[1] / ray[2] * kIntr.fy + kIntr.cy, y, 1e-3) << x << " " << y;
+            const double cosine = std::fabs(n[0] * r[0] + n[1] * r[1] + n[2] * r[2]) / length;
+            EXPECT_GT(cosine, std::cos(3.0 * 3.14159265 / 180)) << x << " " << y;
+        }
+    EXPECT_GT(clear, 80);
+}
+
 TEST_F(RaycastKernels, SurfacesMatchTheHostTwin)
 {
     const HostVolume sphere = Field([](float x, float y, float z) {

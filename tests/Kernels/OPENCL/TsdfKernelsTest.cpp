@@ -1,5 +1,7 @@
 #include "tests/Kernels/OPENCL/VolumeTestSupport.h"
 
+#include <cmath>
+
 using namespace kerneltest;
 namespace fk = fusionkernels;
 using Depth = std::vector<std::uint16_t>;
@@ -59,6 +61,57 @@ void IntegrateOnHost(HostVolume& volume, std::vector<std::uint8_t>* color, const
 }
 
 } // namespace
+
+// Every voxel of a volume already observed, after one frame from a turned
+// camera, against the update rule written out here apart from the kernel
+// code: the voxel's pixel, the ray distance there, the truncated distance
+// and the running mean.
+TEST_F(TsdfKernels, OneUpdateFollowsTheRunningMeanOfTheTruncatedDistance)
+{
+    const short seeded = 4000, seededWeight = 3;
+    HostVolume before(kN, kN, kN);
+    for (size_t i = 0; i < before.data.size(); i += 2)
+        before.data[i] = seeded, before.data[i + 1] = seededWeight;
+    DeviceArray2D<VolumeElement> volume = before.Upload();
+    Depth depth(kCols * kRows);
+    for (int i = 0; i < kCols * kRows; ++i)
+        depth[size_t(i)] = std::uint16_t(i == 7 ? 0 : 1300 + 37 * i);
+    Frame frame{Up2D(depth, kRows, kCols), {}};
+    const float angle = 0.15f, tranc = 0.1875f;
+    const FusionMat33 R = RotationY(angle);
+    const FusionVec3 t{0.45f, 0.55f, -0.9f};
+    ASSERT_TRUE(Integrate(frame, volume, tranc, 32, R, t));
+    const HostVolume after = HostVolume::Download(volume, kN, kN, kN);
+
+    int updated = 0;
+    for (int z = 0; z < kN; ++z)
+        for (int y = 0; y < kN; ++y)
+            for (int x = 0; x < kN; ++x) {
+                const double g[3] = {(x + 0.5) / kN - t.x, (y + 0.5) / kN - t.y, (z + 0.5) / kN - t.z};
+                double c[3];
+                for (int r = 0; r < 3; ++r)
+                    c[r] = R.m[r * 4] * g[0] + R.m[r * 4 + 1] * g[1] + R.m[r * 4 + 2] * g[2];
+                short tsdf = seeded, weight = seededWeight;
+                const double u = std::nearbyint(c[0] * kIntr.fx / c[2] + kIntr.cx);
+                const double v = std::nearbyint(c[1] * kIntr.fy / c[2] + kIntr.cy);
+                if (c[2] > 0 && u >= 0 && v >= 0 && u < kCols && v < kRows) {
+                    const double a = (u - kIntr.cx) / kIntr.fx, b = (v - kIntr.cy) / kIntr.fy;
+                    const double ray = depth[size_t(v * kCols + u)] * std::sqrt(a * a + b * b + 1) / 1000.0;
+                    const double sdf = ray - std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+                    if (ray != 0 && sdf >= -tranc) {
+                        const double mean = (seeded / 32767.0 * seededWeight + std::min(1.0, sdf / tranc))
+                                          / (seededWeight + 1);
+                        tsdf = short(std::max(-32767.0, std::min(32767.0, std::trunc(mean * 32767.0))));
+                        weight = seededWeight + 1;
+                        ++updated;
+                    }
+                }
+                const short* voxel = after.At(x, y, z);
+                EXPECT_NEAR(voxel[0], tsdf, 2) << x << " " << y << " " << z;
+                EXPECT_EQ(voxel[1], weight) << x << " " << y << " " << z;
+            }
+    EXPECT_GT(updated, kN * kN);
+}
 
 TEST_F(TsdfKernels, ClearingZeroesEveryVoxelAndColour)
 {

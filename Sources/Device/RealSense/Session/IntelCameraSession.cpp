@@ -1,5 +1,6 @@
 #include "Sources/Device/RealSense/Session/IntelCameraSession.h"
 
+#include "Sources/Device/RealSense/DepthControl/R200DepthControl.h"
 #include "Sources/Device/RealSense/FaceTracking/FaceTrackingModule.h"
 #include "Sources/Device/RealSense/IntelDeviceParameter/ParameterRegistry.h"
 #include "Sources/Device/RealSense/Segmentation/IntelSegmentation.h"
@@ -100,6 +101,8 @@ int IntelCameraSession::ChooseCandidate(const std::vector<Candidate>& candidates
 
 bool IntelCameraSession::Init()
 {
+    // Only a session set up again already holds a camera to push to.
+    PushDepthControl();
     if (!m_session)
         m_session = PXCSession::CreateInstance();
     if (!m_session)
@@ -180,8 +183,11 @@ bool IntelCameraSession::ResumeStreaming()
         return false;
     if (!m_streaming && !StartPipeline())
         return false;
+    PushDepthControl();
     return true;
 }
+
+bool IntelCameraSession::PushDepthControl() { return ::PushDepthControl(m_device); }
 
 bool IntelCameraSession::StopStreaming()
 {

@@ -63,7 +63,8 @@ public:
     // Starts the pipeline of the current modes, reads the calibration,
     // starts the sensor thread and pushes the model parameters.
     bool StartStreaming();
-    // After a stop: sizes recomputed, then as StartStreaming.
+    // After a stop: sizes recomputed, then as StartStreaming, then the
+    // R200 stereo thresholds pushed again (a restarted matcher forgets them).
     bool ResumeStreaming();
     // Stops the sensor thread and the pipeline and frees the buffers and the
     // capture device. Always true.
@@ -118,6 +119,10 @@ public:
     const std::string& Name() const { return m_name; }
     // Reads the device information again into the serial and name texts.
     void RefreshSerial();
+
+    // The R200 stereo thresholds through the DS camera library; false
+    // without a capture device.
+    bool PushDepthControl();
 
     const Candidate& Chosen() const { return m_chosen; }
     PXCCapture::Device* CaptureDevice() const { return m_device; }

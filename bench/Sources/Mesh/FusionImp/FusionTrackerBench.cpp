@@ -2,7 +2,9 @@
 // volume shapes: milliseconds per frame, frames per second, triangle
 // extraction and the state stream's speed, beside OpenCV's rgbd TSDF volume
 // (integrate, raycast, fetchPointsNormals) and ICP odometry on the same
-// frames and voxel counts, with the ratios and both trajectory errors.
+// frames and voxel counts, with the ratios and both trajectory errors; with
+// Open3D at hand, also its uniform TSDF volume (cubic shapes) integrating the same frames
+// at the true poses and extracting its mesh.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -16,8 +18,17 @@
 #include <opencv2/rgbd/depth.hpp>
 #include <opencv2/rgbd/volume.hpp>
 
+#ifdef VELMORA_WITH_OPEN3D
+#include <open3d/camera/PinholeCameraIntrinsic.h>
+#include <open3d/geometry/Image.h>
+#include <open3d/geometry/RGBDImage.h>
+#include <open3d/geometry/TriangleMesh.h>
+#include <open3d/pipelines/integration/UniformTSDFVolume.h>
+#endif
+
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -85,13 +96,15 @@ void FuseBoth(benchmark::State& state)
     const Eigen::Vector3d origin = Eigen::Vector3d::Constant(-kEdge / 2);
     const std::array<float, 3> size{float(kEdge), float(kEdge * ry / rx), float(kEdge * rz / rx)};
 
+    // The shipped preset, as a scan runs it: gates, weights and depth range.
     FusionPreset preset;
-    preset.MaxZ = 2.0f;
-    preset.Weight = 300;
-    preset.DistThreshold = 0.03f;
-    preset.AngleThreshold = 20.0f;
-    preset.TruncationDistance = 0.01f;
-    const float truncation = std::max(0.01f, 2.1f * float(kEdge) / rx);
+    if (!preset.Load()) {
+        state.SkipWithError("no shipped preset");
+        return;
+    }
+    state.counters["preset_gate_m"] = preset.DistThreshold;
+    // Coarse volumes need at least two voxels of truncation.
+    const float truncation = std::max(preset.TruncationDistance, 2.1f * float(kEdge) / rx);
 
     for (auto _ : state) {
         // Ours.
@@ -130,7 +143,7 @@ void FuseBoth(benchmark::State& state)
         cv::Ptr<cv::kinfu::Volume> volume = cv::kinfu::makeVolume(
             cv::kinfu::VolumeType::TSDF, float(kEdge / rx), ToCv(Pose4(Eigen::Matrix3d::Identity(), origin)), 0.25f,
             truncation, 254, 2.0f, cv::Vec3i(rx, ry, rz)); // its weights are bytes
-        cv::rgbd::ICPOdometry odometry(cv::Mat(k), 0.1f, 2.0f, 0.07f, 0.07f);
+        cv::rgbd::ICPOdometry odometry(cv::Mat(k), 0.1f, float(preset.MaxZ), 0.07f, 0.07f);
         std::vector<Eigen::Matrix4d> theirs{Pose4(path[0].rotation, path[0].position)};
         double integrateMs = 0, raycastMs = 0, icpMs = 0;
         cv::Mat previousMetres;
@@ -182,6 +195,44 @@ void FuseBoth(benchmark::State& state)
         state.counters["cv_traj_mm"] = TrajectoryErrorMm(theirs, path);
         state.counters["ratio_ours_over_cv"] = oursPerFrame / theirsPerFrame;
         state.counters["ratio_extract_over_fetch"] = Ms(b, c) / fetchMs;
+
+#ifdef VELMORA_WITH_OPEN3D
+        // Open3D: the same cube, voxels and truncation, frames at the true
+        // poses (its extrinsic maps the world into the camera). Its uniform
+        // volume is a cube only.
+        if (rx != ry || rx != rz)
+            continue;
+        namespace o3i = open3d::pipelines::integration;
+        o3i::UniformTSDFVolume o3dVolume(kEdge, rx, truncation, o3i::TSDFVolumeColorType::NoColor, origin);
+        Eigen::Matrix3d o3dK;
+        o3dK << lens.fx, 0, lens.ppx, 0, lens.fy, lens.ppy, 0, 0, 1;
+        const open3d::camera::PinholeCameraIntrinsic o3dLens(lens.width, lens.height, o3dK);
+        open3d::geometry::Image grey; // the volume keeps no colour, but the frame needs an image
+        grey.Prepare(lens.width, lens.height, 1, 1);
+        double o3dIntegrateMs = 0;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            open3d::geometry::Image depth;
+            depth.Prepare(lens.width, lens.height, 1, 2);
+            std::memcpy(depth.data_.data(), frames[i].data(), frames[i].size() * sizeof(std::uint16_t));
+            const auto rgbd =
+                open3d::geometry::RGBDImage::CreateFromColorAndDepth(grey, depth, 1000.0, preset.MaxZ, true);
+            const auto t0 = Clock::now();
+            o3dVolume.Integrate(*rgbd, o3dLens, Pose4(path[i].rotation, path[i].position).inverse());
+            o3dIntegrateMs += Ms(t0, Clock::now());
+        }
+        const auto m0 = Clock::now();
+        const std::shared_ptr<open3d::geometry::TriangleMesh> o3dMesh = o3dVolume.ExtractTriangleMesh();
+        const double o3dExtractMs = Ms(m0, Clock::now());
+        if (!o3dMesh || o3dMesh->triangles_.empty()) {
+            state.SkipWithError("Open3D extracted no surface");
+            return;
+        }
+        state.counters["o3d_integrate_ms"] = o3dIntegrateMs / frames.size();
+        state.counters["o3d_extract_ms"] = o3dExtractMs;
+        state.counters["o3d_triangles"] = double(o3dMesh->triangles_.size());
+        state.counters["ratio_ours_over_o3d_integrate"] = oursPerFrame / (o3dIntegrateMs / frames.size());
+        state.counters["ratio_extract_over_o3d"] = Ms(b, c) / o3dExtractMs;
+#endif
     }
 }
 

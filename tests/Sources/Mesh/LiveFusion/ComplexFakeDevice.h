@@ -60,6 +60,7 @@ public:
             listener->OnComplexFrame(&frame);
     }
 
+    bool IsDistortionCorrectionOn() override { return distortionCorrection; }
     bool IsModeEnabled(int bits) override { return (bits & ~modes.load()) == 0; }
     bool HasFace() override { return faceFound; }
     bool IsFaceCentered() override { return faceCentred; }
@@ -72,6 +73,7 @@ public:
     }
 
     std::atomic<int> modes{0};
+    std::atomic<bool> distortionCorrection{false};
     std::atomic<bool> faceFound{false};
     std::atomic<bool> faceCentred{false};
     std::array<float, 4> faceRect{0, 0, 0, 0};

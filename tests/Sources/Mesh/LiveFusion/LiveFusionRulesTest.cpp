@@ -3,6 +3,8 @@
 // is lost at a given total rotation.
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
 
+#include "Sources/Device/CoordinateMapping/Mapper/IIntelMappingSource.h"
+
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "tests/Sources/Mesh/LiveFusion/ComplexFakeDevice.h"
 #include "tests/support/ManualClock.h"
@@ -280,6 +282,69 @@ TEST(LiveFusionRules, AShotAskedWhileLostComesFromTheNextTrackedFrame)
     EXPECT_EQ(rig.fusion.FirstShots()[0].data[0], 33);
     rig.Feed({{kTracked, 0}});
     EXPECT_EQ(rig.Shots(), 1);
+}
+
+// An Intel camera whose colour stream the user re-formats while scanning.
+class ReformattingCamera : public ComplexFakeDevice, public IIntelMappingSource
+{
+public:
+    ReformattingCamera()
+        : ComplexFakeDevice("R1", 4, 2, 4, 2)
+    {}
+    const float* LockInverseUVMap() override { return nullptr; }
+    void UnlockInverseUVMap() override {}
+    bool HasNewUVMap() override { return false; }
+    void SetColorPointMappingTarget(IColorPointMappingTarget*) override {}
+    void RequestColorPointMapping(float, float) override {}
+    bool QueryStreamCalibration(int stream, IntelStreamCalibration& out) override
+    {
+        out.fx = out.fy = stream == 1 ? 2.0f * float(colourWidth) : 3.0f;
+        return true;
+    }
+    void GetColorToDepthTransform(float[3], float[9]) override {}
+    float GetDistortionCoefficient(int) override { return 0.0f; }
+    void GetFrameSizes(int& cw, int& ch, int& dw, int& dh) override
+    {
+        cw = colourWidth, ch = colourHeight, dw = 4, dh = 2;
+    }
+    int ProjectCameraToColor(int, const float*, float*) override { return -1; }
+    int ProjectColorToCamera(int, const float*, float*) override { return -1; }
+    int MapDepthToColor(int, const float*, float*) override { return -1; }
+    std::atomic<int> colourWidth{4}, colourHeight{2};
+};
+
+TEST(LiveFusionRules, AShotAfterAModeChangeCarriesTheNewColourModel)
+{
+    auto camera = std::make_shared<ReformattingCamera>();
+    ScriptedFusion fusion;
+    ASSERT_TRUE(fusion.Init(std::make_shared<Preset>(), QStringLiteral("/nonexistent/multifusioncalib.xml")));
+    fusion.SetDevice(camera);
+    ASSERT_TRUE(fusion.PrepareFrames());
+    fusion.Start();
+    FrameBytes bytes;
+    bytes.colour.assign(4 * 2 * 3, 90);
+    bytes.depth.assign(4 * 2, 800);
+    auto shoot = [&] {
+        fusion.MakeShot();
+        fusion.script.push_back({kTracked, 0});
+        camera->Deliver(bytes.View());
+    };
+    shoot();
+    camera->colourWidth = 8, camera->colourHeight = 6;
+    bytes.colour.assign(8 * 6 * 3, 40);
+    bytes.colourWidth = 8, bytes.colourHeight = 6;
+    shoot();
+    fusion.Stop();
+    ASSERT_EQ(fusion.FirstShots().size(), 2u);
+    const FusionShot& before = fusion.FirstShots()[0];
+    const FusionShot& after = fusion.FirstShots()[1];
+    EXPECT_EQ(before.ColourCamera().width, 4);
+    EXPECT_EQ(before.ColourCamera().fx, 8.0f);
+    EXPECT_EQ(after.ColourCamera().width, 8);
+    EXPECT_EQ(after.ColourCamera().height, 6);
+    EXPECT_EQ(after.ColourCamera().fx, 16.0f);
+    EXPECT_EQ(after.data.size(), size_t(8 * 6 * 4));
+    EXPECT_EQ(after.data[0], 40);
 }
 
 TEST(LiveFusionRules, ResetClearsCountersAndShots)

@@ -106,6 +106,30 @@ TEST_F(IntelStreamingTest, FramesFlowAndModesChangeOnlyWhenAllowed)
     EXPECT_TRUE(session.StopStreaming());
 }
 
+// A mode change and a restart each restart the stereo matcher, which then
+// needs the R200 thresholds again.
+TEST_F(IntelStreamingTest, ModeChangesAndResumesPushTheR200Thresholds)
+{
+    simrs::SimulatedHardware::Instance().Install(Desk(simrs::kModelR200, "R1"));
+    auto pushes = [] {
+        std::vector<std::vector<double>> values;
+        for (const simrs::SentValue& v : simrs::SimulatedHardware::Instance().SentCalls("setDepthControlParameters"))
+            values.push_back(v.values);
+        return values;
+    };
+    const std::vector<double> defaults = {5, 5, 192, 1, 512, 6, 24, 27, 7, 24};
+    IntelCameraSession session;
+    ASSERT_TRUE(session.Init());
+    EXPECT_TRUE(pushes().empty()) << "set up before the camera is chosen: nothing to push to";
+    ASSERT_TRUE(session.StartStreaming());
+    ASSERT_TRUE(session.EnableModes(IntelCameraSession::FaceTracking));
+    EXPECT_EQ(pushes(), (std::vector<std::vector<double>>{defaults}));
+    ASSERT_TRUE(session.StopStreaming());
+    ASSERT_TRUE(session.ResumeStreaming());
+    EXPECT_EQ(pushes(), (std::vector<std::vector<double>>{defaults, defaults}));
+    session.StopStreaming();
+}
+
 TEST_F(IntelStreamingTest, SegmentationOnAnSR300TakesTheSegmentationColourSize)
 {
     simrs::SimulatedHardware::Instance().Install(Desk(simrs::kModelSR300, "S1"));

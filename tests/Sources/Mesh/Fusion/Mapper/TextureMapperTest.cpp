@@ -238,6 +238,47 @@ TEST_F(MapperScene, FaceRectangleForcesOnlyFacesWithAllCornersInside)
     EXPECT_EQ(Mesh().Faces()[face].tag, 0);
 }
 
+// A head scan textured the way a session does it: the fusion hands the
+// mapper its own face shot, flag and rectangle (x, y, width, height).
+TEST_F(MapperScene, FusionTexturingKeepsTheFaceShotToTheDetectedFace)
+{
+    const size_t face = AddFrontFace(-0.05f, -0.05f, 1);
+    const size_t cheek = AddFrontFace(-0.3f, -0.05f, 1);
+    AddView(Translation(0, 0, 0)); // the face shot
+    AddView(Translation(0, 0, 0));
+    fusion.Header().faceTextureShot = 0;
+    // The face's corners as the mapper's rectangle test takes them.
+    ASSERT_TRUE(Run(0));
+    int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+    for (int c = 0; c < 3; ++c) {
+        const int32_t p = Mesh().Vertices()[size_t(Mesh().Faces()[face].corner[c])].position;
+        const Float2 uv = mapper->VertexProjections()[0][size_t(p)].uv;
+        const int x = int(float(kWidth - 1) * uv.u), y = int((1.0f - uv.v) * float(kHeight - 1));
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    struct Case
+    {
+        const char* name;
+        bool taken;
+        std::array<int, 4> rectangle;
+        int faceTag, cheekTag;
+    };
+    const Case cases[] = {
+        // Without a face every front face of the face shot keeps to it.
+        {"no face found", false, {0, 0, 0, 0}, 0, 0},
+        // Only what lies inside the face; the rest takes the later tie.
+        {"face found", true, {x0, y0, x1 - x0 + 1, y1 - y0 + 1}, 0, 1},
+        // One pixel narrower: the rightmost corner is outside.
+        {"face one pixel short", true, {x0, y0, x1 - x0, y1 - y0 + 1}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        fusion.SetFaceShotRect(c.taken, c.rectangle);
+        ASSERT_TRUE(fusion.StartTexturing(false, nullptr)) << c.name;
+        EXPECT_EQ(Mesh().Faces()[face].tag, c.faceTag) << c.name;
+        EXPECT_EQ(Mesh().Faces()[cheek].tag, c.cheekTag) << c.name;
+    }
+}
+
 TEST_F(MapperScene, OtherModesLeaveNoCoordinatesAndSucceed)
 {
     AddFrontFace(-0.05f, -0.05f, 1);
