@@ -4285,4 +4285,30 @@ setup and software.</source>
         <translation>Для лучшего результата снимите 1,2 оборота</translation>
     </message>
 </context>
+<context>
+    <name>VexaUploadProgress</name>
+    <message>
+        <source>VexaUploadProgress</source>
+        <translation>Ход загрузки</translation>
+    </message>
+    <message>
+        <source>Current:</source>
+        <translation>Текущий:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Всего:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Upload canceled by user</source>
+        <translation>Загрузка отменена пользователем</translation>
+    </message>
+</context>
 </TS>

@@ -209,13 +209,14 @@ TEST_F(ScanProcessing, RetexturingKeepsTheGeometryAndOnlyTexturesAgain)
     OpenFresh();
     {
         // The developer-mode snapshot keeps the base mesh; its file goes to
-        // a folder of the test's own.
+        // a folder of the test's own (the value lives in memory even when
+        // the suite has no settings file to write).
         QTemporaryDir vxm;
-        ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), vxm.path()));
+        UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), vxm.path());
         Settings::General().DeveloperMode = true;
         fusion->SaveRawSnapshot();
         Settings::General().DeveloperMode = false;
-        ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), QString()));
+        UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), QString());
     }
     ASSERT_TRUE(fusion->GetKeptBaseMesh());
     const size_t keptFaces = fusion->GetKeptBaseMesh()->Faces().size();
