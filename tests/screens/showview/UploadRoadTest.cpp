@@ -117,33 +117,6 @@ QImage WindowShot(QWidget& window, const QImage& surface)
     return shot;
 }
 
-bool HasBlueDisc(const QImage& surface)
-{
-    for (int y = 0; y < surface.height(); y += 4)
-        for (int x = 0; x < surface.width(); x += 4) {
-            const QColor c = surface.pixelColor(x, y);
-            if (c.blue() > 150 && c.red() < 90)
-                return true;
-        }
-    return false;
-}
-
-QImage SettledSurface()
-{
-    QImage last;
-    QImage shot;
-    (void)QTest::qWaitFor(
-        [&] {
-            QTest::qWait(50);
-            shot = ReadSurface();
-            const bool same = shot == last && HasBlueDisc(shot);
-            last = shot;
-            return same;
-        },
-        30000);
-    return shot;
-}
-
 // Every log line of the run, to look for the token in.
 std::mutex g_logMutex;
 QStringList g_logLines;
@@ -308,28 +281,33 @@ TEST_F(UploadRoad, ThePlayersUploadGoesToTheChosenClientTokensAccount)
                                 view->TitleEdit()->setText(QStringLiteral("Road turn"));
                                 view->SkuEdit()->clear();
                                 view->TagsEdit()->clear();
-                                EXPECT_TRUE(WindowShot(window, ReadSurface()).save(shots + QStringLiteral("/upload-road-dialog.png")));
+                                EXPECT_TRUE(view->grab().toImage().save(shots + QStringLiteral("/upload-road-dialog.png")));
                                 view->UploadButton()->click();
                             }});
         ui.btnUpload->click();
         EXPECT_EQ(dialog.StepsRun(), 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return boxes->Texts().size() > before; }, 300000)) << "no result came";
         const QString shown = boxes->Texts().back();
-        EXPECT_TRUE(shown.contains(QStringLiteral("shop-a/model-9"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("shop-a/model-9"))) << shown.toStdString() << [] {
+            std::lock_guard<std::mutex> lock(g_logMutex);
+            return g_logLines.filter(QStringLiteral("status")).join('\n').toStdString();
+        }();
         EXPECT_TRUE(WindowShot(window, ReadSurface()).save(shots + QStringLiteral("/upload-road-done.png")));
 
         // The cloud saw the token's account on every API request and holds
         // the preview and the packs.
-        const auto uploads = peer.RequestsTo("POST", "/api/files");
-        ASSERT_FALSE(uploads.empty());
-        for (const QByteArray& prefix : {QByteArray("/api/files"), QByteArray("/api/users/me")})
-            for (const auto& request : peer.RequestsTo("GET", prefix))
-                EXPECT_EQ(request.headers.value("authorization"), "Bearer " + token.toUtf8()) << request.target.constData();
-        for (const auto& request : uploads)
-            EXPECT_EQ(request.headers.value("authorization"), "Bearer " + token.toUtf8());
+        EXPECT_TRUE(peer.MultiPart().Complaints().isEmpty()) << peer.MultiPart().Complaints().join('\n').toStdString();
+        ASSERT_FALSE(peer.RequestsTo("POST", "/multipart/api/files").empty()) << "the upload request";
+        size_t api = 0;
+        for (const auto& request : peer.Server().Requests()) {
+            if (!request.target.startsWith("/api/") && !request.target.startsWith("/multipart/api/"))
+                continue;
+            ++api;
+            EXPECT_EQ(request.headers.value("authorization"), "Bearer " + token.toUtf8()) << request.target.constData();
+        }
+        EXPECT_GE(api, 3u) << "the account, the upload and its status at least";
         EXPECT_FALSE(peer.MultiPart().Object(QStringLiteral("key-0")).isEmpty()) << "the preview";
         EXPECT_GE(peer.MultiPart().CompletedObjects(), 2) << "the preview and at least one pack";
-        EXPECT_TRUE(peer.MultiPart().Complaints().isEmpty()) << peer.MultiPart().Complaints().join('\n').toStdString();
 
         QApplication::processEvents();
         window.Clear();
