@@ -3470,4 +3470,30 @@ You can save the settings wholly or in part.</translation>
         <translation>Payment history</translation>
     </message>
 </context>
+<context>
+    <name>VexaUploadProgress</name>
+    <message>
+        <source>VexaUploadProgress</source>
+        <translation>Upload progress</translation>
+    </message>
+    <message>
+        <source>Current:</source>
+        <translation>Current:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Upload canceled by user</source>
+        <translation>Upload canceled by user</translation>
+    </message>
+</context>
 </TS>

@@ -4561,4 +4561,30 @@ setup and software.</source>
         <translation>История платежей</translation>
     </message>
 </context>
+<context>
+    <name>VexaUploadProgress</name>
+    <message>
+        <source>VexaUploadProgress</source>
+        <translation>Ход загрузки</translation>
+    </message>
+    <message>
+        <source>Current:</source>
+        <translation>Текущий:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Всего:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Upload canceled by user</source>
+        <translation>Загрузка отменена пользователем</translation>
+    </message>
+</context>
 </TS>

@@ -5,6 +5,7 @@
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Device/RecFrameInfo.h"
 #include "Sources/Device/RealSense/IntelDevice/RecIntelDevice.h"
+#include "Sources/Mesh/Fusion/Finishing/TextureFinishingParams.h"
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Mesh/LiveFusion/OrbFaceProcessor.h"
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
@@ -23,7 +24,7 @@
 #include "render/overlay/OverlayPainter.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
-#include "screens/browser/meshdownloader/MeshDownloader.h"
+#include "screens/showmesh/scansettings/ScanSettings.h"
 #include "screens/turntablecut/cutshift/SavedTurntableCutShift.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -83,9 +84,9 @@ void VexaFusionDialog::OrbFusionDialogListener::OnFusionEvent(int code)
     if (!screen || !*screen)
         return;
     if (code == MeshCreated && m_fusion)
-        MeshDownloader::DownloadModel(m_fusion);
+        m_fusion->SaveRawSnapshot();
     if (code == TexturingDone && m_fusion && m_settings)
-        MeshDownloader::OnModelDownloaded(m_fusion, *m_settings);
+        m_fusion->FinishTexturedMesh({m_settings->GetPreset(), m_settings->CutHeight});
     emit (*screen)->OnSignalUpdateFusionStatus(static_cast<OrbFusionStatus>(code));
 }
 

@@ -27,7 +27,7 @@
 #include "screens/arfactory/router/ARFactoryRouter.h"
 #include "screens/cloud/upload3dview/Upload3DViewPollingPresenter.h"
 #include "screens/cloud/upload3dview/Upload3DViewProgressPresenter.h"
-#include "screens/cloud/upload3dview/UploadResultReport.h"
+#include "screens/cloud/upload3dview/UploadResultReporter.h"
 #include "screens/exportdialog/photo/ExportPhotoPresenter.h"
 #include "screens/mainwindow/filenames/ExportFileNames.h"
 #include "screens/share/facebook/FacebookService.h"
@@ -445,7 +445,7 @@ void VexaShowView::StartUpload()
 
 void VexaShowView::OnUploadFinished(const cloud::model3dview::GeneratorResult& result)
 {
-    ReportUploadResult(result, Upload3DViewProgressPresenter::MakeStatusNames());
+    UploadResultReporter().Report(result);
 }
 
 void VexaShowView::ShareVideoToFacebook()

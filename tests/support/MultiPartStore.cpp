@@ -178,7 +178,9 @@ MultiPartStore::Response MultiPartStore::Complete(const Request& request)
     Response bad;
     bad.status = 400;
     QMutexLocker lock(&m_mutex);
-    if (!request.headers.value("authorization").startsWith("JWT ")) {
+    // A signed-in user's token is sent as "JWT", a client token as "Bearer".
+    const QByteArray authorization = request.headers.value("authorization");
+    if (!authorization.startsWith("JWT ") && !authorization.startsWith("Bearer ")) {
         m_complaints << QStringLiteral("complete without Authorization");
         return bad;
     }

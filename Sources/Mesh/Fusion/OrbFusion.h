@@ -30,6 +30,7 @@ struct TextureTune;
 class MultiFusionCalibration;
 struct CutData;
 class Preset;
+struct TextureFinishingParams;
 
 // The stream layout a fusion captured with, as a scan session stores it.
 struct FusionHeader
@@ -274,11 +275,21 @@ public:
     OrbMesh* GetBackupMesh() const { return m_backupMesh.get(); }
     void SetBackupMesh(std::unique_ptr<OrbMesh> mesh) { m_backupMesh = std::move(mesh); }
     OrbMesh* GetSnapshotMesh() const { return m_snapshotMesh.get(); }
-    // A copy of the fused mesh kept aside (the developer-mode save makes
-    // it), so that re-texturing can start again from the untextured mesh.
-    // Null until one is kept.
-    void KeepBaseMesh() { m_keptBaseMesh = std::make_unique<OrbMesh>(m_mesh); }
+    // A copy of the fused mesh kept aside (SaveRawSnapshot makes it), so
+    // that re-texturing can start again from the untextured mesh. Null
+    // until one is kept.
     OrbMesh* GetKeptBaseMesh() const { return m_keptBaseMesh.get(); }
+    // The finishing steps the scan screens run on fusion events (defined in
+    // Mesh_Fusion_Finishing). On "mesh created", in developer mode only:
+    // saves the untextured mesh as "meshScan_<stamp>.obj" in the Scans
+    // folder and keeps a copy of it.
+    void SaveRawSnapshot();
+    // On "texturing done": fills the black faces, refreshes the operations'
+    // box when the preset shows measurements, rebuilds the mesh at the
+    // params' scale, tells the user when the printability check is on and
+    // the mesh fails it, marks the operations changed, and in developer
+    // mode saves the textured mesh as "meshScanTex_<stamp>.obj".
+    void FinishTexturedMesh(const TextureFinishingParams& params);
     // True when the preset's scan target is a head (the top gets a cap).
     bool IsHeadScan() const;
     // The volume's zero surface, three points (x, y, z, unused) a triangle;

@@ -62,6 +62,10 @@ public:
     const vmesh::Float3& GetBoxCentre() const { return m_boxCentre; }
     void SetPrintable(bool printable) { m_printable = printable; }
     bool IsPrintable() const { return m_printable; }
+    // The mesh changed since the views last drew it; they clear it.
+    void SetDirty() { m_dirty = true; }
+    void ClearDirty() { m_dirty = false; }
+    bool IsDirty() const { return m_dirty; }
 
     // Adds the offset to every position, referenced or not; normals and
     // flags stay.
@@ -181,4 +185,5 @@ private:
     vmesh::Float3 m_boxSize;
     vmesh::Float3 m_boxCentre;
     bool m_printable = false;
+    bool m_dirty = false;
 };

@@ -37,6 +37,7 @@ QWidget* BatchView::ViewWidget()
 
 BatchPresenter::BatchPresenter(ModeDialogInfo listeners)
     : m_view(std::make_unique<BatchView>(std::move(listeners)))
+    , m_uploadProgress(std::make_shared<BatchUploadProgress>(m_view->ViewWidget()))
 {
 }
 
@@ -50,4 +51,5 @@ void BatchPresenter::Open(SharedTransmittedContainer data)
 void BatchPresenter::Close()
 {
     m_data.reset();
+    m_uploadProgress->Finish();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/batch/list/BatchModel.h"
+#include "screens/batch/presenter/BatchUploadProgress.h"
 #include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
 #include "viewmodes/dialogs/IModeDialog.h"
 
@@ -45,8 +46,12 @@ public:
 
     IModeDialog* GetView() const { return m_view.get(); }
     SharedTransmittedContainer GetOpenedData() const { return m_data; }
+    // Where the batch's uploads report their progress; the uploads hold it
+    // weakly, so a report after the screen is gone is dropped.
+    std::weak_ptr<BatchUploadProgress> GetUploadProgress() const { return m_uploadProgress; }
 
 private:
     std::unique_ptr<BatchView> m_view;
+    std::shared_ptr<BatchUploadProgress> m_uploadProgress;
     SharedTransmittedContainer m_data;
 };

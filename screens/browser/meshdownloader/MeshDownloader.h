@@ -4,9 +4,7 @@
 
 #include <memory>
 
-class OrbFusion;
 class QWidget;
-class ScanSettings;
 
 // Saves models the cloud exported: asks for a ZIP file and downloads into it.
 class MeshDownloader : public FileDownloaderBase
@@ -22,18 +20,6 @@ public:
     bool Start(QWidget* parent, const QString& url, const QString& name) override;
     // Destroys the object once control is back in the event loop.
     void Destroy();
-
-    // A fusion's mesh was created. In developer mode only: saves it as
-    // "meshScan_<stamp>.obj" in the Scans folder and keeps a copy of the
-    // base mesh (OrbFusion::GetKeptBaseMesh). False only when the save
-    // failed.
-    static bool DownloadModel(OrbFusion* fusion);
-    // A fusion's mesh was textured: fills its black faces, rebuilds it at
-    // the settings' cut height, logs an error for the user when the
-    // printability check is on and the mesh fails it, and in developer
-    // mode saves it as "meshScanTex_<stamp>.obj" in the Scans folder.
-    // False when that save failed.
-    static bool OnModelDownloaded(OrbFusion* fusion, const ScanSettings& settings);
 
 signals:
     // After a successful download, before the plate is hidden.

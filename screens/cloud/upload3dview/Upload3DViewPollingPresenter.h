@@ -2,10 +2,12 @@
 
 #include "Module/Cloud/Common/Model3DView/Polling.h"
 
-// The polling step of one 3D View upload from the player: the upload goes
-// to the signed-in user's account. Without a user whose token can be used
-// it shows "#UserTokenProblem" and stops the upload. Called on the
-// caller's thread of the generator's Start (the GUI thread).
+// The polling step of a 3D View upload from the player: the upload dialog
+// with the session's options; the account chosen there (the signed-in user
+// or a client token's) uploads. A left dialog still hands back its player
+// settings and hologram choice (4); an account that cannot be used shows
+// "#UserTokenProblem" (5). Runs on the thread of the generator's Start, the
+// GUI thread.
 class Upload3DViewPollingPresenter : public cloud::model3dview::IPollingDelegate
 {
 public:

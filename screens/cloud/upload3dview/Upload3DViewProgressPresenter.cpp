@@ -1,53 +1,49 @@
 #include "screens/cloud/upload3dview/Upload3DViewProgressPresenter.h"
 
-#include "Module/Cloud/Common/Model3DView/UploadResultNames.h"
+#include "screens/cloud/upload3dview/UploadFileLog.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "widgets/progress/ProgressPlate.h"
 
 #include <algorithm>
 
-namespace {
-
-std::map<int, QString> NamesOf(QString (*name)(int), int first, int last)
+Upload3DViewProgressPresenter::Upload3DViewProgressPresenter()
+    : m_captions{{0, VexaPhrases::Preparation()},
+                 {cloud::model3dview::StagePreparation, VexaPhrases::Preparation()},
+                 {cloud::model3dview::StagePacking, VexaPhrases::Packing()},
+                 {cloud::model3dview::StageUploading, VexaPhrases::Uploading()},
+                 {cloud::model3dview::StageChecking, VexaPhrases::Checking()}}
 {
-    std::map<int, QString> names;
-    for (int code = first; code <= last; ++code)
-        names[code] = name(code);
-    return names;
 }
 
-} // namespace
-
-QString Upload3DViewProgressPresenter::StageCaption(int stage)
+Upload3DViewProgressPresenter::~Upload3DViewProgressPresenter()
 {
-    switch (stage) {
-    case cloud::model3dview::StagePreparation:
-        return VexaPhrases::Preparation();
-    case cloud::model3dview::StagePacking:
-        return VexaPhrases::Packing();
-    case cloud::model3dview::StageUploading:
-        return VexaPhrases::Uploading();
-    case cloud::model3dview::StageChecking:
-        return VexaPhrases::Checking();
-    default:
-        return VexaPhrases::Processing();
-    }
+    HideProgressPlate();
+}
+
+QString Upload3DViewProgressPresenter::Caption(int stage) const
+{
+    const auto found = m_captions.find(stage);
+    return found != m_captions.end() ? found->second : QString();
 }
 
 void Upload3DViewProgressPresenter::OnStarted(int stage)
 {
-    ShowProgressPlate(StageCaption(stage), VexaPhrases::Completed().toLower());
+    ShowProgressPlate(Caption(stage), VexaPhrases::Completed().toLower());
     SetProgressPlateValue(0);
+    LogHub::Progress(0.0f, nullptr);
 }
 
 void Upload3DViewProgressPresenter::OnProgress(double fraction)
 {
-    SetProgressPlateValue(int(std::clamp(fraction, 0.0, 1.0) * 100.0));
+    const float clamped = float(std::clamp(fraction, 0.0, 1.0));
+    SetProgressPlateValue(int(clamped * 100.0f));
+    LogHub::Progress(clamped, nullptr);
 }
 
 void Upload3DViewProgressPresenter::OnStage(int stage)
 {
-    SetProgressPlateCaption(StageCaption(stage));
+    SetProgressPlateCaption(Caption(stage));
 }
 
 void Upload3DViewProgressPresenter::OnFinished()
@@ -55,18 +51,10 @@ void Upload3DViewProgressPresenter::OnFinished()
     HideProgressPlate();
 }
 
-void Upload3DViewProgressPresenter::OnFileUploaded(std::shared_ptr<cloud::UploadFileProviderBase>, uint64_t,
-                                                   uint64_t, const orbqApi::OrbError&)
+void Upload3DViewProgressPresenter::OnFileUploaded(std::shared_ptr<cloud::UploadFileProviderBase> provider,
+                                                   uint64_t index, uint64_t count, const orbqApi::OrbError& error)
 {
-}
-
-UploadStatusNames Upload3DViewProgressPresenter::MakeStatusNames()
-{
-    using namespace cloud::model3dview;
-    UploadStatusNames names;
-    names.pipeline = NamesOf(&GeneratorCodeName, 0, 7);
-    names.preparing = NamesOf(&PreparingCodeName, 0, 3);
-    names.uploading = NamesOf(&UploadingCodeName, 0, 5);
-    names.modelStatus = NamesOf(&ModelStatusName, 0, 5);
-    return names;
+    const QString text = UploadFileLogText(provider, index, count, error, false);
+    if (!text.isEmpty())
+        LogHub::Log(text, false);
 }

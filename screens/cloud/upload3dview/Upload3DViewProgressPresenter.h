@@ -6,21 +6,18 @@
 
 #include <map>
 
-// The names of an upload's codes, one table per step.
-struct UploadStatusNames
-{
-    std::map<int, QString> pipeline;
-    std::map<int, QString> preparing;
-    std::map<int, QString> uploading;
-    std::map<int, QString> modelStatus;
-};
-
-// One 3D View upload on the progress plate: each stage's caption with the
-// suffix "completed", the overall percent, and the plate hidden at the end.
-// Called on the pipeline's threads; the plate's calls may come from any.
+// One 3D View upload from the player on the global progress plate: each
+// stage's caption with the lower-cased "completed" suffix, the overall
+// fraction on the log hub's progress channel, and the plate hidden at the
+// end (or when the presenter goes). Each file's outcome goes to the log.
+// Called on the pipeline's threads: it only emits the plate's queued signals
+// and reports to the log hub, and changes nothing after construction.
 class Upload3DViewProgressPresenter : public cloud::IUploadProgressDelegate
 {
 public:
+    Upload3DViewProgressPresenter();
+    ~Upload3DViewProgressPresenter() override;
+
     void OnStarted(int stage) override;
     void OnProgress(double fraction) override;
     void OnStage(int stage) override;
@@ -28,7 +25,9 @@ public:
     void OnFileUploaded(std::shared_ptr<cloud::UploadFileProviderBase> provider, uint64_t index, uint64_t count,
                         const orbqApi::OrbError& error) override;
 
-    // The caption of a stage (1 preparation .. 4 checking).
-    static QString StageCaption(int stage);
-    static UploadStatusNames MakeStatusNames();
+    // The caption of a stage; empty for a stage without one.
+    QString Caption(int stage) const;
+
+private:
+    std::map<int, QString> m_captions;
 };

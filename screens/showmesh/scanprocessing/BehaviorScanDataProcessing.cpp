@@ -5,10 +5,10 @@
 #include "render/modes/MeshMode.h"
 #include "render/modes/RenderModes.h"
 #include "render/system/RenderSystem.h"
-#include "screens/browser/meshdownloader/MeshDownloader.h"
 #include "screens/print/PrintJob.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
 #include "screens/showmesh/scansettings/ScanSettings.h"
+#include "Sources/Mesh/Fusion/Finishing/TextureFinishingParams.h"
 #include "Sources/Mesh/Fusion/MeshOpsCutOption.h"
 #include "Sources/Mesh/TextureAtlas/AtlasExportBuffers.h"
 #include "Sources/Mesh/TextureAtlas/TexturedMeshAdapters.h"
@@ -135,10 +135,10 @@ public:
         if (!owner)
             return;
         if (code == FusionEvent::MeshCreated) {
-            MeshDownloader::DownloadModel(m_fusion.get());
+            m_fusion->SaveRawSnapshot();
         } else if (code == FusionEvent::TexturingDone) {
             if (const ScanSettings* settings = owner->GetSessionSettings())
-                MeshDownloader::OnModelDownloaded(m_fusion.get(), *settings);
+                m_fusion->FinishTexturedMesh({settings->GetPreset(), settings->CutHeight});
         }
         emit owner->OnSignalUpdateFusionStatus(static_cast<OrbFusionStatus>(code));
     }

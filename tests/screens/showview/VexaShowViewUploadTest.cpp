@@ -11,6 +11,7 @@
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/exportdialog/photo/ExportPhotoView.h"
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QPointer>
 #include <QThread>
 
 #include <opencv2/imgcodecs.hpp>
@@ -36,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,41 @@ double DjpegMeanGrey(const QByteArray& jpeg, const std::string& scratch)
     const cv::Mat image = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
     return image.empty() ? -1 : cv::mean(image)[0];
 }
+
+// Each time a top-level widget of the class is shown, the next step runs
+// on it from inside its own modal loop.
+class OnShow : public QObject
+{
+public:
+    using Step = std::function<void(QWidget*)>;
+    OnShow(const char* className, std::vector<Step> steps) : m_className(className), m_steps(std::move(steps))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnShow() override { qApp->removeEventFilter(this); }
+    int StepsRun() const { return m_done; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !object->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(object);
+        if (!widget->isWindow() || !widget->inherits(m_className.constData()) ||
+            m_done >= static_cast<int>(m_steps.size()))
+            return false;
+        const Step step = m_steps[m_done++];
+        QPointer<QWidget> guard(widget);
+        QMetaObject::invokeMethod(
+            this, [guard, step] { if (guard) step(guard.data()); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QByteArray m_className;
+    std::vector<Step> m_steps;
+    int m_done = 0;
+};
 
 class EditedPlayer : public KeptBuild
 {
@@ -151,6 +190,11 @@ TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
     ModelUploadPeer peer;
     ASSERT_TRUE(peer.Start());
     peer.Install();
+    // The upload dialog checks the connection where the endpoints say.
+    peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
+    CloudEndpoints::Install(endpoints);
     peer.Server().Script("GET", CloudPeer::InfoPath("user-7", "model-9"),
                          std::vector<CloudPeer::Response>{CloudPeer::ModelStatus("pending"),
                                                           CloudPeer::ModelStatus("processed")});
@@ -168,7 +212,17 @@ TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
     QThread* gui = QThread::currentThread();
     bool answeredOnGui = false;
     boxes->SetBeforeAnswer([&] { answeredOnGui = QThread::currentThread() == gui; });
+    // The upload dialog, with the session's options, goes to the signed-in
+    // user.
+    OnShow dialog("UploadDialogView", {[](QWidget* w) {
+                                        auto* upload = static_cast<UploadDialogView*>(w);
+                                        upload->TitleEdit()->setText(QStringLiteral("Edited"));
+                                        upload->SkuEdit()->clear();
+                                        upload->TagsEdit()->clear();
+                                        upload->UploadButton()->click();
+                                    }});
     view.StartUpload();
+    ASSERT_EQ(dialog.StepsRun(), 1);
     ASSERT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
     ASSERT_EQ(boxes->Texts().size(), 1u);
     EXPECT_TRUE(boxes->Texts()[0].contains(QStringLiteral("ann-scans/model-9"))) << boxes->Texts()[0].toStdString();

@@ -54,4 +54,11 @@ void CollectUploadStatistics(const SharedUserInfo& user, const QString& modelId,
                              bool regionalEdition = IsRegionalEdition());
 
 } // namespace CloudUtils
+
+// The colour after the current 3D View colour processing (one pixel through
+// the engine's colour filter), so that a page background matches the
+// processed photos: "#" and six upper-case hex digits. A text that is no
+// colour, or no filter to pass it through, gives the input unchanged.
+QByteArray AdjustBackgroundColor(const QByteArray& colorText);
+
 } // namespace cloud

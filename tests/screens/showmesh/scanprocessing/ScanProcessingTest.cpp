@@ -10,6 +10,8 @@
 #include "screens/showmesh/scanprocessing/BehaviorFreeScanDataProcessing.h"
 #include "screens/showmesh/viewbehavior/BehaviorShowMeshViewImpl.h"
 #include "screens/showmesh/views/VexaSingleView.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 #include "tests/support/ShellCommand.h"
 
 #include <QDir>
@@ -205,7 +207,18 @@ TEST_F(ScanProcessing, WithoutTexturingTheCycleEndsRightAfterTheMesh)
 TEST_F(ScanProcessing, RetexturingKeepsTheGeometryAndOnlyTexturesAgain)
 {
     OpenFresh();
-    fusion->KeepBaseMesh();
+    {
+        // The developer-mode snapshot keeps the base mesh; its file goes to
+        // a folder of the test's own (the value lives in memory even when
+        // the suite has no settings file to write).
+        QTemporaryDir vxm;
+        UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), vxm.path());
+        Settings::General().DeveloperMode = true;
+        fusion->SaveRawSnapshot();
+        Settings::General().DeveloperMode = false;
+        UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), QString());
+    }
+    ASSERT_TRUE(fusion->GetKeptBaseMesh());
     const size_t keptFaces = fusion->GetKeptBaseMesh()->Faces().size();
     fusion->GetMesh()->Clear(); // what texturing would start from otherwise
     auto options = BehaviorScanDataProcessing::MakeOptions(Params());

@@ -1,14 +1,15 @@
-// The developer-mode saves of a scanned mesh into a sandboxed Scans folder
-// (read back by tinyobjloader) and the finishing of a textured fusion mesh.
-#include "screens/browser/meshdownloader/MeshDownloader.h"
-
-#include "screens/showmesh/scansettings/ScanSettings.h"
+// The fusion's finishing steps on a small fused mesh: the developer-mode
+// snapshots in a sandboxed Scans folder (read back by tinyobjloader and by
+// assimp, a reader sharing no code with ours), black-face inpainting, the
+// rebuild at the scan's height and the printability notice.
+#include "Sources/Mesh/Fusion/Finishing/TextureFinishingParams.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "tests/Sources/Mesh/RecMesh2/AssimpInfo.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,7 +79,7 @@ size_t ObjFaceCount(const QString& path)
     return faces;
 }
 
-class MeshDownloaderFusionTest : public ::testing::Test
+class FusionFinishingTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -99,23 +102,26 @@ protected:
         Settings::General().EnablePrintabilityMessage = true;
     }
 
-    ScanSettings settings{Preset(), 2048, false};
+    Preset preset;
+    TextureFinishingParams settings{&preset, 0.0f};
 };
 
-TEST_F(MeshDownloaderFusionTest, CreatedMeshIsSavedAndKeptOnlyInDeveloperMode)
+TEST_F(FusionFinishingTest, CreatedMeshIsSavedAndKeptOnlyInDeveloperMode)
 {
     OrbFusion fusion;
     FillFusion(fusion);
-    EXPECT_TRUE(MeshDownloader::DownloadModel(&fusion));
+    fusion.SaveRawSnapshot();
     EXPECT_EQ(fusion.GetKeptBaseMesh(), nullptr);
     EXPECT_TRUE(ScanFiles(QStringLiteral("*")).isEmpty());
 
     Settings::General().DeveloperMode = true;
-    EXPECT_TRUE(MeshDownloader::DownloadModel(&fusion));
+    fusion.SaveRawSnapshot();
     const QStringList saved = ScanFiles(QStringLiteral("meshScan_*.obj"));
     ASSERT_EQ(saved.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^meshScan_\\d{6}_\\d{6}\\.obj$")).match(saved[0]).hasMatch());
     EXPECT_EQ(ObjFaceCount(DataPaths::Scans(saved[0])), 4u);
+    EXPECT_EQ(meshtest::AssimpCounts(DataPaths::Scans(saved[0]))["Faces"], 4);
+    EXPECT_TRUE(ScanFiles(QStringLiteral("*.jpg")).isEmpty()) << "saved without texture";
 
     // The kept copy is a copy: later edits of the mesh leave it alone.
     ASSERT_NE(fusion.GetKeptBaseMesh(), nullptr);
@@ -123,14 +129,18 @@ TEST_F(MeshDownloaderFusionTest, CreatedMeshIsSavedAndKeptOnlyInDeveloperMode)
     fusion.GetMesh()->Clear();
     EXPECT_EQ(fusion.GetKeptBaseMesh()->LiveFaceCount(), 4u);
 
-    EXPECT_TRUE(MeshDownloader::DownloadModel(nullptr));
+    // A later snapshot refreshes the same copy.
+    OrbMesh* kept = fusion.GetKeptBaseMesh();
+    fusion.SaveRawSnapshot();
+    EXPECT_EQ(fusion.GetKeptBaseMesh(), kept);
+    EXPECT_EQ(kept->LiveFaceCount(), 0u);
 }
 
-TEST_F(MeshDownloaderFusionTest, TexturedMeshIsFilledAndCutAtTheSettingsHeight)
+TEST_F(FusionFinishingTest, TexturedMeshIsFilledAndCutAtTheSettingsHeight)
 {
     OrbFusion uncut;
     FillFusion(uncut, {2});
-    ASSERT_TRUE(MeshDownloader::OnModelDownloaded(&uncut, settings));
+    uncut.FinishTexturedMesh(settings);
     EXPECT_EQ(uncut.GetMesh()->LiveFaceCount(), 4u);
     const OrbMesh& filled = *uncut.GetMesh();
     for (size_t f = 0; f < filled.Faces().size(); ++f) {
@@ -143,8 +153,8 @@ TEST_F(MeshDownloaderFusionTest, TexturedMeshIsFilledAndCutAtTheSettingsHeight)
     // y <= 0) stays.
     OrbFusion cut;
     FillFusion(cut);
-    settings.CutHeight = 0.02f;
-    ASSERT_TRUE(MeshDownloader::OnModelDownloaded(&cut, settings));
+    settings.scale = 0.02f;
+    cut.FinishTexturedMesh(settings);
     const OrbMesh& mesh = *cut.GetMesh();
     ASSERT_GT(mesh.LiveFaceCount(), 0u);
     for (size_t f = 0; f < mesh.Faces().size(); ++f) {
@@ -159,7 +169,7 @@ TEST_F(MeshDownloaderFusionTest, TexturedMeshIsFilledAndCutAtTheSettingsHeight)
     EXPECT_TRUE(ScanFiles(QStringLiteral("*")).isEmpty());
 }
 
-TEST_F(MeshDownloaderFusionTest, UnprintableMeshIsReportedWhenTheCheckIsOn)
+TEST_F(FusionFinishingTest, UnprintableMeshIsReportedWhenTheCheckIsOn)
 {
     // Without a pedestal the mesh cannot stand on a printer's bed.
     for (const bool check : {false, true}) {
@@ -167,7 +177,7 @@ TEST_F(MeshDownloaderFusionTest, UnprintableMeshIsReportedWhenTheCheckIsOn)
         Settings::General().EnablePrintabilityMessage = check;
         OrbFusion fusion;
         FillFusion(fusion);
-        ASSERT_TRUE(MeshDownloader::OnModelDownloaded(&fusion, settings));
+        fusion.FinishTexturedMesh(settings);
         ASSERT_FALSE(fusion.IsPrintable());
         if (check)
             EXPECT_EQ(g_errors, QStringList{QStringLiteral("ERROR: #NotPrintableModel")});
@@ -176,16 +186,32 @@ TEST_F(MeshDownloaderFusionTest, UnprintableMeshIsReportedWhenTheCheckIsOn)
     }
 }
 
-TEST_F(MeshDownloaderFusionTest, TexturedMeshIsSavedWithItsTexturesInDeveloperMode)
+TEST_F(FusionFinishingTest, TheTexturedSnapshotIsTheFinishedMeshWithItsTexture)
 {
     Settings::General().DeveloperMode = true;
+    preset.ShowMeasurements = true;
+    settings.scale = 0.02f;
     OrbFusion fusion;
-    FillFusion(fusion);
-    ASSERT_TRUE(MeshDownloader::OnModelDownloaded(&fusion, settings));
+    FillFusion(fusion, {2});
+    ASSERT_FALSE(fusion.GetMeshOps().IsDirty());
+    fusion.FinishTexturedMesh(settings);
+    EXPECT_TRUE(fusion.GetMeshOps().IsDirty());
+    EXPECT_EQ(fusion.GetMeshOps().GetMesh(), fusion.GetMesh());
+    EXPECT_TRUE(fusion.GetMeshOps().HasBoundingBox()) << "the preset asked for a fresh box";
+
     const QStringList saved = ScanFiles(QStringLiteral("meshScanTex_*.obj"));
     ASSERT_EQ(saved.size(), 1);
-    EXPECT_EQ(ObjFaceCount(DataPaths::Scans(saved[0])), 4u);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^meshScanTex_\\d{6}_\\d{6}\\.obj$")).match(saved[0]).hasMatch());
+    EXPECT_TRUE(ScanFiles(QStringLiteral("meshScan_*")).isEmpty());
     EXPECT_FALSE(ScanFiles(QStringLiteral("*.jpg")).isEmpty());
+    // Saved last: the file holds the mesh as rebuilt at the height, with
+    // the filled faces drawing from a texture.
+    const size_t finished = fusion.GetMesh()->LiveFaceCount();
+    ASSERT_GT(finished, 0u);
+    EXPECT_EQ(ObjFaceCount(DataPaths::Scans(saved[0])), finished);
+    std::map<std::string, int> counts = meshtest::AssimpCounts(DataPaths::Scans(saved[0]));
+    EXPECT_EQ(counts["Faces"], int(finished));
+    EXPECT_GE(counts["Materials"], 1);
 }
 
 } // namespace
