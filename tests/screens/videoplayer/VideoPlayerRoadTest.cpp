@@ -472,45 +472,51 @@ TEST_F(VideoPlayerRoad, AResultUnlikeThePiecesIsAProcessingError)
     EXPECT_TRUE(Screen()->Fragments().empty());
 }
 
+// The program's temporary folder moved aside and a plain file in its
+// place: the small frame cache cannot be made there; moving the folder back
+// mends it. The files the videos opened stay open meanwhile.
+void BlockTemporaryFolder(const QString& root)
+{
+    ASSERT_TRUE(QDir().rename(root, root + QStringLiteral(".aside")));
+    QFile file(root);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+void MendTemporaryFolder(const QString& root)
+{
+    QFile::remove(root);
+    QDir().rename(root + QStringLiteral(".aside"), root);
+}
+
 TEST_F(VideoPlayerRoad, AnUnwritableCacheFolderAsksToRetryOrAbort)
 {
-    // A folder under a plain file cannot be made, even by root.
-    const QString blocker = g_home.TempHome() + QStringLiteral("/not-a-folder");
-    QFile file(blocker);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QString unwritable = blocker + QStringLiteral("/cache");
+    const QString root = s_dir->filePath(QStringLiteral("storage"));
     {
         LoadVideos({Clip("turn.mp4")});
-        UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), unwritable);
-        // The disk-space check names the missing folder first; then the
-        // cache question, answered Retry once the folder is mended.
-        auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::First});
-        std::weak_ptr<ScriptedBoxes> weak = boxes;
-        boxes->SetBeforeAnswer([weak] {
-            if (auto next = weak.lock())
-                next->SetBeforeAnswer(
-                    [] { UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), CacheFolder()); });
-        });
+        BlockTemporaryFolder(root);
+        // The cache question, answered Retry once the folder is mended.
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::First});
+        boxes->SetBeforeAnswer([root] { MendTemporaryFolder(root); });
         ProcessTo(13);
         const QString question = TranslatorMessage::Tr(QStringLiteral("#CacheGenerationFail")).arg(10000);
-        ASSERT_EQ(boxes->Texts().size(), 2u);
-        EXPECT_EQ(boxes->Texts()[1], question);
-        EXPECT_TRUE(boxes->Texts()[1].contains(QStringLiteral("10000")));
+        ASSERT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_EQ(boxes->Texts()[0], question);
+        EXPECT_TRUE(boxes->Texts()[0].contains(QStringLiteral("10000")));
     }
     TearDown();
     const VexaVideoPlayerDialog* screen = Screen();
     {
         LoadVideos({Clip("turn.mp4")});
-        UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), unwritable);
-        auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::Second});
+        BlockTemporaryFolder(root);
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::Second});
         Ui().btnContinueVideoPlayer->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, kWait));
+        const bool home = QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, kWait);
+        MendTemporaryFolder(root);
+        ASSERT_TRUE(home);
         EXPECT_TRUE(Lines().contains(QStringLiteral("Video processing canceled")));
-        EXPECT_EQ(boxes->Texts().size(), 2u);
+        EXPECT_EQ(boxes->Texts().size(), 1u);
         EXPECT_FALSE(screen->Processing());
     }
-    UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), CacheFolder());
     // Opened again: the videos of this load only, a new processing.
     LoadVideos({Clip("turn.mp4")});
     EXPECT_EQ(Screen()->Fragments().size(), 1u);
