@@ -325,4 +325,23 @@ TEST(VideoGUI, OneTimelineOverTheFragmentsWithItsMarksAndQuarterTurns)
     EXPECT_FALSE(gui.GetVideoWidget());
 }
 
+// 60 frames at 30 a second and 45 at 15: 5 s; a piece whose video names
+// no rate adds nothing.
+TEST(VideoGUI, ThePlayingTimeIsEachPiecesFramesOverItsRate)
+{
+    const auto video = [](int64_t frames, int rate) {
+        auto info = loadingfixtures::ValidInfo(frames);
+        info->frameRateNum = rate;
+        info->frameRateDen = 1;
+        return std::make_shared<loadingfixtures::ScriptedOpening>(0, info);
+    };
+    const std::vector<vvideo::SharedVideoFragment> pieces = {
+        std::make_shared<vvideo::VideoFragment>(video(100, 30), 0, nullptr, 20, 79),
+        std::make_shared<vvideo::VideoFragment>(video(45, 15), 0, nullptr, 0, 44),
+        std::make_shared<vvideo::VideoFragment>(video(10, 0), 0, nullptr, 0, 9),
+        std::make_shared<vvideo::VideoFragment>(nullptr, 0, nullptr, 0, 9)};
+    EXPECT_EQ(revidovuz::VideoGUI::FragmentsDuration(pieces), 5000000);
+    EXPECT_EQ(vexawidgets::FormatPlayTime(revidovuz::VideoGUI::FragmentsDuration(pieces)), QStringLiteral("00:05"));
+}
+
 } // namespace

@@ -35,6 +35,7 @@
 #include "video/engine/IVideoPlayer.h"
 #include "video/engine/VideoFragment.h"
 #include "video/engine/VideoInfoImp.h"
+#include "video/processing/loading/MultipleVideoLoader.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/host/TransmittedMultipleVideoPlayerContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
@@ -521,6 +522,66 @@ TEST_F(VideoPlayerRoad, AnUnwritableCacheFolderAsksToRetryOrAbort)
     LoadVideos({Clip("turn.mp4")});
     EXPECT_EQ(Screen()->Fragments().size(), 1u);
     EXPECT_NE(Screen()->Processing(), nullptr);
+}
+
+// The bindings on their own over the landed players: a widget shown on the
+// X server, its timeline moved by the operator to one position after the
+// other, shows that position's frame, across the pieces of a sequence and
+// in one whole video.
+vvideo::SharedVideoFragment Piece(const std::string& name, int64_t first, int64_t last)
+{
+    revidovuz::MultipleVideoLoadingParams params;
+    params.streams.push_back(loadingfixtures::OpenFile(turnclips::Path(name)));
+    params.lutFolder = loadingfixtures::TablesFolder();
+    revidovuz::MultipleVideoLoader loader;
+    const auto results = loader.Load(params, nullptr);
+    if (results.size() != 1 || !results[0].Succeeded())
+        return nullptr;
+    return vvideo::MakeVideoFragment(results[0].video, results[0].error, results[0].converter, first, last);
+}
+
+TEST(VideoBindings, TheWidgetShowsTheFrameOfEachBarPosition)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    ASSERT_TRUE(kOnXServer);
+    const auto turn = Piece("turn.mp4", 10, 109);
+    const auto mirror = Piece("mirror.mp4", 0, 49);
+    const auto whole = Piece("turn.mp4", 0, -1);
+    ASSERT_TRUE(turn && mirror && whole);
+    const struct
+    {
+        const char* name;
+        bool fragments;
+        std::vector<std::pair<int, double>> positions; // bar position, angle shown
+    } rows[] = {
+        {"two pieces", true, {{0, 15.0}, {57, 100.5}, {120, -30.0}, {149, -73.5}}},
+        {"one video", false, {{0, 0.0}, {200, 300.0}, {287, 70.5}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        revidovuz::VideoGUI gui(nullptr);
+        ASSERT_TRUE(row.fragments ? gui.InitWithFragments({turn, mirror})
+                                  : gui.InitWithVideo(whole->video, whole->converter));
+        vexawidgets::VideoWidget* widget = gui.GetVideoWidget();
+        widget->resize(turnclips::kWidth, turnclips::kHeight);
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+        vexawidgets::Timeline* timeline = gui.GetPlayBar()->GetTimeline();
+        EXPECT_EQ(timeline->Maximum(), row.fragments ? 149 : turnclips::kFrames - 1);
+        for (const auto& position : row.positions) {
+            timeline->SetValue(position.first);
+            emit timeline->SignalValueChangedByUser(position.first);
+            double shown = -1;
+            const bool reached = QTest::qWaitFor(
+                [&] {
+                    return ShownAngle(widget, shown) && std::abs(turnclips::AngleStep(position.second, shown)) < 0.75;
+                },
+                kWait);
+            EXPECT_TRUE(reached) << "position " << position.first << " shows " << shown;
+        }
+        gui.Release();
+    }
 }
 
 } // namespace
