@@ -40,6 +40,8 @@ MultipleVideoProcessing::~MultipleVideoProcessing()
     }
     m_generator->Stop();
     m_cutter->Stop();
+    // The generator's last step may still be starting a search.
+    m_generator->Wait();
     {
         std::lock_guard<std::mutex> lock(m_resultsMutex);
         m_results.clear();
@@ -151,27 +153,24 @@ void MultipleVideoProcessing::OnCacheGenerationProgress(double fraction)
 
 void MultipleVideoProcessing::OnCacheGenerationComplete()
 {
-    bool failed = false;
-    {
-        std::lock_guard<std::mutex> lock(m_stepMutex);
-        if (Stopping())
-            return;
-        const size_t k = size_t(m_currentVideo.load());
-        const vvideo::SharedVideoFragment& fragment = m_params.fragments[k];
-        const std::shared_ptr<vimage::IImageArray> cache = m_generator->GetCache();
-        const size_t count = cache ? cache->Count() : 0;
-        if (fragment->startFrame < 0 || fragment->endFrame < fragment->startFrame
-            || size_t(fragment->endFrame) >= count) {
-            // A piece past the end of what the cache holds cannot be searched.
-            failed = true;
-        } else {
-            const auto range = std::make_shared<vutil::SubRangeIndexerImp>(
-                vutil::MakeIdentityIndexer(count), size_t(fragment->startFrame), size_t(fragment->endFrame));
-            failed = !m_loopDetector->Start(vimage::CreateIndexedImageArray(cache, range), m_framesPerVideo[k],
-                                            m_params.mode);
-        }
-        if (failed)
-            m_running = false;
+    // Not under the step mutex: the finder calls its finished callback,
+    // which takes that mutex, while holding its own callbacks lock, and
+    // setting the callbacks takes that lock. Destruction waits for this
+    // thread before it releases the loop detector.
+    if (Stopping())
+        return;
+    const size_t k = size_t(m_currentVideo.load());
+    const vvideo::SharedVideoFragment& fragment = m_params.fragments[k];
+    const std::shared_ptr<vimage::IImageArray> cache = m_generator->GetCache();
+    const size_t count = cache ? cache->Count() : 0;
+    bool failed = true;
+    // A piece past the end of what the cache holds cannot be searched.
+    if (fragment->startFrame >= 0 && fragment->endFrame >= fragment->startFrame
+        && size_t(fragment->endFrame) < count) {
+        const auto range = std::make_shared<vutil::SubRangeIndexerImp>(
+            vutil::MakeIdentityIndexer(count), size_t(fragment->startFrame), size_t(fragment->endFrame));
+        failed = !m_loopDetector->Start(vimage::CreateIndexedImageArray(cache, range), m_framesPerVideo[k],
+                                        m_params.mode);
     }
     if (failed)
         Fail(true);

@@ -35,6 +35,12 @@ void SmallGrayCacheGenerator::Start(vvideo::SharedVideo video, vvideo::SharedVid
     m_worker = std::thread(&SmallGrayCacheGenerator::Run, this);
 }
 
+void SmallGrayCacheGenerator::Wait()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
 std::shared_ptr<vimage::IImageArray> SmallGrayCacheGenerator::GetCache()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

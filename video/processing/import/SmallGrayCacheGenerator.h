@@ -42,6 +42,8 @@ public:
     std::shared_ptr<vimage::IImageArray> GetCache();
     // Makes a running worker end before its next frame without reporting.
     void Stop() { m_stop = true; }
+    // Waits for the worker, if any.
+    void Wait();
 
 private:
     void Run();
