@@ -1857,6 +1857,10 @@ You can save the settings wholly or in part.</translation>
         <translation>This 3D View is made from HEVC (H.265) video. Exporting it takes a long time. Continue?</translation>
     </message>
     <message>
+        <source>#VideosAreDifferent</source>
+        <translation>The videos differ in size, rotation or pixel format and cannot make one 3D View together.</translation>
+    </message>
+    <message>
         <source>#VideoFileSaveSuccess</source>
         <translation>The video file has been saved.</translation>
     </message>

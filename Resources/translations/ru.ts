@@ -2554,6 +2554,10 @@ setup and software.</source>
         <translation>Этот 3D-вид создан из видео HEVC (H.265). Экспорт займёт много времени. Продолжить?</translation>
     </message>
     <message>
+        <source>#VideosAreDifferent</source>
+        <translation>Видео различаются размером, поворотом или форматом пикселей и не могут составить один 3D-вид.</translation>
+    </message>
+    <message>
         <source>#VideoFileSaveSuccess</source>
         <translation>Видеофайл сохранён.</translation>
     </message>

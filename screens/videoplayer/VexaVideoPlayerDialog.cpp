@@ -504,6 +504,7 @@ void VexaVideoPlayerDialog::StartProcessing(bool isStatic, uint32_t fillColor)
 
     revidovuz::VideoProcessingParams params;
     params.fragments = m_selection.fragments;
+    params.temporaryStorage = GetStartupObject();
     params.totalFrames = FrameCount(isStatic, m_selection.fragments.size());
     params.mode = rotation;
     params.detectLoop = isStatic;

@@ -3,8 +3,12 @@
 #include "video/engine/IVideo.h"
 #include "video/engine/IVideoPlayer.h"
 #include "video/engine/VideoFragment.h"
+#include "video/engine/IVideoInfo.h"
+#include "video/engine/IVideoReader.h"
 #include "video/player/MultipleVideoPlayer.h"
+#include "video/player/VideoPlayer.h"
 #include "widgets/playbar/PlayBar.h"
+#include "widgets/playbar/PlayTime.h"
 #include "widgets/playbar/Timeline.h"
 #include "widgets/videoplayer/QtVideoListenerProxy.h"
 #include "widgets/videoplayer/VideoPlayBarBindings.h"
@@ -31,6 +35,43 @@ bool VideoGUI::InitWithFragments(const std::vector<vvideo::SharedVideoFragment>&
     vvideo::SharedMultipleVideoPlayer player = vvideo::CreateMultipleVideoPlayer(fragments);
     if (!player)
         return false;
+    int64_t total = 0;
+    for (const vvideo::SharedVideoFragment& fragment : fragments)
+        total += fragment->GetFrameCount();
+    const vvideo::VideoFragment& first = *fragments.front();
+    Build(player, total, FragmentsDuration(fragments), first.video ? first.video->GetInfo() : nullptr,
+          first.converter);
+    return true;
+}
+
+bool VideoGUI::InitWithVideo(vvideo::SharedVideo video, vvideo::SharedVideoFrameConverter converter)
+{
+    const vvideo::SharedVideoReader reader = video ? video->GetReader() : nullptr;
+    vvideo::SharedSingleVideoPlayer player = reader ? vvideo::CreateSingleVideoPlayer(video) : nullptr;
+    if (!player)
+        return false;
+    const int64_t frames = reader->GetFrameCount();
+    Build(player, frames, frames > 0 ? reader->GetFrameTime(frames - 1) : 0, video->GetInfo(), std::move(converter));
+    return true;
+}
+
+int64_t VideoGUI::FragmentsDuration(const std::vector<vvideo::SharedVideoFragment>& fragments)
+{
+    int64_t microseconds = 0;
+    for (const vvideo::SharedVideoFragment& fragment : fragments) {
+        const vvideo::SharedVideoInfo info = fragment && fragment->video ? fragment->video->GetInfo() : nullptr;
+        if (!info || info->GetFrameRateNum() == 0 || info->GetFrameRateDen() == 0)
+            continue;
+        const double seconds =
+            double(fragment->GetFrameCount()) / (double(info->GetFrameRateNum()) / double(info->GetFrameRateDen()));
+        microseconds += int64_t(seconds * 1000000.0);
+    }
+    return microseconds;
+}
+
+void VideoGUI::Build(vvideo::SharedVideoPlayer player, int64_t totalFrames, int64_t totalTime,
+                     vvideo::SharedVideoInfo info, vvideo::SharedVideoFrameConverter converter)
+{
     Release();
     m_playBar = new vexawidgets::PlayBar();
     m_widget = new vexawidgets::VideoWidget();
@@ -42,28 +83,27 @@ bool VideoGUI::InitWithFragments(const std::vector<vvideo::SharedVideoFragment>&
     connect(m_proxy.get(), &vexawidgets::QtVideoListenerProxy::SignalSwitchedToAnotherVideo, m_widget.data(),
             &vexawidgets::VideoWidget::OnVideoSwitched, Qt::QueuedConnection);
 
-    m_totalFrames = 0;
-    for (const vvideo::SharedVideoFragment& fragment : fragments)
-        m_totalFrames += fragment->GetFrameCount();
+    m_totalFrames = totalFrames;
     player->AddListener(std::static_pointer_cast<vvideo::PlayerListener>(m_proxy));
     player->SetLooped(true);
-    m_player = player;
+    m_player = std::move(player);
 
     m_playBar->SetRange(0, int(std::max<int64_t>(0, m_totalFrames - 1)));
+    m_playBar->GetPlayTime()->SetCurrentTime(0);
     vexawidgets::Timeline* timeline = m_playBar->GetTimeline();
     timeline->SetSingleStep(1);
     timeline->SetWheelStep(10);
     timeline->SetPageStep(30);
     timeline->ResetMarks();
-    // The bindings keep the times shown: the position and the time of the
-    // range's last frame.
+    timeline->HideMarks();
     m_bindings = std::make_unique<vexawidgets::VideoPlayBarBindings>(m_player, m_playBar.data());
+    // The whole sequence's length stays shown while the marks narrow what
+    // plays.
+    m_bindings->SetTotalTime(totalTime);
 
-    const vvideo::VideoFragment& first = *fragments.front();
-    m_widget->SetVideoInfo(first.video ? first.video->GetInfo() : nullptr);
-    m_widget->SetLutSource(first.converter);
+    m_widget->SetVideoInfo(std::move(info));
+    m_widget->SetLutSource(std::move(converter));
     m_player->Stop();
-    return true;
 }
 
 void VideoGUI::Release()
@@ -140,6 +180,7 @@ void VideoGUI::ClearSelection()
     if (!m_playBar || !m_player)
         return;
     m_playBar->GetTimeline()->ResetMarks();
+    m_playBar->GetTimeline()->HideMarks();
     m_player->SetStartFrame(0);
     m_player->SetEndFrame(std::max<int64_t>(0, m_totalFrames - 1));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video/engine/IVideoFrameConverter.h"
 #include "video/engine/VideoShared.h"
 
 #include <QObject>
@@ -33,6 +34,9 @@ public:
     // fragments (all valid); an empty list, or fragments the engine cannot
     // play, change nothing and answer false.
     bool InitWithFragments(const std::vector<vvideo::SharedVideoFragment>& fragments);
+    // The same for one whole video with a single-video player; false, with
+    // nothing changed, when the engine cannot play it.
+    bool InitWithVideo(vvideo::SharedVideo video, vvideo::SharedVideoFrameConverter converter);
     // Deletes the widgets and the bindings and drops the player.
     void Release();
     // Drops the player and the bindings; the widgets stay, the play bar
@@ -59,10 +63,16 @@ public:
     // 90, 180, 270 for quarters 1, 2, 3; otherwise 0.
     int GetRotationDegrees() const;
     static int RotationDegrees(int quarter);
+    // The playing time of the fragments: each one's frames over its video's
+    // frame rate, in whole microseconds, summed; 0 for a fragment without a
+    // video or rate.
+    static int64_t FragmentsDuration(const std::vector<vvideo::SharedVideoFragment>& fragments);
     // One quarter less, 0 going to 3; nothing without a widget.
     void Rotate();
 
 private:
+    void Build(vvideo::SharedVideoPlayer player, int64_t totalFrames, int64_t totalTime, vvideo::SharedVideoInfo info,
+               vvideo::SharedVideoFrameConverter converter);
     void ApplyMarksToPlayer();
 
     QPointer<vexawidgets::VideoWidget> m_widget;

@@ -99,6 +99,58 @@ int VideosLoaderInteractor::Summarise(const std::vector<revidovuz::VideoLoadingR
                                                                : revidovuz::LoadingNotOpened;
 }
 
+bool VideosLoaderInteractor::VideosAreAlike(const revidovuz::VideoLoadingResult& a,
+                                            const revidovuz::VideoLoadingResult& b)
+{
+    const vvideo::SharedVideoInfo x = a.video ? a.video->GetInfo() : nullptr;
+    const vvideo::SharedVideoInfo y = b.video ? b.video->GetInfo() : nullptr;
+    if (!x || !y)
+        return false;
+    // An unordered comparison (a NaN angle) counts as different.
+    const bool sameAngle = x->GetRotationAngle() == y->GetRotationAngle();
+    return x->GetDisplayHeight() == y->GetDisplayHeight() && x->GetDisplayWidth() == y->GetDisplayWidth()
+        && x->GetHeight() == y->GetHeight() && x->GetWidth() == y->GetWidth() && x->GetRotation() == y->GetRotation()
+        && sameAngle && x->GetFormatKind() == y->GetFormatKind() && x->NeedsConversion() == y->NeedsConversion();
+}
+
+bool VideosLoaderInteractor::AreVideosAlike() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_loader || !m_loader->IsLoading() || m_results.empty())
+        return false;
+    return std::all_of(m_results.begin() + 1, m_results.end(),
+                       [this](const revidovuz::VideoLoadingResult& r) { return VideosAreAlike(m_results.front(), r); });
+}
+
+namespace {
+
+bool IsHevc(const revidovuz::VideoLoadingResult& result, int largerThan)
+{
+    const vvideo::SharedVideoInfo info = result.video ? result.video->GetInfo() : nullptr;
+    return info && info->GetCodec() == vvideo::Hevc
+        && std::max(info->GetDisplayWidth(), info->GetDisplayHeight()) > largerThan;
+}
+
+} // namespace
+
+bool VideosLoaderInteractor::HasHEVCVideo() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_loader || !m_loader->IsLoading())
+        return false;
+    return std::any_of(m_results.begin(), m_results.end(),
+                       [](const revidovuz::VideoLoadingResult& r) { return IsHevc(r, -1); });
+}
+
+bool VideosLoaderInteractor::HasLargeHEVCVideo() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_loader || !m_loader->IsLoading())
+        return false;
+    return std::any_of(m_results.begin(), m_results.end(),
+                       [](const revidovuz::VideoLoadingResult& r) { return IsHevc(r, 7000); });
+}
+
 void VideosLoaderInteractor::OnVideoLoadingProgress(double /*fraction*/) {}
 
 void VideosLoaderInteractor::OnVideoLoadingComplete(const revidovuz::VideoLoadingResult& result)

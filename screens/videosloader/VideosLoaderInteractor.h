@@ -39,6 +39,18 @@ public:
     bool IsLoading() const { return m_loader->IsLoading(); }
 
     static int Summarise(const std::vector<revidovuz::VideoLoadingResult>& results);
+    // Both have a video of one display and source size, rotation and pixel
+    // format; rate, length, codec and colours may differ.
+    static bool VideosAreAlike(const revidovuz::VideoLoadingResult& a, const revidovuz::VideoLoadingResult& b);
+
+    // Meant for the delegate's OnVideosLoadingComplete, while the loader
+    // still counts its load; false at any other time.
+    // Every result alike to the first; one result always is.
+    bool AreVideosAlike() const;
+    // Some result's video is HEVC.
+    bool HasHEVCVideo() const;
+    // Some result's video is HEVC and more than 7000 pixels on a side.
+    bool HasLargeHEVCVideo() const;
 
     void OnVideoLoadingProgress(double fraction) override;
     void OnVideoLoadingComplete(const revidovuz::VideoLoadingResult& result) override;

@@ -1,6 +1,7 @@
 #include "screens/videosloader/VideosLoaderPresenter.h"
 
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/FileDialogs/QtFilterSyntax.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -18,21 +19,22 @@
 
 namespace {
 
-void ShowMessage(const QString& key)
-{
-    VexaMessageBox box(key, nullptr);
-    ExecMessageBox(&box);
-}
+// The import's own filter, in the file dialogs' "name|patterns|" form.
+const char kVideoFilter[] = "Videos (*.mp4 *.mov *.m4v *.mxf)|*.mp4;*.mov;*.m4v;*.mxf|";
 
 QString Title()
 {
     return QCoreApplication::translate("VideosLoader", "#CheckVideosOrder");
 }
 
+QStringList ToStringList(const FileList& files)
+{
+    return QStringList(files.begin(), files.end());
+}
+
 } // namespace
 
-// The file-order dialog's buttons: Continue loads, Cancel hides, the list
-// buttons change the dialog's list, which StartLoading reads.
+// The sorting list's buttons, each one presenter operation.
 class VideosLoaderPresenter::ViewDelegate : public IFilesSortViewDelegate
 {
 public:
@@ -40,39 +42,17 @@ public:
 
     void OnContinue() override
     {
-        if (m_presenter->m_view)
-            m_presenter->m_files = ToStringList(m_presenter->m_view->GetFiles());
+        // The list as the operator left it, order included.
+        m_presenter->ReadFilesFromView();
         m_presenter->StartLoading();
     }
-    void OnCancel() override
-    {
-        if (m_presenter->m_view)
-            m_presenter->m_view->hide();
-    }
+    void OnCancel() override { m_presenter->Cancel(); }
     void OnAddFiles() override { m_presenter->AddFiles(); }
-    void OnRemoveFiles() override
-    {
-        if (m_presenter->m_view)
-            emit m_presenter->m_view->SignalRemoveSelectedFiles();
-    }
-    void OnMoveUp() override
-    {
-        if (m_presenter->m_view)
-            emit m_presenter->m_view->SignalMoveSelectedFiles(true);
-    }
-    void OnMoveDown() override
-    {
-        if (m_presenter->m_view)
-            emit m_presenter->m_view->SignalMoveSelectedFiles(false);
-    }
-    void OnRetranslate() override
-    {
-        if (m_presenter->m_view)
-            emit m_presenter->m_view->SignalSetTitle(Title());
-    }
-    void OnConfirmed() override {}
-
-    static QStringList ToStringList(const FileList& files) { return QStringList(files.begin(), files.end()); }
+    void OnRemoveFiles() override { m_presenter->RemoveSelectedFiles(); }
+    void OnMoveUp() override { m_presenter->MoveSelectedFilesUp(); }
+    void OnMoveDown() override { m_presenter->MoveSelectedFilesDown(); }
+    void OnRetranslate() override { m_presenter->Retranslate(); }
+    void OnConfirmed() override { m_presenter->ContinueAfterQuestion(); }
 
 private:
     VideosLoaderPresenter* m_presenter;
@@ -85,17 +65,19 @@ VideosLoaderPresenter::VideosLoaderPresenter(std::shared_ptr<TemporaryStorage> s
     , m_router(std::make_unique<VideosLoaderRouter>())
     , m_viewDelegate(std::make_shared<ViewDelegate>(this))
 {
-    m_view->setWindowTitle(Title());
     m_view->SetDelegate(m_viewDelegate);
+    emit m_view->SignalSetTitle(Title());
 }
 
 VideosLoaderPresenter::~VideosLoaderPresenter()
 {
     m_files.clear();
+    HideProgressPlate();
     // Waits for a load under way; what it posts to this object is dropped
     // with it.
+    m_router.reset();
     m_interactor.reset();
-    HideProgressPlate();
+    m_viewDelegate.reset();
     delete m_view.data();
 }
 
@@ -104,14 +86,30 @@ FileList VideosLoaderPresenter::ChooseVideos() const
     FilesSortParams params;
     params.parent = m_view && m_view->isVisible() ? m_view.data() : nullptr;
     params.title = QCoreApplication::translate("RevidovuzClass", "Import Video Files");
-    params.filter = QStringLiteral("Videos (*.mp4 *.mov *.m4v *.mxf)");
+    params.filter = FileDialogs::QtNameFilters(QString::fromLatin1(kVideoFilter)).join(QStringLiteral(";;"));
     return FilesSortView::ChooseFiles(params);
+}
+
+void VideosLoaderPresenter::ReadFilesFromView()
+{
+    if (m_view)
+        m_files = ToStringList(m_view->GetFiles());
+}
+
+void VideosLoaderPresenter::ShowMessage(const QString& text)
+{
+    if (m_view) {
+        emit m_view->SignalShowMessageBox(text);
+        return;
+    }
+    VexaMessageBox box(text, nullptr);
+    ExecMessageBox(&box);
 }
 
 bool VideosLoaderPresenter::SelectFiles()
 {
     const FileList chosen = SortFilesNaturally(ChooseVideos());
-    m_files = ViewDelegate::ToStringList(chosen);
+    m_files = ToStringList(chosen);
     if (m_files.isEmpty())
         return false;
     if (m_view)
@@ -130,6 +128,48 @@ void VideosLoaderPresenter::AddFiles()
         return;
     }
     emit m_view->SignalAddFiles(kept);
+    m_view->show();
+    ReadFilesFromView();
+}
+
+void VideosLoaderPresenter::RemoveSelectedFiles()
+{
+    if (!m_view)
+        return;
+    if (m_view->GetSelectedFiles().empty()) {
+        ShowMessage(QStringLiteral("#FileListEmpty"));
+        return;
+    }
+    emit m_view->SignalRemoveSelectedFiles();
+    ReadFilesFromView();
+}
+
+void VideosLoaderPresenter::MoveSelectedFilesUp()
+{
+    if (!m_view)
+        return;
+    emit m_view->SignalMoveSelectedFiles(true);
+    ReadFilesFromView();
+}
+
+void VideosLoaderPresenter::MoveSelectedFilesDown()
+{
+    if (!m_view)
+        return;
+    emit m_view->SignalMoveSelectedFiles(false);
+    ReadFilesFromView();
+}
+
+void VideosLoaderPresenter::Cancel()
+{
+    if (m_view)
+        m_view->hide();
+}
+
+void VideosLoaderPresenter::Retranslate()
+{
+    if (m_view)
+        emit m_view->SignalSetTitle(Title());
 }
 
 bool VideosLoaderPresenter::ShowFilesView()
@@ -157,12 +197,21 @@ void VideosLoaderPresenter::StartLoading()
     }
     if (m_loading)
         return;
+    // Without the program's temporary folder the videos would have nowhere
+    // to keep their working files: said now, not after the load.
+    const std::shared_ptr<vstreams::ITempFolder> root = m_storage ? m_storage->Get() : nullptr;
+    std::shared_ptr<const vstreams::ITempFolder> folder = root ? root->CreateSubFolder() : nullptr;
+    if (!folder) {
+        LogHub::Log(QStringLiteral("VideosLoaderPresenter | no temporary folder"), false);
+        if (m_view)
+            m_view->setEnabled(true);
+        ShowMessage(QStringLiteral("#ErrorTempDirectoryAccess"));
+        return;
+    }
     m_loading = true;
     if (m_view)
         m_view->setEnabled(false);
     ShowProgressPlate(VexaPhrases::Opening(), VexaPhrases::Completed().toLower());
-    const std::shared_ptr<vstreams::ITempFolder> root = m_storage ? m_storage->Get() : nullptr;
-    std::shared_ptr<const vstreams::ITempFolder> folder = root ? root->CreateSubFolder() : nullptr;
     std::vector<std::string> paths;
     for (const QString& path : m_files)
         paths.push_back(path.toStdString());
@@ -177,16 +226,19 @@ void VideosLoaderPresenter::OnVideosLoadingProgress(double fraction)
 
 void VideosLoaderPresenter::OnVideosLoadingComplete(int summary)
 {
-    // Called on the loader's thread, which is still loading: the results
-    // are taken over on the GUI thread once the load has ended.
-    QMetaObject::invokeMethod(this, [this, summary] { FinishLoading(summary); }, Qt::QueuedConnection);
+    // On the loader's thread, while the loader still counts the load: the
+    // only time the interactor compares the videos.
+    const bool alike = m_interactor->AreVideosAlike();
+    const bool hevc = m_interactor->HasHEVCVideo();
+    QMetaObject::invokeMethod(
+        this, [this, summary, alike, hevc] { FinishLoading(summary, alike, hevc); }, Qt::QueuedConnection);
 }
 
-void VideosLoaderPresenter::FinishLoading(int summary)
+void VideosLoaderPresenter::FinishLoading(int summary, bool alike, bool hevc)
 {
     m_loading = false;
     HideProgressPlate();
-    if (summary == revidovuz::LoadingOpened) {
+    if (summary == revidovuz::LoadingOpened && alike && !hevc) {
         if (m_view) {
             m_view->hide();
             m_view->setEnabled(true);
@@ -194,17 +246,37 @@ void VideosLoaderPresenter::FinishLoading(int summary)
         ContinueToNextMode();
         return;
     }
-    if (summary == revidovuz::LoadingHevcError) {
+    if (m_view)
+        m_view->setEnabled(true);
+    if (summary == revidovuz::LoadingOpened && alike) {
+        // Yes reaches ContinueAfterQuestion through the view's delegate; the
+        // results wait for it.
+        if (m_view)
+            emit m_view->SignalShowMessageBoxYesNo(QStringLiteral("#HEVCLongProcessing"));
+        return;
+    }
+    if (summary == revidovuz::LoadingOpened) {
+        ShowMessage(QStringLiteral("#VideosAreDifferent"));
+    } else if (summary == revidovuz::LoadingHevcError) {
         ShowMessage(TranslatorMessage::Tr(QStringLiteral("#HEVCWindowsError"))
                         .arg(LinksTable::Instance()->MediaFoundationCodecs()));
     } else {
         LogHub::Log(QStringLiteral("VideosLoaderPresenter | can't open ") + m_loadingFiles.join(QStringLiteral(", ")),
                     false);
-        ShowMessage(QStringLiteral("#CantOpenVideo"));
+        ShowMessage(TranslatorError::Tr(QStringLiteral("#CantOpenVideo")));
     }
     m_interactor->Clear();
-    if (m_view)
+}
+
+void VideosLoaderPresenter::ContinueAfterQuestion()
+{
+    if (m_interactor->GetResults().empty())
+        return;
+    if (m_view) {
+        m_view->hide();
         m_view->setEnabled(true);
+    }
+    ContinueToNextMode();
 }
 
 void VideosLoaderPresenter::ContinueToNextMode()
@@ -214,6 +286,7 @@ void VideosLoaderPresenter::ContinueToNextMode()
     container->tempFolder = root ? root->CreateSubFolder() : nullptr;
     container->results = m_interactor->GetResults();
     container->streams = m_interactor->GetStreams();
+    container->flag = false;
     m_router->SwitchToNextMode(container);
     m_interactor->Clear();
 }

@@ -36,13 +36,26 @@ public:
     bool ShowFilesView();
     void SetFiles(const QStringList& files);
     // With an empty list "#FileListEmpty"; otherwise loads the videos with
-    // the sorting list disabled and the progress plate shown. When every
-    // video loaded they go on to view mode 10 and the sorting list hides;
-    // otherwise "#CantOpenVideo" or "#HEVCWindowsError" is shown and the
-    // list stays for another try.
+    // the sorting list disabled and the progress plate shown. Videos that
+    // all loaded and are alike go on to view mode 10 (HEVC ones after a
+    // question) and the sorting list hides; otherwise a message says why
+    // and the list stays, enabled, for another try.
     void StartLoading();
     // From StartLoading until its outcome has been handled.
     bool IsLoading() const { return m_loading; }
+
+    // The sorting list's buttons.
+    // Appends the chosen videos whose names are not listed yet.
+    void AddFiles();
+    // "#FileListEmpty" without a selection.
+    void RemoveSelectedFiles();
+    void MoveSelectedFilesUp();
+    void MoveSelectedFilesDown();
+    // Hides the list; the files stay.
+    void Cancel();
+    void Retranslate();
+    // Yes to the HEVC question: the loaded videos go on.
+    void ContinueAfterQuestion();
 
     void OnVideosLoadingProgress(double fraction) override;
     void OnVideosLoadingComplete(int summary) override;
@@ -51,21 +64,21 @@ public:
     FilesSortView* View() const { return m_view; }
 
 private:
-    void FinishLoading(int summary);
+    class ViewDelegate;
+
+    FileList ChooseVideos() const;
+    void ReadFilesFromView();
+    void ShowMessage(const QString& text);
+    void FinishLoading(int summary, bool alike, bool hevc);
     void ContinueToNextMode();
 
     std::shared_ptr<TemporaryStorage> m_storage;
     QPointer<FilesSortView> m_view;
-    class ViewDelegate;
-    FileList ChooseVideos() const;
-    // Appends the chosen videos whose names are not listed yet.
-    void AddFiles();
-
     std::unique_ptr<VideosLoaderInteractor> m_interactor;
     std::unique_ptr<VideosLoaderRouter> m_router;
     std::shared_ptr<ViewDelegate> m_viewDelegate;
     QStringList m_files;
-    // The files of the load under way, handed on with its results.
+    // The files of the load under way, for the log.
     QStringList m_loadingFiles;
     bool m_loading = false;
 };

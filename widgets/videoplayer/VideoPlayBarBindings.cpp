@@ -60,7 +60,13 @@ void VideoPlayBarBindings::ShowTime(int64_t microseconds)
 {
     PlayTime* playTime = m_playBar->GetPlayTime();
     playTime->SetCurrentTime(microseconds);
-    playTime->SetTotalTime(m_player->GetEndTime());
+    playTime->SetTotalTime(m_totalTime >= 0 ? m_totalTime : m_player->GetEndTime());
+}
+
+void VideoPlayBarBindings::SetTotalTime(int64_t microseconds)
+{
+    m_totalTime = microseconds;
+    m_playBar->GetPlayTime()->SetTotalTime(microseconds >= 0 ? microseconds : m_player->GetEndTime());
 }
 
 void VideoPlayBarBindings::OnPlayClick()

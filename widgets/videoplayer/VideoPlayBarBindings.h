@@ -26,6 +26,10 @@ public:
     // Unregisters the listener before it is released.
     ~VideoPlayBarBindings() override;
 
+    // Shows this total time from now on in place of the time of the
+    // player's range end; a negative value goes back to that.
+    void SetTotalTime(int64_t microseconds);
+
 private slots:
     void OnPlayClick();
     void OnPauseClick();
@@ -46,6 +50,7 @@ private:
     PlayBar* m_playBar = nullptr;
     std::shared_ptr<QtVideoListenerProxy> m_proxy;
     bool m_wasPlaying = false;
+    int64_t m_totalTime = -1;
 };
 
 } // namespace vexawidgets

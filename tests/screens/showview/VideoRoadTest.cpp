@@ -192,11 +192,11 @@ class VideoRoad : public KeptBuild
 {
 };
 
-// Disabled until the video screen's turn search holds on this clip: the
-// simulated cylinder's stripes repeat around it, and on a loaded machine the
-// frame most like the first past a quarter turn can be a repeat of the
-// pattern (0.57 and 1.06 turns seen) instead of the full turn. Run it with
-// --gtest_also_run_disabled_tests.
+// Disabled until the simulated camera's picture holds a mark that tells one
+// turn from another: its cylinder is plain stripes, so every frame looks
+// like the first but for the angle band, and the rotation cycle finder
+// takes a frame at 0.6 of the 1.1 turns recorded for the first frame again
+// (two runs of two). Run it with --gtest_also_run_disabled_tests.
 TEST_F(VideoRoad, DISABLED_ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))

@@ -10,6 +10,7 @@
 
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
+#include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
@@ -138,24 +139,30 @@ TEST_F(VideoPlayerDialog, AStoredSessionsVideosAreOpenedByTheScreenAndDroppedWhe
 
 TEST_F(VideoPlayerDialog, AbortAtTheCacheQuestionLeavesOnceTheWorkerHasTheAnswer)
 {
-    const QString blocker = g_home.TempHome() + QStringLiteral("/not-a-folder");
-    QFile file(blocker);
+    // The program's temporary folder, then a plain file where it was: the
+    // frame cache cannot be made in it.
+    const QString temp = g_home.TempHome() + QStringLiteral("/program-temp");
+    auto storage = std::make_shared<TemporaryStorage>([temp] { return temp; });
+    ASSERT_TRUE(storage->Get());
+    ASSERT_TRUE(QDir(temp).removeRecursively());
+    QFile file(temp);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    VexaVideoPlayerDialog dialog{ModeDialogInfo()};
+    ModeDialogInfo info;
+    info.startupObject = storage;
+    VexaVideoPlayerDialog dialog{info};
     bool left = false;
     QObject::connect(&dialog, &IModeDialog::SignalOpenMainWindow, [&] { left = true; });
     dialog.Open(Imported());
     dialog.OnAfterOpen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ready(dialog); }, kWait));
-    UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), blocker + QStringLiteral("/cache"));
-    // The disk-space check names the missing folder; then Abort.
-    auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::Second});
+    auto boxes = ScriptedBoxes::Install({BoxAnswer::Second});
     dialog.OnClickContinueInVideo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return left; }, kWait));
     EXPECT_TRUE(Logged(QStringLiteral("Video processing canceled")));
-    EXPECT_EQ(boxes->Texts().size(), 2u);
+    ASSERT_FALSE(boxes->Texts().empty());
+    EXPECT_TRUE(boxes->Texts().back().contains(QStringLiteral("#CacheGenerationFail"))) << boxes->Texts().back().toStdString();
     EXPECT_FALSE(dialog.Processing()) << "the processing went with the screen";
     EXPECT_FALSE(dialog.Session());
     EXPECT_TRUE(dialog.Fragments().empty());
@@ -282,8 +289,8 @@ TEST(VideoGUI, OneTimelineOverTheFragmentsWithItsMarksAndQuarterTurns)
     EXPECT_EQ(bar->GetTimeline()->Maximum(), total - 1);
     EXPECT_EQ(bar->GetTimeline()->WheelStep(), 10);
     EXPECT_EQ(bar->GetTimeline()->PageStep(), 30);
-    // The last frame's time: 2.98 s.
-    EXPECT_EQ(bar->GetPlayTime()->TotalTimeText(), QStringLiteral("00:02"));
+    // 2 s and 1 s of playing time.
+    EXPECT_EQ(bar->GetPlayTime()->TotalTimeText(), QStringLiteral("00:03"));
     EXPECT_TRUE(gui.GetPlayer()->IsLooped());
 
     // An end mark before the start mark sends the start mark home.
@@ -316,6 +323,25 @@ TEST(VideoGUI, OneTimelineOverTheFragmentsWithItsMarksAndQuarterTurns)
     gui.Release();
     EXPECT_FALSE(gui.GetPlayBar());
     EXPECT_FALSE(gui.GetVideoWidget());
+}
+
+// 60 frames at 30 a second and 45 at 15: 5 s; a piece whose video names
+// no rate adds nothing.
+TEST(VideoGUI, ThePlayingTimeIsEachPiecesFramesOverItsRate)
+{
+    const auto video = [](int64_t frames, int rate) {
+        auto info = loadingfixtures::ValidInfo(frames);
+        info->frameRateNum = rate;
+        info->frameRateDen = 1;
+        return std::make_shared<loadingfixtures::ScriptedOpening>(0, info);
+    };
+    const std::vector<vvideo::SharedVideoFragment> pieces = {
+        std::make_shared<vvideo::VideoFragment>(video(100, 30), 0, nullptr, 20, 79),
+        std::make_shared<vvideo::VideoFragment>(video(45, 15), 0, nullptr, 0, 44),
+        std::make_shared<vvideo::VideoFragment>(video(10, 0), 0, nullptr, 0, 9),
+        std::make_shared<vvideo::VideoFragment>(nullptr, 0, nullptr, 0, 9)};
+    EXPECT_EQ(revidovuz::VideoGUI::FragmentsDuration(pieces), 5000000);
+    EXPECT_EQ(vexawidgets::FormatPlayTime(revidovuz::VideoGUI::FragmentsDuration(pieces)), QStringLiteral("00:05"));
 }
 
 } // namespace

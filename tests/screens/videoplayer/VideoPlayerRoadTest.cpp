@@ -35,6 +35,7 @@
 #include "video/engine/IVideoPlayer.h"
 #include "video/engine/VideoFragment.h"
 #include "video/engine/VideoInfoImp.h"
+#include "video/processing/loading/MultipleVideoLoader.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/host/TransmittedMultipleVideoPlayerContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
@@ -472,49 +473,115 @@ TEST_F(VideoPlayerRoad, AResultUnlikeThePiecesIsAProcessingError)
     EXPECT_TRUE(Screen()->Fragments().empty());
 }
 
+// The program's temporary folder moved aside and a plain file in its
+// place: the small frame cache cannot be made there; moving the folder back
+// mends it. The files the videos opened stay open meanwhile.
+void BlockTemporaryFolder(const QString& root)
+{
+    ASSERT_TRUE(QDir().rename(root, root + QStringLiteral(".aside")));
+    QFile file(root);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+void MendTemporaryFolder(const QString& root)
+{
+    QFile::remove(root);
+    QDir().rename(root + QStringLiteral(".aside"), root);
+}
+
 TEST_F(VideoPlayerRoad, AnUnwritableCacheFolderAsksToRetryOrAbort)
 {
-    // A folder under a plain file cannot be made, even by root.
-    const QString blocker = g_home.TempHome() + QStringLiteral("/not-a-folder");
-    QFile file(blocker);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QString unwritable = blocker + QStringLiteral("/cache");
+    const QString root = s_dir->filePath(QStringLiteral("storage"));
     {
         LoadVideos({Clip("turn.mp4")});
-        UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), unwritable);
-        // The disk-space check names the missing folder first; then the
-        // cache question, answered Retry once the folder is mended.
-        auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::First});
-        std::weak_ptr<ScriptedBoxes> weak = boxes;
-        boxes->SetBeforeAnswer([weak] {
-            if (auto next = weak.lock())
-                next->SetBeforeAnswer(
-                    [] { UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), CacheFolder()); });
-        });
+        BlockTemporaryFolder(root);
+        // The cache question, answered Retry once the folder is mended.
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::First});
+        boxes->SetBeforeAnswer([root] { MendTemporaryFolder(root); });
         ProcessTo(13);
         const QString question = TranslatorMessage::Tr(QStringLiteral("#CacheGenerationFail")).arg(10000);
-        ASSERT_EQ(boxes->Texts().size(), 2u);
-        EXPECT_EQ(boxes->Texts()[1], question);
-        EXPECT_TRUE(boxes->Texts()[1].contains(QStringLiteral("10000")));
+        ASSERT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_EQ(boxes->Texts()[0], question);
+        EXPECT_TRUE(boxes->Texts()[0].contains(QStringLiteral("10000")));
     }
     TearDown();
     const VexaVideoPlayerDialog* screen = Screen();
     {
         LoadVideos({Clip("turn.mp4")});
-        UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), unwritable);
-        auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::Second});
+        BlockTemporaryFolder(root);
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::Second});
         Ui().btnContinueVideoPlayer->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, kWait));
+        const bool home = QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, kWait);
+        MendTemporaryFolder(root);
+        ASSERT_TRUE(home);
         EXPECT_TRUE(Lines().contains(QStringLiteral("Video processing canceled")));
-        EXPECT_EQ(boxes->Texts().size(), 2u);
+        EXPECT_EQ(boxes->Texts().size(), 1u);
         EXPECT_FALSE(screen->Processing());
     }
-    UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), CacheFolder());
     // Opened again: the videos of this load only, a new processing.
     LoadVideos({Clip("turn.mp4")});
     EXPECT_EQ(Screen()->Fragments().size(), 1u);
     EXPECT_NE(Screen()->Processing(), nullptr);
+}
+
+// The bindings on their own over the landed players: a widget shown on the
+// X server, its timeline moved by the operator to one position after the
+// other, shows that position's frame, across the pieces of a sequence and
+// in one whole video.
+vvideo::SharedVideoFragment Piece(const std::string& name, int64_t first, int64_t last)
+{
+    revidovuz::MultipleVideoLoadingParams params;
+    params.streams.push_back(loadingfixtures::OpenFile(turnclips::Path(name)));
+    params.lutFolder = loadingfixtures::TablesFolder();
+    revidovuz::MultipleVideoLoader loader;
+    const auto results = loader.Load(params, nullptr);
+    if (results.size() != 1 || !results[0].Succeeded())
+        return nullptr;
+    return vvideo::MakeVideoFragment(results[0].video, results[0].error, results[0].converter, first, last);
+}
+
+TEST(VideoBindings, TheWidgetShowsTheFrameOfEachBarPosition)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+    ASSERT_TRUE(kOnXServer);
+    const auto turn = Piece("turn.mp4", 10, 109);
+    const auto mirror = Piece("mirror.mp4", 0, 49);
+    const auto whole = Piece("turn.mp4", 0, -1);
+    ASSERT_TRUE(turn && mirror && whole);
+    const struct
+    {
+        const char* name;
+        bool fragments;
+        std::vector<std::pair<int, double>> positions; // bar position, angle shown
+    } rows[] = {
+        {"two pieces", true, {{0, 15.0}, {57, 100.5}, {120, -30.0}, {149, -73.5}}},
+        {"one video", false, {{0, 0.0}, {200, 300.0}, {287, 70.5}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        revidovuz::VideoGUI gui(nullptr);
+        ASSERT_TRUE(row.fragments ? gui.InitWithFragments({turn, mirror})
+                                  : gui.InitWithVideo(whole->video, whole->converter));
+        vexawidgets::VideoWidget* widget = gui.GetVideoWidget();
+        widget->resize(turnclips::kWidth, turnclips::kHeight);
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+        vexawidgets::Timeline* timeline = gui.GetPlayBar()->GetTimeline();
+        EXPECT_EQ(timeline->Maximum(), row.fragments ? 149 : turnclips::kFrames - 1);
+        for (const auto& position : row.positions) {
+            timeline->SetValue(position.first);
+            emit timeline->SignalValueChangedByUser(position.first);
+            double shown = -1;
+            const bool reached = QTest::qWaitFor(
+                [&] {
+                    return ShownAngle(widget, shown) && std::abs(turnclips::AngleStep(position.second, shown)) < 0.75;
+                },
+                kWait);
+            EXPECT_TRUE(reached) << "position " << position.first << " shows " << shown;
+        }
+        gui.Release();
+    }
 }
 
 } // namespace

@@ -1,81 +1,106 @@
 #include "video/processing/import/MultipleVideoProcessing.h"
 
-#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Indexers/IndexerImps.h"
+#include "Sources/Utils/Indexers/Indexers.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "imageprocessing/vimage/CvImage.h"
-#include "video/arrays/MultipleVideoImageArray.h"
-#include "video/arrays/VideoImageArray.h"
+#include "imageprocessing/vimage/ImageArrayWrappers.h"
 #include "video/engine/VideoFragment.h"
-#include "video/processing/DetectSequenceDirection.h"
-#include "video/processing/import/TurnSearch.h"
 
-#include <QDir>
-#include <QTemporaryFile>
+#include <QString>
 
-#include <opencv2/imgproc.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
 #include <utility>
 
 namespace revidovuz {
 
 namespace {
 
-// Wide enough to tell one turn's frames apart, small enough to keep them all.
-constexpr int kGreyWidth = 160;
-constexpr int kDirectionPairs = 8;
-
-cv::Mat SmallGrey(const std::shared_ptr<vimage::IImage>& image)
-{
-    const cv::Mat frame = vimage::opencv::ToMat(image.get());
-    if (frame.empty() || frame.depth() != CV_8U)
-        return {};
-    cv::Mat grey;
-    if (frame.channels() == 3)
-        cv::cvtColor(frame, grey, cv::COLOR_BGR2GRAY);
-    else if (frame.channels() == 4)
-        cv::cvtColor(frame, grey, cv::COLOR_BGRA2GRAY);
-    else if (frame.channels() == 1)
-        grey = frame;
-    else
-        return {};
-    const int height = std::max(1, int(std::lround(double(kGreyWidth) * grey.rows / std::max(1, grey.cols))));
-    cv::Mat small;
-    cv::resize(grey, small, cv::Size(kGreyWidth, height), 0, 0, cv::INTER_AREA);
-    return small;
-}
+// Wide enough for the turn search's features and flow, small enough that a
+// long video's frames fit in one temporary file.
+constexpr int32_t kGreyWidth = 640;
 
 } // namespace
 
-MultipleVideoProcessing::MultipleVideoProcessing(IVideoProcessingDelegate* delegate)
-    : m_delegate(delegate)
+MultipleVideoProcessing::MultipleVideoProcessing(IVideoProcessingDelegate* delegate, CycleFinderFactory finders)
+    : m_delegate(delegate),
+      m_generator(std::make_unique<SmallGrayCacheGenerator>(this, kGreyWidth)),
+      m_loopDetector(std::make_unique<LoopDetector>(this, std::move(finders))),
+      m_cutter(std::make_unique<VideoCutter>(this))
 {
+    m_cutter->SetReopenCachesEveryRun(false);
 }
 
 MultipleVideoProcessing::~MultipleVideoProcessing()
 {
-    m_cancel = true;
-    if (m_worker.joinable())
-        m_worker.join();
+    {
+        std::lock_guard<std::mutex> lock(m_stepMutex);
+        m_stopping = true;
+    }
+    m_generator->Stop();
+    m_cutter->Stop();
+    // The generator's last step may still be starting a search.
+    m_generator->Wait();
+    {
+        std::lock_guard<std::mutex> lock(m_resultsMutex);
+        m_results.clear();
+    }
+    m_frameLists.clear();
+    m_cycles.clear();
+    m_cutter.reset();
+    m_loopDetector.reset();
+    m_generator.reset();
 }
 
 void MultipleVideoProcessing::Start(const VideoProcessingParams& params)
 {
     if (m_running || params.fragments.empty())
         return;
-    if (m_worker.joinable())
-        m_worker.join();
-    m_done = false;
-    m_running = true;
-    m_currentVideo = 0;
+    bool failed = false;
     {
-        std::lock_guard<std::mutex> lock(m_resultsMutex);
-        m_results.clear();
+        std::lock_guard<std::mutex> lock(m_stepMutex);
+        m_done = false;
+        m_params = params;
+        m_running = true;
+        m_currentVideo = 0;
+        m_cycles.clear();
+        m_frameLists.clear();
+        m_framesPerVideo.clear();
+        m_folder.reset();
+        {
+            std::lock_guard<std::mutex> results(m_resultsMutex);
+            m_results.clear();
+        }
+        Report(0.0);
+        if (!VexaImgProc::GetImgProcLib()->Caches().ReopenCaches()) {
+            // Every frame would be refused: the run fails now, not after the
+            // search.
+            LogHub::Log(QStringLiteral("MultipleVideoProcessing | the engine's caches do not open"), false);
+            m_running = false;
+            failed = true;
+        } else if (m_params.detectLoop) {
+            const int32_t n = int32_t(m_params.fragments.size());
+            const int32_t each = m_params.totalFrames / n;
+            m_framesPerVideo.assign(size_t(n), each);
+            m_framesPerVideo.back() = m_params.totalFrames - (n - 1) * each;
+            // The storage belongs to the GUI thread: its folder is taken
+            // here once for every video of the run.
+            m_folder = m_params.temporaryStorage ? m_params.temporaryStorage->Get() : nullptr;
+            if (m_folder) {
+                StartCacheGeneration();
+            } else {
+                LogHub::Log(QStringLiteral("MultipleVideoProcessing | no temporary folder for the frame caches"),
+                            false);
+                m_running = false;
+                failed = true;
+            }
+        } else {
+            m_cutter->CutAll(m_params.fragments, m_params.totalFrames, m_params.imageProcessor);
+        }
     }
-    m_worker = std::thread(&MultipleVideoProcessing::Run, this, params);
+    if (failed && m_delegate)
+        m_delegate->OnVideoProcessingError();
 }
 
 uint64_t MultipleVideoProcessing::GetResultsCount() const
@@ -96,188 +121,175 @@ VideoProcessingResult MultipleVideoProcessing::GetResult(uint64_t index) const
     return index < m_results.size() ? m_results[size_t(index)] : none;
 }
 
-bool MultipleVideoProcessing::AskRetry()
+void MultipleVideoProcessing::StartCacheGeneration()
 {
-    if (m_cancel || !m_delegate)
-        return false;
-    return m_delegate->OnCacheGenerationFailed() != 0 && !m_cancel;
+    const vvideo::SharedVideoFragment& fragment = m_params.fragments[size_t(m_currentVideo.load())];
+    const std::shared_ptr<vstreams::ITempFolder> folder = m_folder;
+    // A file that cannot be made now is asked for again when the operator
+    // retries.
+    m_generator->Start(fragment->video, fragment->converter, folder->CreateTempFile(std::string(), false),
+                       [folder] { return folder->CreateTempFile(std::string(), false); });
 }
 
 void MultipleVideoProcessing::Report(double fraction)
 {
-    if (m_delegate && !m_cancel)
-        m_delegate->OnVideoProcessingProgress(std::clamp(fraction, 0.0, 1.0));
+    if (m_delegate && !Stopping())
+        m_delegate->OnVideoProcessingProgress(fraction);
 }
 
-void MultipleVideoProcessing::Run(VideoProcessingParams params)
+void MultipleVideoProcessing::Fail(bool report)
 {
-    Report(0.0);
-    std::vector<VideoProcessingResult> results;
-    if (!VexaImgProc::GetImgProcLib()->Caches().ReopenCaches()) {
-        LogHub::Log(QStringLiteral("MultipleVideoProcessing | the engine's caches do not open"), false);
-        Finish(Outcome::Failed, {});
-        return;
-    }
-    Outcome outcome = Outcome::Done;
-    if (params.detectLoop) {
-        const std::vector<int32_t> shares = ShareFrames(std::max(0, params.totalFrames), params.fragments.size());
-        for (size_t k = 0; k < params.fragments.size() && outcome == Outcome::Done; ++k) {
-            m_currentVideo = int64_t(k);
-            VideoProcessingResult result;
-            outcome = RunTurn(params, k, shares[k], result);
-            results.push_back(std::move(result));
-        }
-    } else {
-        outcome = RunSpread(params, results);
-    }
-    Finish(outcome, std::move(results));
-}
-
-void MultipleVideoProcessing::Finish(Outcome outcome, std::vector<VideoProcessingResult> results)
-{
-    if (outcome == Outcome::Done) {
-        std::lock_guard<std::mutex> lock(m_resultsMutex);
-        m_results = std::move(results);
-    }
-    m_done = outcome == Outcome::Done;
+    m_done = false;
     m_running = false;
-    if (!m_delegate || m_cancel)
-        return;
-    if (outcome == Outcome::Done)
-        m_delegate->OnVideoProcessingComplete();
-    else if (outcome == Outcome::Failed)
+    if (report && m_delegate && !Stopping())
         m_delegate->OnVideoProcessingError();
 }
 
-MultipleVideoProcessing::Outcome MultipleVideoProcessing::RunTurn(const VideoProcessingParams& params, size_t piece,
-                                                                  int32_t share, VideoProcessingResult& result)
+void MultipleVideoProcessing::OnCacheGenerationProgress(double fraction)
 {
-    const vvideo::SharedVideoFragment& fragment = params.fragments[piece];
-    if (!fragment || !fragment->IsValid())
-        return Outcome::Failed;
-    const double n = double(params.fragments.size());
-    const int32_t first = int32_t(fragment->startFrame);
-    const int32_t count = int32_t(fragment->GetFrameCount());
+    const double n = double(m_params.fragments.size());
+    Report((double(m_currentVideo) + fraction / 3.0) / n);
+}
 
-    // The small grey cache: a file of the cache folder, read back for the
-    // search.
-    // A retry asks the folder again: the operator may have mended it.
-    std::unique_ptr<QTemporaryFile> file;
-    for (;;) {
-        const QString folder = DataPaths::CacheDir();
-        file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("greycache-XXXXXX.raw")));
-        if (file->open())
-            break;
-        LogHub::Log(QStringLiteral("MultipleVideoProcessing | can't write the frame cache in ") + folder, false);
-        if (!AskRetry())
-            return Outcome::Declined;
+void MultipleVideoProcessing::OnCacheGenerationComplete()
+{
+    // Not under the step mutex: the finder calls its finished callback,
+    // which takes that mutex, while holding its own callbacks lock, and
+    // setting the callbacks takes that lock. Destruction waits for this
+    // thread before it releases the loop detector.
+    if (Stopping())
+        return;
+    const size_t k = size_t(m_currentVideo.load());
+    const vvideo::SharedVideoFragment& fragment = m_params.fragments[k];
+    const std::shared_ptr<vimage::IImageArray> cache = m_generator->GetCache();
+    const size_t count = cache ? cache->Count() : 0;
+    bool failed = true;
+    // A piece past the end of what the cache holds cannot be searched.
+    if (fragment->startFrame >= 0 && fragment->endFrame >= fragment->startFrame
+        && size_t(fragment->endFrame) < count) {
+        const auto range = std::make_shared<vutil::SubRangeIndexerImp>(
+            vutil::MakeIdentityIndexer(count), size_t(fragment->startFrame), size_t(fragment->endFrame));
+        failed = !m_loopDetector->Start(vimage::CreateIndexedImageArray(cache, range), m_framesPerVideo[k],
+                                        m_params.mode);
     }
-    QTemporaryFile& cache = *file;
-    vvideo::VideoImageArrayImp greyFrames(fragment->video, fragment->converter, true, false);
-    cv::Size size;
-    for (int32_t i = 0; i < count; ++i) {
-        if (m_cancel)
-            return Outcome::Declined;
-        const cv::Mat small = SmallGrey(greyFrames.GetImage(size_t(first + i)));
-        if (small.empty() || (i > 0 && small.size() != size))
-            return Outcome::Failed;
-        size = small.size();
-        const qint64 bytes = qint64(small.total());
-        while (cache.write(reinterpret_cast<const char*>(small.data), bytes) != bytes) {
-            if (!AskRetry())
-                return Outcome::Declined;
+    if (failed)
+        Fail(true);
+}
+
+int MultipleVideoProcessing::OnCacheGenerationError(int code)
+{
+    if (Stopping())
+        return 0;
+    if (code == 1 && m_delegate) {
+        const int answer = m_delegate->OnCacheGenerationFailed();
+        if (answer != 0 && !Stopping())
+            return answer;
+    }
+    Fail(code == 0);
+    return 0;
+}
+
+void MultipleVideoProcessing::OnLoopDetectionProgress(double fraction)
+{
+    const double n = double(m_params.fragments.size());
+    Report((double(m_currentVideo) + 1.0 / 3.0 + fraction / 3.0) / n);
+}
+
+void MultipleVideoProcessing::OnLoopDetectionComplete(bool success)
+{
+    bool failed = !success;
+    {
+        std::lock_guard<std::mutex> lock(m_stepMutex);
+        if (Stopping())
+            return;
+        const size_t k = size_t(m_currentVideo.load());
+        const vcv::CycleInfo found = success ? m_loopDetector->GetResult() : vcv::CycleInfo{};
+        // A search that had frames to cut and found no turn has nothing to
+        // cut either.
+        if (success && found.start < 0 && m_framesPerVideo[k] >= 1)
+            failed = true;
+        if (!failed) {
+            m_cycles.push_back(found);
+            const vvideo::SharedVideoFragment& fragment = m_params.fragments[k];
+            const int32_t first = int32_t(fragment->startFrame);
+            m_cutter->Cut(fragment->video, fragment->converter, found.start + first, found.end + first,
+                          m_framesPerVideo[k], found.firstPosition, m_params.imageProcessor);
+        } else {
+            m_running = false;
         }
-        if (i % 30 == 0)
-            Report((double(piece) + double(i) / std::max(1, count - 1) / 3.0) / n);
     }
-    if (!cache.flush() || !cache.seek(0))
-        return Outcome::Failed;
-    std::vector<cv::Mat> frames;
-    frames.reserve(size_t(count));
-    const qint64 frameBytes = qint64(size.area());
-    for (int32_t i = 0; i < count; ++i) {
-        cv::Mat frame(size, CV_8UC1);
-        if (cache.read(reinterpret_cast<char*>(frame.data), frameBytes) != frameBytes)
-            return Outcome::Failed;
-        frames.push_back(frame);
-    }
-
-    const int32_t end = FindTurnEnd(frames);
-    std::vector<cv::Mat> pairs;
-    for (int p = 0; p < kDirectionPairs && end > 1; ++p) {
-        const int32_t a = int32_t((int64_t(p) * (end - 1)) / kDirectionPairs);
-        pairs.push_back(TurnQuarters(frames[size_t(a)], params.mode));
-        pairs.push_back(TurnQuarters(frames[size_t(a + 1)], params.mode));
-    }
-    result.flag = DetectSequenceDirection(pairs);
-    result.firstFrame = first;
-    result.lastFrame = first + end - 1;
-    result.chosenFrames = SpreadFrames(first, end, share);
-    Report((double(piece) + 2.0 / 3.0) / n);
-    return CutFrames(params, fragment, result.chosenFrames, double(piece) / n + 2.0 / 3.0 / n, 1.0 / 3.0 / n);
+    if (failed)
+        Fail(true);
 }
 
-MultipleVideoProcessing::Outcome MultipleVideoProcessing::CutFrames(const VideoProcessingParams& params,
-                                                                    const vvideo::SharedVideoFragment& fragment,
-                                                                    const std::vector<int32_t>& frames, double from,
-                                                                    double width)
+void MultipleVideoProcessing::OnVideoCuttingProgress(double fraction)
 {
-    if (!params.imageProcessor)
-        return Outcome::Failed;
-    vvideo::VideoImageArrayImp colour(fragment->video, fragment->converter, false, false);
-    VexaImgProc::ImageCacheSet& caches = VexaImgProc::GetImgProcLib()->Caches();
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (m_cancel)
-            return Outcome::Declined;
-        const auto processed = params.imageProcessor->Process(colour.GetImage(size_t(frames[i])));
-        if (!processed || !caches.AddImage(processed))
-            return Outcome::Failed;
-        Report(from + width * double(i) / std::max<size_t>(1, frames.size() - 1));
+    if (!m_params.detectLoop) {
+        Report(fraction);
+        return;
     }
-    return Outcome::Done;
+    const double n = double(m_params.fragments.size());
+    Report((double(m_currentVideo) + 2.0 / 3.0 + fraction / 3.0) / n);
 }
 
-MultipleVideoProcessing::Outcome MultipleVideoProcessing::RunSpread(const VideoProcessingParams& params,
-                                                                    std::vector<VideoProcessingResult>& results)
+void MultipleVideoProcessing::OnVideoCuttingComplete()
 {
-    if (!params.imageProcessor)
-        return Outcome::Failed;
-    const std::shared_ptr<vimage::IImageArray> joined =
-        vvideo::CreateMultipleVideoImageArray(params.fragments, false, false);
-    if (!joined)
-        return Outcome::Failed;
-    const uint64_t total = joined->Count();
-    const int32_t n = std::max(0, params.totalFrames);
-    results.clear();
-    for (const vvideo::SharedVideoFragment& fragment : params.fragments) {
-        VideoProcessingResult result;
-        result.firstFrame = int32_t(fragment->startFrame);
-        result.lastFrame = int32_t(fragment->endFrame);
-        result.flag = true;
-        results.push_back(result);
-    }
-    VexaImgProc::ImageCacheSet& caches = VexaImgProc::GetImgProcLib()->Caches();
-    for (int32_t i = 0; i < n; ++i) {
-        if (m_cancel)
-            return Outcome::Declined;
-        const uint64_t g = (uint64_t(i) * total) / uint64_t(n);
-        const auto processed = params.imageProcessor->Process(joined->GetImage(size_t(g)));
-        if (!processed || !caches.AddImage(processed))
-            return Outcome::Failed;
-        // The joined position back in its piece.
-        uint64_t begin = 0;
-        for (size_t k = 0; k < params.fragments.size(); ++k) {
-            const uint64_t frames = uint64_t(params.fragments[k]->GetFrameCount());
-            if (g < begin + frames) {
-                m_currentVideo = int64_t(k);
-                results[k].chosenFrames.push_back(int32_t(params.fragments[k]->startFrame + int64_t(g - begin)));
-                break;
+    {
+        std::lock_guard<std::mutex> lock(m_stepMutex);
+        if (Stopping())
+            return;
+        if (m_params.detectLoop) {
+            m_frameLists.push_back(m_cutter->GetFrameIndices());
+            if (size_t(m_currentVideo.load()) + 1 < m_params.fragments.size()) {
+                ++m_currentVideo;
+                StartCacheGeneration();
+                return;
             }
-            begin += frames;
+        } else {
+            m_frameLists = SplitJoinedIndices(m_params.fragments, m_cutter->GetFrameIndices());
         }
-        Report(double(i) / std::max(1, n - 1));
+        Finish();
     }
-    return Outcome::Done;
+    if (m_delegate && !Stopping())
+        m_delegate->OnVideoProcessingComplete();
+}
+
+void MultipleVideoProcessing::Finish()
+{
+    std::vector<VideoProcessingResult> results;
+    for (size_t k = 0; k < m_params.fragments.size(); ++k) {
+        const vvideo::SharedVideoFragment& fragment = m_params.fragments[k];
+        VideoProcessingResult result;
+        if (m_params.detectLoop && k < m_cycles.size()) {
+            const int32_t first = int32_t(fragment->startFrame);
+            result.firstFrame = m_cycles[k].start + first;
+            result.lastFrame = m_cycles[k].end + first;
+            result.flag = m_cycles[k].reversed;
+        } else {
+            result.firstFrame = int32_t(fragment->startFrame);
+            result.lastFrame = int32_t(fragment->endFrame);
+            result.flag = true;
+        }
+        if (k < m_frameLists.size())
+            result.chosenFrames = m_frameLists[k];
+        results.push_back(std::move(result));
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_resultsMutex);
+        m_results = std::move(results);
+    }
+    m_params.fragments.clear();
+    m_params.temporaryStorage.reset();
+    m_params.imageProcessor.reset();
+    m_params.totalFrames = 0;
+    m_folder.reset();
+    m_done = true;
+    m_running = false;
+}
+
+void MultipleVideoProcessing::OnVideoCuttingFailed()
+{
+    Fail(true);
 }
 
 } // namespace revidovuz

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class TemporaryStorage;
+
 namespace revidovuz {
 
 // The receiver of one processing run, called on the processing's worker
@@ -23,13 +25,15 @@ public:
     virtual void OnVideoProcessingComplete() = 0;
 };
 
-// One run: the pieces in output order (each valid), the frames wanted over
-// all of them, the picture's quarter turns as the operator set them (0..3,
-// counter-clockwise), one turn per piece (detectLoop) or frames spread over
-// all pieces, and the processor every chosen frame passes through.
+// One run: the pieces in output order (each valid), the storage whose
+// folder takes the small frame caches, the frames wanted over all pieces,
+// the quarter-turn code handed to the turn search (0..3), one turn per piece
+// (detectLoop) or frames spread over all pieces, and the processor every
+// chosen frame passes through.
 struct VideoProcessingParams
 {
     std::vector<vvideo::SharedVideoFragment> fragments;
+    std::shared_ptr<TemporaryStorage> temporaryStorage;
     int32_t totalFrames = 0;
     int32_t mode = 0;
     bool detectLoop = true;
