@@ -187,17 +187,11 @@ struct Studio
     std::shared_ptr<canon::sdk::SimEds> eds;
 };
 
-
 class VideoRoad : public KeptBuild
 {
 };
 
-// Disabled until the simulated camera's picture holds a mark that tells one
-// turn from another: its cylinder is plain stripes, so every frame looks
-// like the first but for the angle band, and the rotation cycle finder
-// takes a frame at 0.6 of the 1.1 turns recorded for the first frame again
-// (two runs of two). Run it with --gtest_also_run_disabled_tests.
-TEST_F(VideoRoad, DISABLED_ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
+TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";

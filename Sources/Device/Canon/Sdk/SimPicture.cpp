@@ -6,6 +6,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -86,6 +87,14 @@ std::vector<uint8_t> RenderSimFrame(int width, int height, double thetaDegrees, 
         const int stripe = static_cast<int>(std::floor(around * 12.0 / CV_PI)) & 1;
         const cv::Scalar colour = stripe ? cv::Scalar(60, 140, 220) * shade : cv::Scalar(200, 80, 40) * shade;
         cv::line(image, cv::Point(x, height / 6 + kBandRows), cv::Point(x, height - height / 8), colour);
+    }
+    // A light disc on the surface at angle 0, so that a turn of 30 degrees
+    // (the stripes' period) does not look like a whole one, as a real
+    // product's label would not.
+    if (std::cos(phase) > 0.2) {
+        const int x = static_cast<int>(std::lround(centre - radius * std::sin(phase)));
+        const int discRadius = std::max(2, static_cast<int>(std::lround(height / 15.0)));
+        cv::circle(image, cv::Point(x, height / 2), discRadius, cv::Scalar(250, 250, 250), cv::FILLED);
     }
     // The band.
     const uint32_t hundredths = static_cast<uint32_t>(std::lround(std::fmod(std::fmod(thetaDegrees, 360.0) + 360.0, 360.0) * 100.0)) % 36000u;

@@ -6,8 +6,8 @@
 namespace canon {
 namespace sdk {
 
-// The simulated camera's pictures: an upright textured cylinder turned to
-// theta degrees, with a band of large black and white blocks at the top
+// The simulated camera's pictures: an upright striped cylinder with one
+// light disc on its surface, turned to theta degrees, with a band of large black and white blocks at the top
 // that carries theta in hundredths of a degree and a frame counter, so both
 // survive JPEG and video compression.
 struct SimFocalTags

@@ -67,13 +67,6 @@ cv::Mat Frame(const std::string& name, int k)
     const double theta = (Mirrored(name) ? -1.0 : 1.0) * kDegreesPerFrame * k;
     const std::vector<uint8_t> pixels = canon::sdk::RenderSimFrame(kWidth, kHeight, theta, 0);
     cv::Mat bgr = cv::Mat(kHeight, kWidth, CV_8UC3, const_cast<uint8_t*>(pixels.data())).clone();
-    // A mark on the cylinder's surface, so that a turn of 30 degrees (the
-    // stripes' period) does not look like a whole one.
-    const double radians = theta * CV_PI / 180.0;
-    if (std::cos(radians) > 0.2) {
-        const int x = int(std::lround(kWidth / 2.0 - (kWidth / 4.0) * std::sin(radians)));
-        cv::circle(bgr, cv::Point(x, kHeight / 2), 18, cv::Scalar(250, 250, 250), cv::FILLED);
-    }
     if (!WithAlpha(name))
         return bgr;
     cv::Mat bgra;
