@@ -3500,4 +3500,11 @@ You can save the settings wholly or in part.</translation>
         <translation>Upload canceled by user</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#CantOpenVideo</source>
+        <translation>The video could not be opened.</translation>
+    </message>
+</context>
 </TS>

@@ -4591,4 +4591,11 @@ setup and software.</source>
         <translation>Загрузка отменена пользователем</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#CantOpenVideo</source>
+        <translation>Не удалось открыть видео.</translation>
+    </message>
+</context>
 </TS>

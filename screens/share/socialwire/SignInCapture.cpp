@@ -15,12 +15,16 @@ QString FacebookTokenFromAddress(const QUrl& address, const QUrl& relayOrigin, c
 {
     if (!SameOrigin(address, relayOrigin) && !SameOrigin(address, siteOrigin))
         return QString();
-    // A fragment becomes a query, so both forms read alike.
-    QString text = address.toDisplayString();
-    text.replace(QStringLiteral("?#access_token"), QStringLiteral("?access_token"));
-    text.replace(QStringLiteral("#access_token"), QStringLiteral("?access_token"));
-    const QUrl parsed(text);
-    return QUrlQuery(parsed).queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
+    // The token comes in the query or as a fragment that starts with it;
+    // both forms read alike.
+    const QString name = QStringLiteral("access_token");
+    const QUrlQuery query(address);
+    if (query.hasQueryItem(name))
+        return query.queryItemValue(name, QUrl::FullyDecoded);
+    const QString fragment = address.fragment(QUrl::FullyEncoded);
+    if (!fragment.startsWith(name + QLatin1Char('=')))
+        return QString();
+    return QUrlQuery(fragment).queryItemValue(name, QUrl::FullyDecoded);
 }
 
 QString TwitterVerifierFromAddress(const QUrl& address, const QString& requestToken)

@@ -372,16 +372,23 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         // frame with the angle the table last put on file, so on a loaded
         // machine a frame may repeat its neighbour's angle and the next step
         // stretch: the median step holds 3 +- 1 and no gap spans more than
-        // four steps.
-        std::sort(angles.begin(), angles.end());
+        // four steps. The cut may start anywhere on the circle (at 359
+        // degrees, say), so the angles are unwrapped in frame order first.
+        std::vector<double> unwrapped = angles;
+        for (size_t i = 1; i < unwrapped.size(); ++i) {
+            while (unwrapped[i] - unwrapped[i - 1] < -180.0)
+                unwrapped[i] += 360.0;
+            while (unwrapped[i] - unwrapped[i - 1] > 180.0)
+                unwrapped[i] -= 360.0;
+        }
         std::vector<double> steps;
-        for (size_t i = 1; i < angles.size(); ++i)
-            steps.push_back(angles[i] - angles[i - 1]);
+        for (size_t i = 1; i < unwrapped.size(); ++i)
+            steps.push_back(std::abs(unwrapped[i] - unwrapped[i - 1]));
         std::vector<double> sorted = steps;
         std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
         EXPECT_NEAR(sorted[sorted.size() / 2], 3.0, 1.0) << listing;
         EXPECT_LE(*std::max_element(steps.begin(), steps.end()), 12.0) << listing;
-        EXPECT_NEAR(angles.back() - angles.front(), 357.0, 6.0) << "one turn: " << listing;
+        EXPECT_NEAR(std::abs(unwrapped.back() - unwrapped.front()), 357.0, 6.0) << "one turn: " << listing;
 
         ASSERT_EQ(container->GetVideoCount(), 1u);
         const auto payload = container->GetVideo(0);

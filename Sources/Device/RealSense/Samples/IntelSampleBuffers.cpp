@@ -94,7 +94,7 @@ IntelStreamSizes IntelSampleBuffers::Sizes() const
 
 void IntelSampleBuffers::SetProjection(PXCProjection* projection)
 {
-    std::lock_guard<std::mutex> lock(m_projectionMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
     m_projection = projection;
 }
 
@@ -107,7 +107,7 @@ void IntelSampleBuffers::SetSegmentation(IntelSegmentation* segmentation, const 
 void IntelSampleBuffers::DepthMaps(PXCImage* depth)
 {
     {
-        std::lock_guard<std::mutex> lock(m_projectionMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
         // The maps are filled only at the sizes the projection writes.
         const PXCImage::ImageInfo info = depth->QueryInfo();
         if (m_projection && !m_invUvMap.empty() && !m_uvMap.empty() &&
@@ -128,7 +128,7 @@ void IntelSampleBuffers::DepthMaps(PXCImage* depth)
     std::memcpy(&colour.y, &yBits, 4);
     PXCPointF32 result{-1.0f, -1.0f};
     {
-        std::lock_guard<std::mutex> lock(m_projectionMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
         if (m_projection)
             m_projection->MapColorToDepth(depth, 1, &colour, &result);
     }
@@ -170,7 +170,7 @@ void IntelSampleBuffers::ImageStep(Kind kind, PXCImage* image)
     {
         // A mapper holding the inverse map keeps it: it is resized only here,
         // under the projection mutex.
-        std::lock_guard<std::mutex> lock(m_projectionMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
         if (kind == Kind::Colour || (kind == Kind::SegmentedColour && m_invUvMap.empty())) {
             if (m_invUvMap.empty() || m_invUvWidth != info.width || m_invUvHeight != info.height) {
                 m_invUvMap.assign(size_t(info.width) * size_t(info.height), PXCPointF32{-1.0f, -1.0f});
@@ -238,7 +238,7 @@ void IntelSampleBuffers::BuildMappedColor(PXCImage* colour, PXCImage* depth)
         return;
     PXCImage* mapped = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_projectionMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
         if (m_projection)
             mapped = m_projection->CreateColorImageMappedToDepth(depth, colour);
     }
@@ -357,7 +357,7 @@ std::vector<IntelCloudPoint> IntelSampleBuffers::ComputePointCloud(const uint16_
     std::vector<PXCPoint3DF32> camera(static_cast<size_t>(count));
     std::vector<PXCPointF32> colourPixels(static_cast<size_t>(count));
     {
-        std::lock_guard<std::mutex> lock(m_projectionMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
         if (!m_projection)
             return {};
         const pxcStatus a = m_projection->ProjectDepthToCamera(count, uvz.data(), camera.data());
@@ -399,13 +399,13 @@ void IntelSampleBuffers::UnlockProjection()
 
 bool IntelSampleBuffers::HasNewUVMap()
 {
-    std::lock_guard<std::mutex> lock(m_projectionMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
     return m_newMaps;
 }
 
 std::vector<PXCPointF32> IntelSampleBuffers::UVMap()
 {
-    std::lock_guard<std::mutex> lock(m_projectionMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
     return m_uvMap;
 }
 
@@ -421,7 +421,7 @@ void IntelSampleBuffers::RequestColorPointMapping(float x, float y)
 void IntelSampleBuffers::VisitLatest(const std::function<void(const LatestImages&)>& visit)
 {
     // Projection before buffers, the order nothing else reverses.
-    std::lock_guard<std::mutex> projectionLock(m_projectionMutex);
+    std::lock_guard<std::recursive_mutex> projectionLock(m_projectionMutex);
     std::lock_guard<std::mutex> bufferLock(m_bufferMutex);
     LatestImages latest;
     latest.sizes = m_sizes;
@@ -449,7 +449,7 @@ void IntelSampleBuffers::FreeBuffers()
         }
         m_mapped.clear();
     }
-    std::lock_guard<std::mutex> lock(m_projectionMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_projectionMutex);
     m_invUvMap.clear();
     m_uvMap.clear();
     m_newMaps = false;

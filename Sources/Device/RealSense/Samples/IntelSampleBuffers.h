@@ -110,7 +110,8 @@ public:
     void RequestColorPointMapping(float x, float y);
 
     // The latest images and maps as they stand, for building a combined
-    // frame; the pointers hold only during the call (both mutexes are held).
+    // frame; the pointers hold only during the call (both mutexes are held;
+    // the visitor may take the projection again, not the buffers).
     struct LatestImages
     {
         IntelStreamSizes sizes;
@@ -132,7 +133,9 @@ private:
     void DepthMaps(PXCImage* depth);
 
     mutable std::mutex m_bufferMutex;
-    std::mutex m_projectionMutex;
+    // Recursive: listeners of a combined frame run inside VisitLatest and
+    // may read the projection (stream calibrations) on the same thread.
+    std::recursive_mutex m_projectionMutex;
     IntelStreamSizes m_sizes;
     PXCImage::ImageInfo m_last[4];
     std::vector<uint8_t> m_buffers[4];

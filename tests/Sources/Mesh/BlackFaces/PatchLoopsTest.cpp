@@ -20,7 +20,7 @@ struct Patched
     std::vector<int> map;
 };
 
-Patched PatchOfLargest(OrbFusion& fusion, Inpainter& inpainter)
+Patched PatchOfLargest(Inpainter& inpainter)
 {
     inpainter.FindComponents();
     Patched p;
@@ -59,7 +59,7 @@ TEST(PatchLoops, AnnulusHasOneLoopAndNothingIsFilled)
     *fusion.GetMesh() = bftest::Grid(7, 7);
     bftest::Blacken(*fusion.GetMesh(), bftest::GridSquares(7, 7, [](int x, int y) { return x == 3 && y == 3; }));
     Inpainter inpainter(&fusion);
-    Patched p = PatchOfLargest(fusion, inpainter);
+    Patched p = PatchOfLargest(inpainter);
     // The square and every face sharing a position with it: the 3 x 3
     // block less the two triangles whose corners miss the square's.
     std::set<int> ring = bftest::GridSquares(7, 7, [](int x, int y) { return std::abs(x - 3) <= 1 && std::abs(y - 3) <= 1; });
@@ -98,7 +98,7 @@ TEST(PatchLoops, IslandIsClosedFromTheHost)
                         return std::max(std::abs(x - 5), std::abs(y - 5)) == 2;
                     }));
     Inpainter inpainter(&fusion);
-    Patched p = PatchOfLargest(fusion, inpainter);
+    Patched p = PatchOfLargest(inpainter);
     // 7 x 7 squares less the centre one and two outer corner triangles
     // that share no position with the ring.
     EXPECT_EQ(p.patch.Faces().size(), 94u);
@@ -129,7 +129,7 @@ TEST(PatchLoops, PinchIsResolvedByTheFacesAroundIt)
     bftest::Blacken(*fusion.GetMesh(),
                     bftest::GridSquares(9, 9, [&](int x, int y) { return u.count({x, y}) != 0; }));
     Inpainter inpainter(&fusion);
-    Patched p = PatchOfLargest(fusion, inpainter);
+    Patched p = PatchOfLargest(inpainter);
     const int pinch = 4 * 10 + 4;
 
     Inpainter::FaceSet border = Inpainter::BorderFaces(p.patch);

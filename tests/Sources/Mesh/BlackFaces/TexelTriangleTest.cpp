@@ -57,8 +57,9 @@ TEST(TexelTriangle, RasterizeCases)
             EXPECT_EQ(set.count(t), 1u) << c.name << ": missing " << t.first << "," << t.second;
         for (const auto& t : c.mustNotHave)
             EXPECT_EQ(set.count(t), 0u) << c.name << ": unexpected " << t.first << "," << t.second;
-        if (c.count != 0)
+        if (c.count != 0) {
             EXPECT_EQ(texels.size(), c.count) << c.name;
+        }
         for (size_t i = 1; i < texels.size(); ++i) {
             const bool ordered = texels[i - 1].y < texels[i].y ||
                                  (texels[i - 1].y == texels[i].y && texels[i - 1].x < texels[i].x);
@@ -130,8 +131,9 @@ TEST(TexelTriangle, CornersOnTheImageBorderStayInside)
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
             const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30;
-            if (!inside)
+            if (!inside) {
                 ASSERT_EQ(canvas.at<cv::Vec4b>(y, x), cv::Vec4b(1, 1, 1, 1)) << x << "," << y;
+            }
         }
     }
     EXPECT_EQ(window.at<cv::Vec4b>(19, 19), cv::Vec4b(10, 20, 30, 255));

@@ -243,8 +243,9 @@ TEST(SphereAtlas, ChartsOnShelvesKeepEveryTexel)
                                          || (c > 0 && copied[p].at<uint8_t>(r, c - 1))
                                          || (r + 1 < pageSize && copied[p].at<uint8_t>(r + 1, c))
                                          || (c + 1 < pageSize && copied[p].at<uint8_t>(r, c + 1));
-                if (besideChart)
+                if (besideChart) {
                     ASSERT_GT(int(texel[0]) + texel[1] + texel[2], 60) << "page " << p << " at " << r << "," << c;
+                }
             }
     }
 

@@ -164,8 +164,9 @@ TEST_F(IntelParameterTest, Cases)
         Reset(); // every case starts from the defaults
         OpenedCamera camera(QString::fromLatin1(c.serial));
         Device* device = *c.serial ? camera.Device() : nullptr;
-        if (*c.serial)
+        if (*c.serial) {
             ASSERT_NE(device, nullptr);
+        }
         EXPECT_EQ(c.steps(Registry(), device), c.results);
         EXPECT_EQ(SentTo(QString::fromLatin1(c.serial)), c.sent);
         if (c.record)

@@ -78,8 +78,9 @@ TEST_F(IntelSessionTest, ChoosesTheConfiguredModelElseR200ThenSR300ThenF200)
 
         devicecreator::IntelManager manager;
         EXPECT_EQ(manager.Count(), opened ? 1 : 0);
-        if (opened)
+        if (opened) {
             EXPECT_EQ(manager.Session(0)->Serial(), c.serial);
+        }
         EXPECT_EQ(manager.Session(1), nullptr);
         EXPECT_FALSE(manager.GetDevice(5));
     }
