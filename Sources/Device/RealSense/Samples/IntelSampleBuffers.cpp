@@ -82,13 +82,13 @@ IntelStreamSizes IntelSampleBuffers::SizesFor(const QString& model, int modeBits
 
 void IntelSampleBuffers::SetSizes(const IntelStreamSizes& sizes)
 {
-    std::lock_guard<std::mutex> lock(m_bufferMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
     m_sizes = sizes;
 }
 
 IntelStreamSizes IntelSampleBuffers::Sizes() const
 {
-    std::lock_guard<std::mutex> lock(m_bufferMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
     return m_sizes;
 }
 
@@ -144,7 +144,7 @@ void IntelSampleBuffers::ImageStep(Kind kind, PXCImage* image)
     const int k = Index(kind);
     IntelStreamSizes sizes;
     {
-        std::lock_guard<std::mutex> lock(m_bufferMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
         m_last[k] = info;
         sizes = m_sizes;
         const std::size_t before = m_buffers[k].size();
@@ -188,7 +188,7 @@ void IntelSampleBuffers::ImageStep(Kind kind, PXCImage* image)
     PXCImage::ImageData data;
     if (info.format != FormatOf(kind) || image->AcquireAccess(PXCImage::ACCESS_READ, &data) < PXC_STATUS_NO_ERROR)
         return;
-    std::unique_lock<std::mutex> lock(m_bufferMutex, std::try_to_lock);
+    std::unique_lock<std::recursive_mutex> lock(m_bufferMutex, std::try_to_lock);
     if (lock.owns_lock()) {
         int wantW = 0, wantH = 0;
         switch (kind) {
@@ -247,7 +247,7 @@ void IntelSampleBuffers::BuildMappedColor(PXCImage* colour, PXCImage* depth)
     PXCImage::ImageData data;
     if (mapped->AcquireAccess(PXCImage::ACCESS_READ, &data) >= PXC_STATUS_NO_ERROR) {
         const PXCImage::ImageInfo info = mapped->QueryInfo();
-        std::lock_guard<std::mutex> lock(m_bufferMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
         if (m_mapped.size() == size_t(info.width) * size_t(info.height) * 4)
             CopyRows(data.planes[0], data.pitches[0], info.width * 4, info.height, m_mapped.data());
         mapped->ReleaseAccess(&data);
@@ -273,7 +273,7 @@ void IntelSampleBuffers::FaceTrackingSample(PXCCapture::Sample& sample)
 
 bool IntelSampleBuffers::Take(Kind kind, void* dst, unsigned* byteCount)
 {
-    std::lock_guard<std::mutex> lock(m_bufferMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
     const int k = Index(kind);
     if (!m_new[k] || m_buffers[k].empty() || !dst)
         return false;
@@ -289,7 +289,7 @@ bool IntelSampleBuffers::Take(Kind kind, void* dst, unsigned* byteCount)
 
 bool IntelSampleBuffers::TakeInto(Kind kind, std::vector<uint8_t>& dst, unsigned* byteCount)
 {
-    std::lock_guard<std::mutex> lock(m_bufferMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
     const int k = Index(kind);
     if (!m_new[k] || m_buffers[k].empty())
         return false;
@@ -315,7 +315,7 @@ bool IntelSampleBuffers::TakeSegmentedColor(void* dst, unsigned* byteCount)
 
 std::vector<uint8_t> IntelSampleBuffers::MappedColour() const
 {
-    std::lock_guard<std::mutex> lock(m_bufferMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
     return m_mapped;
 }
 
@@ -340,7 +340,7 @@ std::vector<IntelCloudPoint> IntelSampleBuffers::ComputePointCloud(const uint16_
 {
     IntelStreamSizes sizes;
     {
-        std::lock_guard<std::mutex> lock(m_bufferMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
         sizes = m_sizes;
         if (m_buffers[Index(Kind::Colour)].empty() || m_buffers[Index(Kind::Depth)].empty())
             return {};
@@ -367,7 +367,7 @@ std::vector<IntelCloudPoint> IntelSampleBuffers::ComputePointCloud(const uint16_
     }
     std::vector<IntelCloudPoint> points(static_cast<size_t>(count));
     const float minusInf = -std::numeric_limits<float>::infinity();
-    std::lock_guard<std::mutex> lock(m_bufferMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
     const uint8_t* colour = m_buffers[Index(Kind::Colour)].data();
     for (size_t i = 0; i < size_t(count); ++i) {
         const PXCPoint3DF32& c = camera[i];
@@ -422,7 +422,7 @@ void IntelSampleBuffers::VisitLatest(const std::function<void(const LatestImages
 {
     // Projection before buffers, the order nothing else reverses.
     std::lock_guard<std::recursive_mutex> projectionLock(m_projectionMutex);
-    std::lock_guard<std::mutex> bufferLock(m_bufferMutex);
+    std::lock_guard<std::recursive_mutex> bufferLock(m_bufferMutex);
     LatestImages latest;
     latest.sizes = m_sizes;
     const std::vector<uint8_t>& colour = m_buffers[Index(Kind::Colour)];
@@ -440,7 +440,7 @@ void IntelSampleBuffers::VisitLatest(const std::function<void(const LatestImages
 void IntelSampleBuffers::FreeBuffers()
 {
     {
-        std::lock_guard<std::mutex> lock(m_bufferMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_bufferMutex);
         // A freed buffer holds no picture: a flag left over from before the
         // stop would hand out the zeros of the next start's fresh buffer.
         for (int k : {0, 1, 2}) {

@@ -111,7 +111,7 @@ public:
 
     // The latest images and maps as they stand, for building a combined
     // frame; the pointers hold only during the call (both mutexes are held;
-    // the visitor may take the projection again, not the buffers).
+    // the visitor may read through them again on the same thread).
     struct LatestImages
     {
         IntelStreamSizes sizes;
@@ -132,9 +132,10 @@ private:
     bool Take(Kind kind, void* dst, unsigned* byteCount);
     void DepthMaps(PXCImage* depth);
 
-    mutable std::mutex m_bufferMutex;
-    // Recursive: listeners of a combined frame run inside VisitLatest and
-    // may read the projection (stream calibrations) on the same thread.
+    // Both recursive: listeners of a combined frame run inside VisitLatest
+    // and may read the sizes and the projection (the stream calibrations a
+    // coordinate mapper asks for) on the same thread.
+    mutable std::recursive_mutex m_bufferMutex;
     std::recursive_mutex m_projectionMutex;
     IntelStreamSizes m_sizes;
     PXCImage::ImageInfo m_last[4];
