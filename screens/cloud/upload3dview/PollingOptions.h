@@ -7,7 +7,7 @@
 // Fields of the description the dialog has no place for keep their values.
 void FromDialogOptions(const UploadDialogOptions& options, cloud::model3dview::ViewDescription& description);
 
-// "#RRGGBB" of the fill colour (no alpha).
+// The fill colour as a hash and six hex digits, red first (no alpha).
 QByteArray FillColorText(const UploadFillColor& color);
 
 // The background colour text as the processed pages show it: through the
