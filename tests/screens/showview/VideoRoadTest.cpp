@@ -368,12 +368,14 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
                 angles = found;
         }
         ASSERT_EQ(angles.size(), 120u) << listing;
-        // One turn in steps of 3 degrees. The simulated camera stamps each
-        // frame with the angle the table last put on file, so on a loaded
-        // machine a frame may repeat its neighbour's angle and the next step
-        // stretch: the median step holds 3 +- 1 and no gap spans more than
-        // four steps. The cut may start anywhere on the circle (at 359
-        // degrees, say), so the angles are unwrapped in frame order first.
+        // One turn in steps of 3 degrees. The camera exposes at its own
+        // pace, so a frame shows its moment's angle; the cut's end is found
+        // by matching pictures, which on this scene lands up to a few movie
+        // frames off the true turn, leaving one wider step at the seam. So:
+        // the median step holds 3 +- 1, no step spans more than eight, and
+        // the frames cover one turn. The cut may start anywhere on the circle
+        // (at 359 degrees, say), so the angles are unwrapped in frame order
+        // first.
         std::vector<double> unwrapped = angles;
         for (size_t i = 1; i < unwrapped.size(); ++i) {
             while (unwrapped[i] - unwrapped[i - 1] < -180.0)
@@ -387,8 +389,8 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         std::vector<double> sorted = steps;
         std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
         EXPECT_NEAR(sorted[sorted.size() / 2], 3.0, 1.0) << listing;
-        EXPECT_LE(*std::max_element(steps.begin(), steps.end()), 12.0) << listing;
-        EXPECT_NEAR(std::abs(unwrapped.back() - unwrapped.front()), 357.0, 6.0) << "one turn: " << listing;
+        EXPECT_LE(*std::max_element(steps.begin(), steps.end()), 24.0) << listing;
+        EXPECT_NEAR(std::abs(unwrapped.back() - unwrapped.front()), 357.0, 18.0) << "one turn: " << listing;
 
         ASSERT_EQ(container->GetVideoCount(), 1u);
         const auto payload = container->GetVideo(0);

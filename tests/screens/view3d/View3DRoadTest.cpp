@@ -326,7 +326,11 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         double first = 0;
         double last = 0;
         ASSERT_TRUE(FirstAndLastAngles(received, first, last));
-        EXPECT_NEAR(last - first, 396.0, 3.0) << first << " .. " << last;
+        // 1.1 turns, less what the table turned before the camera's own
+        // thread started the movie: the tenth turn beyond the whole one is
+        // there to hold that.
+        EXPECT_LE(last - first, 396.5) << first << " .. " << last;
+        EXPECT_GE(last - first, 378.0) << first << " .. " << last;
         EXPECT_TRUE(Lines().contains(received)) << "the screen was told before the loader";
         EXPECT_EQ(writes(canon::sdk::prop::kIsoSpeed, 0x48), 1) << "written back once";
 

@@ -131,7 +131,8 @@ double SimulatedTurntable::Angle() const
     QFile file(m_angleFile);
     if (!file.open(QIODevice::ReadOnly))
         return 0.0;
-    return file.readAll().trimmed().toDouble();
+    // "<angle> <when>": the first number is the angle.
+    return QString::fromLatin1(file.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toDouble();
 }
 
 ScopedPortList::ScopedPortList(std::vector<vserialport::IDeviceCommunicator::ConnectionInfo> ports)

@@ -68,8 +68,14 @@ class Turntable:
         if not self.args.angle_file:
             return
         tmp = self.args.angle_file + ".tmp"
+        # The angle, when it held (on the monotonic clock a camera following
+        # the table reads too) and the speed it turns at from then, in
+        # degrees a second: a late reader still places every moment.
+        rate = 0.0
+        if self.current:
+            rate = self.current[3] * self.speed / max(self.args.time_scale, 1e-6) / self.steps_per_turn * 360.0
         with open(tmp, "w") as f:
-            f.write("%.4f\n" % self.angle)
+            f.write("%.4f %.6f %.4f\n" % (self.angle, time.monotonic(), rate))
         os.replace(tmp, self.args.angle_file)
 
     # -- commands ---------------------------------------------------------

@@ -507,11 +507,15 @@ bool SimEds::StartMovie(CameraState& camera)
         ++index;
     camera.moviePath = m_movieFolder->filePath(QStringLiteral("movie-%1.mp4").arg(index)).toStdString();
     camera.movie = std::make_unique<SimMovie>();
-    // Frames are rendered on the movie's thread: the angle is read without
-    // the simulator's lock held by the caller.
-    return camera.movie->Start(camera.moviePath, kMovieWidth, kMovieHeight, [this, index](uint32_t frame) {
-        return RenderSimFrame(kMovieWidth, kMovieHeight, AngleNow(index), frame);
-    });
+    // The movie samples the angle from copies of where it comes from: it
+    // must keep its pace while the simulator's lock is held for a picture.
+    const std::string angleFile = camera.profile.angleFile;
+    const double degreesPerSecond = camera.profile.degreesPerSecond;
+    const auto start = m_start;
+    return camera.movie->Start(
+        camera.moviePath, kMovieWidth, kMovieHeight,
+        [angleFile, degreesPerSecond, start] { return SceneAngle(angleFile, degreesPerSecond, start); },
+        [](uint32_t frame, double angle) { return RenderSimFrame(kMovieWidth, kMovieHeight, angle, frame); });
 }
 
 std::vector<uint8_t> SimEds::StopMovie(CameraState& camera)
@@ -853,15 +857,37 @@ double SimEds::AngleNow(int cameraIndex) const
     if (cameraIndex < 0 || static_cast<size_t>(cameraIndex) >= m_cameras.size())
         return 0.0;
     const SimCamera& profile = m_cameras[static_cast<size_t>(cameraIndex)]->profile;
-    if (!profile.angleFile.empty()) {
-        std::ifstream file(profile.angleFile);
-        double angle = 0.0;
-        if (file >> angle)
-            return angle;
-        return 0.0;
+    return SceneAngle(profile.angleFile, profile.degreesPerSecond, m_start).value;
+}
+
+SimMovie::SceneSample SimEds::SceneAngle(const std::string& angleFile, double degreesPerSecond,
+                                        std::chrono::steady_clock::time_point start)
+{
+    using namespace std::chrono;
+    SimMovie::SceneSample sample;
+    sample.at = steady_clock::now();
+    if (angleFile.empty()) {
+        sample.value = duration<double>(sample.at - start).count() * degreesPerSecond;
+        return sample;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    return seconds * profile.degreesPerSecond;
+    // "<angle> [<seconds on the monotonic clock when the table held it>
+    // [<degrees a second from then>]]": the stamp places the angle however
+    // late this reads it.
+    std::ifstream file(angleFile);
+    double angle = 0.0;
+    if (!(file >> angle))
+        return sample;
+    sample.value = angle;
+    double seconds = 0.0;
+    if (file >> seconds && seconds > 0.0) {
+        const steady_clock::time_point held(duration_cast<steady_clock::duration>(duration<double>(seconds)));
+        if (held <= sample.at)
+            sample.at = held;
+        double rate = 0.0;
+        if (file >> rate)
+            sample.ratePerSecond = rate;
+    }
+    return sample;
 }
 
 } // namespace sdk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Device/Canon/Sdk/IEds.h"
+#include "Sources/Device/Canon/Sdk/SimMovie.h"
 #include "Sources/Device/Canon/Sdk/SimProfile.h"
 
 #include <chrono>
@@ -84,6 +85,9 @@ public:
     struct CameraState;
 
 private:
+    // The angle from the file when one is named, else by the clock.
+    static SimMovie::SceneSample SceneAngle(const std::string& angleFile, double degreesPerSecond,
+                             std::chrono::steady_clock::time_point start);
     EdsError Enter(const char* call);
     Object* Find(EdsRef ref, int kind) const;
     EdsRef Hand(std::unique_ptr<Object> object);

@@ -9,6 +9,7 @@ extern "C" {
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -65,9 +66,9 @@ SimMovie::~SimMovie()
     Stop();
 }
 
-bool SimMovie::Start(const std::string& path, int width, int height, FrameSource source)
+bool SimMovie::Start(const std::string& path, int width, int height, SceneSampler sampler, FrameSource source)
 {
-    if (IsRecording() || width % 2 || height % 2 || !source)
+    if (IsRecording() || width % 2 || height % 2 || !sampler || !source)
         return false;
     auto encoder = std::make_unique<Encoder>();
     encoder->width = width;
@@ -110,25 +111,75 @@ bool SimMovie::Start(const std::string& path, int width, int height, FrameSource
         avformat_write_header(encoder->format, nullptr) < 0)
         return false;
     m_encoder = std::move(encoder);
+    m_sampler = std::move(sampler);
     m_source = std::move(source);
+    m_timeline.clear();
+    m_exposuresDone = false;
     m_ok = true;
     m_running = true;
     m_frameLimit = 0;
     m_start = std::chrono::steady_clock::now();
+    m_shutter = std::thread(&SimMovie::Expose, this);
     m_thread = std::thread(&SimMovie::Run, this);
+    return true;
+}
+
+void SimMovie::Expose()
+{
+    // The time line is read far more often than frames are exposed, so a
+    // frame's moment always lies between two samples of it; the sampler's
+    // stamps, not when this thread got to run, place them.
+    for (bool last = false; !last;) {
+        last = !m_running.load();
+        const SceneSample sample = m_sampler();
+        {
+            std::lock_guard<std::mutex> lock(m_samplesMutex);
+            if (m_timeline.empty() || sample.at > m_timeline.back().at)
+                m_timeline.push_back(sample);
+            m_exposuresDone = last;
+            m_samplesChanged.notify_all();
+        }
+        if (!last)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool SimMovie::WaitForScene(uint32_t index, double& scene)
+{
+    using namespace std::chrono;
+    const steady_clock::time_point moment = m_start + microseconds(int64_t(index) * 1000000 / 30);
+    std::unique_lock<std::mutex> lock(m_samplesMutex);
+    m_samplesChanged.wait(
+        lock, [&] { return m_exposuresDone || (!m_timeline.empty() && m_timeline.back().at >= moment); });
+    if (m_exposuresDone && index >= m_frameLimit.load())
+        return false;
+    if (m_timeline.empty())
+        return false;
+    // Samples before the last one at or before this moment are needed no more.
+    while (m_timeline.size() > 1 && m_timeline[1].at <= moment)
+        m_timeline.pop_front();
+    const SceneSample& before = m_timeline.front();
+    if (moment <= before.at) {
+        scene = before.value;
+        return true;
+    }
+    scene = before.value + before.ratePerSecond * duration<double>(moment - before.at).count();
+    // A change that ended between two samples ends at the later one's value.
+    if (m_timeline.size() > 1) {
+        const double after = m_timeline[1].value;
+        scene = std::max(std::min(scene, std::max(before.value, after)), std::min(before.value, after));
+    }
     return true;
 }
 
 void SimMovie::Run()
 {
     Encoder& e = *m_encoder;
-    // A stopped recording still ends with every frame its time span holds,
-    // however far a busy machine let the encoding fall behind.
-    for (uint32_t index = 0; (m_running.load() || index < m_frameLimit.load()) && m_ok; ++index) {
-        // Frame k belongs at k / 30 s on the movie's own clock.
-        if (m_running.load())
-            std::this_thread::sleep_until(m_start + std::chrono::microseconds(int64_t(index) * 1000000 / 30));
-        const std::vector<uint8_t> bgr = m_source(index);
+    // However far a busy machine let the encoding fall behind, every exposed
+    // frame is encoded, showing the scene as it was when exposed.
+    double scene = 0.0;
+    for (uint32_t index = 0; m_ok && WaitForScene(index, scene); ++index) {
+        const std::vector<uint8_t> bgr = m_source(index, scene);
         if (bgr.size() != static_cast<size_t>(e.width) * e.height * 3 || av_frame_make_writable(e.frame) < 0) {
             m_ok = false;
             break;
@@ -158,6 +209,7 @@ bool SimMovie::Stop()
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start);
     m_frameLimit = static_cast<uint32_t>(elapsed.count() * 30 / 1000000 + 1);
     m_running = false;
+    m_shutter.join();
     m_thread.join();
     bool ok = m_ok && m_encoder->Encode(nullptr);
     ok = av_write_trailer(m_encoder->format) == 0 && ok;
