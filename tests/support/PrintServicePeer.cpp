@@ -275,8 +275,10 @@ LoopbackWebServer::Response PrintServicePeer::Answer(const LoopbackWebServer::Re
             ? Serve(route, request)
             : FaultAnswer(route, fault);
         if (fault == Fault::Trickle) {
-            response.dripBytes = 8;
-            response.dripIntervalMs = 250;
+            // Slow enough that no reply of the service's is complete within
+            // five seconds, fast enough that its head arrives at once.
+            response.dripBytes = 32;
+            response.dripIntervalMs = 150;
         }
     } else {
         response = Broken(QStringLiteral("No such route"));
