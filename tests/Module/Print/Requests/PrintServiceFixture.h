@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -136,6 +137,18 @@ private:
 
     QtMessageHandler m_previous = nullptr;
 };
+
+// A table row's label as a test name: letters and digits, the rest "_".
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.label;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
 
 // The name the scan result screen gives a zipped print job.
 inline QString MeshZipName()
