@@ -238,8 +238,9 @@ void MatNetworkRequest::CloseProgressLater()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_progress)
-                m_progress->Close();
+            // The holder closes what it shows when it goes; none is left
+            // for the end of the program, after the status bar is gone.
+            m_progress.reset();
         },
         Qt::QueuedConnection);
 }
