@@ -113,7 +113,6 @@ private:
         QByteArray currency;
     };
 
-    LoopbackWebServer m_server;
     QElapsedTimer m_clock;
     mutable std::mutex m_mutex;
     std::map<Route, Fault> m_faults;
@@ -123,6 +122,9 @@ private:
     std::vector<CartItem> m_cartItems;
     std::vector<CartRecord> m_carts;
     std::vector<Order> m_orders;
+    // Last, so that its thread has stopped answering before the records
+    // above go.
+    LoopbackWebServer m_server;
 };
 
 } // namespace velmoratest
