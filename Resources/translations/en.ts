@@ -3507,4 +3507,19 @@ You can save the settings wholly or in part.</translation>
         <translation>The video could not be opened.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't load materials</source>
+        <translation>Can't load materials</translation>
+    </message>
+    <message>
+        <source>The print service address is not set up</source>
+        <translation>The print service address is not set up</translation>
+    </message>
+    <message>
+        <source>The print service sent an unreadable reply</source>
+        <translation>The print service sent an unreadable reply</translation>
+    </message>
+</context>
 </TS>

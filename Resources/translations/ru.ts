@@ -4598,4 +4598,19 @@ setup and software.</source>
         <translation>Не удалось открыть видео.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't load materials</source>
+        <translation>Не удалось загрузить материалы</translation>
+    </message>
+    <message>
+        <source>The print service address is not set up</source>
+        <translation>Адрес сервиса 3D-печати не настроен</translation>
+    </message>
+    <message>
+        <source>The print service sent an unreadable reply</source>
+        <translation>Сервис 3D-печати прислал нечитаемый ответ</translation>
+    </message>
+</context>
 </TS>
