@@ -4598,4 +4598,11 @@ setup and software.</source>
         <translation>Не удалось открыть видео.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#CommercialUsageQuestion</source>
+        <translation>Вы публикуете модель для коммерческого использования?\nКоммерческое: модель готовит облако для вашей учётной записи.\nНекоммерческое: скан публикуется вместе с подставкой.</translation>
+    </message>
+</context>
 </TS>
