@@ -117,19 +117,19 @@ void ShareManager::SetSharePage(bool) {}
 
 void ShareManager::OnClickSketchfab()
 {
-    if (!m_busy)
+    if (!IsBusy())
         emit SignalShareRequested(VexaShareDialog::Sketchfab);
 }
 
 void ShareManager::OnClickFacebook()
 {
-    if (!m_busy)
+    if (!IsBusy())
         emit SignalShareRequested(VexaShareDialog::Facebook);
 }
 
 void ShareManager::OnClickTwitter()
 {
-    if (!m_busy)
+    if (!IsBusy())
         emit SignalShareRequested(VexaShareDialog::Twitter);
 }
 
@@ -138,9 +138,9 @@ void ShareManager::OnClickBack() { SetSharePage(true); }
 
 void ShareManager::OnClickEmail()
 {
-    if (m_busy)
+    if (IsBusy())
         return;
-    BusyScope busy(m_busy);
+    BusyScope busy(m_dialogOpen);
     if (SignInGate::Instance().EnsureSignedIn(nullptr, true, true) == 0)
         return;
     OpenMailDialog();
@@ -148,14 +148,14 @@ void ShareManager::OnClickEmail()
 
 void ShareManager::OpenRequestedDialog(int network)
 {
-    if (m_busy)
+    if (IsBusy())
         return;
     OpenShareDialog(network);
 }
 
 void ShareManager::OpenShareDialog(int network)
 {
-    BusyScope busy(m_busy);
+    BusyScope busy(m_dialogOpen);
     VexaShareDialog dialog(nullptr);
     void (ShareManager::*slot)(SharingData) = &ShareManager::OnFbShare;
     if (network == VexaShareDialog::Twitter)
@@ -176,7 +176,7 @@ void ShareManager::OpenMailDialog()
 
 void ShareManager::OnFbShare(SharingData data)
 {
-    if (m_busy)
+    if (m_sharing)
         return;
     Log("User action | Share witn Facebook");
     PostScreenshot(facebook.get(), data);
@@ -184,7 +184,7 @@ void ShareManager::OnFbShare(SharingData data)
 
 void ShareManager::OnTwitShare(SharingData data)
 {
-    if (m_busy)
+    if (m_sharing)
         return;
     Log("User action | Share witn Twitter");
     if (twitter)
@@ -194,7 +194,7 @@ void ShareManager::OnTwitShare(SharingData data)
 
 void ShareManager::PostScreenshot(SocialServiceApi* client, SharingData data)
 {
-    BusyScope busy(m_busy);
+    BusyScope busy(m_sharing);
     progress->Show(QString(), QStringLiteral("Saving screenshot"), false, 0, 100);
     bool outcome = false;
     QString message;
@@ -236,9 +236,9 @@ bool ShareManager::TakeSharingScreenshot()
 
 void ShareManager::OnSfShare(SharingData data)
 {
-    if (m_busy)
+    if (m_sharing)
         return;
-    BusyScope busy(m_busy);
+    BusyScope busy(m_sharing);
     Log("User action | Share with Sketchfab");
     progress->Show(QString(), QStringLiteral("Preparing model"), false, 0, 100);
     QString message;
@@ -326,9 +326,9 @@ void ShareManager::Finish(bool outcome, QString message, bool sketchfabShare)
 
 void ShareManager::OnSendMail(QString address)
 {
-    if (m_busy)
+    if (m_sharing)
         return;
-    BusyScope busy(m_busy);
+    BusyScope busy(m_sharing);
     QString message = QStringLiteral("Message was sent");
     Log("User action | Send Email");
     MailService mail;

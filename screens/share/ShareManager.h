@@ -57,7 +57,7 @@ public:
 
     void SetModelSource(const ShareModelSource& source) { m_source = source; }
     // A share or mail runs (its dialog included).
-    bool IsBusy() const { return m_busy; }
+    bool IsBusy() const { return m_dialogOpen || m_sharing; }
     // The folder of the model files made for sharing: DataRoot("Share").
     static QString ShareFolder();
 
@@ -107,5 +107,7 @@ private:
     // Where the screenshot is made: a folder of this share's own, so no
     // file of the user's is overwritten or removed.
     std::unique_ptr<QTemporaryDir> m_screenshotFolder;
-    bool m_busy = false;
+    // A dialog of the manager is open; a share or mail runs.
+    bool m_dialogOpen = false;
+    bool m_sharing = false;
 };

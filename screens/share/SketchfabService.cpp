@@ -122,10 +122,11 @@ QUrl SketchfabService::authorizeAddress()
 QByteArray SketchfabService::tokenRequestBody() const
 {
     // Sketchfab takes the code and the redirect as they are; the
-    // credentials may hold "!" and "@".
+    // credentials may hold "!" and "@" and are encoded as RFC 3986 asks
+    // (its unreserved characters, "~" among them, stay).
     return "grant_type=authorization_code&code=" + authorizationCode.toUtf8()
-        + "&client_id=" + socialwire::PercentEncode(clientId)
-        + "&client_secret=" + socialwire::PercentEncode(clientSecret)
+        + "&client_id=" + clientId.toUtf8().toPercentEncoding()
+        + "&client_secret=" + clientSecret.toUtf8().toPercentEncoding()
         + "&redirect_uri=" + SketchfabEndpoints::Current().redirectUri.toUtf8();
 }
 

@@ -354,19 +354,14 @@ TEST_F(ShareManagerInEngine, CommercialRouteAndItsFailures)
         EXPECT_EQ(user.boxes[0].text, QStringLiteral("Can't create zip archive with model"));
     }
     {
-        // A client that fails without a word: "Unknown error".
+        // Sketchfab took no model: its client's error is shown.
         exportSucceeds = exportWrites = true;
         sketchfab.Api().Script("POST", SketchfabPeer::ModelsPath(), Json("{\"uid\":\"\"}"));
-        SketchfabService* client = share->Sketchfab();
-        QObject::connect(client, &SocialServiceApi::ProgressStatus, [client](QString label, float) {
-            if (label == QLatin1String("Uploading to Sketchfab"))
-                client->setCredentials(QString(), QString());
-        });
         User user;
         Run(&ShareManager::OnClickSketchfab, user, 1);
         ASSERT_EQ(user.boxes.size(), 1u);
         EXPECT_EQ(user.boxes[0].title, QStringLiteral("Publishing failed"));
-        EXPECT_FALSE(user.boxes[0].text.isEmpty());
+        EXPECT_EQ(user.boxes[0].text, QStringLiteral("Sketchfab sent no model id"));
     }
     EXPECT_TRUE(MeshFramedEntries().isEmpty());
 }
