@@ -85,7 +85,7 @@ void BM_SketchfabUpload50MiB(benchmark::State& state)
     }
 
     SketchfabService client;
-    double clientSeconds = 0, curlSeconds = 0, clientPeak = 0, curlPeak = 0;
+    double clientSeconds = 0, curlSeconds = 0, clientPeak = 0, clientAbsolute = 0, curlPeak = 0;
     bool shared = true;
     for (auto _ : state) {
         // A stored token: no sign-in window, the upload alone.
@@ -102,7 +102,8 @@ void BM_SketchfabUpload50MiB(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         shared = client.shareImage(data) && shared;
         clientSeconds = Seconds(start);
-        clientPeak = peakrss::PeakMiB() - before;
+        clientAbsolute = peakrss::PeakMiB();
+        clientPeak = clientAbsolute - before;
         client.logout();
         if (!RunCurl(model, host + QStringLiteral("v2/models"), curlSeconds, curlPeak))
             state.SkipWithError("curl failed");
@@ -112,6 +113,7 @@ void BM_SketchfabUpload50MiB(benchmark::State& state)
     state.counters["curl_s"] = curlSeconds;
     state.counters["time_ratio"] = curlSeconds > 0 ? clientSeconds / curlSeconds : 0;
     state.counters["client_peak_growth_MiB"] = clientPeak;
+    state.counters["client_peak_MiB"] = clientAbsolute;
     state.counters["curl_peak_MiB"] = curlPeak;
     state.counters["shared"] = shared ? 1 : 0;
     SketchfabEndpoints::Uninstall();

@@ -144,6 +144,7 @@ TEST_F(ViewBehavior, TheShareRowOpensTheShareManagersDialog)
     EXPECT_FALSE(form->Button("btnFacebook")->isVisible());
 
     // The GL view does not grab with its form: its frame is painted in.
+    mainForm.btnTextureSM->click();
     const QImage view = Picture();
     const QPoint viewAt = widget()->mapTo(form.get(), QPoint(0, 0));
     QString header;
