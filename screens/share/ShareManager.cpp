@@ -187,8 +187,10 @@ void ShareManager::OnTwitShare(SharingData data)
     if (m_sharing)
         return;
     Log("User action | Share witn Twitter");
+#if VELMORA_HAS_WEBENGINE
     if (twitter)
         twitter->setCredentials(SocialCredential("TwitterConsumerKey"), SocialCredential("TwitterConsumerSecret"));
+#endif
     PostScreenshot(twitter.get(), data);
 }
 
@@ -209,6 +211,7 @@ void ShareManager::PostScreenshot(SocialServiceApi* client, SharingData data)
 
 bool ShareManager::ShareThrough(SocialServiceApi* client, SharingData& data, QString& message)
 {
+#if VELMORA_HAS_WEBENGINE
     if (!client)
         return false;
     const QMetaObject::Connection progressing =
@@ -217,6 +220,13 @@ bool ShareManager::ShareThrough(SocialServiceApi* client, SharingData& data, QSt
     disconnect(progressing);
     message = client->lastError();
     return outcome;
+#else
+    // Without the web engine there are no clients to sign in with.
+    (void)client;
+    (void)data;
+    message = QStringLiteral("Sharing is not available in this build");
+    return false;
+#endif
 }
 
 bool ShareManager::TakeSharingScreenshot()
