@@ -3522,4 +3522,11 @@ You can save the settings wholly or in part.</translation>
         <translation>The print service sent an unreadable reply</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#CommercialUsageQuestion</source>
+        <translation>Do you share the model for commercial use?\nCommercial: the model is prepared by the cloud for your account.\nNon-commercial: the scan is shared with its pedestal.</translation>
+    </message>
+</context>
 </TS>

@@ -4613,4 +4613,11 @@ setup and software.</source>
         <translation>Сервис 3D-печати прислал нечитаемый ответ</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#CommercialUsageQuestion</source>
+        <translation>Вы публикуете модель для коммерческого использования?\nКоммерческое: модель готовит облако для вашей учётной записи.\nНекоммерческое: скан публикуется вместе с подставкой.</translation>
+    </message>
+</context>
 </TS>

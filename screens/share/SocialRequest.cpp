@@ -31,6 +31,11 @@ SocialReply SocialRequest::PostMultiPart(const QNetworkRequest& request, QHttpMu
     return Run([&](QNetworkAccessManager& manager) { return manager.post(request, form); });
 }
 
+SocialReply SocialRequest::Send(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body)
+{
+    return Run([&](QNetworkAccessManager& manager) { return manager.sendCustomRequest(request, verb, body); });
+}
+
 namespace {
 
 // Qt names the address, query and all, in many error texts.

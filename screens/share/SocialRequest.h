@@ -41,6 +41,8 @@ public:
     SocialReply Post(const QNetworkRequest& request, const QByteArray& body);
     // The form stays the caller's; it must outlive the call.
     SocialReply PostMultiPart(const QNetworkRequest& request, QHttpMultiPart* form);
+    // Any other method (PATCH, DELETE) with a body.
+    SocialReply Send(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body);
 
 signals:
     // The fraction of the body sent, once its size is known.

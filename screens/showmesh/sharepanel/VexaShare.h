@@ -26,12 +26,12 @@ public:
     {
         if (m_form)
             SetVisible(m_form->frameShare, true);
-        ShowFirstPage(true);
+        SetSharePage(true);
         UpdateIconSizes();
         ConnectButtons();
     }
 
-    void ShowFirstPage(bool first) override
+    void SetSharePage(bool first) override
     {
         if (!m_form)
             return;

@@ -4,6 +4,7 @@
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "screens/showmesh/behavior/IBehaviorShowMesh.h"
 #include "screens/showmesh/behavior/IBehaviorShowMeshDataProcessing.h"
+#include "screens/showmesh/shareinteraction/ShowMeshAndShareInteraction.h"
 #include "screens/showmesh/views/IVexaView.h"
 
 #include <QAbstractButton>
@@ -269,6 +270,17 @@ void BehaviorShowMeshViewImpl::CreateShare()
 {
     m_share.reset();
     m_share = std::make_unique<Share>(&m_shareRow, nullptr, 1);
+    // The model shared is the one on this screen, through the interaction
+    // that knows the result opened last.
+    ShareModelSource source = ShareModelSource::Default();
+    source.isImportedModel = [] { return ShowMeshAndShareInteraction::Instance().IsImportedModel(); };
+    source.exportCommercialArchive = [](const QString& path) {
+        return ShowMeshAndShareInteraction::Instance().ExportForSharing(path);
+    };
+    source.saveScanWithPedestal = [](const QString& path) {
+        return ShowMeshAndShareInteraction::Instance().SaveScanWithPedestal(path);
+    };
+    m_share->SetModelSource(source);
 }
 
 void BehaviorShowMeshViewImpl::SetInitialDisplay()

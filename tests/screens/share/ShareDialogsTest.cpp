@@ -1,3 +1,4 @@
+#include "screens/account/SignInGate.h"
 #include "screens/share/ShareManager.h"
 #include "screens/share/VexaMailDialog.h"
 #include "screens/share/VexaShareDialog.h"
@@ -222,61 +223,55 @@ void WhenModal(QTimer& poll, std::function<void(Dialog&)> act)
     poll.start();
 }
 
-// The manager runs the dialog of the requested service from the event loop
-// and hands on what the user confirmed.
-TEST_F(ShareDialogs, ShareManagerOpensTheDialogOfEachServiceAndHandsOnTheResult)
+// The manager runs the dialog of the requested network from the event loop;
+// a cancelled dialog leaves nothing behind and the manager free again. What
+// a confirmed dialog starts is proven with the real clients and peers.
+TEST_F(ShareDialogs, ShareManagerOpensTheDialogOfEachNetworkFromTheEventLoop)
 {
     const struct
     {
         void (ShareManager::*click)();
-        const char* service;
         const char* header;
     } cases[] = {
-        {&ShareManager::OnClickFacebook, "Facebook", "Share to Facebook"},
-        {&ShareManager::OnClickTwitter, "Twitter", "Share to Twitter"},
-        {&ShareManager::OnClickSketchfab, "Sketchfab", "Share to SketchFab"},
+        {&ShareManager::OnClickFacebook, "Share to Facebook"},
+        {&ShareManager::OnClickTwitter, "Share to Twitter"},
+        {&ShareManager::OnClickSketchfab, "Share to SketchFab"},
     };
     for (const auto& c : cases) {
-        for (bool confirm : {true, false}) {
-            ShareManager share;
-            QSignalSpy posts(&share, &ShareManager::SignalPostReady);
-            QString header;
-            bool ran = false;
-            QTimer poll;
-            WhenModal<VexaShareDialog>(poll, [&](VexaShareDialog& dialog) {
-                ran = true;
-                header = dialog.findChild<QLabel*>(QStringLiteral("lblTitle"))->text();
-                Button(dialog, confirm ? "btnShare" : "btnCancel")->click();
-            });
-            (share.*c.click)();
-            // Reached only through the event loop.
-            EXPECT_FALSE(ran);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 60000)) << c.service;
-            QCoreApplication::processEvents();
-            EXPECT_EQ(header, QString::fromLatin1(c.header));
-            if (!confirm) {
-                EXPECT_TRUE(posts.isEmpty()) << c.service;
-                continue;
-            }
-            ASSERT_TRUE(posts.size() == 1 || posts.wait(60000)) << c.service;
-            ASSERT_EQ(posts.size(), 1);
-            EXPECT_EQ(posts[0][0].toString(), QString::fromLatin1(c.service));
-        }
+        ShareManager share;
+        QString header;
+        bool ran = false;
+        bool busyWhileShown = false;
+        QTimer poll;
+        WhenModal<VexaShareDialog>(poll, [&](VexaShareDialog& dialog) {
+            ran = true;
+            busyWhileShown = share.IsBusy();
+            header = dialog.findChild<QLabel*>(QStringLiteral("lblTitle"))->text();
+            Button(dialog, "btnCancel")->click();
+        });
+        (share.*c.click)();
+        // Reached only through the event loop.
+        EXPECT_FALSE(ran);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 60000)) << c.header;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header, QString::fromLatin1(c.header));
+        EXPECT_TRUE(busyWhileShown);
+        EXPECT_FALSE(share.IsBusy());
     }
 
+    // Signed in, e-mail opens the mail dialog at once.
+    SignInGate::Instance().SetState(1);
     ShareManager share;
-    QSignalSpy mails(&share, &ShareManager::SignalMailReady);
     bool ran = false;
     QTimer poll;
     WhenModal<VexaMailDialog>(poll, [&](VexaMailDialog& dialog) {
         ran = true;
-        dialog.findChild<QLineEdit*>(QStringLiteral("txtAddress"))->setText(QStringLiteral("me@example.org"));
-        Button(dialog, "btnSend")->click();
+        Button(dialog, "btnCancel")->click();
     });
     share.OnClickEmail();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 60000));
-    ASSERT_TRUE(mails.size() == 1 || mails.wait(60000));
-    EXPECT_EQ(mails[0][0].toString(), QStringLiteral("me@example.org"));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(share.IsBusy());
+    SignInGate::Instance().SetState(0);
 }
 
 TEST(ShareDialogsScreenshot, OnAnXServer)

@@ -1,4 +1,5 @@
 #include "screens/share/ShareManager.h"
+#include "screens/share/VexaShareDialog.h"
 
 #include <QSignalSpy>
 
@@ -11,28 +12,26 @@ class PagedShare : public ShareManager
 public:
     QList<bool> pages;
 
-protected:
-    void ShowFirstPage(bool first) override { pages << first; }
+    void SetSharePage(bool first) override { pages << first; }
 };
 
-TEST(ShareManager, ServiceSlotsNameTheirServiceAndMoreAndBackTurnThePage)
+TEST(ShareManager, NetworkSlotsNameTheirNetworkAndMoreAndBackTurnThePage)
 {
     PagedShare share;
     QSignalSpy asked(&share, &ShareManager::SignalShareRequested);
     share.OnClickSketchfab();
     share.OnClickFacebook();
     share.OnClickTwitter();
-    share.OnClickEmail();
-    ASSERT_EQ(asked.size(), 4);
-    QStringList services;
+    ASSERT_EQ(asked.size(), 3);
+    QList<int> networks;
     for (const QList<QVariant>& call : asked)
-        services << call.at(0).toString();
-    EXPECT_EQ(services, (QStringList{"Sketchfab", "Facebook", "Twitter", "Email"}));
+        networks << call.at(0).toInt();
+    EXPECT_EQ(networks, (QList<int>{VexaShareDialog::Sketchfab, VexaShareDialog::Facebook, VexaShareDialog::Twitter}));
     EXPECT_TRUE(share.pages.isEmpty());
     share.OnClickMore();
     share.OnClickBack();
     EXPECT_EQ(share.pages, (QList<bool>{false, true}));
-    EXPECT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked.size(), 3);
     // The plain manager has no pages to turn.
     ShareManager plain;
     plain.OnClickMore();

@@ -1,3 +1,4 @@
+#include "screens/share/VexaShareDialog.h"
 #include "screens/showmesh/sharepanel/VexaShare.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
@@ -95,20 +96,22 @@ TEST_F(VexaShareTest, OnePageNeverShowsSketchfab)
     EXPECT_EQ(Visible(), only);
 }
 
-TEST_F(VexaShareTest, EachServiceButtonAsksForItsServiceOnce)
+TEST_F(VexaShareTest, EachNetworkButtonAsksForItsNetworkOnce)
 {
     VexaShare<ShareRowWidgets> share(&row, nullptr, 1);
     QSignalSpy asked(&share, &ShareManager::SignalShareRequested);
     const struct
     {
         const char* button;
-        const char* service;
-    } cases[] = {{"btnFacebook", "Facebook"}, {"btnTwitter", "Twitter"}, {"btnSketchfab", "Sketchfab"}, {"btnEmail", "Email"}};
+        int network;
+    } cases[] = {{"btnFacebook", VexaShareDialog::Facebook},
+                 {"btnTwitter", VexaShareDialog::Twitter},
+                 {"btnSketchfab", VexaShareDialog::Sketchfab}};
     for (const auto& c : cases) {
         asked.clear();
         form.Button(c.button)->click();
         ASSERT_EQ(asked.size(), 1) << c.button;
-        EXPECT_EQ(asked.at(0).at(0).toString(), QString::fromLatin1(c.service));
+        EXPECT_EQ(asked.at(0).at(0).toInt(), c.network);
     }
     asked.clear();
     form.Button("btnMore")->click();

@@ -11,7 +11,15 @@
 #include "tests/screens/showmesh/support/PlateRecorder.h"
 #include "tests/screens/showmesh/support/ShowMeshRecord.h"
 
+#include "screens/share/VexaShareDialog.h"
+
+#include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -119,6 +127,58 @@ TEST_F(ViewBehavior, OpeningShowsTheResultInTheFormWithTheShareRowAndPanels)
     behaviour->EnableButtons(true);
     EXPECT_TRUE(mainForm.barShowMesh->isEnabled());
     EXPECT_TRUE(form->frameShareInner->isEnabled());
+}
+
+// The result's share row is the share manager's: More turns to the second
+// page, and Sketchfab opens the manager's share dialog from the event loop.
+TEST_F(ViewBehavior, TheShareRowOpensTheShareManagersDialog)
+{
+    Open();
+    ASSERT_NE(viewPart->GetShare(), nullptr);
+    EXPECT_TRUE(form->Button("btnFacebook")->isVisible());
+    EXPECT_TRUE(form->Button("btnTwitter")->isVisible());
+    EXPECT_FALSE(form->Button("btnSketchfab")->isVisible());
+    form->Button("btnMore")->click();
+    EXPECT_TRUE(form->Button("btnSketchfab")->isVisible());
+    EXPECT_TRUE(form->Button("btnEmail")->isVisible());
+    EXPECT_FALSE(form->Button("btnFacebook")->isVisible());
+
+    // The GL view does not grab with its form: its frame is painted in.
+    mainForm.btnTextureSM->click();
+    const QImage view = Picture();
+    const QPoint viewAt = widget()->mapTo(form.get(), QPoint(0, 0));
+    QString header;
+    QImage screen;
+    QTimer poll;
+    int shownTicks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VexaShareDialog*>(QApplication::activeModalWidget());
+        // Shown for a few ticks, so it has painted.
+        if (!dialog || !dialog->isVisible() || ++shownTicks < 10)
+            return;
+        poll.stop();
+        header = dialog->findChild<QLabel*>(QStringLiteral("lblTitle"))->text();
+        QImage row = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        {
+            QPainter onRow(&row);
+            onRow.drawImage(QRect(viewAt, widget()->size()), view);
+        }
+        const QImage asked = dialog->grab().toImage();
+        screen = QImage(row.width() + asked.width() + 20, std::max(row.height(), asked.height()), QImage::Format_RGB32);
+        screen.fill(Qt::darkGray);
+        QPainter painter(&screen);
+        painter.drawImage(0, 0, row);
+        painter.drawImage(row.width() + 20, 0, asked);
+        painter.end();
+        dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
+    poll.start(20);
+    form->Button("btnSketchfab")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !header.isEmpty() && !viewPart->GetShare()->IsBusy(); }, 60000));
+    EXPECT_EQ(header, QStringLiteral("Share to SketchFab"));
+    EXPECT_TRUE(Save(screen, "share_row_sketchfab_dialog"));
+    form->Button("btnBack")->click();
+    EXPECT_TRUE(form->Button("btnFacebook")->isVisible());
 }
 
 TEST_F(ViewBehavior, SurfaceDisplayLocksTheLightOnAndTextureDisplayGivesTheChoiceBack)
