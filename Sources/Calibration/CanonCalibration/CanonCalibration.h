@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sources/Calibration/CanonCalibration/CanonBoardLifting.h"
 #include "Sources/Calibration/CanonCalibration/CanonCalibrationRecords.h"
 #include "Sources/Utils/BiHashMap/BiHashMap.h"
 #include "Sources/Utils/BiVector/BiString.h"
@@ -188,12 +189,8 @@ private:
     bool SensorFrameIsWhole(bool withDepth) const;
     // The sensor colour copy as a blue-first image.
     cv::Mat ConvertedSensorColour() const;
-    // Lifts colour-image corners onto the board plane the depth image
-    // measures: colour rays (metres) or depth rays (millimetres), in the
-    // depth camera's space. 0 or 3 (logged).
-    unsigned LiftCorners(RecCoordinateMapper& mapper, const StreamCameraParams& colour,
-                         const StreamCameraParams& depth, const std::vector<cv::Point2f>& corners,
-                         bool colourRays, std::vector<cv::Point3f>& lifted) const;
+    // The sensor frame copy as the corner lifting reads it.
+    SensorFrameView SensorFrame() const;
     void WriteSensorDiagnostics(const StreamCameraParams& colour, const StreamCameraParams& depth,
                                 RecCoordinateMapper& mapper, const cv::Mat& converted,
                                 const std::vector<cv::Point2f>& corners,

@@ -2,6 +2,7 @@
 // Canon picture and on the sensor's colour image, and the sensor corners
 // lifted to 3D on the board plane the depth image measures.
 
+#include "Sources/Calibration/CanonCalibration/CanonBoardLifting.h"
 #include "Sources/Calibration/CanonCalibration/CanonCalibration.h"
 #include "Sources/Calibration/CanonCalibration/CanonCvHelpers.h"
 
@@ -255,7 +256,8 @@ unsigned CanonCalibration::FindColorCharucoCorners3D()
         colour.width = colour.height = depth.width = depth.height = 0;
         mapper.GetCalibration(colour, depth);
         std::vector<cv::Point3f> lifted;
-        if (LiftCorners(mapper, colour, depth, corners, true, lifted) != ShotStored)
+        if (LiftCornersOntoBoard(mapper, colour, depth, SensorFrame(), corners, true,
+                                 int64_t(ChessboardWidth) * ChessboardHeight, lifted) != ShotStored)
             return SensorFailed;
         SensorMarkerCorners.push_back(markers);
         SensorMarkerIds.push_back(ids);
@@ -291,7 +293,8 @@ unsigned CanonCalibration::FindSensorChessboardCorners3D()
         cv::cvtColor(converted, grey, cv::COLOR_BGR2GRAY);
         canoncv::RefineCorners(grey, corners);
         std::vector<cv::Point3f> lifted;
-        if (LiftCorners(mapper, colour, depth, corners, false, lifted) != ShotStored)
+        if (LiftCornersOntoBoard(mapper, colour, depth, SensorFrame(), corners, false,
+                                 int64_t(ChessboardWidth) * ChessboardHeight, lifted) != ShotStored)
             return SensorFailed;
         SensorCorners3D.push_back(lifted);
         WriteSensorDiagnostics(colour, depth, mapper, converted, corners, lifted);

@@ -2,6 +2,7 @@
 // board around the corners give a least-squares plane, and each corner's
 // ray meets it.
 
+#include "Sources/Calibration/CanonCalibration/CanonBoardLifting.h"
 #include "Sources/Calibration/CanonCalibration/CanonCalibration.h"
 #include "Sources/Calibration/CanonCalibration/CanonCvHelpers.h"
 
@@ -38,20 +39,39 @@ bool RecordUsable(const StreamCameraParams& record, int width, int height)
 
 } // namespace
 
-unsigned CanonCalibration::LiftCorners(RecCoordinateMapper& mapper, const StreamCameraParams& colour,
-                                       const StreamCameraParams& depth, const std::vector<cv::Point2f>& corners,
-                                       bool colourRays, std::vector<cv::Point3f>& lifted) const
+SensorFrameView CanonCalibration::SensorFrame() const
 {
-    const float* colourToDepth = reinterpret_cast<const float*>(m_colorToDepth.Data());
-    const float* depthToColour = reinterpret_cast<const float*>(m_depthToColor.Data());
-    const uint16_t* depthPixels = reinterpret_cast<const uint16_t*>(m_depthPixels.Data());
+    SensorFrameView view;
+    view.colorWidth = m_colorWidth;
+    view.colorHeight = m_colorHeight;
+    view.depthWidth = m_depthWidth;
+    view.depthHeight = m_depthHeight;
+    view.depth = reinterpret_cast<const uint16_t*>(m_depthPixels.Data());
+    view.colorToDepth = reinterpret_cast<const float*>(m_colorToDepth.Data());
+    view.depthToColor = reinterpret_cast<const float*>(m_depthToColor.Data());
+    return view;
+}
+
+unsigned LiftCornersOntoBoard(RecCoordinateMapper& mapper, const StreamCameraParams& colour,
+                              const StreamCameraParams& depth, const SensorFrameView& frame,
+                              const std::vector<cv::Point2f>& corners, bool colourRays, int64_t expected,
+                              std::vector<cv::Point3f>& lifted)
+{
+    constexpr unsigned SensorFailed = CanonCalibration::SensorFailed;
+    constexpr unsigned ShotStored = CanonCalibration::ShotStored;
+    const int colorWidth = frame.colorWidth, colorHeight = frame.colorHeight;
+    const int depthWidth = frame.depthWidth, depthHeight = frame.depthHeight;
+    const float* colourToDepth = frame.colorToDepth;
+    const float* depthToColour = frame.depthToColor;
+    const uint16_t* depthPixels = frame.depth;
+    lifted.clear();
 
     // 1. Whole corner pixels inside the colour image, and their bounding box.
     std::vector<cv::Point> pixels;
     int minX = colour.width, minY = colour.height, maxX = 0, maxY = 0;
     for (const cv::Point2f& c : corners) {
         const int x = int(c.x), y = int(c.y);
-        if (x < 0 || y < 0 || x >= m_colorWidth || y >= m_colorHeight) {
+        if (x < 0 || y < 0 || x >= colorWidth || y >= colorHeight) {
             Log("CV corners out of color size");
             return SensorFailed;
         }
@@ -62,7 +82,7 @@ unsigned CanonCalibration::LiftCorners(RecCoordinateMapper& mapper, const Stream
         maxY = std::max(maxY, y);
     }
     // Records that do not describe this frame give no rays and no points.
-    if (!RecordUsable(colour, m_colorWidth, m_colorHeight) || !RecordUsable(depth, m_depthWidth, m_depthHeight)) {
+    if (!RecordUsable(colour, colorWidth, colorHeight) || !RecordUsable(depth, depthWidth, depthHeight)) {
         Log("CV not enough corners found");
         return SensorFailed;
     }
@@ -74,9 +94,9 @@ unsigned CanonCalibration::LiftCorners(RecCoordinateMapper& mapper, const Stream
             rays.emplace_back((p.x + 0.5 - colour.cx) / colour.fx, (p.y + 0.5 - colour.cy) / colour.fy, 1.0);
             continue;
         }
-        const float* uv = colourToDepth + 2 * (size_t(p.y) * size_t(m_colorWidth) + size_t(p.x));
-        const int dx = int(uv[0] * float(m_depthWidth)), dy = int(uv[1] * float(m_depthHeight));
-        if (uv[0] < 0.0f || uv[1] < 0.0f || dx >= m_depthWidth || dy >= m_depthHeight) {
+        const float* uv = colourToDepth + 2 * (size_t(p.y) * size_t(colorWidth) + size_t(p.x));
+        const int dx = int(uv[0] * float(depthWidth)), dy = int(uv[1] * float(depthHeight));
+        if (uv[0] < 0.0f || uv[1] < 0.0f || dx >= depthWidth || dy >= depthHeight) {
             // A corner whose colour pixel has no depth position has no ray.
             Log("CV not enough corners found");
             return SensorFailed;
@@ -89,12 +109,12 @@ unsigned CanonCalibration::LiftCorners(RecCoordinateMapper& mapper, const Stream
 
     // 3. Board points: depth pixels with depth whose colour position lies in
     // the corners' box.
-    const double u0 = double(minX) / m_colorWidth, u1 = double(maxX) / m_colorWidth;
-    const double v0 = double(minY) / m_colorHeight, v1 = double(maxY) / m_colorHeight;
+    const double u0 = double(minX) / colorWidth, u1 = double(maxX) / colorWidth;
+    const double v0 = double(minY) / colorHeight, v1 = double(maxY) / colorHeight;
     std::vector<Eigen::Vector3d> points;
-    for (int j = 0; j < m_depthHeight; ++j) {
-        for (int i = 0; i < m_depthWidth; ++i) {
-            const size_t index = size_t(j) * size_t(m_depthWidth) + size_t(i);
+    for (int j = 0; j < depthHeight; ++j) {
+        for (int i = 0; i < depthWidth; ++i) {
+            const size_t index = size_t(j) * size_t(depthWidth) + size_t(i);
             const uint16_t z = depthPixels[index];
             const float u = depthToColour[2 * index], v = depthToColour[2 * index + 1];
             if (z == 0 || u == -1.0f || v == -1.0f || u < u0 || u > u1 || v < v0 || v > v1)
@@ -137,7 +157,6 @@ unsigned CanonCalibration::LiftCorners(RecCoordinateMapper& mapper, const Stream
     for (int r = 0; r < 3; ++r)
         depthFromColour[12 + r] *= 0.001f;
     RigidTransform::Invert(depthFromColour);
-    lifted.clear();
     for (const Eigen::Vector3d& ray : rays) {
         const double along = normal.dot(ray);
         if (std::fabs(along) < 1e-8)
@@ -148,7 +167,7 @@ unsigned CanonCalibration::LiftCorners(RecCoordinateMapper& mapper, const Stream
         lifted.emplace_back(float(p.x()), float(p.y()), float(p.z()));
     }
     // 7. Every corner, and as many as the board has.
-    if (lifted.size() != corners.size() || int64_t(lifted.size()) != int64_t(ChessboardWidth) * ChessboardHeight) {
+    if (lifted.size() != corners.size() || int64_t(lifted.size()) != expected) {
         Log("CV not enough corners found");
         lifted.clear();
         return SensorFailed;
