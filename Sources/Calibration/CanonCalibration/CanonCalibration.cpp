@@ -55,7 +55,7 @@ CanonCalibration* CanonCalibration::Instance()
     return &instance;
 }
 
-CanonCalibration::CanonCalibration() = default;
+CanonCalibration::CanonCalibration() { Reset(); }
 
 CanonCalibration::~CanonCalibration() { ClearTables(); }
 

@@ -8,7 +8,10 @@
 
 #include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 
+#include <QDir>
+
 #include <opencv2/calib3d.hpp>
+#include <opencv2/imgcodecs.hpp>
 
 using namespace calibrig;
 using namespace canonrig;
@@ -25,12 +28,12 @@ protected:
         const BoardTexture board = CharucoTexture();
         for (size_t v = 0; v < rig.depthPoses.size(); ++v) {
             SensorShot shot;
-            ASSERT_TRUE(sensor.Shoot(rig, board, v, shot)) << "view " << v;
+            ASSERT_TRUE(sensor.Shoot(rig, board, v, shot)) << "view " << v << "\n" << LogText();
             store.SetRunDevices(sensor.Device(), canon.get());
             store.CopySensorFrame(shot.Frame());
-            ASSERT_EQ(store.FindColorCharucoCorners3D(), 0u) << "view " << v;
+            ASSERT_EQ(store.FindColorCharucoCorners3D(), 0u) << "view " << v << "\n" << LogText();
             Deliver(CanonPicture(rig, board, v), true);
-            ASSERT_EQ(store.FindCanonCharucoMarkers(), 0u) << "view " << v;
+            ASSERT_EQ(store.FindCanonCharucoMarkers(), 0u) << "view " << v << "\n" << LogText();
         }
     }
 };
@@ -163,6 +166,124 @@ TEST_F(CanonExtrinsics, CharucoRunPlacesTheCanonBesideTheSensor)
     ClearLog();
     double untouched = 7.0;
     EXPECT_FALSE(store.CalibrateExtrinsicsCharuco(untouched));
+    EXPECT_EQ(untouched, 7.0);
+    EXPECT_TRUE(Logged("Error. Invalid corners array count"));
+}
+
+TEST_F(CanonExtrinsics, ChessboardFlowsPlaceTheCanonInMillimetres)
+{
+    // At the second pose the board's corner nearest the colour view's edge
+    // lies outside the depth camera's view: it has no depth ray, and the
+    // depth-ray road refuses such a shot. The other poses serve.
+    Rig rig = MakeRig(size_t(store.ShotsCount) + 1);
+    rig.depthPoses.erase(rig.depthPoses.begin() + 1);
+    Sensor sensor;
+    const BoardTexture board = ChessboardTexture();
+    SensorShot first;
+    for (size_t v = 0; v < rig.depthPoses.size(); ++v) {
+        SensorShot shot;
+        ASSERT_TRUE(sensor.Shoot(rig, board, v, shot)) << "view " << v << "\n" << LogText();
+        store.SetRunDevices(sensor.Device(), canon.get());
+        store.CopySensorFrame(shot.Frame());
+        ASSERT_EQ(store.FindSensorChessboardCorners3D(), 0u) << "view " << v << "\n" << LogText();
+        if (v == 0) {
+            ASSERT_EQ(store.FindColorChessboardCorners(), 0u);
+            first = shot;
+        }
+        Deliver(CanonPicture(rig, board, v), true);
+        ASSERT_EQ(store.FindCanonChessboardCorners(), 0u) << "view " << v << "\n" << LogText();
+    }
+    // The Canon's own lens, so that the placement alone is under test.
+    CanonIntrinsicsRecord* lens = store.IntrinsicsFor("CANON-1");
+    lens->fx = rig.canon.K(0, 0);
+    lens->fy = rig.canon.K(1, 1);
+    lens->cx = rig.canon.K(0, 2);
+    lens->cy = rig.canon.K(1, 2);
+    lens->k1 = rig.canon.D[0];
+    lens->k2 = rig.canon.D[1];
+    lens->p1 = rig.canon.D[2];
+    lens->p2 = rig.canon.D[3];
+    lens->k3 = rig.canon.D[4];
+    const double deg = CV_PI / 180.0;
+
+    double error = 0.0;
+    ASSERT_TRUE(store.CalibrateExtrinsics(error));
+    EXPECT_LT(error, 1.0);
+    const CanonExtrinsicsRecord* record = store.FindExtrinsics(canon.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_LT(AngleBetween(Rotation(record->m), rig.DepthFromCanonR()), 0.2 * deg);
+    EXPECT_LT(cv::norm(Translation(record->m) - rig.DepthFromCanonT() * 1000.0), 3.0);
+
+    // The diagnostics road: the same pose, and the last picture marked.
+    store.DiagnosticsFolder = dir.filePath(QStringLiteral("diagnostics"));
+    double again = 0.0;
+    ASSERT_TRUE(store.CalibrateExtrinsicsWithDiagnostics(again));
+    EXPECT_EQ(again, error);
+    for (const char* name : {"canon_extrinsics_distorted.jpg", "canon_extrinsics_pinhole.jpg"})
+        EXPECT_EQ(cv::imread(QDir(store.DiagnosticsFolder).filePath(QLatin1String(name)).toStdString()).size(),
+                  cv::Size(kCanonWidth, kCanonHeight))
+            << name;
+
+    // The colour road poses a 4 cm board model in both cameras: the turn
+    // comes out right, the Canon's distance from the colour camera scaled by
+    // 4 / 3.65.
+    ASSERT_TRUE(store.CalibrateExtrinsicsChessboardColor(error));
+    record = store.FindExtrinsics(canon.get());
+    EXPECT_LT(AngleBetween(Rotation(record->m), rig.DepthFromCanonR()), 0.3 * deg);
+    cv::Matx33d E;
+    cv::Vec3d e;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            E(i, j) = rig.setup.colorFromDepth.rotation(i, j);
+        e[i] = rig.setup.colorFromDepth.translation[i];
+    }
+    const cv::Vec3d colourFromCanon = E * rig.DepthFromCanonT() + e;
+    const cv::Vec3d scaled = E.t() * (colourFromCanon * (0.04 / 0.0365) - e);
+    EXPECT_LT(cv::norm(Translation(record->m) - scaled), 0.005);
+    EXPECT_EQ(record->m[15], 1.0);
+
+    // Unequal collections are refused before any work.
+    store.SensorCorners3D.pop_back();
+    ClearLog();
+    double untouched = 7.0;
+    EXPECT_FALSE(store.CalibrateExtrinsics(untouched));
+    EXPECT_FALSE(store.CalibrateExtrinsicsWithDiagnostics(untouched));
+    EXPECT_EQ(untouched, 7.0);
+    EXPECT_TRUE(Logged("Error. Invalid corners array count"));
+}
+
+TEST_F(CanonExtrinsics, CharucoColourFlowChainsTheTwoBoardPoses)
+{
+    const Rig rig = MakeRig(size_t(store.ShotsCount));
+    Sensor sensor;
+    TakeShots(rig, sensor);
+    // The static-sensor road keeps the sensor's markers of one shot only.
+    store.SensorMarkerCorners.clear();
+    store.SensorMarkerIds.clear();
+    store.SensorImages.clear();
+    store.SensorCharucoCorners.clear();
+    store.SensorCharucoIds.clear();
+    SensorShot shot;
+    ASSERT_TRUE(sensor.Shoot(rig, CharucoTexture(), 0, shot));
+    store.CopySensorFrame(shot.Frame());
+    ASSERT_EQ(store.FindColorCharucoMarkers(), 0u);
+    double intrinsicsError = 0.0, error = 0.0;
+    ASSERT_TRUE(store.CalibrateIntrinsicsCharuco(intrinsicsError));
+    ASSERT_TRUE(store.CalibrateExtrinsicsCharucoColor(error));
+    EXPECT_LT(error, 3.0);
+    EXPECT_EQ(store.SensorCharucoCorners.size(), 1u);
+    const CanonExtrinsicsRecord* record = store.FindExtrinsics(canon.get());
+    ASSERT_NE(record, nullptr);
+    const double deg = CV_PI / 180.0;
+    EXPECT_LT(AngleBetween(Rotation(record->m), rig.DepthFromCanonR()), 0.3 * deg);
+    EXPECT_LT(cv::norm(Translation(record->m) - rig.DepthFromCanonT()), 0.005);
+
+    // Without the Canon's interpolated corners there is nothing to pose.
+    store.CanonCharucoCorners.clear();
+    store.CanonCharucoIds.clear();
+    double untouched = 7.0;
+    ClearLog();
+    EXPECT_FALSE(store.CalibrateExtrinsicsCharucoColor(untouched));
     EXPECT_EQ(untouched, 7.0);
     EXPECT_TRUE(Logged("Error. Invalid corners array count"));
 }

@@ -66,7 +66,7 @@ TEST_F(CanonIntrinsics, CharucoIntrinsicsRecoverTheCameraAsOpenCvDoes)
     for (size_t v = 0; v < kViews; ++v) {
         const std::vector<uint8_t> rgb = CanonPictureAt(rig, board, poses[v], 300 + v);
         Deliver(rgb, true);
-        ASSERT_EQ(store.FindCanonCharucoMarkers(), 0u) << "view " << v;
+        ASSERT_EQ(store.FindCanonCharucoMarkers(), 0u) << "view " << v << "\n" << LogText();
         // OpenCV's own road on the same picture.
         const cv::Mat image(kCanonHeight, kCanonWidth, CV_8UC3, const_cast<uint8_t*>(rgb.data()));
         std::vector<std::vector<cv::Point2f>> markers;
@@ -145,7 +145,7 @@ TEST_F(CanonIntrinsics, ChessboardIntrinsicsRecoverTheCameraAsCalibrateCameraDoe
     for (size_t v = 0; v < kViews; ++v) {
         const std::vector<uint8_t> rgb = CanonPictureAt(rig, board, poses[v], 400 + v);
         Deliver(rgb, false);
-        ASSERT_EQ(store.FindCanonChessboardCorners(), 0u) << "view " << v;
+        ASSERT_EQ(store.FindCanonChessboardCorners(), 0u) << "view " << v << "\n" << LogText();
         cv::Mat grey;
         cv::cvtColor(cv::Mat(kCanonHeight, kCanonWidth, CV_8UC3, const_cast<uint8_t*>(rgb.data())), grey,
                      cv::COLOR_RGB2GRAY);

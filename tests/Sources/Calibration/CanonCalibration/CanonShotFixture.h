@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace velmoratest {
@@ -75,6 +76,16 @@ protected:
             if (line == QLatin1String(text))
                 return true;
         return false;
+    }
+
+    // The log of the test, for failure messages.
+    static std::string LogText()
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        std::string text;
+        for (const QString& line : Lines())
+            text += line.toStdString() + "\n";
+        return text;
     }
 
     void Deliver(const std::vector<uint8_t>& rgb, bool jpeg, int width = kCanonWidth, int height = kCanonHeight)
