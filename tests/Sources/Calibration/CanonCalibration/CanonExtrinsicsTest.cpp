@@ -179,17 +179,14 @@ TEST_F(CanonExtrinsics, ChessboardFlowsPlaceTheCanonInMillimetres)
     rig.depthPoses.erase(rig.depthPoses.begin() + 1);
     Sensor sensor;
     const BoardTexture board = ChessboardTexture();
-    SensorShot first;
     for (size_t v = 0; v < rig.depthPoses.size(); ++v) {
         SensorShot shot;
         ASSERT_TRUE(sensor.Shoot(rig, board, v, shot)) << "view " << v << "\n" << LogText();
         store.SetRunDevices(sensor.Device(), canon.get());
         store.CopySensorFrame(shot.Frame());
         ASSERT_EQ(store.FindSensorChessboardCorners3D(), 0u) << "view " << v << "\n" << LogText();
-        if (v == 0) {
+        if (v == 0)
             ASSERT_EQ(store.FindColorChessboardCorners(), 0u);
-            first = shot;
-        }
         Deliver(CanonPicture(rig, board, v), true);
         ASSERT_EQ(store.FindCanonChessboardCorners(), 0u) << "view " << v << "\n" << LogText();
     }

@@ -93,7 +93,7 @@ std::shared_ptr<RecCanonDevice> MakeCanonDevice(const std::string& serial, bool 
 void DeliverPicture(CanonCalibration& store, RecCanonDevice& canon, const std::vector<uint8_t>& rgb, int width,
                     int height, bool jpeg);
 
-// Mean and worst distance between two point lists of equal length.
+// The worst distance between two point lists of equal length.
 double WorstDistance(const std::vector<cv::Point3f>& a, const std::vector<cv::Point3f>& b);
 
 // The board corners at a view in the depth camera (metres).
