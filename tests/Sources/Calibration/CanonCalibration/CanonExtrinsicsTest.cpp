@@ -185,8 +185,9 @@ TEST_F(CanonExtrinsics, ChessboardFlowsPlaceTheCanonInMillimetres)
         store.SetRunDevices(sensor.Device(), canon.get());
         store.CopySensorFrame(shot.Frame());
         ASSERT_EQ(store.FindSensorChessboardCorners3D(), 0u) << "view " << v << "\n" << LogText();
-        if (v == 0)
+        if (v == 0) {
             ASSERT_EQ(store.FindColorChessboardCorners(), 0u);
+        }
         Deliver(CanonPicture(rig, board, v), true);
         ASSERT_EQ(store.FindCanonChessboardCorners(), 0u) << "view " << v << "\n" << LogText();
     }
