@@ -55,7 +55,7 @@ CanonCalibration* CanonCalibration::Instance()
     return &instance;
 }
 
-CanonCalibration::CanonCalibration() = default;
+CanonCalibration::CanonCalibration() { Reset(); }
 
 CanonCalibration::~CanonCalibration() { ClearTables(); }
 
@@ -85,6 +85,7 @@ void CanonCalibration::ReadSettings()
     ShotsCount = intOf("ShotsCount");
     IntrinsicsError = group.Child(QStringLiteral("IntrinsicsError")).GetFloat();
     ExtrinsicsError = group.Child(QStringLiteral("ExtrinsicsError")).GetFloat();
+    DiagnosticsFolder = group.Child(QStringLiteral("DiagnosticsFolder")).GetString();
 }
 
 bool CanonCalibration::LoadSettingsAndFile()

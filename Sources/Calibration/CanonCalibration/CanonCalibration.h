@@ -1,17 +1,32 @@
 #pragma once
 
+#include "Sources/Calibration/CanonCalibration/CanonBoardLifting.h"
 #include "Sources/Calibration/CanonCalibration/CanonCalibrationRecords.h"
 #include "Sources/Utils/BiHashMap/BiHashMap.h"
+#include "Sources/Utils/BiVector/BiString.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <opencv2/aruco/charuco.hpp>
+#include <opencv2/core.hpp>
+
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+class IRecColorDevice;
 class IRecDevice;
+class RecCoordinateMapper;
+struct ComplexFrame;
+struct StreamCameraParams;
+
+// The board positions of the corners a pose is solved from: false for fewer
+// than 4, or when fewer than two board columns (equal x) hold two corners.
+bool AreCornersEnoughForPose(const std::vector<cv::Point3f>& points);
 
 // What the program knows about calibrating a Canon photo camera against a
 // depth sensor: the calibration settings, the intrinsics of every calibrated
@@ -69,6 +84,82 @@ public:
     const BiHashMap<CanonExtrinsicsRecord>& ExtrinsicsTable() const { return m_extrinsics; }
     void ClearTables();
 
+    // ---- run state ---------------------------------------------------------
+    // Shot results of the detections: stored, the sensor side failed, the
+    // Canon side failed.
+    enum ShotStatus : unsigned
+    {
+        ShotStored = 0,
+        SensorFailed = 3,
+        CanonFailed = 5,
+    };
+
+    // Empties the working data of a run: sizes, ready flags, the picture,
+    // the sensor frame copy and every detection collection.
+    void Reset();
+    // The devices of the run (not owned); the shot flow sets them when a run
+    // starts.
+    void SetRunDevices(IRecDevice* sensor, IRecColorDevice* camera);
+    IRecDevice* SensorDevice() const { return m_sensorDevice; }
+    IRecColorDevice* CanonDevice() const { return m_canonDevice; }
+    // Makes the ChArUco board of the combined shots (7 x 5 squares of
+    // 0.0365 m, markers 0.021 m, DICT_4X4_50) and keeps it also as a board.
+    void MakeCharucoBoard();
+    const cv::Ptr<cv::aruco::CharucoBoard>& GetCharucoBoard() const { return m_charucoBoard; }
+    // A delivered Canon picture: a JPEG file or 3-byte pixels, as the Canon
+    // device's colour frame says. Any thread; the ready flag is set last.
+    void OnPicture(const void* bytes, int64_t count, int width, int height);
+    // Copies one combined sensor frame (colour, depth and both pixel maps
+    // with their byte counts); the sensor's stream thread calls it, the
+    // ready flag is set last.
+    void CopySensorFrame(const ComplexFrame& frame);
+    bool IsPictureReady() const { return m_pictureReady.load(std::memory_order_acquire); }
+    bool IsSensorFrameReady() const { return m_sensorFrameReady.load(std::memory_order_acquire); }
+
+    // ---- corner detection (one shot) --------------------------------------
+    // The picture as 3-byte pixels, red first, rows from the top: decoded
+    // when the Canon colour frame says JPEG, else copied. 0 or 5.
+    unsigned DecodeCanonPicture(BiString& out);
+    unsigned FindCanonChessboardCorners();
+    unsigned FindCanonCharucoMarkers();
+    unsigned FindColorChessboardCorners();
+    unsigned FindColorCharucoMarkers();
+    unsigned FindColorCharucoCorners3D();
+    unsigned FindSensorChessboardCorners3D();
+
+    // ---- intrinsics and extrinsics ----------------------------------------
+    // Each writes its error (pixels) to `error` as soon as it has one and
+    // answers whether the result was accepted and stored in the tables.
+    bool CalibrateIntrinsicsChessboard(double& error);
+    bool CalibrateIntrinsicsCharuco(double& error);
+    bool CalibrateExtrinsics(double& error);
+    bool CalibrateExtrinsicsWithDiagnostics(double& error);
+    bool CalibrateExtrinsicsCharuco(double& error);
+    bool CalibrateExtrinsicsChessboardColor(double& error);
+    bool CalibrateExtrinsicsCharucoColor(double& error);
+    // The board pose from interpolated ChArUco corners; objectPoints gets
+    // the board positions of the corners used. Unequal corner and id counts
+    // and ids outside the board raise the OpenCV error -215.
+    static bool estimatePoseCustom(cv::InputArray charucoCorners, cv::InputArray charucoIds,
+                                   const cv::Ptr<cv::aruco::CharucoBoard>& board, cv::InputArray cameraMatrix,
+                                   cv::InputArray distCoeffs, cv::OutputArray rvec, cv::OutputArray tvec,
+                                   std::vector<cv::Point3f>& objectPoints);
+
+    // ---- per-shot detections, one entry per successful shot ---------------
+    std::vector<std::vector<cv::Point3f>> SensorCorners3D;      // metres (ChArUco) or mm (chessboard)
+    std::vector<std::vector<cv::Point2f>> CanonChessboardCorners; // Canon pixels
+    std::vector<std::vector<cv::Point2f>> ColorChessboardCorners; // sensor colour pixels
+    std::vector<std::vector<std::vector<cv::Point2f>>> SensorMarkerCorners;
+    std::vector<std::vector<int>> SensorMarkerIds;
+    std::vector<cv::Mat> SensorImages;
+    std::vector<std::vector<cv::Point2f>> SensorCharucoCorners;
+    std::vector<std::vector<int>> SensorCharucoIds;
+    std::vector<std::vector<std::vector<cv::Point2f>>> CanonMarkerCorners;
+    std::vector<std::vector<int>> CanonMarkerIds;
+    std::vector<cv::Mat> CanonImages;
+    std::vector<std::vector<cv::Point2f>> CanonCharucoCorners;
+    std::vector<std::vector<int>> CanonCharucoIds;
+
     int32_t GetShotsDone() const { return m_shotsDone; }
     // ChArUco square and marker sides in metres, 0 until a board is made.
     float GetSquareLength() const { return m_squareLength; }
@@ -87,13 +178,49 @@ public:
     float IntrinsicsError = 0.0f;
     float ExtrinsicsError = 0.0f;
 
+    // A folder for developer diagnostics (setting "DiagnosticsFolder" of the
+    // group); empty: none are written.
+    QString DiagnosticsFolder;
+
 private:
     void ReadSettings();
+    // The sensor frame copy is whole and its sizes match its bytes (the
+    // depth buffers too when `withDepth`); logs and false otherwise.
+    bool SensorFrameIsWhole(bool withDepth) const;
+    // The sensor colour copy as a blue-first image.
+    cv::Mat ConvertedSensorColour() const;
+    // The sensor frame copy as the corner lifting reads it.
+    SensorFrameView SensorFrame() const;
+    void WriteSensorDiagnostics(const StreamCameraParams& colour, const StreamCameraParams& depth,
+                                RecCoordinateMapper& mapper, const cv::Mat& converted,
+                                const std::vector<cv::Point2f>& corners,
+                                const std::vector<cv::Point3f>& lifted) const;
+    // The serials of the run's devices; false without the device.
+    bool SensorSerial(std::string& serial) const;
+    bool CanonSerial(std::string& serial) const;
+    CanonIntrinsicsRecord* CanonIntrinsicsRecordForRun(const std::string& serial);
+    void StoreExtrinsics(const std::string& sensorSerial, const std::string& canonSerial, const double m[16]);
+    bool SensorColourModel(cv::Matx33d& K, cv::Vec<double, 5>& D, float colourFromDepth[16]);
+    bool PairedExtrinsics(const std::vector<std::vector<cv::Point2f>>& canonCorners, double limit,
+                          bool withProjectPoints, bool diagnostics, double& error);
     // Parses the opened file into the tables; false when it does not parse.
     bool ReadFile(std::FILE* file);
 
     BiHashMap<CanonIntrinsicsRecord> m_intrinsics;
     BiHashMap<CanonExtrinsicsRecord> m_extrinsics;
+    cv::Ptr<cv::aruco::CharucoBoard> m_charucoBoard;
+    cv::Ptr<cv::aruco::Board> m_board;
+    IRecDevice* m_sensorDevice = nullptr;
+    IRecColorDevice* m_canonDevice = nullptr;
+    // The last sensor frame copy (layouts: colour 3 bytes per pixel, depth
+    // 16-bit mm, the two maps a float pair per pixel as fractions, -1 for
+    // none) and the last Canon picture.
+    int32_t m_colorWidth = 0, m_colorHeight = 0, m_depthWidth = 0, m_depthHeight = 0;
+    BiString m_colorPixels, m_depthPixels, m_colorToDepth, m_depthToColor;
+    int32_t m_pictureWidth = 0, m_pictureHeight = 0;
+    BiString m_picture;
+    std::atomic<bool> m_sensorFrameReady{false};
+    std::atomic<bool> m_pictureReady{false};
     float m_squareLength = 0.0f;
     float m_markerLength = 0.0f;
     int32_t m_shotsDone = 0;
