@@ -19,6 +19,8 @@ VexaBatchLog::VexaBatchLog(QWidget* parent)
     , mTable(std::make_unique<QTableWidget>())
 {
     mUi.setupUi(this);
+    // The form's size is the one the fit at every show aims for.
+    SetPreferredSize(size());
     SetContent(mUi.frMain);
 
     QTableWidget* table = mTable.get();

@@ -10,6 +10,7 @@
 #include "screens/cloud/uploadprogress/VexaUploadProgress.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "viewmodes/host/IMainWindowForm.h"
 #include "widgets/batchactions/BatchActionsButtonWithMenu.h"
 #include "widgets/numeric/VexaSearch.h"
@@ -469,7 +470,7 @@ void BatchView::CreateUploadProgress()
     delete m_uploadProgress.data();
     m_uploadProgress = new VexaUploadProgress(this);
     m_uploadProgress->setWindowTitle(BatchViewText("Batch processing"));
-    emit m_uploadProgress->SignalSetButtonText(QStringLiteral("cancel"));
+    emit m_uploadProgress->SignalSetButtonText(TranslatorButton::Tr(QStringLiteral("cancel")));
 }
 
 void BatchView::ShowUploadProgress()
