@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -238,8 +239,14 @@ void BatchView::RefreshLists()
 {
     if (m_viewMode == Sessions)
         IBrowserDialog::RefreshTable();
-    if (m_table)
-        m_table->ResizeToContents();
+    if (!m_table)
+        return;
+    m_table->ResizeToContents();
+    // Fitting to contents leaves stretched sections at their content widths
+    // while one is hidden (Photos): they share the width again.
+    QHeaderView* header = m_table->horizontalHeader();
+    if (header->stretchSectionCount() > 0 && header->hiddenSectionCount() > 0)
+        header->resizeSections(QHeaderView::Stretch);
 }
 
 void BatchView::RefreshTable()
@@ -307,7 +314,9 @@ void BatchView::CreateBatchTable(QObject* parent)
 
 void BatchView::BuildViews()
 {
-    m_ui.frAccount->setFixedSize(m_ui.frAccount->size());
+    // Its height stays when the account chooser is enabled or disabled; the
+    // width follows the screen, which may not be laid out yet.
+    m_ui.frAccount->setFixedHeight(std::max(m_ui.frAccount->height(), m_ui.frAccount->sizeHint().height()));
     CreateBatchModel(m_ui.frBatchView);
     CreateBatchTable(m_ui.frBatchView);
     m_table->show();
@@ -380,8 +389,9 @@ void BatchView::UpdateControls(bool browserEmpty)
     }
     if (sessions)
         m_ui.frameBrowserMode->setEnabled(!m_search->GetText().isEmpty() || !browserEmpty);
-    if (m_table)
+    if (m_table) {
         m_table->setColumnHidden(3, m_viewMode == Photos);
+    }
     for (QWidget* widget : {static_cast<QWidget*>(m_ui.btnRemoveAll), static_cast<QWidget*>(m_ui.frAccount),
                             static_cast<QWidget*>(m_ui.frameUploadOptions)})
         widget->setEnabled(!empty);
@@ -561,14 +571,15 @@ void BatchView::ApplyStyles()
     m_ui.MainWidget->setStyleSheet(
         QStringLiteral("QWidget#MainWidget { background-color: rgb(%1, %2, %3); }").arg(241).arg(242).arg(242));
     ApplyWhitePanelStyle(m_ui.frameActions);
-    for (QPushButton* button : {m_ui.btnRemove, m_ui.btnRemoveAll}) {
-        ClearStyleSheet(button);
-        ApplyButtonStyle(button, ButtonStyleLink);
-    }
     ApplyButtonStyle(m_ui.btnAddAll, ButtonStyleDarkGrey);
     ApplyButtonStyle(m_ui.btnAddSelected, ButtonStyleBlack);
-    ClearStyleSheet(m_ui.btnActions);
-    ApplyButtonStyle(m_ui.btnActions, ButtonStyleLink);
+    for (QPushButton* button : {m_ui.btnRemove, m_ui.btnRemoveAll, static_cast<QPushButton*>(m_ui.btnActions)}) {
+        ClearStyleSheet(button);
+        ApplyButtonStyle(button, ButtonStyleLink);
+        // Without a border rule the platform style draws the bevel itself
+        // and turns the transparent background black.
+        AppendStyleSheet(button, QStringLiteral("QPushButton{border: none;}"));
+    }
     if (m_table)
         ApplyHeaderSortArrows(m_table);
     AppendStyleSheet(m_ui.frBatchView, TableIndicatorStyleSheet(19, 19));
