@@ -1,6 +1,8 @@
 #include "screens/batch/presenter/BatchPresenter.h"
 
 #include "screens/batch/list/BatchItems.h"
+#include "screens/batch/list/BatchModel.h"
+#include "screens/batch/log/VexaBatchLog.h"
 #include "screens/batch/presenter/IBatchViewDelegate.h"
 
 BatchPresenter::BatchPresenter(ModeDialogInfo listeners)
@@ -25,4 +27,14 @@ void BatchPresenter::Close()
     m_view->CloseTable();
     m_view->SetViewMode(Sessions);
     m_view->SetProfilesEnabled(true);
+}
+
+void BatchPresenter::ShowBatchLog()
+{
+    BatchModel* model = m_view->GetBatchModel();
+    BatchLogModel::Entries entries;
+    for (int row = 0; model && row < model->GetItemsCount(); ++row)
+        entries.push_back(model->GetSpItem(row));
+    VexaBatchLog log(m_view.get());
+    log.ShowLog(entries);
 }

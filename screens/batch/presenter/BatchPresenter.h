@@ -20,6 +20,9 @@ public:
     void Open(SharedTransmittedContainer data);
     // Returns the view to its first state and drops the running work.
     void Close();
+    // The batch log over the screen with every entry of the list in row
+    // order, as each run ends; returns once the operator closes it.
+    void ShowBatchLog();
 
     BatchView* GetView() const { return m_view.get(); }
     SharedTransmittedContainer GetOpenedData() const { return m_data; }

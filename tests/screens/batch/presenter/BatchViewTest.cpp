@@ -3,18 +3,23 @@
 #include "screens/account/tokens/UserTokensView.h"
 #include "screens/batch/list/BatchModel.h"
 #include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
+#include "screens/batch/log/VexaBatchLog.h"
+#include "screens/batch/presenter/BatchPresenter.h"
 #include "screens/browser/items/VexaTableView.h"
 #include "widgets/batchactions/BatchActionsButtonWithMenu.h"
 #include "widgets/inputs/BarCodeLineEdit.h"
 #include "widgets/numeric/VexaSearch.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -199,6 +204,42 @@ TEST_F(BatchViewTest, TheBrowserModelAsksTheDelegateForItsManagerOnce)
     view->BuildViews();
     EXPECT_EQ(std::count(delegate->calls.begin(), delegate->calls.end(), "GetBrowsingManager"), 1);
     ASSERT_TRUE(view->Model());
+}
+
+} // namespace
+} // namespace batchtest
+
+namespace batchtest {
+namespace {
+
+// At the end of a run the log lists every entry of the list in row order
+// over the screen.
+TEST(BatchPresenterLog, ShowsEveryEntryOfTheListInRowOrder)
+{
+    BatchPresenter presenter{ModeDialogInfo{}};
+    BatchView* view = presenter.GetView();
+    view->BuildViews();
+    BatchItems items = MakeRecords(Sessions, 3);
+    batchitems::SetItemStatus(items[1], BatchItemStatus::Uploaded, QStringLiteral("https://models.example.com/m/2"));
+    view->AddItems(items);
+
+    QStringList names;
+    bool sawLink = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* log = qobject_cast<VexaBatchLog*>(QApplication::activeModalWidget());
+        if (!log || !log->isVisible() || !names.isEmpty())
+            return;
+        EXPECT_EQ(log->parentWidget(), view);
+        for (int row = 0; row < log->Table()->rowCount(); ++row)
+            names << log->Table()->item(row, 0)->text();
+        sawLink = log->Table()->cellWidget(1, 3) != nullptr;
+        log->Form().btnOk->click();
+    });
+    poll.start(10);
+    presenter.ShowBatchLog();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("item_1"), QStringLiteral("item_2"), QStringLiteral("item_3")}));
+    EXPECT_TRUE(sawLink);
 }
 
 } // namespace
