@@ -600,6 +600,12 @@ void BatchView::Retranslate()
     UpdateSelectedItemsLabel();
 }
 
+void BatchView::OnChangeEvent(QEvent* event)
+{
+    if (event && event->type() == QEvent::LanguageChange)
+        Retranslate();
+}
+
 void BatchView::changeEvent(QEvent* event)
 {
     if (event && event->type() == QEvent::LanguageChange)

@@ -39,6 +39,8 @@ public:
     void SetEnabledButtons(bool enabled) override;
     void InitStyleSheet() override;
     void OnAfterOpen() override;
+    // The main window's language change while the screen is open.
+    void OnChangeEvent(QEvent* event) override;
     void CloseTable() override;
     void CreateModel(QWidget* parent) override;
     void CreateDelegate(QObject* parent) override;
