@@ -5,6 +5,7 @@
 #include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
 #include "screens/batch/log/VexaBatchLog.h"
 #include "screens/batch/presenter/BatchPresenter.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "screens/browser/items/VexaTableView.h"
 #include "widgets/batchactions/BatchActionsButtonWithMenu.h"
 #include "widgets/inputs/BarCodeLineEdit.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -240,6 +242,43 @@ TEST(BatchPresenterLog, ShowsEveryEntryOfTheListInRowOrder)
     presenter.ShowBatchLog();
     EXPECT_EQ(names, (QStringList{QStringLiteral("item_1"), QStringLiteral("item_2"), QStringLiteral("item_3")}));
     EXPECT_TRUE(sawLink);
+}
+
+} // namespace
+} // namespace batchtest
+
+namespace batchtest {
+namespace {
+
+// A language change gives every text of the screen the catalogue's text.
+TEST_F(BatchViewTest, ALanguageChangeRetranslatesTheScreen)
+{
+    Build(Sessions, 1);
+    const VexaBatchDialogForm& f = view->Form();
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(view.get(), &change);
+    const struct
+    {
+        QString shown;
+        const char* russian;
+    } table[] = {
+        {f.btnAddSelected->text(), "Добавить выбранные"},
+        {f.btnAddAll->text(), "Добавить весь список"},
+        {f.lblProcessingList->text(), "Список обработки"},
+        {f.chbCheckAll->text(), "Выбрать все"},
+        {f.btnRemoveAll->text(), "Удалить все"},
+        {f.lblUpload->text(), "Загрузить в аккаунт"},
+        {f.chbOverwrite->text(), "Перезаписать, если SKU уже существует"},
+        {f.chbEnableZoom->text(), "Включить масштабирование"},
+        {f.chbEnableHDZoom->text(), "Включить HD-масштабирование"},
+        {f.chbApplyPreset->text(), "Применить пресет"},
+        {f.lblSelectedItems->text(), "Выбрано элементов: 0"},
+        {view->windowTitle(), "Режим 3D-сканирования"},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(row.shown, QString::fromUtf8(row.russian));
+    EXPECT_NE(view->GetBatchModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Title"));
 }
 
 } // namespace
