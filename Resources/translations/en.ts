@@ -3529,4 +3529,134 @@ You can save the settings wholly or in part.</translation>
         <translation>Do you share the model for commercial use?\nCommercial: the model is prepared by the cloud for your account.\nNon-commercial: the scan is shared with its pedestal.</translation>
     </message>
 </context>
+<context>
+    <name>VexaBatchDialog</name>
+    <message>
+        <source>3D Scanning mode</source>
+        <translation>3D Scanning mode</translation>
+    </message>
+    <message>
+        <source>Add selected</source>
+        <translation>Add selected</translation>
+    </message>
+    <message>
+        <source>Add all list</source>
+        <translation>Add all list</translation>
+    </message>
+    <message>
+        <source>Processing list</source>
+        <translation>Processing list</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Check all</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>Remove All</translation>
+    </message>
+    <message>
+        <source>Selected items:</source>
+        <translation>Selected items:</translation>
+    </message>
+    <message>
+        <source>Upload to account</source>
+        <translation>Upload to account</translation>
+    </message>
+    <message>
+        <source>Overwrite if SKU already exists</source>
+        <translation>Overwrite if SKU already exists</translation>
+    </message>
+    <message>
+        <source>Enable zoom</source>
+        <translation>Enable zoom</translation>
+    </message>
+    <message>
+        <source>Enable HD zoom</source>
+        <translation>Enable HD zoom</translation>
+    </message>
+    <message>
+        <source>Apply Preset</source>
+        <translation>Apply Preset</translation>
+    </message>
+</context>
+<context>
+    <name>BatchView</name>
+    <message>
+        <source>Selected items:</source>
+        <translation>Selected items:</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Batch processing</translation>
+    </message>
+</context>
+<context>
+    <name>BatchLogModel</name>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>SKU</source>
+        <translation>SKU</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Additional Info</source>
+        <translation>Additional Info</translation>
+    </message>
+</context>
+<context>
+    <name>VexaBatchLog</name>
+    <message>
+        <source>Batch Processing</source>
+        <translation>Batch Processing</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Batch processing</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Uploaded</source>
+        <translation>Uploaded</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Imported</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>Canceled</translation>
+    </message>
+    <message>
+        <source>Preset has been applied</source>
+        <translation>Preset has been applied</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Link copied</source>
+        <translation>Link copied</translation>
+    </message>
+</context>
 </TS>

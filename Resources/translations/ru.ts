@@ -4620,4 +4620,134 @@ setup and software.</source>
         <translation>Вы публикуете модель для коммерческого использования?\nКоммерческое: модель готовит облако для вашей учётной записи.\nНекоммерческое: скан публикуется вместе с подставкой.</translation>
     </message>
 </context>
+<context>
+    <name>VexaBatchDialog</name>
+    <message>
+        <source>3D Scanning mode</source>
+        <translation>Режим 3D-сканирования</translation>
+    </message>
+    <message>
+        <source>Add selected</source>
+        <translation>Добавить выбранные</translation>
+    </message>
+    <message>
+        <source>Add all list</source>
+        <translation>Добавить весь список</translation>
+    </message>
+    <message>
+        <source>Processing list</source>
+        <translation>Список обработки</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>Удалить все</translation>
+    </message>
+    <message>
+        <source>Selected items:</source>
+        <translation>Выбрано элементов:</translation>
+    </message>
+    <message>
+        <source>Upload to account</source>
+        <translation>Загрузить в аккаунт</translation>
+    </message>
+    <message>
+        <source>Overwrite if SKU already exists</source>
+        <translation>Перезаписать, если SKU уже существует</translation>
+    </message>
+    <message>
+        <source>Enable zoom</source>
+        <translation>Включить масштабирование</translation>
+    </message>
+    <message>
+        <source>Enable HD zoom</source>
+        <translation>Включить HD-масштабирование</translation>
+    </message>
+    <message>
+        <source>Apply Preset</source>
+        <translation>Применить пресет</translation>
+    </message>
+</context>
+<context>
+    <name>BatchView</name>
+    <message>
+        <source>Selected items:</source>
+        <translation>Выбрано элементов:</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Пакетная обработка</translation>
+    </message>
+</context>
+<context>
+    <name>BatchLogModel</name>
+    <message>
+        <source>Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>SKU</source>
+        <translation>SKU</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Additional Info</source>
+        <translation>Дополнительная информация</translation>
+    </message>
+</context>
+<context>
+    <name>VexaBatchLog</name>
+    <message>
+        <source>Batch Processing</source>
+        <translation>Пакетная обработка</translation>
+    </message>
+    <message>
+        <source>Batch processing</source>
+        <translation>Пакетная обработка</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Uploaded</source>
+        <translation>Загружено</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Импортировано</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Пропущено</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Не выполнено</translation>
+    </message>
+    <message>
+        <source>Canceled</source>
+        <translation>Отменено</translation>
+    </message>
+    <message>
+        <source>Preset has been applied</source>
+        <translation>Пресет применён</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Link copied</source>
+        <translation>Ссылка скопирована</translation>
+    </message>
+</context>
 </TS>

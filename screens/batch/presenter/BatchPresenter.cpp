@@ -1,42 +1,12 @@
 #include "screens/batch/presenter/BatchPresenter.h"
 
-#include "screens/batch/list/BatchListDelegate.h"
-#include "viewmodes/dialogs/ScreenPage.h"
-
-#include <QLayout>
-#include <QWidget>
-
-BatchView::BatchView(ModeDialogInfo listeners)
-    : IModeDialog(std::move(listeners))
-    , m_batchModel(std::make_unique<BatchModel>())
-    , m_page(MakeScreenPage(QStringLiteral("BatchPresenter")))
-{
-    m_processingList = new VexaTableViewWithDragAndDrop;
-    m_processingList->setObjectName(QStringLiteral("processingList"));
-    m_processingList->setModel(m_batchModel.get());
-    m_processingList->setItemDelegate(new BatchListDelegate(m_processingList));
-    if (m_page->layout())
-        m_page->layout()->addWidget(m_processingList);
-    else
-        m_processingList->setParent(m_page);
-}
-
-BatchView::~BatchView()
-{
-    // The table goes before the model it shows, also when the mode's page
-    // still holds the screen's page.
-    delete m_processingList;
-    if (m_page && !m_page->parent())
-        delete m_page;
-}
-
-QWidget* BatchView::ViewWidget()
-{
-    return m_page;
-}
+#include "screens/batch/list/BatchItems.h"
+#include "screens/batch/list/BatchModel.h"
+#include "screens/batch/log/VexaBatchLog.h"
+#include "screens/batch/presenter/IBatchViewDelegate.h"
 
 BatchPresenter::BatchPresenter(ModeDialogInfo listeners)
-    : m_view(std::make_unique<BatchView>(std::move(listeners)))
+    : m_view(std::make_unique<BatchView>(std::move(listeners), m_viewDelegate))
     , m_uploadProgress(std::make_shared<BatchUploadProgress>(m_view->ViewWidget()))
 {
 }
@@ -46,10 +16,25 @@ BatchPresenter::~BatchPresenter() = default;
 void BatchPresenter::Open(SharedTransmittedContainer data)
 {
     m_data = std::move(data);
+    m_view->BuildViews();
+    m_view->UpdateControls(true);
 }
 
 void BatchPresenter::Close()
 {
     m_data.reset();
     m_uploadProgress->Finish();
+    m_view->CloseTable();
+    m_view->SetViewMode(Sessions);
+    m_view->SetProfilesEnabled(true);
+}
+
+void BatchPresenter::ShowBatchLog()
+{
+    BatchModel* model = m_view->GetBatchModel();
+    BatchLogModel::Entries entries;
+    for (int row = 0; model && row < model->GetItemsCount(); ++row)
+        entries.push_back(model->GetSpItem(row));
+    VexaBatchLog log(m_view.get());
+    log.ShowLog(entries);
 }

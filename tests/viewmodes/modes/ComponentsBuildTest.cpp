@@ -73,7 +73,7 @@ TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
         {36, 11, "VexaCloudDialog"},         {8, 12, "mainWidget"},              {38, 13, "mainWidget"},
         {9, 14, "mainWidget"},               {10, 16, "playerWidget"},           {11, 17, "Vexa3DViewEditor"},
         {12, 18, "mainWidget"},              {13, 19, "VexaCropView"},           {15, 20, "mainWidget"},
-        {16, 21, "mainWidget"},             {17, 22, "mainWidget"},             {37, 23, "BatchPresenter"},
+        {16, 21, "mainWidget"},             {17, 22, "mainWidget"},             {37, 23, "MainWidget"},
         {14, 24, "vexavideoshiftdialog"},
     };
     for (const auto& row : table) {

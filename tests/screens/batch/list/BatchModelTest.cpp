@@ -357,15 +357,17 @@ TEST(BatchItemDelegateTest, CaptionOfATile)
 
 namespace {
 
-// The batch mode's page holds the processing list over its batch model.
+// The batch mode's page holds the processing list over its batch model once
+// the panes are built.
 TEST(BatchModePageTest, HoldsTheProcessingList)
 {
-    BatchView view{ModeDialogInfo{}};
+    BatchView view{ModeDialogInfo{}, {}};
+    view.BuildViews();
     QWidget* page = view.ViewWidget();
     ASSERT_TRUE(page);
     auto* list = page->findChild<VexaTableViewWithDragAndDrop*>(QStringLiteral("processingList"));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list, view.ProcessingList());
+    EXPECT_EQ(list, view.GetTableView());
     EXPECT_EQ(list->model(), view.GetBatchModel());
     EXPECT_TRUE(qobject_cast<BatchListDelegate*>(list->itemDelegate()));
     view.GetBatchModel()->AddItems(Six());

@@ -1,0 +1,84 @@
+#include "screens/batch/linkstatus/LinkStatusWidget.h"
+
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
+#include "widgets/icons/SvgLoading.h"
+#include "widgets/inputs/ClickedLabel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+
+// Q_INIT_RESOURCE declares its function in the enclosing namespace, so it
+// stays outside the anonymous one.
+static void InitLinkStatusIcons()
+{
+    Q_INIT_RESOURCE(linkstatus_icons);
+}
+
+LinkStatusWidget::LinkStatusWidget(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+    , m_copiedText(TranslatorMessage::Tr(QStringLiteral("Link copied")))
+{
+    InitLinkStatusIcons();
+    m_layout = new QHBoxLayout(this);
+    m_layout->setSpacing(20);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_copyIcon = new ClickedLabel(this);
+    m_copyIcon->setObjectName(QStringLiteral("copyIcon"));
+    m_linkLabel = new QLabel(this);
+    m_linkLabel->setObjectName(QStringLiteral("linkLabel"));
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_layout->addWidget(m_linkLabel);
+    m_layout->addWidget(m_copyIcon);
+    m_layout->addWidget(m_statusLabel);
+    m_layout->addStretch(0);
+    m_layout->addStretch(0);
+    m_layout->addStretch(1);
+
+    m_linkLabel->setTextFormat(Qt::RichText);
+    m_linkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                         Qt::LinksAccessibleByKeyboard);
+    m_linkLabel->setOpenExternalLinks(true);
+    m_linkLabel->setContextMenuPolicy(Qt::NoContextMenu);
+
+    const QSize iconSize(18, 18);
+    m_copyIcon->setFixedSize(iconSize);
+    m_copyIcon->setPixmap(LoadSvgPixmap(QStringLiteral(":/Revidovuz/icons/grey/batch/copy_link.svg"), iconSize));
+    m_copyIcon->setCursor(Qt::PointingHandCursor);
+    connect(m_copyIcon, &ClickedLabel::clicked, this, &LinkStatusWidget::CopyLink);
+    connect(m_copyIcon, &ClickedLabel::clicked, this, &LinkStatusWidget::CopyLinkClicked);
+
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, m_statusLabel, &QLabel::hide);
+}
+
+void LinkStatusWidget::SetLink(const QString& link)
+{
+    m_link = link;
+    const QString shown = TranslatorMessage::Tr(QStringLiteral("#YourModelLink"));
+    // The link is the cloud's: escaped wherever it shows, and an anchor only
+    // for a web link, so it can neither add markup nor open a local file.
+    const QString text = shown.contains(QLatin1String("%1")) ? shown.arg(LinkMarkup::Escape(link))
+                                                             : LinkMarkup::Escape(shown);
+    if (LinkMarkup::IsWebLink(link))
+        m_linkLabel->setText(QStringLiteral("<a href=\"%1\"style=\"color:#333333;\">%2</a>")
+                                 .arg(LinkMarkup::Escape(LinkMarkup::HrefOf(link)), text));
+    else
+        m_linkLabel->setText(text);
+}
+
+void LinkStatusWidget::CopyLink()
+{
+    m_statusLabel->setText(m_copiedText);
+    QPalette palette = m_statusLabel->palette();
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(QColor(Qt::gray), Qt::SolidPattern));
+    m_statusLabel->setPalette(palette);
+    m_statusLabel->show();
+    m_timer.start(kNoticeMs);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(m_link, QClipboard::Clipboard);
+}
