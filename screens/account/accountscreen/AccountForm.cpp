@@ -93,7 +93,8 @@ void AccountForm::Setup(QWidget* host)
     titleLayout->addStretch(1);
     btnEditAccount = MakeButton(frTitle, "btnEditAccount", Tr("Edit Account"));
     btnEditAccount->setCursor(Qt::PointingHandCursor);
-    btnEditAccount->setStyleSheet(QStringLiteral("background: transparent; color: rgb(34, 34, 34);"));
+    btnEditAccount->setStyleSheet(
+        QStringLiteral("QPushButton {background: transparent; color: rgb(34, 34, 34);}"));
     titleLayout->addWidget(btnEditAccount);
     mainLayout->addWidget(frTitle);
 

@@ -114,6 +114,10 @@ void AccountView::ApplyStyle()
     ApplyButtonStyle(m_form.btnClose, ButtonStyleWhiteBordered);
     ApplyButtonStyle(m_form.btnLogout, ButtonStyleBlack);
     ApplyButtonStyle(m_form.btnHistory, ButtonStyleLink);
+    // Without a border rule the native frame is drawn behind the clear
+    // background of these two link-like buttons.
+    AppendStyleSheet(m_form.btnHistory, QStringLiteral("QPushButton {border: none;}"));
+    AppendStyleSheet(m_form.btnEditAccount, QStringLiteral("QPushButton {border: none;}"));
     ApplyGreyTextColor(m_form.lblPlanDescription);
     ApplyGreyTextColor(m_form.txtTerms);
     ApplyGreyTextColor(m_form.txtTermsNote);

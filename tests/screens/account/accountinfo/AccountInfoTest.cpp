@@ -6,6 +6,7 @@
 
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 #include "tests/screens/account/support/AccountTestSupport.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "widgets/calendar/VexaCalendarWidget.h"
@@ -174,7 +175,11 @@ TEST_F(AccountInfoTest, ThePhoneTakesNoLettersAndTheLongDescriptionStopsAt250)
 
 TEST_F(AccountInfoTest, AnExpiredTokenShowsTheMessageSignsInAgainAndKeepsTheRecord)
 {
+    // No proxy: the sign-in dialog opened here does not test the connection.
+    UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), 2);
     m_peer.Users().ExpireToken(m_user->jwt);
+    // The sign-in dialog applies its own language.
+    const QString expected = ServerErrorMessage(6, ServerErrorCode::TokenExpired);
     auto boxes = ScriptedBoxes::Install();
     DialogScript signIn("SignInView", {[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
     const int result = RunEditor(m_user, [](VexaAccountInfo& editor) {
@@ -183,7 +188,7 @@ TEST_F(AccountInfoTest, AnExpiredTokenShowsTheMessageSignsInAgainAndKeepsTheReco
     });
     EXPECT_EQ(result, QDialog::Rejected);
     ASSERT_EQ(boxes->Texts().size(), 1u);
-    EXPECT_EQ(boxes->Texts()[0], ServerErrorMessage(6, ServerErrorCode::TokenExpired));
+    EXPECT_EQ(boxes->Texts()[0], expected);
     EXPECT_EQ(signIn.StepsRun(), 1);
     EXPECT_EQ(m_user->city, QStringLiteral("Oslo"));
 }

@@ -28,6 +28,22 @@
 // the peer knows, English texts, screenshots.
 namespace accounttest {
 
+#ifdef VELMORA_TEST_OUTPUT_DIR
+// Under the test command's X server the screens are drawn there (at its
+// screen size), so the screenshots show what an operator sees; offscreen
+// otherwise. Chosen before main makes the application.
+inline bool UseXServerWhenThere()
+{
+    static const bool once = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }();
+    return once;
+}
+inline const bool g_xServerWhenThere = UseXServerWhenThere();
+#endif
+
 // One plan resource object of the payments API.
 struct PlanSpec
 {

@@ -7,6 +7,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "screens/account/SignInGate.h"
 #include "screens/batch/filessort/FilesSortView.h"
@@ -511,6 +512,8 @@ TEST_F(CommonActionsTest, WorldAccountButtonNeedsPlansBeforeTheAccountScreen)
     }
     peer.Server().Script("GET", "/api/payments/plans",
                          velmoratest::CloudPeer::Json(200, accounttest::PlansBody(accounttest::StandardPlans())));
+    // The screen's texts come from the embedded catalogue.
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
     // The screen refreshes the user: one the peer knows.
     accounttest::SignInAtPeer(peer, QStringLiteral("operator@example.org"),
                               accounttest::PlanJson({"premium", 30, "Premium"}), QStringLiteral("M-premium"),
