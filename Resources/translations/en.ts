@@ -3659,4 +3659,329 @@ You can save the settings wholly or in part.</translation>
         <translation>Link copied</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PublicProfile</source>
+        <translation>Public profile:</translation>
+    </message>
+    <message>
+        <source>#SubscriptionExpired</source>
+        <translation>Your subscription has expired. Renew it on the pricing page before buying extra models.</translation>
+    </message>
+    <message>
+        <source>#CancelSubscriptionQuestion</source>
+        <translation>Do you really want to cancel your subscription?</translation>
+    </message>
+    <message>
+        <source>#FreeAccountActivated</source>
+        <translation>The free plan is active now.</translation>
+    </message>
+    <message>
+        <source>reg_info_updated</source>
+        <translation>Your account details have been updated.</translation>
+    </message>
+    <message>
+        <source>reg_password_changed</source>
+        <translation>Your password has been changed.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaAccount</name>
+    <message>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Edit Account</source>
+        <translation>Edit Account</translation>
+    </message>
+    <message>
+        <source>Next payment date:</source>
+        <translation>Next payment date:</translation>
+    </message>
+    <message>
+        <source>Subscription Plans</source>
+        <translation>Subscription Plans</translation>
+    </message>
+    <message>
+        <source>Find the right pricing plan for your business</source>
+        <translation>Find the right pricing plan for your business</translation>
+    </message>
+    <message>
+        <source>Monthly Pricing</source>
+        <translation>Monthly Pricing</translation>
+    </message>
+    <message>
+        <source>Annual Pricing</source>
+        <translation>Annual Pricing</translation>
+    </message>
+    <message>
+        <source>#AccountsTermsText</source>
+        <translation>* Each additional view is paid separately once the monthly views are used up. ** Business plans include priority support.</translation>
+    </message>
+    <message>
+        <source>#AccountsTermsNote</source>
+        <translation>Extra views cost %1 each on the Premium plan and %2 each on the Business plan.</translation>
+    </message>
+    <message>
+        <source>See your payment history</source>
+        <translation>See your payment history</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>#AvailableModelsCount</source>
+        <translation>Available models: %1</translation>
+    </message>
+    <message>
+        <source>#SubscriptionExpired_next_payment_label</source>
+        <translation>Your subscription has expired</translation>
+    </message>
+    <message>
+        <source>#PricePerMonth</source>
+        <translation>$%1/month</translation>
+    </message>
+    <message>
+        <source>#PricePerYear</source>
+        <translation>$%1/year</translation>
+    </message>
+    <message>
+        <source>Enterprise</source>
+        <translation>Enterprise</translation>
+    </message>
+    <message>
+        <source>Get a quote</source>
+        <translation>Get a quote</translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation>Unlimited</translation>
+    </message>
+    <message>
+        <source>High traffic volume</source>
+        <translation>High traffic volume</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation>Activate</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>Contact us</source>
+        <translation>Contact us</translation>
+    </message>
+    <message>
+        <source>Show all features</source>
+        <translation>Show all features</translation>
+    </message>
+    <message>
+        <source>Number of views</source>
+        <translation>Number of views</translation>
+    </message>
+    <message>
+        <source>Includes views/month</source>
+        <translation>Includes views/month</translation>
+    </message>
+    <message>
+        <source>No logo and 'Powered by
+Orbiquant' watermark</source>
+        <translation>No logo and 'Powered by
+Orbiquant' watermark</translation>
+    </message>
+    <message>
+        <source>Private and Unlisted 3D Views</source>
+        <translation>Private and Unlisted 3D Views</translation>
+    </message>
+    <message>
+        <source>HD Zoom</source>
+        <translation>HD Zoom</translation>
+    </message>
+    <message>
+        <source>Orbiquant.AI analytics</source>
+        <translation>Orbiquant.AI analytics</translation>
+    </message>
+    <message>
+        <source>Disable the logo for video export
+to social media</source>
+        <translation>Disable the logo for video export
+to social media</translation>
+    </message>
+    <message>
+        <source>Player customization</source>
+        <translation>Player customization</translation>
+    </message>
+    <message>
+        <source>AR integration</source>
+        <translation>AR integration</translation>
+    </message>
+    <message>
+        <source>SDK/API access for automatic
+synchronization with online stores</source>
+        <translation>SDK/API access for automatic
+synchronization with online stores</translation>
+    </message>
+</context>
+<context>
+    <name>VexaEditAccountInfo</name>
+    <message>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Personal information</source>
+        <translation>Personal information</translation>
+    </message>
+    <message>
+        <source>Company information</source>
+        <translation>Company information</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Website URL</source>
+        <translation>Website URL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>E-mail address</source>
+        <translation>E-mail address</translation>
+    </message>
+    <message>
+        <source>Bio</source>
+        <translation>Bio</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>Birthday</translation>
+    </message>
+    <message>
+        <source>#BirthdayNote</source>
+        <translation>We need your birthday to confirm that you are old enough to use the service.</translation>
+    </message>
+    <message>
+        <source>#PersonalInfoNote</source>
+        <translation>Your personal information is never shown on your public profile.</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>Company name</translation>
+    </message>
+    <message>
+        <source>Company e-mail</source>
+        <translation>Company e-mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Long description</source>
+        <translation>Long description</translation>
+    </message>
+    <message>
+        <source>2000 characters remaining</source>
+        <translation>2000 characters remaining</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>ZIP code</source>
+        <translation>ZIP code</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Address line 1</source>
+        <translation>Address line 1</translation>
+    </message>
+    <message>
+        <source>Address line 2</source>
+        <translation>Address line 2</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaChangePassword</name>
+    <message>
+        <source>Change Password</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>Change password</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>Current password*</source>
+        <translation>Current password*</translation>
+    </message>
+    <message>
+        <source>New password*</source>
+        <translation>New password*</translation>
+    </message>
+    <message>
+        <source>New password repeat*</source>
+        <translation>New password repeat*</translation>
+    </message>
+    <message>
+        <source>Forgot your password?</source>
+        <translation>Forgot your password?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Account Details</source>
+        <translation>Account Details</translation>
+    </message>
+    <message>
+        <source>Change password</source>
+        <translation>Change password</translation>
+    </message>
+</context>
 </TS>

@@ -4750,4 +4750,325 @@ setup and software.</source>
         <translation>Ссылка скопирована</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PublicProfile</source>
+        <translation>Публичный профиль:</translation>
+    </message>
+    <message>
+        <source>#SubscriptionExpired</source>
+        <translation>Срок вашей подписки истёк. Продлите её на странице тарифов, прежде чем покупать дополнительные модели.</translation>
+    </message>
+    <message>
+        <source>#CancelSubscriptionQuestion</source>
+        <translation>Вы действительно хотите отменить подписку?</translation>
+    </message>
+    <message>
+        <source>#FreeAccountActivated</source>
+        <translation>Бесплатный тариф активирован.</translation>
+    </message>
+    <message>
+        <source>reg_info_updated</source>
+        <translation>Данные учётной записи обновлены.</translation>
+    </message>
+    <message>
+        <source>reg_password_changed</source>
+        <translation>Пароль изменён.</translation>
+    </message>
+</context>
+<context>
+    <name>VexaAccount</name>
+    <message>
+        <source>Edit Account</source>
+        <translation>Изменить данные</translation>
+    </message>
+    <message>
+        <source>Next payment date:</source>
+        <translation>Дата следующего платежа:</translation>
+    </message>
+    <message>
+        <source>Subscription Plans</source>
+        <translation>Тарифные планы</translation>
+    </message>
+    <message>
+        <source>Find the right pricing plan for your business</source>
+        <translation>Выберите тариф, подходящий вашему бизнесу</translation>
+    </message>
+    <message>
+        <source>Monthly Pricing</source>
+        <translation>Оплата помесячно</translation>
+    </message>
+    <message>
+        <source>Annual Pricing</source>
+        <translation>Оплата за год</translation>
+    </message>
+    <message>
+        <source>#AccountsTermsText</source>
+        <translation>* Каждый просмотр сверх месячного лимита оплачивается отдельно. ** Бизнес-тарифы включают приоритетную поддержку.</translation>
+    </message>
+    <message>
+        <source>#AccountsTermsNote</source>
+        <translation>Дополнительный просмотр стоит %1 на тарифе Premium и %2 на тарифе Business.</translation>
+    </message>
+    <message>
+        <source>See your payment history</source>
+        <translation>История платежей</translation>
+    </message>
+    <message>
+        <source>Close window</source>
+        <translation>Закрыть окно</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>#AvailableModelsCount</source>
+        <translation>Доступно моделей: %1</translation>
+    </message>
+    <message>
+        <source>#SubscriptionExpired_next_payment_label</source>
+        <translation>Срок подписки истёк</translation>
+    </message>
+    <message>
+        <source>#PricePerMonth</source>
+        <translation>$%1 в месяц</translation>
+    </message>
+    <message>
+        <source>#PricePerYear</source>
+        <translation>$%1 в год</translation>
+    </message>
+    <message>
+        <source>Enterprise</source>
+        <translation>Enterprise</translation>
+    </message>
+    <message>
+        <source>Get a quote</source>
+        <translation>По запросу</translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation>Без ограничений</translation>
+    </message>
+    <message>
+        <source>High traffic volume</source>
+        <translation>Большой объём трафика</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Текущий</translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation>Активировать</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Купить</translation>
+    </message>
+    <message>
+        <source>Contact us</source>
+        <translation>Связаться с нами</translation>
+    </message>
+    <message>
+        <source>Show all features</source>
+        <translation>Все возможности</translation>
+    </message>
+    <message>
+        <source>Number of views</source>
+        <translation>Количество 3D View</translation>
+    </message>
+    <message>
+        <source>Includes views/month</source>
+        <translation>Просмотров в месяц</translation>
+    </message>
+    <message>
+        <source>No logo and 'Powered by
+Orbiquant' watermark</source>
+        <translation>Без логотипа и водяного знака
+«Powered by Orbiquant»</translation>
+    </message>
+    <message>
+        <source>Private and Unlisted 3D Views</source>
+        <translation>Приватные и скрытые 3D View</translation>
+    </message>
+    <message>
+        <source>HD Zoom</source>
+        <translation>HD-увеличение</translation>
+    </message>
+    <message>
+        <source>Orbiquant.AI analytics</source>
+        <translation>Аналитика Orbiquant.AI</translation>
+    </message>
+    <message>
+        <source>Disable the logo for video export
+to social media</source>
+        <translation>Видео для соцсетей
+без логотипа</translation>
+    </message>
+    <message>
+        <source>Player customization</source>
+        <translation>Настройка плеера</translation>
+    </message>
+    <message>
+        <source>AR integration</source>
+        <translation>Интеграция AR</translation>
+    </message>
+    <message>
+        <source>SDK/API access for automatic
+synchronization with online stores</source>
+        <translation>Доступ к SDK/API для синхронизации
+с интернет-магазинами</translation>
+    </message>
+</context>
+<context>
+    <name>VexaEditAccountInfo</name>
+    <message>
+        <source>Account</source>
+        <translation>Учётная запись</translation>
+    </message>
+    <message>
+        <source>Personal information</source>
+        <translation>Личные данные</translation>
+    </message>
+    <message>
+        <source>Company information</source>
+        <translation>Данные компании</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Website URL</source>
+        <translation>Адрес сайта</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>E-mail address</source>
+        <translation>Адрес электронной почты</translation>
+    </message>
+    <message>
+        <source>Bio</source>
+        <translation>О себе</translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Фамилия</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>Дата рождения</translation>
+    </message>
+    <message>
+        <source>#BirthdayNote</source>
+        <translation>Дата рождения нужна, чтобы подтвердить, что вы достигли нужного возраста.</translation>
+    </message>
+    <message>
+        <source>#PersonalInfoNote</source>
+        <translation>Личные данные не показываются в публичном профиле.</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>Название компании</translation>
+    </message>
+    <message>
+        <source>Company e-mail</source>
+        <translation>Почта компании</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Телефон</translation>
+    </message>
+    <message>
+        <source>Long description</source>
+        <translation>Подробное описание</translation>
+    </message>
+    <message>
+        <source>2000 characters remaining</source>
+        <translation>Осталось 2000 символов</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Страна</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Штат</translation>
+    </message>
+    <message>
+        <source>ZIP code</source>
+        <translation>Почтовый индекс</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Город</translation>
+    </message>
+    <message>
+        <source>Address line 1</source>
+        <translation>Адрес, строка 1</translation>
+    </message>
+    <message>
+        <source>Address line 2</source>
+        <translation>Адрес, строка 2</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaChangePassword</name>
+    <message>
+        <source>Change Password</source>
+        <translation>Смена пароля</translation>
+    </message>
+    <message>
+        <source>Change password</source>
+        <translation>Сменить пароль</translation>
+    </message>
+    <message>
+        <source>Current password*</source>
+        <translation>Текущий пароль*</translation>
+    </message>
+    <message>
+        <source>New password*</source>
+        <translation>Новый пароль*</translation>
+    </message>
+    <message>
+        <source>New password repeat*</source>
+        <translation>Повторите новый пароль*</translation>
+    </message>
+    <message>
+        <source>Forgot your password?</source>
+        <translation>Забыли пароль?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Account Details</source>
+        <translation>Данные учётной записи</translation>
+    </message>
+    <message>
+        <source>Change password</source>
+        <translation>Сменить пароль</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "screens/account/accountscreen/VexaAccount.h"
 
 #include "screens/account/buyextramodels/VexaBuyExtraModels.h"
+#include "tests/screens/account/support/AccountTestSupport.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/PaymentsPeer.h"
@@ -26,12 +27,14 @@ TEST(AccountScreenPayments, BuyAndHistoryButtonsOpenTheirDialogs)
     peer.Server().Script("GET", "/api/payments/plans", CloudPeer::Json(200, R"({"data":[
         {"id":"pro","attributes":{"alias":"p","title":"Pro","month":"M-PRO","year":"Y-PRO",
          "subs":[{"name":"month","price":2.5,"definition":{"amount":{"value":"9"}}}]}}]})"));
-    auto user = std::make_shared<UserInfo>();
-    user->id = QStringLiteral("u1");
-    user->jwt = QStringLiteral("token-1");
-    user->plan = QStringLiteral("Y-PRO");
+    // A record without its plan's details, as the peer knows the user.
+    auto user = accounttest::SignInAtPeer(peer, QStringLiteral("u1@example.org"), QJsonObject(),
+                                          QStringLiteral("Y-PRO"), 4102444800000ull,
+                                          QJsonObject{{QStringLiteral("modelPrice"), -1}});
 
+    auto quiet = screentest::ScriptedBoxes::Install();
     VexaAccount account(user, nullptr);
+    EXPECT_TRUE(quiet->Texts().empty());
     QString opening;
     screentest::DialogScript buy("VexaBuyExtraModels", {[&](QWidget* dialog) {
         opening = static_cast<VexaBuyExtraModels*>(dialog)->TotalPriceLabel()->text();

@@ -7,6 +7,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "screens/account/SignInGate.h"
 #include "screens/batch/filessort/FilesSortView.h"
@@ -30,6 +31,9 @@
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "video/engine/VideoFragment.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "screens/account/accountscreen/PlanItem.h"
+#include "screens/account/accountscreen/VexaAccount.h"
+#include "tests/screens/account/support/AccountTestSupport.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/QtPrinters.h"
@@ -43,6 +47,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -505,17 +510,30 @@ TEST_F(CommonActionsTest, WorldAccountButtonNeedsPlansBeforeTheAccountScreen)
         EXPECT_FALSE(m_ui->btnAccount->isChecked());
         EXPECT_TRUE(m_window->LeftToolBar()->GetWidget()->isEnabled());
     }
-    peer.Server().Script(
-        "GET", "/api/payments/plans",
-        velmoratest::CloudPeer::Json(200, R"({"data":[{"id":"pro","attributes":{"alias":"pro","title":"Pro"}}]})"));
+    peer.Server().Script("GET", "/api/payments/plans",
+                         velmoratest::CloudPeer::Json(200, accounttest::PlansBody(accounttest::StandardPlans())));
+    // The screen's texts come from the embedded catalogue.
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    // The screen refreshes the user: one the peer knows.
+    accounttest::SignInAtPeer(peer, QStringLiteral("operator@example.org"),
+                              accounttest::PlanJson({"premium", 30, "Premium"}), QStringLiteral("M-premium"),
+                              4102444800000ull);
     bool barDisabledInScreen = false;
+    std::vector<int> cardLevels;
+    QString price;
     DialogScript account("VexaAccount", {[&](QWidget* dialog) {
                              barDisabledInScreen = !m_window->LeftToolBar()->GetWidget()->isEnabled();
-                             static_cast<QDialog*>(dialog)->accept();
+                             auto* screen = static_cast<VexaAccount*>(dialog);
+                             for (const auto& card : screen->Cards())
+                                 cardLevels.push_back(card->Level());
+                             price = screen->Cards().at(2)->Row(1)->text();
+                             screen->CloseButton()->click();
                          }});
     m_ui->btnAccount->setChecked(true);
     m_actions->OnClickAccount();
     EXPECT_EQ(account.StepsRun(), 1);
+    EXPECT_EQ(cardLevels, (std::vector<int>{40, 0, 30, 35}));
+    EXPECT_TRUE(price.contains(QStringLiteral("19.99"))) << price.toStdString();
     EXPECT_TRUE(barDisabledInScreen);
     EXPECT_FALSE(m_ui->btnAccount->isChecked());
     EXPECT_TRUE(m_ui->btnAccount->isEnabled());
