@@ -103,6 +103,13 @@ bool DecodeJpeg(const RecFrameData& part, int width, int height, std::vector<std
     return true;
 }
 
+int TruncatePixel(float value)
+{
+    if (!(value > -2147483520.0f && value < 2147483520.0f))
+        return -1;
+    return static_cast<int>(value);
+}
+
 DepthMapping MapImageToDepth(int imageWidth, int imageHeight, int depthWidth, int depthHeight)
 {
     DepthMapping mapping;
@@ -131,8 +138,8 @@ bool DepthUnderAllCorners(const RecFrameData& depth, int depthWidth, int depthHe
                           const std::vector<cv::Point2f>& corners)
 {
     for (const cv::Point2f& c : corners) {
-        const int column = static_cast<int>(mapping.scale * c.x);
-        const int row = static_cast<int>((c.y - mapping.rowOffset) * mapping.scale);
+        const int column = TruncatePixel(mapping.scale * c.x);
+        const int row = TruncatePixel((c.y - mapping.rowOffset) * mapping.scale);
         if (DepthSampleAt(depth, depthWidth, depthHeight, column, row) == 0)
             return false;
     }

@@ -34,6 +34,10 @@ double IrScale(const RecFrameData& part);
 // decodes to another size or channel count than width x height colour.
 bool DecodeJpeg(const RecFrameData& part, int width, int height, std::vector<std::uint8_t>& pixels);
 
+// Truncation toward zero; -1 (outside every grid) for values no int holds,
+// so sizes and offsets from a recording cannot make a cast undefined.
+int TruncatePixel(float value);
+
 // Image pixel (x, y) lies over depth pixel ((int)(s x), (int)((y - o) s)).
 struct DepthMapping
 {

@@ -65,6 +65,8 @@ bool RecChessboard::FindCorners(const RecFrameSet& frameSet, int columns, int ro
     m_colourPixels.clear();
     const int W = GetResolutionX(frameSet.depth.info);
     const int H = GetResolutionY(frameSet.depth.info);
+    if (W <= 0 || H <= 0)
+        return false;
     const std::string& id = frameSet.depth.info.Identifier();
 
     DepthCalibration curve;
@@ -83,8 +85,8 @@ bool RecChessboard::FindCorners(const RecFrameSet& frameSet, int columns, int ro
         const int px = static_cast<int>(c.x), py = static_cast<int>(c.y);
         m_colourPixels.emplace_back(px, py);
         // The depth image spans the colour image's width, centred vertically.
-        const int column = static_cast<int>(c.x / Wc * W);
-        const int row = static_cast<int>((c.y - (Hc - ratio * H) * 0.5f) / ratio);
+        const int column = sensorcalib::TruncatePixel(c.x / Wc * W);
+        const int row = sensorcalib::TruncatePixel((c.y - (Hc - ratio * H) * 0.5f) / ratio);
         double maxDepth = 0.0;
         if (!frameSet.depth.info.GetAttribute("MAX_DEPTH", &maxDepth) || maxDepth <= 0.0)
             return false;

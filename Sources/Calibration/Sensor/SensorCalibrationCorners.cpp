@@ -77,8 +77,8 @@ void FillRecord(ChessboardFrame& record, int columns, int rows, RecFrameSet* fra
 void AppendCornerPoints(ChessboardFrame& record, const RecPointCloud& cloud)
 {
     for (const calib::Vec2& c : record.corners) {
-        const int column = static_cast<int>(record.depthScale * c.x);
-        const int row = static_cast<int>((c.y - record.rowOffset) * record.depthScale);
+        const int column = TruncatePixel(record.depthScale * c.x);
+        const int row = TruncatePixel((c.y - record.rowOffset) * record.depthScale);
         if (const RecPoint* p = cloud.GridPointAt(column, row))
             record.points.PushBack(calib::Vec3{p->x, p->y, p->z});
     }
@@ -90,8 +90,9 @@ bool InsideTriangle(const calib::Vec2& a, const calib::Vec2& b, const calib::Vec
     for (const auto& edge : edges) {
         const calib::Vec2& A = *edge[0];
         const calib::Vec2& B = *edge[1];
-        const int value = static_cast<int>((B.x - A.x) * (qy - A.y) - (B.y - A.y) * (qx - A.x));
-        if (value > 0)
+        // The integer conversion of the edge value, compared without casting.
+        const float value = std::trunc((B.x - A.x) * (qy - A.y) - (B.y - A.y) * (qx - A.x));
+        if (!(value <= 0.0f))
             return false;
     }
     return true;
@@ -158,8 +159,8 @@ bool SensorCalibration::FindChessboard3DInFrameSet(const RecFrameSet* imageSet, 
     RecPointCloud cloud;
     BuildDepthCloud(*depthSet, cloud);
     for (const calib::Vec2& c : corners) {
-        int column = static_cast<int>(mapping.scale * c.x);
-        int row = static_cast<int>((c.y - mapping.rowOffset) * mapping.scale);
+        int column = TruncatePixel(mapping.scale * c.x);
+        int row = TruncatePixel((c.y - mapping.rowOffset) * mapping.scale);
         if (infrared) {
             column -= 4;
             row -= 1;
@@ -266,10 +267,10 @@ bool SensorCalibration::CollectBoardPoints(const ChessboardFrame& record, BiVect
     const calib::Vec2 P1 = record.DepthPixelOf(record.corners[columns - 1]);
     const calib::Vec2 P2 = record.DepthPixelOf(record.corners[columns * (rows - 1)]);
     const calib::Vec2 P3 = record.DepthPixelOf(record.corners[columns * rows - 1]);
-    const int left = static_cast<int>(std::min({P0.x, P1.x, P2.x, P3.x}));
-    const int right = static_cast<int>(std::max({P0.x, P1.x, P2.x, P3.x}));
-    const int top = static_cast<int>(std::min({P0.y, P1.y, P2.y, P3.y}));
-    const int bottom = static_cast<int>(std::max({P0.y, P1.y, P2.y, P3.y}));
+    const int left = TruncatePixel(std::min({P0.x, P1.x, P2.x, P3.x}));
+    const int right = TruncatePixel(std::max({P0.x, P1.x, P2.x, P3.x}));
+    const int top = TruncatePixel(std::min({P0.y, P1.y, P2.y, P3.y}));
+    const int bottom = TruncatePixel(std::max({P0.y, P1.y, P2.y, P3.y}));
     RecPointCloud cloud;
     BuildDepthCloud(*record.frameSet, cloud);
     // Only cells of the grid can hold a point: clip the walk to it.
