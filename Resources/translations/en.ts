@@ -406,6 +406,42 @@
         <source>#CanonNoDisk</source>
         <translation>The camera has no usable memory card. Insert a card or check the one inserted.</translation>
     </message>
+    <message>
+        <source>Couldn't find chessboard corners for device %s</source>
+        <translation>Couldn't find chessboard corners for device %s</translation>
+    </message>
+    <message>
+        <source>Couldn't calculate chessboard plane for device %s</source>
+        <translation>Couldn't calculate chessboard plane for device %s</translation>
+    </message>
+    <message>
+        <source>Camera don't have points</source>
+        <translation>Camera don't have points</translation>
+    </message>
+    <message>
+        <source>Couldn't find red sphere</source>
+        <translation>Couldn't find red sphere</translation>
+    </message>
+    <message>
+        <source>Couldn't find yellow sphere</source>
+        <translation>Couldn't find yellow sphere</translation>
+    </message>
+    <message>
+        <source>Couldn't find blue sphere</source>
+        <translation>Couldn't find blue sphere</translation>
+    </message>
+    <message>
+        <source>Couldn't find green sphere</source>
+        <translation>Couldn't find green sphere</translation>
+    </message>
+    <message>
+        <source>Should be &gt;= 2 sphere sets</source>
+        <translation>Should be &gt;= 2 sphere sets</translation>
+    </message>
+    <message>
+        <source>Should be 4 or more constoll points</source>
+        <translation>Should be 4 or more constoll points</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

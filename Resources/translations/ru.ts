@@ -418,6 +418,42 @@
         <source>#CanonNoDisk</source>
         <translation>В камере нет исправной карты памяти. Вставьте карту или проверьте вставленную.</translation>
     </message>
+    <message>
+        <source>Couldn't find chessboard corners for device %s</source>
+        <translation>Не удалось найти углы шахматной доски для устройства %s</translation>
+    </message>
+    <message>
+        <source>Couldn't calculate chessboard plane for device %s</source>
+        <translation>Не удалось вычислить плоскость шахматной доски для устройства %s</translation>
+    </message>
+    <message>
+        <source>Camera don't have points</source>
+        <translation>У камеры нет точек</translation>
+    </message>
+    <message>
+        <source>Couldn't find red sphere</source>
+        <translation>Не удалось найти красную сферу</translation>
+    </message>
+    <message>
+        <source>Couldn't find yellow sphere</source>
+        <translation>Не удалось найти жёлтую сферу</translation>
+    </message>
+    <message>
+        <source>Couldn't find blue sphere</source>
+        <translation>Не удалось найти синюю сферу</translation>
+    </message>
+    <message>
+        <source>Couldn't find green sphere</source>
+        <translation>Не удалось найти зелёную сферу</translation>
+    </message>
+    <message>
+        <source>Should be &gt;= 2 sphere sets</source>
+        <translation>Нужно не меньше 2 наборов сфер</translation>
+    </message>
+    <message>
+        <source>Should be 4 or more constoll points</source>
+        <translation>Нужно 4 или больше контрольных точек</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

@@ -1,5 +1,10 @@
 #include "Sources/Calibration/PointRecords/CalibrationPointRecords.h"
 
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "recorder/CalibrationDeviceEntry.h"
+
+#include <QString>
+
 #include <utility>
 
 ChessboardFrame::ChessboardFrame(const ChessboardFrame& other)
@@ -90,4 +95,22 @@ SphereSet& SphereSet::operator=(SphereSet&& other) noexcept
         other.pixels.clear();
     }
     return *this;
+}
+
+void SphereSet::Add(const calib::Vec3& point, const calib::PixelSample& pixel)
+{
+    points.push_back(point);
+    pixels.push_back(pixel);
+}
+
+void SphereSet::Dump(bool applyTransform) const
+{
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        calib::Vec3 p = points[i];
+        if (applyTransform && source != nullptr)
+            p = calib::TransformPoint(source->transform, p);
+        LogHub::Log(QString::asprintf("Point %d: %f, %f, %f", static_cast<int>(i), double(p.x), double(p.y),
+                                      double(p.z)),
+                    false);
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+struct CalibrationDeviceEntry;
 class RecDeviceInfo;
 class RecFrameSet;
 
@@ -67,21 +68,26 @@ struct PointListPair
     BiVector<calib::Vec3> second;
 };
 
-// Board points in 3D with the depth pixels they came from, and the device
-// entry they belong to (borrowed).
+// Target points in 3D with the pixels they came from, and the device entry
+// they belong to (borrowed): its transform is the device's pose.
 struct SphereSet
 {
     SphereSet() = default;
-    explicit SphereSet(const void* sourceEntry) : source(sourceEntry) {}
+    explicit SphereSet(CalibrationDeviceEntry* sourceEntry) : source(sourceEntry) {}
     SphereSet(const SphereSet&) = default;
     SphereSet& operator=(const SphereSet&) = default;
     // Takes both lists; the moved-from set keeps empty lists and its source.
     SphereSet(SphereSet&& other) noexcept;
     SphereSet& operator=(SphereSet&& other) noexcept;
 
+    void Add(const calib::Vec3& point, const calib::PixelSample& pixel);
+    // Logs "Point %d: %f, %f, %f" per point, moved by the source's pose when
+    // applyTransform is set (as they stand when the set has no source).
+    void Dump(bool applyTransform) const;
+
     std::vector<calib::Vec3> points;
     std::vector<calib::PixelSample> pixels;
-    const void* source = nullptr;
+    CalibrationDeviceEntry* source = nullptr;
 };
 
 // Copies each frame with the record rules (exact storage, default steps).

@@ -26,13 +26,21 @@ BoardTexture CharucoTexture(int pixelsPerSquare, int margin)
 
 BoardTexture ChessboardTexture(int pixelsPerSquare, int margin)
 {
+    return ChessboardTexture(cv::Size(6, 4), 0.0365, pixelsPerSquare, margin);
+}
+
+BoardTexture ChessboardTexture(cv::Size innerCorners, double squareLength, int pixelsPerSquare, int margin)
+{
     BoardTexture board;
     board.margin = margin;
     board.pixelsPerSquare = pixelsPerSquare;
-    board.image = cv::Mat(5 * pixelsPerSquare + 2 * margin, 7 * pixelsPerSquare + 2 * margin, CV_8UC1,
-                          cv::Scalar(255));
-    for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 7; ++x) {
+    board.squareLength = squareLength;
+    board.squaresX = innerCorners.width + 1;
+    board.squaresY = innerCorners.height + 1;
+    board.image = cv::Mat(board.squaresY * pixelsPerSquare + 2 * margin, board.squaresX * pixelsPerSquare + 2 * margin,
+                          CV_8UC1, cv::Scalar(255));
+    for (int y = 0; y < board.squaresY; ++y) {
+        for (int x = 0; x < board.squaresX; ++x) {
             if ((x + y) % 2 == 0)
                 board.image(cv::Rect(margin + x * pixelsPerSquare, margin + y * pixelsPerSquare, pixelsPerSquare,
                                      pixelsPerSquare))

@@ -41,6 +41,10 @@ BoardTexture CharucoTexture(int pixelsPerSquare = 160, int margin = 40);
 // A plain chessboard of the same squares (inner corners 6 x 4), drawn by
 // the same coordinate rule; the top-left square is black.
 BoardTexture ChessboardTexture(int pixelsPerSquare = 160, int margin = 40);
+// A plain chessboard of another size: innerCorners (columns, rows) inner
+// corners, squares of squareLength metres, the top-left square black.
+BoardTexture ChessboardTexture(cv::Size innerCorners, double squareLength, int pixelsPerSquare = 100,
+                               int margin = 40);
 // Inner-corner positions in the board frame, row by row (ChArUco ids in
 // that order; a chessboard's in OpenCV's row-major object order).
 std::vector<cv::Point3f> InnerCorners(const BoardTexture& board);

@@ -1,4 +1,5 @@
 #include "Sources/Calibration/PointRecords/CalibrationPointRecords.h"
+#include "recorder/CalibrationDeviceEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(CalibrationPointRecords, FrameListAndFreeBuffers)
 
 TEST(CalibrationPointRecords, MovedSphereSetIsEmptyAndKeepsItsSource)
 {
-    int entry = 0;
+    CalibrationDeviceEntry entry;
     SphereSet set(&entry);
     set.points.push_back(Vec3{1, 2, 3});
     set.pixels.emplace_back(4, 5, 0.75f);
