@@ -115,6 +115,12 @@ QJsonObject Attributes(const ModelsPeer::Model& model)
     if (model.ar)
         capabilities.append(QStringLiteral("ar_3dview"));
     attributes.insert("capabilities", capabilities);
+    attributes.insert("status", QStringLiteral("processed"));
+    attributes.insert("embed", QJsonObject{{"code", QStringLiteral("<iframe src='%ai%'></iframe>")},
+                                           {"ai", QStringLiteral("https://player.example/") + model.id},
+                                           {"params", QJsonObject{{"autorotatetime", QJsonObject{{"default", 10}}},
+                                                                  {"width", QJsonObject{{"default", 640}}},
+                                                                  {"height", QJsonObject{{"default", 480}}}}}});
     return attributes;
 }
 

@@ -62,6 +62,9 @@ void PreviewDownloadingTask::Abort()
 
 void PreviewDownloadingTask::Detach()
 {
+    m_detached = true;
+    m_done = nullptr;
+    m_failed = nullptr;
     if (m_downloader)
         disconnect(m_downloader.get(), nullptr, this, nullptr);
 }
@@ -114,6 +117,8 @@ QString PreviewDownloadingTask::SavePreview(const QByteArray& body)
 
 void PreviewDownloadingTask::OnFinished()
 {
+    if (m_detached)
+        return;
     const std::shared_ptr<VexaNetworkReply> reply = m_downloader->GetReply();
     // The callbacks may destroy this task's table entry: keep copies.
     const DoneCallback done = m_done;
@@ -144,6 +149,8 @@ void PreviewDownloadingTask::OnFinished()
 
 void PreviewDownloadingTask::OnFailed()
 {
+    if (m_detached)
+        return;
     LogHub::LogCString("Downloading preview failed: ", false);
     if (const std::shared_ptr<VexaNetworkReply> reply = m_downloader->GetReply())
         LogHub::Log(reply->GetStatus().Reason(), false);

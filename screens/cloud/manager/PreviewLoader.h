@@ -58,6 +58,9 @@ private:
     FailedCallback m_failed;
     SharedUserInfo m_user;
     std::atomic<bool> m_started{false};
+    // Set once removed: completions queued before the removal still arrive
+    // and must do nothing (a failing request reports a failure and a finish).
+    bool m_detached = false;
 };
 
 // The preview downloads of one browsing manager: at most one task per tile
