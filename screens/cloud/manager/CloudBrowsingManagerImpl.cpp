@@ -147,8 +147,10 @@ void CloudBrowsingManagerImpl::StopSearch()
     }
     if (m_searchThread.joinable())
         m_searchThread.join();
-    if (m_searchService)
+    if (m_searchService) {
         m_searchService->Resume();
+        m_searchService->ResetState();
+    }
 }
 
 void CloudBrowsingManagerImpl::DoSearch()
@@ -203,6 +205,9 @@ void CloudBrowsingManagerImpl::ClearSearchEnvironment()
     if (m_previewLoader)
         emit m_previewLoader->SignalClear();
     m_pagingService->Resume();
+    // The service's stop hook also cancels it for good: pages asked for
+    // after this clearing must reach the cloud again.
+    m_pagingService->ResetState();
     m_busy = false;
     LogHub::LogCString("ClearSearchEnvironment <== ", false);
 }

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -176,6 +177,10 @@ void HundredScrolledTilesBesideCurl(benchmark::State& state)
                         return false;
                 return true;
             })) {
+            int filled = 0;
+            for (int i = 20; i < 120; ++i)
+                filled += manager.GetItem(i) ? 1 : 0;
+            fprintf(stderr, "%d of the 100 tiles came\n", filled);
             state.SkipWithError("the scrolled tiles did not come");
             return;
         }

@@ -210,6 +210,16 @@ TEST_F(CloudBrowsingManagerTest, ASlotLoadsItsPageOnceAndThePageAnswersLaterSlot
     EXPECT_EQ(m_manager.GetItem(130)->name, QStringLiteral("Model 132"));
 }
 
+TEST_F(CloudBrowsingManagerTest, PagesStillLoadAfterASearchClearedThePaging)
+{
+    m_manager.Reload();
+    Search(QString());
+    Search(QStringLiteral("Model"));
+    EXPECT_EQ(m_manager.GetItem(60), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return m_manager.GetItem(60) != nullptr; }));
+    EXPECT_EQ(m_manager.GetItem(60)->name, QStringLiteral("Model 60"));
+}
+
 TEST_F(CloudBrowsingManagerTest, ASlotAskedTwiceIsQueuedOnce)
 {
     m_manager.Reload();

@@ -118,6 +118,10 @@ TEST_F(CloudBrowserRoadTest, TheCloudButtonShowsTheModelsAsBadgedTilesAndCloseGo
         }
         return true;
     }));
+    // Scrolling to the end pages the rest in.
+    screen->TableView()->scrollToBottom();
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return screen->BrowsingManager()->GetItem(36) != nullptr; }));
+    screen->TableView()->scrollToTop();
     QApplication::processEvents();
     screen->TableView()->viewport()->update();
     QTest::qWait(50);
