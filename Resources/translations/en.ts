@@ -4020,4 +4020,70 @@ synchronization with online stores</translation>
         <translation>Change password</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#NoCloudModels</source>
+        <translation>There are no models in your cloud account yet.</translation>
+    </message>
+    <message>
+        <source>#DeleteModelQuestion</source>
+        <translation>Delete the selected model from the cloud?</translation>
+    </message>
+    <message>
+        <source>#DeleteModelsQuestion</source>
+        <translation>Delete the %1 selected models from the cloud?</translation>
+    </message>
+    <message>
+        <source>#ModelsInfoUpdatingFailed</source>
+        <translation>The model information could not be updated.</translation>
+    </message>
+    <message>
+        <source>#ModelInfoSuccessfullyUpdated</source>
+        <translation>The model information has been updated.</translation>
+    </message>
+    <message>
+        <source>#ModelsInfoSuccessfullyUpdated</source>
+        <translation>The models' information has been updated.</translation>
+    </message>
+    <message>
+        <source>#CantUpdateAccountInformation</source>
+        <translation>The account information could not be updated.\nPlease try again later.</translation>
+    </message>
+    <message>
+        <source>Can't get embed code</source>
+        <translation>Can't get embed code</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCloudBrowser</name>
+    <message>
+        <source>Cloud Browser</source>
+        <translation>Cloud Browser</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Embed</source>
+        <translation>Embed</translation>
+    </message>
+    <message>
+        <source>Edit properties</source>
+        <translation>Edit properties</translation>
+    </message>
+    <message>
+        <source>Open URL</source>
+        <translation>Open URL</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>

@@ -5107,4 +5107,70 @@ synchronization with online stores</source>
         <translation>Сменить пароль</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#NoCloudModels</source>
+        <translation>В вашей облачной учётной записи пока нет моделей.</translation>
+    </message>
+    <message>
+        <source>#DeleteModelQuestion</source>
+        <translation>Удалить выбранную модель из облака?</translation>
+    </message>
+    <message>
+        <source>#DeleteModelsQuestion</source>
+        <translation>Удалить %1 выбранных моделей из облака?</translation>
+    </message>
+    <message>
+        <source>#ModelsInfoUpdatingFailed</source>
+        <translation>Не удалось обновить сведения о модели.</translation>
+    </message>
+    <message>
+        <source>#ModelInfoSuccessfullyUpdated</source>
+        <translation>Сведения о модели обновлены.</translation>
+    </message>
+    <message>
+        <source>#ModelsInfoSuccessfullyUpdated</source>
+        <translation>Сведения о моделях обновлены.</translation>
+    </message>
+    <message>
+        <source>#CantUpdateAccountInformation</source>
+        <translation>Не удалось обновить сведения об учётной записи.\nПовторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>Can't get embed code</source>
+        <translation>Не удалось получить код для встраивания</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCloudBrowser</name>
+    <message>
+        <source>Cloud Browser</source>
+        <translation>Облачное хранилище</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Embed</source>
+        <translation>Встроить</translation>
+    </message>
+    <message>
+        <source>Edit properties</source>
+        <translation>Изменить свойства</translation>
+    </message>
+    <message>
+        <source>Open URL</source>
+        <translation>Открыть ссылку</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
 </TS>

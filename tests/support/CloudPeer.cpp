@@ -21,6 +21,8 @@ CloudPeer::CloudPeer()
             return m_storage.Handle(request);
         if (UsersPeer::Serves(request))
             return m_users.Handle(request);
+        if (m_models.Serves(request))
+            return m_models.Handle(request);
         return m_multiPart.Serves(request) ? m_multiPart.Handle(request) : Response();
     })
     , m_previous(CloudEndpoints::Current())

@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "tests/support/LoopbackWebServer.h"
+#include "tests/support/ModelsPeer.h"
 #include "tests/support/MultiPartStore.h"
 #include "tests/support/StoragePeer.h"
 #include "tests/support/UsersPeer.h"
@@ -84,10 +85,15 @@ public:
     // check); scripted routes still answer first.
     UsersPeer& Users() { return m_users; }
 
+    // The account's model list, information, deletion and previews
+    // ("/api/files..."), once it holds models; scripted routes answer first.
+    ModelsPeer& Models() { return m_models; }
+
 private:
     StoragePeer m_storage; // before the server, which answers through them
     MultiPartStore m_multiPart{"/multipart"};
     UsersPeer m_users;
+    ModelsPeer m_models;
     LoopbackWebServer m_server;
     CloudEndpoints m_previous;
     bool m_installed = false;

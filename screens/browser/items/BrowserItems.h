@@ -65,6 +65,11 @@ public:
     // Filled by the cloud browser.
     QString modelId;
     QString ownerName;
+    // An upload of the simple kind (a mesh rather than a 3D View).
+    bool isSimpleUpload = false;
+    // The cloud's "c_ver" text and the model's background colour text.
+    QString version;
+    QString backgroundColor;
 };
 
 // A batch entry: the outcome of the last stage run on it.

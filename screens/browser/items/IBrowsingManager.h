@@ -24,5 +24,5 @@ public:
     virtual void Clear() = 0;
     // Called from any thread with the visible position of an entry whose
     // preview became available.
-    virtual void SetItemUpdatedCallback(std::function<void(int)> callback) = 0;
+    virtual void SetUpdateItemCallback(std::function<void(int)> callback) = 0;
 };

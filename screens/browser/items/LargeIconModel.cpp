@@ -15,7 +15,7 @@ void LargeIconModel::SetBrowsingManager(std::shared_ptr<IBrowsingManager> manage
         return;
     m_manager = std::move(manager);
     // Called on preview workers: only a signal crosses to the GUI thread.
-    m_manager->SetItemUpdatedCallback([this](int index) { emit UpdateRequestedItem(index); });
+    m_manager->SetUpdateItemCallback([this](int index) { emit UpdateRequestedItem(index); });
     if (!m_connected) {
         connect(this, &LargeIconModel::UpdateRequestedItem, this, &LargeIconModel::OnUpdateRequestedItem,
                 Qt::QueuedConnection);

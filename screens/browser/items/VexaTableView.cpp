@@ -104,41 +104,49 @@ void VexaTableView::mousePressEvent(QMouseEvent* event)
     }
     const QModelIndex pressed = indexAt(event->pos());
     if (pressed.isValid())
-        SelectRange(pressed);
+        SelectRangeTo(pressed);
 }
 
-void VexaTableView::SelectRange(const QModelIndex& pressed)
+void VexaTableView::SelectRangeTo(const QModelIndex& pressed)
 {
     QItemSelectionModel* selection = selectionModel();
     if (!selection || !model())
         return;
     const QModelIndexList selected = selection->selectedIndexes();
-    const int target = PositionOf(pressed);
-    int from = 0;
-    int to = target;
-    if (!selected.isEmpty()) {
-        const int first = PositionOf(selected.first());
-        if (first < target) {
-            from = first;
-        } else {
-            from = target;
-            to = PositionOf(selected.last());
-        }
-    }
-    if (from > to)
-        std::swap(from, to);
-    const int columns = model()->columnCount();
+    if (selected.isEmpty())
+        SelectLinearRange(this, model()->index(0, 0), pressed);
+    else if (PositionOf(selected.first()) < PositionOf(pressed))
+        SelectLinearRange(this, selected.first(), pressed);
+    else
+        SelectLinearRange(this, pressed, selected.last());
+    selection->setCurrentIndex(pressed, QItemSelectionModel::NoUpdate);
+}
+
+void SelectLinearRange(QTableView* view, const QModelIndex& from, const QModelIndex& to)
+{
+    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    QAbstractItemModel* cells = view ? view->model() : nullptr;
+    if (!selection || !cells)
+        return;
+    const int columns = cells->columnCount();
     selection->clearSelection();
     if (columns <= 0)
         return;
+    int first = from.row() * columns + from.column();
+    int last = to.row() * columns + to.column();
+    // A selection listed out of order still selects the run between them.
+    if (first > last)
+        std::swap(first, last);
     QItemSelection range;
-    for (int position = from; position <= to; ++position) {
-        const QModelIndex cell = model()->index(position / columns, position % columns);
-        if (cell.isValid())
-            range.select(cell, cell);
-    }
+    for (int row = 0; row < cells->rowCount(); ++row)
+        for (int column = 0; column < columns; ++column) {
+            const int number = row * columns + column;
+            if (number >= first && number <= last) {
+                const QModelIndex cell = cells->index(row, column);
+                range.select(cell, cell);
+            }
+        }
     selection->select(range, QItemSelectionModel::Select);
-    selection->setCurrentIndex(pressed, QItemSelectionModel::NoUpdate);
 }
 
 void VexaTableView::mouseMoveEvent(QMouseEvent* event)

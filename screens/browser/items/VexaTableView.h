@@ -41,9 +41,13 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
-    void SelectRange(const QModelIndex& pressed);
+    void SelectRangeTo(const QModelIndex& pressed);
     QModelIndexList FirstColumnRows(const QItemSelection& selection) const;
 };
+
+// Selects exactly the cells numbered (row * columns + column) from the
+// number of one cell to that of another, both included, across rows.
+void SelectLinearRange(QTableView* view, const QModelIndex& from, const QModelIndex& to);
 
 // Selection look-ups over any table view.
 namespace browserselection {

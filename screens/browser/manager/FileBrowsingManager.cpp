@@ -510,7 +510,7 @@ void FileBrowsingManager::WaitForPreviews()
     JoinWorkers();
 }
 
-void FileBrowsingManager::SetItemUpdatedCallback(std::function<void(int)> callback)
+void FileBrowsingManager::SetUpdateItemCallback(std::function<void(int)> callback)
 {
     std::lock_guard<std::mutex> lock(m_itemUpdatedMutex);
     m_itemUpdatedCallback = std::move(callback);

@@ -43,7 +43,7 @@ public:
     void RemoveItem(int position) override;
     void Clear() override;
     // The callback receives the visible position of the updated item.
-    void SetItemUpdatedCallback(std::function<void(int)> callback) override;
+    void SetUpdateItemCallback(std::function<void(int)> callback) override;
     void SetProgressCallback(std::function<void(float)> callback);
     // Containers of a newer format were left out of the last loading.
     bool HasNewerVersionFiles() const { return m_newerVersionFound; }

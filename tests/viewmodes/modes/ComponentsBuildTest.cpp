@@ -55,7 +55,7 @@ TEST_F(ComponentsBuild, FusionKeepsTheSameChooserTheRegistryHolds)
 
 // Each screen exists at once, its page in its own page area, named after
 // the screen (a screen with a form of its own shows its form's main widget:
-// the session browser, the choosers, the tutorial, the sensor calibration,
+// the session and cloud browsers, the choosers, the tutorial, the sensor calibration,
 // the fusion scan screen, the mesh result and the turntable cut and head
 // screens); the modes
 // with an entry of the left bar see that entry.
@@ -70,7 +70,7 @@ TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
         {1, 1, "fusionWidget"},              {19, 2, "tutorialWidget"},          {4, 4, "VexaCalibrateDialog"},
         {5, 5, "mainWidget"}, {6, 6, "VexaMultiFusionDialog"},    {24, 7, "MainWidget"},
         {27, 8, "MainWidget"},  {7, 9, "VexaOrderPrinting"},        {35, 10, "MainWidget"},       
-        {36, 11, "VexaCloudDialog"},         {8, 12, "mainWidget"},              {38, 13, "mainWidget"},
+        {36, 11, "MainWidget"},              {8, 12, "mainWidget"},              {38, 13, "mainWidget"},
         {9, 14, "mainWidget"},               {10, 16, "playerWidget"},           {11, 17, "Vexa3DViewEditor"},
         {12, 18, "mainWidget"},              {13, 19, "VexaCropView"},           {15, 20, "mainWidget"},
         {16, 21, "mainWidget"},             {17, 22, "mainWidget"},             {37, 23, "MainWidget"},

@@ -51,6 +51,9 @@ public:
     // exportFinished with the model id and the download address.
     bool ExportTo3D(const QString& modelId, int format);
     bool ExportTo3D(const ExportedMeshBuffers* buffers, const QImage* preview, int format);
+    // Whether the account may export the cloud model; a failed check is
+    // explained in a message box.
+    bool CanExport(const QString& modelId);
 
     // A background image's public address, on a service of the call's own.
     bool UploadBackground(const QString& path, QString& url);

@@ -3,6 +3,8 @@
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
 
 bool CloudManager::ExportTo3D(const QString& modelId, int format)
 {
@@ -94,4 +96,23 @@ void CloudManager::EndExportWait()
 {
     m_exportPoll.stop();
     m_exportWaiter.Finish();
+}
+
+bool CloudManager::CanExport(const QString& modelId)
+{
+    if (!m_user)
+        return false;
+    // The model's information carries its source hash; a model whose
+    // information the account cannot read cannot be exported either.
+    UploadService service;
+    service.SetUserInfo(m_user);
+    QString information;
+    if (service.GetModelInfo(modelId, information))
+        return true;
+    LogHub::Log(QStringLiteral("CloudManager | CanExport: ") + service.GetLastError().ToString(), false);
+    QString text = TranslatorMessage::Tr(QStringLiteral("#CantUpdateAccountInformation"));
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    VexaMessageBox box(QString(), text);
+    ExecMessageBox(&box);
+    return false;
 }

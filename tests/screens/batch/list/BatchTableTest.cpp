@@ -421,7 +421,7 @@ TEST_F(BatchTable, ScreenshotsOfTheListAndTheTiles)
         void UpdateItems(const QString&) override {}
         void RemoveItem(int) override {}
         void Clear() override {}
-        void SetItemUpdatedCallback(std::function<void(int)>) override {}
+        void SetUpdateItemCallback(std::function<void(int)>) override {}
     };
     auto tiles = std::make_shared<Tiles>();
     tiles->entries = items;

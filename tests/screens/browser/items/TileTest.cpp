@@ -44,7 +44,7 @@ public:
     void UpdateItems(const QString&) override {}
     void RemoveItem(int position) override { items.erase(items.begin() + position); }
     void Clear() override { items.clear(); }
-    void SetItemUpdatedCallback(std::function<void(int)> callback) override { updated = std::move(callback); }
+    void SetUpdateItemCallback(std::function<void(int)> callback) override { updated = std::move(callback); }
 
     std::vector<SpItemData> items;
     std::function<void(int)> updated;

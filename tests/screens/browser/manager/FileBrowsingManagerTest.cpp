@@ -143,7 +143,7 @@ TEST_F(FileBrowsingManagerTest, PreviewsAreSmallUniquelyNamedPngFiles)
     FileBrowsingManager manager;
     std::mutex mutex;
     std::multiset<int> updated;
-    manager.SetItemUpdatedCallback([&](int position) {
+    manager.SetUpdateItemCallback([&](int position) {
         std::lock_guard<std::mutex> lock(mutex);
         updated.insert(position);
     });

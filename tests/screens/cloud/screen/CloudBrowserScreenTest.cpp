@@ -1,0 +1,312 @@
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
+#include "Module/Cloud/Common/VexaNetworkStatus.h"
+#include "screens/browser/meshdownloader/FileDownloaderBase.h"
+#include "screens/cloud/VexaCloudDialog.h"
+#include "screens/cloud/items/CloudItemDelegate.h"
+#include "screens/cloud/manager/CloudBrowsingManager.h"
+#include "screens/exportdialog/exportformat/VexaExportFormat.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/WebLinks/Links.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/CloudPeer.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+// Receives the folders the file browser is asked to show.
+class FolderRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
+
+namespace {
+
+// Before anything asks for a standard path.
+velmoratest::SandboxHome g_home;
+
+using screentest::BoxAnswer;
+using screentest::DialogScript;
+using screentest::ScriptedBoxes;
+using velmoratest::CloudPeer;
+
+// The screen entered as its mode does, at the loopback cloud with 40
+// models of the signed-in user.
+class CloudBrowserScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static const bool defaults = LoadBuiltInDefaults();
+        ASSERT_TRUE(defaults);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QDir().mkpath(FixedDataPaths::DataRoot());
+        ASSERT_TRUE(m_peer.Start());
+        m_peer.Install();
+        m_peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.probeSite = m_peer.Server().Url(QStringLiteral("/probe"));
+        CloudEndpoints::Install(endpoints);
+        auto models = velmoratest::ModelsPeer::MakeModels(40, QStringLiteral("user-7"));
+        models[0].name = QStringLiteral("Chair");
+        models[0].uploadType = QStringLiteral("full");
+        models[3].version = QStringLiteral("3.2");
+        models[5].uploadType = QStringLiteral("full");
+        m_peer.Models().SetModels(models);
+        auto user = std::make_shared<UserInfo>();
+        user->id = QStringLiteral("user-7");
+        user->username = QStringLiteral("ann");
+        user->alias = QStringLiteral("ann-a");
+        user->jwt = QStringLiteral("tok");
+        user->tokenType = QStringLiteral("JWT");
+        RegService::Instance().SetCurrentUser(user);
+        m_boxes = ScriptedBoxes::Install({}, BoxAnswer::First);
+        Links::SetUrlOpener([this](const QUrl& url) {
+            m_links.append(url);
+            return true;
+        });
+        m_screen = std::make_unique<VexaCloudDialog>(ModeDialogInfo());
+        QObject::connect(m_screen.get(), &IBrowserDialog::SignalCloseBrowser, [this] { ++m_closeRequests; });
+    }
+    void TearDown() override
+    {
+        if (m_screen && m_screen->IsViewOpen()) {
+            m_screen->BeforeClose();
+            m_screen->Close();
+        }
+        m_screen.reset();
+        QApplication::processEvents();
+        Links::SetUrlOpener({});
+        FileDownloaderBase::SetPathChooser({});
+        RegService::Instance().SetCurrentUser(nullptr);
+    }
+
+    void Enter()
+    {
+        m_screen->resize(944, 594);
+        m_screen->show();
+        m_screen->BeforeOpen();
+        m_screen->Open(nullptr);
+        m_screen->AfterOpen();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            // The table's empty search runs on the search thread first.
+            return m_closeRequests > 0 || (m_screen->TableView() && m_screen->TableView()->isVisible() &&
+                                           m_screen->BrowsingManager()->GetItemsCount() > 0);
+        }));
+        QApplication::processEvents();
+    }
+    void Select(std::initializer_list<int> positions)
+    {
+        VexaTableView* view = m_screen->TableView();
+        ASSERT_TRUE(view);
+        view->clearSelection();
+        const int columns = view->model()->columnCount();
+        for (int position : positions) {
+            // The tile must be loaded to be chosen.
+            ASSERT_TRUE(velmoratest::WaitUntil([&] { return m_screen->BrowsingManager()->GetItem(position) != nullptr; }));
+            view->selectionModel()->select(view->model()->index(position / columns, position % columns),
+                                           QItemSelectionModel::Select);
+        }
+    }
+    QStringList Deletes() { return m_peer.Models().Targets(QStringLiteral("delete")); }
+    QStringList Infos() { return m_peer.Models().Targets(QStringLiteral("info")); }
+    QString Box(const char* key) { return TranslatorMessage::Tr(QLatin1String(key)); }
+
+    CloudPeer m_peer;
+    std::shared_ptr<ScriptedBoxes> m_boxes;
+    QList<QUrl> m_links;
+    std::unique_ptr<VexaCloudDialog> m_screen;
+    int m_closeRequests = 0;
+};
+
+TEST_F(CloudBrowserScreenTest, OpeningShowsTheTilesWithTheButtonsAndTheSearchLimit)
+{
+    Enter();
+    EXPECT_EQ(m_closeRequests, 0);
+    EXPECT_EQ(m_screen->BrowsingManager()->GetItemsCount(), 40);
+    const VexaCloudBrowserForm& form = m_screen->Form();
+    EXPECT_EQ(m_screen->windowTitle(), QStringLiteral("Cloud Browser"));
+    EXPECT_EQ(m_screen->ViewWidget(), form.MainWidget);
+    EXPECT_TRUE(form.frScanBtns->isVisible());
+    for (QPushButton* button : {form.btnDelete, form.btnEdit, form.btnEmbed, form.btnOpenUrl, form.btnClose})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_FALSE(form.btnExport->isVisible());
+    EXPECT_NE(dynamic_cast<CloudItemDelegate*>(m_screen->TableView()->itemDelegate()), nullptr);
+    // Export shows only over models that are not simple uploads.
+    Select({0, 5});
+    m_screen->OnSelectionChanged();
+    EXPECT_TRUE(form.btnExport->isVisible());
+    Select({0, 1});
+    m_screen->OnSelectionChanged();
+    EXPECT_FALSE(form.btnExport->isVisible());
+}
+
+TEST_F(CloudBrowserScreenTest, WithoutModelsItSaysSoAndAsksToGoBack)
+{
+    m_peer.Models().SetModels({});
+    Enter();
+    EXPECT_EQ(m_closeRequests, 1);
+    ASSERT_EQ(m_boxes->Texts().size(), 1u);
+    EXPECT_EQ(m_boxes->Texts().front(), Box("#NoCloudModels"));
+}
+
+TEST_F(CloudBrowserScreenTest, DeletingRowsTwoAndFiveDeletesFiveThenTwoAndForgetsTheirPreviews)
+{
+    Enter();
+    QDir().mkpath(DataPaths::ScreenShots());
+    QStringList files;
+    for (const char* id : {"m2", "m5"}) {
+        files << DataPaths::ScreenShots(QStringLiteral("cached_%1.jpeg").arg(QLatin1String(id)));
+        QFile file(files.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("jpeg");
+        CloudModelCache::Instance().SetPreview(QLatin1String(id), files.last());
+    }
+    Select({2, 5});
+    m_screen->Form().btnDelete->click();
+    EXPECT_EQ(Deletes(), (QStringList{QStringLiteral("/api/files/m5"), QStringLiteral("/api/files/m2")}));
+    ASSERT_FALSE(m_boxes->Texts().empty());
+    EXPECT_EQ(m_boxes->Texts().front(), Box("#DeleteModelsQuestion").replace(QStringLiteral("%1"), QStringLiteral("2")));
+    EXPECT_EQ(m_screen->BrowsingManager()->GetItemsCount(), 38);
+    EXPECT_EQ(m_screen->BrowsingManager()->FindItemIndex(QStringLiteral("m5")), -1);
+    EXPECT_EQ(m_screen->BrowsingManager()->FindItemIndex(QStringLiteral("m2")), -1);
+    EXPECT_EQ(m_screen->BrowsingManager()->GetItem(2)->name, QStringLiteral("Model 3"));
+    for (const QString& file : files)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(CloudModelCache::Instance().GetPreview(QStringLiteral("m5")).isEmpty());
+
+    // A refused deletion is told and the list keeps the model.
+    m_peer.Server().Script("DELETE", "/api/files/m7", CloudPeer::ApiError(403, "Forbidden", 403));
+    Select({5});
+    m_screen->Form().btnDelete->click();
+    EXPECT_EQ(m_screen->BrowsingManager()->GetItem(5)->name, QStringLiteral("Model 7"));
+    EXPECT_EQ(m_boxes->Texts().back(), Box("#CantDeleteModel"));
+}
+
+TEST_F(CloudBrowserScreenTest, EmbedAndOpenUrlRefuseSeveralModels)
+{
+    Enter();
+    Select({1, 2});
+    const size_t infos = Infos().size();
+    m_screen->Form().btnEmbed->click();
+    m_screen->Form().btnOpenUrl->click();
+    ASSERT_EQ(m_boxes->Texts().size(), 2u);
+    EXPECT_EQ(m_boxes->Texts()[0], TranslatorMessage::Tr(QStringLiteral("#UnavailableForMultipleSelection")));
+    EXPECT_EQ(m_boxes->Texts()[1], m_boxes->Texts()[0]);
+    EXPECT_EQ(size_t(Infos().size()), infos);
+    EXPECT_TRUE(m_links.isEmpty());
+
+    Select({2});
+    m_screen->Form().btnOpenUrl->click();
+    ASSERT_EQ(m_links.size(), 1);
+    EXPECT_EQ(m_links.front(), QUrl(RegService::Instance().GetCurrentUser()->MakeModelLink(QStringLiteral("m2"))));
+}
+
+TEST_F(CloudBrowserScreenTest, TheEmbedFormFollowsTheUploadKindAndVersion)
+{
+    Enter();
+    // Visible parts of the dialog for a simple upload of version 4, of
+    // version 3.2, and of a full upload.
+    std::vector<int> shown;
+    for (int position : {1, 3, 5}) {
+        DialogScript embed("VexaEmbedCode", {[&](QWidget* dialog) {
+                               int visible = 0;
+                               for (QWidget* child : dialog->findChildren<QWidget*>())
+                                   if (child->isVisibleTo(dialog))
+                                       ++visible;
+                               shown.push_back(visible);
+                               static_cast<QDialog*>(dialog)->reject();
+                           }});
+        Select({position});
+        m_screen->Form().btnEmbed->click();
+        EXPECT_EQ(embed.StepsRun(), 1) << position;
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_GT(shown[0], shown[1]) << "the full player form over the legacy one";
+    EXPECT_GT(shown[1], shown[2]) << "the legacy player form over the model one";
+    EXPECT_TRUE(m_boxes->Texts().empty());
+}
+
+TEST_F(CloudBrowserScreenTest, AnExportedChairAsWrlIsOfferedAsChairWrlAndItsFolderShown)
+{
+    Enter();
+    m_peer.Server().Script("POST", "/api/files/process", CloudPeer::ApiError(400, "No export", 400));
+    Select({0});
+    DialogScript format("VexaExportFormat", {[](QWidget* dialog) {
+                            auto* chooser = qobject_cast<VexaExportFormat*>(dialog);
+                            ASSERT_TRUE(chooser);
+                            chooser->WrlButton()->click();
+                            chooser->ExportButton()->click();
+                        }});
+    m_screen->OnExport();
+    EXPECT_EQ(format.StepsRun(), 1);
+    EXPECT_EQ(m_screen->ExportFormat(), 1);
+
+    const QByteArray zip = QByteArray("PK\x03\x04", 4) + QByteArray(500, 'z');
+    m_peer.Server().Script("GET", "/exports/chair.zip", CloudPeer::Json(200, zip));
+    QString proposed;
+    const QString target = QDir(g_home.TempHome()).filePath(QStringLiteral("Chair_WRL.zip"));
+    FileDownloaderBase::SetPathChooser([&](QWidget*, const QString& offered) {
+        proposed = offered;
+        return target;
+    });
+    FolderRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+    m_screen->OnExportFinished(QStringLiteral("javascript:alert(1)"), QStringLiteral("file:///etc/passwd"));
+    EXPECT_TRUE(proposed.isEmpty()) << "only a web address is followed";
+    m_screen->OnExportFinished(QStringLiteral("M0"), m_peer.Server().Url(QStringLiteral("/exports/chair.zip")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Chair_WRL.zip"));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), zip);
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.front(), QUrl::fromLocalFile(g_home.TempHome()));
+}
+
+TEST(CloudBrowserConnectionReasons, FromTheCheckStatus)
+{
+    struct Case
+    {
+        int http;
+        int networkError;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0, 1, "No connection error\n"},
+        {404, 0, "Possible client error\n"},
+        {503, 0, "Possible server error\n"},
+        {302, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.http);
+        const VexaNetworkStatus status(c.http ? QVariant(c.http) : QVariant(), QStringLiteral("r"), c.networkError);
+        const QString expected = QString::fromLatin1(c.reason);
+        // A final status is a client's fault whatever its code says.
+        EXPECT_EQ(VexaCloudDialog::ConnectionFailureReason(status),
+                  status.IsFinal() ? QStringLiteral("Possible client error\n") : expected);
+    }
+}
+
+} // namespace
+
+#include "CloudBrowserScreenTest.moc"
