@@ -61,10 +61,6 @@ AccountFetchResult AccountFetcher::Fetch(const QString& apiKey)
         result.info = ParseAccountJson(body);
         return result;
     }
-    if (IsStopped() && result.status.HttpCode() == 0) {
-        result.error.code = 0;
-        return result;
-    }
     result.error = ErrorOfFailedStatus(result.status, body);
     return result;
 }

@@ -108,10 +108,6 @@ RemoveBGResult BackRemover::Run(const QString& apiKey, const RemoveBGParams& par
         result.data = data;
         return result;
     }
-    if (IsStopped() && result.status.HttpCode() == 0) {
-        result.error.code = 0;
-        return result;
-    }
     result.error = ErrorOfFailedStatus(result.status, data ? *data : QByteArray());
     return result;
 }

@@ -169,15 +169,22 @@ TEST_F(RemoveBgRunner, RefusedStarts)
     EXPECT_TRUE(recorder->finished.empty());
     EXPECT_TRUE(recorder->progress.empty());
     EXPECT_TRUE(routes->RemovalRequests().empty());
+    EXPECT_EQ(interactor.GetFirstErrorText(), QString());
 
+    // A finished run, then the page goes: the next start is refused and
+    // the finished run's results are gone with the runner it replaced.
+    routes->ScriptRemoval({RemoveBgRoutes::Zip(GoodReply())});
     RemoveBGInteractor orphan;
     {
-        auto gone = std::make_shared<Recorder>();
-        orphan.SetDelegate(gone);
+        auto page = std::make_shared<Recorder>();
+        orphan.SetDelegate(page);
+        ASSERT_TRUE(orphan.StartRemoval(QStringLiteral("key"), Frames(1)));
+        ASSERT_TRUE(page->WaitFinished(1));
     }
-    EXPECT_FALSE(orphan.StartRemoval(QStringLiteral("key"), Frames(1)));
+    EXPECT_FALSE(orphan.StartRemoval(QStringLiteral("key"), Frames(2)));
     EXPECT_EQ(orphan.CountSucceeded(), 0u);
-    EXPECT_TRUE(orphan.GetResultData().size() == 0u) << "the new runner replaced the old one, unstarted";
+    EXPECT_TRUE(orphan.GetResultData().empty());
+    EXPECT_FALSE(orphan.Resume());
     EXPECT_FALSE(CreateRemoveBGOutputMasksArray({}));
 }
 
