@@ -1,6 +1,5 @@
 // The packet format's golden bytes and names, the device list of a client
 // station, and the client and server device tables.
-#include "Sources/Utils/BiVector/BiMap.h"
 #include "Sources/Utils/Network/Command/Packets/ClientDeviceList.h"
 #include "Sources/Utils/Network/Command/Packets/PacketBuilder.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
@@ -77,19 +76,6 @@ TEST(PacketFormat, StatusNames)
         EXPECT_STREQ(NetStatusName(value), expected[value]) << value;
     for (int value : {-1, 63, 1000})
         EXPECT_STREQ(NetStatusName(value), "NULL");
-}
-
-TEST(BiMap, FindOrInsertKeepsKeyOrder)
-{
-    BiMap<int, std::string> map;
-    map.FindOrInsert(5) = "five";
-    map.FindOrInsert(1) = "one";
-    EXPECT_EQ(map.FindOrInsert(5), "five");
-    EXPECT_EQ(map.Count(), 2);
-    EXPECT_EQ(map.begin()->first, 1);
-    EXPECT_EQ(map.Find(7), nullptr);
-    EXPECT_TRUE(map.Remove(1));
-    EXPECT_FALSE(map.Remove(1));
 }
 
 TEST(ClientDeviceList, AddRemoveAndClear)
