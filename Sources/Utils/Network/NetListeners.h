@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
         RecFrameInfo pointCloudInfo;
         // The colour picture's byte count of a photo camera; 0 otherwise.
         std::uint64_t byteCount = 0;
+        // Keeps the buffers above alive for as long as a copy of these
+        // properties is held, whatever the connection does with its table.
+        std::shared_ptr<const void> buffersHold;
     };
 
     using QObject::QObject;

@@ -1,7 +1,11 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Network/Command/CommandRead.h"
+#include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/Tables/NetDeviceTable.h"
+#include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -24,6 +28,30 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
     , m_host(std::move(host))
     , m_port(port)
 {
+    auto onFile = [this](const QString& path, const std::string& serial) {
+        for (const std::shared_ptr<INetworkListener>& listener : NetworkListeners())
+            listener->OnFileReceived(path, serial);
+    };
+    CommandReadHooks hooks;
+    hooks.customBufferReceived = [this](const BiString& serial) {
+        const std::string key(serial.CStr());
+        std::vector<std::uint8_t> bytes = m_reader->CustomBuffer(key);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_customBuffers[key] = std::move(bytes);
+    };
+    if (m_server) {
+        m_serverTable = std::make_unique<ServerDeviceTable>();
+        hooks.announceNetDevice = [this](std::int32_t kind, const INetworkListener::DeviceProperties& properties) {
+            for (const std::shared_ptr<INetworkListener>& listener : NetworkListeners())
+                listener->OnAddNewNetDevice(kind, properties);
+        };
+        m_receiver = std::make_unique<LinkReceiver>(m_serverTable.get(), onFile);
+        m_reader = std::make_unique<CommandRead>(m_serverTable.get(), m_receiver.get(), hooks);
+    } else {
+        m_clientTable = std::make_unique<NetDeviceTable>();
+        m_receiver = std::make_unique<LinkReceiver>(nullptr, onFile);
+        m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
+    }
 }
 
 TcpConnection::~TcpConnection()
@@ -53,6 +81,8 @@ bool TcpConnection::Start()
         m_peer = new QTcpSocket(this);
         connect(m_peer.data(), &QTcpSocket::connected, this, [this] { SetConnected(true); });
         connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] { SetConnected(false); });
+        QTcpSocket* peer = m_peer.data();
+        connect(peer, &QTcpSocket::readyRead, this, [this, peer] { m_reader->ReadPackets(peer); });
         m_peer->connectToHost(m_host, m_port);
     }
     m_active = true;
@@ -74,9 +104,12 @@ void TcpConnection::OnNewPeer()
             continue;
         }
         m_peer = incoming;
+        connect(incoming, &QTcpSocket::readyRead, this, [this, incoming] { m_reader->ReadPackets(incoming); });
         connect(incoming, &QTcpSocket::disconnected, this, [this, incoming] {
             if (m_peer == incoming)
                 m_peer.clear();
+            m_reader->ForgetSocket(incoming);
+            m_serverTable->TakeDevicesOfSocket(incoming);
             incoming->deleteLater();
             SetConnected(false);
         });
@@ -97,6 +130,9 @@ void TcpConnection::Close()
         QTcpSocket* peer = m_peer;
         m_peer.clear();
         peer->disconnect(this);
+        m_reader->ForgetSocket(peer);
+        if (m_serverTable)
+            m_serverTable->TakeDevicesOfSocket(peer);
         peer->abort();
         delete peer;
     }

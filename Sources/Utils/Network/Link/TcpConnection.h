@@ -13,13 +13,18 @@
 #include <string>
 #include <vector>
 
+class CommandRead;
+class NetDeviceTable;
+class NetReceiver;
 class QTcpServer;
 class QTcpSocket;
+class ServerDeviceTable;
 
 // A multi-device connection over TCP: the server listens on its port and
 // takes one client at a time, a client connects to the server's address.
-// The link only carries the connection state; no command or frame crosses
-// it yet, so nothing a peer sends is read. The listener lists are kept
+// What a peer sends is parsed by the side's packet reader into the side's
+// device table (a client's device lists, files into the "Video" folder);
+// nothing is sent over the link yet. The listener lists are kept
 // weakly and called in registration order. Made, started and closed on the
 // GUI thread; the state queries may come from any thread.
 class TcpConnection : public QObject, public Connection
@@ -89,6 +94,9 @@ public:
     void RemoveNetDeviceListener(INetDeviceListener* listener) override;
     void AddNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
     void RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
+    // The side's device table (a server's or a client's; the other null).
+    ServerDeviceTable* ServerTable() const { return m_serverTable.get(); }
+    NetDeviceTable* ClientTable() const { return m_clientTable.get(); }
     // The network listeners still alive, in registration order.
     std::vector<std::shared_ptr<INetworkListener>> NetworkListeners() const;
 
@@ -112,4 +120,9 @@ private:
     std::vector<std::weak_ptr<INetworkListener>> m_networkListeners;
     std::vector<INetDeviceListener*> m_deviceListeners;
     std::map<std::string, std::vector<std::uint8_t>> m_customBuffers;
+
+    std::unique_ptr<ServerDeviceTable> m_serverTable;
+    std::unique_ptr<NetDeviceTable> m_clientTable;
+    std::unique_ptr<NetReceiver> m_receiver;
+    std::unique_ptr<CommandRead> m_reader;
 };
