@@ -114,6 +114,9 @@ bool SimMovie::Start(const std::string& path, int width, int height, SceneSample
     m_sampler = std::move(sampler);
     m_source = std::move(source);
     m_timeline.clear();
+    // The time line starts at or before the first frame's moment, however
+    // late the reading thread gets going.
+    m_timeline.push_back(m_sampler());
     m_exposuresDone = false;
     m_ok = true;
     m_running = true;
