@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+class VexaDeveloper;
+
+// "sliceallframes" and "testfastdecoder". Both ask for their files unless
+// the command line names them (video first, then the output folder).
+void RegisterVideoTestCommands(VexaDeveloper& console, QWidget* owner);
