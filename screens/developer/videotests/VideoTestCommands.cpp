@@ -3,6 +3,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "screens/developer/VexaDeveloper.h"
 #include "video/processing/clips/FastVideoDecoder.h"
+#include "video/processing/clips/VideoGenerator.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -29,6 +30,25 @@ void LogCurrent(const vvideo::FastVideoDecoder& decoder)
 
 void RegisterVideoTestCommands(VexaDeveloper& console, QWidget* owner)
 {
+    // A social clip of the current video without a social network:
+    // "generateclip <video> <output> [seconds]"; the result goes to the log.
+    auto* generator = new VideoGenerator();
+    QObject::connect(&console, &QObject::destroyed, [generator] { delete generator; });
+    QObject::connect(generator, &VideoGenerator::SignalFinished, [](const QString& path) {
+        LogHub::Log(QStringLiteral("VexaDeveloper | clip written: ") + path, false);
+    });
+    QObject::connect(generator, &VideoGenerator::SignalFailed, [](const QString& message) {
+        LogHub::Log(QStringLiteral("VexaDeveloper | clip failed: ") + message, false);
+    });
+    console.RegisterCommand(QStringLiteral("generateclip"), [generator](const QStringList& arguments) {
+        if (arguments.size() < 2) {
+            LogHub::LogCString("VexaDeveloper | generateclip needs a video and an output file", false);
+            return;
+        }
+        bool ok = false;
+        const float seconds = arguments.value(2).toFloat(&ok);
+        generator->Generate(arguments[0], arguments[1], ok && seconds > 0 ? seconds : 5.0f, true);
+    });
     console.RegisterCommand(QStringLiteral("sliceallframes"), [](const QStringList& arguments) {
         const QString video = arguments.size() > 0 ? arguments[0] : ChooseVideo(nullptr);
         if (video.isEmpty())

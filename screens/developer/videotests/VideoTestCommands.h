@@ -3,6 +3,7 @@
 class QWidget;
 class VexaDeveloper;
 
-// "sliceallframes" and "testfastdecoder". Both ask for their files unless
-// the command line names them (video first, then the output folder).
+// "sliceallframes", "testfastdecoder" and "generateclip". The first two ask
+// for their files unless the command line names them (video first, then the
+// output folder).
 void RegisterVideoTestCommands(VexaDeveloper& console, QWidget* owner);

@@ -25,3 +25,11 @@ TEST(VideoTestCommands, SliceAllFramesWritesEveryFrameNumbered)
     EXPECT_EQ(files, (QStringList{"00000.jpg", "00001.jpg", "00002.jpg", "00003.jpg", "00004.jpg"}));
     EXPECT_EQ(QImage(folder + QStringLiteral("/00004.jpg")).size(), QSize(80, 60));
 }
+
+TEST(VideoTestCommands, GenerateClipIsKnownAndRefusesMissingArguments)
+{
+    VexaDeveloper console;
+    RegisterVideoTestCommands(console, nullptr);
+    EXPECT_TRUE(console.Execute(QStringLiteral("generateclip")));
+    EXPECT_TRUE(console.Execute(QStringLiteral("generateclip /nonexistent/video.mp4 /nonexistent/clip.mp4 1")));
+}
