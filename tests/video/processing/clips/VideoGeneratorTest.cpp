@@ -199,8 +199,14 @@ TEST(VideoGenerator, FramesRangeIsSpreadWithoutASearch)
     QSignalSpy failed(&generator, &VideoGenerator::SignalFailed);
     // No output path: the clip goes to the temporary folder.
     generator.Generate(QString::fromStdString(input), 0.4f, false);
-    ASSERT_TRUE(WaitForEnd(finished, failed));
+    // A second job while the first runs is refused; the first goes on.
+    generator.Generate(QString::fromStdString(input), 0.4f, false);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed[0][0].toString(), QStringLiteral("Video generator has already started"));
+    QSignalSpy none(&generator, &VideoGenerator::destroyed);
+    ASSERT_TRUE(WaitForEnd(finished, none));
     ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(failed.count(), 1);
     EXPECT_TRUE(finished[0][0].toString().startsWith(QString::fromStdString(dir.Path())));
     const std::vector<int> loop = generator.ClipFrames();
     ASSERT_EQ(loop.size(), 12u);
