@@ -18,7 +18,7 @@ FastVideoDecoder::~FastVideoDecoder()
 bool FastVideoDecoder::Open(const QString& path)
 {
     m_capture = cv::VideoCapture();
-    if (!m_capture.open(path.toStdString(), cv::CAP_ANY) || !m_capture.isOpened()) {
+    if (!m_capture.open(path.toStdString(), cv::CAP_FFMPEG) || !m_capture.isOpened()) {
         m_capture = cv::VideoCapture();
         return false;
     }

@@ -23,7 +23,7 @@ void SeekTo(cv::VideoCapture& capture, const std::string& path, int frame)
     capture.set(cv::CAP_PROP_POS_FRAMES, frame);
     for (int attempt = 0; attempt < kSeekRetries && int(capture.get(cv::CAP_PROP_POS_FRAMES)) != frame; ++attempt) {
         capture.release();
-        capture.open(path, cv::CAP_ANY);
+        capture.open(path, cv::CAP_FFMPEG);
         capture.set(cv::CAP_PROP_POS_FRAMES, frame);
     }
 }
@@ -128,7 +128,7 @@ void VideoSlicer::Transform()
     const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(m_path);
     const cv::Size display(info.displayWidth, info.displayHeight);
     const std::string path = m_path.toStdString();
-    cv::VideoCapture capture(path, cv::CAP_ANY);
+    cv::VideoCapture capture(path, cv::CAP_FFMPEG);
     if (!capture.isOpened()) {
         const QString text = TranslatorError::Tr(QStringLiteral("Couldn't open file %s")).replace(QStringLiteral("%s"), QStringLiteral("%1"));
         emit TransformationFailed(text.arg(m_path));

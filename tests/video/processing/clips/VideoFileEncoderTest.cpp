@@ -136,10 +136,11 @@ TEST(VideoFileEncoder, FailuresStopWritingAndFinishingTwiceIsHarmless)
     }
     EXPECT_EQ(Probe(path, "-count_frames -select_streams v:0 -show_entries stream=nb_read_frames"), "1\n");
 
-    // H.264 refuses an odd width: the file is closed without a header.
+    // MPEG-4 refuses a width beyond its limit: the file is closed without
+    // a header.
     VideoFileEncoder refused(dir.File("refused.mp4"));
     ASSERT_TRUE(refused.IsOpen());
-    EXPECT_FALSE(refused.InitVideo(VideoFileEncoder::H264, kWidth - 1, kHeight, 30, 0, {}));
+    EXPECT_FALSE(refused.InitVideo(VideoFileEncoder::Mpeg4, 8200, 16, 30, 0, {}));
     EXPECT_FALSE(refused.IsReady());
     EXPECT_NE(refused.ErrorText(), "");
     // Closing the header-less file itself succeeds.
