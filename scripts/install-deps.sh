@@ -29,7 +29,7 @@ PACKAGES=(
   p7zip-full
   libopen3d-dev libembree-dev
   libmeshoptimizer-dev libcgal-demo
-  libimage-exiftool-perl ffmpeg
+  libimage-exiftool-perl ffmpeg mediainfo
   admesh
   libpcl-dev libnanoflann-dev libcgal-dev
   jq

@@ -4086,4 +4086,50 @@ synchronization with online stores</translation>
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Video generator has already started</source>
+        <translation>Video generator has already started</translation>
+    </message>
+    <message>
+        <source>Loop detection error:
+</source>
+        <translation>Loop detection error:
+</translation>
+    </message>
+    <message>
+        <source>#CantOpenVideoForSlicing</source>
+        <translation>Can't open the video to make the clip</translation>
+    </message>
+    <message>
+        <source>Video writer can't open path: </source>
+        <translation>Video writer can't open path: </translation>
+    </message>
+    <message>
+        <source>Can't initialize video writer:
+</source>
+        <translation>Can't initialize video writer:
+</translation>
+    </message>
+    <message>
+        <source>Writing frames failed</source>
+        <translation>Writing frames failed</translation>
+    </message>
+    <message>
+        <source>Can't save video</source>
+        <translation>Can't save video</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPlate</name>
+    <message>
+        <source>#VideoSlicing</source>
+        <translation>Taking the frames of one turn</translation>
+    </message>
+    <message>
+        <source>#VideoFramesWriting</source>
+        <translation>Writing the video clip</translation>
+    </message>
+</context>
 </TS>

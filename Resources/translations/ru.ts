@@ -5173,4 +5173,50 @@ synchronization with online stores</source>
         <translation>Закрыть</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Video generator has already started</source>
+        <translation>Создание видео уже запущено</translation>
+    </message>
+    <message>
+        <source>Loop detection error:
+</source>
+        <translation>Ошибка поиска оборота:
+</translation>
+    </message>
+    <message>
+        <source>#CantOpenVideoForSlicing</source>
+        <translation>Не удаётся открыть видео для создания ролика</translation>
+    </message>
+    <message>
+        <source>Video writer can't open path: </source>
+        <translation>Не удаётся открыть файл для записи видео: </translation>
+    </message>
+    <message>
+        <source>Can't initialize video writer:
+</source>
+        <translation>Не удаётся подготовить запись видео:
+</translation>
+    </message>
+    <message>
+        <source>Writing frames failed</source>
+        <translation>Не удалось записать кадры</translation>
+    </message>
+    <message>
+        <source>Can't save video</source>
+        <translation>Не удаётся сохранить видео</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPlate</name>
+    <message>
+        <source>#VideoSlicing</source>
+        <translation>Выбор кадров одного оборота</translation>
+    </message>
+    <message>
+        <source>#VideoFramesWriting</source>
+        <translation>Запись видеоролика</translation>
+    </message>
+</context>
 </TS>

@@ -2,22 +2,25 @@
 
 #include <QString>
 
+class QIODevice;
+
 namespace vvideo {
 
 // A video file's first video stream as MediaInfo describes it; every field
-// stays 0 when MediaInfo gives none (or is not built in).
+// stays 0 when MediaInfo gives none (or cannot be loaded).
 struct VideoMediaInfo
 {
     int width = 0;
     int height = 0;
-    int originalWidth = 0;
-    int originalHeight = 0;
-    // Degrees, as stored in the file.
+    // The coded stream's size where it differs from the picture's.
+    int streamWidth = 0;
+    int streamHeight = 0;
+    // Degrees as stored in the file, fraction dropped.
     int rotation = 0;
-    // The display aspect ratio as numerator : denominator.
-    double aspectNumerator = 0;
-    double aspectDenominator = 0;
-    // height x numerator / denominator and height; both 0 without a ratio.
+    int aspectNumerator = 0;
+    int aspectDenominator = 0;
+    // height x numerator / denominator (truncated) and height; both 0
+    // without a ratio or when the width does not fit an int.
     int displayWidth = 0;
     int displayHeight = 0;
     float frameRate = 0;
@@ -25,8 +28,11 @@ struct VideoMediaInfo
 
 VideoMediaInfo ReadVideoMediaInfo(const QString& path);
 
-// The ratio of a MediaInfo text ("16:9", "1.85:1" or a plain "1.778");
-// false for anything else or a zero part.
-bool ParseAspectRatio(const QString& text, double& numerator, double& denominator);
+// Reads from a device open for reading; leaves displayWidth, displayHeight
+// and frameRate at 0.
+VideoMediaInfo ReadVideoMediaInfo(QIODevice& device);
+
+// "16:9" and the like: exactly two base-10 integers around ':'.
+bool ParseAspectRatio(const QString& text, int& first, int& second);
 
 } // namespace vvideo

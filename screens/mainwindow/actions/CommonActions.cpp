@@ -8,6 +8,7 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/cropview/VexaCropView.h"
+#include "screens/developer/videotests/VideoTestCommands.h"
 #include "screens/editor3dview/Vexa3DViewEditor.h"
 #include "screens/exportdialog/exportformat/VexaExportFormat.h"
 #include "screens/exportdialog/imagedimension/ImageDimension.h"
@@ -100,6 +101,7 @@ CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::sha
     if (Settings::IsDeveloperMode()) {
         m_developer = new VexaDeveloper(MainWidget());
         RegisterModeCommands(*m_developer, MainWidget());
+        RegisterVideoTestCommands(*m_developer, MainWidget());
     }
     SetDeveloperConsoleForModes(m_developer);
 }

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    double numerator = 0, denominator = 0;
+    int numerator = 0, denominator = 0;
     vvideo::ParseAspectRatio(QString::fromLatin1(bytes.left(64)), numerator, denominator);
 
     QTemporaryDir dir;

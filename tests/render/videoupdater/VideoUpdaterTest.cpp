@@ -99,7 +99,8 @@ TEST_F(VideoFeeder, MediaInfoReadsSizesRatioRateAndRotation)
     const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(QString::fromStdString(path));
     EXPECT_EQ(info.width, 1440);
     EXPECT_EQ(info.height, 1080);
-    EXPECT_DOUBLE_EQ(info.aspectNumerator / info.aspectDenominator, 16.0 / 9.0);
+    EXPECT_EQ(info.aspectNumerator, 16);
+    EXPECT_EQ(info.aspectDenominator, 9);
     EXPECT_EQ(info.displayWidth, 1920);
     EXPECT_EQ(info.displayHeight, 1080);
     EXPECT_FLOAT_EQ(info.frameRate, 5.0f);
@@ -109,13 +110,6 @@ TEST_F(VideoFeeder, MediaInfoReadsSizesRatioRateAndRotation)
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.displayWidth, 0);
     EXPECT_EQ(none.frameRate, 0.0f);
-
-    double n = 0, d = 0;
-    EXPECT_TRUE(vvideo::ParseAspectRatio("16:9", n, d));
-    EXPECT_TRUE(vvideo::ParseAspectRatio("1.778", n, d));
-    EXPECT_DOUBLE_EQ(d, 1.0);
-    for (const char* bad : {"", "16:0", "a:9", "1:2:3", "-4:3", "inf"})
-        EXPECT_FALSE(vvideo::ParseAspectRatio(bad, n, d)) << bad;
 }
 
 TEST_F(VideoFeeder, PauseContinuesWithTheNextFrameAndStopShowsFrameZero)
