@@ -29,8 +29,7 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
     , m_port(port)
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
-        for (const std::shared_ptr<INetworkListener>& listener : NetworkListeners())
-            listener->OnFileReceived(path, serial);
+        m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });
     };
     CommandReadHooks hooks;
     hooks.customBufferReceived = [this](const BiString& serial) {
@@ -42,8 +41,8 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
     if (m_server) {
         m_serverTable = std::make_unique<ServerDeviceTable>();
         hooks.announceNetDevice = [this](std::int32_t kind, const INetworkListener::DeviceProperties& properties) {
-            for (const std::shared_ptr<INetworkListener>& listener : NetworkListeners())
-                listener->OnAddNewNetDevice(kind, properties);
+            m_networkListeners.ForEach(
+                [&](INetworkListener& listener) { listener.OnAddNewNetDevice(kind, properties); });
         };
         m_receiver = std::make_unique<LinkReceiver>(m_serverTable.get(), onFile);
         m_reader = std::make_unique<CommandRead>(m_serverTable.get(), m_receiver.get(), hooks);
@@ -141,8 +140,8 @@ void TcpConnection::Close()
         delete m_listener;
     }
     SetConnected(false);
+    m_networkListeners.Clear();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_networkListeners.clear();
     m_deviceListeners.clear();
 }
 
@@ -178,29 +177,15 @@ void TcpConnection::RemoveNetDeviceListener(INetDeviceListener* listener)
 
 void TcpConnection::AddNetworkListener(const std::shared_ptr<INetworkListener>& listener)
 {
-    if (!listener)
-        return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_networkListeners.push_back(listener);
+    m_networkListeners.Add(listener);
 }
 
 void TcpConnection::RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = std::find_if(m_networkListeners.begin(), m_networkListeners.end(),
-                                    [&](const std::weak_ptr<INetworkListener>& weak) {
-                                        return !weak.owner_before(listener) && !listener.owner_before(weak);
-                                    });
-    if (found != m_networkListeners.end())
-        m_networkListeners.erase(found);
+    m_networkListeners.Remove(listener);
 }
 
 std::vector<std::shared_ptr<INetworkListener>> TcpConnection::NetworkListeners() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<std::shared_ptr<INetworkListener>> alive;
-    for (const std::weak_ptr<INetworkListener>& weak : m_networkListeners)
-        if (std::shared_ptr<INetworkListener> listener = weak.lock())
-            alive.push_back(listener);
-    return alive;
+    return m_networkListeners.Alive();
 }

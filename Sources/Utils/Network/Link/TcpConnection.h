@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Utils/Network/Connection.h"
+#include "Sources/Utils/Network/NetworkListenerList.h"
 
 #include <QObject>
 #include <QPointer>
@@ -117,7 +118,7 @@ private:
     QPointer<QTcpSocket> m_peer;
 
     mutable std::mutex m_mutex;
-    std::vector<std::weak_ptr<INetworkListener>> m_networkListeners;
+    NetworkListenerList m_networkListeners;
     std::vector<INetDeviceListener*> m_deviceListeners;
     std::map<std::string, std::vector<std::uint8_t>> m_customBuffers;
 
