@@ -4,6 +4,7 @@
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 
@@ -40,6 +41,7 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
     };
     if (m_server) {
         m_serverTable = std::make_unique<ServerDeviceTable>();
+        m_clients = std::make_unique<ClientRegistry>();
         hooks.announceNetDevice = [this](std::int32_t kind, const INetworkListener::DeviceProperties& properties) {
             m_networkListeners.ForEach(
                 [&](INetworkListener& listener) { listener.OnAddNewNetDevice(kind, properties); });
@@ -103,13 +105,15 @@ void TcpConnection::OnNewPeer()
             continue;
         }
         m_peer = incoming;
+        m_clients->SetClientSocket(incoming->peerAddress().toString(), incoming);
         connect(incoming, &QTcpSocket::readyRead, this, [this, incoming] { m_reader->ReadPackets(incoming); });
         connect(incoming, &QTcpSocket::disconnected, this, [this, incoming] {
             if (m_peer == incoming)
                 m_peer.clear();
             m_reader->ForgetSocket(incoming);
             m_serverTable->TakeDevicesOfSocket(incoming);
-            incoming->deleteLater();
+            // Drops the node's entry and schedules the socket's deletion.
+            m_clients->RemoveClient(incoming);
             SetConnected(false);
         });
         SetConnected(true);
@@ -133,6 +137,10 @@ void TcpConnection::Close()
         if (m_serverTable)
             m_serverTable->TakeDevicesOfSocket(peer);
         peer->abort();
+        // The aborted socket is no longer valid, so its entry goes before
+        // the socket itself is deleted here.
+        if (m_clients)
+            m_clients->RemoveClient(nullptr);
         delete peer;
     }
     if (m_listener) {
