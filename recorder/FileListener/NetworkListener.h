@@ -14,14 +14,10 @@ public:
     {
     }
 
-    void WriteFile() override { emit writeFileRequested(); }
-    void StopWriteFile() override { emit stopWriteFileRequested(); }
-    void StopWriteFileMode() override { emit stopWriteFileModeRequested(); }
-
-signals:
-    void writeFileRequested();
-    void stopWriteFileRequested();
-    void stopWriteFileModeRequested();
+    void OnWriteFile() override { emit WriteFile(); }
+    void OnStopWriteFile() override { emit StopWriteFile(); }
+    void OnStopWriteFileMode() override { emit StopWriteFileMode(); }
+    void OnDisconnected() override { emit Disconnected(); }
 
 private:
     RecFileListener* mOwner;

@@ -19,13 +19,12 @@ RecFileListener::RecFileListener()
     mTimer = new QTimer(this);
     mDevice = std::make_unique<RecIntelFileDevice>();
     mListener = std::make_shared<NetworkListener>(this);
-    connect(mListener.get(), &NetworkListener::writeFileRequested, this, &RecFileListener::WriteFile,
+    connect(mListener.get(), &INetworkListener::WriteFile, this, &RecFileListener::WriteFile, Qt::QueuedConnection);
+    connect(mListener.get(), &INetworkListener::StopWriteFile, this, &RecFileListener::StopWriteFile,
             Qt::QueuedConnection);
-    connect(mListener.get(), &NetworkListener::stopWriteFileRequested, this, &RecFileListener::StopWriteFile,
+    connect(mListener.get(), &INetworkListener::StopWriteFileMode, this, &RecFileListener::StopWriteFileMode,
             Qt::QueuedConnection);
-    connect(mListener.get(), &NetworkListener::stopWriteFileModeRequested, this, &RecFileListener::StopWriteFileMode,
-            Qt::QueuedConnection);
-    connect(mListener.get(), &INetworkListener::Disconnected, this, &RecFileListener::StopWriteFileMode,
+    connect(mListener.get(), qOverload<>(&INetworkListener::Disconnected), this, &RecFileListener::StopWriteFileMode,
             Qt::QueuedConnection);
     mThread = new QThread;
     moveToThread(mThread);

@@ -54,45 +54,93 @@ public:
 
     using QObject::QObject;
 
-    // Server: a client was lost. Client: the server asks to restart, to
-    // reopen and announce the devices, or to show the main window.
+    // Callbacks, called on the connection's threads while it holds its
+    // listener list; none may register or remove listeners of the same
+    // connection, nor wait for the GUI thread.
+    //
+    // Server: a client was lost, or the connection starts.
     virtual void OnStartAll() {}
     virtual void OnRestartDevices() {}
+    // Client: the server was lost.
     virtual void OnStopAll() {}
+    // Server: the devices of a node that went away.
+    virtual void OnDisconnected(const std::vector<std::string>& serials) { (void)serials; }
+    // Client: the server went away.
+    virtual void OnDisconnected() {}
+    // Client: the server asks to reopen and announce the devices.
     virtual void OnInitDevices() {}
+    virtual void OnSetSwitchDevice(int type) { (void)type; }
+    virtual void OnMakeShot(bool first, bool second, bool third, bool fourth)
+    {
+        (void)first;
+        (void)second;
+        (void)third;
+        (void)fourth;
+    }
+    virtual void OnRestartRecordTimer() {}
     // Server: a remote station's device sent its first complete frame.
     virtual void OnAddNewNetDevice(int kind, DeviceProperties properties)
     {
         (void)kind;
         (void)properties;
     }
-    virtual void OnShowMainWindow() {}
-    virtual void OnStopLiveView() {}
-    virtual void OnStartLiveView() {}
-
-    // A client station's listener for the server's file-writing commands.
-    virtual void WriteFile() {}
-    virtual void StopWriteFile() {}
-    virtual void StopWriteFileMode() {}
-    // Server side, on the connection's thread: devices dropped off, and a
-    // node's recording arrived (its local path and the sender's serial).
-    virtual void OnDisconnected(const std::vector<std::string>& serials) { (void)serials; }
+    // Client: the server's file-writing commands.
+    virtual void OnWriteFile() {}
+    virtual void OnStopWriteFile() {}
+    virtual void OnStopWriteFileMode() {}
+    // Both sides: a transferred file was closed (its local path and the
+    // sender's serial).
     virtual void OnFileReceived(const QString& path, const std::string& serial)
     {
         (void)path;
         (void)serial;
     }
+    virtual void OnStopLiveView() {}
+    virtual void OnStartLiveView() {}
+    // Client: the remote fusion steps the server drives.
+    virtual void OnInitRemoteClientFusion() {}
+    virtual void OnRunRemoteClientFusion() {}
+    virtual void OnStopRemoteClientFusion() {}
+    virtual void OnRetrieveVolumeAndShotDataFromClient() {}
+    // The custom buffers of the remote fusion; the bytes are the
+    // connection's and valid only during the call.
+    virtual void OnServerGetVolumeAndShotData(int size, const void* data)
+    {
+        (void)size;
+        (void)data;
+    }
+    virtual void OnClientGetVolumeAndCalibData(int size, const void* data)
+    {
+        (void)size;
+        (void)data;
+    }
+    virtual void OnShowMainWindow() {}
+    // Server: a node lost its tracking.
+    virtual void OnTrackingLost() {}
 
 signals:
     void StartAll();
     void RestartDevices();
     void InitDevices();
     void StopAll();
+    void Disconnected(std::vector<std::string> serials);
     void Disconnected();
+    void MakeShot(bool first, bool second, int third, int fourth);
     void StartRecordVideo();
+    void SetSwitchDevice(int type);
     void RestartRecordTimer();
     void AddNewNetDevice(int kind, INetworkListener::DeviceProperties properties);
+    void WriteFile();
+    void StopWriteFile();
+    void StopWriteFileMode();
+    void InitRemoteClientFusion();
+    void RunRemoteClientFusion();
+    void StopRemoteClientFusion();
+    void RetrieveVolumeAndShotDataFromClient();
+    void ServerGetVolumeAndShotData(int size, const void* data);
+    void ClientGetVolumeAndCalibData(int size, const void* data);
     void ShowMainWindow();
+    void TrackingLost();
 };
 
 Q_DECLARE_METATYPE(INetworkListener::DeviceProperties)

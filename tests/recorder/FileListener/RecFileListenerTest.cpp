@@ -120,18 +120,18 @@ TEST_F(RecFileListenerTest, ServerRequestsRecordAndAnnounceTheFile)
     ASSERT_EQ(m_connection->listeners.size(), 1u);
 
     // Stopping before any recording announces the empty path.
-    Server().StopWriteFile();
+    Server().OnStopWriteFile();
     ASSERT_TRUE(WaitFor([&] { return m_connection->Announcements() == 1; }));
     EXPECT_EQ(m_connection->SentCommands().back(), (velmoratest::FakeConnection::Sent{"FileWritten:", "alldevices"}));
 
-    Server().WriteFile();
+    Server().OnWriteFile();
     ASSERT_TRUE(WaitFor([&] { return writer.IsRecording(); }));
     const QString path = writer.FilePath();
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(DataPaths::Video()).absoluteFilePath());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}_\\d{6}(_\\d+)?\\.vxv$")).match(QFileInfo(path).fileName()).hasMatch())
         << path.toStdString();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Server().StopWriteFile();
+    Server().OnStopWriteFile();
     ASSERT_TRUE(WaitFor([&] { return m_connection->Announcements() == 2; }));
     EXPECT_FALSE(writer.IsRecording());
     EXPECT_EQ(m_connection->SentCommands().back().first, "FileWritten:" + path.toStdString());
@@ -143,7 +143,7 @@ TEST_F(RecFileListenerTest, ServerRequestsRecordAndAnnounceTheFile)
     EXPECT_GE(reader.FrameCount(), 1);
 
     // A second stop announces the same file again.
-    Server().StopWriteFile();
+    Server().OnStopWriteFile();
     ASSERT_TRUE(WaitFor([&] { return m_connection->Announcements() == 3; }));
     EXPECT_EQ(m_connection->SentCommands().back().first, "FileWritten:" + path.toStdString());
 }
@@ -158,13 +158,13 @@ TEST_F(RecFileListenerTest, StopWithoutSendDisconnectAndTimeoutStaySilent)
         std::function<void(INetworkListener&)> request;
     };
     const Stop stops[] = {
-        {"stop without send", [](INetworkListener& l) { l.StopWriteFileMode(); }},
-        {"connection lost", [](INetworkListener& l) { emit l.Disconnected(); }},
+        {"stop without send", [](INetworkListener& l) { l.OnStopWriteFileMode(); }},
+        {"connection lost", [](INetworkListener& l) { l.OnDisconnected(); }},
     };
     QStringList paths;
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.name);
-        Server().WriteFile();
+        Server().OnWriteFile();
         ASSERT_TRUE(WaitFor([&] { return writer.IsRecording(); }));
         paths << writer.FilePath();
         stop.request(Server());
@@ -172,7 +172,7 @@ TEST_F(RecFileListenerTest, StopWithoutSendDisconnectAndTimeoutStaySilent)
     }
     // A short maximum time ends the recording by itself.
     Settings::General().TimeRecording = 300;
-    Server().WriteFile();
+    Server().OnWriteFile();
     ASSERT_TRUE(WaitFor([&] { return writer.IsRecording(); }));
     paths << writer.FilePath();
     ASSERT_TRUE(WaitFor([&] { return !writer.IsRecording(); }));
@@ -192,13 +192,13 @@ TEST_F(RecFileListenerTest, StopWithoutConnectionSendsNothing)
     RecFileListener writer;
     writer.AttachToConnection();
     std::shared_ptr<INetworkListener> listener = m_connection->listeners.at(0);
-    listener->WriteFile();
+    listener->OnWriteFile();
     ASSERT_TRUE(WaitFor([&] { return writer.IsRecording(); }));
     {
         ConnectionLockGuard guard;
         MultiDeviceConnection::Instance().SetConnection(nullptr);
     }
-    listener->StopWriteFile();
+    listener->OnStopWriteFile();
     ASSERT_TRUE(WaitFor([&] { return !writer.IsRecording(); }));
     EXPECT_EQ(m_connection->Announcements(), 0);
     EXPECT_TRUE(QFileInfo::exists(writer.FilePath()));

@@ -144,7 +144,7 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
 
         // The server has the station record its camera and send the file.
         for (const auto& listener : server->NetworkListeners())
-            listener->WriteFile();
+            listener->OnWriteFile();
         RecFileListener* recorder = screen->FileListener();
         ASSERT_NE(recorder, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return recorder->IsRecording(); }, 120000));
@@ -153,7 +153,7 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
         EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(DataPaths::Video()).absoluteFilePath());
         QTest::qWait(300);
         for (const auto& listener : server->NetworkListeners())
-            listener->StopWriteFile();
+            listener->OnStopWriteFile();
         ASSERT_TRUE(QTest::qWaitFor([&] { return FileAnnouncements(*server) == 1; }, 120000));
         EXPECT_EQ(server->SentCommands().back().first, "FileWritten:" + path.toStdString());
         vxv::Reader reader;

@@ -4,6 +4,7 @@
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 
@@ -29,8 +30,7 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
     , m_port(port)
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
-        for (const std::shared_ptr<INetworkListener>& listener : NetworkListeners())
-            listener->OnFileReceived(path, serial);
+        m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });
     };
     CommandReadHooks hooks;
     hooks.customBufferReceived = [this](const BiString& serial) {
@@ -41,9 +41,10 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
     };
     if (m_server) {
         m_serverTable = std::make_unique<ServerDeviceTable>();
+        m_clients = std::make_unique<ClientRegistry>();
         hooks.announceNetDevice = [this](std::int32_t kind, const INetworkListener::DeviceProperties& properties) {
-            for (const std::shared_ptr<INetworkListener>& listener : NetworkListeners())
-                listener->OnAddNewNetDevice(kind, properties);
+            m_networkListeners.ForEach(
+                [&](INetworkListener& listener) { listener.OnAddNewNetDevice(kind, properties); });
         };
         m_receiver = std::make_unique<LinkReceiver>(m_serverTable.get(), onFile);
         m_reader = std::make_unique<CommandRead>(m_serverTable.get(), m_receiver.get(), hooks);
@@ -104,13 +105,15 @@ void TcpConnection::OnNewPeer()
             continue;
         }
         m_peer = incoming;
+        m_clients->SetClientSocket(incoming->peerAddress().toString(), incoming);
         connect(incoming, &QTcpSocket::readyRead, this, [this, incoming] { m_reader->ReadPackets(incoming); });
         connect(incoming, &QTcpSocket::disconnected, this, [this, incoming] {
             if (m_peer == incoming)
                 m_peer.clear();
             m_reader->ForgetSocket(incoming);
             m_serverTable->TakeDevicesOfSocket(incoming);
-            incoming->deleteLater();
+            // Drops the node's entry and schedules the socket's deletion.
+            m_clients->RemoveClient(incoming);
             SetConnected(false);
         });
         SetConnected(true);
@@ -134,6 +137,10 @@ void TcpConnection::Close()
         if (m_serverTable)
             m_serverTable->TakeDevicesOfSocket(peer);
         peer->abort();
+        // The aborted socket is no longer valid, so its entry goes before
+        // the socket itself is deleted here.
+        if (m_clients)
+            m_clients->RemoveClient(nullptr);
         delete peer;
     }
     if (m_listener) {
@@ -141,8 +148,8 @@ void TcpConnection::Close()
         delete m_listener;
     }
     SetConnected(false);
+    m_networkListeners.Clear();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_networkListeners.clear();
     m_deviceListeners.clear();
 }
 
@@ -178,29 +185,15 @@ void TcpConnection::RemoveNetDeviceListener(INetDeviceListener* listener)
 
 void TcpConnection::AddNetworkListener(const std::shared_ptr<INetworkListener>& listener)
 {
-    if (!listener)
-        return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_networkListeners.push_back(listener);
+    m_networkListeners.Add(listener);
 }
 
 void TcpConnection::RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = std::find_if(m_networkListeners.begin(), m_networkListeners.end(),
-                                    [&](const std::weak_ptr<INetworkListener>& weak) {
-                                        return !weak.owner_before(listener) && !listener.owner_before(weak);
-                                    });
-    if (found != m_networkListeners.end())
-        m_networkListeners.erase(found);
+    m_networkListeners.Remove(listener);
 }
 
 std::vector<std::shared_ptr<INetworkListener>> TcpConnection::NetworkListeners() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<std::shared_ptr<INetworkListener>> alive;
-    for (const std::weak_ptr<INetworkListener>& weak : m_networkListeners)
-        if (std::shared_ptr<INetworkListener> listener = weak.lock())
-            alive.push_back(listener);
-    return alive;
+    return m_networkListeners.Alive();
 }

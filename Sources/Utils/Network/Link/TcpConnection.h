@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Utils/Network/Connection.h"
+#include "Sources/Utils/Network/NetworkListenerList.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@ class NetDeviceTable;
 class NetReceiver;
 class QTcpServer;
 class QTcpSocket;
+class ClientRegistry;
 class ServerDeviceTable;
 
 // A multi-device connection over TCP: the server listens on its port and
@@ -97,6 +99,8 @@ public:
     // The side's device table (a server's or a client's; the other null).
     ServerDeviceTable* ServerTable() const { return m_serverTable.get(); }
     NetDeviceTable* ClientTable() const { return m_clientTable.get(); }
+    // A server's nodes by peer address; null on a client.
+    ClientRegistry* Clients() const { return m_clients.get(); }
     // The network listeners still alive, in registration order.
     std::vector<std::shared_ptr<INetworkListener>> NetworkListeners() const;
 
@@ -117,11 +121,12 @@ private:
     QPointer<QTcpSocket> m_peer;
 
     mutable std::mutex m_mutex;
-    std::vector<std::weak_ptr<INetworkListener>> m_networkListeners;
+    NetworkListenerList m_networkListeners;
     std::vector<INetDeviceListener*> m_deviceListeners;
     std::map<std::string, std::vector<std::uint8_t>> m_customBuffers;
 
     std::unique_ptr<ServerDeviceTable> m_serverTable;
+    std::unique_ptr<ClientRegistry> m_clients;
     std::unique_ptr<NetDeviceTable> m_clientTable;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;

@@ -3,6 +3,7 @@
 #include "Sources/Utils/Network/Link/NetworkObserver.h"
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
+#include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
 
@@ -43,11 +44,16 @@ TEST(NetworkLink, AServerAndAClientOnThisMachineConnect)
     ASSERT_TRUE(client->Start());
     EXPECT_FALSE(client->IsServer());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->IsConnected() && client->IsConnected(); }, 60000));
+    // The server keeps its node in its registry; a client keeps none.
+    ASSERT_NE(server->Clients(), nullptr);
+    EXPECT_EQ(client->Clients(), nullptr);
+    EXPECT_EQ(server->Clients()->GetClientCount(), 1);
 
     client->Close();
     EXPECT_FALSE(client->IsConnected());
     EXPECT_FALSE(client->IsActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server->IsConnected(); }, 60000));
+    EXPECT_EQ(server->Clients()->GetClientCount(), 0);
     server->Close();
 }
 
