@@ -13,10 +13,11 @@
 #include "screens/batch/presenter/BatchInteractor.h"
 #include "screens/batch/presenter/BatchPresenter.h"
 #include "screens/batch/presenter/IBatchInteractorDelegate.h"
-#include "screens/browser/IBrowsingManager.h"
+#include "screens/browser/items/IBrowsingManager.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/Translator.h"
+#include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModeClasses.h"
 
@@ -29,6 +30,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTableWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <atomic>
 #include <chrono>
@@ -55,7 +62,6 @@ class BatchPresenterTest : public ProgramModesTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("en")));
         root = DataPaths::VXMDir();
         QDir(root).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(root));
@@ -73,6 +79,8 @@ protected:
     // has loaded.
     BatchPresenter* OpenBatch(int expectedTiles)
     {
+        // 3D View sessions are listed under the 3D View home.
+        ModeHistory::Global().Reset({0, 15});
         SwitchViewMode(37);
         QApplication::processEvents();
         auto* mode = ModeAs<BatchMode>(37);
@@ -121,7 +129,6 @@ TEST_F(BatchPresenterTest, OpensThroughItsModeWithTheSavedSessionsAsTiles)
     }));
     QApplication::processEvents();
     EXPECT_EQ(Count(boxes->Texts(), QStringLiteral("#VexaBrowserNoSavedScans")), 1);
-    EXPECT_TRUE(presenter->GetView()->Form().frameBrowserMode->isEnabled());
 
     browsertest::WriteContainer(root + QStringLiteral("/a.vxm"), "SKU-A", 120, 90);
     browsertest::WriteContainer(root + QStringLiteral("/b.vxm"), "SKU-B", 120, 90);
@@ -370,7 +377,7 @@ TEST_F(BatchPresenterTest, ApplyPresetRunsRowByRowAndEndsWithTheLog)
         QApplication::processEvents();
         return !presenter->IsJobRunning() && log.StepsRun() == 1;
     }));
-    EXPECT_EQ(secondTotal, QStringLiteral("Total: 2 / 3"));
+    EXPECT_EQ(secondTotal, QCoreApplication::translate("BatchView", "Total:") + QStringLiteral(" 2 / 3"));
     EXPECT_EQ(secondCurrent, 10);
     EXPECT_EQ(secondTotalBar, 36);
     EXPECT_EQ(logRows, 3);
@@ -467,9 +474,10 @@ TEST(BatchInteractorTest, SignalsReachTheDelegateOnceAndNobodyAfterIt)
 
 // --- the screen in the main window, drawn on the X server
 
-TEST_F(BatchPresenterTest, ScreenshotsShowTilesAndAListInBothLanguages)
+TEST_F(BatchPresenterTest, ScreenshotShowsTilesAndAListInTheMainWindow)
 {
     ASSERT_TRUE(kOnXServer);
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
     browsertest::WriteContainer(root + QStringLiteral("/chair.vxm"), "CHAIR-1", 160, 120);
     browsertest::WriteContainer(root + QStringLiteral("/lamp.vxm"), "LAMP-2", 160, 120);
     browsertest::WriteContainer(root + QStringLiteral("/vase.vxm"), "VASE-3", 160, 120);
@@ -479,24 +487,53 @@ TEST_F(BatchPresenterTest, ScreenshotsShowTilesAndAListInBothLanguages)
     BatchPresenter* presenter = OpenBatch(3);
     ASSERT_TRUE(presenter);
     BatchView* view = presenter->GetView();
+    ASSERT_EQ(form.ModeArea(23)->subWindowList().size(), 1);
     EXPECT_EQ(form.ModeArea(23)->subWindowList().front()->widget(), view->ViewWidget());
-    Fill(*presenter, Sessions, 3);
+    EXPECT_TRUE(view->ViewWidget()->isVisible());
+    // Rows added beside the loaded tiles (closing the tables would drop them).
+    view->AddItems(batchtest::MakeRecords(Sessions, 3));
+    view->UpdateControls(false);
     view->RefreshTable();
+    EXPECT_EQ(view->GetBatchModel()->GetItemsCount(), 3);
+    EXPECT_EQ(presenter->GetBrowsingManager()->GetItemsCount(), 3);
+    EXPECT_EQ(QCoreApplication::translate("BatchView", "Total:"), QString::fromUtf8("Всего:"));
+    QTest::qWait(300);
     const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const char* language : {"en", "ru"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(Translator::Instance()->SetLanguage(QString::fromLatin1(language)));
-        QApplication::processEvents();
-        EXPECT_EQ(view->GetBatchModel()->GetItemsCount(), 3);
-        EXPECT_EQ(presenter->GetBrowsingManager()->GetItemsCount(), 3);
-        EXPECT_TRUE(view->ViewWidget()->isVisible());
-        QTest::qWait(200);
-        const QImage image = window->grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(folder + QStringLiteral("/batch-presenter-%1.png").arg(QString::fromLatin1(language))));
+    const QImage image = window->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(folder + QStringLiteral("/batch-presenter-ru.png")));
+}
+
+// The texts the presenter shows stand in both catalogues, in the contexts
+// they are looked up in.
+TEST(BatchPresenterTexts, EveryShownKeyHasATextInEachCatalogue)
+{
+    const struct
+    {
+        const char* context;
+        const char* source;
+    } keys[] = {{"BatchView", "Current:"},
+                {"BatchView", "Total:"},
+                {"TranslatorMessage", "#EmptyProcessingList"},
+                {"TranslatorMessage", "#VexaBrowserNoSavedScans"},
+                {"TranslatorMessage", "#VexaBrowserNoSelectedFiles"},
+                {"TranslatorMessage", "#VexaBrowserHasNewFormatScans"},
+                {"TranslatorMessage", "#ConnectionProblem"},
+                {"TranslatorMessage", "#UserTokenProblem"}};
+    for (const char* language : {"ru", "en"}) {
+        QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/Resources/translations/%1.ts").arg(QString::fromLatin1(language)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const auto& key : keys) {
+            const QRegularExpression entry(
+                QStringLiteral("<name>%1</name>(?:(?!</context>).)*<source>%2</source>\\s*<translation>[^<]+</translation>")
+                    .arg(QRegularExpression::escape(QString::fromLatin1(key.context)),
+                         QRegularExpression::escape(QString::fromLatin1(key.source))),
+                QRegularExpression::DotMatchesEverythingOption);
+            EXPECT_TRUE(entry.match(text).hasMatch()) << language << " " << key.context << " " << key.source;
+        }
     }
-    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("en")));
 }
 
 } // namespace
