@@ -4132,4 +4132,22 @@ synchronization with online stores</translation>
         <translation>Writing the video clip</translation>
     </message>
 </context>
+<context>
+    <name>BatchView</name>
+    <message>
+        <source>Current:</source>
+        <translation>Current:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Total:</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#EmptyProcessingList</source>
+        <translation>The processing list is empty.</translation>
+    </message>
+</context>
 </TS>

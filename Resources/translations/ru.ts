@@ -5219,4 +5219,22 @@ synchronization with online stores</source>
         <translation>Запись видеоролика</translation>
     </message>
 </context>
+<context>
+    <name>BatchView</name>
+    <message>
+        <source>Current:</source>
+        <translation>Текущий:</translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation>Всего:</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#EmptyProcessingList</source>
+        <translation>Список обработки пуст.</translation>
+    </message>
+</context>
 </TS>

@@ -1,38 +1,197 @@
 #pragma once
 
+#include "screens/account/tokens/IUserTokensView.h"
+#include "screens/batch/list/BatchItems.h"
 #include "screens/batch/presenter/BatchUploadProgress.h"
 #include "screens/batch/presenter/BatchView.h"
+#include "screens/batch/presenter/IBatchProgressDelegate.h"
+#include "Sources/Utils/RegService/UserInfo.h"
 
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
-class IBatchViewDelegate;
+class BatchInteractor;
+class BatchInteractorDelegate;
+class BatchViewDelegate;
+class FileBrowsingManager;
+class IBrowsingManager;
+class UserTokensPresenter;
 
-// The batch screen's presenter. It has no hide or reshow of its own: the
-// batch view stays as it is while another mode is shown.
-class BatchPresenter
+namespace vstreams {
+class ITempFolder;
+}
+
+// The batch screen's presenter: it owns the view, the cloud door and the
+// browser engine of the saved-session pane, and drives every batch run.
+// A run walks the list's rows one at a time; an item's heavy work runs on
+// the one item worker, and its outcome comes back as a queued signal
+// stamped with the run's number, so an outcome of an earlier run, or one
+// that arrives after its run has ended, is dropped. GUI thread, except the
+// worker bodies. Made shared by the batch mode.
+class BatchPresenter : public QObject,
+                       public IBatchProgressDelegate,
+                       public IUserTokensPresenterDelegate,
+                       public std::enable_shared_from_this<BatchPresenter>
 {
+    Q_OBJECT
 public:
     explicit BatchPresenter(ModeDialogInfo listeners);
-    ~BatchPresenter();
+    ~BatchPresenter() override;
 
-    // Takes what the switch handed over (the batch's items, once they exist)
-    // and builds the screen's panes.
+    // --- the mode's hooks
+    // Opening or reshowing the screen; what the switch handed over is kept
+    // only for the mode's own queries.
     void Open(SharedTransmittedContainer data);
-    // Returns the view to its first state and drops the running work.
     void Close();
+    void OnResize();
+    QWidget* GetWidget() const;
+    BatchView* GetView() const { return m_view.get(); }
+    SharedTransmittedContainer GetOpenedData() const { return m_data; }
+
+    // --- the screen's own life
+    void OpenOrReshowScreen();
+    void PrepareCloudManager();
+    void OnAfterOpen();
+    void OnWindowLoaded();
+    // False when no loading was started.
+    bool ReloadBrowser();
+    void OnBrowserLoadingFinished();
+    void OnClose();
+    void ReturnToSessions();
+    int GetImportState() const { return m_importState; }
+    std::shared_ptr<IBrowsingManager> GetBrowsingManager() const;
+
+    // --- list actions
+    void RemoveSelected();
+    void RemoveAll(bool quiet);
+    void OnHDZoomClicked();
+    void OnSelectionChanged();
+    void CancelProcessing();
+
+    // --- upload options
+    void SetMotion(bool motion);
+    void SetPrivate(bool isPrivate);
+    void SetPublic();
+    void UpdateZoomOptions();
+    bool ValidateToken(const QString& token) override;
+    void OnCurrentTokenChanged(const QString& token) override;
+
+    // --- the apply-preset run
+    void ApplyPreset();
+    void ApplyPresetToItem(int row);
+    void FinishApplyPreset();
+
+    // --- the run spine
     // The batch log over the screen with every entry of the list in row
     // order, as each run ends; returns once the operator closes it.
     void ShowBatchLog();
+    // The import runs' end filter; true when nothing remains.
+    bool KeepItemsForRetry();
+    void JoinItemWorker();
+    // Every run's start: a new number, the flags and counters reset; the
+    // end lowers jobRunning, after which the run's reports are dropped.
+    void BeginRun();
+    void EndRun();
+    void StartItemWorker(std::function<void()> work);
+    bool IsJobRunning() const { return m_jobRunning; }
+    bool IsCancelRequested() const { return m_cancelRequested; }
+    bool IsStopRequested() const { return m_stopRequested; }
+    int CurrentRun() const { return m_run; }
+    // A run's report is taken only while that run is still going.
+    bool IsRunCurrent(int run) const { return m_jobRunning && run == m_run; }
+    // The callable a stage of the current item reports its fraction 0..1
+    // through; any thread. Kinds as BatchStageProgress counts them.
+    std::function<void(float)> MakeStageProgress(int stageKind);
+    // The part of the run's total a stage report stands for.
+    static float StageTotal(float current, int processed, int rows, int stageKind);
 
-    BatchView* GetView() const { return m_view.get(); }
-    SharedTransmittedContainer GetOpenedData() const { return m_data; }
+    // --- the imported-model upload's outcomes (the cloud door's delegate)
+    void OnModelUploaded(SharedUserInfo info, QString id);
+    void OnUploadingFailed(QString message);
+    void OnUploadingCanceled();
+
+    // --- the upload progress of the cloud work
+    void OnUploadProgress(float fraction) override;
+    void OnPostProcessProgress(float fraction) override;
+    void OnCheckingProgress(float fraction) override;
+    void OnBinaryUploadProgress(float fraction) override;
+    void OnPreviewUploadProgress(float fraction) override;
+    void OnTextureUploadProgress(float fraction) override;
     // Where the batch's uploads report their progress; the uploads hold it
     // weakly, so a report after the screen is gone is dropped.
     std::weak_ptr<BatchUploadProgress> GetUploadProgress() const { return m_uploadProgress; }
 
+    BatchInteractor* GetInteractor() const { return m_interactor.get(); }
+    UserTokensPresenter* GetUserTokensPresenter() const { return m_userTokensPresenter.get(); }
+    unsigned GetPresetMask() const { return m_presetMask; }
+    const std::shared_ptr<vstreams::ITempFolder>& GetStartupObject() const { return m_startupObject; }
+
+signals:
+    void SignalShowTableView();
+    void SignalUploadingFailed(QString message);
+    void SignalApplyPresetSkipped(int run, QString message);
+    void SignalApplyPresetFailed(int run, QString message);
+    void SignalApplyPresetFinished(int run, QString message);
+    void SignalApplyPresetCanceled(int run);
+    void SignalUpdateProgress(float current, float total);
+    void SignalUpdateCurrentProgress(float current);
+
 private:
-    std::shared_ptr<IBatchViewDelegate> m_viewDelegate;
+    void ConnectPresenterSignals();
+    bool IsBrowserEmpty() const;
+    int RowCount() const;
+    SpItemData ItemAt(int row) const;
+    // The apply-preset worker: runs on the item worker.
+    void ApplyPresetToSession(int run, SpItemData item);
+    void OnApplyPresetFinished(int run, QString message);
+    void OnApplyPresetSkipped(int run, QString message);
+    void OnApplyPresetFailed(int run, QString message);
+    void OnApplyPresetCanceled(int run);
+    // Records the outcome on the current row and goes on with the next row.
+    void RecordPresetOutcome(BatchItemStatus status, const QString& text);
+    void OnUpdateProgress(float current, float total);
+    // A cloud stage's report on the GUI thread, with its dropping rules.
+    void ReportStage(int stageKind, float fraction, bool dropStart, bool neverBack);
+    void OnUpdateCurrentProgress(float current);
+    // Sets the rows' records with the change, then rebuilds the rows.
+    void ChangeSelectedRecords(const std::function<void(CloudItemData&)>& change);
+    void SetCheckAllQuietly();
+
+    std::shared_ptr<BatchInteractorDelegate> m_interactorDelegate;
+    std::unique_ptr<BatchInteractor> m_interactor;
+    std::shared_ptr<BatchViewDelegate> m_viewDelegate;
     std::unique_ptr<BatchView> m_view;
     std::shared_ptr<BatchUploadProgress> m_uploadProgress;
+    std::shared_ptr<FileBrowsingManager> m_browsingManager;
+    std::shared_ptr<UserTokensPresenter> m_userTokensPresenter;
+    std::unique_ptr<std::thread> m_itemWorker;
+    unsigned m_presetMask = 0;
+    std::shared_ptr<vstreams::ITempFolder> m_startupObject;
     SharedTransmittedContainer m_data;
+
+    std::atomic<bool> m_cancelRequested{false};
+    std::atomic<bool> m_jobRunning{false};
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<int> m_processedCount{0};
+    std::atomic<int> m_currentRow{0};
+    std::atomic<int> m_failedImportCount{0};
+    // Rows of the running run, for progress reports made on workers.
+    std::atomic<int> m_runRows{0};
+    // What the total bar shows now, so a report that must not go back can
+    // be dropped on the worker.
+    std::atomic<float> m_shownTotal{0.0f};
+    std::atomic<int> m_run{0};
+    QString m_photoFilter = QStringLiteral("*.png *.jpg *.jpeg");
+    QString m_lastPhotoFolder;
+    int m_importState = 0;
+    std::mutex m_uploadedModelsMutex;
+    std::unordered_map<int, QByteArray> m_uploadedModels;
 };

@@ -242,10 +242,11 @@ void BatchView::RefreshLists()
     if (!m_table)
         return;
     m_table->ResizeToContents();
-    // Fitting to contents leaves stretched sections at their content widths
-    // while one is hidden (Photos): they share the width again.
+    // Fitting to contents can leave stretched sections at their content
+    // widths (a hidden section, or a table built after the page was laid
+    // out): they share the width again.
     QHeaderView* header = m_table->horizontalHeader();
-    if (header->stretchSectionCount() > 0 && header->hiddenSectionCount() > 0)
+    if (header->stretchSectionCount() > 0)
         header->resizeSections(QHeaderView::Stretch);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/screens/batch/presenter/BatchViewFixture.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
 #include "screens/batch/list/BatchModel.h"
@@ -88,7 +89,11 @@ TEST_F(BatchModeScreenshot, TheThreeModesWithRows)
     auto* batch = ModeAs<BatchMode>(37);
     ASSERT_TRUE(batch && batch->GetScreen());
     BatchView* view = batch->GetScreen()->GetView();
-    ASSERT_TRUE(view->GetTableView());
+    // The tables are built once the browser pane has loaded.
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        return view->GetTableView() != nullptr;
+    }));
     // The batch page holds the screen itself, not a placeholder.
     QMdiArea* area = form.ModeArea(23);
     ASSERT_EQ(area->subWindowList().size(), 1);
