@@ -3,7 +3,7 @@
 // against the first one's depth (measured or given corners), and the
 // refusals that must leave the configuration and the pair list alone.
 
-#include "tests/Sources/Calibration/Sensor/SensorTestSupport.h"
+#include "tests/Sources/Calibration/Sensor/PairTestSupport.h"
 #include "tests/Sources/Device/DeviceTestSupport.h"
 
 #include "Sources/Calibration/DevicePair/DevicePairCalibration.h"
@@ -24,54 +24,9 @@
 
 using namespace calibrig;
 using namespace sensortest;
+using namespace pairtest;
 
 namespace {
-
-const double kDegree = M_PI / 180.0;
-// Metres per point-cloud unit: the cloud holds depth over "MAX_DEPTH" (mm).
-double CloudUnit(const RecordingSetup& setup) { return setup.maxDepth / 1000.0; }
-// The cloud's axes: x and y of the camera frame negated.
-const Eigen::Matrix3d kFlip = Eigen::Vector3d(-1, -1, 1).asDiagonal();
-
-// The rig's colour lens at 1280 x 720: its focal lengths and distortion,
-// principal point in the middle.
-CameraTruth ColourCamera()
-{
-    CameraTruth camera;
-    camera.size = cv::Size(1280, 720);
-    camera.K = cv::Matx33d(1105.0, 0.0, 640.0, 0.0, 1098.0, 360.0, 0.0, 0.0, 1.0);
-    return camera;
-}
-
-void StoreIntrinsics(const std::string& serial, const CameraTruth& camera, bool withK3 = true)
-{
-    const char* s = serial.c_str();
-    SetDeviceConfigDouble(s, "fx", camera.K(0, 0));
-    SetDeviceConfigDouble(s, "fy", camera.K(1, 1));
-    SetDeviceConfigDouble(s, "cx", camera.K(0, 2));
-    SetDeviceConfigDouble(s, "cy", camera.K(1, 2));
-    const char* keys[5] = {"k1", "k2", "p1", "p2", "k3"};
-    for (int i = 0; i < (withK3 ? 5 : 4); ++i)
-        SetDeviceConfigDouble(s, keys[i], camera.D[i]);
-}
-
-// The board at a depth-camera pose seen by a camera placed by `depthToCamera`.
-Pose PoseInCamera(const Pose& pose, const simscene::Extrinsic& depthToCamera)
-{
-    cv::Matx33d R;
-    cv::Rodrigues(pose.rvec, R);
-    cv::Matx33d E;
-    cv::Vec3d t;
-    for (int r = 0; r < 3; ++r) {
-        t[r] = depthToCamera.translation[r];
-        for (int c = 0; c < 3; ++c)
-            E(r, c) = depthToCamera.rotation(r, c);
-    }
-    Pose out;
-    cv::Rodrigues(E * R, out.rvec);
-    out.tvec = E * pose.tvec + t;
-    return out;
-}
 
 // A frame set holding only a colour picture of the board.
 RecFrameSet ColourViewFrameSet(const std::string& serial, const CameraTruth& camera, const RayField& rays,
@@ -87,36 +42,6 @@ RecFrameSet ColourViewFrameSet(const std::string& serial, const CameraTruth& cam
     RecFrameSet set;
     set.color.Assign(bgr.data, int(bgr.total() * bgr.elemSize()), info);
     return set;
-}
-
-RecTimeline& AddTimeline(RecVideo& video, const std::string& serial)
-{
-    video.mDeviceInfos.emplace_back(serial, RecDeviceInfo::DeviceType::Intel);
-    video.mTimeLines.emplace_back();
-    return video.mTimeLines.back();
-}
-
-Eigen::Matrix3d ToEigen(const cv::Mat& R)
-{
-    Eigen::Matrix3d out;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            out(r, c) = R.at<double>(r, c);
-    return out;
-}
-
-double AngleBetween(const Eigen::Matrix3d& a, const Eigen::Matrix3d& b)
-{
-    return Eigen::AngleAxisd(a.transpose() * b).angle();
-}
-
-void SplitPair(const PairMatrix& m, Eigen::Matrix3d& R, Eigen::Vector3d& t)
-{
-    for (int r = 0; r < 3; ++r) {
-        t[r] = m[size_t(4 * r + 3)];
-        for (int c = 0; c < 3; ++c)
-            R(r, c) = m[size_t(4 * r + c)];
-    }
 }
 
 class SensorExtrinsics : public ::testing::Test
@@ -145,7 +70,7 @@ RecVideo ColourPairRecording(const RecordingSetup& setup, const BoardTexture& bo
     for (int i = 0; i < pairCount; ++i) {
         timeline.AddCopy(BoardFrameSet(setup, depthRays, board, poses[size_t(i)], 11 + i), 66 * i);
         timeline.AddCopy(ColourViewFrameSet(setup.serial, colour, colourRays, board,
-                                            PoseInCamera(poses[size_t(i)], depthToColour), 91 + i),
+                                            PoseInSecondSensor(poses[size_t(i)], depthToColour), 91 + i),
                          66 * i + 33);
     }
     timeline.mFramesCount = 2 * pairCount;
@@ -174,7 +99,7 @@ TEST_F(SensorExtrinsics, ColourCameraPoseIsWrittenAndSurvivesAReload)
     // cloud's axes and units.
     cv::Mat R;
     cv::Rodrigues(cv::Vec3d(v[0], v[1], v[2]), R);
-    EXPECT_LT(AngleBetween(ToEigen(R), depthToColour.rotation * kFlip), 0.2 * kDegree);
+    EXPECT_LT(AngleBetween(ToEigen(R), depthToColour.rotation * Flip()), 0.2 * kDegree);
     const Eigen::Vector3d t = Eigen::Vector3d(v[3], v[4], v[5]) * CloudUnit(setup);
     EXPECT_LT((t - depthToColour.translation).norm(), 0.003);
 }
@@ -242,7 +167,7 @@ RecVideo DevicePairRecording(const RecordingSetup& setup, const BoardTexture& bo
     const CameraTruth colour = ColourCamera();
     const RayField rays = MakeRayField(colour);
     for (int i = 0; i < 7; ++i) {
-        RecFrameSet set = ColourViewFrameSet(serialB, colour, rays, board, PoseInCamera(poses[size_t(i)], aToB),
+        RecFrameSet set = ColourViewFrameSet(serialB, colour, rays, board, PoseInSecondSensor(poses[size_t(i)], aToB),
                                              200 + i);
         if (blankFirstTwo && i < 2)
             std::fill(set.color.bytes.begin(), set.color.bytes.end(), 200);
@@ -259,8 +184,8 @@ void ExpectPairNearTruth(const DevicePairCalibration& pairs, const RecDeviceInfo
     Eigen::Vector3d t;
     SplitPair(pairs.GetTransform(B), R, t);
     // p_A = F E^T q_B - F E^T e / unit for B's camera point q_B (cloud units).
-    const Eigen::Matrix3d expectedR = kFlip * aToB.rotation.transpose();
-    const Eigen::Vector3d expectedT = -kFlip * aToB.rotation.transpose() * aToB.translation;
+    const Eigen::Matrix3d expectedR = Flip() * aToB.rotation.transpose();
+    const Eigen::Vector3d expectedT = -Flip() * aToB.rotation.transpose() * aToB.translation;
     EXPECT_LT(AngleBetween(R, expectedR), degrees * kDegree);
     EXPECT_LT((t * unit - expectedT).norm(), metres);
 }
@@ -337,7 +262,7 @@ TEST_F(SensorExtrinsics, DevicePairFromPointsPairsEachFrameWithItsOwnPoints)
         BiVector<calib::Vec3> points;
         for (int f = 0; f < 7; ++f) {
             for (const cv::Point3f& c : boardCorners) {
-                Eigen::Vector3d p = kFlip * BoardPointInCamera(poses[size_t(f)], c) / CloudUnit(setup);
+                Eigen::Vector3d p = Flip() * BoardPointInCamera(poses[size_t(f)], c) / CloudUnit(setup);
                 if (f < 2)
                     p += Eigen::Vector3d(3.0, -2.0, 5.0);
                 if (points.Count() < count)
