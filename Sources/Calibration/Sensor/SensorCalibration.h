@@ -98,6 +98,16 @@ public:
     bool CalibrateColorPair(const RecDeviceInfo& colour, const RecDeviceInfo& depth, RecVideo& video,
                             DevicePairCalibration& pairs, int columns, int rows) const;
 
+    // ---- lens and board measurement ---------------------------------------
+
+    // OpenCV's camera calibration on the board's corners in every frame;
+    // stores "fx".."k3" for colour and JPEG images, "ifx".."ik3" for 16-bit
+    // infrared (Kinect kinds store cx mirrored) and saves the file.
+    bool CalibrateIntrinsics(const RecDeviceInfo& device, RecVideo& video, int columns, int rows) const;
+    // Logs the board's and its cells' widths, heights and diagonals as the
+    // depth measures them, frame by frame.
+    void ReportChessboardInfo(const RecDeviceInfo& device, RecVideo& video, int columns, int rows) const;
+
     // ---- point sets and rigid fit -----------------------------------------
 
     // A chessboard seen by the entry's frame set becomes a set (every call
