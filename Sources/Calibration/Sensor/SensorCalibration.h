@@ -153,6 +153,10 @@ public:
     float SphereSetRmsDistance(int index, int reference) const;
     // Drops, from every set, the corners that lack depth in any set.
     void NormalizeChessboardCorners();
+    // Recomputes the cloud of set index's entry with the fields of view of
+    // the entry's frames (the sensors' defaults when unknown). No bounds
+    // check; a set without an entry changes nothing.
+    bool RecalculatePointCloudFov(int index);
 
 private:
     BiVector<RecChessboard*> m_boards;
