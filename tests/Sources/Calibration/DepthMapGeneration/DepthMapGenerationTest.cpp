@@ -109,7 +109,9 @@ TEST_F(DepthMapGeneration, WallsGiveAMapThatFlattensEveryFrame)
     const size_t probe = (100 * 640 + 50) * 3 + 1;
     EXPECT_FLOAT_EQ(float(coefficients.at(int(probe)).toDouble()), generated->coefficients[probe]);
 
-    // Corrected, every frame lies on its own fitted plane.
+    // Corrected, every frame lies on its own fitted plane's depth image (the
+    // values the map was fitted to, truncated to whole units) to within one
+    // unit; uncorrected it does not.
     const RecTimeline& timeline = video.GetTimeline(0);
     const double hfov = HorizontalFov(setup.depthLens), vfov = VerticalFov(setup.depthLens);
     for (int f = 0; f < timeline.FrameSetCount(); ++f) {
@@ -134,7 +136,7 @@ TEST_F(DepthMapGeneration, WallsGiveAMapThatFlattensEveryFrame)
         }
         ASSERT_GT(n, 0);
         EXPECT_GT(std::sqrt(before / n), 2.0);
-        EXPECT_LT(std::sqrt(after / n), 0.5);
+        EXPECT_LT(std::sqrt(after / n), 1.0);
     }
 }
 
