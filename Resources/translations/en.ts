@@ -4150,4 +4150,67 @@ synchronization with online stores</translation>
         <translation>The processing list is empty.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Calibration failed</source>
+        <translation>Calibration failed</translation>
+    </message>
+    <message>
+        <source>Can't retrieve intrinsics of device %s</source>
+        <translation>Can't retrieve intrinsics of device %s</translation>
+    </message>
+    <message>
+        <source>Invalid devices</source>
+        <translation>Invalid devices</translation>
+    </message>
+    <message>
+        <source>Different frame counts</source>
+        <translation>Different frame counts</translation>
+    </message>
+    <message>
+        <source>No frames in video</source>
+        <translation>No frames in video</translation>
+    </message>
+    <message>
+        <source>No frames with chessboard corners</source>
+        <translation>No frames with chessboard corners</translation>
+    </message>
+    <message>
+        <source>Point counts different</source>
+        <translation>Point counts different</translation>
+    </message>
+    <message>
+        <source>Can't add transform pair</source>
+        <translation>Can't add transform pair</translation>
+    </message>
+    <message>
+        <source>No frames with corners</source>
+        <translation>No frames with corners</translation>
+    </message>
+    <message>
+        <source>Can't find points</source>
+        <translation>Can't find points</translation>
+    </message>
+    <message>
+        <source>No color calibration info</source>
+        <translation>No color calibration info</translation>
+    </message>
+    <message>
+        <source>Invalid points count</source>
+        <translation>Invalid points count</translation>
+    </message>
+    <message>
+        <source>Invalid device</source>
+        <translation>Invalid device</translation>
+    </message>
+    <message>
+        <source>Invalid device info</source>
+        <translation>Invalid device info</translation>
+    </message>
+    <message>
+        <source>Can't save ddm file %s</source>
+        <translation>Can't save ddm file %s</translation>
+    </message>
+</context>
 </TS>

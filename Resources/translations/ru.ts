@@ -5237,4 +5237,67 @@ synchronization with online stores</source>
         <translation>Список обработки пуст.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Calibration failed</source>
+        <translation>Калибровка не удалась</translation>
+    </message>
+    <message>
+        <source>Can't retrieve intrinsics of device %s</source>
+        <translation>Не удалось получить внутренние параметры устройства %s</translation>
+    </message>
+    <message>
+        <source>Invalid devices</source>
+        <translation>Недопустимые устройства</translation>
+    </message>
+    <message>
+        <source>Different frame counts</source>
+        <translation>Разное количество кадров</translation>
+    </message>
+    <message>
+        <source>No frames in video</source>
+        <translation>В видео нет кадров</translation>
+    </message>
+    <message>
+        <source>No frames with chessboard corners</source>
+        <translation>Нет кадров с углами шахматной доски</translation>
+    </message>
+    <message>
+        <source>Point counts different</source>
+        <translation>Количество точек различается</translation>
+    </message>
+    <message>
+        <source>Can't add transform pair</source>
+        <translation>Не удалось добавить пару преобразований</translation>
+    </message>
+    <message>
+        <source>No frames with corners</source>
+        <translation>Нет кадров с углами</translation>
+    </message>
+    <message>
+        <source>Can't find points</source>
+        <translation>Не удалось найти точки</translation>
+    </message>
+    <message>
+        <source>No color calibration info</source>
+        <translation>Нет данных калибровки цвета</translation>
+    </message>
+    <message>
+        <source>Invalid points count</source>
+        <translation>Недопустимое количество точек</translation>
+    </message>
+    <message>
+        <source>Invalid device</source>
+        <translation>Недопустимое устройство</translation>
+    </message>
+    <message>
+        <source>Invalid device info</source>
+        <translation>Недопустимые данные устройства</translation>
+    </message>
+    <message>
+        <source>Can't save ddm file %s</source>
+        <translation>Не удалось сохранить файл ddm %s</translation>
+    </message>
+</context>
 </TS>

@@ -7,6 +7,7 @@
 #include <vector>
 
 class RecDeviceInfo;
+class RecVideo;
 
 // One depth sensor's per-pixel model of its depth error, in the raw depth
 // units the map was made in: the error at a pixel is c0 d^2 + c1 d + c2.
@@ -55,6 +56,19 @@ public:
     DepthDistortionMap* FindOrMakeMap(const std::string& identifier);
     // Drops every map and entry.
     void Clear();
+
+    // Generators (library Calibration_DepthMapGeneration, which reads
+    // recordings): each builds the sensor's map from a recording, replaces
+    // it in the store at once and writes "<folder>/<identifier>.ddm"
+    // (atomically). A pixel seen in fewer than all frames but one keeps
+    // (0, 0, 0). False with the reason logged; a run without a usable frame
+    // leaves the map sized and zero and the file as it was.
+    // The true depth from the spacing of a chessboard's corners; cellSize in
+    // raw depth units.
+    bool GenerateFromChessboard(RecVideo& video, const std::string& identifier, int columns, int rows,
+                                float cellSize, const char* folder);
+    // The true depth from a plane fitted to each frame of a flat wall.
+    bool GenerateFromPlane(RecVideo& video, const RecDeviceInfo& info, const char* folder);
 
     // The identifier's map, to correct a whole frame with one look-up.
     const DepthDistortionMap* FindMap(const std::string& identifier) const;

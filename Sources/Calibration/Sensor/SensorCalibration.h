@@ -9,6 +9,7 @@
 
 struct CalibrationDeviceEntry;
 struct DeviceConfig;
+class DevicePairCalibration;
 class RecChessboard;
 class RecDeviceInfo;
 class RecFrameSet;
@@ -60,6 +61,53 @@ public:
     bool CheckChessboardFrame(const RecDeviceInfo& device, RecVideo& video, int frameIndex, int columns, int rows,
                               bool requireDepth) const;
 
+    // ---- camera extrinsics against a depth space --------------------------
+
+    // Even frames give the board's 3D corners (their image registered to the
+    // depth), odd frames the colour view of the same pose. Writes the
+    // Rodrigues rotation "r0".."r2" and translation "t0".."t2" (point-cloud
+    // units; depth space into colour space) and saves "devicesConfig.xml".
+    bool CalibrateColorExtrinsics(const RecDeviceInfo& device, RecVideo& video, int columns, int rows) const;
+    // B's camera against A's depth space, frame by frame; the pair maps B's
+    // camera space into A's depth space and the list is saved.
+    bool CalibrateDevicePair(const RecDeviceInfo& A, const RecDeviceInfo& B, RecVideo& video,
+                             DevicePairCalibration& pairs, int columns, int rows, bool relative) const;
+    // The same with A's corners given: columns x rows points per frame of the
+    // shorter timeline. The list is taken over and released on every path.
+    bool CalibrateDevicePairFromPoints(const RecDeviceInfo& A, const RecDeviceInfo& B,
+                                       BiVector<calib::Vec3>& pointsOfA, RecVideo& video,
+                                       DevicePairCalibration& pairs, int columns, int rows, bool relative) const;
+
+    // ---- two depth devices from one recording -----------------------------
+
+    // The rigid transform taking B's board corners onto A's, added to the
+    // list (saved). The three differ in how corners are found: the shared
+    // search on depth-registered copies, or a search of the colour or the
+    // 16-bit infrared images themselves.
+    bool CalibrateDepthPair(const RecDeviceInfo& A, const RecDeviceInfo& B, RecVideo& video,
+                            DevicePairCalibration& pairs, int columns, int rows) const;
+    bool CalibrateDepthPairByColor(const RecDeviceInfo& A, const RecDeviceInfo& B, RecVideo& video,
+                                   DevicePairCalibration& pairs, int columns, int rows) const;
+    bool CalibrateDepthPairByIr(const RecDeviceInfo& A, const RecDeviceInfo& B, RecVideo& video,
+                                DevicePairCalibration& pairs, int columns, int rows) const;
+    // Gather the board's correspondences, then store the device's rotation
+    // rebuilt from its own axis and angle (translation kept): the
+    // correspondences refine nothing yet.
+    bool CalibrateBaseOrientation(const RecDeviceInfo& base, RecVideo& video, DevicePairCalibration& pairs,
+                                  int columns, int rows) const;
+    bool CalibrateColorPair(const RecDeviceInfo& colour, const RecDeviceInfo& depth, RecVideo& video,
+                            DevicePairCalibration& pairs, int columns, int rows) const;
+
+    // ---- lens and board measurement ---------------------------------------
+
+    // OpenCV's camera calibration on the board's corners in every frame;
+    // stores "fx".."k3" for colour and JPEG images, "ifx".."ik3" for 16-bit
+    // infrared (Kinect kinds store cx mirrored) and saves the file.
+    bool CalibrateIntrinsics(const RecDeviceInfo& device, RecVideo& video, int columns, int rows) const;
+    // Logs the board's and its cells' widths, heights and diagonals as the
+    // depth measures them, frame by frame.
+    void ReportChessboardInfo(const RecDeviceInfo& device, RecVideo& video, int columns, int rows) const;
+
     // ---- point sets and rigid fit -----------------------------------------
 
     // A chessboard seen by the entry's frame set becomes a set (every call
@@ -105,6 +153,10 @@ public:
     float SphereSetRmsDistance(int index, int reference) const;
     // Drops, from every set, the corners that lack depth in any set.
     void NormalizeChessboardCorners();
+    // Recomputes the cloud of set index's entry with the fields of view of
+    // the entry's frames (the sensors' defaults when unknown). No bounds
+    // check; a set without an entry changes nothing.
+    bool RecalculatePointCloudFov(int index);
 
 private:
     BiVector<RecChessboard*> m_boards;
