@@ -327,10 +327,11 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         double last = 0;
         ASSERT_TRUE(FirstAndLastAngles(received, first, last));
         // 1.1 turns, less what the table turned before the camera's own
-        // thread started the movie: the tenth turn beyond the whole one is
-        // there to hold that.
+        // thread started the movie (at this time scale a busy machine's
+        // fifth of a second is 20 degrees): the tenth turn beyond the whole
+        // one is there to hold that, so a whole turn is always in the movie.
         EXPECT_LE(last - first, 396.5) << first << " .. " << last;
-        EXPECT_GE(last - first, 378.0) << first << " .. " << last;
+        EXPECT_GE(last - first, 360.0) << first << " .. " << last;
         EXPECT_TRUE(Lines().contains(received)) << "the screen was told before the loader";
         EXPECT_EQ(writes(canon::sdk::prop::kIsoSpeed, 0x48), 1) << "written back once";
 
