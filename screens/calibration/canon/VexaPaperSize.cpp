@@ -12,6 +12,9 @@ VexaPaperSize::VexaPaperSize()
 {
     m_ui.setupUi(this);
     SetContent(m_ui.frMain);
+    // The styled base names its windows after the program: the form's title
+    // goes on again.
+    m_ui.retranslateUi(this);
     m_paper = B4;
     m_ui.radioButtonB4->setChecked(true);
     ConnectSignals();
@@ -29,7 +32,7 @@ void VexaPaperSize::ConnectSignals()
         m_mapper->setMapping(choice.button, choice.paper);
         connect(choice.button, &QRadioButton::clicked, m_mapper, QOverload<>::of(&QSignalMapper::map));
     }
-    connect(m_mapper, QOverload<int>::of(&QSignalMapper::mapped), this, &VexaPaperSize::OnMapped);
+    connect(m_mapper, &QSignalMapper::mappedInt, this, &VexaPaperSize::OnMapped);
     connect(m_ui.btnOKPS, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui.btnCancelPS, &QPushButton::clicked, this, &QDialog::reject);
 }

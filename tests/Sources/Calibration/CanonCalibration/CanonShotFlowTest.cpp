@@ -21,7 +21,10 @@ using namespace canonflow;
 namespace velmoratest {
 namespace {
 
-constexpr int kViews = 8;
+// More views than the run needs: a view the sensor's detection refuses
+// (the board too far to its side) is retaken with the next.
+constexpr int kViews = 10;
+constexpr int kRunShots = 8;
 constexpr int32_t kDepthKind = RecDeviceInfo::DeviceType::Intel;
 
 // The rig's views, taken once for the suite: the Canon's JPEGs and the
@@ -295,7 +298,7 @@ TEST_F(CanonShotFlow, RefusedIntrinsicsStillRunTheExtrinsics)
     // No real calibration gets this close.
     store.IntrinsicsError = 1e-9f;
     ASSERT_TRUE(store.StartCalibrate(sensor.get(), camera.device.get()));
-    for (int shot = 0; shot < store.ShotsCount; ++shot)
+    for (int shot = 0; shot < kViews && !log.Has("Done 6"); ++shot)
         store.TimerShotTest();
     ASSERT_EQ(log.events.back(), "Done 6") << LogText();
     EXPECT_GT(log.intrinsicsError, 0.0);
@@ -334,7 +337,7 @@ TEST_F(CanonShotFlow, CombinedRunOnTimersCalibratesTheCanonBesideTheSensor)
     EventLog log;
     std::unique_ptr<RigSensor> sensor = RigDepthSensor(run, log);
     run.ShotsInterval = 1;
-    run.ShotsCount = kViews;
+    run.ShotsCount = kRunShots;
     ASSERT_TRUE(run.StartCalibrate(sensor.get(), camera.device.get()));
     log.hook = [previous = log.hook, &run](const std::string& event) {
         previous(event);
@@ -349,7 +352,7 @@ TEST_F(CanonShotFlow, CombinedRunOnTimersCalibratesTheCanonBesideTheSensor)
             seen += e + " ";
     ASSERT_TRUE(finished) << seen << "\n" << LogText();
     EXPECT_EQ(log.events.back(), "Done 0") << LogText();
-    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "Shot 0"), kViews);
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "Shot 0"), kRunShots);
     EXPECT_TRUE(log.Has("ShotsDone"));
     // The run has ended: no further countdown comes.
     EXPECT_FALSE(run.IsRunning());

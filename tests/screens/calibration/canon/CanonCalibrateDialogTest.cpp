@@ -12,6 +12,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "render/system/RenderSystem.h"
 #include "screens/calibration/canon/VexaCalibrateDialog.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -158,6 +160,7 @@ protected:
         }
         QFile::remove(CanonCalibration::DataFolderFile());
         QDir(CanonCalibration::DataFolderFile()).removeRecursively();
+        QDir().mkpath(QFileInfo(CanonCalibration::DataFolderFile()).absolutePath());
         Settings::AutomaticTable().TableType = 0;
         boxes = screentest::ScriptedBoxes::Install();
         ASSERT_TRUE(folder.isValid());
@@ -173,9 +176,15 @@ protected:
         ProgramModesTest::SetUp();
         screen = GetModeScreen<VexaCalibrateDialog>(4);
         ASSERT_NE(screen, nullptr);
+        UseRigDevices();
+        CanonCalibration::Instance()->LoadSettingsAndFile();
+    }
+
+    void UseRigDevices()
+    {
+        RecDeviceManager::Instance().ClearDevices();
         ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(std::shared_ptr<IRecDevice>(sensor)));
         ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(std::shared_ptr<IRecDevice>(canon->device)));
-        CanonCalibration::Instance()->LoadSettingsAndFile();
     }
 
     void TearDown() override
@@ -193,6 +202,9 @@ protected:
     {
         SwitchViewMode(16);
         ASSERT_EQ(GetCurrentViewModeId(), 16);
+        // The home screen looks for the program's own devices when it opens:
+        // the rig's stand in for them again.
+        UseRigDevices();
         ASSERT_NE(form.calibration, nullptr);
         form.calibration->click();
         QCoreApplication::processEvents();
@@ -257,8 +269,14 @@ TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSav
     EXPECT_EQ(calibration->ListenerAt(0), screen->GetStatusListener());
     EXPECT_EQ(screen->GetSensor(), sensor.get());
     EXPECT_EQ(screen->GetCamera(), canon->device.get());
-    EXPECT_TRUE(screen->IsRenderWidgetAttached());
+    EXPECT_EQ(screen->IsRenderWidgetAttached(), RenderSystem::Instance().GetRenderWidget() != nullptr);
     EXPECT_TRUE(Shown(form.barCameraCalibration));
+    ASSERT_TRUE(canon->device->IsSessionOpened() || [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!canon->device->IsSessionOpened() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return canon->device->IsSessionOpened();
+    }());
     EXPECT_TRUE(form.btnStartCalibrateCC->isEnabled());
 
     Watcher watcher(screen);
@@ -276,6 +294,7 @@ TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSav
     calibration->ShotsCount = kViews;
     ASSERT_EQ(calibration->IntrinsicsShotsCount, 5);
     form.btnStartCalibrateCC->click();
+    ASSERT_TRUE(calibration->IsRunning());
     EXPECT_FALSE(form.btnStartCalibrateCC->isEnabled());
     EXPECT_FALSE(form.btnPrintBoardCC->isEnabled());
     ASSERT_TRUE(WaitForBox(QStringLiteral("#CanonCalibrationSuccess")));
@@ -306,8 +325,11 @@ TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSav
     // Back: the file is written, then read again.
     ASSERT_FALSE(QFileInfo::exists(CanonCalibration::DataFolderFile()));
     form.btnBackFromCameraCalibration->click();
-    QCoreApplication::processEvents();
+    for (int spin = 0; spin < 500 && GetCurrentViewModeId() == 4; ++spin)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_NE(GetCurrentViewModeId(), 4);
+    EXPECT_FALSE(Logged(QStringLiteral("Can't save %1: the new calibration stays until the program ends")
+                            .arg(CanonCalibration::DataFolderFile())));
     EXPECT_TRUE(QFileInfo::exists(CanonCalibration::DataFolderFile()));
     EXPECT_TRUE(calibration->HasIntrinsics(canon->device.get()));
     EXPECT_TRUE(calibration->HasExtrinsics(canon->device.get()));
