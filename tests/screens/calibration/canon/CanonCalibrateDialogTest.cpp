@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -279,6 +281,14 @@ TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSav
     }());
     EXPECT_TRUE(form.btnStartCalibrateCC->isEnabled());
 
+    // The page fills the mode's area, as the window's resize makes it.
+    if (QMdiArea* area = form.ModeArea(4); area && !area->subWindowList().isEmpty())
+        area->subWindowList().front()->setGeometry(area->rect());
+    // The fixture's page area does not lay its page out as the window does:
+    // the page is given the size it has there.
+    screen->ViewWidget()->setMinimumSize(1100, 800);
+    QCoreApplication::processEvents();
+    screen->OnResize();
     Watcher watcher(screen);
     calibration->AddListener(&watcher);
     // The rig's sensor shows the view of the shot being taken.
@@ -288,6 +298,7 @@ TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSav
         if (watcher.seen.size() == 3) {
             QDir().mkpath(Shots());
             EXPECT_TRUE(window->grab().save(Shots() + QStringLiteral("/canon-calibration-countdown.png")));
+            EXPECT_TRUE(screen->ViewWidget()->grab().save(Shots() + QStringLiteral("/canon-calibration-page.png")));
         }
     };
     calibration->ShotsInterval = 1;
