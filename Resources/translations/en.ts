@@ -4213,4 +4213,133 @@ synchronization with online stores</translation>
         <translation>Can't save ddm file %s</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>calibrate:err_NoFrameFromSensor</source>
+        <translation>Shot failed: no frame from the sensor.</translation>
+    </message>
+    <message>
+        <source>calibrate:err_NoFrameFromCanon</source>
+        <translation>Shot failed: no picture from the Canon camera.</translation>
+    </message>
+    <message>
+        <source>calibrate:err_NoCornersOnColorSensor</source>
+        <translation>Shot failed: the board was not found on the sensor's colour image.</translation>
+    </message>
+    <message>
+        <source>calibrate:err_NoCornersOnDepthSensor</source>
+        <translation>Shot failed: the board was not found on the sensor's depth image.</translation>
+    </message>
+    <message>
+        <source>calibrate:err_NoCornersOnCanon</source>
+        <translation>Shot failed: the board was not found on the Canon picture.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_bad_calibration</source>
+        <translation>The calibration failed. Please try again.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_success</source>
+        <translation>The calibration is complete.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_Intrinsic_bad_calibration</source>
+        <translation>The camera lens calibration failed.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_Extrinsic_bad_calibration</source>
+        <translation>Placing the camera beside the sensor failed.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_Intrinsic_success</source>
+        <translation>The camera lens is calibrated.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_Extrinsic_success</source>
+        <translation>The camera is placed beside the sensor.</translation>
+    </message>
+    <message>
+        <source>calibrate:before_calibrate</source>
+        <translation>Place the printed board in front of the camera and the sensor, then press Start.</translation>
+    </message>
+    <message>
+        <source>#PrintBoard</source>
+        <translation>Print the calibration board from the folder that opens next, at 100% scale.</translation>
+    </message>
+    <message>
+        <source>#CanonCalibrationFail</source>
+        <translation>The Canon camera calibration failed. A new calibration starts when you close this message.</translation>
+    </message>
+    <message>
+        <source>#CanonCalibrationSuccess</source>
+        <translation>The Canon camera is calibrated.</translation>
+    </message>
+    <message>
+        <source>Canon Calibration</source>
+        <translation>Canon Calibration</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCameraCalibration</name>
+    <message>
+        <source>Camera Calibration</source>
+        <translation>Camera Calibration</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>statusShotCount</source>
+        <translation>statusShotCount</translation>
+    </message>
+    <message>
+        <source>statusShotTimer</source>
+        <translation>statusShotTimer</translation>
+    </message>
+    <message>
+        <source>statusError</source>
+        <translation>statusError</translation>
+    </message>
+</context>
+<context>
+    <name>VexaPaperSize</name>
+    <message>
+        <source>Paper Size </source>
+        <translation>Paper Size </translation>
+    </message>
+    <message>
+        <source>Please, choose your calibration paper size</source>
+        <translation>Please, choose your calibration paper size</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>B4</source>
+        <translation>B4</translation>
+    </message>
+    <message>
+        <source>Custom size</source>
+        <translation>Custom size</translation>
+    </message>
+    <message>
+        <source>Square's size (mm)</source>
+        <translation>Square's size (mm)</translation>
+    </message>
+    <message>
+        <source>Marker's size (mm)</source>
+        <translation>Marker's size (mm)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

@@ -5300,4 +5300,133 @@ synchronization with online stores</source>
         <translation>Не удалось сохранить файл ddm %s</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>calibrate:err_NoFrameFromSensor</source>
+        <translation>Снимок не удался: нет кадра с сенсора.</translation>
+    </message>
+    <message>
+        <source>calibrate:err_NoFrameFromCanon</source>
+        <translation>Снимок не удался: нет снимка с камеры Canon.</translation>
+    </message>
+    <message>
+        <source>calibrate:err_NoCornersOnColorSensor</source>
+        <translation>Снимок не удался: доска не найдена на цветном изображении сенсора.</translation>
+    </message>
+    <message>
+        <source>calibrate:err_NoCornersOnDepthSensor</source>
+        <translation>Снимок не удался: доска не найдена на карте глубины сенсора.</translation>
+    </message>
+    <message>
+        <source>calibrate:err_NoCornersOnCanon</source>
+        <translation>Снимок не удался: доска не найдена на снимке Canon.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_bad_calibration</source>
+        <translation>Калибровка не удалась. Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_success</source>
+        <translation>Калибровка завершена.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_Intrinsic_bad_calibration</source>
+        <translation>Калибровка объектива камеры не удалась.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_Extrinsic_bad_calibration</source>
+        <translation>Не удалось определить положение камеры относительно сенсора.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_Intrinsic_success</source>
+        <translation>Объектив камеры откалиброван.</translation>
+    </message>
+    <message>
+        <source>calibrate:complete_Extrinsic_success</source>
+        <translation>Положение камеры относительно сенсора определено.</translation>
+    </message>
+    <message>
+        <source>calibrate:before_calibrate</source>
+        <translation>Поставьте распечатанную доску перед камерой и сенсором и нажмите «Старт».</translation>
+    </message>
+    <message>
+        <source>#PrintBoard</source>
+        <translation>Распечатайте калибровочную доску из открывшейся папки в масштабе 100%.</translation>
+    </message>
+    <message>
+        <source>#CanonCalibrationFail</source>
+        <translation>Калибровка камеры Canon не удалась. После закрытия сообщения начнётся новая калибровка.</translation>
+    </message>
+    <message>
+        <source>#CanonCalibrationSuccess</source>
+        <translation>Камера Canon откалибрована.</translation>
+    </message>
+    <message>
+        <source>Canon Calibration</source>
+        <translation>Калибровка Canon</translation>
+    </message>
+</context>
+<context>
+    <name>VexaCameraCalibration</name>
+    <message>
+        <source>Camera Calibration</source>
+        <translation>Калибровка камеры</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Заголовок</translation>
+    </message>
+    <message>
+        <source>statusShotCount</source>
+        <translation>statusShotCount</translation>
+    </message>
+    <message>
+        <source>statusShotTimer</source>
+        <translation>statusShotTimer</translation>
+    </message>
+    <message>
+        <source>statusError</source>
+        <translation>statusError</translation>
+    </message>
+</context>
+<context>
+    <name>VexaPaperSize</name>
+    <message>
+        <source>Paper Size </source>
+        <translation>Размер бумаги </translation>
+    </message>
+    <message>
+        <source>Please, choose your calibration paper size</source>
+        <translation>Выберите размер бумаги для калибровочной доски</translation>
+    </message>
+    <message>
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <source>B4</source>
+        <translation>B4</translation>
+    </message>
+    <message>
+        <source>Custom size</source>
+        <translation>Свой размер</translation>
+    </message>
+    <message>
+        <source>Square's size (mm)</source>
+        <translation>Размер клетки (мм)</translation>
+    </message>
+    <message>
+        <source>Marker's size (mm)</source>
+        <translation>Размер маркера (мм)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

@@ -55,9 +55,11 @@ CanonCalibration* CanonCalibration::Instance()
     return &instance;
 }
 
-CanonCalibration::CanonCalibration() { Reset(); }
-
-CanonCalibration::~CanonCalibration() { ClearTables(); }
+CanonCalibration::~CanonCalibration()
+{
+    StopCalibration();
+    ClearTables();
+}
 
 QString CanonCalibration::ProgramFolderFile() { return FixedDataPaths::AppDir(QString::fromLatin1(kFileName)); }
 

@@ -6,19 +6,24 @@
 #include "Sources/Utils/BiVector/BiString.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 
 #include <opencv2/aruco/charuco.hpp>
 #include <opencv2/core.hpp>
 
+#include "Sources/Device/RecFrame.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 class IRecColorDevice;
+class PictureObserver;
 class IRecDevice;
 class RecCoordinateMapper;
 struct ComplexFrame;
@@ -44,7 +49,67 @@ public:
     // The process-wide object, made on first use (thread-safe once).
     static CanonCalibration* Instance();
 
-    CanonCalibration();
+    // Receivers of a run's events, in this order. Not owned and never
+    // deleted through this interface.
+    class ICanonCalibrationListener
+    {
+    public:
+        virtual void OnIntrinsicsCountdown(int32_t secondsLeft) = 0;
+        virtual void OnIntrinsicsShot(int32_t status) = 0;
+        virtual void OnIntrinsicsShotsDone() = 0;
+        virtual void OnIntrinsicsDone(int32_t status, double error) = 0;
+        virtual void OnExtrinsicsCountdown(int32_t secondsLeft) = 0;
+        virtual void OnExtrinsicsShot(int32_t status) = 0;
+        virtual void OnExtrinsicsShotsDone() = 0;
+        virtual void OnExtrinsicsDone(int32_t status, double error) = 0;
+        virtual void OnCountdown(int32_t secondsLeft) = 0;
+        virtual void OnShot(int32_t status) = 0;
+        virtual void OnShotsDone() = 0;
+        virtual void OnDone(int32_t status, double intrinsicsError, double extrinsicsError) = 0;
+
+    protected:
+        ~ICanonCalibrationListener() = default;
+    };
+
+    // Copies one combined frame of the run's sensor while armed; the first
+    // copy disarms it, so one wait copies at most one frame.
+    class ComplexFrameListener : public IComplexFrameListener
+    {
+    public:
+        explicit ComplexFrameListener(CanonCalibration* owner) : m_owner(owner) {}
+        void OnComplexFrame(const ComplexFrame* frame) override;
+        void Arm() { m_active.store(true, std::memory_order_release); }
+
+    private:
+        CanonCalibration* m_owner;
+        std::atomic<bool> m_active{false};
+    };
+
+    // The listeners' events: the position of the operation in the interface.
+    enum Event : int
+    {
+        EvIntrinsicsCountdown = 0,
+        EvIntrinsicsShot,
+        EvIntrinsicsShotsDone,
+        EvIntrinsicsDone,
+        EvExtrinsicsCountdown,
+        EvExtrinsicsShot,
+        EvExtrinsicsShotsDone,
+        EvExtrinsicsDone,
+        EvCountdown,
+        EvShot,
+        EvShotsDone,
+        EvDone,
+    };
+    // Shot results beyond the detections' own: no sensor frame, no Canon
+    // picture, and a computation that was refused.
+    static constexpr int32_t kNoSensorFrame = 1;
+    static constexpr int32_t kNoCanonPicture = 2;
+    static constexpr int32_t kComputationRefused = 6;
+    static constexpr int kDefaultWaitLimitMs = 30000;
+
+    // waitLimitMs bounds each wait for a picture or a sensor frame.
+    explicit CanonCalibration(int waitLimitMs = kDefaultWaitLimitMs);
     ~CanonCalibration() override;
     CanonCalibration(const CanonCalibration&) = delete;
     CanonCalibration& operator=(const CanonCalibration&) = delete;
@@ -84,6 +149,40 @@ public:
     const BiHashMap<CanonExtrinsicsRecord>& ExtrinsicsTable() const { return m_extrinsics; }
     void ClearTables();
 
+    // ---- shot flow ---------------------------------------------------------
+    // The combined ChArUco run of camera and sensor, the chessboard
+    // extrinsics run (camera with intrinsics) and the chessboard intrinsics
+    // run. False, changing nothing, for devices of the wrong kind.
+    bool StartCalibrate(IRecDevice* sensor, IRecDevice* camera);
+    bool StartCalibrateExtrinsics(IRecDevice* sensor, IRecDevice* camera);
+    bool StartCalibrateIntrinsics(IRecDevice* camera);
+    void StopCalibration();
+    void AddListener(ICanonCalibrationListener* listener);
+    void RemoveListener(ICanonCalibrationListener* listener);
+    int ListenerCount() const { return int(m_listeners.size()); }
+    ICanonCalibrationListener* ListenerAt(int index) const { return m_listeners[size_t(index)]; }
+    void Notify(int event, int32_t secondsLeft, int32_t status, double error1, double error2);
+    // One Canon picture / one combined sensor frame, waiting at most the
+    // wait limit on the calling thread.
+    bool TakeCanonPicture();
+    bool GrabSensorFrame();
+    void RestartShotTimer();
+    void RestartTestTimer();
+    int32_t GetCountdown() const { return m_countdown; }
+    bool IsRunning() const;
+    bool IsExtrinsicsMode() const { return m_extrinsicsMode; }
+    // The shots of the combined run that nothing starts.
+    void DoShotTestStaticSensor();
+    void DoShotTestChessboard();
+    void DoShotTestChessboardStaticSensor();
+    // A colour frame of a device as the picture (its resolution attributes).
+    void SetPictureFromFrame(RecFrame* frame);
+
+public slots:
+    void TimerShot();
+    void TimerShotTest();
+
+public:
     // ---- run state ---------------------------------------------------------
     // Shot results of the detections: stored, the sensor side failed, the
     // Canon side failed.
@@ -184,6 +283,15 @@ public:
 
 private:
     void ReadSettings();
+    void DoShotTest();
+    void IntrinsicsShot();
+    void ExtrinsicsShot();
+    // The combined run's end: its event and its log lines.
+    void FinishCombined(bool intrinsicsOk, bool extrinsicsOk, double intrinsicsError, double extrinsicsError);
+    // Counts down one second; true at 0 (the timer then stopped).
+    bool Tick(QTimer& timer, int event);
+    int32_t RunCount(int32_t value) const { return value < 1 ? 1 : value; }
+
     // The sensor frame copy is whole and its sizes match its bytes (the
     // depth buffers too when `withDepth`); logs and false otherwise.
     bool SensorFrameIsWhole(bool withDepth) const;
@@ -224,4 +332,13 @@ private:
     float m_squareLength = 0.0f;
     float m_markerLength = 0.0f;
     int32_t m_shotsDone = 0;
+    int32_t m_countdown = 0;
+    bool m_extrinsicsMode = false;
+    int m_waitLimitMs = kDefaultWaitLimitMs;
+    std::vector<ICanonCalibrationListener*> m_listeners;
+    std::unique_ptr<QTimer> m_shotTimer;
+    std::unique_ptr<QTimer> m_testTimer;
+    std::shared_ptr<PictureObserver> m_pictureObserver;
+    // The Canon device the observer's observable was given to.
+    IRecColorDevice* m_observedCanon = nullptr;
 };

@@ -55,7 +55,7 @@ TEST_F(ComponentsBuild, FusionKeepsTheSameChooserTheRegistryHolds)
 
 // Each screen exists at once, its page in its own page area, named after
 // the screen (a screen with a form of its own shows its form's main widget:
-// the session and cloud browsers, the choosers, the tutorial, the sensor calibration,
+// the session and cloud browsers, the choosers, the tutorial, the Canon and sensor calibrations,
 // the fusion scan screen, the mesh result and the turntable cut and head
 // screens); the modes
 // with an entry of the left bar see that entry.
@@ -67,7 +67,7 @@ TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
         int page;
         const char* screen;
     } table[] = {
-        {1, 1, "fusionWidget"},              {19, 2, "tutorialWidget"},          {4, 4, "VexaCalibrateDialog"},
+        {1, 1, "fusionWidget"},              {19, 2, "tutorialWidget"},          {4, 4, "mainWidget"},
         {5, 5, "mainWidget"}, {6, 6, "VexaMultiFusionDialog"},    {24, 7, "MainWidget"},
         {27, 8, "MainWidget"},  {7, 9, "VexaOrderPrinting"},        {35, 10, "MainWidget"},       
         {36, 11, "MainWidget"},              {8, 12, "mainWidget"},              {38, 13, "mainWidget"},
