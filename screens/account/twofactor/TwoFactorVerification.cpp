@@ -65,6 +65,9 @@ void TwoFactorVerification::BuildForm()
     setObjectName(QLatin1String(kContext));
     m_main = new QFrame(this);
     m_main->setObjectName(QStringLiteral("frMain"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_main);
     auto* layout = new QVBoxLayout(m_main);
 
     auto* codeRow = new QHBoxLayout;

@@ -11,7 +11,7 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/WebLinks/Cookies.h"
 #include "screens/account/SavedAccounts.h"
-#include "screens/account/registration/SimpleRegistration.h"
+#include "screens/account/SimpleRegistration.h"
 #include "widgets/validation/FieldRules.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "screens/account/registration/SimpleRegistration.h"
+#include "screens/account/SimpleRegistration.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
@@ -74,6 +74,9 @@ void SimpleRegistration::BuildForm()
     setObjectName(QLatin1String(kContext));
     m_main = new QFrame(this);
     m_main->setObjectName(QStringLiteral("frMain"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_main);
     auto* layout = new QVBoxLayout(m_main);
 
     auto* title = new QLabel(Tr("Sign Up"), m_main);
