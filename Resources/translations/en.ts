@@ -4342,4 +4342,110 @@ synchronization with online stores</translation>
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>AutoSiginSucceeded</source>
+        <translation>You are signed in to your new account.</translation>
+    </message>
+</context>
+<context>
+    <name>TwoFactorVerification</name>
+    <message>
+        <source>Enter your verification code</source>
+        <translation>Enter your verification code</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Two-factor verification is enabled on your account. You'll get a text message from Instagram with your verification code.
+If you didn't get the code, you can try one more time</source>
+        <translation>Two-factor verification is enabled on your account. You'll get a text message from Instagram with your verification code.
+If you didn't get the code, you can try one more time</translation>
+    </message>
+    <message>
+        <source> after %1 sec</source>
+        <translation> after %1 sec</translation>
+    </message>
+    <message>
+        <source>Get code</source>
+        <translation>Get code</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The code shouldn't be empty</source>
+        <translation>The code shouldn't be empty</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleRegistration</name>
+    <message>
+        <source>Registration</source>
+        <translation>Registration</translation>
+    </message>
+    <message>
+        <source>Sign Up</source>
+        <translation>Sign Up</translation>
+    </message>
+    <message>
+        <source>First name*</source>
+        <translation>First name*</translation>
+    </message>
+    <message>
+        <source>Last name*</source>
+        <translation>Last name*</translation>
+    </message>
+    <message>
+        <source>E-mail*</source>
+        <translation>E-mail*</translation>
+    </message>
+    <message>
+        <source>Repeat e-mail*</source>
+        <translation>Repeat e-mail*</translation>
+    </message>
+    <message>
+        <source>User name*</source>
+        <translation>User name*</translation>
+    </message>
+    <message>
+        <source>Sign up</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleSignIn</name>
+    <message>
+        <source>Sign In</source>
+        <translation>Sign In</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>First time</source>
+        <translation>First time</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+</context>
 </TS>

@@ -5429,4 +5429,110 @@ synchronization with online stores</source>
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>AutoSiginSucceeded</source>
+        <translation>Вы вошли в новую учётную запись.</translation>
+    </message>
+</context>
+<context>
+    <name>TwoFactorVerification</name>
+    <message>
+        <source>Enter your verification code</source>
+        <translation>Введите код подтверждения</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Код</translation>
+    </message>
+    <message>
+        <source>Two-factor verification is enabled on your account. You'll get a text message from Instagram with your verification code.
+If you didn't get the code, you can try one more time</source>
+        <translation>На вашей учётной записи включена двухфакторная проверка. Instagram пришлёт вам SMS с кодом подтверждения.
+Если код не пришёл, можно запросить его ещё раз</translation>
+    </message>
+    <message>
+        <source> after %1 sec</source>
+        <translation> через %1 с</translation>
+    </message>
+    <message>
+        <source>Get code</source>
+        <translation>Получить код</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Подтвердить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The code shouldn't be empty</source>
+        <translation>Код не должен быть пустым</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleRegistration</name>
+    <message>
+        <source>Registration</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>Sign Up</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>First name*</source>
+        <translation>Имя*</translation>
+    </message>
+    <message>
+        <source>Last name*</source>
+        <translation>Фамилия*</translation>
+    </message>
+    <message>
+        <source>E-mail*</source>
+        <translation>E-mail*</translation>
+    </message>
+    <message>
+        <source>Repeat e-mail*</source>
+        <translation>Повторите e-mail*</translation>
+    </message>
+    <message>
+        <source>User name*</source>
+        <translation>Имя пользователя*</translation>
+    </message>
+    <message>
+        <source>Sign up</source>
+        <translation>Зарегистрироваться</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>SimpleSignIn</name>
+    <message>
+        <source>Sign In</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>First time</source>
+        <translation>Впервые</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+</context>
 </TS>
