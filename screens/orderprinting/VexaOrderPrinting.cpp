@@ -66,9 +66,11 @@ void SetEnabled(QWidget* widget, bool enabled)
         widget->setEnabled(enabled);
 }
 
+// The widget's own state: the upload's report and the price can come while
+// a mode switch has the whole side panel disabled.
 bool IsEnabled(const QWidget* widget)
 {
-    return widget && widget->isEnabled();
+    return widget && !widget->testAttribute(Qt::WA_ForceDisabled);
 }
 
 } // namespace
@@ -140,7 +142,8 @@ void VexaOrderPrinting::OnResize()
 
 void VexaOrderPrinting::SetEnabledButtons(bool enabled)
 {
-    m_ui.btnMakeOrder->setEnabled(enabled);
+    // A mode switch enables the buttons at its end; an order needs a price.
+    m_ui.btnMakeOrder->setEnabled(enabled && m_orderable);
     emit SignalEnableButtons(enabled);
 }
 
@@ -169,6 +172,7 @@ void VexaOrderPrinting::Open(SharedTransmittedContainer)
     }
     PrepareForJob();
     PlaceRenderWidget();
+    m_orderable = false;
     if (job.kind == PrintJob::kImportedModel)
         BuildImportedPreview(job);
     else
@@ -215,6 +219,7 @@ void VexaOrderPrinting::PrepareForJob()
 
 void VexaOrderPrinting::TakeInvalidJobPath()
 {
+    m_orderable = false;
     m_ui.btnMakeOrder->setEnabled(false);
     if (RevidovuzClass* form = MainForm()) {
         SetEnabled(form->btnOneColor, false);
@@ -353,6 +358,7 @@ void VexaOrderPrinting::CallBackUploadFile(bool ok)
 {
     RevidovuzClass* form = MainForm();
     if (ok) {
+        m_orderable = true;
         m_ui.btnMakeOrder->setEnabled(true);
         if (form) {
             SetEnabled(form->btnOneColor, true);
@@ -463,13 +469,15 @@ void VexaOrderPrinting::ChangeScale()
 void VexaOrderPrinting::Reprice()
 {
     m_scale = orderscale::ScaleAt(m_ui.scaleSlider->value(), m_minScale, m_maxScale);
+    m_orderable = false;
     m_ui.btnMakeOrder->setEnabled(false);
     m_facade->SetScale(static_cast<float>(m_scale));
     double price = 0.0;
     const bool priced = m_facade->RequestPrice(price, MatCurrency::USD);
     // A model that fits no scale is never ordered.
     const bool sized = m_modelX != 0.0 && m_modelY != 0.0 && m_modelZ != 0.0;
-    m_ui.btnMakeOrder->setEnabled(priced && sized);
+    m_orderable = priced && sized;
+    m_ui.btnMakeOrder->setEnabled(m_orderable);
     m_ui.price->setText(orderscale::PriceText(orderscale::ShownPrice(price, m_markup)));
     DrawSizeLabels();
 }
@@ -495,6 +503,7 @@ void VexaOrderPrinting::BeginServiceWait()
     m_beforeWait.multiColor = form && IsEnabled(form->btnMultiColor);
     m_beforeWait.back = form && IsEnabled(form->btnBackFromOrder);
     m_waitingForService = true;
+    m_orderable = false;
     m_ui.scaleSlider->setEnabled(false);
     m_ui.btnMakeOrder->setEnabled(false);
     if (form) {

@@ -89,6 +89,8 @@ private:
     int m_materialChoice = kNoMaterial;
     double m_markup = 20.0;
     bool m_renderWidgetPlaced = false;
+    // The model is uploaded and priced: Make Order may be pressed.
+    bool m_orderable = false;
 
     bool m_waitingForService = false;
     struct Enabled
