@@ -123,6 +123,7 @@ protected:
         *data.fusion->GetMesh() = std::move(mesh);
         Preset preset;
         preset.ObjectName = QStringLiteral("Object");
+        fusion.SetPreset(std::make_shared<const Preset>(preset));
         data.parameters = std::make_unique<ScanSettings>(preset, 2048, false);
         return handler;
     }
@@ -223,6 +224,13 @@ protected:
                 return false;
         }
         return true;
+    }
+
+    // The middle of the render view is the model, not the white background.
+    static bool ModelInTheMiddle(const QImage& picture)
+    {
+        const QRgb middle = picture.pixel(picture.width() / 2, picture.height() / 2);
+        return qRed(middle) + qGreen(middle) + qBlue(middle) < 700;
     }
 
     Peer peer;

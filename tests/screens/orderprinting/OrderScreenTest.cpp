@@ -60,6 +60,7 @@ TEST_F(OrderScreen, AScanSentToPrintIsPreviewedUploadedAndPricedInOneColourThenM
     EXPECT_EQ(overlay().Labels()[2].colour, QColor(0, 0, 255));
     EXPECT_EQ(overlay().Labels()[0].font.family(), QStringLiteral("Arial"));
     EXPECT_EQ(overlay().Labels()[0].font.pointSize(), 20);
+    EXPECT_TRUE(ModelInTheMiddle(Picture()));
     EXPECT_TRUE(Save(WindowPicture(), "orderprinting_one_colour"));
 
     // The chosen button again asks nothing.
@@ -241,7 +242,7 @@ TEST_F(OrderScreen, AnImportedTexturedModelIsPreviewedByItsOwnBox)
     EXPECT_EQ(modes().GetCurrentModeIndex(), 10);
     EXPECT_EQ(peer.RequestsTo(Route::Upload).size(), 1u);
     EXPECT_TRUE(order->Form().btnMakeOrder->isEnabled());
-    EXPECT_GT(Covered(Picture()), 0) << "the model is drawn";
+    EXPECT_TRUE(ModelInTheMiddle(Picture()));
 }
 
 } // namespace
