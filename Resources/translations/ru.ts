@@ -5107,4 +5107,30 @@ synchronization with online stores</source>
         <translation>Сменить пароль</translation>
     </message>
 </context>
+<context>
+    <name>VexaOrderPrinting</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Цена:</translation>
+    </message>
+    <message>
+        <source>Make Order</source>
+        <translation>Оформить заказ</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Incorrect preview data</source>
+        <translation>Неверные данные предпросмотра</translation>
+    </message>
+</context>
 </TS>
