@@ -4448,4 +4448,30 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Skip</translation>
     </message>
 </context>
+<context>
+    <name>VexaOrderPrinting</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Price:</translation>
+    </message>
+    <message>
+        <source>Make Order</source>
+        <translation>Make Order</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Incorrect preview data</source>
+        <translation>Incorrect preview data</translation>
+    </message>
+</context>
 </TS>

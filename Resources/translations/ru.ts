@@ -5535,4 +5535,30 @@ If you didn't get the code, you can try one more time</source>
         <translation>Пропустить</translation>
     </message>
 </context>
+<context>
+    <name>VexaOrderPrinting</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>Price:</source>
+        <translation>Цена:</translation>
+    </message>
+    <message>
+        <source>Make Order</source>
+        <translation>Оформить заказ</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Incorrect preview data</source>
+        <translation>Неверные данные предпросмотра</translation>
+    </message>
+</context>
 </TS>

@@ -23,6 +23,6 @@ void PrintJob::Reset()
     source = nullptr;
     fileData.reset();
     fileName.clear();
-    view = nullptr;
+    view.reset();
     preset.reset();
 }

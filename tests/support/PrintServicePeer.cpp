@@ -30,6 +30,9 @@ struct FinishOffer
 const FinishOffer kOffers[] = {
     {"Polyamide", "mat-pa", "White", "fin-white", {12.9, 10.0, 5.5}, {650.9, 350.0, 550.0}},
     {"Multicolor", "mat-mc", "Full color", "fin-mc", {20.0, 20.0, 20.0}, {380.0, 250.7, 200.0}},
+    // The finishes the order-printing screen chooses by name.
+    {"Polyamide", "mat-pa", "Natural white", "fin-natural", {12.0, 8.0, 20.0}, {650.0, 350.0, 550.0}},
+    {"Multicolor", "mat-mc", "Multicolor Gloss", "fin-gloss", {20.0, 20.0, 20.0}, {380.0, 250.0, 200.0}},
 };
 
 const FinishOffer* FindOffer(const QString& materialID, const QString& finishID)
@@ -212,7 +215,10 @@ std::vector<PrintServicePeer::Order> PrintServicePeer::Orders() const
 
 QByteArray PrintServicePeer::MaterialsReply()
 {
-    QJsonArray materials;
+    // One material record per material ID, its finishes in offer order.
+    std::vector<QByteArray> order;
+    std::map<QByteArray, QJsonObject> records;
+    std::map<QByteArray, QJsonArray> finishes;
     for (const FinishOffer& offer : kOffers) {
         const QJsonObject finish{
             {QStringLiteral("name"), QString::fromLatin1(offer.finish)},
@@ -228,14 +234,24 @@ QByteArray PrintServicePeer::MaterialsReply()
             {QStringLiteral("minDetailMm"), 0.3},
             {QStringLiteral("minWallThicknessMm"), 0.8},
         };
-        materials.append(QJsonObject{
-            {QStringLiteral("name"), QString::fromLatin1(offer.material)},
-            {QStringLiteral("materialID"), QString::fromLatin1(offer.materialID)},
-            {QStringLiteral("defaultFinishID"), QString::fromLatin1(offer.finishID)},
-            {QStringLiteral("productionTimeMinBusinessDays"), 3},
-            {QStringLiteral("productionTimeMaxBusinessDays"), 6},
-            {QStringLiteral("finishes"), QJsonArray{finish}},
-        });
+        const QByteArray id(offer.materialID);
+        if (!records.count(id)) {
+            order.push_back(id);
+            records[id] = QJsonObject{
+                {QStringLiteral("name"), QString::fromLatin1(offer.material)},
+                {QStringLiteral("materialID"), QString::fromLatin1(offer.materialID)},
+                {QStringLiteral("defaultFinishID"), QString::fromLatin1(offer.finishID)},
+                {QStringLiteral("productionTimeMinBusinessDays"), 3},
+                {QStringLiteral("productionTimeMaxBusinessDays"), 6},
+            };
+        }
+        finishes[id].append(finish);
+    }
+    QJsonArray materials;
+    for (const QByteArray& id : order) {
+        QJsonObject record = records[id];
+        record.insert(QStringLiteral("finishes"), finishes[id]);
+        materials.append(record);
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("materials"), materials}}).toJson(QJsonDocument::Compact);
 }
@@ -392,9 +408,18 @@ LoopbackWebServer::Response PrintServicePeer::Upload(const LoopbackWebServer::Re
     const QByteArray zip = request.body.mid(fileStart, fileEnd - fileStart);
     ZipBuffer archive;
     std::vector<ZipBuffer::Entry> entries;
-    if (!archive.SetData(zip) || !archive.Open(ZipBuffer::Reading) || !archive.ExtractAll(entries)
-        || entries.size() != 1 || !entries[0].name.endsWith(QLatin1String(".wrl"))
-        || !entries[0].bytes->startsWith("#VRML V2.0 utf8"))
+    // One VRML file, with the texture images it names beside it.
+    int vrmlFiles = 0;
+    bool vrmlValid = true;
+    if (archive.SetData(zip) && archive.Open(ZipBuffer::Reading) && archive.ExtractAll(entries)) {
+        for (const ZipBuffer::Entry& entry : entries) {
+            if (!entry.name.endsWith(QLatin1String(".wrl")))
+                continue;
+            ++vrmlFiles;
+            vrmlValid = vrmlValid && entry.bytes && entry.bytes->startsWith("#VRML V2.0 utf8");
+        }
+    }
+    if (vrmlFiles != 1 || !vrmlValid)
         return Broken(QStringLiteral("The archive must hold one VRML file"));
 
     Fault fault = Fault::None;

@@ -17,7 +17,7 @@ namespace velmoratest {
 // on a thread of its own while the caller's thread waits. It checks what a
 // client sends as the service would: the upload's multipart framing, its
 // Content-Length, "fileUnits" and a "mesh_YYMMDD_HHMMSS.zip" holding one
-// VRML file; the access code ("APICode") on pricing and orders, exactly;
+// VRML file (and its texture images); the access code ("APICode") on pricing and orders, exactly;
 // known models, materials, finishes, cart items and carts. A broken rule is
 // answered 400 with an error object. Prices are volume x scale^3 x
 // RatePerCm3 per piece; with "shipmentInfo" the price reply offers the

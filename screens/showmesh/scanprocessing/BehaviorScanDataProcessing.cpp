@@ -386,8 +386,14 @@ bool BehaviorScanDataProcessing::PrepareFor3DPrint()
     job.source = linked.get();
     job.fileName = baseName + QStringLiteral(".zip");
     job.fileData = zip;
-    if (const Preset* preset = PresetOf(GetSessionSettings()))
+    auto view = std::make_shared<PrintView>();
+    if (const Preset* preset = PresetOf(GetSessionSettings())) {
         job.preset = std::make_shared<Preset>(*preset);
+        view->renderOption = preset->ResizeTextureFactorAtRender;
+        view->firstAngle = preset->ViewControlsStartYaw;
+        view->secondAngle = preset->ViewControlsStartPitch;
+    }
+    job.view = view;
     return true;
 }
 

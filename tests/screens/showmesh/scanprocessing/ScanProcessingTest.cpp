@@ -245,6 +245,11 @@ TEST_F(ScanProcessing, PreparingAPrintOrderPacksTheVrmlFileAndItsTexturesIntoThe
     EXPECT_EQ(job.fusion, fusion);
     ASSERT_TRUE(job.preset);
     EXPECT_EQ(job.preset->ObjectName, QStringLiteral("Toy"));
+    // The order screen previews the model as the result screen showed it.
+    ASSERT_TRUE(job.view);
+    EXPECT_EQ(job.view->renderOption, job.preset->ResizeTextureFactorAtRender);
+    EXPECT_EQ(job.view->firstAngle, job.preset->ViewControlsStartYaw);
+    EXPECT_EQ(job.view->secondAngle, job.preset->ViewControlsStartPitch);
     const QRegularExpression zipName(QStringLiteral("^mesh_(\\d{6}_\\d{6})\\.zip$"));
     const QRegularExpressionMatch named = zipName.match(job.fileName);
     ASSERT_TRUE(named.hasMatch()) << job.fileName.toStdString();

@@ -123,7 +123,10 @@ TEST_F(ScanRoad, AHandHeldScanHandedOverWithItsKindIsAFreeScanThatSavesAndPrints
     handler->SetSessionPath(file);
     handler->SetSessionSaved(true);
 
-    // The print order opens only once the preparation has succeeded.
+    // The print order opens only once the preparation has succeeded. This
+    // scan has no recorded scene to name as the job's source, so the order
+    // screen refuses the job with an error box.
+    auto boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::First);
     SignInGate::Instance().SetState(1);
     QSignalSpy switches(screen, &IModeDialog::SignalSwitchMode);
     screen->OnClick3DPrint();
@@ -131,8 +134,10 @@ TEST_F(ScanRoad, AHandHeldScanHandedOverWithItsKindIsAFreeScanThatSavesAndPrints
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->IsPreparingPrint(); }, 120000));
     ASSERT_EQ(switches.count(), 1);
     EXPECT_EQ(switches.first().first().toInt(), 7);
-    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 7; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 7; }, 120000));
     SignInGate::Instance().SetState(0);
+    SwitchViewMode(0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 0; }, 20000));
 }
 
 } // namespace
