@@ -55,7 +55,7 @@ TEST_F(ComponentsBuild, FusionKeepsTheSameChooserTheRegistryHolds)
 
 // Each screen exists at once, its page in its own page area, named after
 // the screen (a screen with a form of its own shows its form's main widget:
-// the session and cloud browsers, the choosers, the tutorial, the Canon and sensor calibrations,
+// the session and cloud browsers, the choosers, the tutorial, the Canon and sensor calibrations, the print order,
 // the fusion scan screen, the mesh result and the turntable cut and head
 // screens); the modes
 // with an entry of the left bar see that entry.
