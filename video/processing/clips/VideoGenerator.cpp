@@ -1,10 +1,13 @@
 #include "video/processing/clips/VideoGenerator.h"
 
+#include "Module/Filtering/View3DHelpers/ProcessingProfileJson.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/vexaprocess/ComplexActionArray.h"
+#include "imageprocessing/vimageqt/QtImageConversions.h"
 #include "video/mediainfo/VideoMediaInfo.h"
 #include "video/processing/clips/FastVideoDecoder.h"
 #include "video/processing/clips/VideoFileEncoder.h"
@@ -68,6 +71,26 @@ QImage ToImage(const cv::Mat& bgr)
     else
         cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
     return QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).copy();
+}
+
+// The pipeline's output stage at the clip's own size, so it only lays the
+// logo over frames that already fill the canvas. Empty when the logo
+// resource is missing: the clip is then written without it.
+std::shared_ptr<vexaprocess::OutputActionImp> LogoStageFor(const QSize& size)
+{
+    auto logo = LoadLogoImage();
+    if (!logo)
+        return nullptr;
+    return vexaprocess::CreateOutputAction(BuildOutputStageJson(size.width(), size.height(), true, true, true),
+                                           vexaprocess::BackgroundColor{{0, 0, 0, 255}}, std::move(logo));
+}
+
+QImage WithLogo(vexaprocess::OutputActionImp& stage, const QImage& rgb)
+{
+    const auto source = vimage::opencv::FromQImage(rgb);
+    const auto drawn = source ? stage.Apply(source.get()) : nullptr;
+    const QImage result = drawn ? vimage::opencv::ToQImageRGB888(drawn) : QImage();
+    return result.isNull() ? rgb : result;
 }
 
 } // namespace
@@ -214,6 +237,7 @@ bool VideoGenerator::DecodeLoop(const std::vector<int>& loop, std::vector<QByteA
             return false;
     }
     auto preview = Caches().GetCache(VexaImgProc::PreviewImages);
+    std::shared_ptr<vexaprocess::OutputActionImp> logoStage;
     for (const int n : loop) {
         QImage image;
         if (!m_inputPath.isEmpty()) {
@@ -232,6 +256,12 @@ bool VideoGenerator::DecodeLoop(const std::vector<int>& loop, std::vector<QByteA
             size = display.isValid() ? display : image.size();
         if (image.size() != size)
             image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (m_flag) {
+            if (!logoStage)
+                logoStage = LogoStageFor(size);
+            if (logoStage)
+                image = WithLogo(*logoStage, image.convertToFormat(QImage::Format_RGB888));
+        }
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);

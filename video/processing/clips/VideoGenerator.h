@@ -31,7 +31,8 @@ public:
     // Where jobs without an output path write their clip; the program's
     // temporary folder unless set.
     void SetTemporaryFolder(const QString& folder) { m_temporaryFolder = folder; }
-    // Refused (with SignalFailed) while a job runs.
+    // Refused (with SignalFailed) while a job runs. The flag is the dialog's
+    // logo choice: the clip's frames then carry the maker's logo.
     void Generate(const QString& inputPath, const QString& outputPath, float durationSeconds, bool flag);
     void Generate(const QString& inputPath, float durationSeconds, bool flag);
 

@@ -1,5 +1,6 @@
 // Clip jobs: the frame count per target, loop alignment, the failure rows
-// and a clip of the cylinder turn read back by ffprobe and OpenCV.
+// and a clip of the cylinder turn read back by ffprobe and OpenCV, with and
+// without the logo.
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "tests/support/ShellCommand.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 namespace {
 
@@ -215,6 +217,54 @@ TEST(VideoGenerator, FramesRangeIsSpreadWithoutASearch)
         EXPECT_GT(loop[k], loop[k - 1]);
     EXPECT_LE(loop.back(), 200);
     EXPECT_GE(loop.back(), 180);
+}
+
+// The mean absolute difference of two frames within a rectangle, over all
+// channels.
+double MeanDifference(const cv::Mat& a, const cv::Mat& b, const cv::Rect& area)
+{
+    cv::Mat difference;
+    cv::absdiff(a(area), b(area), difference);
+    const cv::Scalar sum = cv::sum(difference);
+    return (sum[0] + sum[1] + sum[2]) / (double(area.area()) * 3.0);
+}
+
+TEST(VideoGenerator, LogoFlagDrawsTheLogoInTheBottomLeftOfEveryFrame)
+{
+    velmoratest::TempDir dir;
+    const std::string input = turntable_fixture::ClipPath("turn.mp4");
+    std::vector<std::vector<cv::Mat>> clips;
+    for (const bool logo : {true, false}) {
+        EngineWithOneFrameFrom(10);
+        Caches().SetProperty(QStringLiteral("Frames"), 0, 10, 200);
+        VideoGenerator generator;
+        QSignalSpy finished(&generator, &VideoGenerator::SignalFinished);
+        QSignalSpy failed(&generator, &VideoGenerator::SignalFailed);
+        const std::string output = dir.File(logo ? "logo.mp4" : "plain.mp4");
+        generator.Generate(QString::fromStdString(input), QString::fromStdString(output), 0.4f, logo);
+        ASSERT_TRUE(WaitForEnd(finished, failed));
+        ASSERT_EQ(failed.count(), 0) << failed[0][0].toString().toStdString();
+        clips.push_back(turntable_fixture::DecodeFrames(output));
+    }
+    const std::vector<cv::Mat>& withLogo = clips[0];
+    const std::vector<cv::Mat>& without = clips[1];
+    ASSERT_EQ(withLogo.size(), 12u);
+    ASSERT_EQ(without.size(), withLogo.size());
+
+    // The output stage puts the logo a third of the width wide at a margin
+    // of 2 % in the bottom-left corner: 213 x 63 at (12, 285) here.
+    const int width = turntable_fixture::Width;
+    const int height = turntable_fixture::Height;
+    const int margin = int(width * 0.02);
+    const int logoWidth = width / 3;
+    const int logoHeight = 48 * logoWidth / 160;
+    const cv::Rect logoArea(margin, height - margin - logoHeight, logoWidth, logoHeight);
+    const cv::Rect rightHalf(width / 2, 0, width / 2, height);
+    for (size_t k = 0; k < withLogo.size(); ++k) {
+        ASSERT_EQ(withLogo[k].size(), cv::Size(width, height));
+        EXPECT_GT(MeanDifference(withLogo[k], without[k], logoArea), 8.0) << k;
+        EXPECT_LT(MeanDifference(withLogo[k], without[k], rightHalf), 2.0) << k;
+    }
 }
 
 } // namespace
