@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -27,6 +28,23 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+namespace {
+
+// A crashed test runs no destructor: its socat and simulator would live on,
+// holding the test runner's output pipe open, and the whole run would wait
+// for them. Started through setpriv, they die with the test.
+void StartTiedToThisProcess(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()) {
+        process.start(program, arguments);
+        return;
+    }
+    process.start(setpriv, QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("KILL"), program} + arguments);
+}
+
+} // namespace
+
 struct PtyPair::TempFolder {
     QTemporaryDir dir;
 };
@@ -38,7 +56,8 @@ PtyPair::PtyPair() : m_folder(std::make_unique<TempFolder>()), m_socat(std::make
     m_socat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // wait-slave: socat lets go of the device end, so a simulator that hangs
     // up ends the pair and the studio's side sees the line drop.
-    m_socat->start("socat", {"pty,raw,echo=0,link=" + app, "pty,raw,echo=0,wait-slave,link=" + dev});
+    StartTiedToThisProcess(*m_socat, QStringLiteral("socat"),
+                           {"pty,raw,echo=0,link=" + app, "pty,raw,echo=0,wait-slave,link=" + dev});
     m_ready = m_socat->waitForStarted(5000) &&
               WaitFor([&] { return QFileInfo::exists(app) && QFileInfo::exists(dev); }, 10000);
 }
@@ -80,7 +99,7 @@ SimulatedTurntable::SimulatedTurntable(const PtyPair& pair, const QStringList& o
                           "--transcript", m_transcript, "--angle-file", m_angleFile};
     arguments += options;
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(QStringLiteral(TURNTABLE_SIM_PYTHON), arguments);
+    StartTiedToThisProcess(*m_process, QStringLiteral(TURNTABLE_SIM_PYTHON), arguments);
     m_ready = m_process->waitForStarted(5000) &&
               WaitFor([&] { return m_process->canReadLine() || m_process->state() == QProcess::NotRunning; }) &&
               m_process->readLine().startsWith("ready");
