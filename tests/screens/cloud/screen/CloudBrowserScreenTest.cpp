@@ -5,6 +5,8 @@
 #include "screens/cloud/VexaCloudDialog.h"
 #include "screens/cloud/items/CloudItemDelegate.h"
 #include "screens/cloud/manager/CloudBrowsingManager.h"
+#include "screens/cloud/upload/UploadDialogView.h"
+#include "screens/cloud/upload/VexaUpdateAccessDlg.h"
 #include "screens/exportdialog/exportformat/VexaExportFormat.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
@@ -16,6 +18,7 @@
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/WaitUntil.h"
+#include "widgets/choosers/ComboBoxAccess.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -23,9 +26,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +55,26 @@ using screentest::BoxAnswer;
 using screentest::DialogScript;
 using screentest::ScriptedBoxes;
 using velmoratest::CloudPeer;
+
+// The access box runs the event loop from its show event, so a dialog
+// script may find the dialog before its modal loop runs: answered then, the
+// dialog would hide before exec waits on it. The answer then waits for the
+// box's shown signal, queued into the modal loop.
+void InModalLoop(QWidget* dialog, ComboBoxAccess* box, std::function<void()> answer)
+{
+    if (dialog->windowHandle() && dialog->windowHandle()->isVisible()) {
+        answer();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(
+        box, &ComboBoxAccess::OnComboBoxShown, dialog,
+        [once, answer] {
+            QObject::disconnect(*once);
+            answer();
+        },
+        Qt::QueuedConnection);
+}
 
 // The screen entered as its mode does, at the loopback cloud with 40
 // models of the signed-in user.
@@ -130,6 +157,21 @@ protected:
     QStringList Deletes() { return m_peer.Models().Targets(QStringLiteral("delete")); }
     QStringList Infos() { return m_peer.Models().Targets(QStringLiteral("info")); }
     QString Box(const char* key) { return TranslatorMessage::Tr(QLatin1String(key)); }
+    // The bodies' model ids of the requests so far of this method and path.
+    QStringList Sent(const QByteArray& method, const QByteArray& path)
+    {
+        QStringList ids;
+        for (const auto& request : m_peer.Server().Requests())
+            if (request.method == method && request.target.split('?').front() == path)
+                ids << QJsonDocument::fromJson(request.body).object().value("data").toObject().value("id").toString();
+        return ids;
+    }
+    // Answers the edits as the cloud does.
+    void ScriptEdits()
+    {
+        m_peer.Server().Script("PATCH", "/api/files/update", CloudPeer::Json(200, "{}"));
+        m_peer.Server().Script("PUT", "/api/files/access", CloudPeer::Json(200, "{}"));
+    }
 
     CloudPeer m_peer;
     std::shared_ptr<ScriptedBoxes> m_boxes;
@@ -200,6 +242,116 @@ TEST_F(CloudBrowserScreenTest, DeletingRowsTwoAndFiveDeletesFiveThenTwoAndForget
     m_screen->Form().btnDelete->click();
     EXPECT_EQ(m_screen->BrowsingManager()->GetItem(5)->name, QStringLiteral("Model 7"));
     EXPECT_EQ(m_boxes->Texts().back(), Box("#CantDeleteModel"));
+}
+
+TEST_F(CloudBrowserScreenTest, ADeletionFailingWithoutAnAnswerStopsTheRest)
+{
+    Enter();
+    // The connection is cut before any answer: no HTTP code, and without a
+    // waiting dialog the service gives up after its attempts.
+    velmoratest::LoopbackWebServer::Response cut;
+    cut.closeAfterBytes = 0;
+    m_peer.Server().Script("DELETE", "/api/files/m5", cut);
+    Select({2, 5});
+    m_screen->Form().btnDelete->click();
+    EXPECT_FALSE(Sent("DELETE", "/api/files/m5").isEmpty());
+    EXPECT_TRUE(Sent("DELETE", "/api/files/m2").isEmpty()) << "no deletion after a failure without an answer";
+    EXPECT_EQ(m_screen->BrowsingManager()->GetItemsCount(), 40);
+    EXPECT_EQ(m_screen->BrowsingManager()->FindItemIndex(QStringLiteral("m2")), 2);
+    EXPECT_EQ(m_boxes->Texts().back(), Box("#CantDeleteModel"));
+}
+
+TEST_F(CloudBrowserScreenTest, EditingOneModelPatchesItAndSetsAccessOnlyOnAPrivateChange)
+{
+    Enter();
+    ScriptEdits();
+    struct Case
+    {
+        int position; // m3 and m5 are public, m1 private
+        int access;   // chosen in the dialog
+        bool put;
+    };
+    const Case cases[] = {{3, 0, false}, {5, 1, false}, {3, 2, true}, {1, 0, true}};
+    int patches = 0;
+    int puts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position * 10 + c.access);
+        const QString id = QStringLiteral("m%1").arg(c.position);
+        const QString title = QStringLiteral("Desk %1").arg(c.access);
+        DialogScript edit("UploadDialogView", {[&](QWidget* dialog) {
+                              auto* view = qobject_cast<UploadDialogView*>(dialog);
+                              ASSERT_TRUE(view);
+                              InModalLoop(view, view->AccessBox(), [view, title, access = c.access] {
+                                  view->TitleEdit()->setText(title);
+                                  view->AccessBox()->setCurrentIndex(access);
+                                  view->UploadButton()->click();
+                              });
+                          }});
+        Select({c.position});
+        m_screen->Form().btnEdit->click();
+        ASSERT_EQ(edit.StepsRun(), 1);
+        const QStringList patched = Sent("PATCH", "/api/files/update");
+        ASSERT_EQ(patched.size(), ++patches);
+        EXPECT_EQ(patched.back(), id);
+        const QStringList accessed = Sent("PUT", "/api/files/access");
+        if (c.put)
+            ++puts;
+        ASSERT_EQ(accessed.size(), puts);
+        if (c.put) {
+            EXPECT_EQ(accessed.back(), id);
+        }
+        EXPECT_EQ(m_boxes->Texts().back(), Box("#ModelInfoSuccessfullyUpdated"));
+        const auto* item = dynamic_cast<const CloudItemData*>(m_screen->BrowsingManager()->GetItem(c.position).get());
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->name, title);
+        EXPECT_EQ(item->isPrivate, c.access == 2);
+        EXPECT_EQ(item->isUnlisted, c.access == 1);
+    }
+    QByteArray firstPatch;
+    for (const auto& request : m_peer.Server().Requests())
+        if (request.method == "PATCH" && firstPatch.isEmpty())
+            firstPatch = request.body;
+    EXPECT_TRUE(firstPatch.contains("Desk 0")) << firstPatch.toStdString();
+}
+
+TEST_F(CloudBrowserScreenTest, EditingSeveralModelsPresetsTheFirstTypeAndSkipsTheUnchanged)
+{
+    Enter();
+    ScriptEdits();
+    // m1 private, m3 public, m4 private: made public, m3 is left alone.
+    int preset = -1;
+    DialogScript listing("VexaUpdateAccessDlg", {[&](QWidget* dialog) {
+                             auto* chooser = qobject_cast<VexaUpdateAccessDlg*>(dialog);
+                             ASSERT_TRUE(chooser);
+                             InModalLoop(chooser, chooser->AccessBox(), [chooser, &preset] {
+                                 preset = chooser->AccessBox()->currentIndex();
+                                 chooser->AccessBox()->setCurrentIndex(0);
+                                 chooser->UpdateButton()->click();
+                             });
+                         }});
+    Select({1, 3, 4});
+    m_screen->Form().btnEdit->click();
+    ASSERT_EQ(listing.StepsRun(), 1);
+    EXPECT_EQ(preset, 2) << "the first model's type";
+    const QStringList changed{QStringLiteral("m1"), QStringLiteral("m4")};
+    EXPECT_EQ(Sent("PATCH", "/api/files/update"), changed);
+    EXPECT_EQ(Sent("PUT", "/api/files/access"), changed);
+    EXPECT_EQ(m_boxes->Texts().back(), Box("#ModelsInfoSuccessfullyUpdated"));
+    for (int position : {1, 4}) {
+        const auto* item = dynamic_cast<const CloudItemData*>(m_screen->BrowsingManager()->GetItem(position).get());
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->isPrivate) << position;
+    }
+
+    // Cancelled, nothing is sent.
+    DialogScript cancel("VexaUpdateAccessDlg", {[](QWidget* dialog) {
+                            auto* chooser = qobject_cast<VexaUpdateAccessDlg*>(dialog);
+                            InModalLoop(chooser, chooser->AccessBox(), [chooser] { chooser->CancelButton()->click(); });
+                        }});
+    Select({2, 3});
+    m_screen->Form().btnEdit->click();
+    ASSERT_EQ(cancel.StepsRun(), 1);
+    EXPECT_EQ(Sent("PATCH", "/api/files/update"), changed);
 }
 
 TEST_F(CloudBrowserScreenTest, EmbedAndOpenUrlRefuseSeveralModels)
