@@ -4448,4 +4448,19 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Skip</translation>
     </message>
 </context>
+<context>
+    <name>vexaPrivacyPolicy</name>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>I accept</source>
+        <translation>I accept</translation>
+    </message>
+    <message>
+        <source>I do not accept</source>
+        <translation>I do not accept</translation>
+    </message>
+</context>
 </TS>

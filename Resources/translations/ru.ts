@@ -5535,4 +5535,19 @@ If you didn't get the code, you can try one more time</source>
         <translation>Пропустить</translation>
     </message>
 </context>
+<context>
+    <name>vexaPrivacyPolicy</name>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Политика конфиденциальности</translation>
+    </message>
+    <message>
+        <source>I accept</source>
+        <translation>Я принимаю</translation>
+    </message>
+    <message>
+        <source>I do not accept</source>
+        <translation>Я не принимаю</translation>
+    </message>
+</context>
 </TS>
