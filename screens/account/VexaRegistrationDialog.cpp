@@ -165,7 +165,7 @@ void VexaRegistrationDialog::BuildForm()
     grid->addWidget(m_calendar, 4, 0);
     m_fullName = Edit(m_fields, "txtFullName", 0);
     grid->addWidget(m_fullName, 4, 1);
-    m_birthdayNote = new QLabel(TranslatorMessage::Tr(QStringLiteral("#BirthdayNote")), m_fields);
+    m_birthdayNote = new QLabel(Tr("#BirthdayNote"), m_fields);
     m_birthdayNote->setObjectName(QStringLiteral("lblBirthDayNote"));
     m_birthdayNote->setWordWrap(true);
     grid->addWidget(m_birthdayNote, 5, 0, 1, 2);
