@@ -77,5 +77,4 @@ TEST(VexaPrivacyPolicy, TitlesStayEnglishInRussian)
     QDir().mkpath(folder);
     dialog.resize(726, 500);
     EXPECT_TRUE(dialog.grab().toImage().save(folder + QStringLiteral("/terms_of_service_ru.png")));
-    Translator::Instance()->SetLanguage(QStringLiteral("en"));
 }
