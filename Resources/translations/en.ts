@@ -4474,4 +4474,97 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Incorrect preview data</translation>
     </message>
 </context>
+<context>
+    <name>vexaPrivacyPolicy</name>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>I accept</source>
+        <translation>I accept</translation>
+    </message>
+    <message>
+        <source>I do not accept</source>
+        <translation>I do not accept</translation>
+    </message>
+</context>
+<context>
+    <name>VexaRegDialog</name>
+    <message>
+        <source>Registration</source>
+        <translation>Registration</translation>
+    </message>
+    <message>
+        <source>Sign Up</source>
+        <translation>Sign Up</translation>
+    </message>
+    <message>
+        <source>Choose a username</source>
+        <translation>Choose a username</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>Birthday</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>#BirthdayNote</source>
+        <translation>We need your birthday to confirm that you are old enough to use the service.</translation>
+    </message>
+    <message>
+        <source>E-mail address</source>
+        <translation>E-mail address</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Repeat password</source>
+        <translation>Repeat password</translation>
+    </message>
+    <message>
+        <source>Already have an account?</source>
+        <translation>Already have an account?</translation>
+    </message>
+    <message>
+        <source>Sign in here</source>
+        <translation>Sign in here</translation>
+    </message>
+    <message>
+        <source>Sign up</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PasswordHint</source>
+        <translation>%1 to %2 characters</translation>
+    </message>
+    <message>
+        <source>#PrivacyText</source>
+        <translation>I agree to the &lt;a href="%1" style="%4"&gt;Privacy Policy&lt;/a&gt; and the &lt;a href="%2" style="%4"&gt;Terms of Service&lt;/a&gt; and accept the &lt;a href="%3" style="%4"&gt;Cookie Policy&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>#PrivacyTextRu</source>
+        <translation>I agree to the &lt;a href="%1" style="%4"&gt;Privacy Policy&lt;/a&gt; and the &lt;a href="%2" style="%4"&gt;Terms of Service&lt;/a&gt;, accept the &lt;a href="%3" style="%4"&gt;Cookie Policy&lt;/a&gt; and give my &lt;a href="%5" style="%4"&gt;consent to the processing of personal data&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>#NewsletterText</source>
+        <translation>Send me news and offers by e-mail</translation>
+    </message>
+    <message>
+        <source>#PrivacyPolicyWarning</source>
+        <translation>Please accept the Privacy Policy and the Terms of Service to sign up.</translation>
+    </message>
+</context>
 </TS>

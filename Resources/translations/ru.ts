@@ -5561,4 +5561,97 @@ If you didn't get the code, you can try one more time</source>
         <translation>Неверные данные предпросмотра</translation>
     </message>
 </context>
+<context>
+    <name>vexaPrivacyPolicy</name>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Политика конфиденциальности</translation>
+    </message>
+    <message>
+        <source>I accept</source>
+        <translation>Я принимаю</translation>
+    </message>
+    <message>
+        <source>I do not accept</source>
+        <translation>Я не принимаю</translation>
+    </message>
+</context>
+<context>
+    <name>VexaRegDialog</name>
+    <message>
+        <source>Registration</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>Sign Up</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>Choose a username</source>
+        <translation>Выберите имя пользователя</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>Дата рождения</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>#BirthdayNote</source>
+        <translation>Дата рождения нужна, чтобы убедиться, что вы достигли возраста, с которого можно пользоваться сервисом.</translation>
+    </message>
+    <message>
+        <source>E-mail address</source>
+        <translation>Адрес электронной почты</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Repeat password</source>
+        <translation>Повторите пароль</translation>
+    </message>
+    <message>
+        <source>Already have an account?</source>
+        <translation>Уже есть аккаунт?</translation>
+    </message>
+    <message>
+        <source>Sign in here</source>
+        <translation>Войдите здесь</translation>
+    </message>
+    <message>
+        <source>Sign up</source>
+        <translation>Зарегистрироваться</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PasswordHint</source>
+        <translation>от %1 до %2 символов</translation>
+    </message>
+    <message>
+        <source>#PrivacyText</source>
+        <translation>Я соглашаюсь с &lt;a href="%1" style="%4"&gt;политикой конфиденциальности&lt;/a&gt; и &lt;a href="%2" style="%4"&gt;условиями использования&lt;/a&gt; и принимаю &lt;a href="%3" style="%4"&gt;политику использования cookie&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>#PrivacyTextRu</source>
+        <translation>Я соглашаюсь с &lt;a href="%1" style="%4"&gt;политикой конфиденциальности&lt;/a&gt; и &lt;a href="%2" style="%4"&gt;условиями использования&lt;/a&gt;, принимаю &lt;a href="%3" style="%4"&gt;политику использования cookie&lt;/a&gt; и даю &lt;a href="%5" style="%4"&gt;согласие на обработку персональных данных&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>#NewsletterText</source>
+        <translation>Присылайте мне новости и предложения по электронной почте</translation>
+    </message>
+    <message>
+        <source>#PrivacyPolicyWarning</source>
+        <translation>Чтобы зарегистрироваться, примите политику конфиденциальности и условия использования.</translation>
+    </message>
+</context>
 </TS>
