@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 
 using nettest::FeedDevice;
 using nettest::HubLines;
@@ -118,6 +119,11 @@ struct WriterCase
     bool serverReader;
     QStringList events;
 };
+
+void PrintTo(const WriterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 PacketHead Head(NetStatus status, const char* serial)
 {
