@@ -1,8 +1,10 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
+#include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
+#include "Sources/Utils/Network/Devices/DevicesListener.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
@@ -55,12 +57,15 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
         m_receiver = std::make_unique<LinkReceiver>(nullptr, onFile);
         m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
         m_writer = std::make_unique<CommandWrite>(m_clientTable.get());
+        m_devicesListener = new DevicesListener([this] { return m_connected.load(); }, m_clientTable.get(),
+                                                &RecDeviceManager::Instance());
     }
 }
 
 TcpConnection::~TcpConnection()
 {
     Close();
+    delete m_devicesListener;
 }
 
 bool TcpConnection::Start()
@@ -195,6 +200,11 @@ void TcpConnection::SendDeviceInfo()
     PacketHead head;
     head.netStatus = NetStatus::DeviceInfo;
     m_writer->WriteStatusPacket(m_peer.data(), head, 0, 0);
+    // Every newly seen device starts wanted, so this pass copies the
+    // current frames of the open local devices. It runs here rather than
+    // on the listener's thread because the device list was just replaced
+    // on this one.
+    m_devicesListener->Update();
 }
 
 void TcpConnection::AddNetDeviceListener(INetDeviceListener* listener)

@@ -16,6 +16,7 @@
 
 class CommandRead;
 class CommandWrite;
+class DevicesListener;
 class NetDeviceTable;
 class NetReceiver;
 class QTcpServer;
@@ -135,4 +136,6 @@ private:
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
     std::unique_ptr<CommandWrite> m_writer;
+    // A client's; deleted with the connection, which joins its thread.
+    DevicesListener* m_devicesListener = nullptr;
 };
