@@ -277,3 +277,35 @@ void CommandWrite::WriteTimeLine(QTcpSocket* socket, const std::string& serial, 
         Send(socket, packet, m_packetWaitMs);
     }
 }
+
+void CommandWrite::SendVideoSettings(QTcpSocket* socket, const std::vector<std::string>& serials,
+                                     const PendingVideoSettings& settings)
+{
+    PacketHead head;
+    head.netStatus = NetStatus::StartRecordVideo;
+    head.serialNumber = netpacket::kAllDevices;
+    PacketBuilder builder(head);
+    QDataStream& out = builder.Payload();
+    const auto flag = [](std::int32_t value) { return qint32(value != 0 ? 1 : 0); };
+    NetLog::Printf(1, "Write Video settings::Count = %d", static_cast<int>(serials.size()));
+    out << qint32(serials.size());
+    for (const std::string& serial : serials) {
+        NetLog::Printf(1, "Write Video settings::LengthSN = %d", static_cast<int>(serial.size()));
+        NetLog::Printf(1, "Write Video settings::SerialNumber = %s", serial.c_str());
+        builder.WriteSerial(serial);
+    }
+    NetLog::Printf(1, "Write Video settings::CaptureColor = %d", settings.captureColor);
+    NetLog::Printf(1, "Write Video settings::CaptureDepth = %d", settings.captureDepth);
+    NetLog::Printf(1, "Write Video settings::ColorResolution = %d", settings.colorResolution);
+    NetLog::Printf(1, "Write Video settings::MaxNumShots = %d", settings.maxNumShots);
+    NetLog::Printf(1, "Write Video settings::Timer = %f", static_cast<double>(settings.timer));
+    NetLog::Printf(1, "Write Video settings::IsTimer = %d", settings.isTimer);
+    NetLog::Printf(1, "Write Video settings::DampingSensors = %d", settings.dampingSensors);
+    out << flag(settings.captureColor) << flag(settings.captureDepth) << qint32(settings.colorResolution)
+        << qint32(settings.maxNumShots);
+    builder.WriteReal(static_cast<double>(settings.timer));
+    out << flag(settings.isTimer) << flag(settings.dampingSensors);
+    const QByteArray packet = builder.Finish();
+    NetLog::Printf(1, "Write video settings size = %d", static_cast<int>(packet.size() - 8));
+    Send(socket, packet, m_packetWaitMs);
+}

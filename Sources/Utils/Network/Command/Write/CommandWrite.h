@@ -13,6 +13,7 @@
 class ClientRegistry;
 class NetDeviceTable;
 class QTcpSocket;
+struct PendingVideoSettings;
 
 // An outgoing custom buffer; callers fill it, the writer sends its first
 // `length` bytes.
@@ -67,6 +68,11 @@ public:
                             NetStatus status);
     // In packets of at most 256 entries, all with the whole count as total.
     void WriteTimeLine(QTcpSocket* socket, const std::string& serial, const std::vector<std::int32_t>& times);
+
+    // Server side: the recording start for the listed serials, head serial
+    // "alldevices". Flags go out as 0 or 1.
+    void SendVideoSettings(QTcpSocket* socket, const std::vector<std::string>& serials,
+                           const PendingVideoSettings& settings);
 
 private:
     void Send(QTcpSocket* socket, const QByteArray& packet, int waitMs);

@@ -222,6 +222,21 @@ const WriterCase kCases[] = {
      "marker(6, b'WEB02', b'ColorData') + packet(6, b'WEB02', b'\\x7f' * 24, total=24) + marker(6, b'WEB02', "
      "b'EndFrame')",
      "6:0:24:0 6:0:24:24 6:0:24:0", false, {}},
+    {"VideoSettings",
+     [](CommandWrite& w, QTcpSocket* s, const QString&) {
+         PendingVideoSettings settings;
+         settings.captureColor = 1;
+         settings.captureDepth = 0;
+         settings.colorResolution = 1080;
+         settings.maxNumShots = 12;
+         settings.timer = 0.5f;
+         settings.isTimer = 1;
+         settings.dampingSensors = 0;
+         w.SendVideoSettings(s, {"A1", "B22"}, settings);
+     },
+     "packet(31, b'alldevices', struct.pack('>ii', 2, 2) + b'A1' + struct.pack('>i', 3) + b'B22'"
+     " + struct.pack('>iiii', 1, 0, 1080, 12) + struct.pack('>d', 0.5) + struct.pack('>ii', 1, 0), data_size=0)",
+     "31:0:0:0", false, {QStringLiteral("record settings")}},
     {"DeviceInfo",
      [](CommandWrite& w, QTcpSocket* s, const QString&) { w.WriteStatusPacket(s, Head(NetStatus::DeviceInfo, ""), 0, 0); },
      "device_info([(9, b'INTEL01'), (6, b'WEB02')])", "1:0:0:0", true, {QStringLiteral("devices INTEL01:9 WEB02:6")}},
