@@ -1,7 +1,10 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
+#include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
+#include "Sources/Utils/Network/Command/Write/CommandWrite.h"
+#include "Sources/Utils/Network/Devices/DevicesListener.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
@@ -48,16 +51,21 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
         };
         m_receiver = std::make_unique<LinkReceiver>(m_serverTable.get(), onFile);
         m_reader = std::make_unique<CommandRead>(m_serverTable.get(), m_receiver.get(), hooks);
+        m_writer = std::make_unique<CommandWrite>(m_clients.get());
     } else {
         m_clientTable = std::make_unique<NetDeviceTable>();
         m_receiver = std::make_unique<LinkReceiver>(nullptr, onFile);
         m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
+        m_writer = std::make_unique<CommandWrite>(m_clientTable.get());
+        m_devicesListener = new DevicesListener([this] { return m_connected.load(); }, m_clientTable.get(),
+                                                &RecDeviceManager::Instance());
     }
 }
 
 TcpConnection::~TcpConnection()
 {
     Close();
+    delete m_devicesListener;
 }
 
 bool TcpConnection::Start()
@@ -80,7 +88,10 @@ bool TcpConnection::Start()
         if (m_host.trimmed().isEmpty())
             return false;
         m_peer = new QTcpSocket(this);
-        connect(m_peer.data(), &QTcpSocket::connected, this, [this] { SetConnected(true); });
+        connect(m_peer.data(), &QTcpSocket::connected, this, [this] {
+            SetConnected(true);
+            SendDeviceInfo();
+        });
         connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] { SetConnected(false); });
         QTcpSocket* peer = m_peer.data();
         connect(peer, &QTcpSocket::readyRead, this, [this, peer] { m_reader->ReadPackets(peer); });
@@ -162,9 +173,38 @@ std::vector<std::uint8_t>& TcpConnection::GetCustomBuffer(const std::string& ser
 void TcpConnection::AnnounceDevices(int count, const std::vector<std::string>& identifiers,
                                     const std::vector<std::int32_t>& kinds)
 {
-    (void)identifiers;
-    (void)kinds;
     LogHub::Log(QStringLiteral("Multi-device: %1 local device(s) announced").arg(count), false);
+    if (m_server)
+        return;
+    BiVector<BiString> serials;
+    for (const std::string& identifier : identifiers)
+        serials.PushBack(BiString(identifier.c_str()));
+    BiVector<std::int32_t> listed;
+    for (std::int32_t kind : kinds)
+        listed.PushBack(kind);
+    // The table and the socket belong to the connection's thread; the
+    // announcement may come from any other.
+    QMetaObject::invokeMethod(
+        this,
+        [this, count, serials, listed] {
+            m_clientTable->SetDevices(count, serials, listed);
+            SendDeviceInfo();
+        },
+        Qt::QueuedConnection);
+}
+
+void TcpConnection::SendDeviceInfo()
+{
+    if (m_server || !m_peer || !m_connected || !m_clientTable->Announced())
+        return;
+    PacketHead head;
+    head.netStatus = NetStatus::DeviceInfo;
+    m_writer->WriteStatusPacket(m_peer.data(), head, 0, 0);
+    // Every newly seen device starts wanted, so this pass copies the
+    // current frames of the open local devices. It runs here rather than
+    // on the listener's thread because the device list was just replaced
+    // on this one.
+    m_devicesListener->Update();
 }
 
 void TcpConnection::AddNetDeviceListener(INetDeviceListener* listener)

@@ -15,6 +15,8 @@
 #include <vector>
 
 class CommandRead;
+class CommandWrite;
+class DevicesListener;
 class NetDeviceTable;
 class NetReceiver;
 class QTcpServer;
@@ -25,8 +27,9 @@ class ServerDeviceTable;
 // A multi-device connection over TCP: the server listens on its port and
 // takes one client at a time, a client connects to the server's address.
 // What a peer sends is parsed by the side's packet reader into the side's
-// device table (a client's device lists, files into the "Video" folder);
-// nothing is sent over the link yet. The listener lists are kept
+// device table (a client's device lists, files into the "Video" folder).
+// A client announces its local devices to the server whenever it is
+// connected and its list changes. The listener lists are kept
 // weakly and called in registration order. Made, started and closed on the
 // GUI thread; the state queries may come from any thread.
 class TcpConnection : public QObject, public Connection
@@ -111,6 +114,8 @@ private:
     TcpConnection(bool server, QString host, quint16 port);
     void OnNewPeer();
     void SetConnected(bool connected);
+    // On the connection's own thread, which owns the socket.
+    void SendDeviceInfo();
 
     const bool m_server;
     const QString m_host;
@@ -130,4 +135,7 @@ private:
     std::unique_ptr<NetDeviceTable> m_clientTable;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
+    std::unique_ptr<CommandWrite> m_writer;
+    // A client's; deleted with the connection, which joins its thread.
+    DevicesListener* m_devicesListener = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "Sources/Utils/Network/Link/NetConnector.h"
 #include "Sources/Utils/Network/Link/NetworkObserver.h"
 #include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -48,6 +49,11 @@ TEST(NetworkLink, AServerAndAClientOnThisMachineConnect)
     ASSERT_NE(server->Clients(), nullptr);
     EXPECT_EQ(client->Clients(), nullptr);
     EXPECT_EQ(server->Clients()->GetClientCount(), 1);
+
+    // The client's local devices reach the server's device table.
+    client->AnnounceDevices(2, {"INTEL01", "WEB02"}, {9, 6});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->ServerTable()->DeviceCount() == 2; }, 60000));
+    EXPECT_EQ(server->ServerTable()->DeviceKind(BiString("WEB02")), 6);
 
     client->Close();
     EXPECT_FALSE(client->IsConnected());
