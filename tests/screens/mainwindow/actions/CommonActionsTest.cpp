@@ -225,6 +225,8 @@ TEST_F(CommonActionsTest, UploadGoesToThePlayerOrTheMeshResultOnlyWhenSignedIn)
 
 TEST_F(CommonActionsTest, NavigationButtonsSwitchModes)
 {
+    // The screens opened may tell of what they find missing (no peer here).
+    auto screenBoxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
     const std::pair<QAbstractButton*, int> rows[] = {{m_ui->btnBatch, 37}, {m_ui->btnBack, 0}};
     for (const auto& row : rows) {
         Current(15);
@@ -232,6 +234,7 @@ TEST_F(CommonActionsTest, NavigationButtonsSwitchModes)
         QApplication::processEvents();
         EXPECT_EQ(GetCurrentViewModeId(), row.second) << row.first->objectName().toStdString();
     }
+    screenBoxes.reset();
     // The local browser is asked to open; with no saved scan it says so and
     // the studio stays.
     auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
@@ -255,10 +258,13 @@ TEST_F(CommonActionsTest, CloudOpensTheBrowserWhenSignedInElseUnchecksItsButton)
         EXPECT_FALSE(g_lines.contains(QStringLiteral("<<- OnClickCloud")));
     }
     SignIn();
+    // Signed in, the cloud browser opens and loads; with no cloud to answer
+    // it finds no models, says so and goes back.
+    auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
     Click(m_ui->btnCloud);
-    QApplication::processEvents();
-    EXPECT_EQ(GetCurrentViewModeId(), 36);
     EXPECT_TRUE(g_lines.contains(QStringLiteral("<<- OnClickCloud")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes->Texts().empty(); }, 60000));
+    EXPECT_EQ(boxes->Texts(), std::vector<QString>{QStringLiteral("#NoCloudModels")});
 }
 
 TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItClosed)
