@@ -259,12 +259,14 @@ TEST_F(CommonActionsTest, CloudOpensTheBrowserWhenSignedInElseUnchecksItsButton)
     }
     SignIn();
     // Signed in, the cloud browser opens and loads; with no cloud to answer
-    // it finds no models, says so and goes back.
+    // it tells of the connection (or of no models) and goes back.
     auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
     Click(m_ui->btnCloud);
     EXPECT_TRUE(g_lines.contains(QStringLiteral("<<- OnClickCloud")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes->Texts().empty(); }, 60000));
-    EXPECT_EQ(boxes->Texts(), std::vector<QString>{QStringLiteral("#NoCloudModels")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->Texts().empty(); }, 60000));
+    const QString told = boxes->Texts().front();
+    EXPECT_TRUE(told == QStringLiteral("#ConnectionProblem") || told == QStringLiteral("#NoCloudModels"))
+        << told.toStdString();
 }
 
 TEST_F(CommonActionsTest, TheExportChooserLeadsToTheExportItsButtonNamesAfterItClosed)
