@@ -244,8 +244,21 @@ TEST_F(BatchTable, ForeignDragsCopiesAndShiftMovesChangeNothing)
     const QPoint sourceCell = source->viewport()->mapToGlobal(source->visualRect(sourceModel.index(0, 1)).center());
     ASSERT_TRUE(Xdo(At(sourceCell) << QStringLiteral("click") << QStringLiteral("1")));
     ASSERT_TRUE(WaitUntil([&] { return source->selectionModel()->isRowSelected(0, QModelIndex()); }));
-    ASSERT_TRUE(XdoWhileRunning(Drag(sourceCell, Above(1))));
-    ASSERT_TRUE(WaitUntil([&] { return counter.drops == 1; }));
+    // On a heavily loaded machine the window system may end a drag before it
+    // reaches the table (the release arrives before the drag has the
+    // pointer); like an operator, drag again once the first one has ended.
+    const auto dragEnded = [&] {
+        return QGuiApplication::mouseButtons() == Qt::NoButton && source->findChildren<QDrag*>().isEmpty();
+    };
+    for (int attempt = 0; attempt < 3 && counter.drops == 0; ++attempt) {
+        ASSERT_TRUE(WaitUntil(dragEnded));
+        ASSERT_TRUE(XdoWhileRunning(Drag(sourceCell, Above(1))));
+        QElapsedTimer settle;
+        settle.start();
+        ASSERT_TRUE(WaitUntil([&] { return counter.drops > 0 || (dragEnded() && settle.elapsed() > 5000); }));
+        EXPECT_EQ(Titles(), (QStringList{"A", "B", "C", "D", "E", "F"}));
+    }
+    ASSERT_EQ(counter.drops, 1);
     EXPECT_EQ(Titles(), (QStringList{"A", "B", "C", "D", "E", "F"}));
     EXPECT_EQ(sourceModel.rowCount(), 3);
     EXPECT_FALSE(m_model.IsDropDataValid());
@@ -254,9 +267,7 @@ TEST_F(BatchTable, ForeignDragsCopiesAndShiftMovesChangeNothing)
     // hold the pointer after the drop on a busy machine, and a click in that
     // time is lost: wait until it has ended, and click again while the row is
     // not selected (clicking a selected row leaves it selected).
-    ASSERT_TRUE(WaitUntil([&] {
-        return QGuiApplication::mouseButtons() == Qt::NoButton && source->findChildren<QDrag*>().isEmpty();
-    }));
+    ASSERT_TRUE(WaitUntil(dragEnded));
     ASSERT_TRUE(WaitUntil([&] {
         if (SelectedRows() == std::vector<int>{3})
             return true;
