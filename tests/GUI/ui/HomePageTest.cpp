@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -15,12 +16,24 @@ using formtest::FormTest;
 
 namespace {
 
-// The colour at the centre of the picture an icon gives for a mode and state;
-// the form's pictures differ by variant colour only.
+// The opaque colour most of the picture an icon gives for a mode and state is
+// drawn in; the form's pictures differ by variant colour only.
 QColor IconColour(const QIcon& icon, QIcon::Mode mode, QIcon::State state)
 {
-    const QImage image = icon.pixmap(QSize(128, 128), mode, state).toImage();
-    return image.pixelColor(image.width() / 2, image.height() / 2);
+    const QImage image = icon.pixmap(QSize(128, 128), mode, state).toImage().convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > best) {
+            best = it.value();
+            most = it.key();
+        }
+    return best > 0 ? QColor(most) : QColor();
 }
 
 struct PanelWidgets

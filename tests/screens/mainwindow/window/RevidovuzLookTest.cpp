@@ -5,7 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -23,10 +23,18 @@ TEST(RevidovuzLook, LogoHeightIsTwoFifthsOfTheFreeHeightButNeverUnderThirty)
 
 namespace {
 
-bool HasFilledShape(const QString& path)
+// How much light the picture gives off: each pixel's lightness weighted by
+// its coverage.
+double Light(const QImage& image)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll().contains("fill=\"#");
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor c = argb.pixelColor(x, y);
+            sum += c.lightnessF() * c.alphaF();
+        }
+    return sum;
 }
 
 } // namespace
@@ -46,11 +54,9 @@ TEST(RevidovuzLook, EveryIconTableButtonHasADimmerDisabledPixmap)
         const QImage disabled = icon.pixmap(size, QIcon::Disabled).toImage();
         ASSERT_FALSE(normal.isNull()) << name.toStdString();
         ASSERT_FALSE(disabled.isNull()) << name.toStdString();
-        // The dimming spares outline-only shapes (fill "none"), so only
-        // pictures with a filled shape differ.
-        if (HasFilledShape(Revidovuz::IconTableFile(name)))
-            EXPECT_NE(normal.convertToFormat(QImage::Format_ARGB32), disabled.convertToFormat(QImage::Format_ARGB32))
-                << name.toStdString();
+        EXPECT_NE(normal.convertToFormat(QImage::Format_ARGB32), disabled.convertToFormat(QImage::Format_ARGB32))
+            << name.toStdString();
+        EXPECT_LT(Light(disabled), 0.75 * Light(normal)) << name.toStdString();
     }
     window.Clear();
 }
