@@ -354,6 +354,15 @@ def build_svg(theme, width, height, colour, layers):
         svg.extend(elements)
         if name:
             names.append(name)
+    if min(width, height) <= 12:
+        # The theme's hairlines would fade into grey at a dozen pixels, so
+        # tiny pictures get an outline of their own colour to stay legible.
+        for element in svg.iter():
+            if local(element.tag) in SHAPES and element.get("fill") not in (None, "none") \
+                    and element.get("fill-opacity") != "0" and element.get("stroke") in (None, "none"):
+                element.set("stroke", element.get("fill"))
+                element.set("stroke-width", "1.6")
+                element.set("stroke-linejoin", "round")
     defs = [e for e in svg.iter() if local(e.tag) == "defs" and len(e) == 0]
     for parent in svg.iter():
         for child in list(parent):
