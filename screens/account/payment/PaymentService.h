@@ -52,6 +52,10 @@ public:
     // or when the answer is no web link.
     QString RequestInvoiceUrl(const QString& transactionId);
 
+    // The last print order sale's token (its "meta"."token"), for the
+    // payment's follow-up; kept in memory only, never logged or stored.
+    QString GetSaleToken() const { return m_saleToken; }
+
     orbqApi::OrbError GetLastError() const { return m_lastError; }
     void HandleErrorReply(const QByteArray& body, const VexaNetworkStatus& status);
 
@@ -85,9 +89,10 @@ private:
     // One request through the retry loop; on success the reply is inflated,
     // on failure the error is kept.
     bool Send(const Call& call, QByteArray& reply);
-    bool Purchase(const Call& call, QString& approvalUrl);
+    bool Purchase(const Call& call, QString& approvalUrl, QByteArray* replyOut = nullptr);
 
     orbqApi::OrbError m_lastError;
     SharedUserInfo m_user;
     std::vector<SharedPlanData> m_plans;
+    QString m_saleToken;
 };
