@@ -168,15 +168,8 @@ bool PaymentService::PayPrintOrder(const QString& cartId, const QString& shippin
             return orbqApi::CreateCustomSale(body, token, tokenType, answer);
         },
         approvalUrl, &reply);
-    if (ok) {
-        const QJsonObject document = QJsonDocument::fromJson(cloud::UncompressReply(reply)).object();
-        m_saleToken = document.value(QStringLiteral("data"))
-                          .toObject()
-                          .value(QStringLiteral("meta"))
-                          .toObject()
-                          .value(QStringLiteral("token"))
-                          .toString();
-    }
+    if (ok)
+        m_saleToken = ParseSaleToken(reply);
     return ok;
 }
 
@@ -226,6 +219,17 @@ int PaymentService::OffsetOfPage(const QString& nextUrl)
     bool isNumber = false;
     const int offset = query.queryItemValue(QStringLiteral("offset")).toInt(&isNumber);
     return isNumber ? std::max(offset, 0) : 0;
+}
+
+QString PaymentService::ParseSaleToken(const QByteArray& body)
+{
+    const QJsonObject document = QJsonDocument::fromJson(cloud::UncompressReply(body)).object();
+    return document.value(QStringLiteral("data"))
+        .toObject()
+        .value(QStringLiteral("meta"))
+        .toObject()
+        .value(QStringLiteral("token"))
+        .toString();
 }
 
 QString PaymentService::ParseApprovalUrl(const QByteArray& body)

@@ -74,6 +74,8 @@ public:
     // The offset asked for by a next-page address: 0 when it names none or
     // no integer, never below 0.
     static int OffsetOfPage(const QString& nextUrl);
+    // "data"."meta"."token" of a print order sale's reply; empty when none.
+    static QString ParseSaleToken(const QByteArray& body);
     // "data"."links"."approve" of a purchase reply, when it is a web link.
     static QString ParseApprovalUrl(const QByteArray& body);
 
