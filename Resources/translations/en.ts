@@ -4567,4 +4567,140 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Please accept the Privacy Policy and the Terms of Service to sign up.</translation>
     </message>
 </context>
+<context>
+    <name>VexaMakeOrder3dPrint</name>
+    <message>
+        <source>Order Printing</source>
+        <translation>Order Printing</translation>
+    </message>
+    <message>
+        <source>#Shipment Info</source>
+        <translation>Shipment Info</translation>
+    </message>
+    <message>
+        <source>#Billing Info</source>
+        <translation>Billing Info</translation>
+    </message>
+    <message>
+        <source>#First name*</source>
+        <translation>First name*</translation>
+    </message>
+    <message>
+        <source>#Last name*</source>
+        <translation>Last name*</translation>
+    </message>
+    <message>
+        <source>#E-mail*</source>
+        <translation>E-mail*</translation>
+    </message>
+    <message>
+        <source>#Phone*</source>
+        <translation>Phone*</translation>
+    </message>
+    <message>
+        <source>#Company name</source>
+        <translation>Company name</translation>
+    </message>
+    <message>
+        <source>#Country*</source>
+        <translation>Country*</translation>
+    </message>
+    <message>
+        <source>#State code*</source>
+        <translation>State code*</translation>
+    </message>
+    <message>
+        <source>	#Zip code*</source>
+        <translation>Zip code*</translation>
+    </message>
+    <message>
+        <source>#City*</source>
+        <translation>City*</translation>
+    </message>
+    <message>
+        <source>	#Address Line 1*</source>
+        <translation>Address Line 1*</translation>
+    </message>
+    <message>
+        <source>	#Address Line 2</source>
+        <translation>Address Line 2</translation>
+    </message>
+    <message>
+        <source>#VAT number</source>
+        <translation>VAT number</translation>
+    </message>
+    <message>
+        <source>#BillingInfo is the same</source>
+        <translation>Billing info is the same</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaChooseDeliveryType</name>
+    <message>
+        <source>Order Printing</source>
+        <translation>Order Printing</translation>
+    </message>
+    <message>
+        <source>#Delivery Types</source>
+        <translation>Delivery Types</translation>
+    </message>
+    <message>
+        <source>#Your Price</source>
+        <translation>Your Price</translation>
+    </message>
+    <message>
+        <source>#3D Printing</source>
+        <translation>3D Printing</translation>
+    </message>
+    <message>
+        <source>#Delivery</source>
+        <translation>Delivery</translation>
+    </message>
+    <message>
+        <source>#Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Make Order</source>
+        <translation>Make Order</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#ConnectionToPrintingServiceFailed</source>
+        <translation>Could not connect to the 3D printing service.</translation>
+    </message>
+    <message>
+        <source>#ThePriceIsEqualToZero</source>
+        <translation>The price of the print is zero; the order cannot be placed.</translation>
+    </message>
+    <message>
+        <source>#NoDeliverServices</source>
+        <translation>The printing service offers no delivery for this order.</translation>
+    </message>
+    <message>
+        <source>#MakeOrderError</source>
+        <translation>The order could not be placed.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#MakeOrder</source>
+        <translation>Your order has been placed.</translation>
+    </message>
+</context>
 </TS>

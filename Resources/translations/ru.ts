@@ -5654,4 +5654,140 @@ If you didn't get the code, you can try one more time</source>
         <translation>Чтобы зарегистрироваться, примите политику конфиденциальности и условия использования.</translation>
     </message>
 </context>
+<context>
+    <name>VexaMakeOrder3dPrint</name>
+    <message>
+        <source>Order Printing</source>
+        <translation>Заказ печати</translation>
+    </message>
+    <message>
+        <source>#Shipment Info</source>
+        <translation>Доставка</translation>
+    </message>
+    <message>
+        <source>#Billing Info</source>
+        <translation>Оплата</translation>
+    </message>
+    <message>
+        <source>#First name*</source>
+        <translation>Имя*</translation>
+    </message>
+    <message>
+        <source>#Last name*</source>
+        <translation>Фамилия*</translation>
+    </message>
+    <message>
+        <source>#E-mail*</source>
+        <translation>E-mail*</translation>
+    </message>
+    <message>
+        <source>#Phone*</source>
+        <translation>Телефон*</translation>
+    </message>
+    <message>
+        <source>#Company name</source>
+        <translation>Компания</translation>
+    </message>
+    <message>
+        <source>#Country*</source>
+        <translation>Страна*</translation>
+    </message>
+    <message>
+        <source>#State code*</source>
+        <translation>Код региона*</translation>
+    </message>
+    <message>
+        <source>	#Zip code*</source>
+        <translation>Индекс*</translation>
+    </message>
+    <message>
+        <source>#City*</source>
+        <translation>Город*</translation>
+    </message>
+    <message>
+        <source>	#Address Line 1*</source>
+        <translation>Адрес, строка 1*</translation>
+    </message>
+    <message>
+        <source>	#Address Line 2</source>
+        <translation>Адрес, строка 2</translation>
+    </message>
+    <message>
+        <source>#VAT number</source>
+        <translation>ИНН / VAT</translation>
+    </message>
+    <message>
+        <source>#BillingInfo is the same</source>
+        <translation>Плательщик тот же, что и получатель</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaChooseDeliveryType</name>
+    <message>
+        <source>Order Printing</source>
+        <translation>Заказ печати</translation>
+    </message>
+    <message>
+        <source>#Delivery Types</source>
+        <translation>Способы доставки</translation>
+    </message>
+    <message>
+        <source>#Your Price</source>
+        <translation>Ваша цена</translation>
+    </message>
+    <message>
+        <source>#3D Printing</source>
+        <translation>3D-печать</translation>
+    </message>
+    <message>
+        <source>#Delivery</source>
+        <translation>Доставка</translation>
+    </message>
+    <message>
+        <source>#Total</source>
+        <translation>Итого</translation>
+    </message>
+    <message>
+        <source>Make Order</source>
+        <translation>Заказать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#ConnectionToPrintingServiceFailed</source>
+        <translation>Не удалось подключиться к сервису 3D-печати.</translation>
+    </message>
+    <message>
+        <source>#ThePriceIsEqualToZero</source>
+        <translation>Цена печати равна нулю; заказ невозможен.</translation>
+    </message>
+    <message>
+        <source>#NoDeliverServices</source>
+        <translation>Сервис печати не предлагает доставку для этого заказа.</translation>
+    </message>
+    <message>
+        <source>#MakeOrderError</source>
+        <translation>Не удалось оформить заказ.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#MakeOrder</source>
+        <translation>Ваш заказ оформлен.</translation>
+    </message>
+</context>
 </TS>

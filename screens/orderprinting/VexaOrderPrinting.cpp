@@ -17,6 +17,14 @@
 #include "render/system/RenderSystem.h"
 #include "screens/orderprinting/MaterialiseObserver.h"
 #include "screens/orderprinting/OrderScale.h"
+#include "screens/orderprinting/VexaChooseDeliveryType.h"
+#include "screens/orderprinting/VexaMakeOrder3dPrint.h"
+#include "screens/account/payment/PaymentService.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/webview/VexaWebViewWindow.h"
 #include "screens/print/PrintJob.h"
 #include "viewmodes/host/IMainWindowForm.h"
 
@@ -91,6 +99,7 @@ VexaOrderPrinting::~VexaOrderPrinting()
     // The render widget belongs to the render system and must not go with
     // the form.
     TakeOutRenderWidget();
+    m_paymentWindow.reset();
     m_observer.reset();
     m_facade.reset();
 }
@@ -392,8 +401,40 @@ void VexaOrderPrinting::OnClickMultiColor()
 
 void VexaOrderPrinting::OnClickMakeOrder()
 {
-    // Placing the order (address form, delivery choice, payment) is not
-    // part of this screen yet: the button only shows the price is final.
+    VexaMakeOrder3dPrint form(m_facade);
+    connect(this, &VexaOrderPrinting::SignalEnableButtons, &form, &VexaMakeOrder3dPrint::SetEnabledButtons);
+    if (!form.Run())
+        return;
+    const QString cartId = form.GetCartId();
+    if (cartId.isEmpty())
+        return;
+
+    VexaChooseDeliveryType delivery(m_facade);
+    if (!delivery.Run(m_markup))
+        return;
+    const DeliveryOption& option = delivery.GetSelectedOption();
+
+    PaymentService payments;
+    payments.SetUserInfo(RegService::Instance().GetCurrentUser());
+    QString paymentLink;
+    const bool paid = payments.PayPrintOrder(
+        cartId, option.name, static_cast<float>(option.price), static_cast<float>(delivery.GetQuotedPrintPrice()),
+        static_cast<float>(delivery.GetDeliveryPlusQuotedPrice()), static_cast<float>(delivery.GetTotalPrice()),
+        paymentLink);
+    // Only a web page is opened; any other link is a failed payment.
+    if (paid && LinkMarkup::IsWebLink(paymentLink)) {
+        auto window = std::make_unique<VexaWebViewWindow>(nullptr);
+        m_paymentWindow = std::move(window);
+        m_paymentWindow->OpenUrl(paymentLink);
+        return;
+    }
+    VexaMessageBox box(QString(), payments.GetLastError().GetUserMessage(), nullptr);
+    ExecMessageBox(&box);
+}
+
+QWebEngineView* VexaOrderPrinting::PaymentView() const
+{
+    return m_paymentWindow ? m_paymentWindow->GetView() : nullptr;
 }
 
 void VexaOrderPrinting::ChooseMaterial(int choice)

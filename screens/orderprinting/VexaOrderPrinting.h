@@ -10,6 +10,8 @@
 class MaterialiseInterface;
 class MaterialiseObserver;
 class QEvent;
+class QWebEngineView;
+class VexaWebViewWindow;
 class RevidovuzClass;
 struct PrintJob;
 
@@ -41,6 +43,8 @@ public:
     // A service call is under way; input that would start another is
     // ignored until it returns.
     bool IsWaitingForService() const { return m_waitingForService; }
+    // The page of the last successful payment; none before one.
+    QWebEngineView* PaymentView() const;
 
 public slots:
     void OnClickOneColor();
@@ -78,6 +82,8 @@ private:
     OrderPrintingForm m_ui;
     std::shared_ptr<MaterialiseInterface> m_facade;
     std::shared_ptr<MaterialiseObserver> m_observer;
+    // Replaced by each successful payment.
+    std::unique_ptr<VexaWebViewWindow> m_paymentWindow;
     int m_minX = 0, m_minY = 0, m_minZ = 0;
     int m_maxX = 0, m_maxY = 0, m_maxZ = 0;
     double m_modelX = 0.0, m_modelY = 0.0, m_modelZ = 0.0;

@@ -17,6 +17,17 @@ QByteArray ZlibBytes(const QByteArray& bytes)
 
 CloudPeer::CloudPeer()
     : m_server([this](const Request& request) {
+        LoopbackWebServer::Responder route;
+        {
+            std::lock_guard<std::mutex> lock(m_routesMutex);
+            const int query = request.target.indexOf('?');
+            const QByteArray path = query < 0 ? request.target : request.target.left(query);
+            const auto found = m_routes.find({request.method, path});
+            if (found != m_routes.end())
+                route = found->second;
+        }
+        if (route)
+            return route(request);
         if (StoragePeer::Serves(request))
             return m_storage.Handle(request);
         if (UsersPeer::Serves(request))
@@ -91,6 +102,12 @@ CloudPeer::Response CloudPeer::ModelStatus(const QByteArray& status, const QByte
     if (!error.isEmpty())
         attributes += ",\"error\":\"" + error + "\"";
     return Json(200, "{\"data\":{\"type\":\"files\",\"id\":\"m\",\"attributes\":{" + attributes + "}}}", encoding);
+}
+
+void CloudPeer::Route(const QByteArray& method, const QByteArray& path, LoopbackWebServer::Responder responder)
+{
+    std::lock_guard<std::mutex> lock(m_routesMutex);
+    m_routes[{method, path}] = std::move(responder);
 }
 
 CloudPeer::Response CloudPeer::ApiError(int status, const QByteArray& title, int code)

@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace velmoratest {
@@ -66,6 +69,11 @@ public:
 
     // The path of a model's status request (each identifier percent-encoded).
     static QByteArray InfoPath(const QByteArray& userId, const QByteArray& modelId);
+    // Answers requests of this method and path (the target without its
+    // query) through the responder, when no script answers them: routes
+    // whose answer depends on what was asked. Any thread.
+    void Route(const QByteArray& method, const QByteArray& path, LoopbackWebServer::Responder responder);
+
     // Requests so far whose method matches and whose path starts with the prefix.
     std::vector<Request> RequestsTo(const QByteArray& method, const QByteArray& pathPrefix) const;
     LoopbackWebServer& Server() { return m_server; }
@@ -94,6 +102,8 @@ private:
     MultiPartStore m_multiPart{"/multipart"};
     UsersPeer m_users;
     ModelsPeer m_models;
+    std::mutex m_routesMutex;
+    std::map<std::pair<QByteArray, QByteArray>, LoopbackWebServer::Responder> m_routes;
     LoopbackWebServer m_server;
     CloudEndpoints m_previous;
     bool m_installed = false;

@@ -213,6 +213,33 @@ std::vector<PrintServicePeer::Order> PrintServicePeer::Orders() const
     return m_orders;
 }
 
+bool PrintServicePeer::CartSubTotal(const QByteArray& cartID, double& subTotal) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const CartRecord& cart : m_carts) {
+        if (cart.cartID != cartID)
+            continue;
+        subTotal = 0.0;
+        for (const CartItem& item : cart.items)
+            subTotal += item.price;
+        if (m_cartSubTotal >= 0.0)
+            subTotal = m_cartSubTotal;
+        return true;
+    }
+    return false;
+}
+
+bool PrintServicePeer::ServicePrice(const QString& name, double& price)
+{
+    for (const QJsonValue& service : Services()) {
+        if (service.toObject().value(QStringLiteral("name")).toString() == name) {
+            price = service.toObject().value(QStringLiteral("value")).toDouble();
+            return true;
+        }
+    }
+    return false;
+}
+
 QByteArray PrintServicePeer::MaterialsReply()
 {
     // One material record per material ID, its finishes in offer order.
@@ -613,6 +640,9 @@ LoopbackWebServer::Response PrintServicePeer::Cart(const LoopbackWebServer::Requ
         });
     }
     m_carts.push_back(cart);
+    if (m_cartSubTotal >= 0.0)
+        subTotal = m_cartSubTotal;
+    const QJsonArray services = m_cartServicesSet ? m_cartServices : Services();
     return JsonAnswer(
         200, QJsonObject{
                  {QStringLiteral("cartID"), QString::fromLatin1(cart.cartID)},
@@ -624,8 +654,21 @@ LoopbackWebServer::Response PrintServicePeer::Cart(const LoopbackWebServer::Requ
                  {QStringLiteral("shippingInfo"), Address(body.value(QStringLiteral("ShippingInfo")).toObject(), false)},
                  {QStringLiteral("billingInfo"), Address(body.value(QStringLiteral("BillingInfo")).toObject(), true)},
                  {QStringLiteral("cartItems"), lines},
-                 {QStringLiteral("shipmentCost"), QJsonObject{{QStringLiteral("services"), Services()}}},
+                 {QStringLiteral("shipmentCost"), QJsonObject{{QStringLiteral("services"), services}}},
              });
+}
+
+void PrintServicePeer::SetCartSubTotal(double subTotal)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cartSubTotal = subTotal;
+}
+
+void PrintServicePeer::SetCartServices(const QJsonArray& services)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cartServicesSet = true;
+    m_cartServices = services;
 }
 
 LoopbackWebServer::Response PrintServicePeer::PlaceOrder(const LoopbackWebServer::Request& request)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QMap>
 #include <QString>
 
@@ -68,12 +69,22 @@ public:
     void Install() const;
 
     void SetFault(Route route, Fault fault);
+    // Later carts report this subtotal in place of the sum of their items.
+    void SetCartSubTotal(double subTotal);
+    // Later carts offer these shipment services ({"name", "value",
+    // "daysInTransit"} objects) in place of Standard and Express.
+    void SetCartServices(const QJsonArray& services);
     // Every answer of the route comes this much later.
     void SetDelay(Route route, int milliseconds);
 
     std::vector<Kept> Requests() const;
     std::vector<Kept> RequestsTo(Route route) const;
     std::vector<Order> Orders() const;
+    // The sum of a created cart's item prices (its "subTotalPrice"); false
+    // for a cart the peer never made.
+    bool CartSubTotal(const QByteArray& cartID, double& subTotal) const;
+    // The price of a shipment service the peer offers; false for another name.
+    static bool ServicePrice(const QString& name, double& price);
     LoopbackWebServer& Server() { return m_server; }
 
     // The two materials the peer offers, with their size limits.
@@ -122,6 +133,9 @@ private:
     std::vector<CartItem> m_cartItems;
     std::vector<CartRecord> m_carts;
     std::vector<Order> m_orders;
+    double m_cartSubTotal = -1.0; // < 0: the items' sum
+    bool m_cartServicesSet = false;
+    QJsonArray m_cartServices;
     // Last, so that its thread has stopped answering before the records
     // above go.
     LoopbackWebServer m_server;

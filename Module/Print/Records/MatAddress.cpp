@@ -2,6 +2,39 @@
 
 #include "Module/Print/Records/MatJson.h"
 
+#include <QRegularExpression>
+
+namespace matfield {
+
+bool RequiredText(const QString& text)
+{
+    return !text.isEmpty() && text.size() <= 100;
+}
+
+bool OptionalText(const QString& text)
+{
+    return text.size() <= 100;
+}
+
+bool Email(const QString& text)
+{
+    return !text.isEmpty() && text.size() <= 255;
+}
+
+bool Phone(const QString& text)
+{
+    // "." stops at line breaks, so a pasted second line is refused.
+    static const QRegularExpression oneLine(QRegularExpression::anchoredPattern(QStringLiteral("(.)*")));
+    return RequiredText(text) && oneLine.match(text).hasMatch();
+}
+
+bool Code(const QString& text)
+{
+    return text.size() == 2;
+}
+
+} // namespace matfield
+
 bool MatShipmentInfo::FromJson(const QJsonObject& object)
 {
     for (QString* field : {&firstName, &lastName, &email, &phone, &company, &line1, &line2, &countryCode,

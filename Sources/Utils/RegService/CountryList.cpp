@@ -95,8 +95,15 @@ std::vector<SharedCountryInfo> CountryList::GetPrintingCountries()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_printing.empty())
-        LoadInto(m_printing, QLatin1String(kPrintingCountriesResource));
+        LoadInto(m_printing, m_printingSource.isEmpty() ? QLatin1String(kPrintingCountriesResource) : m_printingSource);
     return Sorted(m_printing);
+}
+
+void CountryList::SetPrintingSource(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_printingSource = path;
+    m_printing.clear();
 }
 
 SharedCountryInfo CountryList::Find(const QString& iso3)

@@ -42,6 +42,11 @@ public:
     // one keeps the entries before the damage.
     void Load(const QString& path);
 
+    // The file the 3D-print list is read from: the compiled-in list unless
+    // a caller names another (an empty path restores it). The table is
+    // emptied, so the next call reads the file.
+    void SetPrintingSource(const QString& path);
+
     static const char* const kCountriesResource;         // ":/Revidovuz/geo/countries.xml"
     static const char* const kPrintingCountriesResource; // ":/Revidovuz/geo/countriesForPrinting.xml"
 
@@ -54,6 +59,7 @@ private:
     std::mutex m_mutex;
     Table m_countries;
     Table m_printing;
+    QString m_printingSource;
 };
 
 // The gender codes of the registration form and their texts: 0 "" (not

@@ -126,12 +126,14 @@ std::vector<SharedPlanData> PaymentService::ParsePlans(const QByteArray& body)
     return plans;
 }
 
-bool PaymentService::Purchase(const Call& call, QString& approvalUrl)
+bool PaymentService::Purchase(const Call& call, QString& approvalUrl, QByteArray* replyOut)
 {
     QByteArray reply;
     if (!Send(call, reply))
         return false;
     approvalUrl = ParseApprovalUrl(reply);
+    if (replyOut)
+        *replyOut = reply;
     return true;
 }
 
@@ -160,11 +162,15 @@ bool PaymentService::PayPrintOrder(const QString& cartId, const QString& shippin
 {
     const QByteArray body =
         PrintOrderBody(cartId, shippingType, shippingPrice, printingPrice, servicePrice, userPrice);
-    return Purchase(
-        [&](const QString& token, const QString& tokenType, QByteArray& reply) {
-            return orbqApi::CreateCustomSale(body, token, tokenType, reply);
+    QByteArray reply;
+    const bool ok = Purchase(
+        [&](const QString& token, const QString& tokenType, QByteArray& answer) {
+            return orbqApi::CreateCustomSale(body, token, tokenType, answer);
         },
-        approvalUrl);
+        approvalUrl, &reply);
+    if (ok)
+        m_saleToken = ParseSaleToken(reply);
+    return ok;
 }
 
 std::vector<SharedTransactionData> PaymentService::RequestTransactions(const SharedUserInfo& owner,
@@ -213,6 +219,17 @@ int PaymentService::OffsetOfPage(const QString& nextUrl)
     bool isNumber = false;
     const int offset = query.queryItemValue(QStringLiteral("offset")).toInt(&isNumber);
     return isNumber ? std::max(offset, 0) : 0;
+}
+
+QString PaymentService::ParseSaleToken(const QByteArray& body)
+{
+    const QJsonObject document = QJsonDocument::fromJson(cloud::UncompressReply(body)).object();
+    return document.value(QStringLiteral("data"))
+        .toObject()
+        .value(QStringLiteral("meta"))
+        .toObject()
+        .value(QStringLiteral("token"))
+        .toString();
 }
 
 QString PaymentService::ParseApprovalUrl(const QByteArray& body)

@@ -52,6 +52,10 @@ public:
     // or when the answer is no web link.
     QString RequestInvoiceUrl(const QString& transactionId);
 
+    // The last print order sale's token (its "meta"."token"), for the
+    // payment's follow-up; kept in memory only, never logged or stored.
+    QString GetSaleToken() const { return m_saleToken; }
+
     orbqApi::OrbError GetLastError() const { return m_lastError; }
     void HandleErrorReply(const QByteArray& body, const VexaNetworkStatus& status);
 
@@ -70,6 +74,8 @@ public:
     // The offset asked for by a next-page address: 0 when it names none or
     // no integer, never below 0.
     static int OffsetOfPage(const QString& nextUrl);
+    // "data"."meta"."token" of a print order sale's reply; empty when none.
+    static QString ParseSaleToken(const QByteArray& body);
     // "data"."links"."approve" of a purchase reply, when it is a web link.
     static QString ParseApprovalUrl(const QByteArray& body);
 
@@ -85,9 +91,10 @@ private:
     // One request through the retry loop; on success the reply is inflated,
     // on failure the error is kept.
     bool Send(const Call& call, QByteArray& reply);
-    bool Purchase(const Call& call, QString& approvalUrl);
+    bool Purchase(const Call& call, QString& approvalUrl, QByteArray* replyOut = nullptr);
 
     orbqApi::OrbError m_lastError;
     SharedUserInfo m_user;
     std::vector<SharedPlanData> m_plans;
+    QString m_saleToken;
 };

@@ -1,4 +1,5 @@
-// Arbitrary bytes as the cloud's transactions page and purchase reply: the
+// Arbitrary bytes as the cloud's transactions page and purchase reply (a
+// print order sale's token read too): the
 // transactions that come back pass the filter, a next page's offset is never
 // negative, and an approval address is a web link or nothing; never a crash.
 #include "screens/account/payment/PaymentService.h"
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (PaymentService::OffsetOfPage(next) < 0)
         __builtin_trap();
 
+    (void)PaymentService::ParseSaleToken(body);
     const QString approval = PaymentService::ParseApprovalUrl(body);
     if (!approval.isEmpty() && !LinkMarkup::IsWebLink(approval))
         __builtin_trap();

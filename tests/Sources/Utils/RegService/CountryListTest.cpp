@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,6 +85,50 @@ TEST(CountryList, BothListsFromTheirResourcesInEitherOrder)
         << "the general list holds every code";
     EXPECT_FALSE(CountryList::Instance().Find(QStringLiteral("XXX")));
     EXPECT_FALSE(CountryList::Instance().Find(QStringLiteral("deu")));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The committed lists are what the generator makes of the installed
+// iso-codes; the 3D-print file holds the Canary Islands under Spain's code,
+// before Spain, so the list hands out Spain.
+TEST(CountryList, TheFilesAreGeneratedFromIsoCodes)
+{
+    const QString root = QStringLiteral(VELMORA_TEST_DATA_DIR "/../..");
+    velmoratest::TempDir dir;
+    const QString out = QString::fromStdString(dir.Path());
+    QProcess generator;
+    generator.start(QStringLiteral("python3"),
+                    {root + QStringLiteral("/tools/countries/make_country_lists.py"), out});
+    ASSERT_TRUE(generator.waitForFinished(60000));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    for (const char* name : {"countries.xml", "countriesForPrinting.xml"}) {
+        SCOPED_TRACE(name);
+        const QByteArray committed = ReadAll(root + QStringLiteral("/Resources/geo/") + QLatin1String(name));
+        ASSERT_FALSE(committed.isEmpty());
+        EXPECT_EQ(ReadAll(out + QLatin1Char('/') + QLatin1String(name)), committed);
+    }
+
+    QFile printingFile(QString::fromLatin1(CountryList::kPrintingCountriesResource));
+    ASSERT_TRUE(printingFile.open(QIODevice::ReadOnly));
+    const QByteArray printing = printingFile.readAll();
+    EXPECT_EQ(printing.count("<country "), 225);
+    const int canary = printing.indexOf(R"(<country iso2="IC" iso3="ESP" name="Canary Islands"/>)");
+    const int spain = printing.indexOf(R"(<country iso2="ES" iso3="ESP" name="Spain"/>)");
+    ASSERT_GE(canary, 0);
+    EXPECT_GT(spain, canary);
+    int spanish = 0;
+    for (const SharedCountryInfo& country : CountryList::Instance().GetPrintingCountries()) {
+        if (country->iso3 == QLatin1String("ESP")) {
+            ++spanish;
+            EXPECT_EQ(country->name, QStringLiteral("Spain"));
+        }
+    }
+    EXPECT_EQ(spanish, 1);
 }
 
 TEST(CountryList, LoadReplacesDuplicatesAndSurvivesBadFiles)

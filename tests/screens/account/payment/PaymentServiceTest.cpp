@@ -199,9 +199,10 @@ TEST_F(PaymentServiceTest, PurchasesSendTheirBodiesAndGiveTheApprovalPage)
               QByteArray(R"({"data":{"type":"switch","attributes":{"plan":"Y-PRO"}}})"));
 
     m_peer.Server().Script("POST", "/api/payments/sales-custom",
-                           CloudPeer::Json(200, R"({"data":{"links":{"approve":"file:///etc/passwd"}}})"));
+                           CloudPeer::Json(200, R"({"data":{"links":{"approve":"file:///etc/passwd"},"meta":{"token":"EC-9"}}})"));
     ASSERT_TRUE(service.PayPrintOrder(QStringLiteral("c1"), QStringLiteral("standard"), 5, 19.99f, 1, 25.99f, approval));
     EXPECT_TRUE(approval.isEmpty()) << "only web links are followed";
+    EXPECT_EQ(service.GetSaleToken(), QStringLiteral("EC-9"));
     EXPECT_EQ(m_peer.RequestsTo("POST", "/api/payments/sales-custom").at(0).body,
               PaymentService::PrintOrderBody(QStringLiteral("c1"), QStringLiteral("standard"), 5, 19.99f, 1, 25.99f));
 
