@@ -25,6 +25,7 @@ phase installation
 # One X server for the whole run: OpenGL tests draw into it, widget tests
 # use the offscreen platform.
 XVFB=(xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX")
+export VELMORA_REQUIRE_OPENCL=1 # PoCL is installed: GPU suites fail rather than skip without a device
 
 phase configure
 velmora_configure "$BUILD_DIR" -DVELMORA_BUILD_TESTS=ON

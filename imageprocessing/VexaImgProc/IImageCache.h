@@ -23,6 +23,18 @@ public:
     virtual bool GetLast(cv::Mat& out) = 0;
     // The number of frame records.
     virtual int64_t Count() = 0;
+    // The size of the frame the display order names at the index, without
+    // reading its pixels where the cache knows it; the same bounds as
+    // GetImage. This form reads the frame.
+    virtual bool GetImageSize(int displayIndex, int& width, int& height)
+    {
+        cv::Mat frame;
+        if (!GetImage(displayIndex, frame))
+            return false;
+        width = frame.cols;
+        height = frame.rows;
+        return true;
+    }
 };
 
 } // namespace VexaImgProc

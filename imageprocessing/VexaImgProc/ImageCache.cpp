@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace VexaImgProc {
 
@@ -236,11 +237,16 @@ bool ImageCache::AppendJpeg(const cv::Mat& frame, int maxSide, int quality, bool
 
 bool ImageCache::ReadRecord(const FrameRecord& r, cv::Mat& out)
 {
-    if (r.offset < 0 || r.length < 0 || !m_device->seek(r.offset))
+    m_lastError.clear();
+    if (r.offset < 0 || r.length < 0 || !m_device->seek(r.offset)) {
+        m_lastError = "frame record outside the cache";
         return false;
+    }
     if (r.encoding != 0) {
-        if (r.length > m_device->size() - r.offset || r.length > INT32_MAX)
+        if (r.length > m_device->size() - r.offset || r.length > INT32_MAX) {
+            m_lastError = "encoded frame of " + std::to_string(r.length) + " bytes reaches past the cache";
             return false;
+        }
         std::vector<uchar> bytes(static_cast<size_t>(r.length));
         if (!ReadExactly(m_device.get(), reinterpret_cast<char*>(bytes.data()), r.length))
             return false;
@@ -251,13 +257,26 @@ bool ImageCache::ReadRecord(const FrameRecord& r, cv::Mat& out)
         }
         return true;
     }
-    if (r.storedWidth < 1 || r.storedHeight < 1 || r.storedWidth > MaxSide || r.storedHeight > MaxSide)
+    if (r.storedWidth < 1 || r.storedHeight < 1 || r.storedWidth > MaxSide || r.storedHeight > MaxSide) {
+        m_lastError = "raw frame of " + std::to_string(r.storedWidth) + " x " + std::to_string(r.storedHeight)
+                      + " pixels: outside 1.." + std::to_string(MaxSide);
         return false;
-    if (r.length > static_cast<int64_t>(r.storedWidth) * r.storedHeight * 3)
+    }
+    // A damaged record may claim a huge frame over a few bytes; the pixels
+    // are only allocated once the device really holds all of them.
+    const int64_t pixelBytes = static_cast<int64_t>(r.storedWidth) * r.storedHeight * 3;
+    if (r.length != pixelBytes || r.length > m_device->size() - r.offset) {
+        m_lastError = "raw frame of " + std::to_string(r.storedWidth) + " x " + std::to_string(r.storedHeight)
+                      + " pixels needs " + std::to_string(pixelBytes) + " bytes, its record holds "
+                      + std::to_string(r.length) + " of which the cache has "
+                      + std::to_string(std::max<int64_t>(0, std::min<int64_t>(r.length, m_device->size() - r.offset)));
         return false;
+    }
     cv::Mat image(r.storedHeight, r.storedWidth, CV_8UC3);
-    if (!ReadExactly(m_device.get(), reinterpret_cast<char*>(image.data), r.length))
+    if (!ReadExactly(m_device.get(), reinterpret_cast<char*>(image.data), r.length)) {
+        m_lastError = "raw frame cut short";
         return false;
+    }
     out = image;
     return true;
 }
@@ -280,6 +299,25 @@ bool ImageCache::GetImageByOriginalIndex(int index, cv::Mat& out)
         || static_cast<size_t>(index) >= m_records.size())
         return false;
     return ReadRecord(m_records[index], out);
+}
+
+bool ImageCache::GetImageSize(int displayIndex, int& width, int& height)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_device->isOpen() || displayIndex < 0 || static_cast<size_t>(displayIndex) >= m_order.size())
+        return false;
+    const int32_t index = m_order[displayIndex];
+    if (index < 0 || static_cast<size_t>(index) >= m_records.size())
+        return false;
+    width = m_records[index].storedWidth;
+    height = m_records[index].storedHeight;
+    return true;
+}
+
+std::string ImageCache::LastError()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastError;
 }
 
 bool ImageCache::GetFirst(cv::Mat& out)

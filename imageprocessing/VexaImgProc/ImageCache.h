@@ -80,6 +80,10 @@ public:
     bool GetFirst(cv::Mat& out) override;
     bool GetLast(cv::Mat& out) override;
     int64_t Count() override;
+    // From the frame's record: no pixel is read.
+    bool GetImageSize(int displayIndex, int& width, int& height) override;
+    // Why the last frame read failed; empty after a read that succeeded.
+    std::string LastError();
 
     static bool WriteIndex(QIODevice* device, int64_t base, const std::vector<FrameRecord>& records,
                            const std::vector<int32_t>& order);
@@ -119,6 +123,7 @@ private:
     std::vector<int32_t> m_order;
     int64_t m_dataStart = -1;
     ProgressFn m_progress;
+    std::string m_lastError;
     std::mutex m_mutex;
 };
 

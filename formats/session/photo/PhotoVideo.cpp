@@ -1,5 +1,6 @@
 #include "formats/session/photo/PhotoVideo.h"
 
+#include "imageprocessing/lut/LUTFile.h"
 #include "imageprocessing/vimage/CvImage.h"
 #include "video/engine/IVideo.h"
 #include "video/engine/IVideoInfo.h"
@@ -55,15 +56,9 @@ bool IsPlainName(const std::string& name)
 
 bool ReadLookUpTable(const QString& path, std::vector<uint8_t>& table)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    uint64_t length = 0;
-    if (file.read(reinterpret_cast<char*>(&length), sizeof length) != sizeof length || length != kLookUpTableSize)
-        return false;
-    table.resize(kLookUpTableSize);
-    return file.read(reinterpret_cast<char*>(table.data()), static_cast<qint64>(table.size()))
-        == static_cast<qint64>(table.size());
+    static_assert(kLookUpTableSize == vexaprocess::kLUTBytes, "one table size for every reader");
+    table = vexaprocess::ReadLUTFile(path.toStdString());
+    return !table.empty();
 }
 
 } // namespace

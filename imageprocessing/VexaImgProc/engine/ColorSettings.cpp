@@ -172,7 +172,9 @@ bool ColorSettings::ProcessImage(cv::Mat& image, bool sharpen)
     // The processor works in whole pixels: each value is truncated.
     const cv::Rect region(int(crop.x() * (columns - 1)), int(crop.y() * (rows - 1)), int(crop.width() * columns),
                           int(crop.height() * rows));
-    return m_imageProcessor->Process(image, !sharpen, region);
+    // The flag says the preview shader sharpens the shown frame, so the
+    // filter's own sharpening stage must stay out then: one pass either way.
+    return m_imageProcessor->Process(image, sharpen, region);
 }
 
 void ColorSettings::SetImageProcessor(IImageProcessor* processor)

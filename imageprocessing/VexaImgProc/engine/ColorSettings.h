@@ -84,8 +84,10 @@ public:
     // colour processor.
     QColor ProcessColor(const QColor& color) const;
     // Runs the image through the image processor with the current values,
-    // limited to the transform's crop. False without a processor.
-    bool ProcessImage(cv::Mat& image, bool sharpen);
+    // limited to the transform's crop. With shaderSharpening the preview
+    // sharpens on the GPU and the processor's sharpening stage is left out.
+    // False without a processor.
+    bool ProcessImage(cv::Mat& image, bool shaderSharpening);
 
     std::shared_ptr<Curve> GetCurve() const { return m_curve; }
     std::shared_ptr<Levels> GetLevels() const { return m_levels; }

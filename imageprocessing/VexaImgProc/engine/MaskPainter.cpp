@@ -1,6 +1,7 @@
 #include "imageprocessing/VexaImgProc/engine/MaskPainter.h"
 
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 
 #include <QPainter>
 #include <QPen>
@@ -149,20 +150,24 @@ void MaskPainter::AddPoint(float x, float y)
 
 void MaskPainter::AddFractionPoint(float x, float y)
 {
-    // The engine has no preview renderer of its own yet: the overlay is
-    // fetched through GetMaskCopy by whoever shows it.
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_strokes.empty())
-        return;
-    m_strokes.back().points.emplace_back(x, y);
-    // The whole growing stroke over the snapshot: a stroke crossing itself
-    // does not darken.
-    if (!m_mask.isNull()) {
-        QPainter painter(&m_mask);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, m_snapshot);
-        DrawStroke(painter, m_strokes.back(), m_mask.rect());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_strokes.empty())
+            return;
+        m_strokes.back().points.emplace_back(x, y);
+        // The whole growing stroke over the snapshot: a stroke crossing itself
+        // does not darken.
+        if (!m_mask.isNull()) {
+            QPainter painter(&m_mask);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, m_snapshot);
+            DrawStroke(painter, m_strokes.back(), m_mask.rect());
+        }
     }
+    // Outside the lock: the renderer fetches the mask through GetMaskCopy,
+    // so the stroke shows while it is being drawn.
+    if (PreviewRenderer* renderer = m_engine ? m_engine->GetPreviewRenderer() : nullptr)
+        renderer->RefreshOverlay();
 }
 
 void MaskPainter::RedrawLocked()

@@ -116,9 +116,12 @@ void ZoomedPanHandler::AnimatePan(float seconds)
     m_look.Step(seconds);
     ImageCacheSet* caches = m_engine->GetCacheSet();
     const auto full = caches ? caches->GetCache(UncompressedImages) : nullptr;
-    cv::Mat first;
-    if (full && full->GetImage(0, first))
-        transform->ZoomToPoint(first.cols, first.rows, m_look.Current()[0], m_look.Current()[1]);
+    // Only the size is needed, every tick: reading the full-size frame for
+    // it would copy tens of megabytes per tick on large photos.
+    int width = 0;
+    int height = 0;
+    if (full && full->GetImageSize(0, width, height))
+        transform->ZoomToPoint(width, height, m_look.Current()[0], m_look.Current()[1]);
     if (PreviewRenderer* renderer = m_engine->GetPreviewRenderer())
         renderer->UpdateViewMatrices();
 }

@@ -160,6 +160,17 @@ TEST(ImageCache, ScalesToTheLongerSide)
     cv::Mat out;
     ASSERT_TRUE(cache.GetImage(2, out));
     EXPECT_EQ(out.size(), cv::Size(1024, 699));
+
+    // The sizes come from the records, through the display order.
+    cache.SetOrder({1, 0, 2});
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(cache.GetImageSize(0, width, height));
+    EXPECT_EQ(cv::Size(width, height), cv::Size(700, 1024));
+    ASSERT_TRUE(cache.GetImageSize(2, width, height));
+    EXPECT_EQ(cv::Size(width, height), cv::Size(1024, 699));
+    EXPECT_FALSE(cache.GetImageSize(3, width, height));
+    EXPECT_FALSE(cache.GetImageSize(-1, width, height));
 }
 
 TEST(ImageCache, DisplayOrderTables)
@@ -314,15 +325,26 @@ TEST(ImageCache, DamagedRecordsReadAsFalse)
     file.write(bytes);
     file.close();
     source.stream = vstreams::OpenFileStream(dir.File("f"), vstreams::OpenMode::Read);
-    for (auto shape : {std::pair<int, int>{2, 2}, std::pair<int, int>{70000, 1}, std::pair<int, int>{0, 16}}) {
-        source.entries = {FrameEntry{0, 48, shape.first, shape.second, 3, "raw", {}}};
+    // The last: one byte that claims the largest frame (12.9 GB of pixels).
+    const struct
+    {
+        int64_t length;
+        int width, height;
+    } shapes[] = {{48, 2, 2}, {48, 70000, 1}, {48, 0, 16}, {1, 65535, 65535}, {47, 4, 4}};
+    for (const auto& shape : shapes) {
+        source.entries = {FrameEntry{0, shape.length, shape.width, shape.height, 3, "raw", {}}};
         ImageCache damaged;
         ASSERT_TRUE(damaged.OpenInMemory());
         ASSERT_TRUE(damaged.ImportFrames(0, &source, {0}));
         cv::Mat out;
-        EXPECT_FALSE(damaged.GetImage(0, out)) << shape.first;
+        EXPECT_FALSE(damaged.GetImage(0, out)) << shape.width;
         EXPECT_TRUE(out.empty());
+        EXPECT_NE(damaged.LastError().find("raw frame of " + std::to_string(shape.width)), std::string::npos)
+            << damaged.LastError();
     }
+    cv::Mat good;
+    EXPECT_TRUE(cache.GetImage(0, good));
+    EXPECT_EQ(cache.LastError(), "");
 }
 
 TEST(ImageCache, JpegFramesMatchDjpeg)

@@ -1,3 +1,4 @@
+#include "imageprocessing/lut/LUTFile.h"
 #include "imageprocessing/lut/LUTGenerator.h"
 
 #include "tests/support/TempDir.h"
@@ -61,6 +62,27 @@ void WriteRaw(const std::string& path, uint64_t length, qint64 bytes)
 }
 
 } // namespace
+
+// Byte 0 of a cell is red: pure red and pure blue through BT.709 limited
+// range land on different, asymmetric Y'CbCr triples, and back.
+TEST(LUTGenerator, CellsAreRedGreenBlueInMemoryOrder)
+{
+    const std::vector<uint8_t> toVideo = vexaprocess::GenerateLUT(Params("", 1, 0, false), true, {});
+    ASSERT_EQ(toVideo.size(), vexaprocess::kLUTBytes);
+    const auto cell = [](const std::vector<uint8_t>& table, int b0, int b1, int b2) {
+        const uint8_t* at = table.data() + 3 * (size_t(b0) + 256 * size_t(b1) + 65536 * size_t(b2));
+        return std::vector<int>{at[0], at[1], at[2]};
+    };
+    EXPECT_EQ(cell(toVideo, 255, 0, 0), (std::vector<int>{63, 102, 240})) << "pure red";
+    EXPECT_EQ(cell(toVideo, 0, 0, 255), (std::vector<int>{32, 240, 118})) << "pure blue";
+    EXPECT_EQ(cell(toVideo, 0, 0, 0), (std::vector<int>{16, 128, 128}));
+
+    const std::vector<uint8_t> toDisplay = vexaprocess::GenerateLUT(Params("", 1), false, {});
+    const std::vector<int> red = cell(toDisplay, 63, 102, 240);
+    EXPECT_GE(red[0], 250);
+    EXPECT_LE(red[1], 5);
+    EXPECT_LE(red[2], 5);
+}
 
 TEST(LUTFactory, NamesFilesByDirectionAndSharesThemAcrossCurveModes)
 {

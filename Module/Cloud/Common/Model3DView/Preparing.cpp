@@ -109,13 +109,19 @@ bool Generator::MakePreview(const PreparingInput& input, PreparingResult& result
     return true;
 }
 
-PreparingResult Generator::Prepare(const PreparingInput& input)
+PreparingResult Generator::Prepare(const PreparingInput& given)
 {
     PreparingResult result;
-    if (!input.tempFolder || !input.engine || !input.sourceImages || !input.frameOrder) {
+    if (!given.tempFolder || !given.engine || !given.sourceImages || !given.frameOrder) {
         result.code = PreparingInvalidInputs;
         return result;
     }
+    // The user's colour edit goes into the preview and every colour level:
+    // without a filter from the caller, one is made from the engine's
+    // current settings and shared by them all.
+    PreparingInput input = given;
+    if (!input.colorFilterAction)
+        input.colorFilterAction = CreateColorFilterAction(*input.engine);
     const bool withAR = input.arMaskImages != nullptr;
     auto uploadJpeg = [&input] {
         return vimage::libjpeg::CreateJpegEncoder(input.uploadJpeg.quality, input.uploadJpeg.optimize,

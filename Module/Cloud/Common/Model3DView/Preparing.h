@@ -107,7 +107,8 @@ struct PreparingInput
     std::array<uint8_t, 4> backgroundColor{{0, 0, 0, 255}};
     int previewSize = -1;
     JpegOptions previewJpeg;
-    // The colour levels and the preview go through it; may be empty.
+    // The colour levels and the preview go through it; when empty, one is
+    // made from the engine's current colour settings.
     std::shared_ptr<vimage::IImageAction> colorFilterAction;
 };
 

@@ -58,7 +58,9 @@ std::shared_ptr<vimage::IImageArray> PreviewGenerator::MakeArray(double scale, c
         BuildPaintStageJson(engine), BuildTransformStageJson(engine),
         size.isValid() ? BuildOutputStageJson(size.width(), size.height(), true, true, false) : std::string());
     profile.paintImage = RenderBrushMaskImage(engine);
-    profile.filterAction = m_filterAction;
+    // The array holds the action through its composite, so it lives as long
+    // as the array does.
+    profile.filterAction = m_filterAction ? m_filterAction : CreateColorFilterAction(engine);
 
     const vutil::IndexerPtr indexer = GetFramesOrder(engine);
     const auto photos = CreateReversibleCaptureIndexArray(m_engine);

@@ -38,7 +38,8 @@ public:
                      uint32_t backgroundColor);
 
     // The colour filter every frame goes through after the resize; empty
-    // (the default) leaves the photos' colours.
+    // (the default) makes it from the engine's current colour settings for
+    // each array.
     void SetColorFilterAction(std::shared_ptr<vimage::IImageAction> action) { m_filterAction = std::move(action); }
 
     // The processed session framed on a canvas of the size; possibly empty.

@@ -1,3 +1,4 @@
+#include "tests/support/OpenClPresence.h"
 #include "Module/Filtering/Device/GpuCheck.h"
 #include "Module/Filtering/private/GPULogger.h"
 
@@ -138,7 +139,7 @@ TEST(GpuInformationParse, MissingMembersReadUnknownAndBrokenTextsStayNeutral)
 TEST_F(GpuCheckTest, ACpuOpenCLStandsInWhenAllowed)
 {
     if (EnumerateGpuDevices(0).empty())
-        GTEST_SKIP() << "no OpenCL device";
+        VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device");
     ASSERT_TRUE(SelectOpenCLDeviceByVendor(0));
 
     ASSERT_GE(g_logLines.size(), 5);

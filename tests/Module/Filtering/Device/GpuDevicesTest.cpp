@@ -1,3 +1,4 @@
+#include "tests/support/OpenClPresence.h"
 #include "Module/Filtering/Device/GpuDevices.h"
 
 #include "tests/Module/Filtering/Device/FakeDeviceSource.h"
@@ -52,7 +53,7 @@ TEST(LocalWorkSize, ReadsTheLimitsOfARealDevice)
 {
     const std::vector<cl_device_id> ids = EnumerateGpuDeviceIds(SystemDeviceSource(), 0, true);
     if (ids.empty())
-        GTEST_SKIP() << "no OpenCL device";
+        VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device");
     const cl::Device device(ids[0], true);
     const std::string version = device.getInfo<CL_DEVICE_VERSION>();
     if (version.find("PoCL") == std::string::npos)

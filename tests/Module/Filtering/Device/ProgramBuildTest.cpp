@@ -1,3 +1,4 @@
+#include "tests/support/OpenClPresence.h"
 #include "Module/Filtering/Device/ProgramBuild.h"
 
 #include "Module/Filtering/Device/FilterResources.h"
@@ -91,7 +92,7 @@ TEST(ProgramBuild, WithoutDevicesTheLogSaysSoAndTheReportIsEmpty)
 TEST(ProgramBuild, ABrokenSourceFailsOnEveryDevice)
 {
     if (MachineDevices().empty())
-        GTEST_SKIP() << "no OpenCL device";
+        VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device");
     const BinaryBuildResult result =
         BuildProgramBinary("__kernel void Broken( { nonsense }", SystemDeviceSource(), 0, true);
     EXPECT_EQ(result.status, 2);
@@ -140,7 +141,7 @@ protected:
     {
         ASSERT_TRUE(LoadBuiltInDefaults());
         if (MachineDevices().empty())
-            GTEST_SKIP() << "no OpenCL device";
+            VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device");
         build = BuildProgramBinary(GetFilterResource("filters"), SystemDeviceSource(), 0, true);
         ASSERT_EQ(build.status, 0) << build.log;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/OpenClPresence.h"
 #include "Module/Filtering/Device/FilterResources.h"
 #include "Module/Filtering/Device/GpuDevices.h"
 #include "Module/Filtering/Device/ProgramBuild.h"
@@ -29,7 +30,7 @@ protected:
             setenv("POCL_CACHE_DIR", cache.path().toLocal8Bit().constData(), 1);
         ASSERT_TRUE(LoadBuiltInDefaults());
         if (vexafilter::EnumerateGpuDeviceIds(vexafilter::SystemDeviceSource(), 0, true).empty())
-            GTEST_SKIP() << "no OpenCL device";
+            VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device");
         build = vexafilter::BuildProgramBinary(
             vexafilter::GetFilterResource("filters"), vexafilter::SystemDeviceSource(), 0, true);
         ASSERT_EQ(build.status, 0) << build.log;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/OpenClPresence.h"
 #include "Module/Filtering/Device/FilterResources.h"
 #include "Module/Filtering/Device/GpuCheck.h"
 #include "Module/Filtering/Device/GpuDevices.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         if (Build().status != 0)
-            GTEST_SKIP() << "no OpenCL device builds the filters";
+            VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device builds the filters");
         vexafilter::StoreSelectedBuild(vexafilter::TheSelectedBuildSlot(), Build());
     }
 

@@ -1,6 +1,7 @@
 // The initializer's GPU check step over this machine's OpenCL: it succeeds
 // and keeps the filters' build when a device builds them, and ends start-up
 // with "GPU check failed" when none may.
+#include "tests/support/OpenClPresence.h"
 #include "Module/Filtering/Device/GpuCheck.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -15,7 +16,7 @@ TEST(GpuCheckStep, BuildsTheFiltersOnTheCpuOpenCLWhenAllowed)
 {
     ASSERT_TRUE(LoadBuiltInDefaults());
     if (vexafilter::EnumerateGpuDevices(0).empty())
-        GTEST_SKIP() << "no OpenCL device";
+        VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device");
     VexaInitializer initializer(qobject_cast<QApplication*>(QCoreApplication::instance()), 0);
     EXPECT_EQ(initializer.GPUCheck(), StartupStatus::Success);
     vexafilter::BinaryBuildResult kept;

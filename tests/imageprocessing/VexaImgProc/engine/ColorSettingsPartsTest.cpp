@@ -152,7 +152,9 @@ TEST(ColorSettingsTest, ProcessorsGetTheFilterTextsAndTheCropInPixels)
     settings.SetImageProcessor(processor);
     engine.GetTransform().SetCropRect(QRectF(0.25, 0.5, 0.5, 0.5));
     ASSERT_TRUE(settings.ProcessImage(image, true));
-    EXPECT_TRUE(processor->sharpen);
+    EXPECT_FALSE(processor->sharpen) << "the shader sharpens, the filter stage stays out";
+    ASSERT_TRUE(settings.ProcessImage(image, false));
+    EXPECT_TRUE(processor->sharpen) << "no shader pass, so the filter sharpens";
     EXPECT_EQ(processor->rect, cv::Rect(25, 100, 50, 100)) << "truncated to whole pixels";
     EXPECT_FALSE(Parse(processor->texts[0])["skipBalance"].toBool());
     EXPECT_TRUE(Parse(processor->texts[0])["skipLevelsCurves"].toBool());

@@ -120,6 +120,39 @@ TEST_F(PreviewRendererGl, ColourProcessingOffShowsThePlainBackgroundAndTheFrameU
     EXPECT_EQ(Renderer().View().BackgroundColor(), QColor(200, 10, 10));
 }
 
+// The shown frame is sharpened exactly once whichever preview mode draws
+// it: by the shader in the editor and show modes, by the filter when zoomed.
+TEST_F(PreviewRendererGl, EachPreviewModeSharpensTheShownFrameOnce)
+{
+    auto* processor = new viewertest::SharpeningImageProcessor;
+    engine->GetColorSettings().SetImageProcessor(processor);
+    engine->GetColorSettings().SetSharpness(1.0f);
+    Renderer().ShowFrame(3);
+
+    const auto expectOnePass = [&](const char* mode) {
+        const bool shader = Renderer().View().SceneA().Sharpen();
+        EXPECT_EQ(processor->passes + (shader ? 1 : 0), 1) << mode;
+        ASSERT_FALSE(processor->input.empty()) << mode;
+        const cv::Mat once = viewertest::SharpenedOnce(processor->input, 1.0f);
+        ASSERT_GT(viewertest::MaxDifference(once, processor->input), 10) << "the marker's edges sharpen";
+        // What goes to the shader is the photo itself when the shader
+        // sharpens, else the photo sharpened once.
+        EXPECT_EQ(viewertest::MaxDifference(processor->output, shader ? processor->input : once), 0) << mode;
+    };
+    for (int mode : {int(ModeEditor), int(ModeShow)}) {
+        Context().HandleZoomAction(mode);
+        processor->passes = 0;
+        Renderer().UpdateTexture();
+        expectOnePass(mode == ModeEditor ? "editor" : "show");
+    }
+
+    Context().HandleZoomAction(ModeZoomingIn);
+    processor->passes = 0;
+    ASSERT_TRUE(AwaitOnGuiThread(Renderer().GetZoomer().LoadingDone()));
+    EXPECT_EQ(processor->input.cols, viewertest::kFullWidth);
+    expectOnePass("zoomed");
+}
+
 TEST_F(PreviewRendererGl, LayerColoursTakeTheFourLayersOnly)
 {
     const int uploads = Renderer().UploadCount();

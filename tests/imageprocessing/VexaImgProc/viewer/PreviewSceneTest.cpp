@@ -1,6 +1,6 @@
-#include "Module/Filtering/Device/SharpenReference.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewScene.h"
 #include "render/shaderspool/ShadersPool.h"
+#include "tests/imageprocessing/VexaImgProc/viewer/FakeProcessors.h"
 #include "tests/imageprocessing/VexaImgProc/viewer/ViewerGlFixture.h"
 
 #include <QColor>
@@ -146,12 +146,13 @@ TEST_F(PreviewSceneGl, SharpnessZeroShowsThePhotoAsItIs)
     EXPECT_EQ(MaxDifference(RenderPhoto(photo, 0.7f, false), photo), 0) << "plain path";
 }
 
-TEST_F(PreviewSceneGl, SharpeningMatchesTheCpuReference)
+// The shader and the sharpen filter kernel agree, checked against the
+// kernel's own CPU twin.
+TEST_F(PreviewSceneGl, SharpeningMatchesTheFilterKernel)
 {
     const cv::Mat photo = DotAndEdge();
     for (float amount : {0.1f, 0.5f, 1.0f}) {
-        cv::Mat expected = photo.clone();
-        vexafilter::SharpenReference(expected, cv::Rect(0, 0, photo.cols, photo.rows), amount);
+        const cv::Mat expected = viewertest::SharpenedOnce(photo, amount);
         const cv::Mat shown = RenderPhoto(photo, amount);
         EXPECT_LE(MaxDifference(shown, expected), 1) << amount;
         EXPECT_GT(MaxDifference(shown, photo), 10) << "the dot and the edge change at " << amount;

@@ -1,5 +1,6 @@
 // The viewer as the show and crop screens use it: a real render widget,
 // input through the window, the engine's own per-frame task.
+#include "imageprocessing/VexaImgProc/viewer/HandlerSwitcher.h"
 #include "imageprocessing/VexaImgProc/viewer/ImageViewHandler.h"
 #include "imageprocessing/VexaImgProc/viewer/Zoomer.h"
 #include "render/multiview/View.h"
@@ -119,6 +120,46 @@ TEST_F(ViewerEndToEnd, WheelZoomsInAndOutThroughTheModes)
     EXPECT_TRUE(zooms.at(0).at(0).toBool());
     EXPECT_FALSE(zooms.at(1).at(0).toBool());
     EXPECT_EQ(Renderer().GetZoomer().Progress(), 0.0f);
+}
+
+TEST_F(ViewerEndToEnd, AStrokeShowsOnThePictureWhileItIsDrawn)
+{
+    Context().HandleZoomAction(ModeEditor);
+    RenderFrame();
+    Renderer().Refresh();
+    // Settled: the held frame is no longer swapped for its full-size copy,
+    // which would redraw the overlay on its own.
+    ASSERT_TRUE(RenderUntil([&] {
+        return FrameOnScreen() == 0 && (Renderer().IsUpgraded() || Renderer().SourceCacheType() != 0);
+    })) << FrameOnScreen();
+    engine->GetHandlerSwitcher()->SelectBrush(QColor(0, 0, 255), 0.03f);
+
+    const auto view = Renderer().View().View(1);
+    const QRect picture = engine->GetTransform().NormalizedToWidgetRect(QRectF(0, 0, 1, 1))
+                              .translated(view->GetX(), view->GetTop());
+    const QPoint start(picture.left() + picture.width() / 2, picture.center().y());
+    const QPoint end = start + QPoint(40, 0);
+    const QPoint middle = start + QPoint(20, 0);
+    const auto strokeShown = [&] {
+        const QRgb shown = ReadSurface().pixel(middle);
+        return qBlue(shown) > 200 && qRed(shown) < 80 && qGreen(shown) < 80;
+    };
+    const QRgb before = ReadSurface().pixel(middle);
+    EXPECT_FALSE(strokeShown()) << qRed(before) << " " << qGreen(before) << " " << qBlue(before);
+
+    // The button stays down: the stroke is still being drawn.
+    QWindow* window = widget->Window();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (QPoint at = start; at.x() <= end.x(); at += QPoint(5, 0))
+        QTest::mouseMove(window, at);
+    // The very next frame shows it.
+    RenderFrame();
+    EXPECT_TRUE(strokeShown()) << "the stroke is drawn on the picture before the button is released";
+    Save("viewer_stroke_drawn");
+    const QRgb far = ReadSurface().pixel(start + QPoint(0, picture.height() / 3));
+    EXPECT_LT(qBlue(far), 100) << "away from the stroke the photo shows";
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    EXPECT_EQ(engine->GetMaskPainter().GetStrokes().size(), 1u);
 }
 
 TEST_F(ViewerEndToEnd, TheCropScreenShowsTheTwoViews)
