@@ -4,8 +4,11 @@
 #include "tests/Module/Cloud/Common/Model3DView/UploadFixture.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/ModelUploadPeer.h"
+#include "tests/support/TempDir.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QUrl>
 #include <QNetworkProxy>
 
 #include <condition_variable>
@@ -155,6 +158,41 @@ TEST_F(UploadingTest, StorageLinksThatDoNotFitTheFilesAreInvalid)
     }
     EXPECT_TRUE(peer.RequestsTo("PUT", "/upload").empty());
     EXPECT_FALSE(peer.Storage().IsStored(QStringLiteral("a")));
+}
+
+// Qt writes a PUT to a "file:" address into the local file, and an "http:"
+// one sends the 3D View in the clear: such links end the step before any
+// transfer, as a reply that does not fit does.
+TEST_F(UploadingTest, StorageLinksThatAreNotHttpsAreRefusedBeforeAnyTransfer)
+{
+    CloudPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    velmoratest::TempDir dir;
+    const QString victim = QString::fromStdString(dir.File("photo.jpg"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's photo");
+    }
+    const QString good = peer.OpenStorageSession(QStringLiteral("good"));
+    const QString refused[] = {
+        QUrl::fromLocalFile(victim).toString(),
+        QStringLiteral("http://example.org/u?X-Signature=secret"),
+        QStringLiteral("ftp://h/u"),
+        QString(),
+    };
+    for (const QString& link : refused) {
+        peer.ScriptFiles({CloudPeer::Json(201, Links("m", {good, link}))});
+        const StepResult result = UploadTo(UploadPath::storageLinks);
+        EXPECT_EQ(result.code, UploadingInvalidLinksData) << link.toStdString();
+        EXPECT_FALSE(result.error.GetUserMessage().contains(QLatin1String("secret")));
+    }
+    EXPECT_TRUE(peer.RequestsTo("PUT", "/upload").empty());
+    EXPECT_FALSE(peer.Storage().IsStored(QStringLiteral("good")));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's photo"));
 }
 
 TEST_F(UploadingTest, StorageLinksFromAPlainOrAGzipReplyUploadEveryFile)
