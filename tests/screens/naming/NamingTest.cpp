@@ -66,6 +66,11 @@ TEST_F(Naming, FilePathsStayInTheFolder)
     ASSERT_TRUE(QDir().mkpath(outside));
     const QString folder = Folder() + QStringLiteral("/inner/");
     ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile target(outside + QStringLiteral("/x.vxm"));
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("theirs");
+    }
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/x.vxm"), folder + QStringLiteral("link.vxm")));
     NameVXMInteractor interactor;
     struct Case
@@ -90,7 +95,7 @@ TEST_F(Naming, FilePathsStayInTheFolder)
     ASSERT_FALSE(boxes->Texts().empty());
     EXPECT_EQ(boxes->Texts().back(), Msg("#VexaBrowserWrongName"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("a")));
-    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/x.vxm")));
+    EXPECT_EQ(Read(outside + QStringLiteral("/x.vxm")), QByteArray("theirs"));
 }
 
 TEST_F(Naming, PresenterStartsFromAFileOrAFolder)
