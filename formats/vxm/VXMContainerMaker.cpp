@@ -11,6 +11,9 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vexaformat {
 
 namespace {
@@ -25,6 +28,20 @@ std::string MakeWorkPath(const std::string& path)
                   static_cast<unsigned char>(tag[1]), static_cast<unsigned char>(tag[2]),
                   static_cast<unsigned char>(tag[3]));
     return path + text;
+}
+
+// The rename makes the saved file visible; only a synced folder keeps the
+// rename through a power cut (the archive's own bytes are synced by its
+// commit).
+bool SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 } // namespace
@@ -223,7 +240,7 @@ bool VXMContainerMakerImp::Save(std::function<void(double)> progress)
     const bool committed = m_archive->Commit(progress ? progress : std::function<void(double)>());
     // The archive is done either way; only a complete one replaces the path.
     m_archive.reset();
-    if (!committed || std::rename(m_workPath.c_str(), m_path.c_str()) != 0)
+    if (!committed || std::rename(m_workPath.c_str(), m_path.c_str()) != 0 || !SyncFolderOf(m_path))
         return false;
     m_saved = true;
     return true;

@@ -1,11 +1,15 @@
 #include "screens/naming/NameInteractor.h"
 
+#include "Sources/Utils/PathContainment/ContainedPath.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <string>
 
 namespace naming {
 
@@ -63,7 +67,17 @@ QString NameInteractor::MakeFilePath(const QString& name, const QString& folder)
     const QString normalised = QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString base = normalised.endsWith(QLatin1Char('/')) ? QDir(normalised).absolutePath()
                                                                 : QFileInfo(normalised).absolutePath();
-    return WithTrailingSlash(base) + name + QStringLiteral(".vxm");
+    const QString fileName = name + QStringLiteral(".vxm");
+    // A back-slash is an ordinary character of a name here, but the helper
+    // takes it for a separator: it judges the name with the back-slashes
+    // stood in for, and refuses a zero byte, a step out or a link leading
+    // out of the folder.
+    std::string probe = fileName.toStdString();
+    std::replace(probe.begin(), probe.end(), '\\', '_');
+    std::string contained;
+    if (!vpath::ContainedPath(base.toStdString(), probe, contained))
+        return QString();
+    return WithTrailingSlash(base) + fileName;
 }
 
 QString NameInteractor::CheckWritable(const QString& path, bool removeAfterProbe)

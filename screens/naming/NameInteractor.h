@@ -8,7 +8,8 @@ class INameInteractor
 {
 public:
     virtual bool IsValidName(const QString& name) = 0;
-    // The folder's own path, "/" separated, followed by the name and ".vxm".
+    // The folder's own path, "/" separated, followed by the name and ".vxm";
+    // empty when that file would not lie in the folder.
     virtual QString MakeFilePath(const QString& name, const QString& folder) = 0;
     // An existing path must be a file; a missing one is created empty to
     // prove that it can be written (and removed again when asked).

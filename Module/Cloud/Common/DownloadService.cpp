@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/DownloadService.h"
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
+#include "Module/Cloud/Common/TransferLinks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 
@@ -187,11 +188,13 @@ VexaNetworkStatus DownloadService::MakeStatus(const QNetworkReply& reply)
 {
     const QVariant code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    // Qt's own text names the whole address, a signed query included.
+    const QString qtText = cloudlinks::WithoutLinkSecrets(reply.errorString(), reply.url());
     if (reason.isEmpty())
-        reason = reply.errorString();
+        reason = qtText;
     const int httpCode = code.toInt();
     if (httpCode >= 200 && httpCode < 400 && reply.error() != QNetworkReply::NoError)
-        reason = reply.errorString();
+        reason = qtText;
     return VexaNetworkStatus(code, reason, static_cast<int>(reply.error()));
 }
 

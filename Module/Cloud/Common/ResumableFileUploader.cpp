@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/ResumableFileUploader.h"
 
 #include "Module/Cloud/Common/BackoffClock.h"
+#include "Module/Cloud/Common/TransferLinks.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -280,6 +281,16 @@ ResumableUploaderResult ResumableFileUploader::Upload(const QString& uploadUrl, 
     m_lastReply.reset();
     m_retry->Reset(config);
 
+    // The session address came in a reply: a "file:" one would make Qt
+    // overwrite a local file, a plain-http one send the file in the clear.
+    if (!cloudlinks::IsUsableLink(uploadUrl)) {
+        LogHub::Log(QStringLiteral("Refused upload address: ") + cloudlinks::LoggableLink(uploadUrl), false);
+        ResumableUploaderResult refused;
+        refused.code = IsCanceled() ? kUploadCanceled : kUploadOtherError;
+        return refused;
+    }
+
+    bool alreadyStored = false;
     for (;;) {
         if (IsCanceled())
             break;
@@ -305,6 +316,12 @@ ResumableUploaderResult ResumableFileUploader::Upload(const QString& uploadUrl, 
             if (callbacks && callbacks->progress)
                 callbacks->progress(m_progress, userData);
         }
+        // The service holds every byte already (a reply lost after the last
+        // request): nothing is left to send, and "bytes n-(n-1)/n" is no range.
+        if (!data.isEmpty() && m_dataOffset >= data.size()) {
+            alreadyStored = true;
+            break;
+        }
         StartData(uploadUrl, data, m_dataOffset);
         WaitForReply(config);
         if (!ShouldRetry(kStageData))
@@ -315,7 +332,7 @@ ResumableUploaderResult ResumableFileUploader::Upload(const QString& uploadUrl, 
             break;
     }
 
-    m_code = ResultCode();
+    m_code = alreadyStored && !IsCanceled() ? kUploadDone : ResultCode();
     ResumableUploaderResult result;
     result.stage = m_stage.load();
     result.reply = m_lastReply;
@@ -330,6 +347,11 @@ std::pair<UploadStatusKind, qint64> ResumableFileUploader::QueryUploadStatus(con
     m_canceled.store(false);
     m_callbacks = nullptr;
     m_retry->Reset(config);
+    if (!cloudlinks::IsUsableLink(uploadUrl)) {
+        LogHub::Log(QStringLiteral("Refused upload address: ") + cloudlinks::LoggableLink(uploadUrl), false);
+        m_lastReply.reset();
+        return {UploadStatusKind::Failed, 0};
+    }
     for (;;) {
         m_stage.store(kStageQuery);
         StartQuery(uploadUrl);

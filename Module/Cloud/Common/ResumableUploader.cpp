@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/NetworkManager.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace GoogleCloudAPI {
@@ -76,6 +77,7 @@ bool ResumableUploader::Start(const UploadRequest& request)
     {
         std::lock_guard<std::mutex> lock(m_progressMutex);
         m_progress.assign(count, 0.0);
+        m_reportedProgress = 0.0;
     }
     m_indices.resize(count);
     for (size_t i = 0; i < count; ++i)
@@ -138,19 +140,21 @@ void ResumableUploader::OnFileDone(const ResumableUploaderResult& result, uint64
 
 void ResumableUploader::OnFileProgress(double fraction, uint64_t index)
 {
+    // Workers report at once: summed and told under one lock, so a total
+    // made earlier never arrives after a later one. A file that starts over
+    // after a retry does not take the whole back either.
+    std::lock_guard<std::mutex> lock(m_progressMutex);
+    if (index < m_progress.size())
+        m_progress[index] = fraction;
     double total = 0.0;
-    {
-        std::lock_guard<std::mutex> lock(m_progressMutex);
-        if (index < m_progress.size())
-            m_progress[index] = fraction;
-        if (m_progress.size() == m_weights.size()) {
-            for (size_t k = 0; k < m_progress.size(); ++k)
-                total += m_weights[k] * m_progress[k];
-        }
+    if (m_progress.size() == m_weights.size()) {
+        for (size_t k = 0; k < m_progress.size(); ++k)
+            total += m_weights[k] * m_progress[k];
     }
+    m_reportedProgress = std::max(m_reportedProgress, total);
     const std::shared_ptr<Callbacks> callbacks = m_request.callbacks;
     if (callbacks && callbacks->onProgress)
-        callbacks->onProgress(total);
+        callbacks->onProgress(m_reportedProgress);
 }
 
 void ResumableUploader::Cancel()

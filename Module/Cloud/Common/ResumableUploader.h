@@ -28,7 +28,9 @@ struct FileEntry
 };
 
 // Each may be empty. They run on pool workers, onProgress and
-// onFileStalled also on the request thread.
+// onFileStalled also on the request thread. onProgress is called one at a
+// time and never with less than before in the same upload; it must not call
+// back into the uploader.
 struct Callbacks
 {
     std::function<void(double total)> onProgress;
@@ -90,6 +92,7 @@ private:
     std::atomic<int64_t> m_finishedCount{0};
     std::mutex m_progressMutex;
     std::vector<double> m_progress;
+    double m_reportedProgress = 0.0;
     std::mutex m_completionMutex;
     std::condition_variable m_completion;
     std::mutex m_uploadersMutex; // guards m_fileUploaders against Cancel

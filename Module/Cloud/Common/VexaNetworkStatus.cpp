@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
 
+#include "Module/Cloud/Common/TransferLinks.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -23,8 +25,10 @@ VexaNetworkStatus VexaNetworkStatus::FromReply(const QNetworkReply& reply)
     if (!reply.isFinished() && reply.error() == QNetworkReply::NoError)
         return VexaNetworkStatus(QVariant(), QString(), 0);
     QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    // Qt's own text names the whole request address, a signed query and
+    // user info included; the reason reaches logs, error boxes and reports.
     if (reason.isEmpty())
-        reason = reply.errorString();
+        reason = cloudlinks::WithoutLinkSecrets(reply.errorString(), reply.url());
     return VexaNetworkStatus(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute), reason,
                              static_cast<int>(reply.error()));
 }

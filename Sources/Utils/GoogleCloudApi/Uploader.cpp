@@ -1,6 +1,7 @@
 #include "Sources/Utils/GoogleCloudApi/Uploader.h"
 
 #include "Module/Cloud/Common/BackoffClock.h"
+#include "Module/Cloud/Common/TransferLinks.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Raven/Raven.h"
@@ -102,7 +103,7 @@ QByteArray Uploader::ContentTypeOf(int contentKind)
 
 QString Uploader::LoggableUri(const QString& uri)
 {
-    return QUrl(uri).toString(QUrl::RemoveQuery);
+    return cloudlinks::LoggableLink(uri);
 }
 
 std::unique_ptr<UploadTask> Uploader::MakeTask(int mode, const QString& uri, const QByteArray* data,
@@ -184,6 +185,14 @@ void Uploader::RunTask(std::unique_ptr<UploadTask> task)
         task->reply->SetProgress(1.0f);
         task->reply->Finish(VexaNetworkStatus(QVariant(0), QStringLiteral("Nothing to upload: the buffer is empty"),
                                               QNetworkReply::UnknownContentError));
+        return;
+    }
+    // The URI came in a cloud reply: a "file:" one would make Qt write the
+    // buffer into a local file, a plain-http one send it in the clear.
+    if (!cloudlinks::IsUsableLink(task->uri)) {
+        LogHub::Log(QStringLiteral("Google uploader >> Refused upload address: %1").arg(LoggableUri(task->uri)), false);
+        task->reply->Finish(VexaNetworkStatus(QVariant(0), QStringLiteral("The upload address is not https"),
+                                              QNetworkReply::ProtocolUnknownError));
         return;
     }
     if (task->mode == kResumableUpload)

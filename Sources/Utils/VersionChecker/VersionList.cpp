@@ -1,8 +1,9 @@
 #include "Sources/Utils/VersionChecker/VersionList.h"
 
+#include "Module/Cloud/Common/TransferLinks.h"
+
 #include <QDebug>
 #include <QFile>
-#include <QHostAddress>
 #include <QStringList>
 #include <QTextStream>
 #include <QUrl>
@@ -16,26 +17,12 @@ namespace {
 const qint64 kMaxListBytes = 1024 * 1024;
 const int kFieldCount = 4;
 
-// By host, never by a switch: only this machine can answer there.
-bool IsLoopbackHost(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-// An absolute address with a host, https or loopback http.
+// An absolute address with a host, https or loopback http: the rule every
+// address from outside is held to.
 bool IsSecureOrLoopback(const QUrl& url, bool& plainHttp)
 {
-    plainHttp = false;
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    plainHttp = true;
-    return scheme == QLatin1String("http") && IsLoopbackHost(url.host());
+    plainHttp = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+    return cloudlinks::IsUsableLink(url);
 }
 
 } // namespace

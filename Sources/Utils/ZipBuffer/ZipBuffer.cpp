@@ -200,13 +200,19 @@ std::shared_ptr<QByteArray> ZipBuffer::UnzipSingleFile(const QByteArray& zip, co
         auto bytes = buffer.ReadFile(name);
         return bytes ? std::make_shared<QByteArray>(std::move(*bytes)) : nullptr;
     }
-    std::vector<Entry> entries;
-    if (!buffer.ExtractAll(entries))
-        qWarning("Error: Can't extract files");
-    buffer.Close();
-    if (entries.size() > 1)
-        qWarning("Warning: Archive contains more than one file. Only first file will be extracted");
-    return entries.empty() ? nullptr : entries.front().bytes;
+    // Only the first readable entry is wanted: the rest are never inflated,
+    // however many and however large a damaged or hostile archive names.
+    const QStringList names = zip.isEmpty() ? QStringList() : buffer.m_archive->getFileNameList();
+    for (const QString& entry : names) {
+        auto bytes = buffer.ReadFile(entry);
+        if (!bytes)
+            continue;
+        if (names.size() > 1)
+            qWarning("Warning: Archive contains more than one file. Only first file will be extracted");
+        return std::make_shared<QByteArray>(std::move(*bytes));
+    }
+    qWarning("Error: Can't extract files");
+    return nullptr;
 }
 
 std::shared_ptr<QByteArray> ZipBuffer::ZipAll(const std::vector<NamedBytes>& leading,

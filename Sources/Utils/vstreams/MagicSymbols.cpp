@@ -13,7 +13,9 @@ bool MagicSymbolsImp::WriteTo(std::shared_ptr<IStream> stream)
 {
     if (!stream)
         return false;
-    return stream->Write(m_magic.data(), static_cast<int64_t>(m_magic.size())) > 0;
+    // A magic cut short (a full disk) marks no file of ours.
+    const auto size = static_cast<int64_t>(m_magic.size());
+    return stream->Write(m_magic.data(), size) == size;
 }
 
 bool MagicSymbolsImp::ReadFrom(std::shared_ptr<IStream> stream)
@@ -21,7 +23,13 @@ bool MagicSymbolsImp::ReadFrom(std::shared_ptr<IStream> stream)
     m_lastRead.assign(m_magic.size(), 0);
     if (!stream)
         return false;
-    return stream->Read(m_lastRead.data(), static_cast<int64_t>(m_lastRead.size())) > 0;
+    const auto size = static_cast<int64_t>(m_lastRead.size());
+    const int64_t read = stream->Read(m_lastRead.data(), size);
+    if (read == size)
+        return true;
+    // What a short file holds is no magic, whatever the zero fill would match.
+    m_lastRead.resize(static_cast<size_t>(std::max<int64_t>(read, 0)));
+    return false;
 }
 
 bool MagicSymbolsImp::Matches()

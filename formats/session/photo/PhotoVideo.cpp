@@ -1,5 +1,6 @@
 #include "formats/session/photo/PhotoVideo.h"
 
+#include "Sources/Utils/PathContainment/ContainedPath.h"
 #include "imageprocessing/lut/LUTFile.h"
 #include "imageprocessing/vimage/CvImage.h"
 #include "video/engine/IVideo.h"
@@ -47,13 +48,6 @@ std::string LutName(const vvideo::IVideoInfo& info)
     return {};
 }
 
-// A table name is a file name: no separator, no parent step, not empty.
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
-}
-
 bool ReadLookUpTable(const QString& path, std::vector<uint8_t>& table)
 {
     static_assert(kLookUpTableSize == vexaprocess::kLUTBytes, "one table size for every reader");
@@ -77,11 +71,13 @@ std::shared_ptr<vimage::IImage> Thumbnail(const std::shared_ptr<vstreams::IStrea
     const vvideo::SharedVideoInfo info = loaded ? loaded->GetInfo() : nullptr;
     if (!info || !loaded->IsLoaded())
         return {};
+    // The tag comes with the file: only a plain name inside the table folder.
     const std::string name = LutName(*info);
-    if (!IsPlainName(name))
+    std::string path;
+    if (!vpath::IsPlainName(name) || !vpath::ContainedPath(lutFolder.toStdString(), name + ".lut", path))
         return {};
     std::vector<uint8_t> table;
-    if (!ReadLookUpTable(lutFolder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".lut"), table))
+    if (!ReadLookUpTable(QString::fromStdString(path), table))
         return {};
     const vvideo::SharedVideoFrameConverter converter = vvideo::CreateFrameConverter(info, std::move(table));
     const std::shared_ptr<vimage::IImageArray> frames

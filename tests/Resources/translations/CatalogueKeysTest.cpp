@@ -133,9 +133,8 @@ void CollectKeys(const QString& path, QList<KeyUse>& uses)
 QList<KeyUse> ProgramKeys()
 {
     QList<KeyUse> uses;
-    for (const char* folder : {"Sources", "Module", "imageprocessing", "render", "screens", "video", "viewmodes",
-                               "widgets"}) {
-        QDirIterator files(kRoot + QLatin1Char('/') + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
+    for (const QString& folder : QStringLiteral(VELMORA_SOURCE_ROOTS).split(QLatin1Char(','))) {
+        QDirIterator files(kRoot + QLatin1Char('/') + folder, {"*.cpp", "*.h"}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext())
             CollectKeys(files.next(), uses);
@@ -152,7 +151,8 @@ TEST(CatalogueKeys, EveryKeyTheProgramShowsHasATextInEachCatalogue)
     QSet<QString> found;
     for (const KeyUse& use : uses)
         found.insert(use.key);
-    for (const char* known : {"#AppAlreadyRunning", "#NewVersionIsAvailable", "#PleaseWait", "#CacheFolder"})
+    for (const char* known : {"#AppAlreadyRunning", "#NewVersionIsAvailable", "#PleaseWait", "#CacheFolder",
+                              "#OrbSessionNotEnoughMemoryForAllocation", "#AlignModeTip"})
         ASSERT_TRUE(found.contains(QString::fromLatin1(known))) << known;
 
     for (const char* name : {"ru.ts", "en.ts"}) {

@@ -59,6 +59,45 @@ TEST(NameRule, ForbiddenCharactersAndEmptyNames)
     }
 }
 
+// Names pass the character rule and still must not lead out of the folder.
+TEST_F(Naming, FilePathsStayInTheFolder)
+{
+    const QString outside = QString::fromStdString(m_dir.File("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString folder = Folder() + QStringLiteral("/inner/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile target(outside + QStringLiteral("/x.vxm"));
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("theirs");
+    }
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/x.vxm"), folder + QStringLiteral("link.vxm")));
+    NameVXMInteractor interactor;
+    struct Case
+    {
+        QString name;
+        QString path; // empty: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("chair"), folder + QStringLiteral("chair.vxm")},
+        {QStringLiteral("new\\name"), folder + QStringLiteral("new\\name.vxm")},
+        {QStringLiteral(".."), folder + QStringLiteral("...vxm")},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString()},
+        {QStringLiteral("link"), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(interactor.MakeFilePath(c.name, folder), c.path) << c.name.toStdString();
+
+    auto boxes = ScriptedBoxes::Install();
+    auto presenter = CreateNamePresenter(true, 0, folder);
+    ASSERT_TRUE(presenter);
+    EXPECT_FALSE(presenter->TryAccept(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    ASSERT_FALSE(boxes->Texts().empty());
+    EXPECT_EQ(boxes->Texts().back(), Msg("#VexaBrowserWrongName"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("a")));
+    EXPECT_EQ(Read(outside + QStringLiteral("/x.vxm")), QByteArray("theirs"));
+}
+
 TEST_F(Naming, PresenterStartsFromAFileOrAFolder)
 {
     const QString file = Write(QStringLiteral("Chair.Big.vxm"), "x");

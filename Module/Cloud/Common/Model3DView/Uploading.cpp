@@ -7,8 +7,10 @@
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
 #include "Module/Cloud/Common/ResumableUploader.h"
+#include "Module/Cloud/Common/TransferLinks.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/Languages/Edition.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,6 +76,12 @@ StorageLinks ReadStorageLinks(const QByteArray& body, size_t fileCount)
     for (const QJsonValue& link : data.toObject().value(QStringLiteral("links")).toArray())
         result.links.push_back(link.toString());
     result.valid = !result.id.isEmpty() && result.links.size() == fileCount && fileCount > 0;
+    for (const QString& link : result.links) {
+        if (cloudlinks::IsUsableLink(link))
+            continue;
+        LogHub::Log(QStringLiteral("Refused storage link: ") + cloudlinks::LoggableLink(link), false);
+        result.valid = false;
+    }
     return result;
 }
 

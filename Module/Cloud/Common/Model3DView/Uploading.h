@@ -32,7 +32,8 @@ enum class UploadPath
 UploadPath EditionUploadPath();
 
 // The upload id and storage links of an upload request's reply (inflated
-// first); valid with a non-empty id and exactly one link per file.
+// first); valid with a non-empty id and exactly one usable link per file
+// (https, or http to this machine).
 struct StorageLinks
 {
     bool valid = false;

@@ -3,12 +3,16 @@
 #include "Module/Cloud/Common/ModelCache/ModelsFile.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/PathContainment/ContainedPath.h"
 #include "Sources/Utils/RegService/RegService.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <string>
 
 CloudModelCache& CloudModelCache::Instance()
 {
@@ -66,9 +70,29 @@ void CloudModelCache::Remove(const QString& id)
     const auto found = Find(id);
     if (found == m_models.end())
         return;
-    if (!(*found)->Preview.isEmpty())
+    if (IsOwnPreview((*found)->Preview))
         QFile::remove((*found)->Preview);
     m_models.erase(found);
+}
+
+QString CloudModelCache::PreviewFolder()
+{
+    return FixedDataPaths::ScreenShots();
+}
+
+bool CloudModelCache::IsOwnPreview(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!name.startsWith(QLatin1String(kPreviewPrefix)))
+        return false;
+    // The user's own screenshots share the folder; a link may lead out of it.
+    std::string contained;
+    if (!vpath::ContainedPath(PreviewFolder().toStdString(), name.toStdString(), contained))
+        return false;
+    return QDir::cleanPath(info.absoluteFilePath()) == QDir::cleanPath(QDir(PreviewFolder()).absoluteFilePath(name));
 }
 
 void CloudModelCache::Load(const SharedUserInfo& user)

@@ -32,8 +32,14 @@ public:
     // file is not written.
     void SetPreview(const QString& id, const QString& preview);
     // Forgets the model and deletes its preview file (a failure to delete is
-    // ignored). The file is not written.
+    // ignored) when it is one of the cache's own: a "model_preview_" file
+    // right in PreviewFolder. The path comes from "models.xml", which names
+    // whatever it holds. The file is not written.
     void Remove(const QString& id);
+
+    // Where the previews of cloud models are saved.
+    static QString PreviewFolder();
+    static constexpr const char* kPreviewPrefix = "model_preview_";
 
     // Replaces the records by the file's for the user. A record of another
     // account logs a warning and leaves the cache empty; a damaged file keeps
@@ -50,6 +56,7 @@ public:
     std::vector<CloudModelData> Models() const;
 
 private:
+    static bool IsOwnPreview(const QString& path);
     std::vector<SharedCloudModelData>::iterator Find(const QString& id);
     std::vector<SharedCloudModelData>::const_iterator Find(const QString& id) const;
 

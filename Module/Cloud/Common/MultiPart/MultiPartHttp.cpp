@@ -1,5 +1,7 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
 
+#include "Module/Cloud/Common/TransferLinks.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -47,7 +49,7 @@ HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter)
     response.statusCode = status.isValid() ? status.toInt() : 0;
     response.networkError = static_cast<int>(reply.error());
     if (response.networkError != 0)
-        response.errorString = reply.errorString();
+        response.errorString = cloudlinks::WithoutLinkSecrets(reply.errorString(), reply.url());
     QString contentType;
     for (const QNetworkReply::RawHeaderPair& pair : reply.rawHeaderPairs()) {
         const QString name = QString::fromUtf8(pair.first);
@@ -71,8 +73,10 @@ HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter)
 QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
                            ReplyHandler onReply, ReplyFilter filter)
 {
+    // Part addresses come from the server's reply: a "file:" one would make
+    // Qt write the part into a local file, a plain-http one send it in the clear.
     const QUrl url(request.url, QUrl::TolerantMode);
-    if (!url.isValid())
+    if (!url.isValid() || !cloudlinks::IsUsableLink(url))
         return nullptr;
     QNetworkRequest networkRequest(url);
     for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)

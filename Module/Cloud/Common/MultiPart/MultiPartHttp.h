@@ -53,7 +53,8 @@ bool IsJsonContentType(const QString& contentType);
 
 // Starts the request on manager (the caller's thread owns it) and returns the
 // reply, already wired to call onReply once it finishes; the reply deletes
-// itself afterwards. Returns nullptr for a URL that does not parse.
+// itself afterwards. Returns nullptr for a URL that does not parse or is not
+// https (or http to this machine).
 QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
                            ReplyHandler onReply, ReplyFilter filter = ReplyFilter());
 

@@ -1,6 +1,8 @@
 #include "Module/Cloud/Common/MultiPart/MultiPartUploaderPrivate.h"
 
+#include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartDumps.h"
+#include "Module/Cloud/Common/TransferLinks.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
@@ -55,6 +57,10 @@ QString MultiPartUploaderPrivate::CheckConfig(const UploadConfig& config)
         return QStringLiteral("maxConcurrentCompletes must be greater than zero");
     if (config.jsonBody.trimmed().isEmpty())
         return QStringLiteral("JSON body is required");
+    // Both POSTs carry the login token: it goes to no host that could be
+    // read on the way.
+    if (!cloudlinks::IsUsableLink(CloudEndpoints::Current().multipartHost))
+        return QStringLiteral("Multipart host is not a trusted address");
     return QString();
 }
 
@@ -115,6 +121,18 @@ void MultiPartUploaderPrivate::OnInitialReply(const HttpResponse& reply)
         if (m_files[i].partCount < 1)
             return Fail(QStringLiteral("Server returned no multipart instructions for file: %1").arg(i));
         Log(QStringLiteral("File %1/%2: %3 part(s)").arg(i + 1).arg(fileCount).arg(m_files[i].partCount));
+    }
+    // Checked before any part goes: a refused address ends the upload with
+    // nothing sent anywhere.
+    for (int i = 0; i < fileCount; ++i) {
+        for (const PartInstruction& part : m_instructions[i].parts) {
+            if (cloudlinks::IsUsableLink(part.signedUrl))
+                continue;
+            Log(QStringLiteral("Refused part address for file %1: %2")
+                    .arg(i)
+                    .arg(cloudlinks::LoggableLink(part.signedUrl)));
+            return Fail(QStringLiteral("Server returned invalid upload address for file: %1").arg(i));
+        }
     }
     PumpChunks();
 }

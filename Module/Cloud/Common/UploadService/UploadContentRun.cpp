@@ -3,6 +3,7 @@
 
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
+#include "Module/Cloud/Common/TransferLinks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
@@ -76,6 +77,14 @@ void UploadService::ReadUploadReply(const QByteArray& body, QString& id, QString
     links.clear();
     for (const QJsonValue& link : data.value(QStringLiteral("links")).toArray())
         links << link.toString();
+    // One refused link spoils the reply: no transfer may go to any of them.
+    for (const QString& link : links) {
+        if (cloudlinks::IsUsableLink(link))
+            continue;
+        LogHub::Log(QStringLiteral("UploadService: refused storage link ") + cloudlinks::LoggableLink(link), false);
+        links.clear();
+        break;
+    }
 }
 
 bool UploadService::uploadContent(UploadContentList& list)

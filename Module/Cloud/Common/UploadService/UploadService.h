@@ -105,6 +105,7 @@ public:
     QString FindExportUrl(const QString& modelId, int format);
     // Readers of the cloud's replies (any body, compressed or not).
     static QString PickExportUrl(const QByteArray& downloadReply, int format);
+    // No links at all when any of them is not https (or http to this machine).
     static void ReadUploadReply(const QByteArray& body, QString& id, QStringList& links);
 
     // --- the account's models (a failed request records the last error)

@@ -6,11 +6,14 @@
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/Module/Cloud/Common/Uploads/WaitUntil.h"
 #include "tests/support/CloudPeer.h"
+#include "tests/support/TempDir.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +381,42 @@ TEST_F(UploaderTest, AnEmptyBufferFailsWithoutARequest)
         EXPECT_FALSE(reply->GetStatus().IsOk());
     }
     EXPECT_TRUE(Puts("/upload/").empty());
+}
+
+// The URI comes in a cloud reply; Qt performs a PUT on a "file:" address by
+// writing the local file.
+TEST_F(UploaderTest, AddressesThatAreNotHttpsAreRefusedWithoutARequest)
+{
+    velmoratest::TempDir dir;
+    const QString victim = QString::fromStdString(dir.File("photo.jpg"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's photo");
+    }
+    const QString refused[] = {
+        QUrl::fromLocalFile(victim).toString(),
+        QStringLiteral("http://example.org/u?X-Goog-Signature=secret-token"),
+        QStringLiteral("ftp://h/u"),
+        QString(),
+    };
+    const QByteArray data(5000, 'x');
+    const size_t before = m_peer.Server().Requests().size();
+    Uploader uploader;
+    for (const QString& uri : refused) {
+        for (const bool resumable : {false, true}) {
+            const auto reply = resumable ? uploader.ResumableUpload(uri, &data, 5, false)
+                                         : uploader.SimpleUpload(uri, &data, 5, false);
+            EXPECT_TRUE(reply->IsFinished()) << uri.toStdString();
+            EXPECT_FALSE(reply->GetStatus().IsOk()) << uri.toStdString();
+        }
+    }
+    EXPECT_EQ(m_peer.Server().Requests().size(), before);
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's photo"));
+    for (const QString& line : velmoratest::TakeLogLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("secret-token"))) << line.toStdString();
 }
 
 TEST_F(UploaderTest, AsynchronousResumableUploadsRunSideBySide)

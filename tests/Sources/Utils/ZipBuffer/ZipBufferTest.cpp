@@ -1,4 +1,5 @@
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
+#include "tests/support/PeakResidentSet.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
@@ -110,6 +111,36 @@ TEST(ZipBufferTest, UnzippingSeveralEntriesReturnsTheFirstAndWarnsOnce)
     EXPECT_EQ(*first, QByteArray("1"));
     EXPECT_EQ(WarningCatcher::s_messages,
               QStringList{"Warning: Archive contains more than one file. Only first file will be extracted"});
+}
+
+// A legacy session's compressed chunk may hold any number of entries: only
+// the first is inflated, however large the others are.
+TEST(ZipBufferTest, UnzippingTheFirstOfManyEntriesInflatesNoOther)
+{
+    constexpr int kOthers = 12;
+    constexpr int kOtherBytes = 16 << 20;
+    std::shared_ptr<QByteArray> zip;
+    {
+        const QByteArray zeros(kOtherBytes, '\0'); // one array, shared by every entry
+        QList<QByteArray> bytes;
+        QStringList names;
+        for (int i = 0; i < kOthers; ++i) {
+            bytes << zeros;
+            names << QStringLiteral("other-%1").arg(i);
+        }
+        zip = ZipBuffer::ZipFiles({"session", "session.vxs"}, {"second", "second.vxs"}, bytes, names);
+    }
+    ASSERT_TRUE(zip);
+    ASSERT_LT(zip->size(), kOtherBytes / 8);
+
+    peakrss::Reset();
+    const double before = peakrss::PeakMiB();
+    auto first = ZipBuffer::UnzipSingleFile(*zip, QString());
+    const double grown = peakrss::PeakMiB() - before;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, QByteArray("session"));
+    // Every entry inflated would hold kOthers * 16 MiB at once.
+    EXPECT_LT(grown, 40.0);
 }
 
 TEST(ZipBufferTest, ModesAndNamesAreChecked)

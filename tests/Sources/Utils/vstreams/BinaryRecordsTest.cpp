@@ -185,9 +185,12 @@ TEST(MagicSymbolsTest, WritesReadsAndMatches)
     ASSERT_TRUE(magic->ReadFrom(MakeVectorStream(&wrong)));
     EXPECT_FALSE(magic->Matches());
 
+    // A part of the magic is no magic, on either side.
     std::vector<char> shortBytes = {'V', 'R'};
-    EXPECT_TRUE(magic->ReadFrom(MakeVectorStream(&shortBytes)));
+    EXPECT_FALSE(magic->ReadFrom(MakeVectorStream(&shortBytes)));
     EXPECT_FALSE(magic->Matches());
+    std::vector<char> room(8, '.');
+    EXPECT_FALSE(magic->WriteTo(MakeSubStream(MakeVectorStream(&room), 0, 2)));
 
     std::vector<char> empty;
     EXPECT_FALSE(magic->ReadFrom(MakeVectorStream(&empty)));

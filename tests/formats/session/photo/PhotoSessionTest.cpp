@@ -273,6 +273,12 @@ TEST_F(PhotoSession, ViewTimeFollowsFramesAndVideoLength)
 TEST_F(PhotoSession, VideoThumbnailNeedsAWholeLookUpTableNamedByAFileName)
 {
     WriteLookUpTable(QStringLiteral("short"), video::kLookUpTableSize - 3);
+    // A whole table outside the folder, reached through a link inside it.
+    const QString tables = DataPaths::LookUpTables();
+    const QString outside = QString::fromStdString(m_dir.File("outside.lut"));
+    ASSERT_TRUE(QFile::copy(tables + QStringLiteral("/invert.lut"), outside));
+    QFile::remove(tables + QStringLiteral("/escape.lut"));
+    ASSERT_TRUE(QFile::link(outside, tables + QStringLiteral("/escape.lut")));
 
     struct Case
     {
@@ -280,7 +286,8 @@ TEST_F(PhotoSession, VideoThumbnailNeedsAWholeLookUpTableNamedByAFileName)
         bool thumbnail;
     };
     for (const Case& row : {Case{"invert", true}, Case{"short", false}, Case{"missing", false},
-                            Case{"../LookUpTables/invert", false}, Case{"", false}}) {
+                            Case{"../LookUpTables/invert", false}, Case{"", false}, Case{"escape", false},
+                            Case{"C:invert", false}, Case{"..", false}}) {
         auto session = NewSession();
         session->SetVideo(OpenVideo(MakeVideo("lut.mkv", row.lut)));
         const auto thumbnail = session->GetThumbnail();

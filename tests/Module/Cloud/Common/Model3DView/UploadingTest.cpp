@@ -1,17 +1,29 @@
 // The uploading stage alone: the storage-links path against the cloud
 // peer's API and storage, the multi-part path against the file store.
+#include "Module/Cloud/Common/Model3DView/UploadErrorSender.h"
 #include "Module/Cloud/Common/Model3DView/Uploading.h"
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/LogFile/LogFileManager.h"
+#include "Sources/Utils/Raven/Raven.h"
 #include "tests/Module/Cloud/Common/Model3DView/UploadFixture.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/ModelUploadPeer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QUrl>
 #include <QNetworkProxy>
 
 #include <condition_variable>
 
 using namespace uploadtest;
 using velmoratest::CloudPeer;
+using velmoratest::LoopbackWebServer;
 using velmoratest::ModelUploadPeer;
 using velmoratest::MultiPartStore;
 using velmoratest::StoragePeer;
@@ -157,6 +169,41 @@ TEST_F(UploadingTest, StorageLinksThatDoNotFitTheFilesAreInvalid)
     EXPECT_FALSE(peer.Storage().IsStored(QStringLiteral("a")));
 }
 
+// Qt writes a PUT to a "file:" address into the local file, and an "http:"
+// one sends the 3D View in the clear: such links end the step before any
+// transfer, as a reply that does not fit does.
+TEST_F(UploadingTest, StorageLinksThatAreNotHttpsAreRefusedBeforeAnyTransfer)
+{
+    CloudPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    velmoratest::TempDir dir;
+    const QString victim = QString::fromStdString(dir.File("photo.jpg"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's photo");
+    }
+    const QString good = peer.OpenStorageSession(QStringLiteral("good"));
+    const QString refused[] = {
+        QUrl::fromLocalFile(victim).toString(),
+        QStringLiteral("http://example.org/u?X-Signature=secret"),
+        QStringLiteral("ftp://h/u"),
+        QString(),
+    };
+    for (const QString& link : refused) {
+        peer.ScriptFiles({CloudPeer::Json(201, Links("m", {good, link}))});
+        const StepResult result = UploadTo(UploadPath::storageLinks);
+        EXPECT_EQ(result.code, UploadingInvalidLinksData) << link.toStdString();
+        EXPECT_FALSE(result.error.GetUserMessage().contains(QLatin1String("secret")));
+    }
+    EXPECT_TRUE(peer.RequestsTo("PUT", "/upload").empty());
+    EXPECT_FALSE(peer.Storage().IsStored(QStringLiteral("good")));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's photo"));
+}
+
 TEST_F(UploadingTest, StorageLinksFromAPlainOrAGzipReplyUploadEveryFile)
 {
     CloudPeer peer;
@@ -238,6 +285,82 @@ TEST_F(UploadingTest, ACanceledStorageUploadIsUserCanceled)
     EXPECT_EQ(result.code, UploadingUserCanceled);
     EXPECT_TRUE(result.error.IsEmpty());
     EXPECT_FALSE(peer.Storage().IsStored(QStringLiteral("k")));
+}
+
+// Storage and part addresses carry signed queries; a peer that sends no
+// reason phrase makes Qt's error text, which names the whole address, the
+// reason of the failure. Nothing of it, nor the login token, may reach the
+// log file, the data folder, the error or the error report.
+TEST_F(UploadingTest, AFailedUploadLeavesNoTokenOrSignedQueryBehind)
+{
+    CloudPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    ASSERT_TRUE(QDir().mkpath(FixedDataPaths::DataRoot()));
+    const QString logPath = FixedDataPaths::LogFile();
+    ASSERT_TRUE(LogFileManager::Instance()->Open(logPath));
+    ASSERT_TRUE(Raven::Instance()->Initialize(peer.ErrorReportDsn()));
+    peer.ScriptErrorReports({CloudPeer::Json(200, "{\"id\":\"e\"}")});
+
+    LoopbackWebServer::Response nameless;
+    nameless.rawAnswer = "HTTP/1.1 404 \r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    QStringList links;
+    for (const char* name : {"preview", "pack"}) {
+        links << peer.OpenStorageSession(QString::fromLatin1(name));
+        peer.Server().Script("PUT", QUrl(links.back()).path().toLatin1(), nameless);
+    }
+    ASSERT_TRUE(links[0].contains(QLatin1String("secret")));
+    peer.ScriptFiles({CloudPeer::Json(201, Links("m", links))});
+    const StepResult storage = UploadTo(UploadPath::storageLinks);
+    EXPECT_EQ(storage.code, UploadingFailed);
+
+    peer.MultiPart().SetFault([nameless](const QByteArray& path, int, MultiPartStore::Response& answer) {
+        if (!path.startsWith("PUT /store/"))
+            return false;
+        answer = nameless;
+        return true;
+    });
+    const StepResult multiPart = UploadTo(UploadPath::multiPart);
+    EXPECT_EQ(multiPart.code, UploadingFailed);
+    ASSERT_FALSE(peer.RequestsTo("PUT", "/multipart/store/").empty());
+
+    for (const StepResult& step : {storage, multiPart}) {
+        GeneratorResult failed;
+        failed.code = 5;
+        failed.uploadingCode = step.code;
+        failed.error = step.error;
+        failed.user = MakeUser();
+        const QByteArray report = QJsonDocument(UploadErrorSender::MakeReport(failed)).toJson();
+        EXPECT_FALSE(report.contains("secret")) << report.constData();
+        EXPECT_FALSE(report.contains(kToken));
+        EXPECT_FALSE(step.error.GetUserMessage().contains(QLatin1String("secret")));
+        EXPECT_FALSE(step.error.Text().contains(QLatin1String("secret"))) << step.error.Text().toStdString();
+        UploadErrorSender::Send(failed);
+    }
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return peer.RequestsTo("POST", "/api/7/store/").size() >= 2; }));
+    Raven::Instance()->Initialize(QString());
+    // (The report service's own key, "secret" too, rides in its header.)
+    for (const auto& event : peer.RequestsTo("POST", "/api/7/store/")) {
+        EXPECT_FALSE(event.body.contains("secret")) << event.body.constData();
+        EXPECT_FALSE(event.raw.contains(kToken));
+    }
+
+    LogFileManager::Instance()->Close();
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_GT(log.size(), 0);
+    QDirIterator files(FixedDataPaths::DataRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int scanned = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray bytes = file.readAll();
+        ++scanned;
+        EXPECT_FALSE(bytes.contains("secret")) << file.fileName().toStdString();
+        EXPECT_FALSE(bytes.contains("X-Signature")) << file.fileName().toStdString();
+        EXPECT_FALSE(bytes.contains(kToken)) << file.fileName().toStdString();
+    }
+    EXPECT_GE(scanned, 1);
 }
 
 class MultiPartUploadingTest : public UploadingTest

@@ -3,10 +3,12 @@
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -18,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+// The preview folder lies in the documents folder of the home.
+const velmoratest::SandboxHome sandbox;
 
 using velmoratest::TakeLogLines;
 
@@ -215,16 +220,17 @@ TEST_F(CloudModelCacheTest, SetPreviewRecordsNewModelsForTheSignedInId)
 
 TEST_F(CloudModelCacheTest, RemoveDeletesThePreviewOfCachedModelsOnly)
 {
-    QTemporaryDir folder;
-    const QString kept = folder.filePath("kept.png");
-    const QString dropped = folder.filePath("dropped.png");
+    const QString folder = CloudModelCache::PreviewFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString kept = folder + QStringLiteral("/model_preview_1.jpeg");
+    const QString dropped = folder + QStringLiteral("/model_preview_2.jpeg");
     for (const QString& path : {kept, dropped}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     m_cache.Add(Record("a", kept, "u-1"));
     m_cache.Add(Record("b", dropped, "u-1"));
-    m_cache.Add(Record("c", folder.filePath("never-there.png"), "u-1"));
+    m_cache.Add(Record("c", folder + QStringLiteral("/model_preview_never-there.jpeg"), "u-1"));
     m_cache.Remove("unknown");
     m_cache.Remove("B");
     EXPECT_EQ(Ids(m_cache), QStringList({"a", "b", "c"}));
@@ -233,6 +239,46 @@ TEST_F(CloudModelCacheTest, RemoveDeletesThePreviewOfCachedModelsOnly)
     EXPECT_EQ(Ids(m_cache), QStringList({"a"}));
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_FALSE(QFile::exists(dropped));
+}
+
+// "models.xml" may name any path: only the cache's own previews go.
+TEST_F(CloudModelCacheTest, RemoveLeavesFilesThatAreNotTheCachesOwnPreviews)
+{
+    const QString folder = CloudModelCache::PreviewFolder();
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    QTemporaryDir elsewhere;
+    const QString victims[] = {
+        elsewhere.filePath(QStringLiteral("model_preview_1.jpeg")), // another folder
+        folder + QStringLiteral("/screenshot.png"),                 // the user's own
+        folder + QStringLiteral("/sub/model_preview_2.jpeg"),       // below the folder
+        elsewhere.filePath(QStringLiteral("thesis.odt")),
+    };
+    QString models = QStringLiteral("<?xml version=\"1.0\"?><Models>");
+    int index = 0;
+    for (const QString& victim : victims) {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << victim.toStdString();
+        file.write("keep");
+        models += QStringLiteral("<Model Owner=\"u-1\" Id=\"m%1\" Preview=\"%2\"/>").arg(index++).arg(victim);
+    }
+    // A step out that ends at a file of the right name beside the folder.
+    const QString beside = QFileInfo(folder).absolutePath() + QStringLiteral("/model_preview_3.jpeg");
+    {
+        QFile file(beside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    models += QStringLiteral("<Model Owner=\"u-1\" Id=\"m%1\" Preview=\"%2\"/>")
+                  .arg(index++)
+                  .arg(folder + QStringLiteral("/../model_preview_3.jpeg"));
+    WriteModelsFile((models + QStringLiteral("</Models>")).toUtf8());
+    m_cache.Load(m_user);
+    ASSERT_EQ(m_cache.Models().size(), size_t(index));
+    for (int i = 0; i < index; ++i)
+        m_cache.Remove(QStringLiteral("m%1").arg(i));
+    EXPECT_TRUE(m_cache.Models().empty());
+    for (const QString& victim : victims)
+        EXPECT_TRUE(QFile::exists(victim)) << victim.toStdString();
+    EXPECT_TRUE(QFile::exists(beside));
 }
 
 TEST_F(CloudModelCacheTest, CurrentUserOperationsUseTheSignedInUser)

@@ -112,6 +112,21 @@ TEST_F(MultiPartSender, AConnectionFailureHasNoStatusAndAnErrorText)
     EXPECT_FALSE(response.body.has_value());
 }
 
+// The last guard for addresses from a reply: nothing is sent to them.
+TEST_F(MultiPartSender, AddressesThatAreNotHttpsAreNotSent)
+{
+    for (const char* url : {"file:///tmp/velmora-part", "http://example.org/u", "ftp://h/u", ""}) {
+        HttpRequest request;
+        request.method = HttpMethod::Put;
+        request.url = QString::fromLatin1(url);
+        request.body = "part";
+        bool called = false;
+        EXPECT_EQ(SendRequest(m_manager, request, [&](HttpResponse) { called = true; }), nullptr) << url;
+        EXPECT_FALSE(called);
+    }
+    EXPECT_TRUE(m_server.Requests().empty());
+}
+
 TEST_F(MultiPartSender, A200WithANetworkErrorFails)
 {
     LoopbackWebServer::Response cut = Answer(200, "application/json", QByteArray(4096, 'x'));

@@ -1,14 +1,18 @@
 // The multi-part uploader against the loopback file store.
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
+#include "Module/Cloud/Common/MultiPart/MultiPartUploaderPrivate.h"
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "tests/Module/Cloud/Common/MultiPart/MultiPartPeer.h"
 #include "tests/support/CloudPeer.h"
+#include "tests/support/TempDir.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMutex>
 #include <QNetworkProxyFactory>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +305,66 @@ TEST_F(MultiPartUpload, WrongFileCountAndNonJsonRepliesFail)
     });
     EXPECT_EQ(m_uploader.Upload(ConfigFor({Pattern(10, 1)})).errorMessage,
               QStringLiteral("Initial POST failed: empty response body"));
+}
+
+// Signed part addresses come in the initial reply. Qt performs a PUT on a
+// "file:" address by writing the local file.
+TEST_F(MultiPartUpload, PartAddressesThatAreNotHttpsEndTheUploadBeforeAnyPart)
+{
+    velmoratest::TempDir dir;
+    const QString victim = QString::fromStdString(dir.File("photo.jpg"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's photo");
+    }
+    const QString refused[] = {
+        QUrl::fromLocalFile(victim).toString(),
+        QStringLiteral("http://example.org/u?X-Signature=secret"),
+        QStringLiteral("ftp://h/u"),
+        QString(),
+    };
+    for (const QString& link : refused) {
+        m_peer.SetFault([link](const QByteArray& path, int, LoopbackWebServer::Response& answer) {
+            if (path != "POST /api/files")
+                return false;
+            answer.contentType = "application/vnd.api+json";
+            answer.body = "{\"data\":{\"id\":\"r\",\"attributes\":{\"files\":[{\"Bucket\":\"b\",\"Key\":\"k\","
+                          "\"UploadId\":\"u\",\"MultipartUpload\":[{\"ContentLength\":10,\"PartNumber\":1,"
+                          "\"startByte\":0,\"endByte\":10,\"signedUrl\":\"" + link.toUtf8() + "\"}]}]}}}";
+            return true;
+        });
+        const UploadResult result = m_uploader.Upload(ConfigFor({Pattern(10, 1)}));
+        EXPECT_FALSE(result.success) << link.toStdString();
+        EXPECT_EQ(result.errorMessage, QStringLiteral("Server returned invalid upload address for file: 0"));
+    }
+    for (const auto& request : m_peer.Server().Requests())
+        EXPECT_NE(request.method, QByteArray("PUT"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's photo"));
+    QMutexLocker lock(&m_mutex);
+    EXPECT_FALSE(m_log.join(QLatin1Char('\n')).contains(QLatin1String("secret")));
+}
+
+// Both POSTs carry the login token: a multi-part host that could be read on
+// the way gets no request.
+TEST_F(MultiPartUpload, AHostThatIsNotHttpsIsRefusedByTheConfigurationCheck)
+{
+    for (const char* host : {"http://files.example.org/", "file:///tmp/", "ftp://h/", ""}) {
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.multipartHost = QString::fromLatin1(host);
+        CloudEndpoints::Install(endpoints);
+        const UploadResult result = m_uploader.Upload(ConfigFor({Pattern(10, 1)}));
+        EXPECT_FALSE(result.success) << host;
+        EXPECT_EQ(result.errorMessage, QStringLiteral("Multipart host is not a trusted address")) << host;
+    }
+    EXPECT_TRUE(m_peer.Server().Requests().empty());
+    // https, and http to this machine (the peer here), are used.
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.multipartHost = QStringLiteral("https://files.example.org/");
+    CloudEndpoints::Install(endpoints);
+    EXPECT_TRUE(multipart::internal::MultiPartUploaderPrivate::CheckConfig(ConfigFor({Pattern(10, 1)})).isEmpty());
 }
 
 TEST_F(MultiPartUpload, CancelWhilePartsStallOrWaitEndsCancelled)

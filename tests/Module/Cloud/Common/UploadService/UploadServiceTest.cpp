@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 namespace {
 
@@ -117,6 +118,46 @@ TEST_F(UploadServiceTest, InitialisationRepliesDecideTheUpload)
     EXPECT_EQ(m_service.GetLastError().Code(), 0);
     EXPECT_FALSE(m_peer.Storage().IsStored(QStringLiteral("x")));
     EXPECT_EQ(CountRequests("GET", InfoPath("m-short")), 0u);
+}
+
+// A reply whose links are not https fails the initialisation as a reply
+// that does not fit: no item goes to any link, no local file is written.
+TEST_F(UploadServiceTest, LinksThatAreNotHttpsFailTheInitialisation)
+{
+    velmoratest::TempDir dir;
+    const QString victim = QString::fromStdString(dir.File("photo.jpg"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's photo");
+    }
+    const QString refused[] = {
+        QUrl::fromLocalFile(victim).toString(),
+        QStringLiteral("http://example.org/u?X-Signature=secret"),
+        QStringLiteral("ftp://h/u"),
+        QString(),
+    };
+    velmoratest::TakeLogLines();
+    for (const QString& link : refused) {
+        QStringList links;
+        for (const char* name : {"bin", "preview", "tex0"})
+            links << m_peer.OpenStorageSession(QString::fromLatin1(name));
+        links << link;
+        m_peer.ScriptFiles({FilesReply("m-refused", links)});
+        EXPECT_EQ(m_service.UploadModel(MakeBuffers(), MakePreview(), CloudModelParams()), UploadService::Failed)
+            << link.toStdString();
+        EXPECT_EQ(m_service.GetLastError().Message(), QStringLiteral("Can't retrieve uploding URIs"));
+
+        m_peer.ScriptFiles({FilesReply("bg-refused", {link})});
+        EXPECT_FALSE(m_service.UploadBackgroundFile(victim)) << link.toStdString();
+        EXPECT_EQ(m_service.GetLastError().Message(), QStringLiteral("Can't retrieve uploding URIs"));
+    }
+    EXPECT_TRUE(m_peer.RequestsTo("PUT", "/upload").empty());
+    EXPECT_FALSE(m_peer.Storage().IsStored(QStringLiteral("bin")));
+    EXPECT_FALSE(velmoratest::TakeLogLines().join(QLatin1Char('\n')).contains(QLatin1String("secret")));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's photo"));
 }
 
 TEST_F(UploadServiceTest, BackgroundUploads)

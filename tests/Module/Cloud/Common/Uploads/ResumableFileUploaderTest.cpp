@@ -3,8 +3,11 @@
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/Module/Cloud/Common/Uploads/WaitUntil.h"
 #include "tests/support/CloudPeer.h"
+#include "tests/support/TempDir.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QUrl>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -126,6 +129,10 @@ TEST_F(ResumableFileUploaderTest, TheQueryAnswerDecidesWhereTheDataStarts)
         {"410 ends after one pass", {Answer(410)}, 1, "", 1, GoogleCloudAPI::kUploadTransferFailed},
         {"unreadable Range fails", {Answer(308, {"Range: bytes=0-x"})}, 1, "", 1,
          GoogleCloudAPI::kUploadTransferFailed},
+        // The last request's reply was lost: the service holds every byte.
+        {"Range covers every byte", {Answer(308, {"Range: bytes=0-999999"})}, 1, "", 2,
+         GoogleCloudAPI::kUploadDone},
+        {"Range past the end", {Answer(308, {"Range: bytes=0-2000000"})}, 1, "", 2, GoogleCloudAPI::kUploadDone},
     };
     const QByteArray data = Payload(n);
     int index = 0;
@@ -144,6 +151,40 @@ TEST_F(ResumableFileUploaderTest, TheQueryAnswerDecidesWhereTheDataStarts)
             EXPECT_EQ(requests[1].body, data.mid(static_cast<int>(offset))) << c.name;
         }
     }
+}
+
+// The session address comes in a cloud reply. Qt performs a PUT on a
+// "file:" address by writing the local file.
+TEST_F(ResumableFileUploaderTest, SessionAddressesThatAreNotHttpsAreRefusedWithoutARequest)
+{
+    velmoratest::TempDir dir;
+    const QString victim = QString::fromStdString(dir.File("photo.jpg"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's photo");
+    }
+    const QString refused[] = {
+        QUrl::fromLocalFile(victim).toString() + QStringLiteral("?X-Signature=secret"),
+        QStringLiteral("http://example.org/u?X-Signature=secret"),
+        QStringLiteral("ftp://h/u"),
+        QString(),
+    };
+    const size_t before = m_peer.Server().Requests().size();
+    for (const QString& link : refused) {
+        ResumableFileUploader uploader;
+        const ResumableUploaderResult result = uploader.Upload(link, Payload(1000), m_config, nullptr, nullptr);
+        EXPECT_EQ(result.code, GoogleCloudAPI::kUploadOtherError) << link.toStdString();
+        EXPECT_FALSE(result.reply);
+        EXPECT_EQ(uploader.QueryUploadStatus(link, m_config).first, GoogleCloudAPI::UploadStatusKind::Failed);
+    }
+    EXPECT_EQ(m_peer.Server().Requests().size(), before);
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's photo"));
+    const QString log = velmoratest::TakeLogLines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QLatin1String("Refused upload address: http://example.org/u")));
+    EXPECT_FALSE(log.contains(QLatin1String("secret")));
 }
 
 TEST_F(ResumableFileUploaderTest, ServerErrorsAreRetriedWithExponentialBackOff)

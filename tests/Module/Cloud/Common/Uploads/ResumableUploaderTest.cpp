@@ -231,6 +231,10 @@ TEST_F(ResumableUploaderTest, FilesSurviveDropsServerErrorsAndPrefixCommits)
         ASSERT_EQ(heard.all.size(), faults.size());
         for (const ResumableUploaderResult& result : heard.all)
             EXPECT_EQ(result.code, GoogleCloudAPI::kUploadDone);
+        // Files that start over after a drop, and workers that report at
+        // once, never take the total back.
+        for (size_t k = 1; k < heard.progress.size(); ++k)
+            EXPECT_GE(heard.progress[k], heard.progress[k - 1]) << k;
     }
     for (size_t i = 0; i < contents.size(); ++i)
         EXPECT_EQ(m_peer.Storage().StoredSha256(QStringLiteral("file-%1").arg(i)),

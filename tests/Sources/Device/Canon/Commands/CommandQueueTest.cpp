@@ -218,6 +218,7 @@ class CountingThread : public vexathread::IVexaLoopThread<Counter>
 {
 public:
     using IVexaLoopThread::IVexaLoopThread;
+    bool LoopFinished() const { return m_finished.load(); }
 
 protected:
     void Step() override
@@ -256,6 +257,11 @@ TEST(VexaLoopThreadTest, LoopEndsWhenTargetGoes)
     while (counter->steps.load() == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     counter.reset();
+    // Nobody stops it: the loop sees the target gone and ends by itself.
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!thread.LoopFinished() && std::chrono::steady_clock::now() < ceiling)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(thread.LoopFinished());
     thread.Pause(true); // the target is gone: returns
     thread.Stop();
 }
