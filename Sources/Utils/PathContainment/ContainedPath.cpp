@@ -38,6 +38,36 @@ bool IsWithin(const std::filesystem::path& outer, const std::filesystem::path& i
     return true;
 }
 
+// weakly_canonical follows only links whose target exists, yet creating a
+// file through a dangling link creates its target: follow such links by
+// hand, component by component below the folder, to the place a write would
+// reach. False when a chain of links does not end.
+bool FollowDanglingLinks(const std::filesystem::path& base, const std::string& relative, std::filesystem::path& reached)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path at = base;
+    for (const std::string& part : Components(relative)) {
+        if (part.empty())
+            continue;
+        at /= part;
+        for (int hops = 0; fs::is_symlink(fs::symlink_status(at, ec)) && !fs::exists(at, ec); ++hops) {
+            if (hops == 40)
+                return false;
+            fs::path target = fs::read_symlink(at, ec);
+            if (ec)
+                return false;
+            if (target.is_relative())
+                target = at.parent_path() / target;
+            at = fs::weakly_canonical(target, ec);
+            if (ec)
+                return false;
+        }
+    }
+    reached = at;
+    return true;
+}
+
 } // namespace
 
 bool IsPlainName(const std::string& name, NameKind kind)
@@ -81,6 +111,9 @@ bool ContainedPath(const std::string& folder, const std::string& name, std::stri
         return false;
     const auto reached = std::filesystem::weakly_canonical(std::filesystem::absolute(joined, ec), ec);
     if (ec || !IsWithin(base, reached) || reached == base)
+        return false;
+    std::filesystem::path written;
+    if (!FollowDanglingLinks(base, relative, written) || !IsWithin(base, written) || written == base)
         return false;
     path = joined;
     return true;

@@ -72,4 +72,24 @@ TEST(ContainedPathTest, RefusesAPathThroughALinkThatLeavesTheFolder)
     EXPECT_TRUE(vpath::ContainedPath(base, "alias/file", path, NameKind::RelativePath));
 }
 
+TEST(ContainedPathTest, ADanglingLinkIsJudgedByTheFileAWriteWouldCreate)
+{
+    velmoratest::TempDir inside;
+    velmoratest::TempDir outside;
+    const std::string base = inside.Path();
+    std::filesystem::create_symlink(outside.Path() + "/planted.jpg", base + "/leak.jpg");
+    std::filesystem::create_symlink(base + "/later.jpg", base + "/kept.jpg");
+    std::filesystem::create_symlink("hop2", base + "/hop1");
+    std::filesystem::create_symlink(outside.Path() + "/far", base + "/hop2");
+    std::filesystem::create_symlink("loop2", base + "/loop1");
+    std::filesystem::create_symlink("loop1", base + "/loop2");
+
+    std::string path;
+    EXPECT_FALSE(vpath::ContainedPath(base, "leak.jpg", path));
+    EXPECT_FALSE(vpath::ContainedPath(base, "hop1", path));
+    EXPECT_FALSE(vpath::ContainedPath(base, "loop1", path));
+    EXPECT_TRUE(vpath::ContainedPath(base, "kept.jpg", path));
+    EXPECT_FALSE(std::filesystem::exists(outside.Path() + "/planted.jpg"));
+}
+
 } // namespace
