@@ -4774,4 +4774,37 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Proxy is turned on</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LocksHaveBeenDeleted</source>
+        <translation>Locks have been deleted</translation>
+    </message>
+    <message>
+        <source>#ProductionTrackingUnavailable</source>
+        <translation>Events for shooting are not available in this version</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't delete file: %1</source>
+        <translation>Can't delete file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Help &amp; Options</source>
+        <translation>Help &amp; Options</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Check updates</source>
+        <translation>Check updates</translation>
+    </message>
+</context>
 </TS>

@@ -5861,4 +5861,37 @@ If you didn't get the code, you can try one more time</source>
         <translation>Прокси включён</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LocksHaveBeenDeleted</source>
+        <translation>Блокировки сняты</translation>
+    </message>
+    <message>
+        <source>#ProductionTrackingUnavailable</source>
+        <translation>События для съёмки недоступны в этой версии</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't delete file: %1</source>
+        <translation>Не удаётся удалить файл: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Help &amp; Options</source>
+        <translation>Справка и настройки</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Язык:</translation>
+    </message>
+    <message>
+        <source>Check updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "screens/settings/datafolders/VexaDataFolders.h"
 #include "screens/settings/help/VexaAbout.h"
 #include "screens/settings/help/VexaHelp.h"
+#include "screens/settings/settingsscreen/VexaSettings.h"
 #include "screens/settings/updatedownload/DownloadNewVersion.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 
@@ -97,6 +98,16 @@ TEST(SettingsDialogsShots, Download)
     EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral("50%")));
     EXPECT_FALSE(dialog.Form().lblText->text().startsWith(QLatin1Char('#')));
     EXPECT_EQ(ColourAt(dialog.Form().frUp, dialog, image, QPoint(5, 5)), QColor(Qt::white));
+}
+
+TEST(SettingsDialogsShots, TheScreenInBothEditions)
+{
+    for (const bool regional : {true, false}) {
+        VexaSettings screen(nullptr, nullptr, regional);
+        Shoot(screen, regional ? QStringLiteral("settings-screen-regional") : QStringLiteral("settings-screen-world"));
+        EXPECT_EQ(screen.Rows().size(), regional ? 6 : 10);
+        EXPECT_TRUE(screen.Form().lblVersion->text().contains(QStringLiteral("1.2.0")));
+    }
 }
 
 } // namespace
