@@ -13,7 +13,9 @@
 #include "viewmodes/core/ModeHistory.h"
 #include "widgets/controls/ComboBox.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -84,6 +86,22 @@ TEST(VexaSettings, TheVersionTextNamesVersionAndYear)
 TEST(VexaSettings, TheRowColumnsLineUp)
 {
     VexaSettings screen(nullptr, nullptr, false);
+    const int width = screen.Rows().front()->Form().btnAction->maximumWidth();
+    for (VexaSettingsItem* row : screen.Rows())
+        EXPECT_EQ(row->Form().btnAction->maximumWidth(), width);
+}
+
+// A language change refills every row and keeps the website link.
+TEST(VexaSettings, ALanguageChangeRefillsTheRowsAndKeepsTheLink)
+{
+    VexaSettings screen(nullptr, nullptr, false);
+    const QString link = screen.Form().lblOrbqUrl->text();
+    QLabel* title = screen.Row(DataFolders)->Form().lblTitle;
+    title->clear();
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&screen, &change);
+    EXPECT_EQ(title->text(), QStringLiteral("Data folders"));
+    EXPECT_EQ(screen.Form().lblOrbqUrl->text(), link);
     const int width = screen.Rows().front()->Form().btnAction->maximumWidth();
     for (VexaSettingsItem* row : screen.Rows())
         EXPECT_EQ(row->Form().btnAction->maximumWidth(), width);
