@@ -4703,4 +4703,238 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Your order has been placed.</translation>
     </message>
 </context>
+<context>
+    <name>VexaDataFolders</name>
+    <message>
+        <source>Data folders</source>
+        <translation>Data folders</translation>
+    </message>
+    <message>
+        <source>VXM folder</source>
+        <translation>VXM folder</translation>
+    </message>
+    <message>
+        <source>Cache folder</source>
+        <translation>Cache folder</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Choose vxm directory</source>
+        <translation>Choose vxm directory</translation>
+    </message>
+    <message>
+        <source>Choose cache directory</source>
+        <translation>Choose cache directory</translation>
+    </message>
+</context>
+<context>
+    <name>VexaHelp</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Open about</source>
+        <translation>Open about</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Show manual</source>
+        <translation>Show manual</translation>
+    </message>
+    <message>
+        <source>Acknowledgments</source>
+        <translation>Acknowledgments</translation>
+    </message>
+    <message>
+        <source>Show Acknowledgments</source>
+        <translation>Show Acknowledgments</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
+    <name>VexaAbout</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Edit your account information</source>
+        <translation>Edit your account information</translation>
+    </message>
+    <message>
+        <source>Edit details</source>
+        <translation>Edit details</translation>
+    </message>
+    <message>
+        <source>Data folders</source>
+        <translation>Data folders</translation>
+    </message>
+    <message>
+        <source>Change the default save folder</source>
+        <translation>Change the default save folder</translation>
+    </message>
+    <message>
+        <source>Change folders</source>
+        <translation>Change folders</translation>
+    </message>
+    <message>
+        <source>Change or reset your current password</source>
+        <translation>Change or reset your current password</translation>
+    </message>
+    <message>
+        <source>Change or reset</source>
+        <translation>Change or reset</translation>
+    </message>
+    <message>
+        <source>Change presets</source>
+        <translation>Change presets</translation>
+    </message>
+    <message>
+        <source>Proxy settings</source>
+        <translation>Proxy settings</translation>
+    </message>
+    <message>
+        <source>Use proxy</source>
+        <translation>Use proxy</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Show manual</source>
+        <translation>Show manual</translation>
+    </message>
+    <message>
+        <source>Learn manual</source>
+        <translation>Learn manual</translation>
+    </message>
+    <message>
+        <source>Acknowledgments</source>
+        <translation>Acknowledgments</translation>
+    </message>
+    <message>
+        <source>Show Acknowledgments</source>
+        <translation>Show Acknowledgments</translation>
+    </message>
+    <message>
+        <source>Open PDF file</source>
+        <translation>Open PDF file</translation>
+    </message>
+    <message>
+        <source>Personal data</source>
+        <translation>Personal data</translation>
+    </message>
+    <message>
+        <source>Download personal data</source>
+        <translation>Download personal data</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Locked .vxm files</source>
+        <translation>Locked .vxm files</translation>
+    </message>
+    <message>
+        <source>Clear locked .vxm files</source>
+        <translation>Clear locked .vxm files</translation>
+    </message>
+    <message>
+        <source>Clear locks</source>
+        <translation>Clear locks</translation>
+    </message>
+    <message>
+        <source>Events for shooting</source>
+        <translation>Events for shooting</translation>
+    </message>
+    <message>
+        <source>Add or change events</source>
+        <translation>Add or change events</translation>
+    </message>
+    <message>
+        <source>Change events</source>
+        <translation>Change events</translation>
+    </message>
+    <message>
+        <source>Remove account</source>
+        <translation>Remove account</translation>
+    </message>
+    <message>
+        <source>Contact the support to remove your account</source>
+        <translation>Contact the support to remove your account</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Help &amp; Options</source>
+        <translation>Help &amp; Options</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Check updates</source>
+        <translation>Check updates</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ProxyTurnedOff</source>
+        <translation>Proxy is turned off</translation>
+    </message>
+    <message>
+        <source>#ProxyTurnedOn</source>
+        <translation>Proxy is turned on</translation>
+    </message>
+    <message>
+        <source>#LocksHaveBeenDeleted</source>
+        <translation>Locks have been deleted</translation>
+    </message>
+    <message>
+        <source>#ProductionTrackingUnavailable</source>
+        <translation>Events for shooting are not available in this version</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't delete file: %1</source>
+        <translation>Can't delete file: %1</translation>
+    </message>
+</context>
 </TS>

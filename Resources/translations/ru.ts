@@ -5790,4 +5790,234 @@ If you didn't get the code, you can try one more time</source>
         <translation>Ваш заказ оформлен.</translation>
     </message>
 </context>
+<context>
+    <name>VexaDataFolders</name>
+    <message>
+        <source>Data folders</source>
+        <translation>Папки данных</translation>
+    </message>
+    <message>
+        <source>VXM folder</source>
+        <translation>Папка VXM</translation>
+    </message>
+    <message>
+        <source>Cache folder</source>
+        <translation>Папка кэша</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Choose vxm directory</source>
+        <translation>Выберите папку VXM</translation>
+    </message>
+    <message>
+        <source>Choose cache directory</source>
+        <translation>Выберите папку кэша</translation>
+    </message>
+</context>
+<context>
+    <name>VexaHelp</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Open about</source>
+        <translation>Открыть сведения о программе</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Руководство</translation>
+    </message>
+    <message>
+        <source>Show manual</source>
+        <translation>Показать руководство</translation>
+    </message>
+    <message>
+        <source>Acknowledgments</source>
+        <translation>Благодарности</translation>
+    </message>
+    <message>
+        <source>Show Acknowledgments</source>
+        <translation>Показать благодарности</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>VexaAbout</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>VexaSettings</name>
+    <message>
+        <source>Edit your account information</source>
+        <translation>Изменить данные учётной записи</translation>
+    </message>
+    <message>
+        <source>Edit details</source>
+        <translation>Изменить данные</translation>
+    </message>
+    <message>
+        <source>Change the default save folder</source>
+        <translation>Изменить папку сохранения</translation>
+    </message>
+    <message>
+        <source>Change folders</source>
+        <translation>Изменить папки</translation>
+    </message>
+    <message>
+        <source>Change or reset your current password</source>
+        <translation>Изменить или сбросить текущий пароль</translation>
+    </message>
+    <message>
+        <source>Change or reset</source>
+        <translation>Изменить или сбросить</translation>
+    </message>
+    <message>
+        <source>Change presets</source>
+        <translation>Изменить пресеты</translation>
+    </message>
+    <message>
+        <source>Proxy settings</source>
+        <translation>Настройки прокси</translation>
+    </message>
+    <message>
+        <source>Use proxy</source>
+        <translation>Использовать прокси</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Руководство</translation>
+    </message>
+    <message>
+        <source>Show manual</source>
+        <translation>Показать руководство</translation>
+    </message>
+    <message>
+        <source>Learn manual</source>
+        <translation>Открыть руководство</translation>
+    </message>
+    <message>
+        <source>Acknowledgments</source>
+        <translation>Благодарности</translation>
+    </message>
+    <message>
+        <source>Show Acknowledgments</source>
+        <translation>Показать благодарности</translation>
+    </message>
+    <message>
+        <source>Open PDF file</source>
+        <translation>Открыть PDF</translation>
+    </message>
+    <message>
+        <source>Personal data</source>
+        <translation>Персональные данные</translation>
+    </message>
+    <message>
+        <source>Download personal data</source>
+        <translation>Скачать персональные данные</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>Locked .vxm files</source>
+        <translation>Заблокированные файлы .vxm</translation>
+    </message>
+    <message>
+        <source>Clear locked .vxm files</source>
+        <translation>Снять блокировки файлов .vxm</translation>
+    </message>
+    <message>
+        <source>Clear locks</source>
+        <translation>Снять блокировки</translation>
+    </message>
+    <message>
+        <source>Events for shooting</source>
+        <translation>События для съёмки</translation>
+    </message>
+    <message>
+        <source>Add or change events</source>
+        <translation>Добавить или изменить события</translation>
+    </message>
+    <message>
+        <source>Change events</source>
+        <translation>Изменить события</translation>
+    </message>
+    <message>
+        <source>Remove account</source>
+        <translation>Удалить учётную запись</translation>
+    </message>
+    <message>
+        <source>Contact the support to remove your account</source>
+        <translation>Напишите в поддержку, чтобы удалить учётную запись</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Help &amp; Options</source>
+        <translation>Справка и настройки</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Язык:</translation>
+    </message>
+    <message>
+        <source>Check updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ProxyTurnedOff</source>
+        <translation>Прокси выключен</translation>
+    </message>
+    <message>
+        <source>#ProxyTurnedOn</source>
+        <translation>Прокси включён</translation>
+    </message>
+    <message>
+        <source>#LocksHaveBeenDeleted</source>
+        <translation>Блокировки сняты</translation>
+    </message>
+    <message>
+        <source>#ProductionTrackingUnavailable</source>
+        <translation>События для съёмки недоступны в этой версии</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't delete file: %1</source>
+        <translation>Не удаётся удалить файл: %1</translation>
+    </message>
+</context>
 </TS>

@@ -50,17 +50,17 @@ bool SessionScreensImpl::EnsureFolder(SessionFolder folder)
 {
     switch (folder) {
     case SessionFolder::Scans:
-        return VexaDataFolders::EnsureScansFolder(nullptr);
+        return VexaDataFolders::AskScansFolder(nullptr);
     case SessionFolder::HeadScans:
-        return VexaDataFolders::EnsureHeadScansFolder(nullptr);
+        return VexaDataFolders::AskHeadScansFolder(nullptr);
     case SessionFolder::FullBody:
-        return VexaDataFolders::EnsureFullBodyFolder(nullptr);
+        return VexaDataFolders::AskFullBodyFolder(nullptr);
     case SessionFolder::TurntableScans:
-        return VexaDataFolders::EnsureTurntableScansFolder(nullptr);
+        return VexaDataFolders::AskTurntableScansFolder(nullptr);
     case SessionFolder::ImportedModels:
-        return VexaDataFolders::EnsureImportedModelsFolder(nullptr);
+        return VexaDataFolders::AskImportedModelsFolder(nullptr);
     case SessionFolder::View3D:
-        return VexaDataFolders::EnsureView3DFolder(nullptr);
+        return VexaDataFolders::AskView3DFolder(nullptr);
     }
     return false;
 }

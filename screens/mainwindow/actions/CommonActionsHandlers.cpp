@@ -13,6 +13,7 @@
 #include "screens/account/payment/PaymentService.h"
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
+#include "screens/settings/help/ShowAndExec.h"
 #include "screens/settings/help/VexaHelp.h"
 #include "screens/settings/settingsscreen/VexaSettings.h"
 #include "screens/showmesh/importway/ChooseImportWay.h"
@@ -276,8 +277,7 @@ void CommonActions::OnClickHelp()
 {
     HandlerTrace trace("OnClickHelp");
     VexaHelp help(MainWidget());
-    help.show();
-    help.exec();
+    ShowAndExec(&help);
     if (m_form)
         SetChecked(m_form->btnHelp, false);
 }

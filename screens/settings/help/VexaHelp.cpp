@@ -1,43 +1,55 @@
 #include "screens/settings/help/VexaHelp.h"
 
-#include "Sources/Utils/LinksTable/LinksTable.h"
+#include "Sources/Utils/AppVersion/AppVersion.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/WebLinks/Links.h"
+#include "screens/settings/help/ShowAndExec.h"
+#include "screens/settings/help/VexaAbout.h"
+#include "widgets/dialogs/DialogFlags.h"
+#include "widgets/style/WidgetAlignment.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-
-// An escaped link; nothing for an empty address.
-QString Link(const QString& target, const QString& text)
-{
-    if (target.isEmpty())
-        return QString();
-    return QStringLiteral("<p><a href=\"%1\">%2</a></p>").arg(target.toHtmlEscaped(), text.toHtmlEscaped());
-}
-
-} // namespace
+#include <QUrl>
 
 VexaHelp::VexaHelp(QWidget* parent)
-    : QDialog(parent)
-    , m_help(new QLabel(this))
-    , m_close(new QPushButton(QCoreApplication::translate("VexaHelp", "Close"), this))
+    : IVexaDialogWidget(parent, DefaultDialogFlags)
 {
-    setObjectName(QStringLiteral("VexaHelp"));
-    setWindowTitle(QCoreApplication::translate("VexaHelp", "Help"));
-    m_help->setObjectName(QStringLiteral("lblHelp"));
-    m_close->setObjectName(QStringLiteral("btnClose"));
-    LinksTable* links = LinksTable::Instance();
-    const QString mail = links->Help();
-    m_help->setTextFormat(Qt::RichText);
-    m_help->setOpenExternalLinks(true);
-    m_help->setText(Link(mail.isEmpty() ? QString() : QStringLiteral("mailto:") + mail, mail)
-                    + Link(links->Website(), links->Website()));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_help);
-    layout->addWidget(m_close);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    m_ui.setupUi(this);
+    SetContent(m_ui.frMain);
+    connect(m_ui.btnAbout, &QPushButton::clicked, this, &VexaHelp::OnClickAbout);
+    connect(m_ui.btnManual, &QPushButton::clicked, this, &VexaHelp::OnClickManual);
+    connect(m_ui.btnAcknowledgments, &QPushButton::clicked, this, &VexaHelp::OnClickAcknowledgments);
+    connect(m_ui.btnOk, &QPushButton::clicked, this, &VexaHelp::close);
 }
 
 VexaHelp::~VexaHelp() = default;
+
+void VexaHelp::AlignColumns()
+{
+    AlignWidths({m_ui.btnAbout, m_ui.btnManual, m_ui.btnAcknowledgments}, 10);
+    AlignWidths({m_ui.lblAbout, m_ui.lblManual, m_ui.lblAcknowledgments}, 10);
+}
+
+void VexaHelp::OpenGuide(const QString& path)
+{
+    // fromLocalFile rather than "file:///" + path: a Linux path already
+    // starts with "/", and blanks in the program folder must be encoded.
+    Links::OpenUrl(QUrl::fromLocalFile(path));
+}
+
+void VexaHelp::OnClickAbout()
+{
+    VexaAbout about(AppVersion::String());
+    ShowAndExec(&about);
+}
+
+void VexaHelp::OnClickManual()
+{
+    OpenGuide(DataPaths::UserGuide());
+}
+
+void VexaHelp::OnClickAcknowledgments()
+{
+    OpenGuide(DataPaths::Acknowledgements());
+}

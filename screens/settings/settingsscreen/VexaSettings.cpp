@@ -1,71 +1,323 @@
 #include "screens/settings/settingsscreen/VexaSettings.h"
 
 #include "Module/Filtering/Profiles/Widgets/VexaProfilesManagement.h"
+#include "Sources/Utils/AppVersion/AppVersion.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/Languages/LanguageManager.h"
+#include "Sources/Utils/Languages/ProductTexts.h"
+#include "Sources/Utils/LinksTable/LinksTable.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/VersionChecker/VersionChecker.h"
+#include "Sources/Utils/WebLinks/Links.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/accountinfo/VexaAccountInfo.h"
 #include "screens/account/changepassword/VexaChangePassword.h"
+#include "screens/account/internetoptions/InternetOptionsPresenter.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
+#include "screens/settings/help/VexaHelp.h"
+#include "screens/settings/items/VexaSettingsItem.h"
+#include "viewmodes/core/ModeHistory.h"
+#include "widgets/controls/ComboBox.h"
+#include "widgets/dialogs/DialogFlags.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
+#include "widgets/style/StyleAppliers.h"
+#include "widgets/style/WidgetAlignment.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
-VexaSettings::VexaSettings(QWidget* parent, std::shared_ptr<TemporaryStorage> storage)
-    : QDialog(parent)
+namespace {
+
+constexpr int k3DViewMode = 15;
+
+} // namespace
+
+VexaSettings::VexaSettings(QWidget* parent, std::shared_ptr<TemporaryStorage> storage, bool regionalEdition)
+    : IVexaDialogScrollArea(parent, DefaultDialogFlags)
+    , m_versionChecker(new VersionChecker())
     , m_storage(std::move(storage))
-    , m_accountDetails(new QPushButton(QCoreApplication::translate("VexaSettings", "Account Details"), this))
-    , m_changePassword(new QPushButton(QCoreApplication::translate("VexaSettings", "Change password"), this))
-    , m_dataFolders(new QPushButton(QCoreApplication::translate("VexaSettings", "Data folders"), this))
-    , m_presetManager(new QPushButton(QCoreApplication::translate("VexaSettings", "Preset manager"), this))
-    , m_close(new QPushButton(QCoreApplication::translate("VexaSettings", "Close"), this))
+    , m_regional(regionalEdition)
 {
-    setObjectName(QStringLiteral("VexaSettings"));
-    setWindowTitle(QCoreApplication::translate("VexaSettings", "Settings"));
-    m_accountDetails->setObjectName(QStringLiteral("btnAccountDetails"));
-    m_changePassword->setObjectName(QStringLiteral("btnChangePassword"));
-    m_dataFolders->setObjectName(QStringLiteral("btnDataFolders"));
-    m_presetManager->setObjectName(QStringLiteral("btnPresetManager"));
-    m_close->setObjectName(QStringLiteral("btnClose"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_accountDetails);
-    layout->addWidget(m_changePassword);
-    layout->addWidget(m_dataFolders);
-    layout->addWidget(m_presetManager);
-    layout->addWidget(m_close);
-    connect(m_accountDetails, &QPushButton::clicked, this, &VexaSettings::OpenAccountDetails);
-    connect(m_changePassword, &QPushButton::clicked, this, &VexaSettings::OpenChangePassword);
-    connect(m_dataFolders, &QPushButton::clicked, this, &VexaSettings::OpenDataFolders);
-    connect(m_presetManager, &QPushButton::clicked, this, &VexaSettings::OpenPresetManager);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    m_ui.setupUi(this);
+    BuildRows();
+    UpdateLinkLabel();
+    SetScrollArea(m_ui.scrollArea);
+    SetPreferredSize(m_regional ? QSize(790, 300) : QSize(790, 900));
+    connect(m_ui.btnCheckUpdates, &QPushButton::clicked, this, &VexaSettings::OnCheckUpdates);
+    connect(m_ui.btnClose, &QPushButton::clicked, this, &VexaSettings::close);
+    if (m_regional) {
+        m_ui.cmbLanguages->hide();
+        m_ui.lblLanguage->hide();
+    } else {
+        connect(m_ui.cmbLanguages, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &VexaSettings::OnLanguageChanged);
+        const QSignalBlocker blocker(m_ui.cmbLanguages);
+        LanguageManager::Instance()->FillLanguageCombo(m_ui.cmbLanguages);
+    }
+    UpdateVersionText();
 }
 
-VexaSettings::~VexaSettings() = default;
-
-void VexaSettings::OpenDataFolders()
+VexaSettings::~VexaSettings()
 {
-    VexaDataFolders folders(this, m_storage, false);
-    folders.exec();
+    m_storage.reset();
+    ClearRows();
+    delete m_versionChecker;
 }
 
-void VexaSettings::OpenPresetManager()
+VexaSettingsItem* VexaSettings::Row(int kind) const
 {
-    VexaProfilesManagement manager(nullptr);
-    manager.exec();
+    for (VexaSettingsItem* row : m_rows) {
+        if (row->Kind() == kind)
+            return row;
+    }
+    return nullptr;
 }
 
-void VexaSettings::OpenAccountDetails()
+void VexaSettings::ClearRows()
 {
-    if (SignInGate::Instance().EnsureSignedIn(parentWidget(), true, true) == 0)
+    qDeleteAll(m_rows);
+    m_rows.clear();
+}
+
+void VexaSettings::AddRow(int kind, void (VexaSettings::*slot)())
+{
+    auto* row = new VexaSettingsItem(kind);
+    connect(row, &VexaSettingsItem::SignalAction, this, slot);
+    m_rows.append(row);
+}
+
+void VexaSettings::BuildRows()
+{
+    ClearRows();
+    const bool world = !m_regional;
+    if (world)
+        AddRow(AccountDetails, &VexaSettings::AccountDetailsAction);
+    AddRow(DataFolders, &VexaSettings::DataFoldersAction);
+    AddRow(ChangePassword, &VexaSettings::ChangePasswordAction);
+    if (GetCurrentViewModeId() == k3DViewMode)
+        AddRow(PresetManager, &VexaSettings::PresetManagerAction);
+    AddRow(ProxySettings, &VexaSettings::ProxySettingsAction);
+    if (world) {
+        AddRow(Manual, &VexaSettings::ManualAction);
+        AddRow(Acknowledgements, &VexaSettings::AcknowledgementsAction);
+    }
+    AddRow(PersonalData, &VexaSettings::PersonalDataAction);
+    AddRow(LockedFiles, &VexaSettings::LockedFilesAction);
+    AddRow(ShootingEvents, &VexaSettings::ProductioTrackingAction);
+    if (world)
+        AddRow(RemoveAccount, &VexaSettings::RemoveAccountAction);
+    for (VexaSettingsItem* row : m_rows)
+        m_ui.vViewLayout->addWidget(row);
+}
+
+void VexaSettings::UpdateLinkLabel()
+{
+    const QString website = LinksTable::Instance()->Website().toHtmlEscaped();
+    m_ui.lblOrbqUrl->setText(
+        QStringLiteral("<a href='%1'><span style=\"color:#000000;\">%1</a>").arg(website));
+    m_ui.lblOrbqUrl->setTextInteractionFlags(Qt::TextInteractionFlags(13));
+    m_ui.lblOrbqUrl->setOpenExternalLinks(true);
+}
+
+void VexaSettings::UpdateVersionText()
+{
+    const QString separator = m_regional ? QStringLiteral(". ") : QStringLiteral(" ");
+    const QString first = GetApplicationName() + separator
+                          + GetVersionText().replace(QLatin1String("%1"), AppVersion::String());
+    const QString second =
+        GetCopyrightText().replace(QLatin1String("%1"), QString::number(QDate::currentDate().year()));
+    m_ui.lblVersion->setText(QStringLiteral("%1\n%2").arg(first, second));
+}
+
+QList<QList<QWidget*>> VexaSettings::RowColumns() const
+{
+    QList<QWidget*> icons;
+    QList<QWidget*> titles;
+    QList<QWidget*> buttons;
+    for (VexaSettingsItem* row : m_rows) {
+        icons.append(row->Form().lblIcon);
+        titles.append(row->Form().frameItemTitle);
+        buttons.append(row->Form().btnAction);
+    }
+    return {icons, titles, buttons};
+}
+
+void VexaSettings::ResetRowColumns()
+{
+    for (const QList<QWidget*>& column : RowColumns())
+        ReleaseFixedWidths(column);
+}
+
+void VexaSettings::AlignRowColumns()
+{
+    for (const QList<QWidget*>& column : RowColumns())
+        AlignWidths(column, 10);
+}
+
+void VexaSettings::RefreshRowColumns()
+{
+    ResetRowColumns();
+    AlignRowColumns();
+}
+
+void VexaSettings::ApplyStyle()
+{
+    ApplyLargeFont(m_ui.lblTitle);
+    if (!m_regional)
+        ApplyWhiteComboBoxStyle(m_ui.cmbLanguages);
+    ApplySmallTextSize(m_ui.lblVersion);
+    ApplySmallTextSize(m_ui.lblOrbqUrl);
+    ApplyWhitePanelStyle(m_ui.frTitle);
+    ApplyWhitePanelStyle(m_ui.frView);
+    ApplyLightPanelStyle(m_ui.frBtns);
+    ApplyButtonStyle(m_ui.btnCheckUpdates, ButtonStyleWhiteBordered);
+    ApplyButtonStyle(m_ui.btnClose, ButtonStyleDarkGrey);
+}
+
+bool VexaSettings::SignedIn()
+{
+    return SignInGate::Instance().EnsureSignedIn(parentWidget(), true, true) != 0;
+}
+
+void VexaSettings::AccountDetailsAction()
+{
+    if (!SignedIn())
         return;
     VexaAccountInfo details(RegService::Instance().GetCurrentUser(), this);
     details.Exec();
 }
 
-void VexaSettings::OpenChangePassword()
+void VexaSettings::DataFoldersAction()
 {
-    if (SignInGate::Instance().EnsureSignedIn(parentWidget(), true, true) == 0)
+    VexaDataFolders folders(this, m_storage, false);
+    folders.exec();
+}
+
+void VexaSettings::ChangePasswordAction()
+{
+    if (!SignedIn())
         return;
     VexaChangePassword dialog(this);
     dialog.exec();
+}
+
+void VexaSettings::PresetManagerAction()
+{
+    VexaProfilesManagement manager(this);
+    manager.exec();
+}
+
+void VexaSettings::ProxySettingsAction()
+{
+    InternetOptionsPresenter presenter;
+    presenter.Create(this);
+    presenter.ShowView();
+    presenter.Release();
+}
+
+void VexaSettings::ManualAction()
+{
+    Links::OpenTablePage(*LinksTable::Instance(), QStringLiteral("howTo"));
+}
+
+void VexaSettings::AcknowledgementsAction()
+{
+    VexaHelp::OpenGuide(DataPaths::Acknowledgements());
+}
+
+void VexaSettings::PersonalDataAction()
+{
+    Links::OpenSecurityPage();
+}
+
+QStringList VexaSettings::FindLockFiles(const QString& folder)
+{
+    QStringList found;
+    QDir dir(folder);
+    if (!dir.exists())
+        return found;
+    const QDir::Filters noLinks = QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files | noLinks, QDir::NoSort))
+        found.append(file.absoluteFilePath());
+    for (const QFileInfo& sub : dir.entryInfoList({QStringLiteral("*")}, QDir::Dirs | noLinks, QDir::NoSort))
+        found.append(FindLockFiles(sub.absoluteFilePath()));
+    return found;
+}
+
+void VexaSettings::LockedFilesAction()
+{
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool failed = false;
+    for (const QString& lock : FindLockFiles(DataPaths::VXMDir())) {
+        if (QFile::remove(lock))
+            continue;
+        failed = true;
+        QApplication::restoreOverrideCursor();
+        LogHub::Log(TranslatorError::Tr(QStringLiteral("ERROR")) + QStringLiteral(": ")
+                        + TranslatorError::Tr(QStringLiteral("Can't delete file: %1")).replace(QLatin1String("%1"), lock),
+                    true);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    if (!failed) {
+        VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#LocksHaveBeenDeleted")));
+        ExecMessageBox(&box);
+    }
+}
+
+void VexaSettings::ProductioTrackingAction()
+{
+    if (!SignedIn())
+        return;
+    // The events dialog of production tracking is not part of the studio
+    // yet; the row says so rather than doing nothing.
+    VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#ProductionTrackingUnavailable")));
+    ExecMessageBox(&box);
+}
+
+void VexaSettings::RemoveAccountAction()
+{
+    Links::WriteMailTo(LinksTable::Instance()->Support());
+}
+
+void VexaSettings::OnCheckUpdates()
+{
+    setEnabled(false);
+    m_versionChecker->CheckUpdates();
+    setEnabled(true);
+}
+
+void VexaSettings::OnLanguageChanged(int index)
+{
+    update();
+    if (index >= 0)
+        LanguageManager::Instance()->SetLanguage(m_ui.cmbLanguages->itemData(index).toString(), true);
+}
+
+void VexaSettings::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_ui.retranslateUi(this);
+        for (VexaSettingsItem* row : m_rows)
+            row->Retranslate();
+        ResetRowColumns();
+        AlignRowColumns();
+        UpdateLinkLabel();
+        UpdateVersionText();
+        IVexaDialogScrollArea::FitToScreen();
+    }
+    IVexaDialogScrollArea::changeEvent(event);
 }

@@ -1,40 +1,77 @@
 #pragma once
 
-#include <QDialog>
+#include "GUI/ui/settings/SettingsForm.h"
+#include "Sources/Utils/Languages/Edition.h"
+#include "widgets/dialogs/IVexaDialogScrollArea.h"
+
+#include <QList>
+#include <QStringList>
 
 #include <memory>
 
-class QPushButton;
 class TemporaryStorage;
+class VersionChecker;
+class VexaSettingsItem;
 
-// The settings screen as far as the studio has it so far: the account
-// details and the password of the signed-in account (each after the sign-in
-// gate), the data folders (the data-folders dialog, which remakes the
-// temporary folder in the start-up storage after a change), the preset
-// manager and Close. Run modally with exec.
-class VexaSettings : public QDialog
+// The modal "Help & Options" screen: one row per setting or service, each
+// opening a dialog, a page, a PDF or a mail, or clearing lock files; the
+// version, the website, "Check updates" and "Close". Which rows show, the
+// language chooser and the preferred size follow the edition; the rows are
+// decided once, when the screen is built.
+class VexaSettings : public IVexaDialogScrollArea
 {
     Q_OBJECT
 public:
-    VexaSettings(QWidget* parent, std::shared_ptr<TemporaryStorage> storage);
+    VexaSettings(QWidget* parent, std::shared_ptr<TemporaryStorage> storage,
+                 bool regionalEdition = IsRegionalEdition());
     ~VexaSettings() override;
 
-    QPushButton* AccountDetailsButton() const { return m_accountDetails; }
-    QPushButton* ChangePasswordButton() const { return m_changePassword; }
-    QPushButton* DataFoldersButton() const { return m_dataFolders; }
-    QPushButton* PresetManagerButton() const { return m_presetManager; }
-    QPushButton* CloseButton() const { return m_close; }
+    const SettingsForm& Form() const { return m_ui; }
+    const QList<VexaSettingsItem*>& Rows() const { return m_rows; }
+    // The row of the kind; null when the screen does not show it.
+    VexaSettingsItem* Row(int kind) const;
+
+    // Every "*.lock" file below the folder, subfolders included; links are
+    // not followed, so a folder cycle cannot make the search endless.
+    static QStringList FindLockFiles(const QString& folder);
+
+    // The screen keeps its form's title; the row columns are aligned instead.
+    void SetDefaultTitle() override { RefreshRowColumns(); }
+    void ApplyStyle() override;
+
+public slots:
+    void AccountDetailsAction();
+    void DataFoldersAction();
+    void ChangePasswordAction();
+    void PresetManagerAction();
+    void ProxySettingsAction();
+    void ManualAction();
+    void AcknowledgementsAction();
+    void PersonalDataAction();
+    void LockedFilesAction();
+    void ProductioTrackingAction();
+    void RemoveAccountAction();
+    void OnCheckUpdates();
+    void OnLanguageChanged(int index);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
-    void OpenAccountDetails();
-    void OpenChangePassword();
-    void OpenDataFolders();
-    void OpenPresetManager();
+    void BuildRows();
+    void AddRow(int kind, void (VexaSettings::*slot)());
+    void ClearRows();
+    void UpdateLinkLabel();
+    void UpdateVersionText();
+    void ResetRowColumns();
+    void AlignRowColumns();
+    void RefreshRowColumns();
+    QList<QList<QWidget*>> RowColumns() const;
+    bool SignedIn();
 
+    SettingsForm m_ui;
+    VersionChecker* m_versionChecker = nullptr;
+    QList<VexaSettingsItem*> m_rows;
     std::shared_ptr<TemporaryStorage> m_storage;
-    QPushButton* m_accountDetails;
-    QPushButton* m_changePassword;
-    QPushButton* m_dataFolders;
-    QPushButton* m_presetManager;
-    QPushButton* m_close;
+    const bool m_regional;
 };

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "GUI/ui/updatedownload/DownloadNewVersionForm.h"
 #include "widgets/dialogs/IVexaDialogWidget.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 // The progress window of a new-version download: a line of text, a progress
 // bar and a Cancel button, with the percentage in the window title. It has
@@ -20,15 +17,19 @@ public:
     // The bar's value, and the title: the application's name followed by
     // the percentage of value against the maximum (0 without a maximum).
     void SetProgress(int value);
+    void UpdateTitle(int value);
+
+    // Title, styles, texts and icon, again after a language change.
+    void ApplyLook();
+    // The look is the dialog's default title.
+    void SetDefaultTitle() override { ApplyLook(); }
+
+    const DownloadNewVersionForm& Form() const { return m_ui; }
 
 signals:
     // The user pressed Cancel.
     void SignalCanceled();
 
 private:
-    void UpdateTitle(int value);
-
-    QLabel* m_text = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QPushButton* m_cancelButton = nullptr;
+    DownloadNewVersionForm m_ui;
 };

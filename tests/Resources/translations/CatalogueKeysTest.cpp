@@ -151,7 +151,7 @@ TEST(CatalogueKeys, EveryKeyTheProgramShowsHasATextInEachCatalogue)
     QSet<QString> found;
     for (const KeyUse& use : uses)
         found.insert(use.key);
-    for (const char* known : {"#AppAlreadyRunning", "#NewVersionIsAvailable", "#PleaseWait", "#CacheFolder",
+    for (const char* known : {"#AppAlreadyRunning", "#NewVersionIsAvailable", "#PleaseWait", "#CantAccessPath",
                               "#OrbSessionNotEnoughMemoryForAllocation", "#AlignModeTip"})
         ASSERT_TRUE(found.contains(QString::fromLatin1(known))) << known;
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -430,6 +431,12 @@ TEST(DownloadNewVersion, TitleShowsThePercentage)
     dialog.SetMaximum(300);
     dialog.SetProgress(127);
     EXPECT_EQ(dialog.windowTitle(), name + QStringLiteral("42%"));
+    dialog.SetMaximum(1024);
+    dialog.SetProgress(512);
+    EXPECT_EQ(dialog.windowTitle(), name + QStringLiteral("50%"));
+    EXPECT_EQ(dialog.Form().progressBar->value(), 512);
+    EXPECT_EQ(dialog.Form().progressBar->maximum(), 1024);
+    EXPECT_FALSE(dialog.Form().progressBar->isTextVisible());
 
     int canceled = 0;
     QObject::connect(&dialog, &DownloadNewVersion::SignalCanceled, [&canceled] { ++canceled; });

@@ -2,42 +2,198 @@
 
 #include "Module/Filtering/Profiles/Widgets/VexaProfilesManagement.h"
 #include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/accountinfo/VexaAccountInfo.h"
+#include "screens/settings/items/VexaSettingsItem.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/Sources/Utils/WebLinks/UrlRecorder.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "viewmodes/core/ModeHistory.h"
+#include "widgets/controls/ComboBox.h"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
-using screentest::DialogScript;
+const velmoratest::SandboxHome g_home;
 
-TEST(VexaSettings, ThePresetManagerButtonOpensThePresetManager)
+using screentest::DialogScript;
+using screentest::ScriptedBoxes;
+
+std::vector<int> Kinds(const VexaSettings& screen)
 {
-    VexaSettings settings(nullptr, nullptr);
-    ASSERT_TRUE(settings.PresetManagerButton());
-    QString title;
-    DialogScript script("VexaProfilesManagement", {[&](QWidget* dialog) {
-                            title = dialog->windowTitle();
-                            static_cast<QDialog*>(dialog)->reject();
-                        }});
-    settings.PresetManagerButton()->click();
+    std::vector<int> kinds;
+    for (VexaSettingsItem* row : screen.Rows())
+        kinds.push_back(row->Kind());
+    return kinds;
+}
+
+TEST(VexaSettings, TheRowsAndTheSizeFollowTheEditionAndTheViewMode)
+{
+    struct Case
+    {
+        bool regional;
+        bool in3DView;
+        std::vector<int> kinds;
+        QSize size;
+    };
+    const Case cases[] = {
+        {true, false, {1, 2, 4, 7, 8, 9}, QSize(790, 300)},
+        {true, true, {1, 2, 3, 4, 7, 8, 9}, QSize(790, 300)},
+        {false, false, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}, QSize(790, 900)},
+        {false, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, QSize(790, 900)},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.regional << row.in3DView);
+        if (row.in3DView)
+            PushViewModeId(15);
+        VexaSettings screen(nullptr, nullptr, row.regional);
+        if (row.in3DView)
+            PopViewModeId();
+        EXPECT_EQ(Kinds(screen), row.kinds);
+        EXPECT_EQ(screen.PreferredSize(), row.size);
+        EXPECT_EQ(screen.Form().cmbLanguages->isHidden(), row.regional);
+        EXPECT_EQ(screen.windowTitle(), QStringLiteral("Help & Options"));
+    }
+}
+
+TEST(VexaSettings, TheVersionTextNamesVersionAndYear)
+{
+    VexaSettings screen(nullptr, nullptr, true);
+    const QStringList lines = screen.Form().lblVersion->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral(". "))) << lines[0].toStdString();
+    const QString version = TranslatorMessage::Tr(QStringLiteral("#Version"));
+    EXPECT_TRUE(version.contains(QLatin1String("%1")) ? lines[0].contains(QStringLiteral("1.2.0"))
+                                                      : lines[0].endsWith(version));
+    EXPECT_FALSE(screen.Form().lblOrbqUrl->text().isEmpty());
+}
+
+// Every button of a column shares one width, whatever its text.
+TEST(VexaSettings, TheRowColumnsLineUp)
+{
+    VexaSettings screen(nullptr, nullptr, false);
+    const int width = screen.Rows().front()->Form().btnAction->maximumWidth();
+    for (VexaSettingsItem* row : screen.Rows())
+        EXPECT_EQ(row->Form().btnAction->maximumWidth(), width);
+}
+
+// A language change refills every row and keeps the website link.
+TEST(VexaSettings, ALanguageChangeRefillsTheRowsAndKeepsTheLink)
+{
+    VexaSettings screen(nullptr, nullptr, false);
+    const QString link = screen.Form().lblOrbqUrl->text();
+    QLabel* title = screen.Row(DataFolders)->Form().lblTitle;
+    title->clear();
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&screen, &change);
+    EXPECT_EQ(title->text(), QStringLiteral("Data folders"));
+    EXPECT_EQ(screen.Form().lblOrbqUrl->text(), link);
+    const int width = screen.Rows().front()->Form().btnAction->maximumWidth();
+    for (VexaSettingsItem* row : screen.Rows())
+        EXPECT_EQ(row->Form().btnAction->maximumWidth(), width);
+}
+
+TEST(VexaSettings, ClearingLocksDeletesNestedOnesAndReportsOnce)
+{
+    const QString vxm = g_home.Home() + QStringLiteral("/locks");
+    QDir().mkpath(vxm + QStringLiteral("/a/b"));
+    const QStringList locks = {vxm + QStringLiteral("/one.vxm.lock"), vxm + QStringLiteral("/a/two.vxm.lock"),
+                               vxm + QStringLiteral("/a/b/three.vxm.lock")};
+    for (const QString& lock : locks) {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile kept(vxm + QStringLiteral("/a/scan.vxm"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), vxm);
+    VexaSettings screen(nullptr, nullptr, true);
+    auto boxes = ScriptedBoxes::Install();
+    screen.Row(LockedFiles)->Form().btnAction->click();
+    for (const QString& lock : locks)
+        EXPECT_FALSE(QFile::exists(lock)) << lock.toStdString();
+    EXPECT_TRUE(QFile::exists(kept.fileName()));
+    EXPECT_EQ(boxes->Texts(), std::vector<QString>{TranslatorMessage::Tr(QStringLiteral("#LocksHaveBeenDeleted"))});
+    EXPECT_TRUE(screen.isEnabled());
+}
+
+TEST(VexaSettings, AnUndeletableLockSuppressesTheMessage)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root deletes in a read-only folder";
+    const QString vxm = g_home.Home() + QStringLiteral("/stuck");
+    QDir().mkpath(vxm + QStringLiteral("/ro"));
+    QFile(vxm + QStringLiteral("/free.lock")).open(QIODevice::WriteOnly);
+    QFile(vxm + QStringLiteral("/ro/held.lock")).open(QIODevice::WriteOnly);
+    QFile::setPermissions(vxm + QStringLiteral("/ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), vxm);
+    VexaSettings screen(nullptr, nullptr, true);
+    auto boxes = ScriptedBoxes::Install();
+    screen.Row(LockedFiles)->Form().btnAction->click();
+    EXPECT_FALSE(QFile::exists(vxm + QStringLiteral("/free.lock")));
+    EXPECT_TRUE(QFile::exists(vxm + QStringLiteral("/ro/held.lock")));
+    EXPECT_TRUE(boxes->Texts().empty());
+    QFile::setPermissions(vxm + QStringLiteral("/ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner);
+}
+
+// A folder linked into itself is not searched again and again.
+TEST(VexaSettings, TheLockSearchDoesNotFollowLinks)
+{
+    const QString vxm = g_home.Home() + QStringLiteral("/cycle");
+    QDir().mkpath(vxm);
+    QFile(vxm + QStringLiteral("/x.lock")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(vxm, vxm + QStringLiteral("/self")));
+    EXPECT_EQ(VexaSettings::FindLockFiles(vxm), QStringList{vxm + QStringLiteral("/x.lock")});
+    EXPECT_TRUE(VexaSettings::FindLockFiles(vxm + QStringLiteral("/missing")).isEmpty());
+}
+
+TEST(VexaSettings, PageAndMailRowsOpenThroughTheLinkOpener)
+{
+    velmoratest::ScopedUrlRecorder urls;
+    VexaSettings screen(nullptr, nullptr, false);
+    screen.Row(PersonalData)->Form().btnAction->click();
+    screen.Row(RemoveAccount)->Form().btnAction->click();
+    screen.Row(Acknowledgements)->Form().btnAction->click();
+    ASSERT_EQ(urls.Urls().size(), 3);
+    EXPECT_EQ(urls.Urls()[1].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(urls.Urls()[2].scheme(), QStringLiteral("file"));
+}
+
+TEST(VexaSettings, ThePresetManagerRowOpensThePresetManager)
+{
+    PushViewModeId(15);
+    VexaSettings settings(nullptr, nullptr, true);
+    PopViewModeId();
+    ASSERT_TRUE(settings.Row(PresetManager));
+    DialogScript script("VexaProfilesManagement", {[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
+    settings.Row(PresetManager)->Form().btnAction->click();
     EXPECT_EQ(script.StepsRun(), 1);
-    EXPECT_FALSE(title.isEmpty());
 }
 
 // Both account dialogs open for the signed-in user; nobody signed in gets
 // the sign-in question first, and declining it opens nothing.
-TEST(VexaSettings, TheAccountButtonsOpenTheirDialogsForTheSignedInUser)
+TEST(VexaSettings, TheAccountRowsOpenTheirDialogsForTheSignedInUser)
 {
-    VexaSettings settings(nullptr, nullptr);
+    VexaSettings settings(nullptr, nullptr, false);
     {
-        auto boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
+        auto boxes = ScriptedBoxes::Install({screentest::BoxAnswer::Second});
         DialogScript password("VexaChangePassword", {[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
-        settings.ChangePasswordButton()->click();
+        settings.Row(ChangePassword)->Form().btnAction->click();
         EXPECT_EQ(boxes->Texts().size(), 1u);
         EXPECT_EQ(password.StepsRun(), 0);
     }
@@ -52,12 +208,20 @@ TEST(VexaSettings, TheAccountButtonsOpenTheirDialogsForTheSignedInUser)
                              static_cast<QDialog*>(dialog)->reject();
                          }});
     DialogScript password("VexaChangePassword", {[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
-    settings.AccountDetailsButton()->click();
-    settings.ChangePasswordButton()->click();
+    settings.Row(AccountDetails)->Form().btnAction->click();
+    settings.Row(ChangePassword)->Form().btnAction->click();
     EXPECT_EQ(details.StepsRun(), 1);
     EXPECT_EQ(city, QStringLiteral("Oslo"));
     EXPECT_EQ(password.StepsRun(), 1);
     SignInGate::Instance().SetState(0);
+}
+
+TEST(VexaSettings, TheDataFoldersRowOpensTheDialog)
+{
+    VexaSettings settings(nullptr, nullptr, true);
+    DialogScript folders("VexaDataFolders", {[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
+    settings.Row(DataFolders)->Form().btnAction->click();
+    EXPECT_EQ(folders.StepsRun(), 1);
 }
 
 } // namespace
