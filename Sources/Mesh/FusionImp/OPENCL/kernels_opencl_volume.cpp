@@ -1,4 +1,5 @@
 // Launchers of the TSDF volume, raycast, preview image and marching-cubes kernels.
+#include "Sources/Mesh/FusionImp/OPENCL/IntegrationBlocks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/KernelArgs.h"
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchSizing.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
@@ -30,6 +31,8 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
                const DeviceView2D* colorVolume, const DeviceView2D* colorImage, int maxColorWeight, bool distortions,
                const DistortionCoeffs& k)
 {
+    if (!integrationblocks::Packable(volumeX, volumeY, volumeZ))
+        return false;
     const int cols = depth.Cols(), rows = depth.Rows();
     scaled.Create(rows, cols);
     const int scaledPitch = static_cast<int>(scaled.ElementStep());
@@ -40,15 +43,40 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
         scale.Coeffs(k);
     Run2D(scale, "tsdf_volume", distortions ? "scaleDepth_distortions" : "scaleDepth", cols, rows, 32, 8);
 
+    // Only the blocks this frame can change are launched; the rest of the
+    // volume would come out of the update unchanged.
+    const FusionVec3 cell = CellSize(volumeSize, volumeX, volumeY, volumeZ);
+    std::vector<float> rays;
+    scaled.Download(rays);
+    integrationblocks::Frame frame;
+    frame.volumeX = volumeX, frame.volumeY = volumeY, frame.volumeZ = volumeZ;
+    frame.cell[0] = cell.x, frame.cell[1] = cell.y, frame.cell[2] = cell.z;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            frame.rotation[r][c] = RcurrInv.m[r * 4 + c];
+    frame.camera[0] = tcurr.x, frame.camera[1] = tcurr.y, frame.camera[2] = tcurr.z;
+    frame.fx = intr.fx, frame.fy = intr.fy, frame.cx = intr.cx, frame.cy = intr.cy;
+    frame.cols = cols, frame.rows = rows;
+    frame.truncation = trancDist;
+    frame.depth = rays.data();
+    frame.depthPitch = size_t(cols);
+    const std::vector<int> active = rays.empty() ? std::vector<int>() : integrationblocks::ActiveBlocks(frame);
+    if (active.empty())
+        return true;
+    DeviceArray<int> blocks(active.size());
+    blocks.Upload(active.data(), active.size());
+
     KernelArgs integrate;
     integrate << volumeX << volumeY << volumeZ << maxWeight << scaled.Buffer() << scaledPitch << cols << rows
               << volume.buffer << Pitch4(volume) << trancDist << RcurrInv << tcurr << intr.fx << intr.fy << intr.cx
-              << intr.cy << CellSize(volumeSize, volumeX, volumeY, volumeZ);
+              << intr.cy << cell;
     if (colorVolume)
         integrate << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage)
                   << maxColorWeight;
-    return Run2D(integrate, "tsdf_volume", colorVolume ? "integrateVolumeWithColor" : "tsdf23", volumeX, volumeY, 16,
-                 16);
+    integrate << blocks.Buffer();
+    const size_t edge = integrationblocks::kBlockEdge;
+    const size_t global[2] = {edge, edge * active.size()}, local[2] = {edge, edge};
+    return integrate.Run("tsdf_volume", colorVolume ? "integrateVolumeWithColor" : "tsdf23", 2, global, local);
 }
 
 bool Raycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
