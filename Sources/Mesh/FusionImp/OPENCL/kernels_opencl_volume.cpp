@@ -4,6 +4,9 @@
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchSizing.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
 
+#include <algorithm>
+#include <vector>
+
 using launchsizing::Grid2D;
 using launchsizing::Range2D;
 
@@ -210,6 +213,47 @@ int LaunchGetOccupiedVoxels(const DeviceView2D& volume, DeviceArray<int>& indice
     if (counters[2].Size() == result.size())
         counters[2].Download(result.data());
     return result[0];
+}
+
+int LaunchGetOccupiedVoxelsInBlocks(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
+                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable)
+{
+    if (!integrationblocks::Packable(volumeX, volumeY, volumeZ))
+        return -1;
+    const int edge = integrationblocks::kBlockEdge;
+    const int bx = (volumeX + edge - 1) / edge, by = (volumeY + edge - 1) / edge, bz = (volumeZ + edge - 1) / edge;
+    std::vector<int> marks(size_t(bx) * size_t(by) * size_t(bz), 0);
+    DeviceArray<int> deviceMarks(marks.size());
+    deviceMarks.Upload(marks.data(), marks.size());
+    KernelArgs mark;
+    mark << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << bx << by << deviceMarks.Buffer();
+    const size_t markGlobal[2] = {size_t(edge) * size_t(bx), size_t(edge) * size_t(by) * size_t(bz)};
+    const size_t local[2] = {size_t(edge), size_t(edge)};
+    if (!mark.Run("marchingcubes", "markSurfaceBlocksKernel", 2, markGlobal, local))
+        return -1;
+    deviceMarks.Download(marks.data());
+    std::vector<int> surface;
+    for (int k = 0; k < bz; ++k)
+        for (int j = 0; j < by; ++j)
+            for (int i = 0; i < bx; ++i)
+                if (marks[(size_t(k) * size_t(by) + size_t(j)) * size_t(bx) + size_t(i)] == 3)
+                    surface.push_back(i | j << integrationblocks::kAxisBits | k << 2 * integrationblocks::kAxisBits);
+    if (surface.empty())
+        return 0;
+    DeviceArray<int> blocks(surface.size());
+    blocks.Upload(surface.data(), surface.size());
+    const int zero = 0;
+    DeviceArray<int> counter(1);
+    counter.Upload(&zero, 1);
+    KernelArgs list;
+    list << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << blocks.Buffer() << indices.Buffer()
+         << counts.Buffer() << static_cast<int>(indices.Size()) << vertexCountTable.Buffer() << counter.Buffer();
+    const size_t listGlobal[2] = {size_t(edge), size_t(edge) * surface.size()};
+    if (!list.Run("marchingcubes", "getOccupiedVoxelsInBlocksKernel", 2, listGlobal, local))
+        return -1;
+    int found = 0;
+    counter.Download(&found);
+    return std::min(found, static_cast<int>(indices.Size()));
 }
 
 int ComputeVertexOffsets(const DeviceArray<int>& counts, DeviceArray<int>& offsets)
