@@ -78,18 +78,18 @@ FK_FN void fk_scale_depth(FK_GLOBAL const ushort* depth, int stride, FK_GLOBAL f
     scaled[y * scaledStride + x] = (float)depth[y * stride + x] * sqrt(a * a + b * b + 1.0f) / 1000.0f;
 }
 
-/* Integrates one voxel column (x, y); colorVolume 0 integrates distance only.
- * Rcurr_inv rows r0..r2 take a world offset into the camera frame; tcurr is
- * the camera position in world space. */
-FK_FN void fk_integrate_column(int volumeX, int volumeY, int volumeZ, int maxWeight, FK_GLOBAL const float* scaled,
-                               int scaledStride, int cols, int rows, FK_GLOBAL short* volume, int volumeStride,
-                               float trancDist, fvec3 r0, fvec3 r1, fvec3 r2, fvec3 tcurr, float fx, float fy, float cx,
-                               float cy, fvec3 cell, FK_GLOBAL uchar* colorVolume, int colorVolumeStride,
-                               FK_GLOBAL const uchar* colorImage, int colorImageStride, int maxColorWeight, int x, int y)
+/* Integrates voxels zBegin..zEnd-1 of column (x, y); colorVolume 0
+ * integrates distance only. Rcurr_inv rows r0..r2 take a world offset into
+ * the camera frame; tcurr is the camera position in world space. */
+FK_FN void fk_integrate_span(int volumeX, int volumeY, int maxWeight, FK_GLOBAL const float* scaled, int scaledStride,
+                             int cols, int rows, FK_GLOBAL short* volume, int volumeStride, float trancDist, fvec3 r0,
+                             fvec3 r1, fvec3 r2, fvec3 tcurr, float fx, float fy, float cx, float cy, fvec3 cell,
+                             FK_GLOBAL uchar* colorVolume, int colorVolumeStride, FK_GLOBAL const uchar* colorImage,
+                             int colorImageStride, int maxColorWeight, int x, int y, int zBegin, int zEnd)
 {
     if (x >= volumeX || y >= volumeY)
         return;
-    for (int z = 0; z < volumeZ; ++z) {
+    for (int z = zBegin; z < zEnd; ++z) {
         const fvec3 centre = fk_vec(((float)x + 0.5f) * cell.x, ((float)y + 0.5f) * cell.y, ((float)z + 0.5f) * cell.z);
         const fvec3 g = fk_sub(centre, tcurr);
         const fvec3 c = fk_rotate(r0, r1, r2, g);
@@ -109,6 +109,18 @@ FK_FN void fk_integrate_column(int volumeX, int volumeY, int volumeZ, int maxWei
             fk_color_update(colorVolume + 4 * fk_voxel_element(colorVolumeStride, volumeY, x, y, z),
                             colorImage + 4 * (py * colorImageStride + px), maxColorWeight);
     }
+}
+
+/* The whole column (x, y). */
+FK_FN void fk_integrate_column(int volumeX, int volumeY, int volumeZ, int maxWeight, FK_GLOBAL const float* scaled,
+                               int scaledStride, int cols, int rows, FK_GLOBAL short* volume, int volumeStride,
+                               float trancDist, fvec3 r0, fvec3 r1, fvec3 r2, fvec3 tcurr, float fx, float fy, float cx,
+                               float cy, fvec3 cell, FK_GLOBAL uchar* colorVolume, int colorVolumeStride,
+                               FK_GLOBAL const uchar* colorImage, int colorImageStride, int maxColorWeight, int x, int y)
+{
+    fk_integrate_span(volumeX, volumeY, maxWeight, scaled, scaledStride, cols, rows, volume, volumeStride, trancDist,
+                      r0, r1, r2, tcurr, fx, fy, cx, cy, cell, colorVolume, colorVolumeStride, colorImage,
+                      colorImageStride, maxColorWeight, x, y, 0, volumeZ);
 }
 
 /* ---- trilinear reads ---- */

@@ -70,3 +70,58 @@ generateTriangles(__global const short2* volume, int volumeStride, int volumeX, 
                                 vertex_offsets[idx], fk_vec(cell_size.x, cell_size.y, cell_size.z), numVertBuf, triBuf,
                                 (__global float*)output, capacity);
 }
+
+/* Extraction over blocks: the first pass marks each MC_BLOCK^3 block of
+ * cubes whose corners hold both an observed negative and an observed
+ * non-negative distance (only those can hold a surface); the second lists
+ * the occupied voxels of the marked blocks. One 16 x 16 work-group per
+ * block; blocks[] packs (bx, by, bz) ten bits each. */
+#define MC_BLOCK 16
+
+__kernel __attribute__((reqd_work_group_size(MC_BLOCK, MC_BLOCK, 1))) void
+markSurfaceBlocksKernel(__global const short2* volume, int volumeStride, int volumeX, int volumeY, int volumeZ,
+                        int blocksX, int blocksY, __global int* marks)
+{
+    const int bx = get_group_id(0), by = get_group_id(1) % blocksY, bz = get_group_id(1) / blocksY;
+    const int x = bx * MC_BLOCK + get_local_id(0), y = by * MC_BLOCK + get_local_id(1);
+    const int zBegin = bz * MC_BLOCK, zEnd = min(zBegin + MC_BLOCK + 1, volumeZ);
+    __global const short* voxels = (__global const short*)volume;
+    int seen = 0;
+    /* Cubes of the block read corners one past its last voxel. */
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const int cx = x + dx * MC_BLOCK, cy = y + dy * MC_BLOCK;
+            if ((dx && get_local_id(0) != 0) || (dy && get_local_id(1) != 0) || cx >= volumeX || cy >= volumeY)
+                continue;
+            for (int z = zBegin; z < zEnd; ++z) {
+                const int e = fk_voxel_element(volumeStride, volumeY, cx, cy, z);
+                if (voxels[2 * e + 1] != 0)
+                    seen |= voxels[2 * e] < 0 ? 1 : 2;
+            }
+        }
+    if (seen)
+        atomic_or(&marks[bz * blocksX * blocksY + by * blocksX + bx], seen);
+}
+
+__kernel __attribute__((reqd_work_group_size(MC_BLOCK, MC_BLOCK, 1))) void
+getOccupiedVoxelsInBlocksKernel(__global const short2* volume, int volumeStride, int volumeX, int volumeY,
+                                int volumeZ, __global const int* blocks, __global int* voxels_indices,
+                                __global int* vertices_number, int max_size, __global const int* numVertsBuffer,
+                                __global int* global_count)
+{
+    const int packed = blocks[get_group_id(1)];
+    const int x = (packed & 1023) * MC_BLOCK + (int)get_local_id(0);
+    const int y = ((packed >> 10) & 1023) * MC_BLOCK + (int)get_local_id(1);
+    const int zBegin = ((packed >> 20) & 1023) * MC_BLOCK, zEnd = min(zBegin + MC_BLOCK, volumeZ - 1);
+    __global const short* voxels = (__global const short*)volume;
+    for (int z = zBegin; z < zEnd; ++z) {
+        const int numVerts = fk_voxel_vertex_count(voxels, volumeStride, volumeX, volumeY, volumeZ, numVertsBuffer, x, y, z);
+        if (numVerts <= 0)
+            continue;
+        const int slot = atomic_inc(global_count);
+        if (slot < max_size) {
+            voxels_indices[slot] = (z * volumeY + y) * volumeX + x;
+            vertices_number[slot] = numVerts;
+        }
+    }
+}

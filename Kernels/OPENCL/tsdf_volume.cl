@@ -40,31 +40,44 @@ __kernel void scaleDepth_distortions(__global const ushort* depth, int stride, i
     fk_scale_depth(depth, stride, scaled, scaledStride, fx, fy, cx, cy, 1, k0, k1, k2, k3, k4, x, y);
 }
 
-__kernel void tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const float* depthScaled,
-                     int scaledStride, int cols, int rows, __global short2* volume, int volumeStride, float tranc_dist,
-                     float3 Rcurr_inv0, float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy,
-                     float cx, float cy, float3 cell_size)
+/* Integration visits only the blocks the host found a frame can change: one
+ * work-group per block, one item per column of the block, FUSION_BLOCK
+ * voxels deep. blocks[] packs (bx, by, bz) ten bits each. */
+#define FUSION_BLOCK 16
+#define VOLUME_BLOCK(volumeZ)                                                                                          \
+    const int packed = blocks[get_group_id(1)];                                                                        \
+    const int x = (packed & 1023) * FUSION_BLOCK + (int)get_local_id(0);                                               \
+    const int y = ((packed >> 10) & 1023) * FUSION_BLOCK + (int)get_local_id(1);                                       \
+    const int zBegin = ((packed >> 20) & 1023) * FUSION_BLOCK;                                                         \
+    const int zEnd = min(zBegin + FUSION_BLOCK, (volumeZ));
+
+__kernel __attribute__((reqd_work_group_size(FUSION_BLOCK, FUSION_BLOCK, 1))) void
+tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const float* depthScaled, int scaledStride,
+       int cols, int rows, __global short2* volume, int volumeStride, float tranc_dist, float3 Rcurr_inv0,
+       float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy, float cx, float cy, float3 cell_size,
+       __global const int* blocks)
 {
-    VOLUME_COLUMN(volumeX, volumeY)
-    fk_integrate_column(volumeX, volumeY, volumeZ, maxWeight, depthScaled, scaledStride, cols, rows,
-                        (__global short*)volume, volumeStride, tranc_dist,
-                        fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z), fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z),
-                        fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z), fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx,
-                        cy, fk_vec(cell_size.x, cell_size.y, cell_size.z), 0, 0, 0, 0, 0, x, y);
+    VOLUME_BLOCK(volumeZ)
+    fk_integrate_span(volumeX, volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,
+                      volumeStride, tranc_dist, fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z),
+                      fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z), fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z),
+                      fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx, cy, fk_vec(cell_size.x, cell_size.y, cell_size.z),
+                      0, 0, 0, 0, 0, x, y, zBegin, zEnd);
 }
 
-__kernel void integrateVolumeWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight,
-                                       __global const float* depthScaled, int scaledStride, int cols, int rows,
-                                       __global short2* volume, int volumeStride, float tranc_dist, float3 Rcurr_inv0,
-                                       float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy, float cx,
-                                       float cy, float3 cell_size, __global uchar4* colorVolume, int colorVolumeStride,
-                                       __global const uchar4* colorImage, int colorImageStride, int maxColorWeight)
+__kernel __attribute__((reqd_work_group_size(FUSION_BLOCK, FUSION_BLOCK, 1))) void
+integrateVolumeWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const float* depthScaled,
+                         int scaledStride, int cols, int rows, __global short2* volume, int volumeStride,
+                         float tranc_dist, float3 Rcurr_inv0, float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr,
+                         float fx, float fy, float cx, float cy, float3 cell_size, __global uchar4* colorVolume,
+                         int colorVolumeStride, __global const uchar4* colorImage, int colorImageStride,
+                         int maxColorWeight, __global const int* blocks)
 {
-    VOLUME_COLUMN(volumeX, volumeY)
-    fk_integrate_column(volumeX, volumeY, volumeZ, maxWeight, depthScaled, scaledStride, cols, rows,
-                        (__global short*)volume, volumeStride, tranc_dist,
-                        fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z), fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z),
-                        fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z), fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx,
-                        cy, fk_vec(cell_size.x, cell_size.y, cell_size.z), (__global uchar*)colorVolume,
-                        colorVolumeStride, (__global const uchar*)colorImage, colorImageStride, maxColorWeight, x, y);
+    VOLUME_BLOCK(volumeZ)
+    fk_integrate_span(volumeX, volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,
+                      volumeStride, tranc_dist, fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z),
+                      fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z), fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z),
+                      fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx, cy, fk_vec(cell_size.x, cell_size.y, cell_size.z),
+                      (__global uchar*)colorVolume, colorVolumeStride, (__global const uchar*)colorImage,
+                      colorImageStride, maxColorWeight, x, y, zBegin, zEnd);
 }

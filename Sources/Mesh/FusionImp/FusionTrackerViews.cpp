@@ -61,7 +61,7 @@ bool FusionTracker::ExtractTriangles(std::vector<Float4>& vertices)
     DeviceArray<cl_float4> output(kMaxTriangleVertices);
     DeviceArray<int> occupied(kMaxOccupiedVoxels), counts(kMaxOccupiedVoxels), offsets(kMaxOccupiedVoxels);
     const auto [x, y, z] = voxelCounts_;
-    const int n = LaunchGetOccupiedVoxels(volume_.View(), occupied, counts, x, y, z, vertexCounts);
+    const int n = LaunchGetOccupiedVoxelsInBlocks(volume_.View(), occupied, counts, x, y, z, vertexCounts);
     if (n <= 0)
         return false;
     // The launchers read the lists' sizes: hand them the first n entries.

@@ -40,7 +40,8 @@ const std::vector<KernelSet>& FusionKernels()
         {"imagegen", {"generateImage", "generateImageWithColoringDist", "generateImageWithColoringDistAndLevels"}},
         {"raycast", {"raycastKernel", "raycastKernel_distortions", "raycastWithColorKernel",
                      "raycastWithColorKernel_distortions"}},
-        {"marchingcubes", {"getOccupiedVoxelsKernel", "generateTriangles"}},
+        {"marchingcubes", {"getOccupiedVoxelsKernel", "generateTriangles", "markSurfaceBlocksKernel",
+                           "getOccupiedVoxelsInBlocksKernel"}},
         {"cut", {"cutByCylinder", "cutByCylinder_distortions", "cutByPlane", "cutByPlane_distortions",
                  "cutByCylinderWithoutPlane", "cutByCylinderWithoutPlane_distortions"}},
     };

@@ -107,6 +107,10 @@ void LaunchGenerateImageColoringDistAndLevels(const DeviceArray2D<float>& vmap, 
 // ---- marching cubes ----
 // Fills indices and counts (capacity: the size of indices) and returns the
 // number of occupied voxels written, at most that capacity.
+// The same list over only the 16^3 blocks whose corners hold both signs of
+// observed distance (in no fixed order); -1 when a launch fails.
+int LaunchGetOccupiedVoxelsInBlocks(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
+                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable);
 int LaunchGetOccupiedVoxels(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
                             int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable);
 // Exclusive prefix sum of counts into offsets; returns the vertex total.

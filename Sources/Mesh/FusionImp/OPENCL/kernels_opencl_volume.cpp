@@ -1,7 +1,11 @@
 // Launchers of the TSDF volume, raycast, preview image and marching-cubes kernels.
+#include "Sources/Mesh/FusionImp/OPENCL/IntegrationBlocks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/KernelArgs.h"
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchSizing.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
+
+#include <algorithm>
+#include <vector>
 
 using launchsizing::Grid2D;
 using launchsizing::Range2D;
@@ -30,6 +34,8 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
                const DeviceView2D* colorVolume, const DeviceView2D* colorImage, int maxColorWeight, bool distortions,
                const DistortionCoeffs& k)
 {
+    if (!integrationblocks::Packable(volumeX, volumeY, volumeZ))
+        return false;
     const int cols = depth.Cols(), rows = depth.Rows();
     scaled.Create(rows, cols);
     const int scaledPitch = static_cast<int>(scaled.ElementStep());
@@ -40,15 +46,40 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
         scale.Coeffs(k);
     Run2D(scale, "tsdf_volume", distortions ? "scaleDepth_distortions" : "scaleDepth", cols, rows, 32, 8);
 
+    // Only the blocks this frame can change are launched; the rest of the
+    // volume would come out of the update unchanged.
+    const FusionVec3 cell = CellSize(volumeSize, volumeX, volumeY, volumeZ);
+    std::vector<float> rays;
+    scaled.Download(rays);
+    integrationblocks::Frame frame;
+    frame.volumeX = volumeX, frame.volumeY = volumeY, frame.volumeZ = volumeZ;
+    frame.cell[0] = cell.x, frame.cell[1] = cell.y, frame.cell[2] = cell.z;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            frame.rotation[r][c] = RcurrInv.m[r * 4 + c];
+    frame.camera[0] = tcurr.x, frame.camera[1] = tcurr.y, frame.camera[2] = tcurr.z;
+    frame.fx = intr.fx, frame.fy = intr.fy, frame.cx = intr.cx, frame.cy = intr.cy;
+    frame.cols = cols, frame.rows = rows;
+    frame.truncation = trancDist;
+    frame.depth = rays.data();
+    frame.depthPitch = size_t(cols);
+    const std::vector<int> active = rays.empty() ? std::vector<int>() : integrationblocks::ActiveBlocks(frame);
+    if (active.empty())
+        return true;
+    DeviceArray<int> blocks(active.size());
+    blocks.Upload(active.data(), active.size());
+
     KernelArgs integrate;
     integrate << volumeX << volumeY << volumeZ << maxWeight << scaled.Buffer() << scaledPitch << cols << rows
               << volume.buffer << Pitch4(volume) << trancDist << RcurrInv << tcurr << intr.fx << intr.fy << intr.cx
-              << intr.cy << CellSize(volumeSize, volumeX, volumeY, volumeZ);
+              << intr.cy << cell;
     if (colorVolume)
         integrate << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage)
                   << maxColorWeight;
-    return Run2D(integrate, "tsdf_volume", colorVolume ? "integrateVolumeWithColor" : "tsdf23", volumeX, volumeY, 16,
-                 16);
+    integrate << blocks.Buffer();
+    const size_t edge = integrationblocks::kBlockEdge;
+    const size_t global[2] = {edge, edge * active.size()}, local[2] = {edge, edge};
+    return integrate.Run("tsdf_volume", colorVolume ? "integrateVolumeWithColor" : "tsdf23", 2, global, local);
 }
 
 bool Raycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
@@ -182,6 +213,47 @@ int LaunchGetOccupiedVoxels(const DeviceView2D& volume, DeviceArray<int>& indice
     if (counters[2].Size() == result.size())
         counters[2].Download(result.data());
     return result[0];
+}
+
+int LaunchGetOccupiedVoxelsInBlocks(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
+                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable)
+{
+    if (!integrationblocks::Packable(volumeX, volumeY, volumeZ))
+        return -1;
+    const int edge = integrationblocks::kBlockEdge;
+    const int bx = (volumeX + edge - 1) / edge, by = (volumeY + edge - 1) / edge, bz = (volumeZ + edge - 1) / edge;
+    std::vector<int> marks(size_t(bx) * size_t(by) * size_t(bz), 0);
+    DeviceArray<int> deviceMarks(marks.size());
+    deviceMarks.Upload(marks.data(), marks.size());
+    KernelArgs mark;
+    mark << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << bx << by << deviceMarks.Buffer();
+    const size_t markGlobal[2] = {size_t(edge) * size_t(bx), size_t(edge) * size_t(by) * size_t(bz)};
+    const size_t local[2] = {size_t(edge), size_t(edge)};
+    if (!mark.Run("marchingcubes", "markSurfaceBlocksKernel", 2, markGlobal, local))
+        return -1;
+    deviceMarks.Download(marks.data());
+    std::vector<int> surface;
+    for (int k = 0; k < bz; ++k)
+        for (int j = 0; j < by; ++j)
+            for (int i = 0; i < bx; ++i)
+                if (marks[(size_t(k) * size_t(by) + size_t(j)) * size_t(bx) + size_t(i)] == 3)
+                    surface.push_back(i | j << integrationblocks::kAxisBits | k << 2 * integrationblocks::kAxisBits);
+    if (surface.empty())
+        return 0;
+    DeviceArray<int> blocks(surface.size());
+    blocks.Upload(surface.data(), surface.size());
+    const int zero = 0;
+    DeviceArray<int> counter(1);
+    counter.Upload(&zero, 1);
+    KernelArgs list;
+    list << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << blocks.Buffer() << indices.Buffer()
+         << counts.Buffer() << static_cast<int>(indices.Size()) << vertexCountTable.Buffer() << counter.Buffer();
+    const size_t listGlobal[2] = {size_t(edge), size_t(edge) * surface.size()};
+    if (!list.Run("marchingcubes", "getOccupiedVoxelsInBlocksKernel", 2, listGlobal, local))
+        return -1;
+    int found = 0;
+    counter.Download(&found);
+    return std::min(found, static_cast<int>(indices.Size()));
 }
 
 int ComputeVertexOffsets(const DeviceArray<int>& counts, DeviceArray<int>& offsets)

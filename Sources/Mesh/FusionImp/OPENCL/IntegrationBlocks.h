@@ -1,0 +1,41 @@
+#pragma once
+
+// Which blocks of the volume one depth frame can change. A voxel takes a
+// frame's update only when it lies in front of the camera, projects into the
+// image, and is no farther than its pixel's depth plus the truncation; a
+// block is dropped only when no voxel centre in it can pass those tests, so
+// integrating the kept blocks leaves the volume exactly as integrating all.
+// Pure host arithmetic, checked without a device.
+#include <cstddef>
+#include <vector>
+
+namespace integrationblocks {
+
+// Voxels per block edge; the integration kernel's work-group is one
+// kBlockEdge x kBlockEdge slab of columns.
+constexpr int kBlockEdge = 16;
+// Packed block coordinates: bx | by << kAxisBits | bz << 2 * kAxisBits.
+constexpr int kAxisBits = 10;
+
+struct Frame
+{
+    int volumeX = 0, volumeY = 0, volumeZ = 0;
+    double cell[3] = {0, 0, 0};
+    // Rows of the world-to-camera rotation and the camera position in the volume.
+    double rotation[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double camera[3] = {0, 0, 0};
+    double fx = 0, fy = 0, cx = 0, cy = 0;
+    int cols = 0, rows = 0;
+    double truncation = 0;
+    // The frame's ray lengths (metres, 0 where there is none), row pitch in elements.
+    const float* depth = nullptr;
+    size_t depthPitch = 0;
+};
+
+// Whether the volume's counts fit the packing.
+bool Packable(int volumeX, int volumeY, int volumeZ);
+
+// The packed blocks the frame can change, z-major.
+std::vector<int> ActiveBlocks(const Frame& frame);
+
+} // namespace integrationblocks
