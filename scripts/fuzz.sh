@@ -38,7 +38,11 @@ cmake --build "$FUZZ_DIR" --target "${names[@]/#/fuzz_}" -j "$JOBS"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$REPO_ROOT/tests/support/lsan.supp}"
+# Full stacks, so that Qt's own known leaks are told by name from a leak in
+# the studio's use of Qt (Qt Core has no frame pointers): the suppression of
+# all of Qt Core that the faster test passes need is left out.
+grep -v '^leak:libQt5Core.so$' "$REPO_ROOT/tests/support/lsan.supp" > "$FUZZ_DIR/lsan-fuzz.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$FUZZ_DIR/lsan-fuzz.supp:fast_unwind_on_malloc=0}"
 export QT_QPA_PLATFORM=offscreen
 
 failed=()

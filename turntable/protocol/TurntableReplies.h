@@ -13,8 +13,10 @@ struct TurntableReply {
 };
 
 // Cuts the replies out of received text. Text is handled up to the last
-// line feed; the rest waits for the next chunk. A buffer that would reach
-// the size bound is emptied and the chunk dropped.
+// line feed; the rest waits for the next chunk, and so does a reply begun
+// there but not yet closed (its value may hold a line feed), so the replies
+// found do not depend on how the text was split into chunks. A buffer that
+// would reach the size bound is emptied and the chunk dropped.
 class TurntableReplyParser
 {
 public:
@@ -25,6 +27,9 @@ public:
 
 private:
     std::string m_receiveBuffer;
+    // How far the reply that opens m_receiveBuffer has been matched.
+    int m_phase = 0;
+    size_t m_scanned = 0;
 };
 
 // A reply value as a number: -1 unless it is all decimal digits and fits an int.

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
+#include <limits>
 #include <unordered_map>
 
 namespace vvideo {
@@ -59,11 +60,23 @@ int FormatKindOf(int pixelFormat)
     return found == table.end() ? FrameFormatKind::Unknown : found->second;
 }
 
+int64_t SaturatedMulDiv(int64_t a, int64_t b, int64_t c)
+{
+    if (c == 0)
+        return 0;
+    // Two 64-bit factors fit 127 bits; the quotient is then clamped.
+    __extension__ using Wide = __int128;
+    const Wide quotient = Wide(a) * Wide(b) / Wide(c);
+    if (quotient > Wide(std::numeric_limits<int64_t>::max()))
+        return std::numeric_limits<int64_t>::max();
+    if (quotient < Wide(std::numeric_limits<int64_t>::min()))
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(quotient);
+}
+
 int64_t TimestampToMicroseconds(AVRational timeBase, int64_t timestamp)
 {
-    if (timeBase.den == 0)
-        return 0;
-    return int64_t(timeBase.num) * timestamp * 1000000 / timeBase.den;
+    return SaturatedMulDiv(int64_t(timeBase.num) * 1000000, timestamp, timeBase.den);
 }
 
 FrameWrap::FrameWrap(AVRational timeBase)

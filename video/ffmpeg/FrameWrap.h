@@ -50,7 +50,12 @@ private:
 };
 
 // Time in microseconds of a timestamp in time-base units, as
-// num x ts x 1,000,000 / den in 64-bit arithmetic.
+// num x ts x 1,000,000 / den, truncated toward zero; a result beyond 64 bits
+// saturates (a far seek or a damaged timestamp must not wrap around).
 int64_t TimestampToMicroseconds(AVRational timeBase, int64_t timestamp);
+
+// a x b / c, truncated toward zero, without overflow in between; saturated
+// to the 64-bit range, and 0 for c = 0.
+int64_t SaturatedMulDiv(int64_t a, int64_t b, int64_t c);
 
 } // namespace vvideo

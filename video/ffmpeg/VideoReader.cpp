@@ -119,7 +119,8 @@ bool VideoReader::SeekToTime(int64_t microseconds)
 {
     if (m_timeBase.num == 0)
         return false;
-    return SeekToTimestamp(int64_t(m_timeBase.den) * microseconds / m_timeBase.num / 1000000);
+    // A far seek saturates at the end of the time line instead of wrapping.
+    return SeekToTimestamp(SaturatedMulDiv(m_timeBase.den, microseconds, int64_t(m_timeBase.num) * 1000000));
 }
 
 bool VideoReader::SeekToSeconds(double seconds)

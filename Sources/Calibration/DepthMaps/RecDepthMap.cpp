@@ -60,6 +60,12 @@ int RecDepthMap::FindNearest(int column, int row) const
 {
     if (m_cells.IsEmpty())
         return -1;
+    // Cells without a single pixel: the search below would still walk a
+    // whole side.
+    if (m_cellIndex.IsEmpty()) {
+        LogTranslatedError(QStringLiteral("RecDepthMap: Algorithm error"));
+        return -1;
+    }
     const std::int64_t self = std::int64_t(row) * m_width + column;
     if (column >= 0 && row >= 0 && column < m_width && row < m_height && self < m_cellIndex.Count()
         && m_cellIndex[static_cast<std::int32_t>(self)] >= 0)

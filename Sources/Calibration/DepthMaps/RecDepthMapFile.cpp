@@ -12,6 +12,10 @@
 
 namespace {
 
+// Far above any depth sensor's side; a side past it is no map of ours, and
+// the searches walk every column even of a map without rows.
+constexpr std::int32_t kMaxSide = 16384;
+
 bool Fits(const BiStream& stream, std::int64_t count, std::int64_t bytesEach)
 {
     return count >= 0 && count * bytesEach <= stream.RemainingBytes64();
@@ -34,7 +38,7 @@ bool RecDepthMap::Load(const std::string& path)
     // nothing it cannot fill.
     const std::int64_t pixels = std::int64_t(width) * height;
     std::int32_t cellCount = 0;
-    if (width < 0 || height < 0 || pixels > INT32_MAX || !Fits(file, pixels, 4) || !file.ReadInt32(cellCount)
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide || pixels > INT32_MAX || !Fits(file, pixels, 4) || !file.ReadInt32(cellCount)
         || !Fits(file, std::int64_t(cellCount) + pixels, 4))
         return false;
 

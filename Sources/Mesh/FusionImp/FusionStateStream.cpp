@@ -157,10 +157,9 @@ bool GetImageRecord(Reader& r, ImageRecord& record, const ImageShape& shape, int
     record.step = r.Get<std::int32_t>();
     if (r.Short())
         return false;
-    if (record.byteCount <= 0) {
-        record.byteCount = 0;
+    // Kept as read, so that writing back gives the same bytes.
+    if (record.byteCount <= 0)
         return true;
-    }
     const bool sameShape = shape.Bytes() > 0 && record.byteCount == shape.Bytes() && record.rows == shape.rows &&
                            std::int64_t(record.cols) * elementBytes == shape.rowBytes &&
                            record.step == shape.rowBytes;
@@ -335,8 +334,10 @@ int ReadState(QIODevice* device, State& out, std::uint64_t maxAllocBytes)
     h.cutShift = r.Get<float>();
     h.cutLengthSq = r.Get<float>();
     h.cutRadiusSq = r.Get<float>();
-    h.cutWithoutPlane = (r.Get<std::uint32_t>() & 0xff) != 0;
-    if (r.Short() || h.ringIndex < 0 || h.ringIndex >= kRingSize || h.frameCount < 0)
+    // One byte 0 or 1 and three zero bytes; anything else is no flag of ours.
+    const std::uint32_t flag = r.Get<std::uint32_t>();
+    h.cutWithoutPlane = flag == 1;
+    if (r.Short() || flag > 1 || h.ringIndex < 0 || h.ringIndex >= kRingSize || h.frameCount < 0)
         return kBadStream;
 
     std::uint64_t count = 0;
@@ -386,15 +387,18 @@ int ReadState(QIODevice* device, State& out, std::uint64_t maxAllocBytes)
         const std::int64_t maxRowBytes = kIcpSumRowBytes + std::int64_t(4) * h.width * h.height;
         if (r.Short())
             return kBadStream;
+        b.icpSums = {byteCount, cols, rows, step, QByteArray()};
         if (byteCount > 0) {
             if (rows != kIcpSumRows || rowBytes < kIcpSumRowBytes || rowBytes > maxRowBytes || step != rowBytes ||
                 byteCount != rows * rowBytes || byteCount > r.Left())
                 return kBadStream;
-            b.icpSums = {byteCount, cols, rows, step, r.GetBytes(byteCount)};
+            b.icpSums.data = r.GetBytes(byteCount);
         }
     }
     const std::int32_t resultBytes = r.Get<std::int32_t>();
-    if (r.Short() || (resultBytes > 0 && resultBytes != kIcpResultBytes))
+    // The buffer's size is written here, never below 0: a negative count
+    // could not be written back.
+    if (r.Short() || resultBytes < 0 || (resultBytes > 0 && resultBytes != kIcpResultBytes))
         return kBadStream;
     if (resultBytes > 0)
         b.icpResult = r.GetBytes(resultBytes);

@@ -25,7 +25,8 @@ constexpr int kMaxImageSide = 16384;
 
 enum ReadResult { kRead = 0, kVolumeTooLarge = 1, kBadStream = 2 };
 
-// One device image as the stream holds it; byteCount <= 0 carries no data.
+// One device image as the stream holds it; byteCount <= 0 carries no data
+// (its fields are kept as read).
 struct ImageRecord
 {
     std::int32_t byteCount = 0;
@@ -102,7 +103,8 @@ bool WriteState(QIODevice* device, const State& state);
 
 // Parses a stream into state. kVolumeTooLarge when the volume's bytes exceed
 // maxAllocBytes (nothing after the voxel counts is read); kBadStream for a
-// short stream or any count, size or shape other than the tracker's own.
+// short stream or any count, size, shape or flag other than the tracker's
+// own. A stream that reads writes back byte for byte.
 // Nothing is allocated beyond the bytes the device still holds. state is
 // complete only on kRead.
 int ReadState(QIODevice* device, State& state, std::uint64_t maxAllocBytes);

@@ -177,4 +177,71 @@ TEST(TurntableProtocolTest, DestructionCancelsAConnectedTurntable)
     EXPECT_EQ(bench.line->disconnects, 1);
 }
 
+// The replies a parser finds in text, chunk after chunk, as
+// "command|argument|value" entries.
+std::vector<std::string> Found(TurntableReplyParser& parser, const std::vector<std::string>& chunks)
+{
+    std::vector<std::string> found;
+    for (const auto& chunk : chunks)
+        for (const auto& reply : parser.ParseReplies(chunk))
+            found.push_back(reply.command + "|" + reply.argument + "|" + reply.value);
+    return found;
+}
+
+TEST(TurntableReplyGrammar, MatchesWhatTheReplyPatternMatches)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> replies;
+    } cases[] = {
+        {"[#GetStepsPerRound.6400]\n", {"GetStepsPerRound||6400"}},
+        {"[#RotateSteps:-1.Success]\n", {"RotateSteps|-1|Success"}},
+        {"[#A:-.x]\n[#A-2.y]\n[#A1.z]\n", {"A|-|x", "A-2||y", "A1||z"}},
+        {"[#V.a_b =\t\v\f\r]\n", {"V||a_b =\t\v\f\r"}},
+        {"[[#A.x]]\n[#[#B.y]\n", {"A||x", "B||y"}},
+        {"[#.x]\n[#A.]\n[#A:1:2.x]\n[#A.x\n", {}},
+        {"[#A.x-y]\n[#A.x.y]\n[# A.x]\n[#A.\xc3\xa9]\n#A.x]\n", {}},
+    };
+    for (const auto& c : cases) {
+        TurntableReplyParser parser;
+        EXPECT_EQ(Found(parser, {c.text}), c.replies) << c.text;
+    }
+}
+
+TEST(TurntableReplyGrammar, SplittingTheTextAnywhereFindsTheSameReplies)
+{
+    // The first reply's value holds a line feed, so it spans two lines.
+    const std::string text = "echo #l.[#GetVersionInfo.V\n2 1]\r\n[#RotateSteps:-1.Success]\n"
+                             "[#[#GetStepsPerRound:7.1 =a]\n[#Open.";
+    TurntableReplyParser whole;
+    const std::vector<std::string> expected = Found(whole, {text});
+    ASSERT_EQ(expected, (std::vector<std::string>{"GetVersionInfo||V\n2 1", "RotateSteps|-1|Success",
+                                                  "GetStepsPerRound|7|1 =a"}));
+    for (size_t at = 0; at <= text.size(); ++at) {
+        TurntableReplyParser parser;
+        EXPECT_EQ(Found(parser, {text.substr(0, at), text.substr(at)}), expected) << "split at " << at;
+        EXPECT_EQ(parser.PendingText(), "[#Open.") << "split at " << at;
+    }
+}
+
+TEST(TurntableReplyGrammar, LongLinesCostNoStack)
+{
+    // One open reply whose value runs for half a megabyte, closed later.
+    TurntableReplyParser parser;
+    const std::string value(500000, 'a');
+    EXPECT_TRUE(Found(parser, {"[#GetVersionInfo." + value + "\n"}).empty());
+    EXPECT_EQ(Found(parser, {"]\n"}), std::vector<std::string>{"GetVersionInfo||" + value + "\n"});
+
+    // A megabyte of noise without a line feed, in reads of 64 KB: the bound
+    // empties the buffer and the reply after the noise still arrives.
+    std::string noise = "[#GetStepsPerRound.";
+    noise.resize(std::size_t(1) << 20, 'n');
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < noise.size(); at += 65536)
+        chunks.push_back(noise.substr(at, 65536));
+    chunks.push_back("\n[#GetMaxAllowedSpeed.3200]\n");
+    EXPECT_EQ(Found(parser, chunks), std::vector<std::string>{"GetMaxAllowedSpeed||3200"});
+    EXPECT_TRUE(parser.PendingText().empty());
+}
+
 } // namespace

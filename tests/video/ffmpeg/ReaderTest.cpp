@@ -5,6 +5,7 @@
 #include "video/engine/IVideoFrame.h"
 #include "video/engine/IVideoInfo.h"
 #include "video/engine/IVideoReader.h"
+#include "video/ffmpeg/FrameWrap.h"
 #include "video/ffmpeg/VideoLoading.h"
 
 extern "C" {
@@ -12,6 +13,8 @@ extern "C" {
 }
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace vvideo;
 
@@ -115,6 +118,26 @@ TEST(VideoReader, TimesMapToIndexPositions)
     EXPECT_EQ(reader->ReadFrame()->GetIndex(), 20);
     ASSERT_TRUE(reader->SeekToSeconds(1.0));
     EXPECT_EQ(reader->ReadFrame()->GetIndex(), reader->GetFrameIndex(1000000));
+}
+
+TEST(VideoReader, FarSeeksSaturateAndTheReaderRecovers)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ(TimestampToMicroseconds({1, 90000}, 90000), 1000000);
+    EXPECT_EQ(TimestampToMicroseconds({1, 3}, -1), -333333);
+    EXPECT_EQ(TimestampToMicroseconds({1, 90000}, kMax), kMax);
+    EXPECT_EQ(TimestampToMicroseconds({1001, 30000}, kMin), kMin);
+    EXPECT_EQ(TimestampToMicroseconds({1, 0}, 5), 0);
+
+    for (const char* name : {"h264.mp4", "hevc.mp4"}) {
+        const SharedVideo video = Loaded(name);
+        const SharedVideoReader reader = video->GetReader();
+        EXPECT_FALSE(reader->SeekToTime(kMax)) << name;
+        reader->SeekToTime(kMin);
+        ASSERT_TRUE(reader->SeekToStart()) << name;
+        EXPECT_EQ(reader->ReadFrame()->GetIndex(), 0) << name;
+    }
 }
 
 TEST(VideoReader, FramesWithoutAKindComeBackConverted)

@@ -57,8 +57,10 @@ QString FindNamedFile(const QString& name, const QStringList& folders)
     if (QDir::isAbsolutePath(name)) {
         if (IsFile(name))
             return name;
+        // Qt takes a name with a leading ':' for a resource path, whose bare
+        // name can be the name itself: searching again would never end.
         const QString bare = QFileInfo(name).fileName();
-        if (bare.isEmpty())
+        if (bare.isEmpty() || bare == name)
             return QString();
         return FindNamedFile(bare, folders);
     }

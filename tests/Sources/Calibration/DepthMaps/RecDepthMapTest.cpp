@@ -237,6 +237,24 @@ TEST_F(RecDepthMapFile, InconsistentFilesAreRefusedAndTheMapKept)
     EXPECT_FALSE(map.Load("missing.ddm"));
 }
 
+TEST_F(RecDepthMapFile, SidesBeyondAnySensorAreRefusedBeforeAnyWork)
+{
+    RecDepthMap map(Sensor());
+    ASSERT_TRUE(PeerWriteCells("good.ddm", 2, 1, "[[[0.5, 0, 0.1]]]", "[0, -1]"));
+    ASSERT_TRUE(map.Load("good.ddm"));
+    // No rows, so no index bytes: one cell of no keys is all the file holds,
+    // and a search would walk two billion columns.
+    for (const std::int32_t side : {0x7fffffff, 16385}) {
+        for (const bool wide : {true, false}) {
+            const std::int32_t header[] = {wide ? side : 0, wide ? 0 : side, 1, 0};
+            std::ofstream("case.ddm", std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof(header));
+            EXPECT_FALSE(map.Load("case.ddm")) << side << (wide ? " wide" : " high");
+            EXPECT_EQ(map.Width(), 2);
+            EXPECT_EQ(map.CellCount(), 1);
+        }
+    }
+}
+
 TEST_F(RecDepthMapFile, CellsThatNoPixelUsesAreAnAlgorithmError)
 {
     velmoratest::LogLines& log = velmoratest::LogLines::Instance();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace fusionstate;
 
@@ -122,6 +123,8 @@ TEST(FusionStateStream, HostileStreamsAreRefused)
         {"record larger than the image", [records](QByteArray& b) { PutInt32(b, records, 1 << 30); }},
         {"record step unlike its columns", [records](QByteArray& b) { PutInt32(b, records + 12, 60); }},
         {"record rows unlike the image", [records](QByteArray& b) { PutInt32(b, records + 8, 35); }},
+        {"cut flag 2", [](QByteArray& b) { b[kAngleCountAt - 4] = 2; }},
+        {"cut flag with a set padding byte", [](QByteArray& b) { b[kAngleCountAt - 1] = 1; }},
         {"record of another image's size",
          [records](QByteArray& b) { PutInt32(b, records, 16 * 4 * 12), PutInt32(b, records + 8, 12); }},
     };
@@ -154,4 +157,28 @@ TEST(FusionStateStream, EmptyRecordsReadAsAbsent)
     ASSERT_EQ(Read(Write(state), read), kRead);
     EXPECT_EQ(read.buffers.volume.byteCount, 0);
     EXPECT_TRUE(read.buffers.icpResult.isEmpty());
+}
+
+TEST(FusionStateStream, WhatReadsWritesBackTheSameBytes)
+{
+    // Empty records keep whatever sizes and counts they were read with.
+    State state = statefixture::MakeState(false);
+    state.buffers.viewVertexMap = ImageRecord{-5, 7, 0, -1, QByteArray()};
+    state.buffers.icpSums = ImageRecord{0, 3, kIcpSumRows, 12, QByteArray()};
+    state.buffers.depthPyramid[1] = ImageRecord{std::numeric_limits<std::int32_t>::min(), 0, 0, 0, QByteArray()};
+    state.header.cutWithoutPlane = false;
+    const QByteArray first = Write(state);
+    State read;
+    ASSERT_EQ(Read(first, read), kRead);
+    EXPECT_EQ(Write(read), first);
+    EXPECT_EQ(read.buffers.icpSums.cols, 3);
+
+    // A negative ICP result count could not be written back as read.
+    const QByteArray result(kIcpResultBytes, '\x05');
+    QByteArray negative = Write(statefixture::MakeState(false));
+    const int at = negative.indexOf(result) - 4;
+    ASSERT_GT(at, 0);
+    PutInt32(negative, at, -1);
+    negative.remove(at + 4, kIcpResultBytes);
+    EXPECT_EQ(Read(negative, read), kBadStream);
 }

@@ -217,3 +217,16 @@ TEST_F(MtlTexturesTest, MapBeforeAnyMaterialStoresNothing)
 }
 
 } // namespace
+
+// Qt reads a leading ':' as a resource path whose bare name is the name
+// itself: such names are missing files, and the import goes on.
+TEST_F(MtlTexturesTest, NamesQtTakesForResourcesAreMissingFiles)
+{
+    ASSERT_TRUE(importtest::WritePng(File("t.png"), 2, 2, Qt::white));
+    Write("lib.mtl", "newmtl m\nmap_Kd :t.png\n");
+    Write("mesh.obj", std::string("mtllib :a\nmtllib lib.mtl\n") + kSquare + "usemtl m\nf 1/1 2/2 3/3\n");
+    const ImportResultFlags flags = LoadObj();
+    EXPECT_EQ(SetFlags(flags), (Names{"mtlLibraryMissing", "!materialsDefined", "!texturesFound"}));
+    ASSERT_EQ(mesh.Faces().size(), 1u);
+    EXPECT_EQ(mesh.Faces()[0].tag, -1);
+}
