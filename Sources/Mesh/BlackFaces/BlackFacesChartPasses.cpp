@@ -206,13 +206,12 @@ void BlackFacesInpainter::PublishPages()
 {
     if (m_fusion == nullptr || m_pages.empty())
         return;
-    const size_t bytes = m_pages.front().total() * m_pages.front().elemSize();
     for (const cv::Mat& page : m_pages) {
         const cv::Mat continuous = page.isContinuous() ? page : page.clone();
         FusionShot shot = FusionShot::Default();
         shot.SetSize(page.cols, page.rows);
         shot.SetKind(kPageShotKind);
-        m_fusion->DecodeShotImage(continuous.data, std::min(bytes, continuous.total() * continuous.elemSize()),
-                                  kPagePixelFormat, shot);
+        m_fusion->DecodeShotImage(continuous.data, continuous.total() * continuous.elemSize(), kPagePixelFormat,
+                                  shot);
     }
 }
