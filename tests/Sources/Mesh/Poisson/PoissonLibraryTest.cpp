@@ -141,3 +141,4 @@ TEST(PoissonLibraryTest, ConcurrentRunsGiveTheSequentialResults)
         }
     }
 }
+
