@@ -141,4 +141,3 @@ TEST(PoissonLibraryTest, ConcurrentRunsGiveTheSequentialResults)
         }
     }
 }
-
