@@ -155,6 +155,14 @@
         <translation>No oriented points to build a surface from</translation>
     </message>
     <message>
+        <source>The surface reconstruction failed: %s</source>
+        <translation>The surface reconstruction failed: %s</translation>
+    </message>
+    <message>
+        <source>The surface reconstruction failed</source>
+        <translation>The surface reconstruction failed</translation>
+    </message>
+    <message>
         <source>Not enough memory for the surface reconstruction</source>
         <translation>Not enough memory for the surface reconstruction</translation>
     </message>

@@ -167,6 +167,14 @@
         <translation>Нет ориентированных точек для построения поверхности</translation>
     </message>
     <message>
+        <source>The surface reconstruction failed: %s</source>
+        <translation>Реконструкция поверхности не удалась: %s</translation>
+    </message>
+    <message>
+        <source>The surface reconstruction failed</source>
+        <translation>Реконструкция поверхности не удалась</translation>
+    </message>
+    <message>
         <source>Not enough memory for the surface reconstruction</source>
         <translation>Недостаточно памяти для реконструкции поверхности</translation>
     </message>

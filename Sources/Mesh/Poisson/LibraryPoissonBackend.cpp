@@ -15,8 +15,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 namespace vpoisson {
@@ -96,6 +98,7 @@ void CloseSmallHoles(std::vector<std::vector<int>>& polygons)
 class LibraryPoissonBackend final : public PoissonBackend
 {
 public:
+    explicit LibraryPoissonBackend(int threads) : m_threads(std::max(threads, 1)) {}
     ~LibraryPoissonBackend() override { Release(); }
 
     void SetAllocator(int blockSize) override
@@ -110,7 +113,7 @@ public:
         if (boundaryType <= 0)
             ReportIgnoredOnce(g_reportedBoundary, "BoundaryType", boundaryType);
         m_tree = std::make_unique<Octree>();
-        m_tree->threads = 1;
+        m_tree->threads = m_threads;
         m_tree->setBSplineData(depth, pcl::poisson::Real(1.0 / (1 << depth)), true);
         m_maxDepth = depth;
     }
@@ -150,7 +153,10 @@ public:
         m_tree->RefineBoundary(isoDivide);
     }
 
-    void SetLaplacianConstraints() override { m_tree->SetLaplacianConstraints(); }
+    void SetLaplacianConstraints() override
+    {
+        m_tree->SetLaplacianConstraints();
+    }
 
     void Solve(int solverDivide, bool showResidual, int minIters, double accuracy, int maxSolveDepth,
                int fixedIters) override
@@ -219,13 +225,16 @@ private:
     pcl::poisson::Point3D<float> m_centre;
     float m_scale = 1.0f;
     int m_maxDepth = 0;
+    int m_threads = 1;
 };
 
 } // namespace
 
-std::unique_ptr<PoissonBackend> CreateLibraryPoissonBackend()
+std::unique_ptr<PoissonBackend> CreateLibraryPoissonBackend(int threads)
 {
-    return std::make_unique<LibraryPoissonBackend>();
+    if (threads <= 0)
+        threads = static_cast<int>(std::thread::hardware_concurrency());
+    return std::make_unique<LibraryPoissonBackend>(threads);
 }
 
 } // namespace vpoisson

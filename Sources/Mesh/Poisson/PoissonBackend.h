@@ -33,7 +33,11 @@ public:
     virtual void Release() = 0;
 };
 
-// The solver of the packaged surface-reconstruction library.
-std::unique_ptr<PoissonBackend> CreateLibraryPoissonBackend();
+// The solver of the packaged surface-reconstruction library on the given
+// number of threads (0: one per hardware thread). The reconstruction entry
+// runs it on one: the library sums its constraints and solver residuals per
+// thread, so every other count gives a (slightly) different surface, and a
+// scan must rebuild to the same mesh.
+std::unique_ptr<PoissonBackend> CreateLibraryPoissonBackend(int threads = 1);
 
 } // namespace vpoisson

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <exception>
 #include <mutex>
 #include <new>
+#include <string>
 
 namespace vpoisson {
 
@@ -119,7 +121,11 @@ void ReconstructPoissonMesh(const std::vector<OrientedPoint>& points, OrbMesh& m
     std::unique_ptr<CoredVectorMeshData<PVertex<float>>> meshData;
     float centre[3] = {0.0f, 0.0f, 0.0f};
     float scale = 1.0f;
+    // Running out of memory keeps its own text; any other fault of the
+    // solver is shown with the solver's own words.
+    bool outOfMemory = false;
     bool failed = false;
+    std::string failure;
     try {
         stream = std::make_unique<RecPointCloudStream>(points.data(), points.size());
 
@@ -131,16 +137,23 @@ void ReconstructPoissonMesh(const std::vector<OrientedPoint>& points, OrbMesh& m
             RunPoissonReconstruction(params, *stream, *meshData, centre, scale, backend);
         }
     } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (const std::exception& error) {
         failed = true;
+        failure = error.what();
     } catch (...) {
-        // The solver reports its own faults by exception; treat them like
-        // running out of memory: nothing is appended.
         failed = true;
     }
     stream.reset();
-    if (failed || !meshData) {
+    if (outOfMemory || failed || !meshData) {
+        // Nothing of a failed run is appended.
         meshData = std::make_unique<CoredVectorMeshData<PVertex<float>>>();
-        vmesh::LogMeshError("Not enough memory for the surface reconstruction");
+        if (failed && !failure.empty())
+            vmesh::LogMeshErrorWithArg("The surface reconstruction failed: %s", failure);
+        else if (failed)
+            vmesh::LogMeshError("The surface reconstruction failed");
+        else
+            vmesh::LogMeshError("Not enough memory for the surface reconstruction");
     }
 
     LogHub::ProgressPercent(90, "Preparing mesh");

@@ -249,14 +249,76 @@ void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
                 const bool filled = FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0});
                 for (int f : fan)
                     workingMesh.Faces[static_cast<std::size_t>(f)].deleted = false;
-                if (filled) {
-                    workingMesh.RemoveVertex(g, true);
-                    for (const auto& t : newFaces)
-                        workingMesh.AddFace(t[0], t[1], t[2], true);
-                }
+                if (filled)
+                    ReplaceVertexByFaces(g, fan, newFaces);
             }
         }
         stepProgress = std::min(to, stepProgress.load() + step);
+    }
+}
+
+// The hole's r - 2 triangles and at most r - 2 new edges go into the slots
+// the removed fan frees (r - 1 or more faces, r edges), so the arrays keep
+// their size however many vertices are removed.
+void FuhrmannRemeshing::ReplaceVertexByFaces(int g, const std::vector<int>& fan,
+                                             const std::vector<std::array<int, 3>>& newFaces)
+{
+    auto& mesh = workingMesh;
+    std::vector<int> freeEdges;
+    for (const auto& entry : mesh.VertexLinksTable[static_cast<std::size_t>(g)].neighbours)
+        freeEdges.push_back(entry.second.edge);
+    mesh.RemoveVertex(g, true);
+    std::size_t nextEdge = 0;
+    for (std::size_t t = 0; t < newFaces.size(); ++t) {
+        if (t >= fan.size()) {
+            // Unreachable for a hole filled from a fan; kept so a short fan
+            // never writes past the freed slots.
+            mesh.AddFace(newFaces[t][0], newFaces[t][1], newFaces[t][2], true);
+            continue;
+        }
+        const int f = fan[t];
+        auto& face = mesh.Faces[static_cast<std::size_t>(f)];
+        face.vertex0 = newFaces[t][0];
+        face.vertex1 = newFaces[t][1];
+        face.vertex2 = newFaces[t][2];
+        face.deleted = false;
+        auto& faceLinks = mesh.FaceLinksTable[static_cast<std::size_t>(f)];
+        faceLinks = RemeshingWorkingMesh::FaceLinks{};
+        for (int j = 0; j < 3; ++j) {
+            const int a = face.Corner(j);
+            const int b = face.Corner((j + 1) % 3);
+            auto& aLinks = mesh.VertexLinksTable[static_cast<std::size_t>(a)];
+            int e = -1;
+            int end = 0;
+            if (mesh.HasLiveEdge(a, b)) {
+                const auto ref = aLinks.neighbours.at(b);
+                e = ref.edge;
+                end = ref.end;
+            } else if (nextEdge < freeEdges.size()) {
+                e = freeEdges[nextEdge++];
+                auto& edge = mesh.Edges[static_cast<std::size_t>(e)];
+                edge.vertex0 = a;
+                edge.vertex1 = b;
+                edge.deleted = false;
+                mesh.EdgeLinksTable[static_cast<std::size_t>(e)] = RemeshingWorkingMesh::EdgeLinks{};
+                aLinks.neighbours[b] = RemeshingWorkingMesh::EdgeRef{e, 0};
+                mesh.VertexLinksTable[static_cast<std::size_t>(b)].neighbours[a] = RemeshingWorkingMesh::EdgeRef{e, 1};
+            } else {
+                e = static_cast<int>(mesh.Edges.size());
+                mesh.Edges.push_back(RemeshingWorkingMesh::Edge{a, b, false});
+                mesh.EdgeLinksTable.emplace_back();
+                aLinks.neighbours[b] = RemeshingWorkingMesh::EdgeRef{e, 0};
+                mesh.VertexLinksTable[static_cast<std::size_t>(b)].neighbours[a] = RemeshingWorkingMesh::EdgeRef{e, 1};
+            }
+            auto& edgeLinks = mesh.EdgeLinksTable[static_cast<std::size_t>(e)];
+            edgeLinks.face[end] = f;
+            edgeLinks.corner[end] = j;
+            faceLinks.edge[j] = e;
+            faceLinks.side[j] = end;
+            faceLinks.slot[j] = static_cast<int>(aLinks.faces.size());
+            aLinks.faces.push_back(f);
+            aLinks.corners.push_back(j);
+        }
     }
 }
 

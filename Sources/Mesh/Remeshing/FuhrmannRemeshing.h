@@ -101,6 +101,7 @@ public:
     void FlipToDelaunay();
     bool ShouldFlip(int edge) const;
     void RemoveInputVertices(float from, float to);
+    void ReplaceVertexByFaces(int vertex, const std::vector<int>& fan, const std::vector<std::array<int, 3>>& newFaces);
     // Flips queued edges that break the Delaunay property, queueing the edges
     // around each flip, until the queue is empty (or, if asked, a cancel).
     void FlipQueuedEdges(std::deque<int>& queue, std::vector<bool>& queued, bool stopOnCancel);

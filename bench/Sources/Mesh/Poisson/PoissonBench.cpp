@@ -4,7 +4,11 @@
 // both times and their ratio, the peak resident memory of each run, the
 // vertex and face counts and the mean and largest vertex-to-nearest-vertex
 // distance between the two surfaces, relative to the bounding diagonal.
+// A second case runs our entry (one thread) beside our backend on every
+// hardware thread and PCL's own pcl::Poisson on every hardware thread, and
+// reports whether the threaded surface is the one-thread surface.
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/Poisson/PoissonBackend.h"
 #include "Sources/Mesh/Poisson/PoissonReconstruction.h"
 #include "Sources/Mesh/Triangulator/KDTree.h"
 
@@ -16,11 +20,16 @@
 #include <open3d/geometry/PointCloud.h>
 #include <open3d/geometry/TriangleMesh.h>
 
+#include <pcl/PolygonMesh.h>
+#include <pcl/point_types.h>
+#include <pcl/surface/poisson.h>
+
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <random>
+#include <thread>
 
 using vpoisson::OrientedPoint;
 
@@ -148,6 +157,78 @@ void BM_PoissonAgainstOpen3D(benchmark::State& state)
     state.counters["max_dist_rel"] = std::max(there.second, back.second) / diagonal;
 }
 
+std::vector<float> VertexPositions(const OrbMesh& mesh)
+{
+    std::vector<float> positions;
+    for (const OrbMesh::Vertex& v : mesh.Vertices()) {
+        const vmesh::Float3& p = mesh.Positions()[size_t(v.position)];
+        positions.insert(positions.end(), {p.x, p.y, p.z});
+    }
+    return positions;
+}
+
+void BM_PoissonThreadsAgainstPcl(benchmark::State& state)
+{
+    const Input input = Input(state.range(0));
+    const int depth = int(state.range(1));
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<OrientedPoint>& points = Points(input);
+    if (points.empty()) {
+        state.SkipWithError("CGAL demo data not installed (libcgal-demo)");
+        return;
+    }
+    auto cloud = std::make_shared<pcl::PointCloud<pcl::PointNormal>>();
+    for (const OrientedPoint& p : points) {
+        pcl::PointNormal point;
+        point.x = p.position.x, point.y = p.position.y, point.z = p.position.z;
+        point.normal_x = p.normal.x, point.normal_y = p.normal.y, point.normal_z = p.normal.z;
+        cloud->push_back(point);
+    }
+
+    double oneSeconds = 0, threadedSeconds = 0, pclSeconds = 0;
+    bool same = true;
+    size_t pclVertices = 0;
+    std::vector<float> one;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        OrbMesh oneMesh;
+        vpoisson::ReconstructPoissonMesh(points, oneMesh, depth, depth, 1.0f);
+        oneSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        start = std::chrono::steady_clock::now();
+        OrbMesh threadedMesh;
+        auto backend = vpoisson::CreateLibraryPoissonBackend(threads);
+        vpoisson::ReconstructPoissonMesh(points, threadedMesh, depth, depth, 1.0f, *backend);
+        threadedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        start = std::chrono::steady_clock::now();
+        pcl::Poisson<pcl::PointNormal> poisson;
+        poisson.setDepth(depth);
+        poisson.setSolverDivide(depth);
+        poisson.setIsoDivide(8);
+        poisson.setSamplesPerNode(1.0f);
+        poisson.setThreads(threads);
+        poisson.setInputCloud(cloud);
+        pcl::PolygonMesh pclMesh;
+        poisson.reconstruct(pclMesh);
+        pclSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        pclVertices = size_t(pclMesh.cloud.width) * pclMesh.cloud.height;
+
+        one = VertexPositions(oneMesh);
+        same = same && one == VertexPositions(threadedMesh) && oneMesh.Faces().size() == threadedMesh.Faces().size();
+    }
+    const double iterations = double(state.iterations());
+    state.counters["threads"] = threads;
+    state.counters["ours_1_thread_s"] = oneSeconds / iterations;
+    state.counters["ours_threaded_s"] = threadedSeconds / iterations;
+    state.counters["pcl_threaded_s"] = pclSeconds / iterations;
+    state.counters["threaded_over_one"] = oneSeconds > 0 ? threadedSeconds / oneSeconds : 0.0;
+    state.counters["one_over_pcl"] = pclSeconds > 0 ? oneSeconds / pclSeconds : 0.0;
+    state.counters["threaded_same_surface"] = same ? 1.0 : 0.0;
+    state.counters["ours_vertices"] = double(one.size() / 3);
+    state.counters["pcl_vertices"] = double(pclVertices);
+}
+
 void Cases(benchmark::internal::Benchmark* bench)
 {
     for (const Input input : {Sphere20k, Kitten, Torus200k, Torus2M})
@@ -157,5 +238,11 @@ void Cases(benchmark::internal::Benchmark* bench)
     bench->ArgNames({"input", "depth", "open3d_threads"});
 }
 BENCHMARK(BM_PoissonAgainstOpen3D)->Apply(Cases)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PoissonThreadsAgainstPcl)
+    ->ArgsProduct({{Sphere20k, Kitten, Torus200k}, {8, 9}})
+    ->ArgNames({"input", "depth"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -135,6 +136,35 @@ TEST(ChartPass, NoComponentsStillPublishesThePage)
     EXPECT_EQ(r.onPage, 0);
     EXPECT_EQ(fusion.GetShotCount(), shotsBefore + 1);
     EXPECT_TRUE(fusion.GetMesh()->IsFaceFaceValid());
+}
+
+// Each page goes to the fusion whole, whatever the first page's size.
+TEST(ChartPass, PagesArePublishedAtTheirOwnSizes)
+{
+    OrbFusion fusion;
+    const int shotsBefore = fusion.GetShotCount();
+    BlackFacesInpainter inpainter(&fusion);
+    const cv::Size sizes[] = {{8, 8}, {32, 16}};
+    for (const cv::Size& size : sizes) {
+        cv::Mat page(size, CV_8UC4);
+        for (int y = 0; y < page.rows; ++y)
+            for (int x = 0; x < page.cols; ++x)
+                page.at<cv::Vec4b>(y, x) = cv::Vec4b(uchar(x * 7), uchar(y * 13), uchar(x + y), 255);
+        inpainter.Pages().push_back(page);
+    }
+    inpainter.PublishPages();
+    ASSERT_EQ(fusion.GetShotCount(), shotsBefore + 2);
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        int64_t width = 0, height = 0;
+        const uint8_t* pixels = fusion.GetShotPixels(shotsBefore + p, width, height);
+        ASSERT_NE(pixels, nullptr);
+        const cv::Mat& page = inpainter.Pages()[size_t(p)];
+        ASSERT_EQ(width, page.cols);
+        ASSERT_EQ(height, page.rows);
+        EXPECT_EQ(fusion.GetShotKind(shotsBefore + p), BlackFacesInpainter::kPageShotKind);
+        EXPECT_EQ(std::memcmp(pixels, page.data, page.total() * page.elemSize()), 0);
+    }
 }
 
 // Chart triangles that overlap are neither copied nor re-textured.

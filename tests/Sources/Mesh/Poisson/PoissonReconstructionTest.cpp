@@ -9,8 +9,10 @@
 #include "tests/Sources/Mesh/Poisson/PoissonTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 using namespace vpoisson;
 using vmesh::Float3;
@@ -27,7 +29,8 @@ public:
     float samplesPerNode = 0, scale = 0, pointWeight = 0;
     int isoDivide = 0, solverDivide = 0, minIters = 0, maxSolveDepth = 0, fixedIters = 0;
     bool addBarycenter = false, polygonMesh = true, fullDepth = true, nonLinear = false;
-    bool throwInSolve = false;
+    // Thrown by Solve when set, as the solver throws its faults.
+    std::function<void()> solveFault;
 
     std::vector<PVertex<float>> inCore, outOfCore;
     std::vector<std::vector<VertexRef>> polygons;
@@ -65,8 +68,8 @@ public:
     void Solve(int divide, bool, int iters, double, int solveDepth, int fixed) override
     {
         calls.push_back("solve");
-        if (throwInSolve)
-            throw std::bad_alloc();
+        if (solveFault)
+            solveFault();
         solverDivide = divide;
         minIters = iters;
         maxSolveDepth = solveDepth;
@@ -310,10 +313,22 @@ TEST_F(PoissonReconstructionTest, EmptyInputAndSolverFailureLeaveTheMeshAsItWas)
         EXPECT_EQ(lines[0], std::make_pair(std::string("ERROR: No oriented points to build a surface from"), true));
         EXPECT_EQ(Progress().back(), std::make_pair(100, std::string("Done")));
     }
-    poissontest::StartCapture();
-    {
+    // Only running out of memory is reported as such; any other fault keeps
+    // its own words.
+    const struct {
+        std::function<void()> fault;
+        std::string line;
+    } faults[] = {
+        {[] { throw std::bad_alloc(); }, "ERROR: Not enough memory for the surface reconstruction"},
+        {[] { throw std::runtime_error("matrix is singular"); },
+         "ERROR: The surface reconstruction failed: matrix is singular"},
+        {[] { throw 7; }, "ERROR: The surface reconstruction failed"},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(c.line);
+        poissontest::StartCapture();
         FakeBackend backend;
-        backend.throwInSolve = true;
+        backend.solveFault = c.fault;
         backend.inCore = {Vertex(0, 0, 0)};
         OrbMesh mesh;
         ReconstructPoissonMesh(SomePoints(), mesh, 8, 8, 1.0f, backend);
@@ -321,8 +336,7 @@ TEST_F(PoissonReconstructionTest, EmptyInputAndSolverFailureLeaveTheMeshAsItWas)
         EXPECT_TRUE(mesh.Vertices().empty());
         const auto lines = Lines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines[0],
-                  std::make_pair(std::string("ERROR: Not enough memory for the surface reconstruction"), true));
+        EXPECT_EQ(lines[0], std::make_pair(c.line, true));
     }
 }
 

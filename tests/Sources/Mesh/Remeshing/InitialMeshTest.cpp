@@ -159,6 +159,28 @@ TEST(InitialMesh, VertexHoleIsFilledAndLinksStayValid)
     EXPECT_EQ(engine->workingMesh.Faces.size(), 2u);
 }
 
+TEST(InitialMesh, VertexRemovalReusesFreedSlots)
+{
+    // Every vertex of a sphere is an input copy; each removal must write its
+    // hole's faces and edges into the slots its fan gave up.
+    auto engine = EngineWithWorkingMesh(Icosphere(2));
+    const std::size_t faces = engine->workingMesh.Faces.size();
+    const std::size_t edges = engine->workingMesh.Edges.size();
+    engine->RemoveInputVertices(0.3f, 1.0f);
+    int removed = 0;
+    for (const auto& v : engine->workingMesh.Vertices)
+        removed += v.deleted ? 1 : 0;
+    EXPECT_GT(removed, 10);
+    EXPECT_EQ(engine->workingMesh.Faces.size(), faces);
+    EXPECT_EQ(engine->workingMesh.Edges.size(), edges);
+    EXPECT_EQ(engine->workingMesh.EdgeLinksTable.size(), edges);
+    ExpectLinkedInvariants(engine->workingMesh);
+    int live = 0;
+    for (const auto& f : engine->workingMesh.Faces)
+        live += f.deleted ? 0 : 1;
+    EXPECT_EQ(live, static_cast<int>(faces) - 2 * removed);
+}
+
 TEST(InitialMesh, FlipExactlyWhenOppositeAnglesExceedPi)
 {
     // Edge (0, 1) from (-1, 0) to (1, 0); apexes at heights up and -down.

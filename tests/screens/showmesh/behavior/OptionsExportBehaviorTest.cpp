@@ -4,6 +4,8 @@
 #include "screens/showmesh/behavior/BehaviorShowMeshOptions.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,148 @@ TEST(ExportOptionsControlStates, EachBehaviourHidesAndDisablesItsEntries)
     };
     for (const LayoutCase& c : cases)
         EXPECT_EQ(c.make()->entries, c.expected) << c.behaviour;
+}
+
+// A row of the dialog, the layout entry that governs it and the buttons
+// it holds with their own entries (-1: shown whenever the row is).
+struct DialogRow
+{
+    const char* frame;
+    int entry;
+    std::vector<std::pair<const char*, int>> buttons;
+};
+
+const std::vector<DialogRow>& DialogRows()
+{
+    static const std::vector<DialogRow> rows{
+        {"frameFormat", 21, {{"btnStl", 0}, {"btnWrl", 1}, {"btnObj", 2}}},
+        {"frameMeshDetails", 20, {{"btnVeryLow", 3}, {"btnLow", 4}, {"btnMiddle", 5}, {"btnHigh", 6}, {"btnVeryHigh", 7}}},
+        {"frameVertexBudget", 22, {}},
+        {"frameTextureSize", 19, {{"btn2K", 9}, {"btn4K", 10}, {"btn8K", 11}}},
+        {"frameTextureQuality", 18, {{"btnNormalQuality", 12}, {"btnHighQuality", 13}, {"btnUltraQuality", 14}}},
+        {"frameTextureAligment", 15, {{"btnTextureAligmentOn", 15}, {"btnTextureAligmentOff", 15}}},
+        {"frameTextureDenoising", 16, {}},
+        {"framePedestal", 17, {}},
+    };
+    return rows;
+}
+
+// The widget's rectangle in the dialog's coordinates.
+QRect InDialog(const QWidget* widget, const QWidget* dialog)
+{
+    return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+}
+
+// Every control of the mode's layout: shown or hidden as its entry says,
+// enabled unless disabled, and each shown one with a size and wholly
+// inside the dialog; shown rows do not overlap. The picture is saved for
+// a look.
+void ExpectControlsOfLayout(VexaExportOptionsDialog* dialog, const ExportOptionsControlStates& layout,
+                            const QString& screenshot)
+{
+    using States = ExportOptionsControlStates;
+    const QRect inside = dialog->rect();
+    const auto expectPlaced = [&](const QWidget* widget, const char* name) {
+        const QRect r = InDialog(widget, dialog);
+        EXPECT_FALSE(r.isEmpty()) << name;
+        EXPECT_TRUE(inside.contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                        << r.height() << " outside " << inside.width() << "x" << inside.height();
+    };
+    std::vector<std::pair<const char*, QRect>> shownRows;
+    for (const DialogRow& row : DialogRows()) {
+        const QString name = QString::fromLatin1(row.frame);
+        QWidget* frame = dialog->findChild<QWidget*>(name);
+        QWidget* label = dialog->findChild<QWidget*>(name + QLatin1String("Label"));
+        ASSERT_NE(frame, nullptr) << row.frame;
+        ASSERT_NE(label, nullptr) << row.frame;
+        const bool shown = layout.entries[size_t(row.entry)] != States::kHidden;
+        const bool enabled = layout.entries[size_t(row.entry)] != States::kDisabled;
+        EXPECT_EQ(frame->isVisible(), shown) << row.frame;
+        EXPECT_EQ(label->isVisible(), shown) << row.frame;
+        if (!shown)
+            continue;
+        EXPECT_EQ(frame->isEnabled(), enabled) << row.frame;
+        expectPlaced(frame, row.frame);
+        expectPlaced(label, row.frame);
+        shownRows.emplace_back(row.frame, InDialog(frame, dialog));
+        for (const auto& button : row.buttons) {
+            QWidget* control = dialog->findChild<QWidget*>(QString::fromLatin1(button.first));
+            ASSERT_NE(control, nullptr) << button.first;
+            const bool buttonShown = layout.entries[size_t(button.second)] != States::kHidden;
+            EXPECT_EQ(control->isVisible(), buttonShown) << button.first;
+            if (buttonShown) {
+                expectPlaced(control, button.first);
+                EXPECT_TRUE(InDialog(frame, dialog).contains(InDialog(control, dialog))) << button.first;
+            }
+        }
+    }
+    for (size_t a = 0; a < shownRows.size(); ++a)
+        for (size_t b = a + 1; b < shownRows.size(); ++b)
+            EXPECT_FALSE(shownRows[a].second.intersects(shownRows[b].second))
+                << shownRows[a].first << " overlaps " << shownRows[b].first;
+    EXPECT_FALSE(dialog->findChild<QWidget*>("btnRetex")->isVisible());
+    QWidget* cut = Button(dialog, "btnCut");
+    EXPECT_EQ(cut->isVisible(), layout.entries[23] != States::kHidden);
+    for (const char* name : {"btnYes", "btnNo"}) {
+        QWidget* button = Button(dialog, name);
+        EXPECT_TRUE(button->isVisible()) << name;
+        expectPlaced(button, name);
+    }
+    if (cut->isVisible())
+        expectPlaced(cut, "btnCut");
+
+    const QImage image = dialog->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), dialog->size() * image.devicePixelRatio());
+    EXPECT_TRUE(image.save(screenshot)) << screenshot.toStdString();
+}
+
+TEST(OptionsExportControls, EachModeShowsItsOwnControlsInsideTheDialog)
+{
+    struct ModeCase
+    {
+        const char* mode;
+        std::function<std::unique_ptr<IBehaviorShowMeshOptions>()> options; // empty: the export dialog
+        bool textured;
+    };
+    const std::vector<ModeCase> modes{
+        {"scan", [] { return std::make_unique<BehaviorScanOptions>(); }, true},
+        {"turntable", [] { return std::make_unique<BehaviorTurntableScanOptions>(); }, true},
+        {"import", [] { return std::make_unique<BehaviorImportOptions>(); }, true},
+        {"export", nullptr, true},
+        {"export_untextured", nullptr, false},
+    };
+    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/options_export");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto answerer = std::make_shared<BoxAnswerer>();
+    MessageBoxObservers().Add(answerer);
+    for (const ModeCase& c : modes) {
+        SCOPED_TRACE(c.mode);
+        auto kindPart = std::make_shared<TestKind>();
+        kindPart->quality = 500;
+        kindPart->hasTexture = c.textured;
+        auto exportPart = std::make_unique<BehaviorShowMeshExportImpl>();
+        std::unique_ptr<IBehaviorShowMeshOptions> optionsPart =
+            c.options ? c.options() : std::make_unique<BehaviorImportOptions>();
+        const std::unique_ptr<ExportOptionsControlStates> layout =
+            c.options ? static_cast<BehaviorShowMeshOptionsImpl*>(optionsPart.get())->CreateDialogLayout()
+                      : BehaviorShowMeshExportImpl::CreateDialogLayout(c.textured);
+        BehaviorShowMeshImpl behavior(std::make_unique<RecordingView>(), std::move(optionsPart), std::move(exportPart),
+                                      kindPart);
+        bool answered = false;
+        const QString screenshot = folder + QLatin1Char('/') + QLatin1String(c.mode) + QStringLiteral(".png");
+        AnswerNextDialog([&](VexaExportOptionsDialog* dialog) {
+            answered = true;
+            ExpectControlsOfLayout(dialog, *layout, screenshot);
+            dialog->reject();
+        });
+        if (c.options)
+            behavior.OnClickOptions();
+        else
+            behavior.OnClickExportModel();
+        EXPECT_TRUE(answered);
+    }
+    MessageBoxObservers().Remove(answerer);
 }
 
 class OptionsExportTest : public ::testing::Test
