@@ -6,7 +6,6 @@
 #include "Sources/Mesh/FusionImp/FusionTrackerMath.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 
-#include <Eigen/Cholesky>
 #include <Eigen/LU>
 
 #include <cmath>
@@ -172,7 +171,7 @@ bool FusionTracker::EstimatePose(bool distortion, const std::array<float, 5>& d,
             const double det = Eigen::Matrix<double, 6, 6>(A).partialPivLu().determinant();
             if (std::isnan(det) || std::fabs(det) < 1e-15)
                 return false;
-            const Eigen::Matrix<double, 6, 1> x = Eigen::Matrix<double, 6, 6>(A).llt().solve(B);
+            const Eigen::Matrix<double, 6, 1> x = fusionpose::ConstrainedIncrement(A, B);
             const Mat3 rinc = fusionpose::IncrementRotation(x[0], x[1], x[2]);
             tcurr = rinc * tcurr + Vec3(x[3], x[4], x[5]);
             rcurr = rinc * rcurr;
