@@ -34,7 +34,8 @@ constexpr double kWeakDirectionRatio = 1e-3;
 // lose the one structure that holds a turn (a narrow object shrinks below
 // the normal window), and there the full solve moves tens of degrees on a
 // residual of a few millimetres; leaving such directions alone hands them to
-// the finer levels, which see that structure.
+// the finer levels, which see that structure. The finest level keeps the full
+// solve: nothing below it would take up what it leaves.
 Vec6 ConstrainedIncrement(const Mat6& a, const Vec6& b);
 
 // Rz(gamma) Ry(beta) Rx(alpha), right-handed.
