@@ -203,6 +203,32 @@ FK_FN int fk_voxel_of(fvec3 p, fvec3 cell, int* g)
 
 FK_FN float fk_nonzero(float v) { return v == 0.0f ? 1e-15f : v; }
 
+/* Where the interpolated field crosses zero near a step whose single-voxel
+ * reads flipped sign. Beside a silhouette a grazing ray sees such flips
+ * while the smooth field never reaches zero on that step; extrapolating
+ * through f0 and f1 there puts the vertex up to a whole step off the
+ * surface, and ICP then pairs with it. So the vertex is placed only between
+ * two interpolated samples that bracket zero: the step itself or one of its
+ * neighbours (the reads and the interpolation disagree by up to a voxel);
+ * without such a pair the ray has no vertex. */
+FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int volumeX, int volumeY, int volumeZ,
+                           fvec3 cell, fvec3 start, fvec3 dir, float t, float timeStep, float f0, float f1, float* ts)
+{
+    const float before = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                             fk_add(start, fk_scale(dir, t - timeStep)));
+    const float after = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                            fk_add(start, fk_scale(dir, t + 2.0f * timeStep)));
+    const float f[4] = {before, f0, f1, after};
+    for (int k = 0; k < 3; ++k) {
+        const float a = f[k], b = f[k + 1];
+        if (FK_ISNAN(a) || FK_ISNAN(b) || !(a > 0.0f && b <= 0.0f))
+            continue;
+        *ts = t + (float)(k - 1) * timeStep + timeStep * a / (a - b);
+        return 1;
+    }
+    return 0;
+}
+
 /* Casts the ray of pixel (x, y) and writes the first front-face crossing to
  * vmap (normal to nmap where the central difference fits in the volume).
  * colorImage 0 skips the colour view. */
@@ -268,7 +294,10 @@ FK_FN void fk_raycast_pixel(FK_GLOBAL const short* volume, int volumeStride, fve
         const float f0 = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell, here);
         if (FK_ISNAN(f1) || FK_ISNAN(f0))
             return;
-        const float ts = t - timeStep * f0 / (f1 - f0);
+        float ts;
+        if (!fk_crossing_time(volume, volumeStride, volumeX, volumeY, volumeZ, cell, start, dir, t, timeStep, f0, f1,
+                              &ts))
+            return;
         const fvec3 v = fk_add(start, fk_scale(dir, ts));
         vmap[at] = v.x;
         vmap[at + plane] = v.y;

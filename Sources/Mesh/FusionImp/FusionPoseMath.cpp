@@ -1,5 +1,6 @@
 #include "Sources/Mesh/FusionImp/FusionPoseMath.h"
 
+#include <Eigen/Eigenvalues>
 #include <Eigen/Geometry>
 #include <Eigen/LU>
 #include <Eigen/SVD>
@@ -66,6 +67,26 @@ Mat3 IncrementRotation(double alpha, double beta, double gamma)
                                Eigen::AngleAxisd(alpha, Eigen::Vector3d::UnitX()))
                                   .toRotationMatrix();
     return r;
+}
+
+Vec6 ConstrainedIncrement(const Mat6& a, const Vec6& b)
+{
+    // Rotations (radians) and translations (metres) differ in scale; unit
+    // diagonals make the eigenvalues comparable.
+    Vec6 scale;
+    for (int i = 0; i < 6; ++i)
+        scale[i] = a(i, i) > 0 ? 1.0 / std::sqrt(a(i, i)) : 0.0;
+    const Mat6 scaled = scale.asDiagonal() * a * scale.asDiagonal();
+    const Eigen::SelfAdjointEigenSolver<Mat6> eigen(scaled);
+    const Vec6 values = eigen.eigenvalues();
+    const Mat6 vectors = eigen.eigenvectors();
+    const double strongest = values.maxCoeff();
+    const Vec6 rhs = vectors.transpose() * scale.asDiagonal() * b;
+    Vec6 y = Vec6::Zero();
+    for (int i = 0; i < 6; ++i)
+        if (strongest > 0 && values[i] > kWeakDirectionRatio * strongest)
+            y[i] = rhs[i] / values[i];
+    return scale.asDiagonal() * (vectors * y);
 }
 
 } // namespace fusionpose

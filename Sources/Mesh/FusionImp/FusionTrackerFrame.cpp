@@ -172,7 +172,11 @@ bool FusionTracker::EstimatePose(bool distortion, const std::array<float, 5>& d,
             const double det = Eigen::Matrix<double, 6, 6>(A).partialPivLu().determinant();
             if (std::isnan(det) || std::fabs(det) < 1e-15)
                 return false;
-            const Eigen::Matrix<double, 6, 1> x = Eigen::Matrix<double, 6, 6>(A).llt().solve(B);
+            // The finest level sees every structure and takes the full step;
+            // a coarser one moves only where it can see (see ConstrainedIncrement).
+            const Eigen::Matrix<double, 6, 1> x = level > 0 ? fusionpose::ConstrainedIncrement(A, B)
+                                                            : Eigen::Matrix<double, 6, 1>(
+                                                                  Eigen::Matrix<double, 6, 6>(A).llt().solve(B));
             const Mat3 rinc = fusionpose::IncrementRotation(x[0], x[1], x[2]);
             tcurr = rinc * tcurr + Vec3(x[3], x[4], x[5]);
             rcurr = rinc * rcurr;

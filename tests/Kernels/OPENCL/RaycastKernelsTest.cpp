@@ -129,9 +129,10 @@ const DistortionCoeffs kNone{};
 // Hits on a sphere's distance field, checked against the sphere itself
 // rather than a second copy of the kernel: every ray that meets the sphere
 // clear of its silhouette hits, on the ray, on the sphere to well within a
-// voxel, with the sphere's normal. Rays passing within two voxels of the
-// silhouette are left out: single-voxel signs flip beside the surface
-// there and the crossing's extrapolation may land off it.
+// voxel, with the sphere's normal. Rays grazing the silhouette see
+// single-voxel signs flip beside a surface they only pass by; they may hit
+// or not, but any vertex they give lies on the sphere too (ICP pairs with
+// every vertex).
 TEST_F(RaycastKernels, SphereHitsLieOnTheSphere)
 {
     const float cx = 0.6f, cy = 0.6f, cz = 0.6f, radius = 0.3f;
@@ -157,10 +158,16 @@ TEST_F(RaycastKernels, SphereHitsLieOnTheSphere)
             const double o[3] = {cx - kFront.x, cy - kFront.y, cz - kFront.z};
             const double along = o[0] * d[0] + o[1] * d[1] + o[2] * d[2];
             const double miss = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2] - along * along);
-            if (miss > radius - 2 * kCell)
-                continue;
-            ++clear;
             const int i = y * kCols + x;
+            if (miss > radius - 2 * kCell) {
+                if (!std::isnan(cast.vmap[i])) {
+                    const double r[3] = {cast.vmap[i] - cx, cast.vmap[i + plane] - cy, cast.vmap[i + 2 * plane] - cz};
+                    EXPECT_NEAR(std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]), radius, 0.5 * kCell)
+                        << "grazing " << x << " " << y;
+                }
+                continue;
+            }
+            ++clear;
             ASSERT_FALSE(std::isnan(cast.vmap[i])) << x << " " << y;
             const double v[3] = {cast.vmap[i], cast.vmap[i + plane], cast.vmap[i + 2 * plane]};
             const double n[3] = {cast.nmap[i], cast.nmap[i + plane], cast.nmap[i + 2 * plane]};

@@ -46,7 +46,6 @@ std::shared_ptr<Preset> SmallPreset()
 {
     auto preset = std::make_shared<Preset>();
     static_cast<FusionPreset&>(*preset) = trackertest::DefaultPreset();
-    preset->DistThreshold = 0.05f;
     preset->UseVolumeCylinder = false;
     preset->MaxGPUVoxels = 64;
     preset->VoxelsPerMeter = 100;

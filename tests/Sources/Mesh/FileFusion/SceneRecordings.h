@@ -63,7 +63,7 @@ inline bool WriteRecording(const QString& path, const QString& serial, const std
 
 // `frames` poses of a camera on the turntable orbit from `startDeg`, `stepDeg`
 // apart (the subject turns, the camera stands: the same to the camera).
-inline std::vector<simscene::Pose> Arc(double startDeg, int frames, double stepDeg = 2.0)
+inline std::vector<simscene::Pose> Arc(double startDeg, int frames, double stepDeg = fusionscene::kOrbitStepDeg)
 {
     std::vector<simscene::Pose> poses;
     for (int i = 0; i < frames; ++i)

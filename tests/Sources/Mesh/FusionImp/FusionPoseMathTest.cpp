@@ -1,6 +1,7 @@
 // Rotation vectors, the signed turn between poses and the motion metric.
 #include "Sources/Mesh/FusionImp/FusionPoseMath.h"
 
+#include <Eigen/Cholesky>
 #include <Eigen/Geometry>
 
 #include <gtest/gtest.h>
@@ -75,4 +76,29 @@ TEST(FusionPoseMath, IncrementOrderIsZYX)
 {
     const Mat3 expected = About({0, 0, 1}, 3) * About({0, 1, 0}, 2) * About({1, 0, 0}, 1);
     EXPECT_LT((IncrementRotation(M_PI / 180, 2 * M_PI / 180, 3 * M_PI / 180) - expected).norm(), 1e-12);
+}
+
+// A well-posed system is solved outright. One that leaves a direction all
+// but free (a turn about an axis off the origin, as when a coarse level
+// loses the structure holding it) gets no step along it, however its
+// residual leans that way, where the full solve would jump.
+TEST(FusionPoseMath, IncrementsMoveOnlyAlongConstrainedDirections)
+{
+    Eigen::Matrix<double, 6, 12> rows;
+    rows.setRandom();
+    const Mat6 a = rows * rows.transpose();
+    const Vec6 b = Vec6::LinSpaced(-0.3, 0.4);
+    EXPECT_LT((ConstrainedIncrement(a, b) - a.ldlt().solve(b)).norm(), 1e-9);
+
+    Vec6 free;
+    free << 0, 1, 0, 0.3, 0, 0.1;
+    free.normalize();
+    const Eigen::Matrix<double, 6, 12> flat = rows - free * (free.transpose() * rows);
+    const Mat6 weak = flat * flat.transpose() + 1e-10 * free * free.transpose();
+    const Vec6 x0 = Vec6::LinSpaced(0.001, 0.006);
+    const Vec6 leaning = weak * x0 + 1e-3 * free;
+    EXPECT_GT(weak.ldlt().solve(leaning).norm(), 1e3);
+    const Vec6 x = ConstrainedIncrement(weak, leaning);
+    EXPECT_LT(x.norm(), 2 * x0.norm());
+    EXPECT_LT((weak * x - weak * x0).norm(), 2e-3);
 }

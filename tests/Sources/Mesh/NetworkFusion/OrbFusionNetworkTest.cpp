@@ -71,7 +71,6 @@ protected:
         m_calibration = QString::fromStdString(m_dir.File(MultiFusionCalibration::kFileName));
         m_preset = std::make_shared<Preset>();
         static_cast<FusionPreset&>(*m_preset) = trackertest::DefaultPreset();
-        m_preset->DistThreshold = 0.05f;
         m_preset->UseVolumeCylinder = false;
         m_preset->MaxGPUVoxels = 64;
         m_preset->VoxelsPerMeter = 100;

@@ -41,7 +41,6 @@ std::shared_ptr<Preset> ScenePreset()
 {
     auto preset = std::make_shared<Preset>();
     static_cast<FusionPreset&>(*preset) = trackertest::DefaultPreset();
-    preset->DistThreshold = 0.05f; // see the tracker's scene tests
     preset->UseVolumeCylinder = false;
     preset->MaxGPUVoxels = 512;
     preset->VoxelsPerMeter = 200;
@@ -154,7 +153,7 @@ double Coverage(const std::vector<Eigen::Vector3d>& fused, double reach)
 // turn; the second starts on its calibrated pose against the first.
 TEST_F(FileFusionScene, TwoCalibratedCamerasFuseIntoOneVolumeThatCoversMoreThanEither)
 {
-    const std::vector<simscene::Pose> front = Arc(0, 30, 3.0), back = Arc(120, 30, 3.0);
+    const std::vector<simscene::Pose> front = Arc(0, 60), back = Arc(120, 60);
     const QString frontPath = QString::fromStdString(m_dir.File("front.vxv"));
     const QString backPath = QString::fromStdString(m_dir.File("back.vxv"));
     ASSERT_TRUE(filefusiontest::WriteRecording(frontPath, "FRONT", front));
@@ -166,8 +165,8 @@ TEST_F(FileFusionScene, TwoCalibratedCamerasFuseIntoOneVolumeThatCoversMoreThanE
 
     LogLines::Instance().Clear();
     const Fused both = Fuse({frontPath, backPath}, front[0]);
-    EXPECT_EQ(both.frames, 60);
-    EXPECT_EQ(LogLines::Instance().Count("Total Frames Processed: 60 Processing Time: "), 1);
+    EXPECT_EQ(both.frames, 120);
+    EXPECT_EQ(LogLines::Instance().Count("Total Frames Processed: 120 Processing Time: "), 1);
     EXPECT_EQ(LogLines::Instance().Count("Playback Time: "), 1);
     EXPECT_EQ(LogLines::Instance().Count("Tracking lost!"), 0);
     // Shots above 0 and every further 30 degrees, counted per camera.

@@ -176,14 +176,13 @@ void WriteOrbitFiles(const QTemporaryDir& dir, const std::vector<simscene::Pose>
 
 TEST_F(FusionEndToEnd, OrbitMeshSavesInMillimetresOnMappedAxes)
 {
-    const std::vector<simscene::Pose> orbit = fusionscene::Orbit(181, 2.0);
+    const std::vector<simscene::Pose> orbit = fusionscene::Orbit();
     const simscene::Intrinsics lens = fusionscene::Lens(320);
     QTemporaryDir dir;
     WriteOrbitFiles(dir, orbit, 320);
 
     auto preset = std::make_shared<Preset>();
     static_cast<FusionPreset&>(*preset) = trackertest::DefaultPreset();
-    preset->DistThreshold = 0.05f;
     preset->MaxGPUVoxels = 512;
     preset->VoxelsPerMeter = 200;
     preset->VolumeBoxMinX = preset->VolumeBoxMinY = -0.32f;

@@ -87,7 +87,6 @@ std::shared_ptr<Preset> ScenePreset()
 {
     auto preset = std::make_shared<Preset>();
     static_cast<FusionPreset&>(*preset) = trackertest::DefaultPreset();
-    preset->DistThreshold = 0.05f;
     preset->MaxGPUVoxels = 512;
     preset->VoxelsPerMeter = 200;
     preset->VolumeBoxMinX = preset->VolumeBoxMinY = -0.32f;
@@ -111,7 +110,7 @@ class ImageSeqScene : public FusionLayer
 
 TEST_F(ImageSeqScene, OrbitFromPngFilesIsRecoveredAndItsSurfaceLiesOnTheScene)
 {
-    const std::vector<simscene::Pose> orbit = fusionscene::Orbit(181, 2.0);
+    const std::vector<simscene::Pose> orbit = fusionscene::Orbit();
     const simscene::Scene scene = fusionscene::Scene();
     const simscene::Intrinsics lens = fusionscene::Lens(320);
     QTemporaryDir dir;
@@ -128,18 +127,18 @@ TEST_F(ImageSeqScene, OrbitFromPngFilesIsRecoveredAndItsSurfaceLiesOnTheScene)
     fusion.SetParameters(640, 480, lens.width, lens.height, float(lens.fx), float(lens.fy), float(lens.ppx),
                          float(lens.ppy));
     ASSERT_TRUE(fusion.LoadList(dir.filePath("list.txt").toStdString(), 1.0f, false));
-    ASSERT_EQ(fusion.GetFrameCount(), 181);
+    ASSERT_EQ(fusion.GetFrameCount(), fusionscene::kFullTurnFrames);
     ASSERT_TRUE(fusion.PrepareFrames());
     ASSERT_TRUE(fusion.CreateVolume());
     FusionTracker& tracker = *fusion.GetTracker();
     EXPECT_EQ(tracker.VoxelCounts(), (std::array<int, 3>{kRes, kRes, kRes}));
 
     int lost = 0;
-    for (int i = 0; i < 181; ++i)
+    for (int i = 0; i < fusionscene::kFullTurnFrames; ++i)
         lost += !fusion.ProcessNext();
-    EXPECT_EQ(fusion.GetCurrentIndex(), 180); // the last frame stays current
+    EXPECT_EQ(fusion.GetCurrentIndex(), fusionscene::kFullTurnFrames - 1); // the last frame stays current
     EXPECT_EQ(lost, 0);
-    ASSERT_EQ(tracker.Rotations().size(), 181u);
+    ASSERT_EQ(tracker.Rotations().size(), size_t(fusionscene::kFullTurnFrames));
 
     // Relative poses against the truth.
     const Eigen::Matrix4d true0 = Homogeneous(orbit[0].rotation, orbit[0].position);
@@ -154,8 +153,8 @@ TEST_F(ImageSeqScene, OrbitFromPngFilesIsRecoveredAndItsSurfaceLiesOnTheScene)
         rotation += std::pow(std::acos(c) * 180 / M_PI, 2);
         translation += (a.topRightCorner<3, 1>() - b.topRightCorner<3, 1>()).squaredNorm();
     }
-    EXPECT_LE(std::sqrt(translation / 181), 0.005);
-    EXPECT_LE(std::sqrt(rotation / 181), 1.0);
+    EXPECT_LE(std::sqrt(translation / orbit.size()), 0.005);
+    EXPECT_LE(std::sqrt(rotation / orbit.size()), 1.0);
     EXPECT_NEAR(std::fabs(tracker.GetTotalRotation()), 2 * M_PI, M_PI / 180);
 
     // Vertices, taken from the volume to the scene through the first pose.
@@ -177,7 +176,7 @@ TEST_F(ImageSeqScene, OrbitFromPngFilesIsRecoveredAndItsSurfaceLiesOnTheScene)
     EXPECT_LE(distances[distances.size() * 95 / 100], kVoxel);
 
     // The ends hold; a frame of another size is refused.
-    EXPECT_FALSE(fusion.ProcessFrame(181));
+    EXPECT_FALSE(fusion.ProcessFrame(fusionscene::kFullTurnFrames));
     fusion.SeekFirst();
     EXPECT_TRUE(fusion.ProcessPrevious());
     EXPECT_EQ(fusion.GetCurrentIndex(), 0);
@@ -185,7 +184,7 @@ TEST_F(ImageSeqScene, OrbitFromPngFilesIsRecoveredAndItsSurfaceLiesOnTheScene)
     EXPECT_EQ(fusion.GetCurrentIndex(), 0);
     WritePng(dir.filePath("small.png"), 4, 4, std::vector<uint16_t>(16, 700));
     fusion.LoadImage(dir.filePath("small.png").toStdString(), 1.0f, false);
-    EXPECT_FALSE(fusion.ProcessFrame(181));
+    EXPECT_FALSE(fusion.ProcessFrame(fusionscene::kFullTurnFrames));
 }
 
 } // namespace

@@ -76,8 +76,18 @@ inline simscene::Pose LookingAtCentre(double yawDeg, double radius, double tiltD
     return pose;
 }
 
-// A full orbit at 0.7 m: `frames` poses `stepDeg` apart.
-inline std::vector<simscene::Pose> Orbit(int frames = 180, double stepDeg = 2.0)
+// A scan at 30 frames per second moves at most 2 cm and 2 degrees between
+// frames (hand-held or on a turntable); the paths here keep within that.
+constexpr double kScanStepMetres = 0.02;
+constexpr double kScanStepDeg = 2.0;
+
+// The orbit's step: at 0.7 m a 1.5 degree turn moves the camera 1.8 cm, so
+// 241 frames close the full turn.
+constexpr double kOrbitStepDeg = 1.5;
+constexpr int kFullTurnFrames = 241;
+
+// An orbit at 0.7 m: `frames` poses `stepDeg` apart.
+inline std::vector<simscene::Pose> Orbit(int frames = kFullTurnFrames, double stepDeg = kOrbitStepDeg)
 {
     std::vector<simscene::Pose> poses;
     for (int i = 0; i < frames; ++i)

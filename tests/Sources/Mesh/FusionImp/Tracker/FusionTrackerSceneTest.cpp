@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 
 using namespace trackertest;
@@ -19,6 +20,8 @@ struct PathError
 {
     double translationRms = 0; // metres
     double rotationRmsDeg = 0;
+    double translationMax = 0; // over the frames
+    double rotationMaxDeg = 0;
 };
 
 Eigen::Matrix4d Homogeneous(const Eigen::Matrix3d& r, const Eigen::Vector3d& t)
@@ -27,6 +30,11 @@ Eigen::Matrix4d Homogeneous(const Eigen::Matrix3d& r, const Eigen::Vector3d& t)
     m.topLeftCorner<3, 3>() = r;
     m.topRightCorner<3, 1>() = t;
     return m;
+}
+
+double TurnDeg(const Eigen::Matrix3d& r)
+{
+    return std::acos(std::clamp((r.trace() - 1) * 0.5, -1.0, 1.0)) * 180 / M_PI;
 }
 
 // Relative poses T0^-1 Ti of the tracker against the truth.
@@ -41,10 +49,12 @@ PathError Compare(const FusionTracker& tracker, const std::vector<simscene::Pose
     for (size_t i = 0; i < n; ++i) {
         const Eigen::Matrix4d a = true0 * Homogeneous(truth[i].rotation, truth[i].position);
         const Eigen::Matrix4d b = est0 * Homogeneous(Eigen::Matrix3d(rotations[i]), translations[i]);
-        const Eigen::Matrix4d d = a.inverse() * b;
-        const double c = std::clamp((d.topLeftCorner<3, 3>().trace() - 1) * 0.5, -1.0, 1.0);
-        error.rotationRmsDeg += std::pow(std::acos(c) * 180 / M_PI, 2);
-        error.translationRms += (a.topRightCorner<3, 1>() - b.topRightCorner<3, 1>()).squaredNorm();
+        const double turn = TurnDeg((a.inverse() * b).topLeftCorner<3, 3>());
+        const double shift = (a.topRightCorner<3, 1>() - b.topRightCorner<3, 1>()).norm();
+        error.rotationRmsDeg += turn * turn;
+        error.translationRms += shift * shift;
+        error.rotationMaxDeg = std::max(error.rotationMaxDeg, turn);
+        error.translationMax = std::max(error.translationMax, shift);
     }
     error.rotationRmsDeg = std::sqrt(error.rotationRmsDeg / n);
     error.translationRms = std::sqrt(error.translationRms / n);
@@ -110,36 +120,49 @@ class TrackerScene : public FusionLayer
 {
 };
 
-// Correspondences within 5 cm. The turn about the sphere's vertical axis is
-// held only by the box, and at the two coarse levels the box is narrower
-// than the 7 x 7 normal window, so its normals there mix with the table far
-// behind and fail the angle test: those levels move freely along that turn,
-// by a few centimetres at the box. The finest level must reach back across
-// that: with a 3 cm reach the box's matches drop out where the box passes
-// behind the sphere (about 55 degrees into the orbit) and the turn slips by
-// tens of degrees; 4 to 6 cm track the whole orbit from any start, and the
-// preset default of 10 cm admits enough false matches at the box's edges to
-// slip again further on.
-FusionPreset ScenePreset()
-{
-    FusionPreset preset = DefaultPreset();
-    preset.DistThreshold = 0.05f;
-    return preset;
-}
+// The studio's own preset: the proofs run at its correspondence gate.
+FusionPreset ScenePreset() { return DefaultPreset(); }
 
 } // namespace
 
-void ExpectRecovered(const std::vector<simscene::Pose>& path, double noiseMm, const char* name)
+void ExpectRecovered(const FusionPreset& preset, const std::vector<simscene::Pose>& path, double noiseMm,
+                     const char* name)
 {
-    const Fused fused = FuseAlong(ScenePreset(), path, noiseMm);
+    const Fused fused = FuseAlong(preset, path, noiseMm);
     EXPECT_EQ(fused.lost, 0) << name;
     EXPECT_EQ(fused.tracker->Rotations().size(), path.size()) << name;
     const PathError error = Compare(*fused.tracker, path);
     EXPECT_LE(error.translationRms, 0.005) << name;
     EXPECT_LE(error.rotationRmsDeg, 1.0) << name;
-    if (path.size() == 181) { // the last frame closes the turn
+    EXPECT_LE(error.rotationMaxDeg, 1.0) << name;
+    ::testing::Test::RecordProperty(std::string(name) + " max shift mm", std::to_string(error.translationMax * 1000));
+    if (int(path.size()) == fusionscene::kFullTurnFrames) { // the last frame closes the turn
         EXPECT_NEAR(std::fabs(fused.tracker->GetTotalRotation()), 2 * M_PI, M_PI / 180) << name;
     }
+}
+
+void ExpectRecovered(const std::vector<simscene::Pose>& path, double noiseMm, const char* name)
+{
+    ExpectRecovered(ScenePreset(), path, noiseMm, name);
+}
+
+TEST_F(TrackerScene, TheProofsRunAtTheShippedGate)
+{
+    FusionPreset shipped;
+    ASSERT_TRUE(shipped.Load());
+    EXPECT_FLOAT_EQ(ScenePreset().DistThreshold, shipped.DistThreshold);
+    EXPECT_FLOAT_EQ(ScenePreset().AngleThreshold, shipped.AngleThreshold);
+}
+
+// The paths move as a scan at 30 frames per second does.
+TEST(FusionScenePaths, StepsStayWithinAScansMotion)
+{
+    for (const auto& path : {fusionscene::Orbit(), fusionscene::HandHeld()})
+        for (size_t i = 1; i < path.size(); ++i) {
+            EXPECT_LE((path[i].position - path[i - 1].position).norm(), fusionscene::kScanStepMetres) << i;
+            EXPECT_LE(TurnDeg(path[i - 1].rotation.transpose() * path[i].rotation), fusionscene::kScanStepDeg) << i;
+        }
+    EXPECT_NEAR(fusionscene::kOrbitStepDeg * (fusionscene::kFullTurnFrames - 1), 360.0, 1e-9);
 }
 
 TEST_F(TrackerScene, HandHeldPathIsRecovered)
@@ -150,13 +173,25 @@ TEST_F(TrackerScene, HandHeldPathIsRecovered)
 
 TEST_F(TrackerScene, NoisyOrbitIsRecovered)
 {
-    ExpectRecovered(fusionscene::Orbit(181, 2.0), 1.0, "orbit with noise");
+    ExpectRecovered(fusionscene::Orbit(), 1.0, "orbit with noise");
 }
 
-TEST_F(TrackerScene, NoiseFreeOrbitIsRecovered)
+// The full turn at correspondence gates from narrow to the shipped 10 cm.
+class TrackerGates : public TrackerScene, public ::testing::WithParamInterface<float>
 {
-    ExpectRecovered(fusionscene::Orbit(181, 2.0), 0.0, "orbit");
+};
+
+TEST_P(TrackerGates, NoiseFreeOrbitIsRecovered)
+{
+    FusionPreset preset = ScenePreset();
+    preset.DistThreshold = GetParam();
+    ExpectRecovered(preset, fusionscene::Orbit(), 0.0, "orbit");
 }
+
+INSTANTIATE_TEST_SUITE_P(Gate, TrackerGates, ::testing::Values(0.04f, 0.05f, 0.06f, 0.10f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::to_string(int(std::lround(info.param * 100))) + "cm";
+                         });
 
 // Fuses the noise-free frames along `orbit`; the extracted surface lies on
 // the scene, covers what the camera saw, and views from true poses see it.
@@ -237,5 +272,5 @@ TEST_F(TrackerScene, HandHeldSurfaceLiesOnTheSceneAndViewsSeeIt)
 
 TEST_F(TrackerScene, OrbitSurfaceLiesOnTheSceneAndViewsSeeIt)
 {
-    ExpectSurfaceOnTheSceneAndSeen(fusionscene::Orbit(181, 2.0));
+    ExpectSurfaceOnTheSceneAndSeen(fusionscene::Orbit());
 }

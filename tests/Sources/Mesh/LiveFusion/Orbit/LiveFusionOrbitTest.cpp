@@ -54,7 +54,6 @@ std::shared_ptr<Preset> ScenePreset()
 {
     auto preset = std::make_shared<Preset>();
     static_cast<FusionPreset&>(*preset) = trackertest::DefaultPreset();
-    preset->DistThreshold = 0.05f; // see the tracker's scene tests
     preset->MaxGPUVoxels = 512;
     preset->VoxelsPerMeter = 200;
     preset->VolumeBoxMinX = preset->VolumeBoxMinY = -0.32f;
@@ -107,13 +106,13 @@ class LiveFusionOrbit : public FusionLayer
 {
 };
 
-// The turntable orbit to 370 degrees, each frame after the last callback
+// The turntable orbit to 369 degrees, each frame after the last callback
 // returned: shots every 30 degrees where the camera truly stood, the full
 // turn once, then the mesh on the scene.
 TEST_F(LiveFusionOrbit, TurntableOrbitGrabsTwelveShotsAndMakesTheMesh)
 {
     const simscene::Scene scene = fusionscene::Scene();
-    const std::vector<simscene::Pose> orbit = fusionscene::Orbit(186, 2.0);
+    const std::vector<simscene::Pose> orbit = fusionscene::Orbit(247); // 369 degrees
     auto device = SceneCamera();
     QTemporaryDir dir;
     OrbLiveFusion fusion;
@@ -150,7 +149,8 @@ TEST_F(LiveFusionOrbit, TurntableOrbitGrabsTwelveShotsAndMakesTheMesh)
     const size_t firstGrab = shotFrames.front();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), RotationDirectionOk), long(firstGrab + 1));
     for (size_t k = 0; k < 12; ++k)
-        EXPECT_NEAR(double(shotFrames[k]), 15.0 * (k + 1), 1.0) << "shot " << k << " near " << 30 * (k + 1) << " degrees";
+        EXPECT_NEAR(double(shotFrames[k]), 30.0 / fusionscene::kOrbitStepDeg * (k + 1), 1.0)
+            << "shot " << k << " near " << 30 * (k + 1) << " degrees";
     EXPECT_EQ(codes.back(), ProcessingDone);
 
     // Shot poses against the truth, both relative to the first frame: the
