@@ -205,6 +205,7 @@ void VexaExportOptionsDialog::LoadControls()
     m_ui.sliderVertexBudget->setSingleStep(step);
     m_ui.sliderVertexBudget->setPageStep(step);
     m_ui.sliderVertexBudget->setValue(ClampToInt(budget));
+    ReserveBudgetWidth(budget);
     ShowBudget(budget);
 }
 
@@ -286,20 +287,36 @@ void VexaExportOptionsDialog::PlaceRecommendedMark()
     }
 }
 
+QString VexaExportOptionsDialog::BudgetText(const QString& number)
+{
+    return QStringLiteral("%1 %2").arg(number, TranslatorButton::Tr(QStringLiteral("vertices")));
+}
+
 void VexaExportOptionsDialog::ShowBudget(int64_t budget)
 {
-    m_ui.vertexBudgetValue->setText(
-        QStringLiteral("%1 %2").arg(budget).arg(TranslatorButton::Tr(QStringLiteral("vertices"))));
+    m_ui.vertexBudgetValue->setText(BudgetText(QString::number(budget)));
+}
+
+void VexaExportOptionsDialog::ReserveBudgetWidth(int64_t budget)
+{
+    // The label shows the budget as read, which may lie above the slider's
+    // end; any number of as many digits fits once the widest digit does.
+    const int digits = static_cast<int>(
+        std::max(QString::number(budget).size(), QString::number(m_ui.sliderVertexBudget->maximum()).size()));
+    m_ui.vertexBudgetValue->ensurePolished();
+    const QFontMetrics metrics(m_ui.vertexBudgetValue->font());
+    int widest = 0;
+    for (QChar digit = QLatin1Char('0'); digit <= QLatin1Char('9'); digit = QChar(digit.unicode() + 1))
+        widest = std::max(widest, metrics.horizontalAdvance(BudgetText(QString(digits, digit))));
+    const QMargins margins = m_ui.vertexBudgetValue->contentsMargins();
+    m_ui.vertexBudgetValue->setMinimumWidth(widest + margins.left() + margins.right()
+                                            + 2 * m_ui.vertexBudgetValue->margin());
 }
 
 void VexaExportOptionsDialog::ApplyStyle()
 {
     AppendStyleSheet(m_ui.mainWidget,
                      QStringLiteral("QToolButton {padding: %1px;}").arg(Settings::Sizes().ExportToolBtnPadding));
-    // Room for the budget's label to grow as the slider moves, so the column
-    // does not jump.
-    m_ui.frameVertexBudgetLabel->setFixedWidth(
-        std::max(m_ui.frameVertexBudgetLabel->width(), m_ui.frameVertexBudgetLabel->sizeHint().width()) + 20);
 }
 
 void VexaExportOptionsDialog::FitToScreen()

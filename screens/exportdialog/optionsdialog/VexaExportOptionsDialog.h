@@ -70,7 +70,11 @@ private:
     void RepairBudget();
     void ApplyControlStates(const ExportOptionsControlStates& states);
     void PlaceRecommendedMark();
+    static QString BudgetText(const QString& number);
     void ShowBudget(int64_t budget);
+    // The budget's label keeps room for the widest text it can show, so
+    // the number is never cut and the column does not jump as it changes.
+    void ReserveBudgetWidth(int64_t budget);
     void ForceFitInTextureSize(int32_t format);
 
     VexaExportOptionsForm m_ui;

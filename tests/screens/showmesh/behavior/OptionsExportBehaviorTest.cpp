@@ -2,11 +2,15 @@
 
 #include "screens/exportdialog/optionsdialog/VexaExportOptionsDialog.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshOptions.h"
+#include "Sources/Utils/Translator/Translator.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QToolButton>
 #include <QTimer>
 
@@ -90,6 +94,26 @@ QRect InDialog(const QWidget* widget, const QWidget* dialog)
     return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
 }
 
+// The budget's number and unit whole inside their label and the label
+// inside the dialog, as loaded and at the slider's ends (its longest
+// number), after the layout has answered each change.
+void ExpectBudgetTextFits(VexaExportOptionsDialog* dialog)
+{
+    auto* value = dialog->findChild<QLabel*>(QStringLiteral("vertexBudgetValue"));
+    auto* slider = dialog->findChild<QSlider*>(QStringLiteral("sliderVertexBudget"));
+    ASSERT_NE(value, nullptr);
+    ASSERT_NE(slider, nullptr);
+    const int loaded = slider->value();
+    for (const int position : {loaded, slider->maximum(), slider->minimum(), loaded}) {
+        slider->setValue(position);
+        QApplication::sendPostedEvents();
+        const std::string text = value->text().toStdString();
+        EXPECT_TRUE(value->isVisible()) << text;
+        EXPECT_LE(QFontMetrics(value->font()).horizontalAdvance(value->text()), value->contentsRect().width()) << text;
+        EXPECT_TRUE(dialog->rect().contains(InDialog(value, dialog))) << text;
+    }
+}
+
 // Every control of the mode's layout: shown or hidden as its entry says,
 // enabled unless disabled, and each shown one with a size and wholly
 // inside the dialog; shown rows do not overlap. The picture is saved for
@@ -147,6 +171,8 @@ void ExpectControlsOfLayout(VexaExportOptionsDialog* dialog, const ExportOptions
     }
     if (cut->isVisible())
         expectPlaced(cut, "btnCut");
+    if (layout.entries[22] != States::kHidden)
+        ExpectBudgetTextFits(dialog);
 
     const QImage image = dialog->grab().toImage();
     ASSERT_FALSE(image.isNull());
@@ -173,32 +199,44 @@ TEST(OptionsExportControls, EachModeShowsItsOwnControlsInsideTheDialog)
     ASSERT_TRUE(QDir().mkpath(folder));
     auto answerer = std::make_shared<BoxAnswerer>();
     MessageBoxObservers().Add(answerer);
-    for (const ModeCase& c : modes) {
-        SCOPED_TRACE(c.mode);
-        auto kindPart = std::make_shared<TestKind>();
-        kindPart->quality = 500;
-        kindPart->hasTexture = c.textured;
-        auto exportPart = std::make_unique<BehaviorShowMeshExportImpl>();
-        std::unique_ptr<IBehaviorShowMeshOptions> optionsPart =
-            c.options ? c.options() : std::make_unique<BehaviorImportOptions>();
-        const std::unique_ptr<ExportOptionsControlStates> layout =
-            c.options ? static_cast<BehaviorShowMeshOptionsImpl*>(optionsPart.get())->CreateDialogLayout()
-                      : BehaviorShowMeshExportImpl::CreateDialogLayout(c.textured);
-        BehaviorShowMeshImpl behavior(std::make_unique<RecordingView>(), std::move(optionsPart), std::move(exportPart),
-                                      kindPart);
-        bool answered = false;
-        const QString screenshot = folder + QLatin1Char('/') + QLatin1String(c.mode) + QStringLiteral(".png");
-        AnswerNextDialog([&](VexaExportOptionsDialog* dialog) {
-            answered = true;
-            ExpectControlsOfLayout(dialog, *layout, screenshot);
-            dialog->reject();
-        });
-        if (c.options)
-            behavior.OnClickOptions();
-        else
-            behavior.OnClickExportModel();
-        EXPECT_TRUE(answered);
+    // English is the texts as written (an edition may carry no catalogue
+    // for it), so it runs first, before the Russian catalogue goes in.
+    ASSERT_TRUE(Translator::Instance()->CurrentLanguage().isEmpty());
+    for (const char* language : {"en", "ru"}) {
+        if (QLatin1String(language) != QLatin1String("en")) {
+            ASSERT_TRUE(Translator::Instance()->SetLanguage(QString::fromLatin1(language)));
+        }
+        for (const ModeCase& c : modes) {
+            SCOPED_TRACE(std::string(c.mode) + " " + language);
+            auto kindPart = std::make_shared<TestKind>();
+            kindPart->quality = 500;
+            kindPart->hasTexture = c.textured;
+            auto exportPart = std::make_unique<BehaviorShowMeshExportImpl>();
+            std::unique_ptr<IBehaviorShowMeshOptions> optionsPart =
+                c.options ? c.options() : std::make_unique<BehaviorImportOptions>();
+            const std::unique_ptr<ExportOptionsControlStates> layout =
+                c.options ? static_cast<BehaviorShowMeshOptionsImpl*>(optionsPart.get())->CreateDialogLayout()
+                          : BehaviorShowMeshExportImpl::CreateDialogLayout(c.textured);
+            BehaviorShowMeshImpl behavior(std::make_unique<RecordingView>(), std::move(optionsPart),
+                                          std::move(exportPart), kindPart);
+            bool answered = false;
+            const QString suffix =
+                QLatin1String(language) == QLatin1String("en") ? QString() : QLatin1Char('_') + QLatin1String(language);
+            const QString screenshot =
+                folder + QLatin1Char('/') + QLatin1String(c.mode) + suffix + QStringLiteral(".png");
+            AnswerNextDialog([&](VexaExportOptionsDialog* dialog) {
+                answered = true;
+                ExpectControlsOfLayout(dialog, *layout, screenshot);
+                dialog->reject();
+            });
+            if (c.options)
+                behavior.OnClickOptions();
+            else
+                behavior.OnClickExportModel();
+            EXPECT_TRUE(answered);
+        }
     }
+    Translator::Instance()->SetLanguage(QStringLiteral("en"));
     MessageBoxObservers().Remove(answerer);
 }
 
