@@ -9,6 +9,7 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "render/core/IRenderWidget.h"
+#include "render/deviceupdater/DeviceUpdater.h"
 #include "render/modes/RenderModes.h"
 #include "render/modes/SensorViewMode.h"
 #include "render/system/RenderSystem.h"
@@ -259,6 +260,11 @@ void VexaCalibrateDialog::SetupDevices()
     manager.OpenAllDevices();
     manager.StartDevices(kDepthSensors);
 
+    // The views draw the feeder's textures: without the devices bound to it
+    // the live view stays blank, whichever screen showed them before.
+    if (DeviceUpdater* updater = RenderSystem::Instance().GetDeviceUpdater())
+        for (int i = 0; i < manager.GetDeviceCount(); ++i)
+            updater->SetDevice(manager.GetDeviceShared(i));
     if (RenderModes* modes = RenderSystem::Instance().GetRenderModes()) {
         modes->GetExternalCameraCalibrateMode().SetDevice(manager.GetDepthDevice());
         modes->SwitchMode(ExternalCameraCalibrateKind);

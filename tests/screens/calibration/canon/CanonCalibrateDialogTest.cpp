@@ -1,5 +1,6 @@
 #include "tests/Sources/Calibration/CanonCalibration/CanonFlowRig.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QTest>
 
 #include <chrono>
 #include <memory>
@@ -193,6 +195,8 @@ protected:
     {
         CanonCalibration::Instance()->StopCalibration();
         ProgramModesTest::TearDown();
+        if (RenderSystem::Instance().GetRenderWidget())
+            RenderSystem::Instance().Release();
         RecDeviceManager::Instance().ClearDevices();
         boxes.reset();
         canon.reset();
@@ -263,6 +267,12 @@ TEST_F(CanonCalibrationScreen, ConstructedOnItsFormWithTheTutorialsLastPageForLa
 
 TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSavedOnClosing)
 {
+    // The program's render record: the live view is its widget.
+    RenderSystem::Instance().Init();
+    ASSERT_TRUE(RenderSystem::Instance().Check());
+    window->move(0, 0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     OpenFromCalibrationEntry();
     CanonCalibration* calibration = CanonCalibration::Instance();
     EXPECT_EQ(calibration->ListenerCount(), 1);
@@ -281,14 +291,7 @@ TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSav
     }());
     EXPECT_TRUE(form.btnStartCalibrateCC->isEnabled());
 
-    // The page fills the mode's area, as the window's resize makes it.
-    if (QMdiArea* area = form.ModeArea(4); area && !area->subWindowList().isEmpty())
-        area->subWindowList().front()->setGeometry(area->rect());
-    // The fixture's page area does not lay its page out as the window does:
-    // the page is given the size it has there.
-    screen->ViewWidget()->setMinimumSize(1100, 800);
     QCoreApplication::processEvents();
-    screen->OnResize();
     Watcher watcher(screen);
     calibration->AddListener(&watcher);
     // The rig's sensor shows the view of the shot being taken.
@@ -296,9 +299,24 @@ TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSav
     watcher.onCountdown = [&, shot] {
         sensor->view = std::min((*shot)++, size_t(kViews - 1));
         if (watcher.seen.size() == 3) {
+            // The page fills the mode's area, as it does in the shown window.
+            QMdiArea* area = form.ModeArea(4);
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(screen->ViewWidget()->isVisible());
+            EXPECT_EQ(screen->ViewWidget()->mapTo(area, QPoint(0, 0)), QPoint(0, 0));
+            EXPECT_GE(screen->ViewWidget()->width(), area->width());
+            EXPECT_GE(screen->ViewWidget()->height(), area->height());
             QDir().mkpath(Shots());
-            EXPECT_TRUE(window->grab().save(Shots() + QStringLiteral("/canon-calibration-countdown.png")));
-            EXPECT_TRUE(screen->ViewWidget()->grab().save(Shots() + QStringLiteral("/canon-calibration-page.png")));
+            // The live view draws the sensor's frames, not an empty view.
+            const QImage live = rendershots::WaitForLivePicture();
+            EXPECT_GT(rendershots::DistinctColours(live), 4);
+            VexaRender::IRenderWidget* view = RenderSystem::Instance().GetRenderWidget();
+            EXPECT_TRUE(view->isVisible() && screen->Form().frameFirst->isAncestorOf(view));
+            EXPECT_GT(view->width(), area->width() / 3);
+            EXPECT_TRUE(rendershots::WindowWithSurface(*window, live)
+                            .save(Shots() + QStringLiteral("/canon-calibration-countdown.png")));
+            EXPECT_TRUE(rendershots::WindowWithSurface(*screen->ViewWidget(), live)
+                            .save(Shots() + QStringLiteral("/canon-calibration-page.png")));
         }
     };
     calibration->ShotsInterval = 1;
@@ -331,7 +349,8 @@ TEST_F(CanonCalibrationScreen, ARunFromTheCalibrationEntryCountsItsShotsAndIsSav
     }
     EXPECT_TRUE(lineFound);
     QDir().mkpath(Shots());
-    EXPECT_TRUE(window->grab().save(Shots() + QStringLiteral("/canon-calibration-done.png")));
+    EXPECT_TRUE(rendershots::WindowWithSurface(*window, rendershots::ReadSurface())
+                    .save(Shots() + QStringLiteral("/canon-calibration-done.png")));
 
     // Back: the file is written, then read again.
     ASSERT_FALSE(QFileInfo::exists(CanonCalibration::DataFolderFile()));
