@@ -47,6 +47,7 @@ SimpleSignIn::SimpleSignIn(QWidget* parent)
     : IVexaDialogWidget(parent, DefaultDialogFlags | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , RegErrorProcessing(this)
 {
+    Q_INIT_RESOURCE(account_logo);
     BuildForm();
     SetContent(m_main);
     setWindowTitle(Tr("Sign In"));

@@ -9,6 +9,7 @@
 #include "Sources/Utils/WebLinks/Links.h"
 #include "widgets/calendar/VexaCalendarWidget.h"
 #include "widgets/dialogs/DialogFlags.h"
+#include "widgets/icons/SvgLoading.h"
 #include "widgets/inputs/ClickedLabel.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
@@ -82,6 +83,7 @@ VexaRegistrationDialog::VexaRegistrationDialog(QWidget* parent)
     : IVexaDialogScrollArea(parent, DefaultDialogFlags | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , RegErrorProcessing(this)
 {
+    Q_INIT_RESOURCE(account_logo);
     setModal(true);
     BuildForm();
     SetScrollArea(m_area);
@@ -91,6 +93,10 @@ VexaRegistrationDialog::VexaRegistrationDialog(QWidget* parent)
         TranslatorMessage::Tr(QStringLiteral("#PasswordHint")).arg(kPasswordMin).arg(kPasswordMax));
     UpdateConsentTexts();
     RegisterValidation();
+    // The regional form is laid out for a fixed logo width; the world form
+    // takes the drawing at its own size.
+    m_logo->setPixmap(LoadSvgPixmap(QStringLiteral(":/logo/logo_black_svg"),
+                                    IsRegionalEdition() ? QSize(310, 45) : QSize()));
     OnUserNameChanged(QString());
 
     connect(m_signUp, &QPushButton::clicked, this, &VexaRegistrationDialog::OnSignUpClicked);

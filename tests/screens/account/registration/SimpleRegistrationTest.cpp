@@ -190,12 +190,21 @@ TEST_F(SimpleRegistrationTest, AFailedRefreshStillHandsTheAliasBack)
     SimpleRegistration dialog;
     Fill(dialog, Form());
     QSignalSpy signedUp(&dialog, &SimpleRegistration::SignUpSucceeded);
+    velmoratest::TakeLogLines();
     EXPECT_EQ(RunSignUp(dialog), QDialog::Rejected);
     ASSERT_EQ(signedUp.count(), 1);
     EXPECT_EQ(signedUp.front().front().toString(), QStringLiteral("annlee"));
     EXPECT_EQ(boxes->Texts(), QStringList{Tr("reg_check_emal_for_password")});
     EXPECT_FALSE(RegService::Instance().GetCurrentUser());
     EXPECT_EQ(g_cookieClears, 0);
+
+    // The refusal is logged as the failed automatic sign-in, then the reason.
+    const QStringList lines = velmoratest::TakeLogLines();
+    const int failed = lines.indexOf(QStringLiteral("SimpleRegistration | AutoLogin | failed"));
+    ASSERT_GE(failed, 0) << lines.join(QLatin1Char('\n')).toStdString();
+    const QString reason = RegService::Instance().GetLastError().GetUserMessage();
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_GT(lines.indexOf(reason, failed + 1), failed) << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SimpleRegistrationTest, AnExistingAccountIsRefusedAndTheFormStaysOpen)

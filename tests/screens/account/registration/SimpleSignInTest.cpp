@@ -1,10 +1,12 @@
 // The booth's quick sign-in against the loopback account peer.
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/Sources/Utils/RegService/AccountPeerFixture.h"
+#include "tests/screens/account/registration/TokenAnswer.h"
 #include "tests/screens/account/signin/DialogCloser.h"
 #include "tests/screens/account/signin/TypedBoxes.h"
 
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/WebLinks/Cookies.h"
 #include "screens/account/SavedAccounts.h"
 #include "screens/account/SignInGate.h"
@@ -123,4 +125,44 @@ TEST_F(SimpleSignInTest, FirstTimeHandsTheNewAliasToTheLoginField)
     EXPECT_EQ(registration.Shown(), 1);
     EXPECT_EQ(dialog.LoginBox()->currentText(), QStringLiteral("cyng"));
     EXPECT_FALSE(RegService::Instance().GetCurrentUser());
+}
+
+TEST_F(SimpleSignInTest, FirstTimeWithAnInstantSignInClosesWithOneAndTheNewUserCurrent)
+{
+    auto boxes = TypedBoxes::Install();
+    QString token;
+    Users().FailNext({registrationtest::CreatedWithToken(Users(), QStringLiteral("dee@x.org"), QStringLiteral("dee"), &token)});
+    DialogCloser registration(QStringLiteral("SimpleRegistration"), [](QDialog* dialog) {
+        auto* form = static_cast<SimpleRegistration*>(dialog);
+        form->FirstNameField()->setText(QStringLiteral("Dee"));
+        form->LastNameField()->setText(QStringLiteral("Oh"));
+        form->EmailField()->setText(QStringLiteral("dee@x.org"));
+        form->RepeatEmailField()->setText(QStringLiteral("dee@x.org"));
+        form->UserNameField()->setText(QStringLiteral("dee"));
+        form->SignUpButton()->click();
+    });
+    SimpleSignIn dialog;
+    EXPECT_EQ(RunQuick(dialog, [&] { dialog.FirstTimeButton()->click(); }), 1);
+    EXPECT_EQ(registration.Shown(), 1);
+    const SharedUserInfo current = RegService::Instance().GetCurrentUser();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->username, QStringLiteral("dee@x.org"));
+    EXPECT_EQ(current->jwt, token);
+    EXPECT_NE(SignInGate::Instance().State(), 0);
+}
+
+TEST_F(SimpleSignInTest, AnExpiredTokenOpensTheMainSignIn)
+{
+    auto boxes = TypedBoxes::Install();
+    // No proxy: the main sign-in then opens without asking about one first.
+    UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), 2);
+    DialogCloser mainSignIn(QStringLiteral("VexaSignIn"));
+    Users().FailNext({velmoratest::CloudPeer::ApiError(403, "Forged or expired Token", 403)});
+    SimpleSignIn dialog;
+    dialog.LoginBox()->setEditText(kAnn);
+    dialog.PasswordField()->setText(kAnnPassword);
+    RunQuick(dialog, [&] { dialog.SignInButton()->click(); });
+    EXPECT_EQ(mainSignIn.Shown(), 1);
+    EXPECT_FALSE(RegService::Instance().GetCurrentUser());
+    EXPECT_EQ(SignInGate::Instance().State(), 0);
 }
