@@ -39,6 +39,7 @@ PACKAGES=(
   libboost-graph-dev libmaxflow-dev
   meshlab libsuitesparse-dev
   oathtool iso-codes
+  qttranslations5-l10n openbox
 )
 PACKAGES+=("$@")
 
