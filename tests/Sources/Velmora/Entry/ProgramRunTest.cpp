@@ -531,3 +531,22 @@ TEST(ProgramRun, StartScreenChangeAndExitAreQuietAndTheSplashShowsDuringStartUp)
                                            << frame.height() << " on " << available.width() << "x"
                                            << available.height();
 }
+
+// In the regional edition every text the start-up road shows is in Russian:
+// no raw key, and none of the English texts the catalogue translates.
+TEST(ProgramRun, TheStartUpRoadShowsNoRawKeyAndNoTranslatedEnglishText)
+{
+    if (!UsePlatform("xcb"))
+        GTEST_SKIP() << "needs an X server (DISPLAY)";
+    UiDriver driver;
+    EXPECT_EQ(RunProgram(), 0);
+    const QStringList english{QStringLiteral("Skip and work offline"), QStringLiteral("Connect devices"),
+                              QStringLiteral("Cancel"), QStringLiteral("OK"), QStringLiteral("Browse")};
+    const QStringList& shown = driver.Record().shownTexts;
+    EXPECT_TRUE(shown.filter(QStringLiteral("VexaSignIn: ")).size() > 1) << shown.join(QLatin1Char('\n')).toStdString();
+    for (const QString& entry : shown) {
+        const QString text = entry.section(QStringLiteral(": "), 1);
+        EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << entry.toStdString();
+        EXPECT_FALSE(english.contains(text)) << entry.toStdString();
+    }
+}
