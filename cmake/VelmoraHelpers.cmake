@@ -108,6 +108,7 @@ function(velmora_test target)
     TEST_PREFIX "${target}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} LABELS ${label} RUN_SERIAL ${serial}
+               FIXTURES_REQUIRED velmora_user_folders
   )
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()

@@ -40,6 +40,7 @@ PACKAGES=(
   meshlab libsuitesparse-dev
   oathtool iso-codes
   breeze-icon-theme
+  qttranslations5-l10n openbox
 )
 PACKAGES+=("$@")
 

@@ -48,8 +48,13 @@ RenderSurface::~RenderSurface()
 {
     m_started = false;
     // The targets free their GL names in the context.
-    const bool current = MakeCurrentForced();
+    bool current = MakeCurrentForced();
     m_framebuffer.reset();
+    // The framebuffer makes its manager's context current on the manager's
+    // surface, which is this one and already gone from the manager when the
+    // manager ends: the context is left current on nothing. The textures
+    // need it current, on our own surface.
+    current = MakeCurrentForced() || current;
     m_depthTexture.reset();
     m_colorTexture.reset();
     if (current)

@@ -1,9 +1,12 @@
 #include "tests/support/PinGlDriver.h"
+#include "tests/support/UserFolderSandbox.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    // Before anything asks Qt for a standard path.
+    const velmoratest::ProgramSandbox sandbox;
     // Some suites make their own application object and reach OpenGL.
     velmoratest::PinGlDriverForLeakChecks();
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,4 +1,5 @@
 #include "tests/support/PinGlDriver.h"
+#include "tests/support/UserFolderSandbox.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 // network clients) but no windowing platform.
 int main(int argc, char** argv)
 {
+    // Before anything asks Qt for a standard path.
+    const velmoratest::ProgramSandbox sandbox;
     velmoratest::PinGlDriverForLeakChecks();
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);

@@ -1,4 +1,5 @@
 #include "tests/support/PinGlDriver.h"
+#include "tests/support/UserFolderSandbox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 // platform (the OpenGL tests use the X server of the test command).
 int main(int argc, char** argv)
 {
+    // Before anything asks Qt for a standard path.
+    const velmoratest::ProgramSandbox sandbox;
     velmoratest::PinGlDriverForLeakChecks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

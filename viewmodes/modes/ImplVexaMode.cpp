@@ -19,6 +19,11 @@ ImplVexaMode::ImplVexaMode(ModeCreationInfo info)
     , m_opacity(new QGraphicsOpacityEffect)
 {
     m_opacity->setOpacity(1.0);
+    // An enabled effect paints its widget through a painter of its own; the
+    // tool-bar nodes inside the page carry effects too, and Qt cannot nest
+    // such painters (each paint warns and drops the inner one). While fully
+    // opaque the effect changes nothing, so it stays installed but off.
+    m_opacity->setEnabled(false);
 }
 
 ImplVexaMode::~ImplVexaMode()
@@ -65,8 +70,10 @@ void ImplVexaMode::Reshow(int viewId)
 
 void ImplVexaMode::SetOpaque(bool opaque)
 {
-    if (m_opacity)
+    if (m_opacity) {
         m_opacity->setOpacity(opaque ? 1.0 : 0.0);
+        m_opacity->setEnabled(!opaque);
+    }
 }
 
 void ImplVexaMode::SetAreaVisible(bool visible)

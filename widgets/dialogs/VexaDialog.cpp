@@ -6,9 +6,27 @@
 #include "Sources/Utils/Languages/ProductTexts.h"
 
 #include <QIcon>
+#include <QLayout>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+bool LayoutHolds(const QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return true;
+        if (item->layout() && LayoutHolds(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 VexaDialog::VexaDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent)
@@ -61,8 +79,33 @@ bool VexaDialog::IsEnabled() const
 void VexaDialog::SetContent(QWidget* content)
 {
     m_content = content;
+    LayOutContent(content);
     SetDefaultTitle();
     ApplyStyle();
+}
+
+void VexaDialog::LayOutContent(QWidget* content)
+{
+    if (!content || content == this)
+        return;
+    // Content deeper in the dialog (a scroll area's widget, a frame inside a
+    // form laid onto the dialog) is placed by whatever holds it.
+    if (isAncestorOf(content) && content->parentWidget() != this)
+        return;
+    // A content frame built without a parent would otherwise never be shown
+    // with the dialog, and one that is a child but in no layout would keep
+    // its own size while the dialog shrinks to nothing around it.
+    if (content->parentWidget() != this)
+        content->setParent(this);
+    QLayout* own = layout();
+    if (own && LayoutHolds(own, content))
+        return;
+    if (!own) {
+        own = new QVBoxLayout(this);
+        own->setContentsMargins(0, 0, 0, 0);
+        own->setSpacing(0);
+    }
+    own->addWidget(content);
 }
 
 QPoint VexaDialog::CenteredOnScreen() const

@@ -32,8 +32,9 @@ public:
     virtual void ShowEvent(QShowEvent* event) = 0;
     // Sizes the dialog before it is centred, at every show.
     virtual void FitToScreen() = 0;
-    // Keeps the content widget (owned by the Qt tree), then sets the default
-    // title and applies the style.
+    // Keeps the content widget and lays it into the dialog when nothing
+    // places it yet (no parent, or a direct child outside the dialog's
+    // layout), then sets the default title and applies the style.
     virtual void SetContent(QWidget* content);
     // Moves the dialog to the centre of its screen's available area (the
     // primary screen's when its own is unknown), never above or left of 0.
@@ -62,6 +63,7 @@ protected:
 
 private:
     QPoint CenteredOnScreen() const;
+    void LayOutContent(QWidget* content);
 
     QSize m_preferredSize;
     float m_heightFraction = 0.97f;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -11,6 +12,37 @@ namespace {
 const char* const kCatalogueFolder = ":/translate/translate/";
 
 } // namespace
+
+// The studio's catalogue with Qt's own catalogue of the same language
+// behind it, installed as one translator so that a switch of language
+// sends the application one change, not one per catalogue.
+class StudioTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (text.isNull() && m_qt)
+            text = m_qt->translate(context, sourceText, disambiguation, n);
+        return text;
+    }
+    bool isEmpty() const override { return QTranslator::isEmpty() && (!m_qt || m_qt->isEmpty()); }
+
+    // Qt's own dialogs (the file dialog, the standard buttons) speak the
+    // studio's language only with Qt's catalogue; where the system has none
+    // for the language they stay in English.
+    void LoadQtCatalogue(const QString& code)
+    {
+        auto qt = std::make_unique<QTranslator>();
+        if (qt->load(QStringLiteral("qtbase_") + code, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+            m_qt = std::move(qt);
+    }
+    bool HasQtCatalogue() const { return m_qt != nullptr; }
+
+private:
+    std::unique_ptr<QTranslator> m_qt;
+};
 
 // Outside any namespace, as the resource's registration function is.
 static void RegisterCatalogueResource()
@@ -27,7 +59,7 @@ Translator* Translator::Instance()
 }
 
 Translator::Translator()
-    : m_translator(new QTranslator)
+    : m_translator(new StudioTranslator)
 {
     RegisterCatalogueResource();
     ReloadCatalogueList();
@@ -83,9 +115,10 @@ bool Translator::SetLanguage(const QString& code)
     const QString file = CatalogueOfLanguage(code);
     if (file.isEmpty())
         return false;
-    std::unique_ptr<QTranslator> fresh(new QTranslator);
+    std::unique_ptr<StudioTranslator> fresh(new StudioTranslator);
     if (!fresh->load(file))
         return false;
+    fresh->LoadQtCatalogue(code);
 
     // Without an application object there is nowhere to install the
     // catalogue; reporting success would leave every text untranslated.
@@ -96,4 +129,9 @@ bool Translator::SetLanguage(const QString& code)
     m_currentLanguage = code;
     QLocale::setDefault(QLocale(code));
     return true;
+}
+
+bool Translator::HasQtCatalogue() const
+{
+    return m_translator && m_translator->HasQtCatalogue();
 }

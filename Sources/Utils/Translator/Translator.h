@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class QTranslator;
+class StudioTranslator;
 
 // Owns the one installed translation catalogue and switches between the
 // catalogues embedded under ":/translate/translate/", one file per language
@@ -32,6 +32,8 @@ public:
     const std::vector<QString>& CataloguePaths() const { return m_catalogues; }
     // Path of the first listed catalogue of the code (without case), or empty.
     QString CatalogueOfLanguage(const QString& code) const;
+    // True when Qt's own catalogue of the current language is installed.
+    bool HasQtCatalogue() const;
     // Walks the resource folder again, as construction does.
     void ReloadCatalogueList();
 
@@ -47,5 +49,5 @@ private:
 
     QString m_currentLanguage;
     std::vector<QString> m_catalogues;
-    std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<StudioTranslator> m_translator;
 };

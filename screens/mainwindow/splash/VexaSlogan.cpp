@@ -2,11 +2,14 @@
 
 #include "widgets/style/StyleSheets.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 // Outside any namespace, as the resource's registration function is.
 static void RegisterSplashResources()
@@ -16,6 +19,8 @@ static void RegisterSplashResources()
 
 namespace {
 
+const int kExposeWaitMs = 2000;
+
 void EnsureSplashResources()
 {
     static const bool registered = [] {
@@ -23,6 +28,21 @@ void EnsureSplashResources()
         return true;
     }();
     (void)registered;
+}
+
+// Start-up keeps the event loop busy right after showing the splash (the
+// temporary folder, the main window's construction), so a splash left to
+// the loop would never be painted. It waits, within a bound, until the
+// window system has mapped the window, then paints it at once.
+void PaintNow(QWidget* widget)
+{
+    QWindow* window = widget->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && !window->isExposed() && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    widget->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -77,6 +97,7 @@ void ShowSplash()
                          (area.top() + area.bottom()) / 2 - current.height() / 2);
         }
         widget->show();
+        PaintNow(widget);
     }
     holder.m_shown = true;
 }

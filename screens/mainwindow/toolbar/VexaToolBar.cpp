@@ -41,6 +41,10 @@ VexaToolBar::ToolBar::ToolBar(QWidget* target)
     // The widget takes the effect (and deletes one it had before).
     auto* effect = new QGraphicsOpacityEffect;
     effect->setOpacity(1.0);
+    // Bars nest, and Qt cannot nest the painters of enabled effects (each
+    // paint warns and drops the inner bar); fully opaque, the effect changes
+    // nothing, so it stays installed but off until the bar fades.
+    effect->setEnabled(false);
     target->setGraphicsEffect(effect);
     opacityEffect = effect;
 }
@@ -186,8 +190,10 @@ void VexaToolBar::SetOpaque(bool opaque)
 {
     if (!m_record)
         return;
-    if (QGraphicsOpacityEffect* effect = m_record->opacityEffect.data())
+    if (QGraphicsOpacityEffect* effect = m_record->opacityEffect.data()) {
         effect->setOpacity(opaque ? 1.0 : 0.0);
+        effect->setEnabled(!opaque);
+    }
 }
 
 void VexaToolBar::SetChildOpaque(int index, bool opaque)

@@ -26,10 +26,14 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
 #include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -187,7 +191,7 @@ void Revidovuz::ShowEvent(QShowEvent* event)
         ::SwitchViewMode(kHomeViewMode);
         QCoreApplication::processEvents();
         InitUISize();
-        setFixedSize(mWindowSize);
+        FitFrameToScreen();
         ResizeViewModes();
         if (mStartReady) {
             mReadyTimer.start(kReadyDelayMs);
@@ -215,16 +219,22 @@ void Revidovuz::ResizeSlot()
 {
     QCoreApplication::processEvents();
     InitUISize();
-    setFixedSize(mWindowSize);
+    FitFrameToScreen();
     ResizeViewModes();
 }
 
 void Revidovuz::SetEnabledButtons(bool enabled)
 {
     MethodTrace trace("SetEnabledButtons");
+    // A screen that answers its own enabling with SignalEnableButtons would
+    // otherwise call back here without end.
+    if (mEnablingButtons)
+        return;
+    mEnablingButtons = true;
     for (QFrame* frame : {ui->frame3dview, ui->frame3dmodel, ui->frame3dlook})
         frame->setEnabled(enabled);
     SetModeButtonsEnabled(enabled);
+    mEnablingButtons = false;
 }
 
 void Revidovuz::OnClickDoQuit()
@@ -289,8 +299,37 @@ void Revidovuz::resizeEvent(QResizeEvent*)
     MethodTrace trace("resizeEvent");
     QCoreApplication::processEvents();
     InitUISize();
-    setFixedSize(mWindowSize);
+    FitFrameToScreen();
     ResizeViewModes();
+}
+
+void Revidovuz::moveEvent(QMoveEvent* event)
+{
+    MainWindow::moveEvent(event);
+    // A window manager tells its frame's size only once it has framed the
+    // window, which arrives as a move.
+    FitFrameToScreen();
+}
+
+QSize Revidovuz::ClientSizeWithin(const QSize& available, const QMargins& frame)
+{
+    return QSize(std::max(1, available.width() - frame.left() - frame.right()),
+                 std::max(1, available.height() - frame.top() - frame.bottom()));
+}
+
+void Revidovuz::FitFrameToScreen()
+{
+    QWindow* window = windowHandle();
+    QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = window && isVisible() ? window->frameMargins() : QMargins();
+    mWindowSize = ClientSizeWithin(area.size(), frame);
+    if (size() != mWindowSize || minimumSize() != mWindowSize || maximumSize() != mWindowSize)
+        setFixedSize(mWindowSize);
+    if (isVisible() && !area.contains(frameGeometry()))
+        move(area.topLeft());
 }
 
 void Revidovuz::changeEvent(QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "screens/mainwindow/base/MainWindow.h"
 
+#include <QMargins>
 #include <QSize>
 #include <QStringList>
 #include <QTimer>
@@ -74,12 +75,20 @@ public slots:
     void OnClick3dLook();
     void OpenMainWindow();
 
+    // The client size whose frame (the window manager's title bar and
+    // borders) fills the available area exactly; never below 1 x 1.
+    static QSize ClientSizeWithin(const QSize& available, const QMargins& frame);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // Sizes the window so that its frame fits the screen's available area
+    // and moves the frame into it when it sticks out.
+    void FitFrameToScreen();
     void Init();
     void InitDeveloper();
     void RegisterSignals();
@@ -94,5 +103,6 @@ private:
     std::unique_ptr<AutoTests> mAutoTests;
     bool mAcceptClosing = false;
     QSize mWindowSize{1920, 1080};
+    bool mEnablingButtons = false;
     bool mFirstLaunchConnected = false;
 };

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include "tests/support/UserFolderSandbox.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QString>
 
 #include <string>
@@ -18,20 +16,7 @@ namespace velmoratest {
 class SandboxHome
 {
 public:
-    SandboxHome()
-    {
-        qputenv("HOME", QByteArray::fromStdString(m_dir.Path()));
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(m_dir.File("data")));
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_dir.File("config")));
-        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(m_dir.File("cache")));
-        QDir().mkpath(QString::fromStdString(m_dir.File("tmp")));
-        qputenv("TMPDIR", QByteArray::fromStdString(m_dir.File("tmp")));
-        // The platform plugins want a private runtime folder.
-        QDir().mkpath(QString::fromStdString(m_dir.File("runtime")));
-        QFile::setPermissions(QString::fromStdString(m_dir.File("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(m_dir.File("runtime")));
-    }
+    SandboxHome() { PointUserFoldersAt(m_dir.Path()); }
 
     QString Home() const { return QString::fromStdString(m_dir.Path()); }
     QString DataHome() const { return QString::fromStdString(m_dir.File("data")); }

@@ -138,6 +138,9 @@ TEST(TranslatorLanguages, SwitchesLoadsOnceAndKeepsTheCatalogueInForceOnFailure)
     EXPECT_EQ(changes.count, 1);
     EXPECT_EQ(QLocale().language(), QLocale::Russian);
     ExpectRussian();
+    // Qt's own texts (its dialogs' buttons) come from Debian's catalogue.
+    EXPECT_TRUE(translator->HasQtCatalogue());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     // A key the catalogue lacks, and a key of another context, come back as they are.
     EXPECT_EQ(TranslatorMessage::Tr(QStringLiteral("#NoSuchKey")), QStringLiteral("#NoSuchKey"));
     EXPECT_EQ(TranslatorMessage::Tr(QStringLiteral("ERROR")), QStringLiteral("ERROR"));
@@ -177,6 +180,8 @@ TEST(TranslatorLanguages, SwitchesLoadsOnceAndKeepsTheCatalogueInForceOnFailure)
     ASSERT_TRUE(translator->SetLanguage(QStringLiteral("Pt")));
     EXPECT_EQ(translator->CurrentLanguage(), QStringLiteral("Pt"));
     EXPECT_EQ(TranslatorButton::Tr(QStringLiteral("Save")), expectedSave);
+    // The Russian Qt catalogue went with the Russian one.
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
     EXPECT_EQ(TranslatorError::Tr(QStringLiteral("ERROR")), QStringLiteral("ERROR"));
 
     ASSERT_TRUE(translator->SetLanguage(QStringLiteral("ru")));

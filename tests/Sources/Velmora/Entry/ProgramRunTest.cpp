@@ -6,6 +6,7 @@
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/VexaInit/Guard/SingleInstanceGuard.h"
 #include "Sources/Velmora/Entry/ProgramEntry.h"
@@ -13,10 +14,15 @@
 #include "tests/Sources/Velmora/Entry/LoopbackHttpSink.h"
 #include "tests/Sources/Velmora/Entry/UiDriver.h"
 #include "tests/support/QtPrinters.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
+#include <QThread>
 #include <QScreen>
 #include <QTimer>
 #include <QDir>
@@ -29,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 // These tests run the whole program with an X server, Mesa's worker
 // threads and the crash handler installed; LeakSanitizer's exit-time thread
@@ -339,4 +347,206 @@ TEST(ProgramRun, OpensThe3DViewHomeModeGetsReadyAndShutsDownUnderX)
     EXPECT_TRUE(InOrder(lines, {QStringLiteral("Termination requested (signal 15)"),
                                 QStringLiteral("->> Revidovuz | closeEvent"), QStringLiteral("<<- Revidovuz | closeEvent"),
                                 QStringLiteral("Event loop ended")}));
+}
+
+namespace {
+
+QStringList g_qtMessages;
+QtMessageHandler g_previousHandler = nullptr;
+
+void CollectQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_qtMessages.append(text);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+// What the X server showed of the splash while start-up kept the event loop
+// busy, beside what the splash paints.
+struct SplashShot
+{
+    bool armed = false;
+    bool taken = false;
+    QRect rect;
+    QImage screen;
+    QImage own;
+};
+SplashShot g_splash;
+
+QWidget* ShownSplash()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowType() == Qt::SplashScreen && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// Runs on the GUI thread as the main window starts to be built, the splash
+// shown and the loop blocked: the screen is read by an outside program.
+void OnLogLine(const QString& text, bool)
+{
+    if (!g_splash.armed || g_splash.taken || text != QLatin1String("->> Revidovuz"))
+        return;
+    g_splash.taken = true;
+    QWidget* splash = ShownSplash();
+    if (!splash)
+        return;
+    g_splash.rect = splash->geometry();
+    g_splash.own = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString file = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/startup-splash.png");
+    QDir().mkpath(QFileInfo(file).path());
+    QFile::remove(file);
+    const QString display = qEnvironmentVariable("DISPLAY");
+    const std::string command = "import -display '" + display.toStdString() + "' -window root '" +
+                                file.toStdString() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0)
+        g_splash.screen = QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// Share of the splash's pixels the screen shows as the splash paints them.
+double SplashMatch()
+{
+    if (g_splash.screen.isNull() || g_splash.own.isNull() || g_splash.rect.isEmpty())
+        return 0.0;
+    const QImage onScreen = g_splash.screen.copy(g_splash.rect);
+    const QImage own = g_splash.own.scaled(onScreen.size());
+    int same = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QColor a = QColor::fromRgb(own.pixel(x, y));
+            const QColor b = QColor::fromRgb(onScreen.pixel(x, y));
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 48)
+                ++same;
+        }
+    }
+    return static_cast<double>(same) / (own.width() * own.height());
+}
+
+} // namespace
+
+// A display of this test's own with a window manager on it: the splash's
+// and the window frame's faults show only where a manager frames windows,
+// and the test command's shared display must stay without one.
+class FramedDesktop
+{
+public:
+    FramedDesktop()
+    {
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                              QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("1920x1080x24"), QStringLiteral("+extension"),
+                                              QStringLiteral("GLX"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb.waitForStarted(30000))
+            return;
+        QByteArray number;
+        while (!number.contains('\n') && m_xvfb.waitForReadyRead(30000))
+            number += m_xvfb.readAllStandardOutput();
+        if (number.trimmed().isEmpty())
+            return;
+        m_previous = qgetenv("DISPLAY");
+        qputenv("DISPLAY", ":" + number.trimmed());
+        // Openbox runs its start-up command once it manages the screen.
+        const QString ready = QString::fromStdString(g_home.Home().toStdString()) + QStringLiteral("/wm-ready");
+        QFile::remove(ready);
+        m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+        if (!m_wm.waitForStarted(30000))
+            return;
+        for (int i = 0; i < 600 && !QFileInfo::exists(ready); ++i)
+            QThread::msleep(100);
+        m_ready = QFileInfo::exists(ready);
+    }
+    ~FramedDesktop()
+    {
+        for (QProcess* process : {&m_wm, &m_xvfb}) {
+            process->terminate();
+            process->waitForFinished(30000);
+        }
+        if (!m_previous.isNull())
+            qputenv("DISPLAY", m_previous);
+    }
+    bool Ready() const { return m_ready; }
+
+private:
+    QProcess m_xvfb;
+    QProcess m_wm;
+    QByteArray m_previous;
+    bool m_ready = false;
+};
+
+// The start, a screen change and the exit reach Qt's message handler with
+// no complaint of painting or of OpenGL objects left without their context,
+// and the splash is on the screen while start-up keeps the loop busy.
+TEST(ProgramRun, StartScreenChangeAndExitAreQuietAndTheSplashShowsDuringStartUp)
+{
+    if (!UsePlatform("xcb"))
+        GTEST_SKIP() << "needs an X server (DISPLAY)";
+    const FramedDesktop desktop;
+    if (!desktop.Ready())
+        GTEST_SKIP() << "needs Xvfb and openbox (scripts/install-deps.sh)";
+    QDir().mkpath(QFileInfo(FixedDataPaths::UserSettingsFile()).path());
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false));
+    static const bool listening = [] {
+        LogHub::AddLogListener(OnLogLine);
+        return true;
+    }();
+    (void)listening;
+    g_splash = SplashShot();
+    g_splash.armed = true;
+    g_qtMessages.clear();
+    g_previousHandler = qInstallMessageHandler(CollectQtMessage);
+
+    QRect frame;
+    QRect available;
+    UiDriver driver([&] {
+        // One screen change, then the exit.
+        SwitchViewMode(16);
+        QTimer::singleShot(500, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String("Revidovuz") && widget->isVisible()) {
+                    frame = widget->frameGeometry();
+                    available = widget->screen()->availableGeometry();
+                }
+            }
+            SwitchViewMode(15);
+            QTimer::singleShot(500, [] { std::raise(SIGTERM); });
+        });
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    qInstallMessageHandler(g_previousHandler);
+    g_splash.armed = false;
+
+    for (const QString& message : g_qtMessages) {
+        for (const char* fault : {"QPainter::begin", "Painter not active", "QOpenGLTexturePrivate::destroy"})
+            EXPECT_FALSE(message.contains(QLatin1String(fault))) << message.toStdString();
+    }
+    ASSERT_TRUE(g_splash.taken);
+    ASSERT_FALSE(g_splash.rect.isEmpty()) << "the splash was not shown while the main window was built";
+    ASSERT_FALSE(g_splash.screen.isNull()) << "the screen could not be read";
+    EXPECT_GT(SplashMatch(), 0.9) << "the screen does not show the splash";
+    // The title bar is inside the screen's available area, and so is the
+    // window's bottom edge.
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_TRUE(available.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                           << frame.height() << " on " << available.width() << "x"
+                                           << available.height();
+}
+
+// In the regional edition every text the start-up road shows is in Russian:
+// no raw key, and none of the English texts the catalogue translates.
+TEST(ProgramRun, TheStartUpRoadShowsNoRawKeyAndNoTranslatedEnglishText)
+{
+    if (!UsePlatform("xcb"))
+        GTEST_SKIP() << "needs an X server (DISPLAY)";
+    UiDriver driver;
+    EXPECT_EQ(RunProgram(), 0);
+    const QStringList english{QStringLiteral("Skip and work offline"), QStringLiteral("Connect devices"),
+                              QStringLiteral("Cancel"), QStringLiteral("OK"), QStringLiteral("Browse")};
+    const QStringList& shown = driver.Record().shownTexts;
+    EXPECT_TRUE(shown.filter(QStringLiteral("VexaSignIn: ")).size() > 1) << shown.join(QLatin1Char('\n')).toStdString();
+    for (const QString& entry : shown) {
+        const QString text = entry.section(QStringLiteral(": "), 1);
+        EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << entry.toStdString();
+        EXPECT_FALSE(english.contains(text)) << entry.toStdString();
+    }
 }

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
@@ -47,6 +48,19 @@ public:
 
 std::shared_ptr<BoxAnswerer> g_answerer;
 
+void RecordTexts(QWidget* window)
+{
+    const QString prefix = window->objectName() + QStringLiteral(": ");
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(window) && !label->text().trimmed().isEmpty())
+            g_record.shownTexts.append(prefix + label->text());
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(window) && !button->text().trimmed().isEmpty())
+            g_record.shownTexts.append(prefix + button->text());
+    }
+}
+
 class ShowWatcher : public QObject
 {
 public:
@@ -62,6 +76,7 @@ protected:
             return false;
         TranslateOnce();
         const QString name = widget->objectName();
+        RecordTexts(widget);
         if (name == QLatin1String("VexaSignIn")) {
             g_record.dialogs.append(name);
             if (auto* offline = widget->findChild<QAbstractButton*>(QStringLiteral("btnWorkOffline")))

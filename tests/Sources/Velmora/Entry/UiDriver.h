@@ -24,6 +24,9 @@ struct UiRecord
     // the program's then, not the test's afterwards).
     QString applicationName;
     QMap<QString, QString> translations;
+    // "<window object name>: <text>" of every label and button each window
+    // showed when it appeared, in order.
+    QStringList shownTexts;
 };
 
 class UiDriver

@@ -1,0 +1,52 @@
+#include "tests/support/UserFolderSandbox.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+namespace velmoratest {
+
+namespace {
+
+const char kSandboxVariable[] = "VELMORA_TEST_SANDBOX";
+
+QString Below(const std::string& root, const char* name)
+{
+    return QString::fromStdString(root) + QLatin1Char('/') + QLatin1String(name);
+}
+
+} // namespace
+
+void PointUserFoldersAt(const std::string& root)
+{
+    const QByteArray home = QByteArray::fromStdString(root);
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", Below(root, "data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", Below(root, "config").toUtf8());
+    qputenv("XDG_CACHE_HOME", Below(root, "cache").toUtf8());
+    QDir().mkpath(Below(root, "tmp"));
+    qputenv("TMPDIR", Below(root, "tmp").toUtf8());
+    // The platform plugins want a private runtime folder.
+    const QString runtime = Below(root, "runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    qputenv(kSandboxVariable, home);
+}
+
+bool UserFoldersSandboxed()
+{
+    const QByteArray root = qgetenv(kSandboxVariable);
+    return !root.isEmpty() && qgetenv("HOME") == root;
+}
+
+ProgramSandbox::ProgramSandbox()
+{
+    if (UserFoldersSandboxed())
+        return;
+    m_dir = std::make_unique<TempDir>();
+    PointUserFoldersAt(m_dir->Path());
+}
+
+} // namespace velmoratest
