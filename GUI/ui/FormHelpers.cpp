@@ -1,5 +1,6 @@
 #include "GUI/ui/FormHelpers.h"
 
+#include "widgets/icons/DimmedIcon.h"
 #include "widgets/icons/WidgetIconResources.h"
 
 #include <QDialog>
@@ -25,9 +26,8 @@ void InitFormResources()
 
 QIcon FormIcon(const QString& normal)
 {
-    QIcon icon;
-    icon.addFile(normal, QSize(), QIcon::Normal, QIcon::Off);
-    return icon;
+    // Dimmed by half, as the window's icon table dims its pictures.
+    return LoadDimmedIcon(normal, 0.5f);
 }
 
 QIcon FormThreeStateIcon(const QString& normal, const QString& locked, const QString& selected,

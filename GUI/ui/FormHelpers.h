@@ -15,7 +15,8 @@ enum class IconStates
     OffOnly,
 };
 
-// One picture for mode Normal, state Off; Qt derives the other modes.
+// One picture for every mode; the disabled one is the studio's dimmed picture
+// (see LoadDimmedIcon), the others Qt derives.
 QIcon FormIcon(const QString& normal);
 
 // Normal (Off) from `normal`, Disabled from `locked`, Active and Selected from

@@ -9,12 +9,15 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QDir>
 #include <QFrame>
 #include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QMap>
+#include <QPoint>
+#include <QRect>
 #include <QSet>
 #include <QStringList>
 #include <QToolButton>
@@ -65,6 +68,35 @@ const QList<QStringList>& SharedByTheForm()
 QImage Picture(const QIcon& icon, QIcon::Mode mode)
 {
     return icon.pixmap(QSize(32, 32), mode, QIcon::Off).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// How much light the picture gives off: each pixel's lightness weighted by
+// its coverage.
+double Light(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor c = argb.pixelColor(x, y);
+            sum += c.lightnessF() * c.alphaF();
+        }
+    return sum;
+}
+
+// Mean brightness (0..255) of a grabbed, opaque part of the screen.
+double MeanBrightness(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull() || rgb.width() * rgb.height() == 0)
+        return 0;
+    double sum = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            sum += qGray(line[x]);
+    }
+    return sum / (rgb.width() * rgb.height());
 }
 
 class ToolBarIcons : public ::testing::Test
@@ -129,6 +161,10 @@ TEST_F(ToolBarIcons, EveryBarIsShotEnabledAndDisabled)
         for (QWidget* child : bar->findChildren<QWidget*>())
             if (!child->isWindow())
                 child->show();
+        // Buttons the window starts disabled are shown enabled too, so each
+        // one is seen both ways.
+        for (QToolButton* button : IconButtons(bar))
+            button->setEnabled(true);
         bar->adjustSize();
         bar->setEnabled(true);
         const QImage enabled = bar->grab().toImage();
@@ -140,6 +176,18 @@ TEST_F(ToolBarIcons, EveryBarIsShotEnabledAndDisabled)
         EXPECT_TRUE(disabled.save(folder + QStringLiteral("/%1_disabled.png").arg(bar->objectName()))) << name;
         if (!IconButtons(bar).empty()) {
             EXPECT_NE(enabled, disabled) << name << ": the disabled bar looks as the enabled one";
+        }
+        // Each button as the bar shows it: disabled, its pixels as a whole
+        // are clearly darker, whichever table gave its icon.
+        const qreal ratio = enabled.devicePixelRatio();
+        for (QToolButton* button : IconButtons(bar)) {
+            if (!button->isVisibleTo(bar) || button->width() <= 0 || button->height() <= 0)
+                continue;
+            const QRect area(button->mapTo(bar, QPoint(0, 0)) * ratio, button->size() * ratio);
+            const double on = MeanBrightness(enabled.copy(area));
+            const double off = MeanBrightness(disabled.copy(area));
+            EXPECT_LT(off, on - 2.0) << name << "/" << button->objectName().toStdString() << ": enabled " << on
+                                     << ", disabled " << off;
         }
     }
 }
@@ -165,6 +213,8 @@ TEST_F(ToolBarIcons, ButtonsOfOneBarShowDifferentIconsAndEveryIconDimsWhenDisabl
             ASSERT_FALSE(normal.isNull()) << name;
             ASSERT_FALSE(disabled.isNull()) << name;
             EXPECT_NE(normal, disabled) << name << ": " << file.toStdString() << " has no disabled look";
+            EXPECT_LT(Light(disabled), 0.75 * Light(normal))
+                << name << ": " << file.toStdString() << " is hardly dimmer when disabled";
             pictures.insert(file, normal);
             ++checked;
         }
