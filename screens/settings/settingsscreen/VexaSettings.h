@@ -30,6 +30,9 @@ public:
     const QList<VexaSettingsItem*>& Rows() const { return m_rows; }
     // The row of the kind; null when the screen does not show it.
     VexaSettingsItem* Row(int kind) const;
+    // The checker behind "Check updates"; its list address can be pointed
+    // elsewhere (a test's local server).
+    VersionChecker* UpdateChecker() const { return m_versionChecker; }
 
     // Every "*.lock" file below the folder, subfolders included; links are
     // not followed, so a folder cycle cannot make the search endless.

@@ -1,8 +1,10 @@
 #include "screens/settings/settingsscreen/VexaSettings.h"
 
 #include "Module/Filtering/Profiles/Widgets/VexaProfilesManagement.h"
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/accountinfo/VexaAccountInfo.h"
@@ -13,6 +15,7 @@
 #include "viewmodes/core/ModeHistory.h"
 #include "widgets/controls/ComboBox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
@@ -63,10 +66,15 @@ TEST(VexaSettings, TheRowsAndTheSizeFollowTheEditionAndTheViewMode)
         VexaSettings screen(nullptr, nullptr, row.regional);
         if (row.in3DView)
             PopViewModeId();
+        // A language the world screen applies reaches it as a posted event.
+        QCoreApplication::processEvents();
         EXPECT_EQ(Kinds(screen), row.kinds);
         EXPECT_EQ(screen.PreferredSize(), row.size);
         EXPECT_EQ(screen.Form().cmbLanguages->isHidden(), row.regional);
-        EXPECT_EQ(screen.windowTitle(), QStringLiteral("Help & Options"));
+        // The world screen applies the saved language, so the title is the
+        // catalogue's text of the form's own.
+        EXPECT_EQ(screen.windowTitle(), QCoreApplication::translate("VexaSettings", "Help & Options"));
+        EXPECT_FALSE(screen.windowTitle().isEmpty());
     }
 }
 
@@ -95,16 +103,39 @@ TEST(VexaSettings, TheRowColumnsLineUp)
 TEST(VexaSettings, ALanguageChangeRefillsTheRowsAndKeepsTheLink)
 {
     VexaSettings screen(nullptr, nullptr, false);
+    QCoreApplication::processEvents();
     const QString link = screen.Form().lblOrbqUrl->text();
     QLabel* title = screen.Row(DataFolders)->Form().lblTitle;
+    const QString titleText = title->text();
+    ASSERT_FALSE(titleText.isEmpty());
     title->clear();
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&screen, &change);
-    EXPECT_EQ(title->text(), QStringLiteral("Data folders"));
+    EXPECT_EQ(title->text(), titleText);
     EXPECT_EQ(screen.Form().lblOrbqUrl->text(), link);
     const int width = screen.Rows().front()->Form().btnAction->maximumWidth();
     for (VexaSettingsItem* row : screen.Rows())
         EXPECT_EQ(row->Form().btnAction->maximumWidth(), width);
+}
+
+TEST(VexaSettings, TheWorldChooserShowsAndAppliesTheSavedLanguage)
+{
+    // A choice saved in another spelling: only selecting the language after
+    // filling the chooser applies it and stores its catalogue code.
+    ASSERT_TRUE(QDir().mkpath(FixedDataPaths::DataRoot()));
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("Locale"), QStringLiteral("RU")));
+    VexaSettings screen(nullptr, nullptr, false);
+    const QComboBox* chooser = screen.Form().cmbLanguages;
+    ASSERT_GT(chooser->count(), 0);
+    EXPECT_EQ(chooser->currentData().toString(), QStringLiteral("ru"));
+    EXPECT_EQ(chooser->currentText(), QString::fromUtf8("Русский"));
+    EXPECT_EQ(Translator::Instance()->CurrentLanguage(), QStringLiteral("ru"));
+    EXPECT_EQ(UserSettings::Instance()->GetString(QStringLiteral("Locale"), QString()), QStringLiteral("ru"));
+
+    // The regional screen has no chooser and leaves the choice alone.
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("Locale"), QStringLiteral("RU")));
+    VexaSettings regional(nullptr, nullptr, true);
+    EXPECT_EQ(UserSettings::Instance()->GetString(QStringLiteral("Locale"), QString()), QStringLiteral("RU"));
 }
 
 TEST(VexaSettings, ClearingLocksDeletesNestedOnesAndReportsOnce)
