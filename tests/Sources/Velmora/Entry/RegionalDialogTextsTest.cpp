@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kMarker = "VELMORA_TEST_REGIONAL_DIALOGS";
@@ -61,6 +63,11 @@ void ExpectTranslated(const char* window, const QStringList& shown)
         EXPECT_FALSE(text.isEmpty()) << window;
         EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << window << ": " << text.toStdString();
         EXPECT_FALSE(english.contains(text)) << window << ": " << text.toStdString();
+        // A text no catalogue answers stays in its English source.
+        const bool cyrillic = std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
+        });
+        EXPECT_TRUE(cyrillic) << window << ": " << text.toStdString();
     }
 }
 
