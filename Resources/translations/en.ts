@@ -4945,4 +4945,26 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Can't delete file: %1</translation>
     </message>
 </context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>VexaDeveloper</name>
+    <message>
+        <source>Enter command</source>
+        <translation>Enter command</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+</context>
 </TS>

@@ -6028,4 +6028,26 @@ If you didn't get the code, you can try one more time</source>
         <translation>Не удаётся удалить файл: %1</translation>
     </message>
 </context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>VexaDeveloper</name>
+    <message>
+        <source>Enter command</source>
+        <translation>Введите команду</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Команда</translation>
+    </message>
+</context>
 </TS>

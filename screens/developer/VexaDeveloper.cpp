@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QWidget>
 
@@ -10,8 +11,9 @@ namespace {
 bool AskWithInputDialog(QWidget* parent, QString& line)
 {
     bool accepted = false;
-    line = QInputDialog::getText(parent, QStringLiteral("Developer"), QStringLiteral("Command:"), QLineEdit::Normal,
-                                 QString(), &accepted);
+    line = QInputDialog::getText(parent, QCoreApplication::translate("VexaDeveloper", "Enter command"),
+                                 QCoreApplication::translate("VexaDeveloper", "Command"), QLineEdit::Normal, QString(),
+                                 &accepted);
     return accepted;
 }
 

@@ -8,6 +8,9 @@
 // "#AppNameRu" (regional) or "#AppNameWorld": the main window's title and
 // the name in error reports.
 QString GetApplicationName();
+// The translated name, or "Revidovuz Studio" while no catalogue is loaded;
+// never a raw key.
+QString GetPlainApplicationName();
 // "#CopyrightRu" or "#CopyrightWorld"; the text holds "%1" for the year.
 QString GetCopyrightText();
 // "#Version"; the text holds "%1" for the version number.

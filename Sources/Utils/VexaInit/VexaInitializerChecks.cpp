@@ -76,7 +76,7 @@ void VexaInitializer::InitSentryClient()
     ConfigureErrorClient();
 
     const QString client = QStringLiteral("%1: %2").arg(QStringLiteral("Raven-Qt"), QStringLiteral("0.2"));
-    const QString build = QStringLiteral("%1: %2").arg(GetApplicationName(), AppVersion::String());
+    const QString build = QStringLiteral("%1: %2").arg(GetPlainApplicationName(), AppVersion::String());
     const QString os = QStringLiteral("%1 %2").arg(QSysInfo::productType(), QSysInfo::productVersion());
     const QString cpu = QSysInfo::currentCpuArchitecture();
     const QString ram = GetRamText();

@@ -14,6 +14,9 @@
 #include "tests/Sources/Velmora/Entry/LoopbackHttpSink.h"
 #include "tests/Sources/Velmora/Entry/UiDriver.h"
 #include "tests/support/QtPrinters.h"
+#include "screens/exportdialog/chooseexport/ChooseExportView.h"
+#include "screens/settings/datafolders/VexaDataFolders.h"
+#include "screens/showmesh/importway/ChooseImportWay.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@
 #include <QTimer>
 #include <QDir>
 #include <QWidget>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,6 +40,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 // These tests run the whole program with an X server, Mesa's worker
@@ -549,4 +554,99 @@ TEST(ProgramRun, TheStartUpRoadShowsNoRawKeyAndNoTranslatedEnglishText)
         EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << entry.toStdString();
         EXPECT_FALSE(english.contains(text)) << entry.toStdString();
     }
+    // The log names the program too, before the language is applied.
+    const QStringList lines = LogLines();
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.startsWith(QLatin1Char('#'))) << line.toStdString();
+}
+
+namespace {
+
+// The root window as the X server shows it, window manager's frames
+// included.
+bool ShootScreen(const QString& name)
+{
+    const QString file = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/regional-") + name + QStringLiteral(".png");
+    QDir().mkpath(QFileInfo(file).path());
+    QFile::remove(file);
+    const std::string command = "import -display '" + qEnvironmentVariable("DISPLAY").toStdString() +
+                                "' -window root '" + file.toStdString() + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && QFileInfo::exists(file);
+}
+
+// Shows window, waits until the server exposes it, shoots the screen and
+// closes the window; then runs next.
+void ShowShootAndClose(QWidget* window, const QString& name, QStringList& shots, std::function<void()> next)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [=, &shots] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!window->windowHandle() || !window->windowHandle()->isExposed() || (modal && modal != window))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        window->repaint();
+        QApplication::processEvents();
+        if (ShootScreen(name))
+            shots.append(name);
+        window->close();
+        next();
+    });
+    poll->start(50);
+}
+
+} // namespace
+
+// What a user of the regional edition sees on a desktop with a window
+// manager: the start-up windows, the main window, both choosers and the
+// data-folders dialog, kept as pictures of the screen.
+TEST(ProgramRun, TheRegionalEditionOnAFramedDesktopInPictures)
+{
+    if (!UsePlatform("xcb"))
+        GTEST_SKIP() << "needs an X server (DISPLAY)";
+    const FramedDesktop desktop;
+    if (!desktop.Ready())
+        GTEST_SKIP() << "needs Xvfb and openbox (scripts/install-deps.sh)";
+    QStringList shots;
+    int startUpWindow = 0;
+    UiDriver driver([&] {
+        // Once the window is ready, exposed and no start-up box of the home
+        // mode is open any more.
+        auto* wait = new QTimer(qApp);
+        QObject::connect(wait, &QTimer::timeout, [&, wait] {
+            QWidget* main = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String("Revidovuz") && widget->isVisible())
+                    main = widget;
+            }
+            if (!main || !main->windowHandle() || !main->windowHandle()->isExposed() ||
+                QApplication::activeModalWidget() || !LogLines().contains(QStringLiteral("<<- Revidovuz | Ready")))
+                return;
+            wait->stop();
+            wait->deleteLater();
+            main->repaint();
+            QApplication::processEvents();
+            if (ShootScreen(QStringLiteral("main-window")))
+                shots.append(QStringLiteral("main-window"));
+            ShowShootAndClose(new ChooseImportWay(main), QStringLiteral("import-chooser"), shots, [&, main] {
+                ShowShootAndClose(new ChooseExportView(main), QStringLiteral("export-chooser"), shots, [&, main] {
+                    ShowShootAndClose(new VexaDataFolders(main, nullptr, false), QStringLiteral("data-folders"), shots,
+                                      [] { std::raise(SIGTERM); });
+                });
+            });
+        });
+        wait->start(100);
+    });
+    driver.ShootWindowsBeforeAnswering([&](QWidget* window) {
+        const QString name = QStringLiteral("startup-%1-%2").arg(++startUpWindow).arg(window->objectName());
+        if (ShootScreen(name))
+            shots.append(name);
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_TRUE(shots.filter(QStringLiteral("startup-")).size() >= 1) << shots.join(QLatin1Char(' ')).toStdString();
+    for (const char* name : {"main-window", "import-chooser", "export-chooser", "data-folders"})
+        EXPECT_TRUE(shots.contains(QLatin1String(name))) << name;
 }

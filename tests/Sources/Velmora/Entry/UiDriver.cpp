@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <csignal>
 #include <memory>
@@ -24,6 +26,30 @@ UiRecord g_record;
 std::function<void()> g_onMainWindow;
 QList<bool> g_dataFoldersAnswers;
 QStringList g_keysToTranslate;
+std::function<void(QWidget*)> g_shot;
+
+// Runs answer at once, or, when windows are shot, once the window is
+// exposed and painted (the shot reads the screen).
+void AnswerWhenShown(QWidget* window, std::function<void()> answer)
+{
+    if (!g_shot || !window) {
+        QTimer::singleShot(0, std::move(answer));
+        return;
+    }
+    auto* poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, [window, poll, answer] {
+        if (!window->windowHandle() || !window->windowHandle()->isExposed())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        window->repaint();
+        QCoreApplication::processEvents();
+        if (g_shot)
+            g_shot(window);
+        answer();
+    });
+    poll->start(50);
+}
 
 // Once per run, at the first window (the language is applied by then).
 void TranslateOnce()
@@ -41,8 +67,14 @@ public:
     void OnMessageBox(QObject* firstButton, QObject*, QString text) override
     {
         g_record.messages.append(text);
-        if (firstButton)
-            QMetaObject::invokeMethod(firstButton, "click", Qt::QueuedConnection);
+        auto* button = qobject_cast<QAbstractButton*>(firstButton);
+        if (!button)
+            return;
+        QPointer<QAbstractButton> guarded(button);
+        AnswerWhenShown(button->window(), [guarded] {
+            if (guarded)
+                guarded->click();
+        });
     }
 };
 
@@ -79,8 +111,13 @@ protected:
         RecordTexts(widget);
         if (name == QLatin1String("VexaSignIn")) {
             g_record.dialogs.append(name);
-            if (auto* offline = widget->findChild<QAbstractButton*>(QStringLiteral("btnWorkOffline")))
-                QMetaObject::invokeMethod(offline, "click", Qt::QueuedConnection);
+            if (auto* offline = widget->findChild<QAbstractButton*>(QStringLiteral("btnWorkOffline"))) {
+                QPointer<QAbstractButton> guarded(offline);
+                AnswerWhenShown(widget, [guarded] {
+                    if (guarded)
+                        guarded->click();
+                });
+            }
         } else if (widget->inherits("InternetOptionsView")) {
             // Opened by the sign-in dialog's connection check, which fails in
             // these runs without an outside network.
@@ -88,7 +125,11 @@ protected:
         } else if (name == QLatin1String("VexaDataFolders")) {
             g_record.dialogs.append(name);
             const bool accept = g_dataFoldersAnswers.isEmpty() || g_dataFoldersAnswers.takeFirst();
-            QMetaObject::invokeMethod(widget, accept ? "accept" : "reject", Qt::QueuedConnection);
+            QPointer<QWidget> guarded(widget);
+            AnswerWhenShown(widget, [guarded, accept] {
+                if (guarded)
+                    QMetaObject::invokeMethod(guarded, accept ? "accept" : "reject", Qt::QueuedConnection);
+            });
         } else if (name == QLatin1String("Revidovuz") && g_record.mainWindowTitle.isEmpty()) {
             g_record.mainWindowTitle = widget->windowTitle();
             g_record.temporaryFolderExisted = QFileInfo(DataPaths::TempDir()).isDir();
@@ -120,6 +161,7 @@ UiDriver::UiDriver(std::function<void()> onMainWindow)
     g_onMainWindow = std::move(onMainWindow);
     g_dataFoldersAnswers.clear();
     g_keysToTranslate.clear();
+    g_shot = nullptr;
     g_answerer = std::make_shared<BoxAnswerer>();
     MessageBoxObservers().Add(g_answerer);
     static bool routineAdded = false;
@@ -134,6 +176,12 @@ UiDriver::~UiDriver()
     MessageBoxObservers().Remove(g_answerer);
     g_answerer.reset();
     g_onMainWindow = nullptr;
+    g_shot = nullptr;
+}
+
+void UiDriver::ShootWindowsBeforeAnswering(std::function<void(QWidget*)> shot)
+{
+    g_shot = std::move(shot);
 }
 
 void UiDriver::SetDataFoldersAnswers(const QList<bool>& answers)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // Plays the user for a whole run of the program inside the test process:
 // answers every message box with its first button, leaves the sign-in
 // dialog through "Skip and work offline", accepts the data-folders dialog,
@@ -43,4 +45,7 @@ public:
     void SetDataFoldersAnswers(const QList<bool>& answers);
     // Message-context keys to translate while the program runs.
     void TranslateDuringRun(const QStringList& keys);
+    // Called with every window the driver answers (boxes, sign-in, data
+    // folders) once the window is on the screen, before it is answered.
+    void ShootWindowsBeforeAnswering(std::function<void(QWidget*)> shot);
 };

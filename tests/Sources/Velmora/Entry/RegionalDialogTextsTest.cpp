@@ -1,0 +1,128 @@
+// The data-folders dialog and the developer prompt with the regional
+// edition's catalogue: every text they show is translated. A catalogue
+// stays installed once set, so the check runs in a child process.
+#include "Sources/Utils/Languages/Edition.h"
+#include "Sources/Utils/Translator/Translator.h"
+#include "screens/developer/VexaDeveloper.h"
+#include "screens/settings/datafolders/VexaDataFolders.h"
+#include "tests/widgets/support/ChildTest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QInputDialog>
+#include <QLabel>
+#include <QTimer>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kMarker = "VELMORA_TEST_REGIONAL_DIALOGS";
+
+// Title, labels and buttons a window shows.
+QStringList ShownTexts(QWidget* window)
+{
+    QStringList texts{window->windowTitle()};
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible())
+            texts.append(label->text());
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisible())
+            texts.append(button->text());
+    }
+    return texts;
+}
+
+// English sources these windows translate, and the English catalogue's
+// texts of the keys they show.
+QStringList EnglishTexts()
+{
+    QStringList english{QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("Enter command"),
+                        QStringLiteral("Command")};
+    QTranslator catalogue;
+    if (catalogue.load(QStringLiteral(":/translate/translate/en.qm"))) {
+        for (const char* key : {"#VXMFolder", "#CacheFolder", "#AppNameRu", "#AppNameWorld"})
+            english.append(catalogue.translate("TranslatorMessage", key));
+    }
+    return english;
+}
+
+void ExpectTranslated(const char* window, const QStringList& shown)
+{
+    const QStringList english = EnglishTexts();
+    ASSERT_GT(shown.size(), 2) << window;
+    for (const QString& text : shown) {
+        if (text == QLatin1String("..."))
+            continue;
+        EXPECT_FALSE(text.isEmpty()) << window;
+        EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << window << ": " << text.toStdString();
+        EXPECT_FALSE(english.contains(text)) << window << ": " << text.toStdString();
+        // A text no catalogue answers stays in its English source.
+        const bool cyrillic = std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
+        });
+        EXPECT_TRUE(cyrillic) << window << ": " << text.toStdString();
+    }
+}
+
+TEST(RegionalDialogTexts, DataFoldersAndDeveloperPromptInAChildProcess)
+{
+    // This program makes no application object of its own outside the
+    // program runs, so the child is started by hand.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kMarker), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--gtest_filter=RegionalDialogTextsChild.*")});
+    velmoratest::ChildResult result;
+    result.finished = child.waitForFinished(90000);
+    result.exitCode = child.exitCode();
+    result.output = QString::fromLocal8Bit(child.readAll());
+    velmoratest::ExpectChildPassed(result);
+}
+
+TEST(RegionalDialogTextsChild, ShownTextsAreTranslated)
+{
+    if (qEnvironmentVariableIsEmpty(kMarker))
+        GTEST_SKIP() << "runs as the child of RegionalDialogTexts.DataFoldersAndDeveloperPromptInAChildProcess";
+    static char name[] = "test_Velmora_Entry";
+    int argc = 1;
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(RegionalDefaultLanguage()));
+
+    {
+        VexaDataFolders dialog(nullptr, nullptr, false);
+        dialog.show();
+        QApplication::processEvents();
+        ExpectTranslated("VexaDataFolders", ShownTexts(&dialog));
+    }
+
+    QWidget owner;
+    VexaDeveloper console(&owner);
+    QStringList prompt;
+    // The prompt is modal: it is read and cancelled from inside its loop.
+    auto* poll = new QTimer(&owner);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        prompt = ShownTexts(dialog);
+        dialog->reject();
+    });
+    poll->start(50);
+    console.RunCommand();
+    ExpectTranslated("developer prompt", prompt);
+}
+
+} // namespace
