@@ -282,6 +282,21 @@ TEST_F(SimulatedCameraOrbit, TheTurntableOrbitOfTheSimulatedR200IsFusedWhereTheC
 
     // The mesh that mesh creation makes lies on the scene (the first fused
     // camera's frame taken to the scene by its true pose).
+    {
+        std::vector<FusionTracker::Float4> raw;
+        {
+            std::lock_guard<std::recursive_mutex> hold(fusion.FusionLock());
+            ASSERT_TRUE(fusion.GetTracker()->ExtractTriangles(raw));
+        }
+        std::vector<double> d;
+        const Eigen::Matrix4d toScene = true0 * est0.inverse();
+        for (const auto& v : raw)
+            d.push_back(std::fabs(fusionscene::SignedDistance((toScene * Eigen::Vector4d(v[0], v[1], v[2], 1)).head<3>())));
+        std::sort(d.begin(), d.end());
+        if (!d.empty())
+            std::printf("raw triangles: %zu corners, median %.3f mm, 95th %.3f mm\n", d.size(), d[d.size() / 2] * 1000,
+                        d[d.size() * 95 / 100] * 1000);
+    }
     const size_t before = events.Codes().size();
     ASSERT_TRUE(fusion.CreateMeshAsync(false));
     const std::vector<int> after = events.Codes();
@@ -294,6 +309,58 @@ TEST_F(SimulatedCameraOrbit, TheTurntableOrbitOfTheSimulatedR200IsFusedWhereTheC
     for (const auto& v : mesh.Positions()) {
         const Eigen::Vector4d p = toScene * Eigen::Vector4d(v.x, v.y, v.z, 1);
         distances.push_back(std::fabs(fusionscene::SignedDistance(p.head<3>())));
+    }
+    {
+        // Where the far vertices lie: which of the scene's parts is nearest,
+        // and the signed mean (a bias points at the camera model, a spread
+        // at the poses).
+        std::array<std::vector<double>, 3> parts;
+        double signedMean = 0;
+        for (const auto& v : mesh.Positions()) {
+            const Eigen::Vector3d p = (toScene * Eigen::Vector4d(v.x, v.y, v.z, 1)).head<3>();
+            const double table = fusionscene::kTableY - p.y();
+            const double sphere = (p - fusionscene::kSphereCentre).norm() - fusionscene::kSphereRadius;
+            const Eigen::Vector3d q = (p - fusionscene::kBoxCentre).cwiseAbs() - fusionscene::kBoxHalf;
+            const double box = q.cwiseMax(0.0).norm() + std::min(q.maxCoeff(), 0.0);
+            const int part = std::fabs(table) <= std::min(std::fabs(sphere), std::fabs(box)) ? 0
+                             : std::fabs(sphere) <= std::fabs(box)                             ? 1
+                                                                                               : 2;
+            parts[size_t(part)].push_back(std::fabs(std::min({table, sphere, box})));
+            signedMean += std::min({table, sphere, box});
+        }
+        std::printf("signed mean %.3f mm\n", signedMean / double(mesh.Positions().size()) * 1000);
+        // The one shift that best explains the distances (each vertex's
+        // distance along the surface normal there): a constant offset leaves
+        // little after it, drift does not.
+        Eigen::Matrix3d A = Eigen::Matrix3d::Zero();
+        Eigen::Vector3d b = Eigen::Vector3d::Zero();
+        std::vector<std::pair<Eigen::Vector3d, double>> rows;
+        for (const auto& v : mesh.Positions()) {
+            const Eigen::Vector3d p = (toScene * Eigen::Vector4d(v.x, v.y, v.z, 1)).head<3>();
+            const double h = 1e-5, d = fusionscene::SignedDistance(p);
+            Eigen::Vector3d n;
+            for (int a = 0; a < 3; ++a)
+                n[a] = (fusionscene::SignedDistance(p + h * Eigen::Vector3d::Unit(a)) - d) / h;
+            A += n * n.transpose();
+            b -= n * d;
+            rows.emplace_back(n, d);
+        }
+        const Eigen::Vector3d t = A.ldlt().solve(b);
+        std::vector<double> left;
+        for (const auto& r : rows)
+            left.push_back(std::fabs(r.second + r.first.dot(t)));
+        std::sort(left.begin(), left.end());
+        std::printf("best shift (%.3f, %.3f, %.3f) mm; after it median %.3f mm, 95th %.3f mm\n", t.x() * 1000,
+                    t.y() * 1000, t.z() * 1000, left[left.size() / 2] * 1000, left[left.size() * 95 / 100] * 1000);
+        const char* names[] = {"table", "sphere", "box"};
+        for (size_t i = 0; i < 3; ++i) {
+            std::vector<double>& d = parts[i];
+            if (d.empty())
+                continue;
+            std::sort(d.begin(), d.end());
+            std::printf("%s: %zu vertices, median %.3f mm, 95th %.3f mm, max %.3f mm\n", names[i], d.size(),
+                        d[d.size() / 2] * 1000, d[d.size() * 95 / 100] * 1000, d.back() * 1000);
+        }
     }
     double mean = 0;
     for (double d : distances)
