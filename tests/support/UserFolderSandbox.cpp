@@ -20,6 +20,15 @@ QString Below(const std::string& root, const char* name)
 
 void PointUserFoldersAt(const std::string& root)
 {
+    // The OpenCL driver keeps its compiled kernels under the cache folder.
+    // They stay in the real one: each test program compiling every kernel
+    // again costs minutes, and a kernel still compiling on a worker thread
+    // when the program ends would lose its folder under it.
+    if (qEnvironmentVariableIsEmpty("POCL_CACHE_DIR")) {
+        const QByteArray cache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") ? qgetenv("HOME") + "/.cache"
+                                                                                : qgetenv("XDG_CACHE_HOME");
+        qputenv("POCL_CACHE_DIR", cache + "/pocl/kcache");
+    }
     const QByteArray home = QByteArray::fromStdString(root);
     qputenv("HOME", home);
     qputenv("XDG_DATA_HOME", Below(root, "data").toUtf8());
