@@ -217,7 +217,7 @@ TEST_F(CloudBrowserScreenTest, DeletingRowsTwoAndFiveDeletesFiveThenTwoAndForget
     QDir().mkpath(DataPaths::ScreenShots());
     QStringList files;
     for (const char* id : {"m2", "m5"}) {
-        files << DataPaths::ScreenShots(QStringLiteral("cached_%1.jpeg").arg(QLatin1String(id)));
+        files << DataPaths::ScreenShots(QStringLiteral("model_preview_%1.jpeg").arg(QLatin1String(id)));
         QFile file(files.last());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("jpeg");
