@@ -1,7 +1,8 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesFiller.h"
 
 #include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
-#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
+#include "Sources/Mesh/Fusion/FusionShot.h"
+#include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/Geometry/FillHolesPullPush.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int32_t kPageShotKind = 3;
+constexpr int kPagePixelFormat = 7;
 
 bool InRange(int64_t index, size_t size)
 {
@@ -18,7 +20,7 @@ bool InRange(int64_t index, size_t size)
 
 } // namespace
 
-BlackFacesFiller::BlackFacesFiller(MeshRepairHost* fusion) : m_fusion(fusion)
+BlackFacesFiller::BlackFacesFiller(OrbFusion* fusion) : m_fusion(fusion)
 {
     if (m_fusion == nullptr)
         return;
@@ -299,6 +301,9 @@ void BlackFacesFiller::RunAndPublish()
     if (m_fusion == nullptr || m_pages.empty())
         return;
     for (const cv::Mat& page : m_pages) {
-        m_fusion->AddPageShot(page.data, page.total() * page.elemSize(), page.cols, page.rows);
+        FusionShot shot = FusionShot::Default();
+        shot.SetSize(page.cols, page.rows);
+        shot.SetKind(kPageShotKind);
+        m_fusion->DecodeShotImage(page.data, page.total() * page.elemSize(), kPagePixelFormat, shot);
     }
 }

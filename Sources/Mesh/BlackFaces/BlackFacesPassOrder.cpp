@@ -28,7 +28,7 @@ void BlackFacesInpainter::AdoptState(BlackFacesInpainter&& fresh)
     m_shelfCursor = fresh.m_shelfCursor;
 }
 
-void BlackFacesInpainter::FillBlackFaces(MeshRepairHost* fusion, float progressFraction)
+void BlackFacesInpainter::FillBlackFaces(OrbFusion* fusion, float progressFraction)
 {
     if (fusion == nullptr)
         return;
@@ -50,7 +50,7 @@ void BlackFacesInpainter::FillBlackFaces(MeshRepairHost* fusion, float progressF
     LogHub::Log(QStringLiteral("Filling complete."), false);
 }
 
-void BlackFacesInpainter::FillBlackFacesOnce(MeshRepairHost* fusion)
+void BlackFacesInpainter::FillBlackFacesOnce(OrbFusion* fusion)
 {
     if (fusion == nullptr)
         return;

@@ -1,7 +1,6 @@
 #include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
 
-#include "Sources/Mesh/MeshFiles/TexturedObjWriter.h"
-#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
+#include "Sources/Mesh/Fusion/OrbFusion.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +15,7 @@ constexpr int32_t kPageShotKind = 3;
 
 } // namespace
 
-void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv::Mat>& textures,
+void LoadFusionShotTextures(OrbFusion& fusion, bool opaque, std::vector<cv::Mat>& textures,
                             std::vector<cv::Mat>& pages)
 {
     textures.clear();
