@@ -88,7 +88,9 @@ protected:
         // One pointer and keyboard per X server: tests that drive them take
         // turns, also across the test programs ctest runs at once.
         m_inputTurn = std::make_unique<QLockFile>(
-            QDir::temp().filePath(QStringLiteral("velmora-xdotool-%1.lock")
+            // Each test program has its own temporary folder: the turn is
+            // taken in the machine's.
+            QDir(QStringLiteral("/tmp")).filePath(QStringLiteral("velmora-xdotool-%1.lock")
                                       .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")).remove(QLatin1Char(':')))));
         m_inputTurn->setStaleLockTime(0);
         ASSERT_TRUE(m_inputTurn->lock());
