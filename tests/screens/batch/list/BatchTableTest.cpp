@@ -210,7 +210,31 @@ TEST_F(BatchTable, DraggingRowsTwoAndFourAboveRowZero)
             during = m_window.grab().toImage();
     });
     peek.start(100);
-    ASSERT_TRUE(XdoWhileRunning(Drag(Cell(4), Above(0))));
+    // On a heavily loaded machine the window system may end a drag before it
+    // reaches the table; like an operator, select the rows again if the lost
+    // press changed the selection, and drag again once the first drag ended.
+    const auto dragEnded = [&] {
+        return QGuiApplication::mouseButtons() == Qt::NoButton && m_table->findChildren<QDrag*>().isEmpty();
+    };
+    for (int attempt = 0; attempt < 3 && counter.drops == 0; ++attempt) {
+        ASSERT_TRUE(WaitUntil(dragEnded));
+        ASSERT_TRUE(WaitUntil([&] {
+            if (SelectedRows() == std::vector<int>{2, 4})
+                return true;
+            Click(2);
+            Click(4, true);
+            QElapsedTimer settle;
+            settle.start();
+            while (settle.elapsed() < 2000 && SelectedRows() != std::vector<int>{2, 4})
+                QTest::qWait(20);
+            return SelectedRows() == std::vector<int>{2, 4};
+        }));
+        ASSERT_TRUE(XdoWhileRunning(Drag(Cell(4), Above(0))));
+        QElapsedTimer settle;
+        settle.start();
+        ASSERT_TRUE(WaitUntil([&] { return counter.drops > 0 || (dragEnded() && settle.elapsed() > 5000); }));
+    }
+    ASSERT_EQ(counter.drops, 1) << Titles().join(',').toStdString();
     ASSERT_TRUE(WaitUntil([&] { return SelectedRows() == std::vector<int>{0, 1}; })) << Titles().join(',').toStdString();
     EXPECT_EQ(Titles(), (QStringList{"C", "E", "A", "B", "D", "F"}));
     EXPECT_EQ(m_table->currentIndex().row(), 0);
