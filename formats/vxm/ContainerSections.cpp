@@ -5,7 +5,7 @@
 #include "imageprocessing/vimagecodecs/CodecFactory.h"
 #include "imageprocessing/vimagecontainer/ContainerIndex.h"
 #include "imageprocessing/vimagecontainer/ImageContainer.h"
-#include "Sources/Utils/Hashing/MD5Accumulator.h"
+#include "Sources/Utils/Hashing/MD5Text.h"
 #include "Sources/Utils/vstreams/PatchStreams.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
 #include "Sources/Utils/vstreams/StreamUtils.h"
@@ -87,9 +87,7 @@ std::string EntryName(int32_t number)
 
 std::string MD5Base64(const std::vector<char>& bytes)
 {
-    auto md5 = vhash::MakeMD5Accumulator();
-    md5->UpdateRaw(bytes.data(), bytes.size());
-    return md5->Base64Digest();
+    return vhash::MD5ToBase64(bytes.data(), bytes.size());
 }
 
 std::vector<char> MakeRandomBytes(size_t count)

@@ -264,13 +264,13 @@ void OrbFusion::Remesh()
     const int budget = m_preset->RemeshingVertexBudget;
     if (budget == 0)
         return;
-    RemeshingSettings settings;
-    settings.relaxOnInputSurface = m_preset->RemeshingEnableShapeRestoration;
-    *settings.log = [](const QString& message) {
+    const std::unique_ptr<FuhrmannParameters> parameters = MakeFuhrmannParameters();
+    parameters->relaxOnInputSurface = m_preset->RemeshingEnableShapeRestoration;
+    *parameters->log = [](const QString& message) {
         if (!message.isNull())
             LogHub::Log(message, false);
     };
-    FuhrmannManager manager(settings);
+    FuhrmannManager manager(*parameters);
     RemeshingObserver observer;
     manager.AddObserver(&observer);
     FuhrmannRemeshing& engine = manager.Engine();
@@ -288,7 +288,7 @@ void OrbFusion::Remesh()
         takeResult();
         return;
     }
-    switch (engine.state.load()) {
+    switch (engine.GetState()) {
     case NonManifoldMesh:
         LogHub::Log(QStringLiteral("Remeshing failed"), true);
         m_printable = false;

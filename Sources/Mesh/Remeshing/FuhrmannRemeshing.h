@@ -5,6 +5,7 @@
 // clean-up, the sizing field (density, boundary chains, budget split), the
 // placing of samples, the grid relaxation on the input surface, and handing
 // the working mesh back as an OrbMesh.
+#include "Sources/Mesh/Remeshing/FuhrmannParameters.h"
 #include "Sources/Mesh/Remeshing/MeshPatchFuhrmannInputAdapter.h"
 #include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
 #include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
@@ -25,21 +26,6 @@ class OrbMesh;
 namespace fuhrmann_remeshing_property {
 
 class FuhrmannManager;
-
-struct RemeshingSettings {
-    float maxDensity = 1000.0f;
-    float minDensity = 0.0f;
-    int densitySmoothingIterations = 5;
-    int relaxationIterations = 5;
-    std::uint64_t maxRelaxationThreads = 4;
-    bool relaxOnInputSurface = true;
-    std::uint64_t patchPoolCapacity = 50;
-    float maxCurvature = 1000.0f;
-    bool removeSelfIntersections = true;
-    // The holder is shared so that a caller can swap the target in place.
-    std::shared_ptr<std::function<void(const QString&)>> log =
-        std::make_shared<std::function<void(const QString&)>>([](const QString&) {});
-};
 
 // Half-open range of working-vertex indices.
 using Float3 = std::array<double, 3>;
@@ -93,6 +79,8 @@ public:
     void Clean();
     bool Prepare();
     bool Run(int vertexBudget);
+    // The code callers read after a failed run to choose their message.
+    int GetState() const { return state.load(); }
 
     // ---- Initial working mesh ----
     bool BuildInitialMesh();

@@ -28,6 +28,22 @@ void RigidTransform::Invert(float* matrix)
     matrix[14] = inverted[2];
 }
 
+RigidTransform::Point RigidTransform::TransformPoint(const Point& p) const
+{
+    return {m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12], m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
+            m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]};
+}
+
+RigidTransform::Point RigidTransform::InverseTransformPoint(const Point& p) const
+{
+    const float d[3] = {p[0] - m[12], p[1] - m[13], p[2] - m[14]};
+    // Row i of R^T is column i of R.
+    Point out;
+    for (int i = 0; i < 3; ++i)
+        out[i] = m[4 * i] * d[0] + m[4 * i + 1] * d[1] + m[4 * i + 2] * d[2];
+    return out;
+}
+
 namespace {
 
 // R(r, c) of either storage order.

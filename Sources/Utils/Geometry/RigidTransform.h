@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // A rigid 4x4 single-precision transform stored column by column: the
 // element of row r and column c is m[4c + r], the rotation R is the upper
 // left 3x3 block and the translation t is m[12], m[13], m[14]. The bottom
@@ -14,6 +16,14 @@ struct RigidTransform
 
     // The same on 16 floats in the layout above.
     static void Invert(float* matrix);
+
+    using Point = std::array<float, 3>;
+
+    // M (x, y, z, 1) without a division by w: R p + t.
+    Point TransformPoint(const Point& p) const;
+    // R^T (p - t): the point mapped back by the rigid inverse, without
+    // inverting the matrix.
+    Point InverseTransformPoint(const Point& p) const;
 
     // The rotation's unit axis and its angle in radians (0..pi). The identity
     // gives the angle 0 and the axis (0, 0, 1). Near pi the axis is taken from

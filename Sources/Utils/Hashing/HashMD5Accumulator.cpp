@@ -1,8 +1,6 @@
 #include "Sources/Utils/Hashing/HashMD5Accumulator.h"
 
-#include <cryptopp/base64.h>
-#include <cryptopp/filters.h>
-#include <cryptopp/hex.h>
+#include "Sources/Utils/Hashing/MD5Text.h"
 
 namespace vhash {
 
@@ -30,26 +28,14 @@ std::string HashMD5Accumulator::FinishRaw()
     return digest;
 }
 
-// The encoders below work on memory only and cannot throw for 16 bytes.
 std::string HashMD5Accumulator::HexDigest()
 {
-    const std::string digest = FinishRaw();
-    std::string hex;
-    CryptoPP::StringSource source(digest, true,
-                                  new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), true));
-    return hex;
+    return MD5DigestHex(FinishRaw());
 }
 
 std::string HashMD5Accumulator::Base64Digest()
 {
-    const std::string digest = FinishRaw();
-    std::string text;
-    CryptoPP::StringSource source(digest, true,
-                                  new CryptoPP::Base64Encoder(new CryptoPP::StringSink(text)));
-    // The encoder ends its output with a line break that callers never want.
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
+    return MD5DigestBase64(FinishRaw());
 }
 
 } // namespace vhash

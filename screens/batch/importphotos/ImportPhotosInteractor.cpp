@@ -98,7 +98,7 @@ void ImportPhotosInteractor::Start(const FileList& photos)
 
 bool ImportPhotosInteractor::FirstPhotoHasAlpha(const QString& path, bool& failed)
 {
-    return AsyncJobRunner::CheckPhoto(path, failed);
+    return AsyncJobRunner::ImageHasAlpha(path, failed);
 }
 
 std::shared_ptr<ISessionHandler> ImportPhotosInteractor::BuildSession()

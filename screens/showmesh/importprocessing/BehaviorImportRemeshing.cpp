@@ -94,10 +94,10 @@ void BehaviorImportDataProcessing::ApplyOptions(std::shared_ptr<ExportOptions> o
 
 std::unique_ptr<BehaviorImportDataProcessing::Manager> BehaviorImportDataProcessing::CreateRemeshingManager()
 {
-    RemeshingSettings settings;
-    settings.removeSelfIntersections = false;
-    *settings.log = [](const QString& text) { LogHub::Log(text, false); };
-    auto manager = std::make_unique<Manager>(settings);
+    const std::unique_ptr<FuhrmannParameters> parameters = MakeFuhrmannParameters();
+    parameters->removeSelfIntersections = false;
+    *parameters->log = [](const QString& text) { LogHub::Log(text, false); };
+    auto manager = std::make_unique<Manager>(*parameters);
     FuhrmannRemeshing& engine = manager->Engine();
     {
         std::lock_guard<std::mutex> lock(m_managerMutex);
@@ -126,7 +126,7 @@ void BehaviorImportDataProcessing::OnManagerPrepared(std::unique_ptr<Manager> ma
         ShowInfo("Processing was canceled");
         return;
     }
-    if (engine.state == NonManifoldMesh) {
+    if (engine.GetState() == NonManifoldMesh) {
         LogHub::Log(QStringLiteral("Non-manifold mesh"), false);
         if (AskYesNo(TranslatorMessage::Tr(QStringLiteral("The mesh has some non-manifold elements. Remove them?")))) {
             Runner()->SetTask(&BehaviorImportDataProcessing::RepairNonManifold, this, std::move(manager))
@@ -164,8 +164,8 @@ BehaviorImportDataProcessing::Outcome BehaviorImportDataProcessing::RunRemeshing
     Outcome outcome = NotRun;
     if (m_cancelRequested) {
         outcome = Canceled;
-    } else if (engine.state != NonManifoldMesh) {
-        outcome = engine.Run(vertexBudget) ? Success : static_cast<Outcome>(engine.state.load());
+    } else if (engine.GetState() != NonManifoldMesh) {
+        outcome = engine.Run(vertexBudget) ? Success : static_cast<Outcome>(engine.GetState());
     }
     if (outcome == Success || outcome == IntersectionsRemain) {
         if (const std::shared_ptr<OrbTexturedMesh> working = WorkingMesh()) {

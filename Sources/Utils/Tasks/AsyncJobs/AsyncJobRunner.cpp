@@ -32,7 +32,7 @@ void AsyncJobRunner::SetListener(std::weak_ptr<IAsyncJobListener> listener)
     m_listener = std::move(listener);
 }
 
-std::shared_ptr<vimage::IImage> AsyncJobRunner::LoadPhoto(const QString& path)
+std::shared_ptr<vimage::IImage> AsyncJobRunner::OpenColorImage(const QString& path)
 {
     std::shared_ptr<vimage::IImage> image = vimage::opencv::LoadImage(path.toStdString());
     if (!image)
@@ -43,9 +43,9 @@ std::shared_ptr<vimage::IImage> AsyncJobRunner::LoadPhoto(const QString& path)
     return image;
 }
 
-bool AsyncJobRunner::CheckPhoto(const QString& path, bool& failed)
+bool AsyncJobRunner::ImageHasAlpha(const QString& path, bool& failed)
 {
-    const auto image = LoadPhoto(path);
+    const auto image = OpenColorImage(path);
     failed = !image;
     return image && image->HasAlpha();
 }
@@ -70,7 +70,7 @@ void AsyncJobRunner::Job(AsyncJobRunner* runner, QStringList paths, std::shared_
         runner->NotifyFinished(true);
         return;
     }
-    const auto first = LoadPhoto(paths.front());
+    const auto first = OpenColorImage(paths.front());
     if (!first) {
         runner->NotifyFinished(true);
         return;
@@ -82,7 +82,7 @@ void AsyncJobRunner::Job(AsyncJobRunner* runner, QStringList paths, std::shared_
     matrices.reserve(static_cast<size_t>(paths.size()));
     int done = 0;
     for (const QString& path : paths) {
-        const auto photo = LoadPhoto(path);
+        const auto photo = OpenColorImage(path);
         if (!photo || !first->IsSameLayout(photo.get())) {
             runner->NotifyFinished(true);
             return;

@@ -34,10 +34,10 @@ public:
 
     // The photo decoded with its channels kept; empty unless it opens,
     // decodes and has 3 or 4 bytes per pixel.
-    static std::shared_ptr<vimage::IImage> LoadPhoto(const QString& path);
+    static std::shared_ptr<vimage::IImage> OpenColorImage(const QString& path);
     // Whether the photo has an alpha channel; failed tells that it cannot be
     // loaded (then the answer is false).
-    static bool CheckPhoto(const QString& path, bool& failed);
+    static bool ImageHasAlpha(const QString& path, bool& failed);
     // Passes the fraction to the listener when it is still alive.
     void NotifyProgress(float fraction);
 

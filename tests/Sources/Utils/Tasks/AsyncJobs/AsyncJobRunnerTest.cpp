@@ -318,9 +318,9 @@ TEST_F(AsyncJobRunnerTest, PhotoChecks)
     };
     for (const Case& c : cases) {
         bool failed = !c.failed;
-        EXPECT_EQ(AsyncJobRunner::CheckPhoto(c.path, failed), c.alpha) << c.path.toStdString();
+        EXPECT_EQ(AsyncJobRunner::ImageHasAlpha(c.path, failed), c.alpha) << c.path.toStdString();
         EXPECT_EQ(failed, c.failed) << c.path.toStdString();
-        EXPECT_EQ(AsyncJobRunner::LoadPhoto(c.path) == nullptr, c.failed) << c.path.toStdString();
+        EXPECT_EQ(AsyncJobRunner::OpenColorImage(c.path) == nullptr, c.failed) << c.path.toStdString();
     }
 }
 
