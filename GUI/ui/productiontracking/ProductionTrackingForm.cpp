@@ -95,14 +95,24 @@ Field* MakePlainField(QWidget* parent, const char* name)
     return field;
 }
 
-// A body editor takes the height the dialog leaves it rather than asking
-// for a text editor's tall default, so the form opens at its designed size.
+// A body editor asks for a few lines rather than a text editor's tall
+// default, so the form opens at its designed size; it grows with the dialog.
+class JsonEdit : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+    QSize sizeHint() const override { return QSize(QTextEdit::sizeHint().width(), 60); }
+    QSize minimumSizeHint() const override { return QSize(QTextEdit::minimumSizeHint().width(), 44); }
+};
+
 QTextEdit* MakeJsonField(QWidget* parent, const char* name)
 {
-    auto* field = MakePlainField<QTextEdit>(parent, name);
+    auto* field = new JsonEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    QFont font = field->font();
+    font.setBold(false);
+    field->setFont(font);
     field->setAcceptRichText(false);
-    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    field->setMinimumHeight(60);
     return field;
 }
 

@@ -56,7 +56,9 @@ TEST(TrackingDialogShot, TheDialogAtItsDesignedSize)
                                 QStringLiteral("http://mes.local/api/saved?sku={sku}"), QString());
     for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")}) {
         SCOPED_TRACE(language.toStdString());
-        const bool switched = Translator::Instance()->SetLanguage(language);
+        // The regional edition carries the Russian catalogue only.
+        if (!Translator::Instance()->SetLanguage(language))
+            continue;
         ProductionTracking dialog(nullptr);
         dialog.show();
         QApplication::processEvents();
@@ -75,10 +77,8 @@ TEST(TrackingDialogShot, TheDialogAtItsDesignedSize)
         const QColor panel = PixelAt(image, ui.frButtons, dialog, QPoint(-ui.frButtons->width() / 2 + 5, 0));
         EXPECT_GT(panel.lightness(), 200);
         EXPECT_LT(panel.lightness(), 255);
-        if (switched) {
-            EXPECT_EQ(ui.btnCancel->text(),
-                      language == QStringLiteral("ru") ? QString::fromUtf8("Отмена") : QStringLiteral("Cancel"));
-        }
+        EXPECT_EQ(ui.btnCancel->text(),
+                  language == QStringLiteral("ru") ? QString::fromUtf8("Отмена") : QStringLiteral("Cancel"));
     }
 }
 
