@@ -4933,10 +4933,6 @@ If you didn't get the code, you can try one more time</translation>
         <source>#LocksHaveBeenDeleted</source>
         <translation>Locks have been deleted</translation>
     </message>
-    <message>
-        <source>#ProductionTrackingUnavailable</source>
-        <translation>Events for shooting are not available in this version</translation>
-    </message>
 </context>
 <context>
     <name>TranslatorError</name>
@@ -4965,6 +4961,52 @@ If you didn't get the code, you can try one more time</translation>
     <message>
         <source>Command</source>
         <translation>Command</translation>
+    </message>
+</context>
+<context>
+    <name>ProductionTracking</name>
+    <message>
+        <source>Events for shooting</source>
+        <translation>Events for shooting</translation>
+    </message>
+    <message>
+        <source>Activate events</source>
+        <translation>Activate events</translation>
+    </message>
+    <message>
+        <source>On Start Event</source>
+        <translation>On Start Event</translation>
+    </message>
+    <message>
+        <source>On Save Event</source>
+        <translation>On Save Event</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>JSON</source>
+        <translation>JSON</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Can't send event</source>
+        <translation>Can't send event</translation>
     </message>
 </context>
 </TS>

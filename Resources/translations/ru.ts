@@ -6016,10 +6016,6 @@ If you didn't get the code, you can try one more time</source>
         <source>#LocksHaveBeenDeleted</source>
         <translation>Блокировки сняты</translation>
     </message>
-    <message>
-        <source>#ProductionTrackingUnavailable</source>
-        <translation>События для съёмки недоступны в этой версии</translation>
-    </message>
 </context>
 <context>
     <name>TranslatorError</name>
@@ -6048,6 +6044,52 @@ If you didn't get the code, you can try one more time</source>
     <message>
         <source>Command</source>
         <translation>Команда</translation>
+    </message>
+</context>
+<context>
+    <name>ProductionTracking</name>
+    <message>
+        <source>Events for shooting</source>
+        <translation>События для съёмки</translation>
+    </message>
+    <message>
+        <source>Activate events</source>
+        <translation>Включить события</translation>
+    </message>
+    <message>
+        <source>On Start Event</source>
+        <translation>Событие начала съёмки</translation>
+    </message>
+    <message>
+        <source>On Save Event</source>
+        <translation>Событие сохранения</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Метод</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>JSON</source>
+        <translation>JSON</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Can't send event</source>
+        <translation>Не удалось отправить событие</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "screens/account/accountinfo/VexaAccountInfo.h"
 #include "screens/account/changepassword/VexaChangePassword.h"
 #include "screens/account/internetoptions/InternetOptionsPresenter.h"
+#include "screens/batch/productiontracking/ProductionTracking.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
 #include "screens/settings/help/VexaHelp.h"
 #include "screens/settings/items/VexaSettingsItem.h"
@@ -283,10 +284,8 @@ void VexaSettings::ProductioTrackingAction()
 {
     if (!SignedIn())
         return;
-    // The events dialog of production tracking is not part of the studio
-    // yet; the row says so rather than doing nothing.
-    VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#ProductionTrackingUnavailable")));
-    ExecMessageBox(&box);
+    ProductionTracking dialog(this);
+    dialog.exec();
 }
 
 void VexaSettings::RemoveAccountAction()

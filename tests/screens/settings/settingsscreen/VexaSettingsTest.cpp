@@ -8,6 +8,8 @@
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/accountinfo/VexaAccountInfo.h"
+#include "screens/batch/productiontracking/ProductionTracking.h"
+#include "screens/batch/productiontracking/ProductionTrackingSettings.h"
 #include "screens/settings/items/VexaSettingsItem.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Utils/WebLinks/UrlRecorder.h"
@@ -15,6 +17,7 @@
 #include "viewmodes/core/ModeHistory.h"
 #include "widgets/controls/ComboBox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -245,6 +248,40 @@ TEST(VexaSettings, TheAccountRowsOpenTheirDialogsForTheSignedInUser)
     EXPECT_EQ(city, QStringLiteral("Oslo"));
     EXPECT_EQ(password.StepsRun(), 1);
     SignInGate::Instance().SetState(0);
+}
+
+// The events row opens the production-tracking dialog, which stores what is
+// saved in it; nobody signed in is asked to sign in first.
+TEST(VexaSettings, TheEventsRowOpensTheProductionTrackingDialog)
+{
+    VexaSettings settings(nullptr, nullptr, true);
+    {
+        auto boxes = ScriptedBoxes::Install({screentest::BoxAnswer::Second});
+        DialogScript events("ProductionTracking", {[](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); }});
+        settings.Row(ShootingEvents)->Form().btnAction->click();
+        EXPECT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_EQ(events.StepsRun(), 0);
+    }
+    SignInGate::Instance().SetState(1);
+    QWidget* parent = nullptr;
+    DialogScript events("ProductionTracking", {[&parent](QWidget* dialog) {
+                            auto* tracking = static_cast<ProductionTracking*>(dialog);
+                            parent = tracking->parentWidget();
+                            tracking->Form().checkActivateEvent->setChecked(true);
+                            tracking->Form().cmbMethodStart->setCurrentIndex(0);
+                            tracking->Form().cmbMethodSave->setCurrentIndex(0);
+                            tracking->Form().txtURLStart->setText(QStringLiteral("http://mes/start"));
+                            tracking->Form().txtURLSave->setText(QStringLiteral("http://mes/save"));
+                            tracking->Form().btnSave->click();
+                        }});
+    settings.Row(ShootingEvents)->Form().btnAction->click();
+    SignInGate::Instance().SetState(0);
+    EXPECT_EQ(events.StepsRun(), 1);
+    EXPECT_EQ(parent, &settings);
+    const ProductionTrackingSettings stored;
+    EXPECT_TRUE(stored.TrackingOn());
+    EXPECT_EQ(stored.StartMethod(), 0);
+    EXPECT_EQ(stored.SaveUrl(), QStringLiteral("http://mes/save"));
 }
 
 TEST(VexaSettings, TheDataFoldersRowOpensTheDialog)
