@@ -159,6 +159,20 @@ TEST_F(ArchiveInput, MacArchiveHousekeepingIsIgnored)
     EXPECT_TRUE(result.extraFiles.empty());
 }
 
+TEST_F(ArchiveInput, ArchiveWithTheProgramsOwnLeadingMagic)
+{
+    const Names frames = Frames("scan", 0, 1);
+    WriteFiles(frames);
+    const std::string archive = Zip("magic.zip", frames);
+    QFile file(QString::fromStdString(archive));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write("ORBQ", 4), 4);
+    file.close();
+    const InputFilesCheckResult result = CheckInputArchive(archive, 2, "scan");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.files, frames);
+}
+
 TEST_F(ArchiveInput, ArchivesThatDoNotOpen)
 {
     const std::string missing = m_folder.filePath(QStringLiteral("missing.zip")).toStdString();
