@@ -1,5 +1,6 @@
 #include "formats/session/photo/ARSessionData.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,9 +9,21 @@
 
 namespace {
 
-// A record that read must survive its own writers unchanged.
+bool AllFinite(const ARSessionData& data)
+{
+    for (double value : data.dimensions) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return std::isfinite(data.scaling) && std::isfinite(data.autoRotationTime);
+}
+
+// A record that read must survive its own writers unchanged. CBOR can
+// carry not-a-number and infinities, which the JSON text writes as null.
 void CheckRoundTrip(const ARSessionData& parsed)
 {
+    if (!AllFinite(parsed))
+        return;
     ARSessionData fromText;
     ARSessionData fromCbor;
     if (!ReadARSessionDataText(fromText, WriteARSessionDataText(parsed))
