@@ -1,9 +1,9 @@
 #include "screens/arfactory/router/ARFactoryDebugDialog.h"
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
+#include "imageprocessing/VexaImgProc/IImageCache.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "screens/arfactory/checks/IInputFilesChecker.h"
-#include "imageprocessing/VexaImgProc/IImageCache.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
