@@ -1,5 +1,7 @@
 #include "widgets/validation/FieldRules.h"
 
+#include "widgets/validation/AgeRules.h"
+
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/WebLinks/InputPatterns.h"
 
@@ -46,7 +48,7 @@ constexpr TypeInfo kTypes[] = {
     {AddressLine1, 1, 50, "#AddressLine1Error", {1, 50}, 2},
     {AddressLine2, 1, 50, "#AddressLine2Error", {1, 50}, 2},
     {Phone, 6, 20, "#PhoneFormatError", {6, 20}, 2},
-    {BirthDate, -1, -1, "#AgeError", {18}, 1},
+    {BirthDate, -1, -1, "#AgeError", {IsRegionalEdition() ? 18 : 13}, 1},
     {Gender, -1, -1, "#GenderError", {}, 0},
     {RepeatPassword, -1, -1, "#RepeatPasswordIncorrect", {}, 0},
     {Tags, 1, 20, "#TagsError", {20, 20}, 2},
@@ -104,16 +106,6 @@ bool IsLogin(const QString& text)
 bool IsSku(const QString& text)
 {
     return FullyMatches(text, RangePattern("^[a-zA-Z0-9._\\-\\s]{%1,%2}$", 1, 50));
-}
-
-// 18 years old on the day of the 18th birthday (a 29 February birthday
-// counts from 28 February in other years).
-bool IsAdultBirthDate(const QString& text, const QDate& today)
-{
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy.M.d"));
-    if (!date.isValid() || date.year() < 1900 || date.year() > 2099)
-        return false;
-    return date.addYears(18) <= today;
 }
 
 bool AreTags(const QString& text)
@@ -197,7 +189,7 @@ bool CheckFieldText(const QString& text, FieldMask type, bool required, const QD
     case Phone:
         return !given || (FullyMatches(text, QStringLiteral("(.)*")) && LengthWithin(text, Phone));
     case BirthDate:
-        return !given || IsAdultBirthDate(text, today);
+        return !given || IsOfMinimumAge(QDate::fromString(text, QStringLiteral("yyyy.M.d")), today);
     case Gender:
         return !required || !text.isEmpty();
     case Tags:

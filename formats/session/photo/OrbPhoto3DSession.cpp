@@ -368,7 +368,10 @@ int OrbPhoto3DSession::LoadFromContainer(const std::shared_ptr<vexaformat::IVXMC
     const auto isStatic = info.find("isstaticobject");
     m_isStaticObject = isStatic != info.end() && isStatic->is_boolean() && isStatic->get<bool>();
     ResetARSessionData();
-    m_hasARSessionData = m_arSessionData.FromJson(container->GetArModelAttributes());
+    // Stored attributes that do not read (none stored, or a value of the
+    // wrong type) leave the session without AR data rather than failing
+    // the open.
+    m_hasARSessionData = ReadARSessionDataText(m_arSessionData, container->GetArModelAttributes());
     if (!m_hasARSessionData)
         m_arSessionData = ARSessionData();
     ReadMasks(*container);
@@ -441,7 +444,7 @@ bool OrbPhoto3DSession::SaveAsSession(const std::string& path, const Progress& p
         LogHub::Log(QStringLiteral("OrbPhoto3DSession::SaveAsSession | Warning: SKU is empty"), false);
     maker->SetSku(sku.toStdString());
     maker->SetStaticObject(m_isStaticObject);
-    if (m_hasARSessionData && !maker->SetArModelAttributes(m_arSessionData.ToJson()))
+    if (m_hasARSessionData && !maker->SetArModelAttributes(WriteARSessionDataCbor(m_arSessionData)))
         return false;
 
     // Masks: a set that lives only in memory has no file; the held set is
@@ -542,7 +545,7 @@ bool OrbPhoto3DSession::SaveSession(const std::string& path, const Progress& pro
     }
     content.sku = sku.toStdString();
     if (m_hasARSessionData)
-        content.arModelAttributes = m_arSessionData.ToJson();
+        content.arModelAttributes = WriteARSessionDataCbor(m_arSessionData);
     content.userMasks = userMasks;
     content.sourceMasks = sourceMasks;
     content.startViewFrame = startFrame;

@@ -1,11 +1,20 @@
 #include "screens/arfactory/router/ARFactoryDebugDialog.h"
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
+#include "imageprocessing/VexaImgProc/IImageCache.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "screens/arfactory/checks/IInputFilesChecker.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +35,30 @@ QString Describe(const ARSessionData& ar)
         .arg(ar.maskBoundary[2])
         .arg(ar.maskBoundary[3])
         .arg(yesNo(ar.autoRotation))
-        .arg(ar.autoRotationTime);
+        .arg(ar.autoRotationTime)
+        + QStringLiteral("\nstored as: ") + QString::fromStdString(WriteARSessionDataText(ar));
+}
+
+QString DescribeCheck(const InputFilesCheckResult& result)
+{
+    switch (result.code) {
+    case InputFilesCheckResult::kComplete:
+        return QStringLiteral("usable: %1 frames").arg(result.files.size());
+    case InputFilesCheckResult::kExtraFiles: {
+        QStringList extras;
+        for (const std::string& name : result.extraFiles)
+            extras << QString::fromStdString(name);
+        return QStringLiteral("usable: %1 frames; not used:\n%2").arg(result.files.size()).arg(extras.join('\n'));
+    }
+    case InputFilesCheckResult::kNoImages:
+        return QStringLiteral("no numbered images");
+    case InputFilesCheckResult::kArchiveFailed:
+        return QStringLiteral("the archive cannot be opened");
+    case InputFilesCheckResult::kMissingFile:
+        return QStringLiteral("missing frame: %1").arg(QString::fromStdString(result.missingFile));
+    default:
+        return QStringLiteral("not checked");
+    }
 }
 
 } // namespace
@@ -34,20 +66,34 @@ QString Describe(const ARSessionData& ar)
 ARFactoryDebugDialog::ARFactoryDebugDialog(QWidget* parent)
     : QDialog(parent)
     , m_text(new QPlainTextEdit(this))
+    , m_checkText(new QPlainTextEdit(this))
+    , m_check(new QPushButton(QStringLiteral("Check edited frames..."), this))
 {
     setObjectName(QStringLiteral("ARFactoryDebugDialog"));
     setWindowTitle(QStringLiteral("AR factory"));
     m_text->setReadOnly(true);
+    m_checkText->setObjectName(QStringLiteral("txtCheck"));
+    m_checkText->setReadOnly(true);
+    m_check->setObjectName(QStringLiteral("btnCheckEditedFrames"));
+    m_check->setEnabled(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_check, &QPushButton::clicked, this, &ARFactoryDebugDialog::OnCheckClicked);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
+    layout->addWidget(m_check);
+    layout->addWidget(m_checkText);
     layout->addWidget(buttons);
     m_text->setPlainText(QStringLiteral("no session"));
 }
 
+// The checker's worker is joined when the checker goes with the dialog.
+ARFactoryDebugDialog::~ARFactoryDebugDialog() = default;
+
 void ARFactoryDebugDialog::SetSession(std::shared_ptr<orbsession::Photo3DSessionHandler> session)
 {
+    m_session = session;
+    m_check->setEnabled(session && session->GetSession());
     if (!session || !session->GetSession()) {
         m_text->setPlainText(QStringLiteral("no session"));
         return;
@@ -59,4 +105,46 @@ void ARFactoryDebugDialog::SetSession(std::shared_ptr<orbsession::Photo3DSession
 QString ARFactoryDebugDialog::Text() const
 {
     return m_text->toPlainText();
+}
+
+bool ARFactoryDebugDialog::CheckEditedFrames(const QString& archivePath, std::size_t frameCount, const QString& prefix)
+{
+    m_checker = CreateInputFilesChecker(archivePath.toStdString(), frameCount, prefix.toStdString());
+    if (!m_checker) {
+        m_checkText->setPlainText(QStringLiteral("no frames to check against"));
+        return false;
+    }
+    m_check->setEnabled(false);
+    m_checkText->setPlainText(QStringLiteral("checking..."));
+    m_checker->StartCheck([this](const InputFilesCheckResult& result) {
+        // The worker's own thread: the text is set on the GUI thread. The
+        // dialog outlives the worker (its checker joins it).
+        QMetaObject::invokeMethod(this, [this, result] { ShowCheckResult(result); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void ARFactoryDebugDialog::ShowCheckResult(const InputFilesCheckResult& result)
+{
+    m_checkText->setPlainText(DescribeCheck(result));
+    m_check->setEnabled(m_session && m_session->GetSession());
+    emit CheckFinished();
+}
+
+QString ARFactoryDebugDialog::CheckText() const
+{
+    return m_checkText->toPlainText();
+}
+
+void ARFactoryDebugDialog::OnCheckClicked()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Edited frames"), QString(),
+                                                      QStringLiteral("ZIP archives (*.zip)"));
+    if (path.isEmpty())
+        return;
+    const auto frames = VexaImgProc::GetImgProcLib()->Caches().GetCache(VexaImgProc::UncompressedImages);
+    const std::size_t frameCount = frames ? static_cast<std::size_t>(std::max<int64_t>(0, frames->Count())) : 0;
+    // The session's name without its folder and its last extension.
+    const QString prefix = m_session ? QFileInfo(m_session->GetSessionPath()).completeBaseName() : QString();
+    CheckEditedFrames(path, frameCount, prefix);
 }

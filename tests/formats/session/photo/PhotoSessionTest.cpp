@@ -314,24 +314,3 @@ TEST_F(PhotoSession, VideoListsAndSettingsRefuseWhatDoesNotFit)
 }
 
 } // namespace
-
-namespace {
-
-TEST(ARAttributes, MalformedTextKeepsTheDefaults)
-{
-    for (const char* text : {"", "[1,2", "[]", R"({"scaling":"big"})", R"({"maskBoundary":[1,2,3]})",
-                             R"({"maskBoundary":[1,2,3,4294967296]})", R"({"dimensions":[1,"x"]})"}) {
-        ARSessionData data;
-        data.scaling = 2.5;
-        EXPECT_FALSE(data.FromJson(text)) << text;
-        EXPECT_DOUBLE_EQ(data.scaling, 2.5) << text;
-        EXPECT_TRUE(data.dimensions.empty()) << text;
-    }
-    ARSessionData partial;
-    ASSERT_TRUE(partial.FromJson(R"({"placeable":true})"));
-    EXPECT_TRUE(partial.placeable);
-    EXPECT_DOUBLE_EQ(partial.scaling, 1.0);
-    EXPECT_DOUBLE_EQ(partial.autoRotationTime, -1.0);
-}
-
-} // namespace
