@@ -75,7 +75,12 @@ void ScriptedSmtpPeer::incomingConnection(qintptr descriptor)
         Reply(socket);
     });
     connect(socket, &QIODevice::readyRead, this, [this, socket] { Read(socket); });
-    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    ++m_connections;
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+        Read(socket);
+        m_disconnected = true;
+        socket->deleteLater();
+    });
     socket->startServerEncryption();
 }
 

@@ -43,6 +43,9 @@ public:
     // DATA as one entry, its terminating dot line included.
     const QList<QByteArray>& Commands() const { return m_commands; }
     bool Encrypted() const { return m_encrypted; }
+    int Connections() const { return m_connections; }
+    // The client's connection has ended (every byte it sent has been read).
+    bool Disconnected() const { return m_disconnected; }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -59,6 +62,8 @@ private:
     QByteArray m_buffer;
     bool m_inData = false;
     bool m_encrypted = false;
+    int m_connections = 0;
+    bool m_disconnected = false;
 };
 
 } // namespace velmoratest
