@@ -3,17 +3,40 @@
 #include "screens/share/instagram/InstagramApi.h"
 #include "tests/support/InstagramPeer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
+#include <QVariantList>
 
 #include <gtest/gtest.h>
 
 namespace instagramtest {
 
 using velmoratest::InstagramPeer;
+
+// Records a signal of the client as QSignalSpy does, but receives it queued
+// on the test's thread: the client emits on its worker.
+class QueuedSpy : public QObject
+{
+public:
+    QueuedSpy(insta_api::InstagramApi* api, void (insta_api::InstagramApi::*signal)())
+    {
+        connect(api, signal, this, [this] { m_calls.append(QVariantList()); }, Qt::QueuedConnection);
+    }
+    QueuedSpy(insta_api::InstagramApi* api, void (insta_api::InstagramApi::*signal)(QString))
+    {
+        connect(api, signal, this, [this](const QString& text) { m_calls.append(QVariantList{text}); },
+                Qt::QueuedConnection);
+    }
+    bool isEmpty() const { return m_calls.isEmpty(); }
+    int size() const { return m_calls.size(); }
+    const QVariantList& at(int index) const { return m_calls.at(index); }
+
+private:
+    QList<QVariantList> m_calls;
+};
 
 // A loopback Instagram installed for one test, and files to post.
 class InstagramTest : public ::testing::Test
@@ -48,7 +71,10 @@ protected:
     }
 
     // Waits (generously) for the spy's first emission.
-    static bool Arrives(QSignalSpy& spy) { return !spy.isEmpty() || spy.wait(60000); }
+    static bool Arrives(const QueuedSpy& spy)
+    {
+        return velmoratest::WaitUntil([&spy] { return !spy.isEmpty(); });
+    }
 
     std::vector<InstagramPeer::Request> To(const char* apiPath) const
     {

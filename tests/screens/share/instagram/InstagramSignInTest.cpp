@@ -21,8 +21,8 @@ QList<QByteArray> ClientHeaders(const InstagramPeer::Request& request)
 TEST_F(InstagramTest, SignInFetchesTheTokenThenPostsASignedLogin)
 {
     InstagramApi api(QStringLiteral("someone"), QStringLiteral("pa&ss=wörd"), QString(), QString());
-    QSignalSpy finished(&api, &InstagramApi::SignalLoginFinished);
-    QSignalSpy failed(&api, &InstagramApi::SignalLoginFailed);
+    QueuedSpy finished(&api, &InstagramApi::SignalLoginFinished);
+    QueuedSpy failed(&api, &InstagramApi::SignalLoginFailed);
     ASSERT_TRUE(api.Login());
     ASSERT_TRUE(Arrives(finished)) << failed.size();
     EXPECT_TRUE(failed.isEmpty());
@@ -69,7 +69,7 @@ TEST_F(InstagramTest, AFetchReplyEndingAtTheTokenPairFailsTheSignIn)
     headers.headerLines.append("Set-Cookie: mid=1; csrftoken=CSRF-1");
     peer.Server().Script("GET", InstagramPeer::Route("/si/fetch_headers/"), headers);
     InstagramApi api(QStringLiteral("someone"), QStringLiteral("secret"), QString(), QString());
-    QSignalSpy failed(&api, &InstagramApi::SignalLoginFailed);
+    QueuedSpy failed(&api, &InstagramApi::SignalLoginFailed);
     api.Login();
     ASSERT_TRUE(Arrives(failed));
     EXPECT_EQ(failed.at(0).at(0).toString(),
@@ -93,8 +93,8 @@ TEST_F(InstagramTest, RefusalsReadTheMessageOrTheWholeBody)
     for (const Case& c : cases) {
         peer.Server().Script("POST", InstagramPeer::Route("/accounts/login/"), InstagramPeer::Json(c.body, 400));
         InstagramApi api(QStringLiteral("someone"), QStringLiteral("secret"), QString(), QString());
-        QSignalSpy failed(&api, &InstagramApi::SignalLoginFailed);
-        QSignalSpy twoFactor(&api, &InstagramApi::SignalTwoFactorIdRequired);
+        QueuedSpy failed(&api, &InstagramApi::SignalLoginFailed);
+        QueuedSpy twoFactor(&api, &InstagramApi::SignalTwoFactorIdRequired);
         api.Login();
         ASSERT_TRUE(Arrives(failed));
         EXPECT_EQ(failed.at(0).at(0).toString(), c.text);
@@ -107,7 +107,7 @@ TEST_F(InstagramTest, ASuccessWithoutTheUserIdIsAFailure)
 {
     peer.Server().Script("POST", InstagramPeer::Route("/accounts/login/"), InstagramPeer::Json("{\"status\":\"ok\"}"));
     InstagramApi api(QStringLiteral("someone"), QStringLiteral("secret"), QString(), QString());
-    QSignalSpy failed(&api, &InstagramApi::SignalLoginFailed);
+    QueuedSpy failed(&api, &InstagramApi::SignalLoginFailed);
     api.Login();
     ASSERT_TRUE(Arrives(failed));
     EXPECT_EQ(failed.at(0).at(0).toString(),
@@ -122,9 +122,9 @@ TEST_F(InstagramTest, TwoFactorChallengeThenTheCleanedCodeSignsIn)
                             "\"two_factor_info\":{\"two_factor_identifier\":\"TF-77\"},\"status\":\"fail\"}",
                             400));
     InstagramApi api(QStringLiteral("someone"), QStringLiteral("secret"), QString(), QString());
-    QSignalSpy twoFactor(&api, &InstagramApi::SignalTwoFactorIdRequired);
-    QSignalSpy failed(&api, &InstagramApi::SignalLoginFailed);
-    QSignalSpy finished(&api, &InstagramApi::SignalLoginFinished);
+    QueuedSpy twoFactor(&api, &InstagramApi::SignalTwoFactorIdRequired);
+    QueuedSpy failed(&api, &InstagramApi::SignalLoginFailed);
+    QueuedSpy finished(&api, &InstagramApi::SignalLoginFinished);
     api.Login();
     ASSERT_TRUE(Arrives(twoFactor));
     EXPECT_TRUE(failed.isEmpty());
@@ -166,7 +166,7 @@ TEST_F(InstagramTest, WithoutHostOrKeySigningInSendsNothing)
         (missing == 0 ? config.signingKey : config.apiHost).clear();
         insta_api::InstagramConfig::Install(config);
         InstagramApi api(QStringLiteral("someone"), QStringLiteral("secret"), QString(), QString());
-        QSignalSpy failed(&api, &InstagramApi::SignalLoginFailed);
+        QueuedSpy failed(&api, &InstagramApi::SignalLoginFailed);
         api.Login();
         ASSERT_TRUE(Arrives(failed));
         EXPECT_EQ(api.ErrorCode(), InstagramApi::LoginFailed);

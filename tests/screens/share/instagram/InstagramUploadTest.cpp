@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         InstagramTest::SetUp();
-        QSignalSpy finished(&api, &InstagramApi::SignalLoginFinished);
+        QueuedSpy finished(&api, &InstagramApi::SignalLoginFinished);
         api.SetCredentials(QStringLiteral("someone"), QStringLiteral("secret"), QString(), QString());
         api.Login();
         ASSERT_TRUE(Arrives(finished)) << api.ErrorText().toStdString();
@@ -28,8 +28,8 @@ TEST_F(SignedInTest, PhotoPostSendsTheFormThenConfiguresWithTheCookie)
 {
     const QByteArray image = Binary(70000);
     const QString photo = WriteFile("my photo.jpg", image);
-    QSignalSpy done(&api, &InstagramApi::SignalUploadPhotoFinished);
-    QSignalSpy failed(&api, &InstagramApi::SignalFailed);
+    QueuedSpy done(&api, &InstagramApi::SignalUploadPhotoFinished);
+    QueuedSpy failed(&api, &InstagramApi::SignalFailed);
     ASSERT_TRUE(api.UploadPhoto(photo, QStringLiteral("A caption — with ünicode")));
     ASSERT_TRUE(Arrives(done)) << (failed.isEmpty() ? "" : failed.at(0).at(0).toString().toStdString());
     EXPECT_EQ(done.at(0).at(0).toString(), peer.WebHost() + QStringLiteral("/p/BqCode1"));
@@ -76,8 +76,8 @@ TEST_F(SignedInTest, VideoGoesToTheFourthUploadAddressWithItsJob)
 {
     const QByteArray clip = Binary(300000);
     const QString video = WriteFile("clip.mp4", clip);
-    QSignalSpy done(&api, &InstagramApi::SignalUploadVideoFinished);
-    QSignalSpy failed(&api, &InstagramApi::SignalFailed);
+    QueuedSpy done(&api, &InstagramApi::SignalUploadVideoFinished);
+    QueuedSpy failed(&api, &InstagramApi::SignalFailed);
     ASSERT_TRUE(api.UploadVideo(video, Cover("cover.JPG"), QStringLiteral("clip")));
     ASSERT_TRUE(Arrives(done)) << (failed.isEmpty() ? "" : failed.at(0).at(0).toString().toStdString());
     EXPECT_EQ(done.at(0).at(0).toString(), peer.WebHost() + QStringLiteral("/p/BqCode1"));
@@ -112,7 +112,7 @@ TEST_F(SignedInTest, VideoGoesToTheFourthUploadAddressWithItsJob)
 TEST_F(SignedInTest, ThreeUploadAddressesAreNotEnough)
 {
     peer.Server().Script("POST", InstagramPeer::Route("/upload/video/"), peer.UploadUrls(3));
-    QSignalSpy failed(&api, &InstagramApi::SignalFailed);
+    QueuedSpy failed(&api, &InstagramApi::SignalFailed);
     ASSERT_TRUE(api.UploadVideo(WriteFile("clip.mp4", "mp4"), Cover(), QString()));
     ASSERT_TRUE(Arrives(failed));
     EXPECT_EQ(api.ErrorCode(), InstagramApi::VideoUploadStartFailed);
@@ -125,7 +125,7 @@ TEST_F(SignedInTest, ConfigureIsRetriedUntilTheVideoIsTaken)
     const Response pending = InstagramPeer::Json("{\"media\":{\"code\":\"V1\"},\"status\":\"ok\"}");
     const Response taken = InstagramPeer::Json("{\"media\":{\"code\":\"V1\",\"taken_at\":1545000000},\"status\":\"ok\"}");
     peer.Server().Script("POST", InstagramPeer::Route("/media/configure/"), std::vector<Response>{pending, pending, taken});
-    QSignalSpy done(&api, &InstagramApi::SignalUploadVideoFinished);
+    QueuedSpy done(&api, &InstagramApi::SignalUploadVideoFinished);
     ASSERT_TRUE(api.UploadVideo(WriteFile("clip.mp4", "mp4"), Cover(), QString()));
     ASSERT_TRUE(Arrives(done));
     EXPECT_EQ(done.at(0).at(0).toString(), peer.WebHost() + QStringLiteral("/p/V1"));
@@ -138,7 +138,7 @@ TEST_F(SignedInTest, SixPendingConfiguresFailTheVideo)
 {
     peer.Server().Script("POST", InstagramPeer::Route("/media/configure/"),
                          InstagramPeer::Json("{\"message\":\"Transcode not finished yet.\",\"status\":\"ok\"}"));
-    QSignalSpy failed(&api, &InstagramApi::SignalFailed);
+    QueuedSpy failed(&api, &InstagramApi::SignalFailed);
     ASSERT_TRUE(api.UploadVideo(WriteFile("clip.mp4", "mp4"), Cover(), QString()));
     ASSERT_TRUE(Arrives(failed));
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Configuring the video failed\nTranscode not finished yet."));
@@ -149,7 +149,7 @@ TEST_F(SignedInTest, APostWithoutMediaCodeHasAnEmptyLink)
 {
     peer.Server().Script("POST", InstagramPeer::Route("/media/configure/"),
                          InstagramPeer::Json("{\"media\":{\"taken_at\":1},\"status\":\"ok\"}"));
-    QSignalSpy done(&api, &InstagramApi::SignalUploadPhotoFinished);
+    QueuedSpy done(&api, &InstagramApi::SignalUploadPhotoFinished);
     ASSERT_TRUE(api.UploadPhoto(WriteFile("p.jpg", "jpg"), QString()));
     ASSERT_TRUE(Arrives(done));
     EXPECT_TRUE(done.at(0).at(0).toString().isEmpty());
@@ -168,7 +168,7 @@ TEST_F(SignedInTest, RefusedStepsEndWithTheirErrors)
     };
     for (const Case& c : cases) {
         peer.Server().Script("POST", c.route, InstagramPeer::Json("{\"message\":\"nope\",\"status\":\"fail\"}", 400));
-        QSignalSpy failed(&api, &InstagramApi::SignalFailed);
+        QueuedSpy failed(&api, &InstagramApi::SignalFailed);
         ASSERT_TRUE(api.UploadVideo(WriteFile("clip.mp4", "mp4"), Cover(), QString()));
         ASSERT_TRUE(Arrives(failed));
         EXPECT_EQ(api.ErrorCode(), c.code);
@@ -202,7 +202,7 @@ TEST_F(InstagramTest, FilesAreCheckedBeforeAnythingStarts)
 TEST_F(InstagramTest, APostWithoutTokenSignsInFirstAndReportsARefusalAsSignInFailure)
 {
     InstagramApi api(QStringLiteral("someone"), QStringLiteral("secret"), QString(), QStringLiteral("4017"));
-    QSignalSpy done(&api, &InstagramApi::SignalUploadPhotoFinished);
+    QueuedSpy done(&api, &InstagramApi::SignalUploadPhotoFinished);
     ASSERT_TRUE(api.UploadPhoto(WriteFile("p.jpg", "jpg"), QString()));
     ASSERT_TRUE(Arrives(done));
     EXPECT_EQ(To("/accounts/login/").size(), 1u);
@@ -210,8 +210,8 @@ TEST_F(InstagramTest, APostWithoutTokenSignsInFirstAndReportsARefusalAsSignInFai
     peer.Server().Script("POST", InstagramPeer::Route("/accounts/login/"),
                          InstagramPeer::Json("{\"message\":\"bad password\"}", 400));
     api.SetCredentials(QStringLiteral("someone"), QStringLiteral("secret"), QString(), QString());
-    QSignalSpy loginFailed(&api, &InstagramApi::SignalLoginFailed);
-    QSignalSpy failed(&api, &InstagramApi::SignalFailed);
+    QueuedSpy loginFailed(&api, &InstagramApi::SignalLoginFailed);
+    QueuedSpy failed(&api, &InstagramApi::SignalFailed);
     ASSERT_TRUE(api.UploadVideo(WriteFile("clip.mp4", "mp4"), WriteFile("c.jpeg", "j"), QString()));
     ASSERT_TRUE(Arrives(loginFailed));
     EXPECT_EQ(loginFailed.at(0).at(0).toString(), QStringLiteral("Login failed\nbad password"));
