@@ -215,6 +215,10 @@ TEST_F(InstagramTest, APostWithoutTokenSignsInFirstAndReportsARefusalAsSignInFai
     ASSERT_TRUE(api.UploadVideo(WriteFile("clip.mp4", "mp4"), WriteFile("c.jpeg", "j"), QString()));
     ASSERT_TRUE(Arrives(loginFailed));
     EXPECT_EQ(loginFailed.at(0).at(0).toString(), QStringLiteral("Login failed\nbad password"));
+    // Signing in again joins the post's worker first: whatever it emitted
+    // has arrived once the second refusal has.
+    api.Login();
+    ASSERT_TRUE(velmoratest::WaitUntil([&loginFailed] { return loginFailed.size() == 2; }));
     EXPECT_TRUE(failed.isEmpty());
     EXPECT_TRUE(To("/upload/video/").empty());
 }
