@@ -5009,4 +5009,93 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Can't send event</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ProductionTrackingUnavailable</source>
+        <translation>Events for shooting are not available in this version</translation>
+    </message>
+    <message>
+        <source>Username or password is empty</source>
+        <translation>Username or password is empty</translation>
+    </message>
+    <message>
+        <source>Login failed</source>
+        <translation>Login failed</translation>
+    </message>
+    <message>
+        <source>Can't open the video file</source>
+        <translation>Can't open the video file</translation>
+    </message>
+    <message>
+        <source>Can't open the preview file</source>
+        <translation>Can't open the preview file</translation>
+    </message>
+    <message>
+        <source>Uploading the preview failed</source>
+        <translation>Uploading the preview failed</translation>
+    </message>
+    <message>
+        <source>Configuring the preview failed</source>
+        <translation>Configuring the preview failed</translation>
+    </message>
+    <message>
+        <source>Initialization of the uploading failed</source>
+        <translation>Initialization of the uploading failed</translation>
+    </message>
+    <message>
+        <source>Uploading the video failed</source>
+        <translation>Uploading the video failed</translation>
+    </message>
+    <message>
+        <source>Configuring the video failed</source>
+        <translation>Configuring the video failed</translation>
+    </message>
+    <message>
+        <source>The preview has wrong aspect ratio</source>
+        <translation>The preview has wrong aspect ratio</translation>
+    </message>
+    <message>
+        <source>The video duration is too long</source>
+        <translation>The video duration is too long</translation>
+    </message>
+    <message>
+        <source>The given format isn't supported</source>
+        <translation>The given format isn't supported</translation>
+    </message>
+    <message>
+        <source>Video preview format (%1) not supported</source>
+        <translation>Video preview format (%1) not supported</translation>
+    </message>
+</context>
+<context>
+    <name>Smtp</name>
+    <message>
+        <source>Message sent</source>
+        <translation>Message sent</translation>
+    </message>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Failed to send message</translation>
+    </message>
+    <message>
+        <source>Qt Simple SMTP client</source>
+        <translation>Qt Simple SMTP client</translation>
+    </message>
+    <message>
+        <source>Couldn't open the file
+
+</source>
+        <translation>Couldn't open the file
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#SMTPConnectionProblem</source>
+        <translation>The mail server closed the connection.</translation>
+    </message>
+</context>
 </TS>

@@ -6092,4 +6092,93 @@ If you didn't get the code, you can try one more time</source>
         <translation>Не удалось отправить событие</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ProductionTrackingUnavailable</source>
+        <translation>События для съёмки недоступны в этой версии</translation>
+    </message>
+    <message>
+        <source>Username or password is empty</source>
+        <translation>Не указаны имя пользователя или пароль</translation>
+    </message>
+    <message>
+        <source>Login failed</source>
+        <translation>Не удалось войти</translation>
+    </message>
+    <message>
+        <source>Can't open the video file</source>
+        <translation>Не удалось открыть видеофайл</translation>
+    </message>
+    <message>
+        <source>Can't open the preview file</source>
+        <translation>Не удалось открыть файл обложки</translation>
+    </message>
+    <message>
+        <source>Uploading the preview failed</source>
+        <translation>Не удалось загрузить обложку</translation>
+    </message>
+    <message>
+        <source>Configuring the preview failed</source>
+        <translation>Не удалось настроить обложку</translation>
+    </message>
+    <message>
+        <source>Initialization of the uploading failed</source>
+        <translation>Не удалось начать загрузку</translation>
+    </message>
+    <message>
+        <source>Uploading the video failed</source>
+        <translation>Не удалось загрузить видео</translation>
+    </message>
+    <message>
+        <source>Configuring the video failed</source>
+        <translation>Не удалось настроить видео</translation>
+    </message>
+    <message>
+        <source>The preview has wrong aspect ratio</source>
+        <translation>У обложки неверное соотношение сторон</translation>
+    </message>
+    <message>
+        <source>The video duration is too long</source>
+        <translation>Видео слишком длинное</translation>
+    </message>
+    <message>
+        <source>The given format isn't supported</source>
+        <translation>Этот формат не поддерживается</translation>
+    </message>
+    <message>
+        <source>Video preview format (%1) not supported</source>
+        <translation>Формат обложки видео (%1) не поддерживается</translation>
+    </message>
+</context>
+<context>
+    <name>Smtp</name>
+    <message>
+        <source>Message sent</source>
+        <translation>Сообщение отправлено</translation>
+    </message>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не удалось отправить сообщение</translation>
+    </message>
+    <message>
+        <source>Qt Simple SMTP client</source>
+        <translation>Почтовый клиент SMTP</translation>
+    </message>
+    <message>
+        <source>Couldn't open the file
+
+</source>
+        <translation>Не удалось открыть файл
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>#SMTPConnectionProblem</source>
+        <translation>Почтовый сервер закрыл соединение.</translation>
+    </message>
+</context>
 </TS>
