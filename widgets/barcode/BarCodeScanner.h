@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -73,7 +74,8 @@ private:
     void PassTypingThrough();
 
     std::unique_ptr<Gs1BarCodeParser> m_parser;
-    QObject* m_watched = nullptr;
+    // Not owned; a watched object destroyed first is no longer sent to.
+    QPointer<QObject> m_watched;
     QTimer m_timer;
     int m_timerInterval = kDefaultTimerIntervalMs;
     int m_keyGapMs = kKeyGapMs;
