@@ -5098,4 +5098,30 @@ If you didn't get the code, you can try one more time</translation>
         <translation>The mail server closed the connection.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#EnterProfileName</source>
+        <translation>Enter a name for the preset (1 to 32 characters):</translation>
+    </message>
+</context>
+<context>
+    <name>NameVXM</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Filename</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

@@ -6181,4 +6181,30 @@ If you didn't get the code, you can try one more time</source>
         <translation>Почтовый сервер закрыл соединение.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#EnterProfileName</source>
+        <translation>Введите имя пресета (от 1 до 32 символов):</translation>
+    </message>
+</context>
+<context>
+    <name>NameVXM</name>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Имя файла</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
 </TS>

@@ -24,7 +24,7 @@ NameVXMPresenter::NameVXMPresenter(std::unique_ptr<INameInteractor>& interactor,
     const QFileInfo info(path);
     if (!path.isEmpty() && info.isFile())
         m_view->SetName(info.completeBaseName().toLower());
-    m_view->SetRenameMode(renameMode);
+    m_view->SetMode(renameMode);
     if (path.isEmpty())
         return;
     if (info.isDir()) {

@@ -31,7 +31,7 @@ public:
     void SetName(const QString& name);
     QString GetName() const;
     // Rename mode: "Rename 3D View" and "Rename"; else "Save as" and "Save".
-    void SetRenameMode(bool rename);
+    void SetMode(bool rename);
 
     QLineEdit* NameLine() const;
     QPushButton* SaveButton() const { return m_btnSave; }
@@ -39,11 +39,17 @@ public:
 
 public slots:
     void OnClickSave();
+    void OnClickCancel();
 
 private:
     QWidget* BuildForm();
+    // In place of the application title: the form's looks.
+    void SetDefaultTitle() override;
+    void ApplyStyle() override;
 
     std::weak_ptr<INameVXMViewDelegate> m_delegate;
+    QWidget* m_frMain = nullptr;
+    QWidget* m_frButtons = nullptr;
     QLabel* m_lblFileName = nullptr;
     BarCodeLineEdit* m_txtFileName = nullptr;
     QLabel* m_lblDescription = nullptr;

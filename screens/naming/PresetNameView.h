@@ -9,7 +9,10 @@
 class QLineEdit;
 class QPushButton;
 
-// The name of a processing preset: one line, "OK" and "Cancel".
+class QFrame;
+class QLabel;
+
+// The name of a processing preset: one line, "Ok" and "Cancel".
 class PresetNameView : public IVexaDialogWidget
 {
     Q_OBJECT
@@ -18,11 +21,19 @@ public:
 
     void SetName(const QString& name);
     QString GetName() const;
-    QLineEdit* NameLine() const { return m_txtName; }
+    QLineEdit* NameLine() const { return m_txtPresetName; }
     QPushButton* OkButton() const { return m_btnOk; }
+    QPushButton* CancelButton() const { return m_btnCancel; }
 
 private:
-    QLineEdit* m_txtName = nullptr;
+    void BuildForm();
+    void SetDefaultTitle() override;
+    void ApplyStyle() override;
+
+    QFrame* m_frControls = nullptr;
+    QFrame* m_frButtons = nullptr;
+    QLabel* m_lblPresetName = nullptr;
+    QLineEdit* m_txtPresetName = nullptr;
     QPushButton* m_btnOk = nullptr;
     QPushButton* m_btnCancel = nullptr;
 };

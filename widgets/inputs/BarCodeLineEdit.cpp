@@ -1,6 +1,6 @@
 #include "widgets/inputs/BarCodeLineEdit.h"
 
-#include "screens/batch/barcode/BarCodeScanner.h"
+#include "widgets/barcode/BarCodeScanner.h"
 
 BarCodeLineEdit::BarCodeLineEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -18,11 +18,11 @@ void BarCodeLineEdit::AttachScanner()
 {
     m_scanner = new BarCodeScanner(this);
     m_scanner->SetWatchedObject(this);
-    connect(m_scanner, &BarCodeScanner::BarCodeScanned, this,
-            [this](const QString& code, bool) { OnBarCodeScanned(code); });
+    connect(m_scanner, &BarCodeScanner::BarCodeScanned, this, &BarCodeLineEdit::OnBarCodeScanned);
 }
 
-void BarCodeLineEdit::OnBarCodeScanned(const QString& code)
+void BarCodeLineEdit::OnBarCodeScanned(const QString& barcode, bool /*gtinIsCorrect*/)
 {
-    insert(code);
+    // A wrong check digit is still what the reader saw: the operator judges.
+    insert(barcode);
 }

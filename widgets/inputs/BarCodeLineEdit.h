@@ -16,8 +16,8 @@ public:
 
     BarCodeScanner* Scanner() const { return m_scanner; }
 
-public slots:
-    void OnBarCodeScanned(const QString& code);
+private slots:
+    void OnBarCodeScanned(const QString& barcode, bool gtinIsCorrect);
 
 private:
     void AttachScanner();

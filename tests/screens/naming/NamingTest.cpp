@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -98,6 +101,35 @@ TEST_F(Naming, FilePathsStayInTheFolder)
     EXPECT_EQ(Read(outside + QStringLiteral("/x.vxm")), QByteArray("theirs"));
 }
 
+TEST_F(Naming, InteractorWorksOnDisk)
+{
+    NameVXMInteractor interactor;
+    // A folder given the Windows way still gives a "/" separated path in it.
+    ASSERT_TRUE(QDir(Folder()).mkdir(QStringLiteral("sub")));
+    const QString backslashed = QString(Folder() + QStringLiteral("/sub/old.vxm")).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    EXPECT_EQ(interactor.MakeFilePath(QStringLiteral("chair"), backslashed), Folder() + QStringLiteral("/sub/chair.vxm"));
+
+    const QString probed = FilePath(QStringLiteral("probed.vxm"));
+    EXPECT_EQ(interactor.CheckWritable(probed, true), QString());
+    EXPECT_FALSE(QFileInfo::exists(probed));
+    EXPECT_EQ(interactor.CheckWritable(probed, false), QString());
+    EXPECT_TRUE(QFileInfo(probed).isFile());
+    EXPECT_EQ(QFileInfo(probed).size(), 0);
+
+    const QString taken = Write(QStringLiteral("taken.vxm"), "taken");
+    const QString mine = Write(QStringLiteral("mine.vxm"), "mine");
+    const struct
+    {
+        QString from;
+        QString to;
+    } refused[] = {{mine, taken}, {FilePath(QStringLiteral("sub")), FilePath(QStringLiteral("moved.vxm"))}};
+    for (const auto& c : refused)
+        EXPECT_EQ(interactor.RenameFile(c.from, c.to), Msg("#RenamingFailed").arg(QFileInfo(c.to).completeBaseName()));
+    EXPECT_EQ(Read(mine), QByteArray("mine"));
+    EXPECT_EQ(Read(taken), QByteArray("taken"));
+    EXPECT_TRUE(QFileInfo(FilePath(QStringLiteral("sub"))).isDir());
+}
+
 TEST_F(Naming, PresenterStartsFromAFileOrAFolder)
 {
     const QString file = Write(QStringLiteral("Chair.Big.vxm"), "x");
@@ -167,8 +199,9 @@ TEST_F(Naming, SaveAsOntoAnExistingFileAsksFirst)
         ASSERT_EQ(boxes->Texts().size(), 1u);
         EXPECT_EQ(boxes->Texts()[0], Msg("#OverwriteFileQuestion"));
         EXPECT_FALSE(presenter->IsSameFile());
-        if (row.accepted)
+        if (row.accepted) {
             EXPECT_EQ(presenter->GetPath(), row.pathEmpty ? QString() : target);
+        }
         // The question alone never changes the file.
         EXPECT_EQ(Read(target), QByteArray("target"));
     }
@@ -239,6 +272,81 @@ TEST_F(Naming, AskSaveNameChecksTheNameOnly)
     EXPECT_EQ(boxes->Texts()[0], Msg("#VexaBrowserWrongName"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/mesh one.vxm")));
     EXPECT_EQ(QDir(Folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+}
+
+TEST(NameDialogs, NameFormAndItsModes)
+{
+    NameVXMView view{std::weak_ptr<INameVXMViewDelegate>()};
+    for (const char* name : {"frMain", "frUp", "frButtons"})
+        EXPECT_TRUE(view.findChild<QFrame*>(QString::fromLatin1(name))) << name;
+    auto* frUp = view.findChild<QFrame*>(QStringLiteral("frUp"));
+    ASSERT_TRUE(frUp && frUp->layout());
+    EXPECT_EQ(frUp->layout()->contentsMargins(), QMargins(28, 30, 32, 34));
+    EXPECT_EQ(frUp->layout()->spacing(), 12);
+    EXPECT_EQ(view.findChild<QFrame*>(QStringLiteral("frButtons"))->layout()->contentsMargins(),
+              QMargins(28, 20, 26, 20));
+    EXPECT_EQ(view.PreferredSize(), QSize(582, 212));
+    auto* label = view.findChild<QLabel*>(QStringLiteral("lblFileName"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(view.NameLine()->objectName(), QStringLiteral("txtFileName"));
+    EXPECT_EQ(view.NameLine()->contextMenuPolicy(), Qt::NoContextMenu);
+
+    const struct
+    {
+        bool rename;
+        const char* title;
+        const char* button;
+    } modes[] = {{true, "Rename 3D View", "Rename"}, {false, "Save as", "Save"}};
+    for (const auto& mode : modes) {
+        view.SetMode(mode.rename);
+        EXPECT_EQ(view.windowTitle(), QString::fromLatin1(mode.title));
+        EXPECT_EQ(label->text(), QString::fromLatin1(mode.title));
+        EXPECT_EQ(view.SaveButton()->text(), QString::fromLatin1(mode.button));
+    }
+
+    // The upload title's limit: a 76th character is refused.
+    view.SetName(QString(75, QLatin1Char('n')));
+    view.NameLine()->end(false);
+    view.NameLine()->insert(QStringLiteral("x"));
+    EXPECT_EQ(view.GetName(), QString(75, QLatin1Char('n')));
+
+    // Without a presenter a save press leaves the dialog open.
+    view.show();
+    view.SaveButton()->click();
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(view.result(), 0);
+}
+
+TEST(NameDialogs, ClosingEitherDialogRejectsIt)
+{
+    auto close = [](QWidget* dialog) { dialog->close(); };
+    DialogScript names("NameVXMView", {close});
+    auto presenter = CreateNamePresenter(false, 1, QDir::tempPath());
+    ASSERT_TRUE(presenter);
+    EXPECT_FALSE(presenter->Exec());
+    DialogScript presets("PresetNameView", {close});
+    PresetNameView view;
+    EXPECT_EQ(view.exec(), int(QDialog::Rejected));
+}
+
+TEST(PresetName, FormTextsAndLooks)
+{
+    PresetNameView view;
+    EXPECT_EQ(view.objectName(), QStringLiteral("PresetNameDialog"));
+    auto* label = view.findChild<QLabel*>(QStringLiteral("lblPresetName"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), Msg("#EnterProfileName"));
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_EQ(view.NameLine()->objectName(), QStringLiteral("txtPresetName"));
+    EXPECT_EQ(view.OkButton()->text(), TranslatorButton::Tr(QStringLiteral("ok")));
+    EXPECT_EQ(view.CancelButton()->text(), TranslatorButton::Tr(QStringLiteral("cancel")));
+    EXPECT_EQ(view.PreferredSize(), QSize(582, 220));
+    auto* controls = view.findChild<QFrame*>(QStringLiteral("frControls"));
+    ASSERT_TRUE(controls && controls->layout());
+    EXPECT_EQ(controls->layout()->contentsMargins(), QMargins(30, 30, 30, 30));
+    EXPECT_EQ(controls->layout()->spacing(), 15);
+    EXPECT_TRUE(view.findChild<QFrame*>(QStringLiteral("frButtons")));
 }
 
 TEST(PresetName, LongOrEmptyNamesAreAskedAgain)

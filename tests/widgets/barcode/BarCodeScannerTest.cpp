@@ -1,0 +1,218 @@
+#include "widgets/barcode/BarCodeScanner.h"
+#include "tests/support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmoratest::WaitUntil;
+
+// A line edit that notes each key event reaching it, with the time.
+class RecordingLineEdit : public QLineEdit
+{
+public:
+    struct Arrival
+    {
+        QEvent::Type type;
+        int key;
+        qint64 atMs;
+    };
+    std::vector<Arrival> arrivals;
+    QElapsedTimer clock;
+
+    RecordingLineEdit() { clock.start(); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            arrivals.push_back({e->type(), static_cast<QKeyEvent*>(e)->key(), clock.elapsed()});
+        return QLineEdit::event(e);
+    }
+};
+
+int KeyOf(QChar c)
+{
+    if (c == QLatin1Char('\r'))
+        return Qt::Key_Return;
+    if (c == QLatin1Char('\b'))
+        return Qt::Key_Backspace;
+    if (c.unicode() == 29)
+        return Qt::Key_unknown;
+    return c.toUpper().unicode();
+}
+
+void Send(QObject* target, QEvent::Type type, QChar c, bool autoRepeat = false)
+{
+    QKeyEvent event(type, KeyOf(c), Qt::NoModifier, QString(c), autoRepeat);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// Every key pressed and released straight after the one before, as a
+// reader types: no event loop turns in between, so no timer can end it.
+void Burst(QObject* target, const QString& text)
+{
+    for (const QChar c : text) {
+        Send(target, QEvent::KeyPress, c);
+        Send(target, QEvent::KeyRelease, c);
+    }
+}
+
+class Scanner : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_scanner.SetWatchedObject(&m_field); }
+
+    RecordingLineEdit m_field;
+    BarCodeScanner m_scanner{nullptr};
+    QSignalSpy m_scanned{&m_scanner, &BarCodeScanner::BarCodeScanned};
+    QSignalSpy m_begun{&m_scanner, &BarCodeScanner::BarCodeInputBegin};
+};
+
+TEST_F(Scanner, TypingArrivesInOrderOneIntervalLate)
+{
+    struct Sent
+    {
+        QEvent::Type type;
+        int key;
+        qint64 atMs;
+    };
+    std::vector<Sent> sent;
+    for (const QChar c : QStringLiteral("abc")) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            sent.push_back({type, KeyOf(c), m_field.clock.elapsed()});
+            Send(&m_field, type, c);
+            QTest::qWait(30);
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return m_field.arrivals.size() == sent.size(); }));
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(m_field.arrivals[i].type, sent[i].type) << i;
+        EXPECT_EQ(m_field.arrivals[i].key, sent[i].key) << i;
+        EXPECT_GE(m_field.arrivals[i].atMs - sent[i].atMs, BarCodeScanner::kDefaultTimerIntervalMs) << i;
+    }
+    EXPECT_EQ(m_field.text(), QStringLiteral("abc"));
+    EXPECT_EQ(m_scanned.count(), 0);
+}
+
+TEST_F(Scanner, AShortFastBurstIsResentInOrder)
+{
+    Burst(&m_field, QStringLiteral("abcdefg"));
+    EXPECT_TRUE(m_field.arrivals.empty()); // held back until the input stops
+    ASSERT_TRUE(WaitUntil([&] { return m_field.arrivals.size() == 14; }));
+    const QString typed = QStringLiteral("ABCDEFG");
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(m_field.arrivals[i].type, i % 2 ? QEvent::KeyRelease : QEvent::KeyPress) << i;
+        EXPECT_EQ(m_field.arrivals[i].key, typed.at(i / 2).unicode()) << i;
+    }
+    EXPECT_EQ(m_field.text(), QStringLiteral("abcdefg"));
+    EXPECT_EQ(m_scanned.count(), 0);
+    EXPECT_EQ(m_begun.count(), 0);
+}
+
+TEST_F(Scanner, ScansAreAnnouncedOnceAndOnlyTheirClosingKeyPasses)
+{
+    const struct
+    {
+        QString burst;
+        QString barcode;
+        bool gtinIsCorrect;
+    } cases[] = {
+        {QStringLiteral("0109506000134352\r"), QStringLiteral("9506000134352"), true},
+        // No AI: the parse fails although the check digit is right.
+        {QStringLiteral("5901234123457\r"), QStringLiteral("5901234123457"), false},
+        {QStringLiteral("        \r"), QString(), false},
+        // Without a closing key nothing is re-sent.
+        {QStringLiteral("10ABC123"), QStringLiteral("10ABC123"), false},
+    };
+    for (const auto& c : cases) {
+        m_scanned.clear();
+        m_begun.clear();
+        m_field.arrivals.clear();
+        Burst(&m_field, c.burst);
+        EXPECT_EQ(m_begun.count(), 1);
+        ASSERT_TRUE(WaitUntil([&] { return m_scanned.count() == 1; })) << c.burst.toStdString();
+        EXPECT_EQ(m_scanned.at(0).at(0).toString(), c.barcode);
+        EXPECT_EQ(m_scanned.at(0).at(1).toBool(), c.gtinIsCorrect);
+        EXPECT_FALSE(m_scanner.IsParsing());
+        QTest::qWait(3 * BarCodeScanner::kDefaultTimerIntervalMs);
+        EXPECT_EQ(m_scanned.count(), 1);
+        if (c.burst.endsWith(QLatin1Char('\r'))) {
+            ASSERT_EQ(m_field.arrivals.size(), 2u);
+            EXPECT_EQ(m_field.arrivals[0].type, QEvent::KeyPress);
+            EXPECT_EQ(m_field.arrivals[0].key, int(Qt::Key_Return));
+            EXPECT_EQ(m_field.arrivals[1].type, QEvent::KeyRelease);
+            EXPECT_EQ(m_field.arrivals[1].key, int(Qt::Key_Return));
+        } else {
+            EXPECT_TRUE(m_field.arrivals.empty());
+        }
+        EXPECT_EQ(m_field.text(), QString()); // the code reaches the field only through the signal
+    }
+}
+
+// A held Backspace repeats as fast as a reader types, with "\b" as text.
+TEST_F(Scanner, AnAutoRepeatedBackspaceDeletes)
+{
+    m_field.setText(QStringLiteral("abcdefghijkl"));
+    const QChar backspace(QLatin1Char('\b'));
+    Send(&m_field, QEvent::KeyPress, backspace);
+    for (int i = 0; i < 9; ++i) {
+        Send(&m_field, QEvent::KeyRelease, backspace, true);
+        Send(&m_field, QEvent::KeyPress, backspace, true);
+    }
+    Send(&m_field, QEvent::KeyRelease, backspace);
+    EXPECT_EQ(m_field.text(), QStringLiteral("ab")); // the first press went ahead of its repeats
+    ASSERT_TRUE(WaitUntil([&] { return m_field.arrivals.size() == 20; }));
+    QTest::qWait(3 * BarCodeScanner::kDefaultTimerIntervalMs);
+    EXPECT_EQ(m_scanned.count(), 0);
+    EXPECT_EQ(m_field.text(), QStringLiteral("ab"));
+}
+
+TEST(BarCodeScannerWatch, WatchesOneObjectAtATime)
+{
+    QLineEdit first;
+    QLineEdit second;
+    BarCodeScanner scanner(nullptr);
+    scanner.SetWatchedObject(&first);
+    scanner.SetWatchedObject(&second);
+    QTest::keyClick(&first, Qt::Key_1);
+    EXPECT_EQ(first.text(), QStringLiteral("1")); // no longer held back
+    QTest::keyClick(&second, Qt::Key_2);
+    EXPECT_EQ(second.text(), QString());
+    ASSERT_TRUE(WaitUntil([&] { return second.text() == QStringLiteral("2"); }));
+    scanner.RemoveWatchedObject();
+    QTest::keyClick(&second, Qt::Key_3);
+    EXPECT_EQ(second.text(), QStringLiteral("23"));
+}
+
+TEST(BarCodeScannerLifetime, DestroyedMidParseJoinsItsWorker)
+{
+    RecordingLineEdit field;
+    auto scanner = std::make_unique<BarCodeScanner>(nullptr);
+    scanner->SetWatchedObject(&field);
+    QSignalSpy scanned(scanner.get(), &BarCodeScanner::BarCodeScanned);
+    // Many elements, so that the parse is likely still running.
+    QString code;
+    for (int i = 0; i < 1500; ++i)
+        code += QStringLiteral("10LOT%1").arg(i) + QChar(29);
+    Burst(&field, code);
+    QElapsedTimer ceiling;
+    ceiling.start();
+    while (!scanner->IsParsing() && ceiling.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(scanner->IsParsing());
+    scanner.reset();
+    // The finished parse's queued answer went with the scanner.
+    QTest::qWait(3 * BarCodeScanner::kDefaultTimerIntervalMs);
+    EXPECT_EQ(scanned.count(), 0);
+    EXPECT_TRUE(field.arrivals.empty());
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "widgets/barcode/BarCodeScanner.h"
+
+#include "widgets/barcode/Gs1BarCodeParser.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+namespace {
+
+bool IsClosingKey(int key)
+{
+    return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+std::unique_ptr<QKeyEvent> CopyOf(const QKeyEvent& event)
+{
+    return std::make_unique<QKeyEvent>(event.type(), event.key(), event.modifiers(), event.nativeScanCode(),
+                                       event.nativeVirtualKey(), event.nativeModifiers(), event.text(),
+                                       event.isAutoRepeat(), static_cast<ushort>(event.count()));
+}
+
+qint64 NowNs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.nsecsElapsed();
+}
+
+} // namespace
+
+BarCodeScanner::BarCodeScanner(QObject* parent)
+    : QObject(parent)
+    , m_parser(std::make_unique<Gs1BarCodeParser>())
+{
+    qRegisterMetaType<bool>("bool");
+    connect(this, &BarCodeScanner::SignalParseFinished, this, &BarCodeScanner::OnParsed, Qt::QueuedConnection);
+    connect(&m_timer, &QTimer::timeout, this, &BarCodeScanner::OnEndTextInputTimeout);
+    // A precise timer never fires early: typing reaches the widget no
+    // sooner than one interval after its last key.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(m_timerInterval);
+    m_timer.setSingleShot(true);
+    ResetInput();
+}
+
+BarCodeScanner::~BarCodeScanner()
+{
+    m_parser.reset();
+    RemoveWatchedObject();
+}
+
+void BarCodeScanner::SetWatchedObject(QObject* object)
+{
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    if (object)
+        object->installEventFilter(this);
+    m_watched = object;
+}
+
+void BarCodeScanner::RemoveWatchedObject()
+{
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    m_watched = nullptr;
+}
+
+void BarCodeScanner::SetTimerInterval(int ms)
+{
+    m_timerInterval = ms;
+    m_timer.setInterval(ms);
+}
+
+qint64 BarCodeScanner::ElapsedSinceLastKeyMs()
+{
+    const qint64 now = NowNs();
+    const qint64 elapsed = (now - m_lastKeyTimeNs) / 1000000;
+    m_lastKeyTimeNs = now;
+    return elapsed;
+}
+
+void BarCodeScanner::ResetInput()
+{
+    m_lastKeyTimeNs = NowNs();
+    m_text.clear();
+    m_lastPressText.clear();
+    m_inputBegun = false;
+    m_extraInterval = false;
+}
+
+void BarCodeScanner::PassTypingThrough()
+{
+    // A key held down repeats at the keyboard's rate, as fast as a reader
+    // types: what came before it reaches the widget first.
+    if (m_scanning && m_inputBegun)
+        return;
+    m_timer.stop();
+    m_scanning = false;
+    ReplayHeldEvents();
+    ResetInput();
+}
+
+bool BarCodeScanner::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_watched || m_replaying)
+        return false;
+    if (!m_scanning && event->type() == QEvent::ShortcutOverride) {
+        ResetInput();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->isAutoRepeat()) {
+        PassTypingThrough();
+        return false;
+    }
+    const bool press = key->type() == QEvent::KeyPress;
+    if (!m_scanning && ElapsedSinceLastKeyMs() <= m_keyGapMs) {
+        // The held press just before (this release's own, mostly) starts
+        // the code.
+        const QString seed = m_lastPressText;
+        m_scanning = true;
+        ResetInput();
+        m_text = seed;
+    }
+    if (m_scanning) {
+        if (press)
+            m_text += key->text();
+        if (!m_inputBegun && m_text.size() >= m_minimumCodeLength) {
+            m_extraInterval = true;
+            m_timer.stop();
+            emit BarCodeInputBegin();
+            m_inputBegun = true;
+        }
+    }
+    m_held.push_back(CopyOf(*key));
+    if (press)
+        m_lastPressText = key->text();
+    ElapsedSinceLastKeyMs();
+    m_timer.start();
+    return true;
+}
+
+void BarCodeScanner::OnEndTextInputTimeout()
+{
+    if (!m_scanning) {
+        ReplayHeldEvents();
+        ResetInput();
+        return;
+    }
+    if (m_extraInterval) {
+        m_extraInterval = false;
+        m_timer.start();
+        return;
+    }
+    m_scanning = false;
+    if (m_text.size() < m_minimumCodeLength) {
+        ReplayHeldEvents();
+        ResetInput();
+        return;
+    }
+    ParsingScan scan{m_text.trimmed(), std::move(m_held)};
+    m_held.clear();
+    ResetInput();
+    const QString text = scan.text;
+    m_parsing.push_back(std::move(scan));
+    Gs1BarCodeParser* parser = m_parser.get();
+    m_parser->StartParse(text, [this, parser, text](bool ok) {
+        // Still on the worker: the element list is the one just made.
+        const QString gtin = ok ? parser->ScannedGtin() : QString();
+        const bool correct = ok && Gs1BarCodeParser::HasValidGtinCheckDigit(gtin.isEmpty() ? text : gtin);
+        emit SignalParseFinished(ok, gtin, correct);
+    });
+}
+
+void BarCodeScanner::OnParsed(bool ok, const QString& gtin, bool gtinIsCorrect)
+{
+    if (m_parsing.empty())
+        return;
+    const ParsingScan scan = std::move(m_parsing.front());
+    m_parsing.pop_front();
+    if (ok)
+        emit BarCodeScanned(gtin.isEmpty() ? scan.text : gtin, gtinIsCorrect);
+    else
+        emit BarCodeScanned(scan.text, false);
+    ReplayTerminatorKey(scan.held);
+}
+
+void BarCodeScanner::Send(const QKeyEvent& event)
+{
+    if (!m_watched)
+        return;
+    auto copy = CopyOf(event);
+    QCoreApplication::sendEvent(m_watched, copy.get());
+}
+
+void BarCodeScanner::ReplayHeldEvents()
+{
+    m_replaying = true;
+    // The widget may answer a key by opening a dialog that runs its own
+    // event loop: the list is taken first.
+    const HeldEvents held = std::move(m_held);
+    m_held.clear();
+    for (const auto& event : held)
+        Send(*event);
+    m_replaying = false;
+}
+
+void BarCodeScanner::ReplayTerminatorKey(const HeldEvents& held)
+{
+    auto press = held.rend();
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        if ((*it)->type() == QEvent::KeyPress && IsClosingKey((*it)->key())) {
+            press = it;
+            break;
+        }
+    if (press == held.rend())
+        return;
+    const QKeyEvent* release = nullptr;
+    for (auto it = held.rbegin(); it != press; ++it)
+        if ((*it)->type() == QEvent::KeyRelease && (*it)->key() == (*press)->key()) {
+            release = it->get();
+            break;
+        }
+    m_replaying = true;
+    Send(**press);
+    if (release)
+        Send(*release);
+    m_replaying = false;
+}
