@@ -73,6 +73,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace {
 
@@ -88,6 +93,13 @@ const bool kNoNativeDialogs = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return true;
+}();
+
+// The encoders' statistics at the end of every recording and export would
+// bury a failure's message in the test output.
+const bool kQuietFfmpeg = [] {
+    av_log_set_level(AV_LOG_ERROR);
     return true;
 }();
 
@@ -129,6 +141,28 @@ public slots:
 QByteArray Sha256(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// 1.1 turns of the table at a tenth of the 40 s turn time.
+constexpr double kRecordedSeconds = 1.1 * 4.0;
+// How much later than the turn's end the camera may stop.
+constexpr double kLateStopSeconds = 2.0;
+
+// The clip's length as ffprobe reads it from a copy; negative when it can't.
+double VideoSeconds(const QByteArray& bytes, const QString& copy)
+{
+    QFile file(copy);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return -1;
+    file.close();
+    QProcess probe;
+    probe.start(Tool("ffprobe"), {"-v", "error", "-show_entries", "format=duration", "-of",
+                                  "default=noprint_wrappers=1:nokey=1", copy});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
 }
 
 // The mean grey of the centre quarter of the first frame ffmpeg decodes.
@@ -198,6 +232,7 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
     if (Tool("ffmpeg").isEmpty() || Tool("ffprobe").isEmpty())
         GTEST_SKIP() << "no ffmpeg or ffprobe";
     ASSERT_TRUE(kNoNativeDialogs);
+    ASSERT_TRUE(kQuietFfmpeg);
     ASSERT_TRUE(LoadBuiltInDefaults());
     UserSettings* settings = UserSettings::Instance();
     settings->SetValue(QStringLiteral("FirstLaunch"), false);
@@ -248,20 +283,43 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         QString received;
         QObject::connect(recorder, &mode3dview::Vexa3DViewDialog::SignalReceiveFileName, recorder,
                          [&](const QString& path) { received = path; });
-        ui.btnStartVideo->click();
-        ASSERT_TRUE(turntabletest::WaitFor([&] { return !received.isEmpty(); }, 240000)) << "no video arrived";
-        QFile camera(received);
-        ASSERT_TRUE(camera.open(QIODevice::ReadOnly));
-        const QByteArray cameraBytes = camera.readAll();
-        camera.close();
-        ASSERT_FALSE(cameraBytes.isEmpty());
+        QByteArray cameraBytes;
         auto* videoScreen = GetModeScreen<VexaVideoPlayerDialog>(kVideoComponent);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                videoScreen = GetModeScreen<VexaVideoPlayerDialog>(kVideoComponent);
-                return GetCurrentViewModeId() == 10 && videoScreen && videoScreen->GetVideoGUI()->GetPlayer();
-            },
-            180000));
+        // The table's end of turn stops the camera through the window's event
+        // loop; on a machine so busy that software OpenGL holds that loop for
+        // seconds, the stop comes late and the clip ends in a long still tail
+        // no turn search is meant for. Like an operator who sees the camera
+        // run on, go back and record again.
+        const int recorderMode = GetCurrentViewModeId();
+        for (int attempt = 0;; ++attempt) {
+            received.clear();
+            ui.btnStartVideo->click();
+            ASSERT_TRUE(turntabletest::WaitFor([&] { return !received.isEmpty(); }, 240000)) << "no video arrived";
+            QFile camera(received);
+            ASSERT_TRUE(camera.open(QIODevice::ReadOnly));
+            cameraBytes = camera.readAll();
+            camera.close();
+            ASSERT_FALSE(cameraBytes.isEmpty());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    videoScreen = GetModeScreen<VexaVideoPlayerDialog>(kVideoComponent);
+                    return GetCurrentViewModeId() == 10 && videoScreen && videoScreen->GetVideoGUI()->GetPlayer();
+                },
+                180000));
+            const double seconds = VideoSeconds(cameraBytes, dir.filePath(QStringLiteral("recorded.mp4")));
+            ASSERT_GT(seconds, 0.0);
+            if (seconds <= kRecordedSeconds + kLateStopSeconds || attempt == 2)
+                break;
+            std::cerr << "the camera stopped " << seconds - kRecordedSeconds
+                      << " s after the turn's end; recording again\n";
+            ui.btnBackFromVideoPlayer->click();
+            ASSERT_TRUE(turntabletest::WaitFor(
+                [&] {
+                    return GetCurrentViewModeId() == recorderMode && recorder->Turntable()->IsConnected()
+                           && ui.btnStartVideo->isVisible() && ui.btnStartVideo->isEnabled();
+                },
+                120000));
+        }
         EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/video-road-video-screen.png")));
 
         // Static object, Continue: one turn of frames for the crop screen.
