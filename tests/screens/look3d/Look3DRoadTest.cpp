@@ -79,8 +79,9 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
     const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
     QDir().mkpath(folder);
     std::shared_ptr<velmoratest::FakeConnection> server;
-    NetConnector::SetFactory([&server](bool asServer) {
-        server = std::make_shared<velmoratest::FakeConnection>(asServer);
+    NetConnector::SetHostLookup([](const QString& host) { return HostLookupResult{0, host, QStringLiteral("127.0.0.1")}; });
+    NetConnector::SetFactory([&server](const NetConnector::Request& request) {
+        server = std::make_shared<velmoratest::FakeConnection>(request.server);
         return server;
     });
     simrs::SimulatedHardware::Instance().Install(simrs::BuiltInHardware());
@@ -172,6 +173,7 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
         window.Clear();
     }
     NetConnector::SetFactory(nullptr);
+    NetConnector::SetHostLookup(nullptr);
     RenderSystem::Instance().Release();
 }
 

@@ -7,6 +7,7 @@
 #include "Sources/Utils/Network/Devices/DevicesListener.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/NetLog.h"
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
@@ -14,23 +15,33 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 
 std::shared_ptr<TcpConnection> TcpConnection::MakeServer(quint16 port)
 {
-    return std::shared_ptr<TcpConnection>(new TcpConnection(true, QString(), port));
+    return std::shared_ptr<TcpConnection>(new TcpConnection(true, QString(), ServerSearch(QString()), port, kAttemptMs));
 }
 
 std::shared_ptr<TcpConnection> TcpConnection::MakeClient(const QString& host, quint16 port)
 {
-    return std::shared_ptr<TcpConnection>(new TcpConnection(false, host, port));
+    return MakeClient(ServerSearch(host), port);
 }
 
-TcpConnection::TcpConnection(bool server, QString host, quint16 port)
+std::shared_ptr<TcpConnection> TcpConnection::MakeClient(ServerSearch search, quint16 port, int attemptMs)
+{
+    ServerSearch first = search;
+    const QString host = first.Next();
+    return std::shared_ptr<TcpConnection>(new TcpConnection(false, host, std::move(search), port, attemptMs));
+}
+
+TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs)
     : m_server(server)
     , m_host(std::move(host))
+    , m_search(std::move(search))
     , m_port(port)
+    , m_attemptMs(attemptMs > 0 ? attemptMs : kAttemptMs)
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
         m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });
@@ -88,17 +99,86 @@ bool TcpConnection::Start()
         if (m_host.trimmed().isEmpty())
             return false;
         m_peer = new QTcpSocket(this);
+        m_attemptTimer = new QTimer(this);
+        m_attemptTimer->setSingleShot(true);
+        m_dialTimer = new QTimer(this);
+        m_dialTimer->setSingleShot(true);
+        connect(m_attemptTimer, &QTimer::timeout, this, [this] {
+            if (m_peer && !m_connected)
+                m_peer->abort();
+            ScheduleDial();
+        });
+        connect(m_dialTimer, &QTimer::timeout, this, &TcpConnection::Dial);
         connect(m_peer.data(), &QTcpSocket::connected, this, [this] {
+            m_attemptTimer->stop();
+            NetLog::Instance().Log(0, "Received the connected() signal");
+            LogHub::Log(QStringLiteral("Received the connected() signal"), false);
             SetConnected(true);
             SendDeviceInfo();
         });
-        connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] { SetConnected(false); });
+        connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] {
+            if (m_connected)
+                OnServerLost();
+        });
+        connect(m_peer.data(), &QAbstractSocket::errorOccurred, this, [this] {
+            if (!m_connected)
+                ScheduleDial();
+        });
         QTcpSocket* peer = m_peer.data();
         connect(peer, &QTcpSocket::readyRead, this, [this, peer] { m_reader->ReadPackets(peer); });
-        m_peer->connectToHost(m_host, m_port);
+        m_active = true;
+        NetLog::Instance().Log(0, "Search server..");
+        LogHub::Log(QStringLiteral("Search server.."), false);
+        Dial();
+        return true;
     }
     m_active = true;
     return true;
+}
+
+void TcpConnection::Dial()
+{
+    if (!m_active || !m_peer || m_connected)
+        return;
+    m_peer->abort();
+    m_reader->ForgetSocket(m_peer.data());
+    const QString address = m_search.Next();
+    // Only dotted IPv4 text is dialled: a mistyped search range must not
+    // turn an attempt into a host-name look-up.
+    if (!ServerSearch::IsDialable(address)) {
+        ScheduleDial();
+        return;
+    }
+    m_peer->connectToHost(QHostAddress(address), m_port);
+    m_attemptTimer->start(m_attemptMs);
+}
+
+void TcpConnection::ScheduleDial()
+{
+    if (!m_active || m_connected || !m_dialTimer || m_dialTimer->isActive())
+        return;
+    // A refused attempt ends at once: the next one keeps the pace of an
+    // unanswered one rather than spinning.
+    const int elapsed = m_attemptMs - (m_attemptTimer->isActive() ? m_attemptTimer->remainingTime() : 0);
+    m_attemptTimer->stop();
+    m_dialTimer->start(std::max(0, m_attemptMs - elapsed));
+}
+
+void TcpConnection::OnServerLost()
+{
+    SetConnected(false);
+    NetLog::Instance().Log(0, "Server disconnected");
+    LogHub::Log(QStringLiteral("Server disconnected"), false);
+    if (!m_active)
+        return;
+    // The listeners stay registered across the search for a new server.
+    m_networkListeners.ForEach([](INetworkListener& listener) {
+        listener.OnDisconnected();
+        listener.OnStopAll();
+    });
+    NetLog::Instance().Log(0, "Search server..");
+    LogHub::Log(QStringLiteral("Search server.."), false);
+    ScheduleDial();
 }
 
 quint16 TcpConnection::ListeningPort() const
@@ -140,6 +220,10 @@ void TcpConnection::SetConnected(bool connected)
 void TcpConnection::Close()
 {
     m_active = false;
+    if (m_attemptTimer)
+        m_attemptTimer->stop();
+    if (m_dialTimer)
+        m_dialTimer->stop();
     if (m_peer) {
         QTcpSocket* peer = m_peer;
         m_peer.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Utils/Network/Connection.h"
+#include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/NetworkListenerList.h"
 
 #include <QObject>
@@ -21,6 +22,7 @@ class NetDeviceTable;
 class NetReceiver;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class ClientRegistry;
 class ServerDeviceTable;
 
@@ -36,9 +38,14 @@ class TcpConnection : public QObject, public Connection
 {
     Q_OBJECT
 public:
-    // The server of `port`, or a client of `host`:`port`.
+    // The server of `port`, or a client of `host`:`port`, or a client that
+    // dials the addresses of `search` on `port` one after another until a
+    // server answers, and again after it lost its server. Each attempt
+    // waits at most `attemptMs` for an answer.
     static std::shared_ptr<TcpConnection> MakeServer(quint16 port);
     static std::shared_ptr<TcpConnection> MakeClient(const QString& host, quint16 port);
+    static std::shared_ptr<TcpConnection> MakeClient(ServerSearch search, quint16 port, int attemptMs = kAttemptMs);
+    static constexpr int kAttemptMs = 30;
     ~TcpConnection() override;
 
     // Server: listens (false when the port cannot be taken). Client: starts
@@ -111,7 +118,11 @@ signals:
     void ConnectedChanged(bool connected);
 
 private:
-    TcpConnection(bool server, QString host, quint16 port);
+    TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs);
+    // A client's search: one attempt, the next one, the loss of the server.
+    void Dial();
+    void ScheduleDial();
+    void OnServerLost();
     void OnNewPeer();
     void SetConnected(bool connected);
     // On the connection's own thread, which owns the socket.
@@ -119,7 +130,12 @@ private:
 
     const bool m_server;
     const QString m_host;
+    ServerSearch m_search;
     quint16 m_port;
+    const int m_attemptMs;
+    // A client's: ends an unanswered attempt; paces the next one.
+    QTimer* m_attemptTimer = nullptr;
+    QTimer* m_dialTimer = nullptr;
     std::atomic<bool> m_active{false};
     std::atomic<bool> m_connected{false};
     QPointer<QTcpServer> m_listener;
