@@ -5,6 +5,7 @@
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
 #include "Sources/Utils/Network/Devices/DevicesListener.h"
+#include "Sources/Utils/Network/Link/ClientReceiver.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/NetLog.h"
@@ -65,7 +66,25 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
         m_writer = std::make_unique<CommandWrite>(m_clients.get());
     } else {
         m_clientTable = std::make_unique<NetDeviceTable>();
-        m_receiver = std::make_unique<LinkReceiver>(nullptr, onFile);
+        ClientReceiver::Replies replies;
+        replies.sendCommand = [this](NetStatus command, const std::string& serial, int parameter) {
+            QueueCommand(command, serial, parameter);
+        };
+        replies.sendFile = [this](const QString& path, const std::string& serial) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, path, serial] {
+                    if (m_peer && m_connected)
+                        m_writer->WriteFile(m_peer.data(), serial, path);
+                },
+                Qt::QueuedConnection);
+        };
+        replies.setDeviceState = [this](const std::string& serial, int state) {
+            m_clientTable->SetState(BiString(serial.c_str()), state);
+        };
+        m_receiver = std::make_unique<ClientReceiver>(m_networkListeners, m_clientState, RecDeviceManager::Instance(),
+                                                      std::move(replies));
+        m_receiver->SetListener(this);
         m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
         m_writer = std::make_unique<CommandWrite>(m_clientTable.get());
         m_devicesListener = new DevicesListener([this] { return m_connected.load(); }, m_clientTable.get(),
@@ -260,6 +279,11 @@ void TcpConnection::AnnounceDevices(int count, const std::vector<std::string>& i
     LogHub::Log(QStringLiteral("Multi-device: %1 local device(s) announced").arg(count), false);
     if (m_server)
         return;
+    // Nothing to announce: the server hears so, and the last list stays.
+    if (count <= 0) {
+        QueueCommand(NetStatus::NoDevices, "alldevices", -1);
+        return;
+    }
     BiVector<BiString> serials;
     for (const std::string& identifier : identifiers)
         serials.PushBack(BiString(identifier.c_str()));
@@ -289,6 +313,32 @@ void TcpConnection::SendDeviceInfo()
     // on the listener's thread because the device list was just replaced
     // on this one.
     m_devicesListener->Update();
+}
+
+void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, int parameter)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, command, serial, parameter] {
+            if (!m_peer || !m_connected)
+                return;
+            PacketHead head;
+            head.netStatus = NetStatus::Command;
+            head.serialNumber = serial;
+            m_writer->WriteStatusPacket(m_peer.data(), head, static_cast<std::int32_t>(command), parameter);
+        },
+        Qt::QueuedConnection);
+}
+
+void TcpConnection::FileWritten(const QString& path)
+{
+    if (m_server)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(m_clientState.mutex);
+        m_clientState.fileToSend = path;
+    }
+    QueueCommand(NetStatus::FileReady, "alldevices", -1);
 }
 
 void TcpConnection::AddNetDeviceListener(INetDeviceListener* listener)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Sources/Utils/Network/Command/Packets/NetStatus.h"
 #include "Sources/Utils/Network/Connection.h"
+#include "Sources/Utils/Network/Link/ClientState.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/NetworkListenerList.h"
 
@@ -97,7 +99,9 @@ public:
 
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) override;
     void SendCustomBuffer(const std::string&, const std::string&) override {}
-    void FileWritten(const QString&) override {}
+    // Client: offered to the server (FileReady); sent when it asks and
+    // deleted once it confirms.
+    void FileWritten(const QString& path) override;
     void SendNextStep() override {}
     void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
                          const std::vector<std::int32_t>& kinds) override;
@@ -111,6 +115,8 @@ public:
     NetDeviceTable* ClientTable() const { return m_clientTable.get(); }
     // A server's nodes by peer address; null on a client.
     ClientRegistry* Clients() const { return m_clients.get(); }
+    // A client's flags and files; unused on a server.
+    ClientState& State() { return m_clientState; }
     // The network listeners still alive, in registration order.
     std::vector<std::shared_ptr<INetworkListener>> NetworkListeners() const;
 
@@ -127,6 +133,9 @@ private:
     void SetConnected(bool connected);
     // On the connection's own thread, which owns the socket.
     void SendDeviceInfo();
+    // From any thread: written on the connection's thread, after the
+    // current reading pass.
+    void QueueCommand(NetStatus command, const std::string& serial, int parameter);
 
     const bool m_server;
     const QString m_host;
@@ -149,6 +158,7 @@ private:
     std::unique_ptr<ServerDeviceTable> m_serverTable;
     std::unique_ptr<ClientRegistry> m_clients;
     std::unique_ptr<NetDeviceTable> m_clientTable;
+    ClientState m_clientState;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
     std::unique_ptr<CommandWrite> m_writer;
