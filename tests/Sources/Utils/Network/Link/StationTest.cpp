@@ -1,0 +1,180 @@
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/Network/Link/ServerSearch.h"
+#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/SettingsGroups/SettingsGroups.h"
+#include "tests/Sources/Device/FakeDevice.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+constexpr int kCeilingMs = 60000;
+
+// The Python stand-in for a server, on one loopback address.
+class FakeServer
+{
+public:
+    FakeServer(const QString& address, int port)
+    {
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral(VELMORA_SOURCE_DIR "/tests/Sources/Utils/Network/Link/fake_server.py"), address,
+                         QString::number(port)});
+        const QString first = Next();
+        if (first.startsWith(QStringLiteral("port ")))
+            m_port = first.mid(5).toInt();
+    }
+    ~FakeServer() { Quit(); }
+
+    int Port() const { return m_port; }
+    // The next line the server printed; empty when none came in time.
+    QString Next()
+    {
+        (void)QTest::qWaitFor(
+            [this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, kCeilingMs);
+        return QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+    void Send(NetStatus command, const char* serial, int parameter = -1)
+    {
+        m_process.write(QStringLiteral("send %1 %2 %3\n")
+                            .arg(static_cast<int>(command))
+                            .arg(QString::fromLatin1(serial))
+                            .arg(parameter)
+                            .toLatin1());
+    }
+    void Quit()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(kCeilingMs))
+            m_process.kill();
+        m_process.waitForFinished(kCeilingMs);
+    }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+class HubEvents : public INetworkListener
+{
+public:
+    void OnDisconnected() override { events << QStringLiteral("disconnected"); }
+    void OnStopAll() override { events << QStringLiteral("stop all"); }
+    void OnStartLiveView() override { events << QStringLiteral("start live view"); }
+    QStringList events;
+};
+
+TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    Settings::General().SaveFusionFilesOnClient = false;
+    RecDeviceManager::Instance().ClearDevices();
+    auto depth = std::make_shared<velmoratest::FakeDevice>("INTEL1", 9);
+    RecDeviceManager::Instance().AddDevice(depth);
+
+    auto first = std::make_unique<FakeServer>(QStringLiteral("127.0.0.1"), 0);
+    ASSERT_GT(first->Port(), 0);
+    const int port = first->Port();
+    // The search walks 127.0.0.1 to .3; the first server is at its start.
+    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(
+        ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.252")), static_cast<quint16>(port));
+    auto hub = std::make_shared<HubEvents>();
+    client->AddNetworkListener(hub);
+    ASSERT_TRUE(client->Start());
+    ASSERT_EQ(first->Next(), QStringLiteral("connected"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+
+    client->AnnounceDevices(1, {"INTEL1"}, {9});
+    EXPECT_EQ(first->Next(), QStringLiteral("devices 9:INTEL1"));
+    // Nothing to announce: NoDevices.
+    client->AnnounceDevices(0, {}, {});
+    EXPECT_EQ(first->Next(), QStringLiteral("command 17 alldevices -1"));
+
+    struct Exchange
+    {
+        NetStatus command;
+        const char* serial;
+        int parameter;
+        QString answer;
+    };
+    const QString ack = QStringLiteral("command 14 alldevices -1");
+    const std::vector<Exchange> exchanges = {
+        {NetStatus::StartListen, "INTEL1", -1, ack},
+        {NetStatus::EndListen, "INTEL1", -1, ack},
+        {NetStatus::SetEmitterEnable, "INTEL1", -1, ack},
+        {NetStatus::StartDepthStream, "INTEL1", -1, ack},
+        {NetStatus::StopLiveView, "alldevices", -1, ack},
+        {NetStatus::DeviceType, "alldevices", -1, QStringLiteral("command 42 alldevices 9")},
+        // Only a depth sensor: the colour shot is over at once.
+        {NetStatus::StartShot, "alldevices", 0, QStringLiteral("command 13 alldevices -1")},
+        {NetStatus::Test1, "alldevices", -1, ack},
+    };
+    for (const Exchange& e : exchanges) {
+        SCOPED_TRACE(static_cast<int>(e.command));
+        first->Send(e.command, e.serial, e.parameter);
+        EXPECT_EQ(first->Next(), e.answer);
+    }
+    EXPECT_EQ(depth->startListenCalls.load(), 1);
+    EXPECT_EQ(depth->endListenCalls.load(), 1);
+    // StartLiveView is not acknowledged: the next answer is DeviceType's.
+    first->Send(NetStatus::StartLiveView, "alldevices");
+    first->Send(NetStatus::DeviceType, "alldevices");
+    EXPECT_EQ(first->Next(), QStringLiteral("command 42 alldevices 9"));
+    EXPECT_TRUE(hub->events.contains(QStringLiteral("start live view")));
+
+    // The recording: offered, sent on request, deleted on confirmation.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString clip = folder.filePath(QStringLiteral("take.vxv"));
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes.append(static_cast<char>(i * 7));
+    {
+        QFile file(clip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    client->FileWritten(clip);
+    EXPECT_EQ(first->Next(), QStringLiteral("command 47 alldevices -1"));
+    first->Send(NetStatus::StartSendFile, "alldevices");
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(first->Next(), QStringLiteral("file INTEL1 ") + digest);
+    EXPECT_TRUE(QFile::exists(clip));
+    first->Send(NetStatus::CommandIsReceived, "INTEL1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(clip); }, kCeilingMs));
+
+    // The server goes away: the node tells its listeners and searches on.
+    first->Quit();
+    first.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client->IsConnected(); }, kCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->events.contains(QStringLiteral("stop all")); }, kCeilingMs));
+    const int lost = hub->events.indexOf(QStringLiteral("disconnected"));
+    EXPECT_GE(lost, 0);
+    EXPECT_EQ(hub->events.indexOf(QStringLiteral("stop all")), lost + 1);
+
+    FakeServer second(QStringLiteral("127.0.0.3"), port);
+    ASSERT_EQ(second.Port(), port);
+    EXPECT_EQ(second.Next(), QStringLiteral("connected"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+    EXPECT_EQ(second.Next(), QStringLiteral("devices 9:INTEL1"));
+
+    client->Close();
+    EXPECT_EQ(second.Next(), QStringLiteral("disconnected"));
+    RecDeviceManager::Instance().ClearDevices();
+}
+
+} // namespace
