@@ -1,6 +1,7 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Device/IRecDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
@@ -16,6 +17,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -61,7 +63,12 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
             m_networkListeners.ForEach(
                 [&](INetworkListener& listener) { listener.OnAddNewNetDevice(kind, properties); });
         };
-        m_receiver = std::make_unique<LinkReceiver>(m_serverTable.get(), onFile);
+        auto receiver = std::make_unique<LinkReceiver>(m_serverTable.get(), onFile);
+        receiver->SetCommandHandler([this](NetStatus command, const BiString&, int) {
+            if (command == NetStatus::CustomBufferReceived)
+                m_customBufferGate.Acknowledge();
+        });
+        m_receiver = std::move(receiver);
         m_reader = std::make_unique<CommandRead>(m_serverTable.get(), m_receiver.get(), hooks);
         m_writer = std::make_unique<CommandWrite>(m_clients.get());
     } else {
@@ -78,6 +85,18 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
                         m_writer->WriteFile(m_peer.data(), serial, path);
                 },
                 Qt::QueuedConnection);
+        };
+        replies.customBufferAcknowledged = [this] { m_customBufferGate.Acknowledge(); };
+        // The server's buffers for this station's devices are acknowledged
+        // once handled.
+        hooks.sensorParameter = [](const BiString& serial, std::int32_t id, std::int32_t value) {
+            if (const std::shared_ptr<IRecDevice> device =
+                    RecDeviceManager::Instance().FindDeviceSharedBySerial(serial.CStr() ? serial.CStr() : ""))
+                device->SetParameter(id, value);
+        };
+        hooks.customBufferReceived = [this, stored = hooks.customBufferReceived](const BiString& serial) {
+            stored(serial);
+            QueueCommand(NetStatus::CustomBufferReceived, "alldevices", -1);
         };
         replies.setDeviceState = [this](const std::string& serial, int state) {
             m_clientTable->SetState(BiString(serial.c_str()), state);
@@ -328,6 +347,31 @@ void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, i
             m_writer->WriteStatusPacket(m_peer.data(), head, static_cast<std::int32_t>(command), parameter);
         },
         Qt::QueuedConnection);
+}
+
+void TcpConnection::SendCustomBuffer(const std::string& name, const std::string& serial)
+{
+    std::vector<std::uint8_t> bytes;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bytes = m_customBuffers[serial];
+    }
+    const bool waits = QThread::currentThread() != thread();
+    if (waits)
+        m_customBufferGate.Arm();
+    QMetaObject::invokeMethod(
+        this,
+        [this, name, serial, bytes] {
+            if (!m_peer || !m_connected)
+                return;
+            CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
+            entry.data = bytes;
+            entry.length = static_cast<std::int64_t>(bytes.size());
+            m_writer->WriteCustomBufferNamed(m_peer.data(), name, serial);
+        },
+        Qt::QueuedConnection);
+    if (waits && !m_customBufferGate.Wait(m_customBufferWaitMs))
+        LogHub::Log(QStringLiteral("Can't write custom buffer"), false);
 }
 
 void TcpConnection::FileWritten(const QString& path)

@@ -3,6 +3,7 @@
 #include "Sources/Utils/Network/Command/Packets/NetStatus.h"
 #include "Sources/Utils/Network/Connection.h"
 #include "Sources/Utils/Network/Link/ClientState.h"
+#include "Sources/Utils/Network/Link/CustomBufferGate.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/NetworkListenerList.h"
 
@@ -98,7 +99,12 @@ public:
     void StopWriteFileMode(const std::string&) override {}
 
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) override;
-    void SendCustomBuffer(const std::string&, const std::string&) override {}
+    // Sends the serial's buffer under `name` and waits for the peer's
+    // acknowledgement (at most the buffer wait; "Can't write custom
+    // buffer" when it does not come). On the connection's own thread,
+    // which reads the acknowledgement, it only sends.
+    void SendCustomBuffer(const std::string& name, const std::string& serial) override;
+    void SetCustomBufferWait(int ms) { m_customBufferWaitMs = ms; }
     // Client: offered to the server (FileReady); sent when it asks and
     // deleted once it confirms.
     void FileWritten(const QString& path) override;
@@ -159,6 +165,8 @@ private:
     std::unique_ptr<ClientRegistry> m_clients;
     std::unique_ptr<NetDeviceTable> m_clientTable;
     ClientState m_clientState;
+    CustomBufferGate m_customBufferGate;
+    int m_customBufferWaitMs = 10000;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
     std::unique_ptr<CommandWrite> m_writer;

@@ -54,6 +54,13 @@ public:
                             .arg(parameter)
                             .toLatin1());
     }
+    void SendBuffer(const char* serial, const char* name, const QByteArray& content)
+    {
+        m_process.write(QStringLiteral("buffer %1 %2 %3\n")
+                            .arg(QString::fromLatin1(serial), QString::fromLatin1(name),
+                                 QString::fromLatin1(content.toHex()))
+                            .toLatin1());
+    }
     void Quit()
     {
         if (m_process.state() == QProcess::NotRunning)
@@ -67,6 +74,21 @@ public:
 private:
     QProcess m_process;
     int m_port = 0;
+};
+
+// Keeps the parameters the server sets.
+class ParameterDevice : public velmoratest::FakeDevice
+{
+public:
+    using FakeDevice::FakeDevice;
+    bool SetParameter(int id, int value) override
+    {
+        lastId = id;
+        lastValue = value;
+        return true;
+    }
+    std::atomic<int> lastId{-1};
+    std::atomic<int> lastValue{-1};
 };
 
 class HubEvents : public INetworkListener
@@ -83,7 +105,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     ASSERT_TRUE(LoadBuiltInDefaults());
     Settings::General().SaveFusionFilesOnClient = false;
     RecDeviceManager::Instance().ClearDevices();
-    auto depth = std::make_shared<velmoratest::FakeDevice>("INTEL1", 9);
+    auto depth = std::make_shared<ParameterDevice>("INTEL1", 9);
     RecDeviceManager::Instance().AddDevice(depth);
 
     auto first = std::make_unique<FakeServer>(QStringLiteral("127.0.0.1"), 0);
@@ -135,6 +157,17 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     first->Send(NetStatus::DeviceType, "alldevices");
     EXPECT_EQ(first->Next(), QStringLiteral("command 42 alldevices 9"));
     EXPECT_TRUE(hub->events.contains(QStringLiteral("start live view")));
+
+    // A device parameter set by the server reaches the device and is
+    // acknowledged.
+    QByteArray parameter;
+    for (qint32 v : {17, 42})
+        for (int b = 0; b < 4; ++b)
+            parameter.append(static_cast<char>((v >> (8 * b)) & 0xff));
+    first->SendBuffer("INTEL1", "SensorSpecificParameter", parameter);
+    EXPECT_EQ(first->Next(), QStringLiteral("command 40 alldevices -1"));
+    EXPECT_EQ(depth->lastId.load(), 17);
+    EXPECT_EQ(depth->lastValue.load(), 42);
 
     // The recording: offered, sent on request, deleted on confirmation.
     QTemporaryDir folder;

@@ -5,7 +5,8 @@ as "port N"), takes one station, and prints what the station sends, one line
 a packet: "connected", "devices KIND:SERIAL ...", "command CODE SERIAL
 PARAMETER", "file SERIAL SHA256" (a whole transferred file), "status CODE
 SERIAL" otherwise. Lines on stdin are sent to the station: "send CODE SERIAL
-PARAMETER"; "quit" closes everything."""
+PARAMETER"; "buffer SERIAL NAME HEX" (a custom buffer); "quit" closes
+everything."""
 import hashlib
 import os
 import selectors
@@ -20,6 +21,17 @@ def packet(status, serial=b"", payload=b"", data_size=None):
     body = struct.pack(">ii", status, len(serial)) + serial
     body += struct.pack(">iqiq", 0, data_size, 0, 0) + payload
     return struct.pack(">q", len(body)) + body
+
+
+def custom_buffer(serial, name, content):
+    def part(status, payload, index=0):
+        body = struct.pack(">ii", status, len(serial)) + serial
+        body += struct.pack(">iqiq", index, len(payload), 0, len(content)) + payload
+        return struct.pack(">q", len(body)) + body
+    out = part(37, name + b"\0")
+    for i in range(0, len(content), 1024):
+        out += part(38, content[i:i + 1024], i // 1024)
+    return out + part(39, name + b"\0")
 
 
 def say(line):
@@ -126,6 +138,9 @@ def main():
                             station.sock.close()
                         listener.close()
                         return
+                    if words[0] == "buffer" and station:
+                        serial, name = words[1].encode("latin-1"), words[2].encode("latin-1")
+                        station.sock.sendall(custom_buffer(serial, name, bytes.fromhex(words[3])))
                     if words[0] == "send" and station:
                         code, serial, parameter = int(words[1]), words[2].encode("latin-1"), int(words[3])
                         station.sock.sendall(packet(8, serial, struct.pack(">ii", code, parameter), data_size=0))
