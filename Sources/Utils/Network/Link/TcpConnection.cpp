@@ -209,6 +209,8 @@ void TcpConnection::OnServerLost()
     LogHub::Log(QStringLiteral("Server disconnected"), false);
     if (!m_active)
         return;
+    // The next server learns this station's devices afresh, when it asks.
+    m_devicesListener->Exclusive([this] { m_clientTable->Clear(); });
     // The listeners stay registered across the search for a new server.
     m_networkListeners.ForEach([](INetworkListener& listener) {
         listener.OnDisconnected();
@@ -314,7 +316,7 @@ void TcpConnection::AnnounceDevices(int count, const std::vector<std::string>& i
     QMetaObject::invokeMethod(
         this,
         [this, count, serials, listed] {
-            m_clientTable->SetDevices(count, serials, listed);
+            m_devicesListener->Exclusive([&] { m_clientTable->SetDevices(count, serials, listed); });
             SendDeviceInfo();
         },
         Qt::QueuedConnection);

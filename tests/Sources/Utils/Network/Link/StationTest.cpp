@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -97,6 +98,14 @@ public:
     void OnDisconnected() override { events << QStringLiteral("disconnected"); }
     void OnStopAll() override { events << QStringLiteral("stop all"); }
     void OnStartLiveView() override { events << QStringLiteral("start live view"); }
+    // As the screens do: the station's devices announced again.
+    void OnInitDevices() override
+    {
+        events << QStringLiteral("init devices");
+        if (announce)
+            announce();
+    }
+    std::function<void()> announce;
     QStringList events;
 };
 
@@ -116,6 +125,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
         ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.252")), static_cast<quint16>(port));
     auto hub = std::make_shared<HubEvents>();
     client->AddNetworkListener(hub);
+    hub->announce = [&client] { client->AnnounceDevices(1, {"INTEL1"}, {9}); };
     ASSERT_TRUE(client->Start());
     ASSERT_EQ(first->Next(), QStringLiteral("connected"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
@@ -198,11 +208,14 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     const int lost = hub->events.indexOf(QStringLiteral("disconnected"));
     EXPECT_GE(lost, 0);
     EXPECT_EQ(hub->events.indexOf(QStringLiteral("stop all")), lost + 1);
+    EXPECT_EQ(client->ClientTable()->Announced(), nullptr);
 
     FakeServer second(QStringLiteral("127.0.0.3"), port);
     ASSERT_EQ(second.Port(), port);
     EXPECT_EQ(second.Next(), QStringLiteral("connected"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+    // The new server asks for the devices; the screens announce them.
+    second.Send(NetStatus::DeviceInfo, "alldevices");
     EXPECT_EQ(second.Next(), QStringLiteral("devices 9:INTEL1"));
 
     client->Close();
