@@ -3,6 +3,7 @@
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 #include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
 #include "tests/Sources/Device/FakeDevice.h"
