@@ -4967,4 +4967,15 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Command</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Incorrect ip</source>
+        <translation>Incorrect ip</translation>
+    </message>
+    <message>
+        <source>Incorrect port</source>
+        <translation>Incorrect port</translation>
+    </message>
+</context>
 </TS>
