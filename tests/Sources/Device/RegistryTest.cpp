@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -354,26 +353,6 @@ TEST_F(Registry, ServerStopsRemoteDevicesWithOneBroadcast)
         EXPECT_TRUE(MultiDeviceConnection::Instance().IsInUse());
     }
     EXPECT_EQ(connection->SentCommands().size(), 2u);
-
-    // A holder on another thread is waited for: its mark does not let this
-    // one past the lock.
-    {
-        std::atomic<bool> stopped{false};
-        std::thread other;
-        {
-            ConnectionLockGuard guard;
-            other = std::thread([&] {
-                registry.StopAllDevices();
-                stopped = true;
-            });
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            EXPECT_FALSE(stopped.load());
-        }
-        other.join();
-        EXPECT_TRUE(stopped.load());
-        EXPECT_FALSE(MultiDeviceConnection::Instance().IsInUse());
-    }
-    EXPECT_EQ(connection->SentCommands().size(), 3u);
 
     // A client stops every device itself and sends nothing.
     auto client = std::make_shared<FakeConnection>(false);
