@@ -376,6 +376,18 @@ void TcpConnection::SendCustomBuffer(const std::string& name, const std::string&
         LogHub::Log(QStringLiteral("Can't write custom buffer"), false);
 }
 
+void TcpConnection::WriteFileTo(const std::vector<std::string>& serials)
+{
+    for (const std::string& serial : serials)
+        WriteFile(serial);
+}
+
+void TcpConnection::StopWriteFileTo(const std::vector<std::string>& serials)
+{
+    for (const std::string& serial : serials)
+        StopWriteFile(serial);
+}
+
 void TcpConnection::FileWritten(const QString& path)
 {
     if (m_server)

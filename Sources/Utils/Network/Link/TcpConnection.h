@@ -87,16 +87,19 @@ public:
     bool IsNetShotInProgress() const override { return false; }
     bool IsShotInProgress() const override { return false; }
 
-    void StartLiveView(const std::string&) override {}
+    // A client tells its server; a server sends nothing yet.
+    void StartLiveView(const std::string& serial) override { ClientCommand(NetStatus::StartLiveView, serial); }
     void InitRemoteClientFusion(const std::string&) override {}
     void RunRemoteClientFusion(const std::string&) override {}
     void StopRemoteClientFusion(const std::string&) override {}
     void RetrieveVolumeAndShotData(const std::string&) override {}
-    void WriteFileTo(const std::vector<std::string>&) override {}
-    void WriteFile(const std::string&) override {}
-    void StopWriteFileTo(const std::vector<std::string>&) override {}
-    void StopWriteFile(const std::string&) override {}
-    void StopWriteFileMode(const std::string&) override {}
+    // A client sends one command per serial, in order; a server sends
+    // nothing yet.
+    void WriteFileTo(const std::vector<std::string>& serials) override;
+    void WriteFile(const std::string& serial) override { ClientCommand(NetStatus::WriteFile, serial); }
+    void StopWriteFileTo(const std::vector<std::string>& serials) override;
+    void StopWriteFile(const std::string& serial) override { ClientCommand(NetStatus::StopWriteFile, serial); }
+    void StopWriteFileMode(const std::string& serial) override { ClientCommand(NetStatus::StopWriteFileMode, serial); }
 
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) override;
     // Sends the serial's buffer under `name` and waits for the peer's
@@ -108,7 +111,7 @@ public:
     // Client: offered to the server (FileReady); sent when it asks and
     // deleted once it confirms.
     void FileWritten(const QString& path) override;
-    void SendNextStep() override {}
+    void SendNextStep() override { ClientCommand(NetStatus::NextStep, "alldevices"); }
     void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
                          const std::vector<std::int32_t>& kinds) override;
 
@@ -142,6 +145,11 @@ private:
     // From any thread: written on the connection's thread, after the
     // current reading pass.
     void QueueCommand(NetStatus command, const std::string& serial, int parameter);
+    void ClientCommand(NetStatus command, const std::string& serial)
+    {
+        if (!m_server)
+            QueueCommand(command, serial, -1);
+    }
 
     const bool m_server;
     const QString m_host;

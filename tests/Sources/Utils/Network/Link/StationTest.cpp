@@ -169,6 +169,19 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     EXPECT_EQ(first->Next(), QStringLiteral("command 42 alldevices 9"));
     EXPECT_TRUE(hub->events.contains(QStringLiteral("start live view")));
 
+    // The node's own requests, one command per serial.
+    client->WriteFileTo({"INTEL1", "WEB1"});
+    EXPECT_EQ(first->Next(), QStringLiteral("command 44 INTEL1 -1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("command 44 WEB1 -1"));
+    client->StopWriteFileTo({"INTEL1"});
+    EXPECT_EQ(first->Next(), QStringLiteral("command 45 INTEL1 -1"));
+    client->StopWriteFileMode("alldevices");
+    EXPECT_EQ(first->Next(), QStringLiteral("command 46 alldevices -1"));
+    client->SendNextStep();
+    EXPECT_EQ(first->Next(), QStringLiteral("command 30 alldevices -1"));
+    client->StartLiveView("alldevices");
+    EXPECT_EQ(first->Next(), QStringLiteral("command 53 alldevices -1"));
+
     // A device parameter set by the server reaches the device and is
     // acknowledged.
     QByteArray parameter;
