@@ -259,6 +259,8 @@ void TcpConnection::SetConnected(bool connected)
 
 void TcpConnection::Close()
 {
+    // First, so that no listener hears of the connection's end.
+    m_networkListeners.Clear();
     m_active = false;
     if (m_attemptTimer)
         m_attemptTimer->stop();
@@ -283,7 +285,6 @@ void TcpConnection::Close()
         delete m_listener;
     }
     SetConnected(false);
-    m_networkListeners.Clear();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_deviceListeners.clear();
 }

@@ -1,5 +1,6 @@
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 #include "Sources/Utils/Network/NetListeners.h"
@@ -19,11 +20,28 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <memory>
 
 namespace {
 
 constexpr int kCeilingMs = 60000;
+
+std::mutex g_linesMutex;
+QStringList g_lines;
+
+void KeepLine(const QString& text, bool)
+{
+    std::lock_guard<std::mutex> hold(g_linesMutex);
+    g_lines << text;
+}
+
+int CountLines(const QString& text)
+{
+    std::lock_guard<std::mutex> hold(g_linesMutex);
+    return g_lines.count(text);
+}
 
 // The Python stand-in for a server, on one loopback address.
 class FakeServer
@@ -113,6 +131,7 @@ public:
 TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
 {
     ASSERT_TRUE(LoadBuiltInDefaults());
+    LogHub::AddLogListener(&KeepLine);
     Settings::General().SaveFusionFilesOnClient = false;
     RecDeviceManager::Instance().ClearDevices();
     auto depth = std::make_shared<ParameterDevice>("INTEL1", 9);
@@ -192,6 +211,40 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     EXPECT_EQ(first->Next(), QStringLiteral("command 40 alldevices -1"));
     EXPECT_EQ(depth->lastId.load(), 17);
     EXPECT_EQ(depth->lastValue.load(), 42);
+
+    // A buffer of this node's own: sent, then waited for until the server
+    // acknowledges it.
+    client->SetCustomBufferWait(kCeilingMs);
+    client->GetCustomBuffer("INTEL1") = std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
+        written = true;
+    });
+    EXPECT_EQ(first->Next(), QStringLiteral("status 37 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("status 38 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("status 39 INTEL1"));
+    first->Send(NetStatus::CustomBufferReceived, "alldevices");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, kCeilingMs));
+    writer.join();
+    EXPECT_EQ(CountLines(QStringLiteral("Can't write custom buffer")), 0);
+    // An acknowledgement nobody waits for does not end the next wait,
+    // which gives up at its bound.
+    first->Send(NetStatus::CustomBufferReceived, "alldevices");
+    first->Send(NetStatus::Test2, "alldevices");
+    EXPECT_EQ(first->Next(), QStringLiteral("command 14 alldevices -1"));
+    client->SetCustomBufferWait(300);
+    written = false;
+    writer = std::thread([&] {
+        client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
+        written = true;
+    });
+    EXPECT_EQ(first->Next(), QStringLiteral("status 37 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("status 38 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("status 39 INTEL1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, kCeilingMs));
+    writer.join();
+    EXPECT_EQ(CountLines(QStringLiteral("Can't write custom buffer")), 1);
 
     // The recording: offered, sent on request, deleted on confirmation.
     QTemporaryDir folder;
