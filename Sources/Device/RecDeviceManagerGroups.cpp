@@ -130,7 +130,7 @@ void RecDeviceManager::StopAllDevices()
             device->EndListen();
     }
     if (serving) {
-        connection->StopAllRemoteDevices();
+        connection->EndListenAll();
         for (const std::shared_ptr<IRecDevice>& device : devices) {
             const std::int32_t kind = device->GetDeviceInfo()->Kind();
             if (kind == RecDeviceInfo::DeviceType::NetSensor || kind == RecDeviceInfo::DeviceType::NetWeb

@@ -61,7 +61,7 @@ int FileAnnouncements(const velmoratest::FakeConnection& connection)
 {
     int n = 0;
     for (const auto& sent : connection.SentCommands())
-        n += sent.first.rfind("FileWritten:", 0) == 0;
+        n += sent.first.rfind("NotifyFileReady:", 0) == 0;
     return n;
 }
 
@@ -156,7 +156,7 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
         for (const auto& listener : server->NetworkListeners())
             listener->OnStopWriteFile();
         ASSERT_TRUE(QTest::qWaitFor([&] { return FileAnnouncements(*server) == 1; }, 120000));
-        EXPECT_EQ(server->SentCommands().back().first, "FileWritten:" + path.toStdString());
+        EXPECT_EQ(server->SentCommands().back().first, "NotifyFileReady:" + path.toStdString());
         vxv::Reader reader;
         QString error;
         ASSERT_TRUE(reader.Open(path, error)) << error.toStdString();

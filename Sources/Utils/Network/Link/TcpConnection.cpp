@@ -389,7 +389,7 @@ void TcpConnection::StopWriteFileTo(const std::vector<std::string>& serials)
         StopWriteFile(serial);
 }
 
-void TcpConnection::FileWritten(const QString& path)
+void TcpConnection::NotifyFileReady(const QString& path)
 {
     if (m_server)
         return;
@@ -400,7 +400,7 @@ void TcpConnection::FileWritten(const QString& path)
     QueueCommand(NetStatus::FileReady, "alldevices", -1);
 }
 
-void TcpConnection::AddNetDeviceListener(INetDeviceListener* listener)
+void TcpConnection::AddNetDevice(INetDeviceListener* listener)
 {
     if (!listener)
         return;
@@ -408,7 +408,7 @@ void TcpConnection::AddNetDeviceListener(INetDeviceListener* listener)
     m_deviceListeners.push_back(listener);
 }
 
-void TcpConnection::RemoveNetDeviceListener(INetDeviceListener* listener)
+void TcpConnection::RemoveNetDevice(INetDeviceListener* listener)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = std::find(m_deviceListeners.begin(), m_deviceListeners.end(), listener);

@@ -61,27 +61,27 @@ public:
     bool IsActive() const override { return m_active.load(); }
     bool IsConnected() const override { return m_connected.load(); }
     void Close() override;
-    void StopAllRemoteDevices() override {}
+    void EndListenAll() override {}
 
-    void SendStartListen(const std::string&) override {}
-    void SendEndListen(const std::string&) override {}
-    void SendSetEmitterEnable(const std::string&) override {}
-    void SendSetEmitterDisable(const std::string&) override {}
-    void SendAllowUseEmitter(const std::string&) override {}
-    void SendDisallowUseEmitter(const std::string&) override {}
-    void SendStartColorStream(const std::string&) override {}
-    void SendStartDepthStream(const std::string&) override {}
-    void SendStartIRStream(const std::string&) override {}
-    void SendStartPointCloudStream(const std::string&) override {}
-    void SendStopColorStream(const std::string&) override {}
-    void SendStopDepthStream(const std::string&) override {}
-    void SendStopIRStream(const std::string&) override {}
-    void SendStopPointCloudStream(const std::string&) override {}
+    void StartListen(const std::string&) override {}
+    void EndListen(const std::string&) override {}
+    void SetEmitterEnable(const std::string&) override {}
+    void SetEmitterDisable(const std::string&) override {}
+    void AllowUseEmitter(const std::string&) override {}
+    void DisallowUseEmitter(const std::string&) override {}
+    void StartColorStream(const std::string&) override {}
+    void StartDepthStream(const std::string&) override {}
+    void StartIRStream(const std::string&) override {}
+    void StartPointCloudStream(const std::string&) override {}
+    void StopColorStream(const std::string&) override {}
+    void StopDepthStream(const std::string&) override {}
+    void StopIRStream(const std::string&) override {}
+    void StopPointCloudStream(const std::string&) override {}
 
     // No frame travels yet: nothing is requested and no receiver exists.
     bool RequestNextFrame(const std::string&, bool) override { return false; }
-    int GetFrameTransferState(const std::string&) override { return -1; }
-    void SetFrameTransferState(const std::string&, int) override {}
+    int GetDeviceState(const std::string&) override { return -1; }
+    void SetDeviceState(const std::string&, int) override {}
     bool IsFrameSyncMode() const override { return false; }
     bool IsLiveViewStopped() const override { return false; }
     bool IsNetShotInProgress() const override { return false; }
@@ -110,13 +110,13 @@ public:
     void SetCustomBufferWait(int ms) { m_customBufferWaitMs = ms; }
     // Client: offered to the server (FileReady); sent when it asks and
     // deleted once it confirms.
-    void FileWritten(const QString& path) override;
+    void NotifyFileReady(const QString& path) override;
     void SendNextStep() override { ClientCommand(NetStatus::NextStep, "alldevices"); }
     void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
                          const std::vector<std::int32_t>& kinds) override;
 
-    void AddNetDeviceListener(INetDeviceListener* listener) override;
-    void RemoveNetDeviceListener(INetDeviceListener* listener) override;
+    void AddNetDevice(INetDeviceListener* listener) override;
+    void RemoveNetDevice(INetDeviceListener* listener) override;
     void AddNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
     void RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
     // The side's device table (a server's or a client's; the other null).

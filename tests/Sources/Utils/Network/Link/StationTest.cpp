@@ -258,7 +258,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    client->FileWritten(clip);
+    client->NotifyFileReady(clip);
     EXPECT_EQ(first->Next(), QStringLiteral("command 47 alldevices -1"));
     first->Send(NetStatus::StartSendFile, "alldevices");
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
