@@ -5124,4 +5124,15 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Incorrect ip</source>
+        <translation>Incorrect ip</translation>
+    </message>
+    <message>
+        <source>Incorrect port</source>
+        <translation>Incorrect port</translation>
+    </message>
+</context>
 </TS>

@@ -6207,4 +6207,15 @@ If you didn't get the code, you can try one more time</source>
         <translation>Отмена</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Incorrect ip</source>
+        <translation>Неверный IP-адрес</translation>
+    </message>
+    <message>
+        <source>Incorrect port</source>
+        <translation>Неверный порт</translation>
+    </message>
+</context>
 </TS>

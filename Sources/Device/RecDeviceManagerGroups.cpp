@@ -115,8 +115,9 @@ void RecDeviceManager::StartDevices(int classMask)
 void RecDeviceManager::StopAllDevices()
 {
     MultiDeviceConnection& holder = MultiDeviceConnection::Instance();
-    // A caller already holding the connection lock has marked it in use.
-    const bool takeLock = !holder.IsInUse();
+    // A caller on this thread already holding the connection lock has
+    // marked it in use; a holder on another thread is waited for.
+    const bool takeLock = !holder.IsHeldByThisThread();
     if (takeLock) {
         holder.Lock().Lock();
         holder.SetInUse(true);
@@ -129,7 +130,7 @@ void RecDeviceManager::StopAllDevices()
             device->EndListen();
     }
     if (serving) {
-        connection->StopAllRemoteDevices();
+        connection->EndListenAll();
         for (const std::shared_ptr<IRecDevice>& device : devices) {
             const std::int32_t kind = device->GetDeviceInfo()->Kind();
             if (kind == RecDeviceInfo::DeviceType::NetSensor || kind == RecDeviceInfo::DeviceType::NetWeb

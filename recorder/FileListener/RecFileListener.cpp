@@ -120,7 +120,7 @@ void RecFileListener::StopWriteFile()
     const QString path = FilePath();
     ConnectionLockGuard guard;
     if (Connection* connection = guard.Get())
-        connection->FileWritten(path);
+        connection->NotifyFileReady(path);
 }
 
 void RecFileListener::StopWriteFileMode()

@@ -208,7 +208,12 @@ void mode3dlook::Vexa3DLookDialog::Close()
         if (Connection* connection = guard.Get(); connection && m_networkObserver)
             connection->RemoveNetworkListener(m_networkObserver);
     }
-    NetConnector(this, 0).Disconnect();
+    // The screen's own connector: a new one would look the server's host
+    // up again.
+    if (m_connector)
+        m_connector->Disconnect();
+    else
+        NetConnector(this, 0).Disconnect();
     StopDevices();
     DisconnectButtons();
     if (m_fileListener)

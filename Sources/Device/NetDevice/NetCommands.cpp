@@ -12,9 +12,9 @@ void ChangeEmitterEnabled(std::atomic<bool>& current, bool enabled, const std::s
         ConnectionLockGuard holder;
         if (Connection* connection = holder.Get()) {
             if (enabled)
-                connection->SendSetEmitterEnable(serial);
+                connection->SetEmitterEnable(serial);
             else
-                connection->SendSetEmitterDisable(serial);
+                connection->SetEmitterDisable(serial);
         }
     }
     current = enabled;
@@ -26,9 +26,9 @@ void ChangeEmitterAllowed(std::atomic<bool>& current, bool allowed, const std::s
         ConnectionLockGuard holder;
         if (Connection* connection = holder.Get()) {
             if (allowed)
-                connection->SendAllowUseEmitter(serial);
+                connection->AllowUseEmitter(serial);
             else
-                connection->SendDisallowUseEmitter(serial);
+                connection->DisallowUseEmitter(serial);
         }
     }
     current = allowed;
@@ -39,11 +39,11 @@ bool SendStreamCommand(int streamType, bool start, const std::string& serial)
     using Send = void (Connection::*)(const std::string&);
     Send send = nullptr;
     switch (streamType) {
-    case IRecDevice::ColorStream: send = start ? &Connection::SendStartColorStream : &Connection::SendStopColorStream; break;
-    case IRecDevice::DepthStream: send = start ? &Connection::SendStartDepthStream : &Connection::SendStopDepthStream; break;
-    case IRecDevice::InfraredStream: send = start ? &Connection::SendStartIRStream : &Connection::SendStopIRStream; break;
+    case IRecDevice::ColorStream: send = start ? &Connection::StartColorStream : &Connection::StopColorStream; break;
+    case IRecDevice::DepthStream: send = start ? &Connection::StartDepthStream : &Connection::StopDepthStream; break;
+    case IRecDevice::InfraredStream: send = start ? &Connection::StartIRStream : &Connection::StopIRStream; break;
     case IRecDevice::PointCloudStream:
-        send = start ? &Connection::SendStartPointCloudStream : &Connection::SendStopPointCloudStream;
+        send = start ? &Connection::StartPointCloudStream : &Connection::StopPointCloudStream;
         break;
     default: return false;
     }

@@ -110,8 +110,8 @@ void RecCanonNetDevice::TakeShotPass()
             fresh = m_newPicture && m_picture;
         }
         if (connection && fresh && IRecDeviceImpl::IsOpened() && !connection->IsFrameSyncMode() &&
-            !connection->IsNetShotInProgress() && connection->GetFrameTransferState(m_info.Identifier()) == 0) {
-            connection->SetFrameTransferState(m_info.Identifier(), kPictureTakenState);
+            !connection->IsNetShotInProgress() && connection->GetDeviceState(m_info.Identifier()) == 0) {
+            connection->SetDeviceState(m_info.Identifier(), kPictureTakenState);
             TakeOverPicture();
         }
     }

@@ -61,7 +61,7 @@ RecIntelNetDevice::RecIntelNetDevice(const std::string& serial, NetReceiveBuffer
     {
         ConnectionLockGuard holder;
         if (Connection* connection = holder.Get())
-            connection->AddNetDeviceListener(m_listener.get());
+            connection->AddNetDevice(m_listener.get());
     }
     m_worker = std::make_unique<NetIntelWorkerEmiters>(*this);
     m_worker->Restart();
@@ -72,7 +72,7 @@ RecIntelNetDevice::~RecIntelNetDevice()
     {
         ConnectionLockGuard holder;
         if (Connection* connection = holder.Get())
-            connection->RemoveNetDeviceListener(m_listener.get());
+            connection->RemoveNetDevice(m_listener.get());
     }
     m_worker->StopAndWait();
     Close();
@@ -88,7 +88,7 @@ bool RecIntelNetDevice::StartListen()
     if (!m_listening) {
         ConnectionLockGuard holder;
         if (Connection* connection = holder.Get())
-            connection->SendStartListen(m_info.Identifier());
+            connection->StartListen(m_info.Identifier());
     }
     m_listening = true;
     return true;
@@ -99,7 +99,7 @@ bool RecIntelNetDevice::EndListen()
     if (m_listening) {
         ConnectionLockGuard holder;
         if (Connection* connection = holder.Get())
-            connection->SendEndListen(m_info.Identifier());
+            connection->EndListen(m_info.Identifier());
     }
     m_listening = false;
     return true;
@@ -171,7 +171,7 @@ std::chrono::milliseconds RecIntelNetDevice::WorkerPass()
     Connection* connection = holder.Get();
     if (!connection || connection->IsLiveViewStopped() || connection->IsShotInProgress() ||
         connection->IsFrameSyncMode() || connection->IsNetShotInProgress() ||
-        connection->GetFrameTransferState(m_info.Identifier()) != 0)
+        connection->GetDeviceState(m_info.Identifier()) != 0)
         return kOpenPeriod;
     // Marked before sending: the frame may complete before the call returns.
     m_requestSentAt = m_nowMs();

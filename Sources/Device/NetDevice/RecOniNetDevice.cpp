@@ -50,7 +50,7 @@ bool RecOniNetDevice::StartListen()
         ConnectionLockGuard holder;
         Connection* connection = holder.Get();
         if (connection && connection->IsFrameSyncMode())
-            connection->SendStartListen(m_info.Identifier());
+            connection->StartListen(m_info.Identifier());
     }
     m_listening = true;
     return true;
@@ -62,7 +62,7 @@ bool RecOniNetDevice::EndListen()
         ConnectionLockGuard holder;
         Connection* connection = holder.Get();
         if (connection && connection->IsFrameSyncMode())
-            connection->SendEndListen(m_info.Identifier());
+            connection->EndListen(m_info.Identifier());
     }
     m_listening = false;
     return true;
@@ -124,7 +124,7 @@ std::chrono::milliseconds RecOniNetDevice::WorkerPass()
         HolderTryLock holder;
         Connection* connection = holder.Get();
         if (connection && !connection->IsShotInProgress() && !connection->IsFrameSyncMode() &&
-            !connection->IsNetShotInProgress() && connection->GetFrameTransferState(m_info.Identifier()) == 0 &&
+            !connection->IsNetShotInProgress() && connection->GetDeviceState(m_info.Identifier()) == 0 &&
             connection->RequestNextFrame(m_info.Identifier(), false))
             whole = CopyReceived();
     }

@@ -75,7 +75,7 @@ void RecWebNetDevice::CloseImpl()
 bool RecWebNetDevice::MayRequest(Connection& connection)
 {
     return !connection.IsShotInProgress() && !connection.IsFrameSyncMode() &&
-           connection.GetFrameTransferState(m_info.Identifier()) == 0;
+           connection.GetDeviceState(m_info.Identifier()) == 0;
 }
 
 std::chrono::milliseconds RecWebNetDevice::WorkerPass()

@@ -26,30 +26,30 @@ public:
     virtual void Close() = 0;
     // Server: the status "EndListen" once, to the broadcast serial
     // "alldevices". Client: nothing.
-    virtual void StopAllRemoteDevices() = 0;
+    virtual void EndListenAll() = 0;
 
     // Commands to one remote device (statuses 15, 16, 18-29).
-    virtual void SendStartListen(const std::string& serial) = 0;
-    virtual void SendEndListen(const std::string& serial) = 0;
-    virtual void SendSetEmitterEnable(const std::string& serial) = 0;
-    virtual void SendSetEmitterDisable(const std::string& serial) = 0;
-    virtual void SendAllowUseEmitter(const std::string& serial) = 0;
-    virtual void SendDisallowUseEmitter(const std::string& serial) = 0;
-    virtual void SendStartColorStream(const std::string& serial) = 0;
-    virtual void SendStartDepthStream(const std::string& serial) = 0;
-    virtual void SendStartIRStream(const std::string& serial) = 0;
-    virtual void SendStartPointCloudStream(const std::string& serial) = 0;
-    virtual void SendStopColorStream(const std::string& serial) = 0;
-    virtual void SendStopDepthStream(const std::string& serial) = 0;
-    virtual void SendStopIRStream(const std::string& serial) = 0;
-    virtual void SendStopPointCloudStream(const std::string& serial) = 0;
+    virtual void StartListen(const std::string& serial) = 0;
+    virtual void EndListen(const std::string& serial) = 0;
+    virtual void SetEmitterEnable(const std::string& serial) = 0;
+    virtual void SetEmitterDisable(const std::string& serial) = 0;
+    virtual void AllowUseEmitter(const std::string& serial) = 0;
+    virtual void DisallowUseEmitter(const std::string& serial) = 0;
+    virtual void StartColorStream(const std::string& serial) = 0;
+    virtual void StartDepthStream(const std::string& serial) = 0;
+    virtual void StartIRStream(const std::string& serial) = 0;
+    virtual void StartPointCloudStream(const std::string& serial) = 0;
+    virtual void StopColorStream(const std::string& serial) = 0;
+    virtual void StopDepthStream(const std::string& serial) = 0;
+    virtual void StopIRStream(const std::string& serial) = 0;
+    virtual void StopPointCloudStream(const std::string& serial) = 0;
 
     // True when the request for the serial's next frame was sent.
     virtual bool RequestNextFrame(const std::string& serial, bool synchronised) = 0;
     // 0 idle (also for an unknown serial), non-zero while a transfer runs,
     // -1 without a receiver.
-    virtual int GetFrameTransferState(const std::string& serial) = 0;
-    virtual void SetFrameTransferState(const std::string& serial, int state) = 0;
+    virtual int GetDeviceState(const std::string& serial) = 0;
+    virtual void SetDeviceState(const std::string& serial, int state) = 0;
     virtual bool IsFrameSyncMode() const = 0;
     virtual bool IsLiveViewStopped() const = 0;
     virtual bool IsNetShotInProgress() const = 0;
@@ -76,15 +76,15 @@ public:
 
     virtual std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) = 0;
     virtual void SendCustomBuffer(const std::string& name, const std::string& serial) = 0;
-    virtual void FileWritten(const QString& path) = 0;
+    virtual void NotifyFileReady(const QString& path) = 0;
     virtual void SendNextStep() = 0;
     // This station's devices for the peer; count 0 with empty lists when
     // there is none.
     virtual void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
                                  const std::vector<std::int32_t>& kinds) = 0;
 
-    virtual void AddNetDeviceListener(INetDeviceListener* listener) = 0;
-    virtual void RemoveNetDeviceListener(INetDeviceListener* listener) = 0;
+    virtual void AddNetDevice(INetDeviceListener* listener) = 0;
+    virtual void RemoveNetDevice(INetDeviceListener* listener) = 0;
     // Kept weakly: only listeners still alive are called.
     virtual void AddNetworkListener(const std::shared_ptr<INetworkListener>& listener) = 0;
     virtual void RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener) = 0;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class Connection;
 
@@ -21,7 +22,20 @@ public:
     // Taken together with Lock() at teardown.
     CriticalLock& SecondLock() { return m_secondLock; }
     bool IsInUse() const { return m_inUse.load(); }
-    void SetInUse(bool inUse) { m_inUse.store(inUse); }
+    // Set right after the lock is taken, cleared right before it is
+    // released; the mark remembers the thread that holds the lock.
+    void SetInUse(bool inUse)
+    {
+        m_holder.store(inUse ? std::this_thread::get_id() : std::thread::id());
+        m_inUse.store(inUse);
+    }
+    // The calling thread holds the lock: code that may run either inside
+    // or outside a holder's scope takes the lock only when this is false.
+    // Another thread's mark never lets a caller in without the lock.
+    bool IsHeldByThisThread() const
+    {
+        return m_inUse.load() && m_holder.load() == std::this_thread::get_id();
+    }
 
     // Read or replace under Lock().
     Connection* GetConnection() const { return m_connection.get(); }
@@ -38,6 +52,7 @@ private:
     CriticalLock m_lock;
     CriticalLock m_secondLock;
     std::atomic<bool> m_inUse{false};
+    std::atomic<std::thread::id> m_holder{};
     std::shared_ptr<Connection> m_connection;
 };
 

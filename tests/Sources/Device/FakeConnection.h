@@ -84,37 +84,37 @@ public:
     bool IsActive() const override { return true; }
     bool IsConnected() const override { return connected; }
     void Close() override { ++closeCalls; }
-    void StopAllRemoteDevices() override
+    void EndListenAll() override
     {
         if (m_server)
             Record("EndListen", "alldevices");
     }
-    void SendStartListen(const std::string& s) override { Record("StartListen", s); }
-    void SendEndListen(const std::string& s) override { Record("EndListen", s); }
-    void SendSetEmitterEnable(const std::string& s) override { Record("SetEmitterEnable", s); }
-    void SendSetEmitterDisable(const std::string& s) override { Record("SetEmitterDisable", s); }
-    void SendAllowUseEmitter(const std::string& s) override { Record("AllowUseEmitter", s); }
-    void SendDisallowUseEmitter(const std::string& s) override { Record("DisallowUseEmitter", s); }
-    void SendStartColorStream(const std::string& s) override { Record("StartColorStream", s); }
-    void SendStartDepthStream(const std::string& s) override { Record("StartDepthStream", s); }
-    void SendStartIRStream(const std::string& s) override { Record("StartIRStream", s); }
-    void SendStartPointCloudStream(const std::string& s) override { Record("StartPointCloudStream", s); }
-    void SendStopColorStream(const std::string& s) override { Record("StopColorStream", s); }
-    void SendStopDepthStream(const std::string& s) override { Record("StopDepthStream", s); }
-    void SendStopIRStream(const std::string& s) override { Record("StopIRStream", s); }
-    void SendStopPointCloudStream(const std::string& s) override { Record("StopPointCloudStream", s); }
+    void StartListen(const std::string& s) override { Record("StartListen", s); }
+    void EndListen(const std::string& s) override { Record("EndListen", s); }
+    void SetEmitterEnable(const std::string& s) override { Record("SetEmitterEnable", s); }
+    void SetEmitterDisable(const std::string& s) override { Record("SetEmitterDisable", s); }
+    void AllowUseEmitter(const std::string& s) override { Record("AllowUseEmitter", s); }
+    void DisallowUseEmitter(const std::string& s) override { Record("DisallowUseEmitter", s); }
+    void StartColorStream(const std::string& s) override { Record("StartColorStream", s); }
+    void StartDepthStream(const std::string& s) override { Record("StartDepthStream", s); }
+    void StartIRStream(const std::string& s) override { Record("StartIRStream", s); }
+    void StartPointCloudStream(const std::string& s) override { Record("StartPointCloudStream", s); }
+    void StopColorStream(const std::string& s) override { Record("StopColorStream", s); }
+    void StopDepthStream(const std::string& s) override { Record("StopDepthStream", s); }
+    void StopIRStream(const std::string& s) override { Record("StopIRStream", s); }
+    void StopPointCloudStream(const std::string& s) override { Record("StopPointCloudStream", s); }
     bool RequestNextFrame(const std::string& s, bool) override
     {
         Record("NextFrame", s);
         return requestAnswer;
     }
-    int GetFrameTransferState(const std::string& s) override
+    int GetDeviceState(const std::string& s) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_transfer.find(s);
         return found == m_transfer.end() ? 0 : found->second;
     }
-    void SetFrameTransferState(const std::string& s, int state) override
+    void SetDeviceState(const std::string& s, int state) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_transfer[s] = state;
@@ -157,10 +157,10 @@ public:
     void StopWriteFileMode(const std::string& s) override { Record("StopWriteFileMode", s); }
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& s) override { return m_custom[s]; }
     void SendCustomBuffer(const std::string& name, const std::string& s) override { Record("CustomBuffer:" + name, s); }
-    void FileWritten(const QString& path) override
+    void NotifyFileReady(const QString& path) override
     {
         if (!m_server)
-            Record("FileWritten:" + path.toStdString(), "alldevices");
+            Record("NotifyFileReady:" + path.toStdString(), "alldevices");
     }
     void SendNextStep() override
     {
@@ -176,8 +176,8 @@ public:
         }
         Record("AnnounceDevices", "alldevices");
     }
-    void AddNetDeviceListener(INetDeviceListener* l) override { m_deviceListeners.push_back(l); }
-    void RemoveNetDeviceListener(INetDeviceListener* l) override
+    void AddNetDevice(INetDeviceListener* l) override { m_deviceListeners.push_back(l); }
+    void RemoveNetDevice(INetDeviceListener* l) override
     {
         for (auto it = m_deviceListeners.begin(); it != m_deviceListeners.end(); ++it) {
             if (*it == l) {

@@ -56,7 +56,7 @@ public:
     {
         int n = 0;
         for (const Sent& s : SentCommands())
-            n += s.first.rfind("FileWritten:", 0) == 0;
+            n += s.first.rfind("NotifyFileReady:", 0) == 0;
         return n;
     }
 };
@@ -122,7 +122,7 @@ TEST_F(RecFileListenerTest, ServerRequestsRecordAndAnnounceTheFile)
     // Stopping before any recording announces the empty path.
     Server().OnStopWriteFile();
     ASSERT_TRUE(WaitFor([&] { return m_connection->Announcements() == 1; }));
-    EXPECT_EQ(m_connection->SentCommands().back(), (velmoratest::FakeConnection::Sent{"FileWritten:", "alldevices"}));
+    EXPECT_EQ(m_connection->SentCommands().back(), (velmoratest::FakeConnection::Sent{"NotifyFileReady:", "alldevices"}));
 
     Server().OnWriteFile();
     ASSERT_TRUE(WaitFor([&] { return writer.IsRecording(); }));
@@ -134,7 +134,7 @@ TEST_F(RecFileListenerTest, ServerRequestsRecordAndAnnounceTheFile)
     Server().OnStopWriteFile();
     ASSERT_TRUE(WaitFor([&] { return m_connection->Announcements() == 2; }));
     EXPECT_FALSE(writer.IsRecording());
-    EXPECT_EQ(m_connection->SentCommands().back().first, "FileWritten:" + path.toStdString());
+    EXPECT_EQ(m_connection->SentCommands().back().first, "NotifyFileReady:" + path.toStdString());
 
     vxv::Reader reader;
     QString error;
@@ -145,7 +145,7 @@ TEST_F(RecFileListenerTest, ServerRequestsRecordAndAnnounceTheFile)
     // A second stop announces the same file again.
     Server().OnStopWriteFile();
     ASSERT_TRUE(WaitFor([&] { return m_connection->Announcements() == 3; }));
-    EXPECT_EQ(m_connection->SentCommands().back().first, "FileWritten:" + path.toStdString());
+    EXPECT_EQ(m_connection->SentCommands().back().first, "NotifyFileReady:" + path.toStdString());
 }
 
 TEST_F(RecFileListenerTest, StopWithoutSendDisconnectAndTimeoutStaySilent)

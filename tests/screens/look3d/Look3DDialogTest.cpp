@@ -67,8 +67,9 @@ protected:
         Settings::General().Client = false;
         Settings::General().MultiCameraMode = false;
         // Every role this station takes gets a fake peer, kept here.
-        NetConnector::SetFactory([this](bool server) {
-            auto connection = std::make_shared<FakeConnection>(server);
+        NetConnector::SetHostLookup([](const QString& host) { return HostLookupResult{0, host, QStringLiteral("127.0.0.1")}; });
+        NetConnector::SetFactory([this](const NetConnector::Request& request) {
+            auto connection = std::make_shared<FakeConnection>(request.server);
             connections.push_back(connection);
             return connection;
         });
@@ -84,6 +85,7 @@ protected:
         ProgramModesTest::TearDown();
         MultiDeviceConnection::Instance().Teardown(nullptr);
         NetConnector::SetFactory(nullptr);
+        NetConnector::SetHostLookup(nullptr);
         RecDeviceManager::Instance().ClearDevices();
         simrs::SimulatedHardware::Instance().Install(simrs::BuiltInHardware());
         boxes.reset();

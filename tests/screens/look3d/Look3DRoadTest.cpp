@@ -61,7 +61,7 @@ int FileAnnouncements(const velmoratest::FakeConnection& connection)
 {
     int n = 0;
     for (const auto& sent : connection.SentCommands())
-        n += sent.first.rfind("FileWritten:", 0) == 0;
+        n += sent.first.rfind("NotifyFileReady:", 0) == 0;
     return n;
 }
 
@@ -79,8 +79,9 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
     const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
     QDir().mkpath(folder);
     std::shared_ptr<velmoratest::FakeConnection> server;
-    NetConnector::SetFactory([&server](bool asServer) {
-        server = std::make_shared<velmoratest::FakeConnection>(asServer);
+    NetConnector::SetHostLookup([](const QString& host) { return HostLookupResult{0, host, QStringLiteral("127.0.0.1")}; });
+    NetConnector::SetFactory([&server](const NetConnector::Request& request) {
+        server = std::make_shared<velmoratest::FakeConnection>(request.server);
         return server;
     });
     simrs::SimulatedHardware::Instance().Install(simrs::BuiltInHardware());
@@ -155,7 +156,7 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
         for (const auto& listener : server->NetworkListeners())
             listener->OnStopWriteFile();
         ASSERT_TRUE(QTest::qWaitFor([&] { return FileAnnouncements(*server) == 1; }, 120000));
-        EXPECT_EQ(server->SentCommands().back().first, "FileWritten:" + path.toStdString());
+        EXPECT_EQ(server->SentCommands().back().first, "NotifyFileReady:" + path.toStdString());
         vxv::Reader reader;
         QString error;
         ASSERT_TRUE(reader.Open(path, error)) << error.toStdString();
@@ -172,6 +173,7 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
         window.Clear();
     }
     NetConnector::SetFactory(nullptr);
+    NetConnector::SetHostLookup(nullptr);
     RenderSystem::Instance().Release();
 }
 

@@ -165,6 +165,13 @@ void DevicesListener::AddIfMissing(Requests& table, const std::string& serial)
     m_requestLock.Unlock();
 }
 
+void DevicesListener::Exclusive(const std::function<void()>& change)
+{
+    m_updateLock.Lock();
+    change();
+    m_updateLock.Unlock();
+}
+
 void DevicesListener::Update()
 {
     m_updateLock.Lock();

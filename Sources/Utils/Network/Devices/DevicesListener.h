@@ -32,6 +32,10 @@ public:
     DevicesListener(const DevicesListener&) = delete;
     DevicesListener& operator=(const DevicesListener&) = delete;
 
+    // Runs `change` (a replacement of the table's device list) while no
+    // pass runs; not from inside a pass.
+    void Exclusive(const std::function<void()>& change);
+
     // "alldevices" marks every entry; a serial never seen adds nothing.
     void MarkColorWanted(const std::string& serial);
     void MarkDepthWanted(const std::string& serial);

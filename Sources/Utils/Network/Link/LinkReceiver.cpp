@@ -12,6 +12,8 @@ LinkReceiver::LinkReceiver(ServerDeviceTable* serverTable, FileHandler onFile)
 
 void LinkReceiver::CommandReceived(QTcpSocket*, NetStatus command, BiString serial, int parameter)
 {
+    if (m_onCommand)
+        m_onCommand(command, serial, parameter);
     NetLog::Printf(1, "Command %s for %s (%d) has no handler yet", NetStatusName(command), serial.CStr(), parameter);
 }
 

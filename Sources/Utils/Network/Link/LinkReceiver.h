@@ -16,7 +16,11 @@ class LinkReceiver : public NetReceiver
 public:
     using FileHandler = std::function<void(const QString& path, const std::string& serial)>;
 
+    using CommandHandler = std::function<void(NetStatus command, const BiString& serial, int parameter)>;
+
     LinkReceiver(ServerDeviceTable* serverTable, FileHandler onFile);
+    // Commands the server acts on; the others are only logged.
+    void SetCommandHandler(CommandHandler handler) { m_onCommand = std::move(handler); }
 
     void SetListener(QObject* listener) override { m_listener = listener; }
     void ReadyRead(QTcpSocket*) override {}
@@ -28,5 +32,6 @@ public:
 private:
     ServerDeviceTable* m_serverTable;
     FileHandler m_onFile;
+    CommandHandler m_onCommand;
     QObject* m_listener = nullptr;
 };

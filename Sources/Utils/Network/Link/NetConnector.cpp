@@ -1,12 +1,19 @@
 #include "Sources/Utils/Network/Link/NetConnector.h"
 
 #include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
+#include "Sources/Utils/Network/NetLog.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
 
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <netdb.h>
 
 namespace {
 
@@ -16,23 +23,46 @@ NetConnector::Factory& InstalledFactory()
     return factory;
 }
 
-std::shared_ptr<Connection> MakeTcpConnection(bool server)
+HostLookup& InstalledLookup()
 {
-    const NetworkParams& network = Settings::Network();
-    if (network.Port < 0 || network.Port > 65535)
+    static HostLookup lookup;
+    return lookup;
+}
+
+std::shared_ptr<Connection> MakeTcpConnection(const NetConnector::Request& request)
+{
+    if (request.port < 0 || request.port > 65535)
         return nullptr;
-    const auto port = static_cast<quint16>(network.Port);
-    std::shared_ptr<TcpConnection> connection =
-        server ? TcpConnection::MakeServer(port) : TcpConnection::MakeClient(network.IP, port);
+    const auto port = static_cast<quint16>(request.port);
+    std::shared_ptr<TcpConnection> connection;
+    if (request.server)
+        connection = TcpConnection::MakeServer(port);
+    else if (request.direct)
+        connection = TcpConnection::MakeClient(ServerSearch(request.serverAddress), port);
+    else
+        connection = TcpConnection::MakeClient(ServerSearch(request.searchStart, request.searchMask), port);
     return connection->Start() ? connection : nullptr;
+}
+
+std::shared_ptr<Connection> MakeConnection(const NetConnector::Request& request)
+{
+    const NetConnector::Factory& factory = InstalledFactory();
+    return factory ? factory(request) : MakeTcpConnection(request);
 }
 
 } // namespace
 
 NetConnector::NetConnector(QObject* owner, int delayMs)
     : m_owner(owner)
-    , m_delayMs(delayMs > 0 ? delayMs : 0)
 {
+    if (delayMs > 0) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() <= delayMs)
+            QThread::msleep(1);
+    }
+    if (Settings::Network().ManualConnection)
+        m_serverAddress = ResolveHostAddress(Settings::Network().ComputerName);
 }
 
 void NetConnector::SetFactory(Factory factory)
@@ -40,37 +70,79 @@ void NetConnector::SetFactory(Factory factory)
     InstalledFactory() = std::move(factory);
 }
 
-bool NetConnector::Install(bool server)
+void NetConnector::SetHostLookup(HostLookup lookup)
 {
-    {
-        ConnectionLockGuard guard;
-        if (guard.Get())
-            return false;
+    InstalledLookup() = std::move(lookup);
+}
+
+QString NetConnector::ResolveHostAddress(const QString& host)
+{
+    const HostLookup& lookup = InstalledLookup();
+    const HostLookupResult found = lookup ? lookup(host) : LookUpHostIPv4(host);
+    if (found.error == 0) {
+        LogHub::Log(QStringLiteral("Network settings:"), false);
+        LogHub::Log(QStringLiteral("\tOfficial name: %1").arg(found.officialName), false);
+        // Only IPv4 is asked for; anything else in the answer is unusable.
+        if (!ServerSearch::IsDialable(found.address))
+            return QString();
+        LogHub::Log(QStringLiteral("\tIP Address #1: %1").arg(found.address), false);
+        return found.address;
     }
-    if (m_delayMs > 0)
-        QThread::msleep(static_cast<unsigned long>(m_delayMs));
-    const Factory& factory = InstalledFactory();
-    // Made outside the lock: starting may take the network's time.
-    std::shared_ptr<Connection> connection = factory ? factory(server) : MakeTcpConnection(server);
+    if (found.error == EAI_NONAME)
+        LogHub::Log(QStringLiteral("Host not found"), false);
+    else if (found.error == EAI_NODATA)
+        LogHub::Log(QStringLiteral("No data record found"), false);
+    else
+        LogHub::Log(QStringLiteral("Function failed with error: %1").arg(found.error), false);
+    return QString();
+}
+
+bool NetConnector::ConnectClient()
+{
+    ConnectionLockGuard guard;
+    if (guard.Get())
+        return false;
+    const NetworkParams& network = Settings::Network();
+    Request request;
+    request.direct = network.ManualConnection;
+    if (request.direct ? m_serverAddress.isEmpty() : network.IP.isEmpty()) {
+        LogTranslatedError(QStringLiteral("Incorrect ip"));
+        return false;
+    }
+    if (network.Port == 0) {
+        LogTranslatedError(QStringLiteral("Incorrect port"));
+        return false;
+    }
+    request.port = network.Port;
+    request.serverAddress = m_serverAddress;
+    request.searchStart = network.IP;
+    request.searchMask = network.Mask;
+    std::shared_ptr<Connection> connection = MakeConnection(request);
     if (!connection)
         return false;
-    ConnectionLockGuard guard;
-    if (guard.Get()) {
-        connection->Close();
-        return false;
-    }
     MultiDeviceConnection::Instance().SetConnection(std::move(connection));
     return true;
 }
 
 bool NetConnector::StartServer()
 {
-    return Install(true);
-}
-
-bool NetConnector::ConnectClient()
-{
-    return Install(false);
+    ConnectionLockGuard guard;
+    if (guard.Get())
+        return false;
+    const int port = Settings::Network().Port;
+    if (port == 0) {
+        LogTranslatedError(QStringLiteral("Incorrect port"));
+        return false;
+    }
+    Request request;
+    request.server = true;
+    request.port = port;
+    std::shared_ptr<Connection> connection = MakeConnection(request);
+    if (!connection)
+        return false;
+    MultiDeviceConnection::Instance().SetConnection(std::move(connection));
+    LogHub::Log(QStringLiteral("Server connected"), false);
+    return true;
 }
 
 void NetConnector::Disconnect()
@@ -87,5 +159,7 @@ void NetConnector::Disconnect()
     if (Connection* connection = guard.Get()) {
         connection->Close();
         MultiDeviceConnection::Instance().SetConnection(nullptr);
+        NetLog::Instance().Log(1, "Disconnect");
+        LogHub::Log(QStringLiteral("Disconnect"), false);
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Sources/Utils/Network/Link/HostLookup.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -10,36 +13,54 @@ class Connection;
 
 // Makes this station the multi-device server or a client of it, and ends
 // the role: the connection goes into the process's holder
-// (MultiDeviceConnection), always under its lock.
+// (MultiDeviceConnection), always under its lock. Called on the GUI thread.
 class NetConnector
 {
 public:
-    // How a new connection is made and started: (server?) -> the started
-    // connection, or empty when it cannot start.
-    using Factory = std::function<std::shared_ptr<Connection>(bool server)>;
+    // What the settings ask of a new connection.
+    struct Request
+    {
+        bool server = false;
+        int port = 0;
+        // A client of one server: its dotted address. Otherwise a client
+        // searches the subnet of `searchStart` under `searchMask`.
+        bool direct = false;
+        QString serverAddress;
+        QString searchStart;
+        QString searchMask;
+    };
+    // Makes and starts a connection; empty when it cannot start.
+    using Factory = std::function<std::shared_ptr<Connection>(const Request& request)>;
 
-    // `owner` is the screen that starts the role; the connection is started
-    // `delayMs` after the request (0: at once).
+    // `owner` is the screen that starts the role. Waits `delayMs` first
+    // (0: not at all). With "ManualConnection" set, the server's host
+    // "ComputerName" is resolved here, once.
     NetConnector(QObject* owner, int delayMs);
 
-    // The server on Network "Port"; false when a connection exists already
-    // or the port cannot be taken.
+    // The server on "Port"; false when a connection exists already (without
+    // a word), for "Port" 0 ("Incorrect port") or when the port cannot be
+    // taken.
     bool StartServer();
-    // A client of Network "IP" and "Port"; false when a connection exists
-    // already or no address is set. It connects later, or never.
+    // A client of the resolved "ComputerName" (manual connection) or of the
+    // subnet "IP"/"Mask", on "Port"; false when a connection exists already
+    // (without a word), without an address ("Incorrect ip") or for "Port" 0
+    // ("Incorrect port"). It connects later, or never.
     bool ConnectClient();
     // Closes and removes every network device (kinds 3, 4, 5, 8, 10), then
-    // closes the connection and empties the holder. Not under the holder's
-    // lock: the devices take it.
+    // closes the connection and empties the holder.
     void Disconnect();
 
-    // Replaces how connections are made (empty: the TCP link); for a
-    // station without peers.
+    // The first IPv4 address of `host` in dotted form, or empty; the
+    // outcome goes to the log.
+    static QString ResolveHostAddress(const QString& host);
+    QString ServerAddress() const { return m_serverAddress; }
+
+    // Replace how connections are made and host names resolved (empty: the
+    // TCP link and the system resolver); for a station without peers.
     static void SetFactory(Factory factory);
+    static void SetHostLookup(HostLookup lookup);
 
 private:
-    bool Install(bool server);
-
     QPointer<QObject> m_owner;
-    int m_delayMs = 0;
+    QString m_serverAddress;
 };

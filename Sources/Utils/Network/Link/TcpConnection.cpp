@@ -1,12 +1,15 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Device/IRecDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
 #include "Sources/Utils/Network/Devices/DevicesListener.h"
+#include "Sources/Utils/Network/Link/ClientReceiver.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/NetLog.h"
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
@@ -14,23 +17,34 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
 std::shared_ptr<TcpConnection> TcpConnection::MakeServer(quint16 port)
 {
-    return std::shared_ptr<TcpConnection>(new TcpConnection(true, QString(), port));
+    return std::shared_ptr<TcpConnection>(new TcpConnection(true, QString(), ServerSearch(QString()), port, kAttemptMs));
 }
 
 std::shared_ptr<TcpConnection> TcpConnection::MakeClient(const QString& host, quint16 port)
 {
-    return std::shared_ptr<TcpConnection>(new TcpConnection(false, host, port));
+    return MakeClient(ServerSearch(host), port);
 }
 
-TcpConnection::TcpConnection(bool server, QString host, quint16 port)
+std::shared_ptr<TcpConnection> TcpConnection::MakeClient(ServerSearch search, quint16 port, int attemptMs)
+{
+    ServerSearch first = search;
+    const QString host = first.Next();
+    return std::shared_ptr<TcpConnection>(new TcpConnection(false, host, std::move(search), port, attemptMs));
+}
+
+TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs)
     : m_server(server)
     , m_host(std::move(host))
+    , m_search(std::move(search))
     , m_port(port)
+    , m_attemptMs(attemptMs > 0 ? attemptMs : kAttemptMs)
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
         m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });
@@ -49,12 +63,47 @@ TcpConnection::TcpConnection(bool server, QString host, quint16 port)
             m_networkListeners.ForEach(
                 [&](INetworkListener& listener) { listener.OnAddNewNetDevice(kind, properties); });
         };
-        m_receiver = std::make_unique<LinkReceiver>(m_serverTable.get(), onFile);
+        auto receiver = std::make_unique<LinkReceiver>(m_serverTable.get(), onFile);
+        receiver->SetCommandHandler([this](NetStatus command, const BiString&, int) {
+            if (command == NetStatus::CustomBufferReceived)
+                m_customBufferGate.Acknowledge();
+        });
+        m_receiver = std::move(receiver);
         m_reader = std::make_unique<CommandRead>(m_serverTable.get(), m_receiver.get(), hooks);
         m_writer = std::make_unique<CommandWrite>(m_clients.get());
     } else {
         m_clientTable = std::make_unique<NetDeviceTable>();
-        m_receiver = std::make_unique<LinkReceiver>(nullptr, onFile);
+        ClientReceiver::Replies replies;
+        replies.sendCommand = [this](NetStatus command, const std::string& serial, int parameter) {
+            QueueCommand(command, serial, parameter);
+        };
+        replies.sendFile = [this](const QString& path, const std::string& serial) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, path, serial] {
+                    if (m_peer && m_connected)
+                        m_writer->WriteFile(m_peer.data(), serial, path);
+                },
+                Qt::QueuedConnection);
+        };
+        replies.customBufferAcknowledged = [this] { m_customBufferGate.Acknowledge(); };
+        // The server's buffers for this station's devices are acknowledged
+        // once handled.
+        hooks.sensorParameter = [](const BiString& serial, std::int32_t id, std::int32_t value) {
+            if (const std::shared_ptr<IRecDevice> device =
+                    RecDeviceManager::Instance().FindDeviceSharedBySerial(serial.CStr() ? serial.CStr() : ""))
+                device->SetParameter(id, value);
+        };
+        hooks.customBufferReceived = [this, stored = hooks.customBufferReceived](const BiString& serial) {
+            stored(serial);
+            QueueCommand(NetStatus::CustomBufferReceived, "alldevices", -1);
+        };
+        replies.setDeviceState = [this](const std::string& serial, int state) {
+            m_clientTable->SetState(BiString(serial.c_str()), state);
+        };
+        m_receiver = std::make_unique<ClientReceiver>(m_networkListeners, m_clientState, RecDeviceManager::Instance(),
+                                                      std::move(replies));
+        m_receiver->SetListener(this);
         m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
         m_writer = std::make_unique<CommandWrite>(m_clientTable.get());
         m_devicesListener = new DevicesListener([this] { return m_connected.load(); }, m_clientTable.get(),
@@ -88,17 +137,88 @@ bool TcpConnection::Start()
         if (m_host.trimmed().isEmpty())
             return false;
         m_peer = new QTcpSocket(this);
+        m_attemptTimer = new QTimer(this);
+        m_attemptTimer->setSingleShot(true);
+        m_dialTimer = new QTimer(this);
+        m_dialTimer->setSingleShot(true);
+        connect(m_attemptTimer, &QTimer::timeout, this, [this] {
+            if (m_peer && !m_connected)
+                m_peer->abort();
+            ScheduleDial();
+        });
+        connect(m_dialTimer, &QTimer::timeout, this, &TcpConnection::Dial);
         connect(m_peer.data(), &QTcpSocket::connected, this, [this] {
+            m_attemptTimer->stop();
+            NetLog::Instance().Log(0, "Received the connected() signal");
+            LogHub::Log(QStringLiteral("Received the connected() signal"), false);
             SetConnected(true);
             SendDeviceInfo();
         });
-        connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] { SetConnected(false); });
+        connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] {
+            if (m_connected)
+                OnServerLost();
+        });
+        connect(m_peer.data(), &QAbstractSocket::errorOccurred, this, [this] {
+            if (!m_connected)
+                ScheduleDial();
+        });
         QTcpSocket* peer = m_peer.data();
         connect(peer, &QTcpSocket::readyRead, this, [this, peer] { m_reader->ReadPackets(peer); });
-        m_peer->connectToHost(m_host, m_port);
+        m_active = true;
+        NetLog::Instance().Log(0, "Search server..");
+        LogHub::Log(QStringLiteral("Search server.."), false);
+        Dial();
+        return true;
     }
     m_active = true;
     return true;
+}
+
+void TcpConnection::Dial()
+{
+    if (!m_active || !m_peer || m_connected)
+        return;
+    m_peer->abort();
+    m_reader->ForgetSocket(m_peer.data());
+    const QString address = m_search.Next();
+    // Only dotted IPv4 text is dialled: a mistyped search range must not
+    // turn an attempt into a host-name look-up.
+    if (!ServerSearch::IsDialable(address)) {
+        ScheduleDial();
+        return;
+    }
+    m_peer->connectToHost(QHostAddress(address), m_port);
+    m_attemptTimer->start(m_attemptMs);
+}
+
+void TcpConnection::ScheduleDial()
+{
+    if (!m_active || m_connected || !m_dialTimer || m_dialTimer->isActive())
+        return;
+    // A refused attempt ends at once: the next one keeps the pace of an
+    // unanswered one rather than spinning.
+    const int elapsed = m_attemptMs - (m_attemptTimer->isActive() ? m_attemptTimer->remainingTime() : 0);
+    m_attemptTimer->stop();
+    m_dialTimer->start(std::max(0, m_attemptMs - elapsed));
+}
+
+void TcpConnection::OnServerLost()
+{
+    SetConnected(false);
+    NetLog::Instance().Log(0, "Server disconnected");
+    LogHub::Log(QStringLiteral("Server disconnected"), false);
+    if (!m_active)
+        return;
+    // The next server learns this station's devices afresh, when it asks.
+    m_devicesListener->Exclusive([this] { m_clientTable->Clear(); });
+    // The listeners stay registered across the search for a new server.
+    m_networkListeners.ForEach([](INetworkListener& listener) {
+        listener.OnDisconnected();
+        listener.OnStopAll();
+    });
+    NetLog::Instance().Log(0, "Search server..");
+    LogHub::Log(QStringLiteral("Search server.."), false);
+    ScheduleDial();
 }
 
 quint16 TcpConnection::ListeningPort() const
@@ -139,7 +259,13 @@ void TcpConnection::SetConnected(bool connected)
 
 void TcpConnection::Close()
 {
+    // First, so that no listener hears of the connection's end.
+    m_networkListeners.Clear();
     m_active = false;
+    if (m_attemptTimer)
+        m_attemptTimer->stop();
+    if (m_dialTimer)
+        m_dialTimer->stop();
     if (m_peer) {
         QTcpSocket* peer = m_peer;
         m_peer.clear();
@@ -159,7 +285,6 @@ void TcpConnection::Close()
         delete m_listener;
     }
     SetConnected(false);
-    m_networkListeners.Clear();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_deviceListeners.clear();
 }
@@ -176,6 +301,11 @@ void TcpConnection::AnnounceDevices(int count, const std::vector<std::string>& i
     LogHub::Log(QStringLiteral("Multi-device: %1 local device(s) announced").arg(count), false);
     if (m_server)
         return;
+    // Nothing to announce: the server hears so, and the last list stays.
+    if (count <= 0) {
+        QueueCommand(NetStatus::NoDevices, "alldevices", -1);
+        return;
+    }
     BiVector<BiString> serials;
     for (const std::string& identifier : identifiers)
         serials.PushBack(BiString(identifier.c_str()));
@@ -187,7 +317,7 @@ void TcpConnection::AnnounceDevices(int count, const std::vector<std::string>& i
     QMetaObject::invokeMethod(
         this,
         [this, count, serials, listed] {
-            m_clientTable->SetDevices(count, serials, listed);
+            m_devicesListener->Exclusive([&] { m_clientTable->SetDevices(count, serials, listed); });
             SendDeviceInfo();
         },
         Qt::QueuedConnection);
@@ -207,7 +337,70 @@ void TcpConnection::SendDeviceInfo()
     m_devicesListener->Update();
 }
 
-void TcpConnection::AddNetDeviceListener(INetDeviceListener* listener)
+void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, int parameter)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, command, serial, parameter] {
+            if (!m_peer || !m_connected)
+                return;
+            PacketHead head;
+            head.netStatus = NetStatus::Command;
+            head.serialNumber = serial;
+            m_writer->WriteStatusPacket(m_peer.data(), head, static_cast<std::int32_t>(command), parameter);
+        },
+        Qt::QueuedConnection);
+}
+
+void TcpConnection::SendCustomBuffer(const std::string& name, const std::string& serial)
+{
+    std::vector<std::uint8_t> bytes;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bytes = m_customBuffers[serial];
+    }
+    const bool waits = QThread::currentThread() != thread();
+    if (waits)
+        m_customBufferGate.Arm();
+    QMetaObject::invokeMethod(
+        this,
+        [this, name, serial, bytes] {
+            if (!m_peer || !m_connected)
+                return;
+            CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
+            entry.data = bytes;
+            entry.length = static_cast<std::int64_t>(bytes.size());
+            m_writer->WriteCustomBufferNamed(m_peer.data(), name, serial);
+        },
+        Qt::QueuedConnection);
+    if (waits && !m_customBufferGate.Wait(m_customBufferWaitMs))
+        LogHub::Log(QStringLiteral("Can't write custom buffer"), false);
+}
+
+void TcpConnection::WriteFileTo(const std::vector<std::string>& serials)
+{
+    for (const std::string& serial : serials)
+        WriteFile(serial);
+}
+
+void TcpConnection::StopWriteFileTo(const std::vector<std::string>& serials)
+{
+    for (const std::string& serial : serials)
+        StopWriteFile(serial);
+}
+
+void TcpConnection::NotifyFileReady(const QString& path)
+{
+    if (m_server)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(m_clientState.mutex);
+        m_clientState.fileToSend = path;
+    }
+    QueueCommand(NetStatus::FileReady, "alldevices", -1);
+}
+
+void TcpConnection::AddNetDevice(INetDeviceListener* listener)
 {
     if (!listener)
         return;
@@ -215,7 +408,7 @@ void TcpConnection::AddNetDeviceListener(INetDeviceListener* listener)
     m_deviceListeners.push_back(listener);
 }
 
-void TcpConnection::RemoveNetDeviceListener(INetDeviceListener* listener)
+void TcpConnection::RemoveNetDevice(INetDeviceListener* listener)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = std::find(m_deviceListeners.begin(), m_deviceListeners.end(), listener);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Sources/Utils/Network/Command/Packets/NetStatus.h"
 #include "Sources/Utils/Network/Connection.h"
+#include "Sources/Utils/Network/Link/ClientState.h"
+#include "Sources/Utils/Network/Link/CustomBufferGate.h"
+#include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/NetworkListenerList.h"
 
 #include <QObject>
@@ -21,6 +25,7 @@ class NetDeviceTable;
 class NetReceiver;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class ClientRegistry;
 class ServerDeviceTable;
 
@@ -36,9 +41,14 @@ class TcpConnection : public QObject, public Connection
 {
     Q_OBJECT
 public:
-    // The server of `port`, or a client of `host`:`port`.
+    // The server of `port`, or a client of `host`:`port`, or a client that
+    // dials the addresses of `search` on `port` one after another until a
+    // server answers, and again after it lost its server. Each attempt
+    // waits at most `attemptMs` for an answer.
     static std::shared_ptr<TcpConnection> MakeServer(quint16 port);
     static std::shared_ptr<TcpConnection> MakeClient(const QString& host, quint16 port);
+    static std::shared_ptr<TcpConnection> MakeClient(ServerSearch search, quint16 port, int attemptMs = kAttemptMs);
+    static constexpr int kAttemptMs = 30;
     ~TcpConnection() override;
 
     // Server: listens (false when the port cannot be taken). Client: starts
@@ -51,52 +61,62 @@ public:
     bool IsActive() const override { return m_active.load(); }
     bool IsConnected() const override { return m_connected.load(); }
     void Close() override;
-    void StopAllRemoteDevices() override {}
+    void EndListenAll() override {}
 
-    void SendStartListen(const std::string&) override {}
-    void SendEndListen(const std::string&) override {}
-    void SendSetEmitterEnable(const std::string&) override {}
-    void SendSetEmitterDisable(const std::string&) override {}
-    void SendAllowUseEmitter(const std::string&) override {}
-    void SendDisallowUseEmitter(const std::string&) override {}
-    void SendStartColorStream(const std::string&) override {}
-    void SendStartDepthStream(const std::string&) override {}
-    void SendStartIRStream(const std::string&) override {}
-    void SendStartPointCloudStream(const std::string&) override {}
-    void SendStopColorStream(const std::string&) override {}
-    void SendStopDepthStream(const std::string&) override {}
-    void SendStopIRStream(const std::string&) override {}
-    void SendStopPointCloudStream(const std::string&) override {}
+    void StartListen(const std::string&) override {}
+    void EndListen(const std::string&) override {}
+    void SetEmitterEnable(const std::string&) override {}
+    void SetEmitterDisable(const std::string&) override {}
+    void AllowUseEmitter(const std::string&) override {}
+    void DisallowUseEmitter(const std::string&) override {}
+    void StartColorStream(const std::string&) override {}
+    void StartDepthStream(const std::string&) override {}
+    void StartIRStream(const std::string&) override {}
+    void StartPointCloudStream(const std::string&) override {}
+    void StopColorStream(const std::string&) override {}
+    void StopDepthStream(const std::string&) override {}
+    void StopIRStream(const std::string&) override {}
+    void StopPointCloudStream(const std::string&) override {}
 
     // No frame travels yet: nothing is requested and no receiver exists.
     bool RequestNextFrame(const std::string&, bool) override { return false; }
-    int GetFrameTransferState(const std::string&) override { return -1; }
-    void SetFrameTransferState(const std::string&, int) override {}
+    int GetDeviceState(const std::string&) override { return -1; }
+    void SetDeviceState(const std::string&, int) override {}
     bool IsFrameSyncMode() const override { return false; }
     bool IsLiveViewStopped() const override { return false; }
     bool IsNetShotInProgress() const override { return false; }
     bool IsShotInProgress() const override { return false; }
 
-    void StartLiveView(const std::string&) override {}
+    // A client tells its server; a server sends nothing yet.
+    void StartLiveView(const std::string& serial) override { ClientCommand(NetStatus::StartLiveView, serial); }
     void InitRemoteClientFusion(const std::string&) override {}
     void RunRemoteClientFusion(const std::string&) override {}
     void StopRemoteClientFusion(const std::string&) override {}
     void RetrieveVolumeAndShotData(const std::string&) override {}
-    void WriteFileTo(const std::vector<std::string>&) override {}
-    void WriteFile(const std::string&) override {}
-    void StopWriteFileTo(const std::vector<std::string>&) override {}
-    void StopWriteFile(const std::string&) override {}
-    void StopWriteFileMode(const std::string&) override {}
+    // A client sends one command per serial, in order; a server sends
+    // nothing yet.
+    void WriteFileTo(const std::vector<std::string>& serials) override;
+    void WriteFile(const std::string& serial) override { ClientCommand(NetStatus::WriteFile, serial); }
+    void StopWriteFileTo(const std::vector<std::string>& serials) override;
+    void StopWriteFile(const std::string& serial) override { ClientCommand(NetStatus::StopWriteFile, serial); }
+    void StopWriteFileMode(const std::string& serial) override { ClientCommand(NetStatus::StopWriteFileMode, serial); }
 
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) override;
-    void SendCustomBuffer(const std::string&, const std::string&) override {}
-    void FileWritten(const QString&) override {}
-    void SendNextStep() override {}
+    // Sends the serial's buffer under `name` and waits for the peer's
+    // acknowledgement (at most the buffer wait; "Can't write custom
+    // buffer" when it does not come). On the connection's own thread,
+    // which reads the acknowledgement, it only sends.
+    void SendCustomBuffer(const std::string& name, const std::string& serial) override;
+    void SetCustomBufferWait(int ms) { m_customBufferWaitMs = ms; }
+    // Client: offered to the server (FileReady); sent when it asks and
+    // deleted once it confirms.
+    void NotifyFileReady(const QString& path) override;
+    void SendNextStep() override { ClientCommand(NetStatus::NextStep, "alldevices"); }
     void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
                          const std::vector<std::int32_t>& kinds) override;
 
-    void AddNetDeviceListener(INetDeviceListener* listener) override;
-    void RemoveNetDeviceListener(INetDeviceListener* listener) override;
+    void AddNetDevice(INetDeviceListener* listener) override;
+    void RemoveNetDevice(INetDeviceListener* listener) override;
     void AddNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
     void RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
     // The side's device table (a server's or a client's; the other null).
@@ -104,6 +124,8 @@ public:
     NetDeviceTable* ClientTable() const { return m_clientTable.get(); }
     // A server's nodes by peer address; null on a client.
     ClientRegistry* Clients() const { return m_clients.get(); }
+    // A client's flags and files; unused on a server.
+    ClientState& State() { return m_clientState; }
     // The network listeners still alive, in registration order.
     std::vector<std::shared_ptr<INetworkListener>> NetworkListeners() const;
 
@@ -111,15 +133,32 @@ signals:
     void ConnectedChanged(bool connected);
 
 private:
-    TcpConnection(bool server, QString host, quint16 port);
+    TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs);
+    // A client's search: one attempt, the next one, the loss of the server.
+    void Dial();
+    void ScheduleDial();
+    void OnServerLost();
     void OnNewPeer();
     void SetConnected(bool connected);
     // On the connection's own thread, which owns the socket.
     void SendDeviceInfo();
+    // From any thread: written on the connection's thread, after the
+    // current reading pass.
+    void QueueCommand(NetStatus command, const std::string& serial, int parameter);
+    void ClientCommand(NetStatus command, const std::string& serial)
+    {
+        if (!m_server)
+            QueueCommand(command, serial, -1);
+    }
 
     const bool m_server;
     const QString m_host;
+    ServerSearch m_search;
     quint16 m_port;
+    const int m_attemptMs;
+    // A client's: ends an unanswered attempt; paces the next one.
+    QTimer* m_attemptTimer = nullptr;
+    QTimer* m_dialTimer = nullptr;
     std::atomic<bool> m_active{false};
     std::atomic<bool> m_connected{false};
     QPointer<QTcpServer> m_listener;
@@ -133,6 +172,9 @@ private:
     std::unique_ptr<ServerDeviceTable> m_serverTable;
     std::unique_ptr<ClientRegistry> m_clients;
     std::unique_ptr<NetDeviceTable> m_clientTable;
+    ClientState m_clientState;
+    CustomBufferGate m_customBufferGate;
+    int m_customBufferWaitMs = 10000;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
     std::unique_ptr<CommandWrite> m_writer;

@@ -25,6 +25,12 @@ void NetDeviceTable::SetDevices(std::int32_t count, const BiVector<BiString>& se
     m_announced = std::move(announced);
 }
 
+void NetDeviceTable::Clear()
+{
+    m_devices.reset();
+    m_announced.reset();
+}
+
 ServerDeviceRecord* NetDeviceTable::Find(const BiString& serial) const
 {
     return m_devices ? m_devices->Find(serial) : nullptr;

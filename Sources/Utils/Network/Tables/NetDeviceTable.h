@@ -46,6 +46,9 @@ public:
     NetDeviceTable& operator=(const NetDeviceTable&) = delete;
 
     void SetDevices(std::int32_t count, const BiVector<BiString>& serials, const BiVector<std::int32_t>& kinds);
+    // No list, nothing announced: the table of a client that lost its
+    // server.
+    void Clear();
     const ClientDeviceList* Devices() const { return m_devices.get(); }
     const AnnouncedDevices* Announced() const { return m_announced.get(); }
 

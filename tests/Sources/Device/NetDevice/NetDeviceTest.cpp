@@ -313,14 +313,14 @@ TEST_F(NetDevices, CanonRepublishesItsLastPictureUntilANewOneIsTaken)
     ASSERT_TRUE(colour.WaitFor(3));
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(colour.Picture(i), canon.first);
-    EXPECT_EQ(connection->GetFrameTransferState(kSerial), 10);
+    EXPECT_EQ(connection->GetDeviceState(kSerial), 10);
 
     // A new picture waits while the connection is still transferring.
     device.SetReceivedPicture(canon.second.data(), canon.second.size());
     const std::size_t seen = colour.Count();
     ASSERT_TRUE(colour.WaitFor(seen + 3));
     EXPECT_EQ(colour.Picture(seen + 2), canon.first);
-    connection->SetFrameTransferState(kSerial, 0);
+    connection->SetDeviceState(kSerial, 0);
     EXPECT_TRUE(colour.WaitForPicture(canon.second));
 
     // Stopping the colour stream stops the thread; starting it again

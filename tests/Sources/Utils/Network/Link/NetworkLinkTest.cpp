@@ -68,6 +68,8 @@ TEST(NetworkLink, ARoleStartsOnlyWithoutAConnectionAndDisconnectEmptiesTheHolder
     ASSERT_TRUE(LoadBuiltInDefaults());
     Settings::Network().Port = FreePort();
     Settings::Network().IP = QStringLiteral("127.0.0.1");
+    Settings::Network().Mask = QStringLiteral("255.255.255.255");
+    Settings::Network().ManualConnection = false;
     NetConnector connector(nullptr, 0);
     ASSERT_TRUE(connector.StartServer());
     ASSERT_NE(Current(), nullptr);

@@ -1,0 +1,78 @@
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Device/NetDevice/HolderLock.h"
+#include "Sources/Utils/Network/MultiDeviceConnection.h"
+#include "tests/Sources/Device/FakeConnection.h"
+#include "tests/Sources/Device/FakeDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using velmoratest::FakeConnection;
+using velmoratest::FakeDevice;
+
+class Holder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(connection);
+    }
+    void TearDown() override
+    {
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(nullptr);
+    }
+    std::shared_ptr<FakeConnection> connection = std::make_shared<FakeConnection>(true);
+};
+
+TEST_F(Holder, StoppingAllDevicesSkipsTheLockOnlyOnTheThreadThatHoldsIt)
+{
+    RecDeviceManager registry(false, false);
+    auto device = std::make_shared<FakeDevice>("K9", 9);
+    registry.AddDevice(device);
+
+    // The holding thread itself: no second lock, no wait.
+    {
+        ConnectionLockGuard guard;
+        registry.StopAllDevices();
+        EXPECT_TRUE(MultiDeviceConnection::Instance().IsHeldByThisThread());
+    }
+    EXPECT_EQ(device->endListenCalls.load(), 1);
+
+    // Another thread waits for the holder: its mark lets no one past.
+    std::atomic<bool> stopped{false};
+    std::thread other;
+    {
+        ConnectionLockGuard guard;
+        other = std::thread([&] {
+            EXPECT_FALSE(MultiDeviceConnection::Instance().IsHeldByThisThread());
+            registry.StopAllDevices();
+            stopped = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(stopped.load());
+        EXPECT_EQ(device->endListenCalls.load(), 1);
+    }
+    other.join();
+    EXPECT_TRUE(stopped.load());
+    EXPECT_EQ(device->endListenCalls.load(), 2);
+    EXPECT_FALSE(MultiDeviceConnection::Instance().IsInUse());
+
+    // A device thread's try-lock marks the holder as its own.
+    {
+        HolderTryLock tried;
+        ASSERT_NE(tried.Get(), nullptr);
+        EXPECT_TRUE(MultiDeviceConnection::Instance().IsHeldByThisThread());
+        registry.StopAllDevices();
+    }
+    EXPECT_EQ(device->endListenCalls.load(), 3);
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Network/Link/ServerSearch.h"
+#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/Tables/NetDeviceTable.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/SettingsGroups/SettingsGroups.h"
+#include "tests/Sources/Device/FakeDevice.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <memory>
+
+namespace {
+
+constexpr int kCeilingMs = 60000;
+
+std::mutex g_linesMutex;
+QStringList g_lines;
+
+void KeepLine(const QString& text, bool)
+{
+    std::lock_guard<std::mutex> hold(g_linesMutex);
+    g_lines << text;
+}
+
+int CountLines(const QString& text)
+{
+    std::lock_guard<std::mutex> hold(g_linesMutex);
+    return g_lines.count(text);
+}
+
+// The Python stand-in for a server, on one loopback address.
+class FakeServer
+{
+public:
+    FakeServer(const QString& address, int port)
+    {
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral(VELMORA_SOURCE_DIR "/tests/Sources/Utils/Network/Link/fake_server.py"), address,
+                         QString::number(port)});
+        const QString first = Next();
+        if (first.startsWith(QStringLiteral("port ")))
+            m_port = first.mid(5).toInt();
+    }
+    ~FakeServer() { Quit(); }
+
+    int Port() const { return m_port; }
+    // The next line the server printed; empty when none came in time.
+    QString Next()
+    {
+        (void)QTest::qWaitFor(
+            [this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; }, kCeilingMs);
+        return QString::fromLatin1(m_process.readLine()).trimmed();
+    }
+    void Send(NetStatus command, const char* serial, int parameter = -1)
+    {
+        m_process.write(QStringLiteral("send %1 %2 %3\n")
+                            .arg(static_cast<int>(command))
+                            .arg(QString::fromLatin1(serial))
+                            .arg(parameter)
+                            .toLatin1());
+    }
+    void SendBuffer(const char* serial, const char* name, const QByteArray& content)
+    {
+        m_process.write(QStringLiteral("buffer %1 %2 %3\n")
+                            .arg(QString::fromLatin1(serial), QString::fromLatin1(name),
+                                 QString::fromLatin1(content.toHex()))
+                            .toLatin1());
+    }
+    void Quit()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("quit\n");
+        if (!m_process.waitForFinished(kCeilingMs))
+            m_process.kill();
+        m_process.waitForFinished(kCeilingMs);
+    }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// Keeps the parameters the server sets.
+class ParameterDevice : public velmoratest::FakeDevice
+{
+public:
+    using FakeDevice::FakeDevice;
+    bool SetParameter(int id, int value) override
+    {
+        lastId = id;
+        lastValue = value;
+        return true;
+    }
+    std::atomic<int> lastId{-1};
+    std::atomic<int> lastValue{-1};
+};
+
+class HubEvents : public INetworkListener
+{
+public:
+    void OnDisconnected() override { events << QStringLiteral("disconnected"); }
+    void OnStopAll() override { events << QStringLiteral("stop all"); }
+    void OnStartLiveView() override { events << QStringLiteral("start live view"); }
+    // As the screens do: the station's devices announced again.
+    void OnInitDevices() override
+    {
+        events << QStringLiteral("init devices");
+        if (announce)
+            announce();
+    }
+    std::function<void()> announce;
+    QStringList events;
+};
+
+TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    LogHub::AddLogListener(&KeepLine);
+    Settings::General().SaveFusionFilesOnClient = false;
+    RecDeviceManager::Instance().ClearDevices();
+    auto depth = std::make_shared<ParameterDevice>("INTEL1", 9);
+    RecDeviceManager::Instance().AddDevice(depth);
+
+    auto first = std::make_unique<FakeServer>(QStringLiteral("127.0.0.1"), 0);
+    ASSERT_GT(first->Port(), 0);
+    const int port = first->Port();
+    // The search walks 127.0.0.1 to .3; the first server is at its start.
+    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(
+        ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.252")), static_cast<quint16>(port));
+    auto hub = std::make_shared<HubEvents>();
+    client->AddNetworkListener(hub);
+    hub->announce = [&client] { client->AnnounceDevices(1, {"INTEL1"}, {9}); };
+    ASSERT_TRUE(client->Start());
+    ASSERT_EQ(first->Next(), QStringLiteral("connected"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+
+    client->AnnounceDevices(1, {"INTEL1"}, {9});
+    EXPECT_EQ(first->Next(), QStringLiteral("devices 9:INTEL1"));
+    // Nothing to announce: NoDevices.
+    client->AnnounceDevices(0, {}, {});
+    EXPECT_EQ(first->Next(), QStringLiteral("command 17 alldevices -1"));
+
+    struct Exchange
+    {
+        NetStatus command;
+        const char* serial;
+        int parameter;
+        QString answer;
+    };
+    const QString ack = QStringLiteral("command 14 alldevices -1");
+    const std::vector<Exchange> exchanges = {
+        {NetStatus::StartListen, "INTEL1", -1, ack},
+        {NetStatus::EndListen, "INTEL1", -1, ack},
+        {NetStatus::SetEmitterEnable, "INTEL1", -1, ack},
+        {NetStatus::StartDepthStream, "INTEL1", -1, ack},
+        {NetStatus::StopLiveView, "alldevices", -1, ack},
+        {NetStatus::DeviceType, "alldevices", -1, QStringLiteral("command 42 alldevices 9")},
+        // Only a depth sensor: the colour shot is over at once.
+        {NetStatus::StartShot, "alldevices", 0, QStringLiteral("command 13 alldevices -1")},
+        {NetStatus::Test1, "alldevices", -1, ack},
+    };
+    for (const Exchange& e : exchanges) {
+        SCOPED_TRACE(static_cast<int>(e.command));
+        first->Send(e.command, e.serial, e.parameter);
+        EXPECT_EQ(first->Next(), e.answer);
+    }
+    EXPECT_EQ(depth->startListenCalls.load(), 1);
+    EXPECT_EQ(depth->endListenCalls.load(), 1);
+    // StartLiveView is not acknowledged: the next answer is DeviceType's.
+    first->Send(NetStatus::StartLiveView, "alldevices");
+    first->Send(NetStatus::DeviceType, "alldevices");
+    EXPECT_EQ(first->Next(), QStringLiteral("command 42 alldevices 9"));
+    EXPECT_TRUE(hub->events.contains(QStringLiteral("start live view")));
+
+    // The node's own requests, one command per serial.
+    client->WriteFileTo({"INTEL1", "WEB1"});
+    EXPECT_EQ(first->Next(), QStringLiteral("command 44 INTEL1 -1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("command 44 WEB1 -1"));
+    client->StopWriteFileTo({"INTEL1"});
+    EXPECT_EQ(first->Next(), QStringLiteral("command 45 INTEL1 -1"));
+    client->StopWriteFileMode("alldevices");
+    EXPECT_EQ(first->Next(), QStringLiteral("command 46 alldevices -1"));
+    client->SendNextStep();
+    EXPECT_EQ(first->Next(), QStringLiteral("command 30 alldevices -1"));
+    client->StartLiveView("alldevices");
+    EXPECT_EQ(first->Next(), QStringLiteral("command 53 alldevices -1"));
+
+    // A device parameter set by the server reaches the device and is
+    // acknowledged.
+    QByteArray parameter;
+    for (qint32 v : {17, 42})
+        for (int b = 0; b < 4; ++b)
+            parameter.append(static_cast<char>((v >> (8 * b)) & 0xff));
+    first->SendBuffer("INTEL1", "SensorSpecificParameter", parameter);
+    EXPECT_EQ(first->Next(), QStringLiteral("command 40 alldevices -1"));
+    EXPECT_EQ(depth->lastId.load(), 17);
+    EXPECT_EQ(depth->lastValue.load(), 42);
+
+    // A buffer of this node's own: sent, then waited for until the server
+    // acknowledges it.
+    client->SetCustomBufferWait(kCeilingMs);
+    client->GetCustomBuffer("INTEL1") = std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
+        written = true;
+    });
+    EXPECT_EQ(first->Next(), QStringLiteral("status 37 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("status 38 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("status 39 INTEL1"));
+    first->Send(NetStatus::CustomBufferReceived, "alldevices");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, kCeilingMs));
+    writer.join();
+    EXPECT_EQ(CountLines(QStringLiteral("Can't write custom buffer")), 0);
+    // An acknowledgement nobody waits for does not end the next wait,
+    // which gives up at its bound.
+    first->Send(NetStatus::CustomBufferReceived, "alldevices");
+    first->Send(NetStatus::Test2, "alldevices");
+    EXPECT_EQ(first->Next(), QStringLiteral("command 14 alldevices -1"));
+    client->SetCustomBufferWait(300);
+    written = false;
+    writer = std::thread([&] {
+        client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
+        written = true;
+    });
+    EXPECT_EQ(first->Next(), QStringLiteral("status 37 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("status 38 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("status 39 INTEL1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, kCeilingMs));
+    writer.join();
+    EXPECT_EQ(CountLines(QStringLiteral("Can't write custom buffer")), 1);
+
+    // The recording: offered, sent on request, deleted on confirmation.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString clip = folder.filePath(QStringLiteral("take.vxv"));
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes.append(static_cast<char>(i * 7));
+    {
+        QFile file(clip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    client->NotifyFileReady(clip);
+    EXPECT_EQ(first->Next(), QStringLiteral("command 47 alldevices -1"));
+    first->Send(NetStatus::StartSendFile, "alldevices");
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(first->Next(), QStringLiteral("file INTEL1 ") + digest);
+    EXPECT_TRUE(QFile::exists(clip));
+    first->Send(NetStatus::CommandIsReceived, "INTEL1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(clip); }, kCeilingMs));
+
+    // The server goes away: the node tells its listeners and searches on.
+    first->Quit();
+    first.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client->IsConnected(); }, kCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->events.contains(QStringLiteral("stop all")); }, kCeilingMs));
+    const int lost = hub->events.indexOf(QStringLiteral("disconnected"));
+    EXPECT_GE(lost, 0);
+    EXPECT_EQ(hub->events.indexOf(QStringLiteral("stop all")), lost + 1);
+    EXPECT_EQ(client->ClientTable()->Announced(), nullptr);
+
+    FakeServer second(QStringLiteral("127.0.0.3"), port);
+    ASSERT_EQ(second.Port(), port);
+    EXPECT_EQ(second.Next(), QStringLiteral("connected"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+    // The new server asks for the devices; the screens announce them.
+    second.Send(NetStatus::DeviceInfo, "alldevices");
+    EXPECT_EQ(second.Next(), QStringLiteral("devices 9:INTEL1"));
+
+    client->Close();
+    EXPECT_EQ(second.Next(), QStringLiteral("disconnected"));
+    RecDeviceManager::Instance().ClearDevices();
+}
+
+} // namespace
