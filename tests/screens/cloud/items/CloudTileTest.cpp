@@ -95,10 +95,12 @@ TEST(CloudItemDelegateTest, BadgesSitAtTheTopRightInTheirOrder)
         const auto item = Model(c.isPrivate, c.direct, c.ar);
         const auto placed = CloudItemDelegate::PlaceBadges(*item, tile);
         ASSERT_EQ(placed.size(), size_t(c.atRight) + size_t(c.atLeft));
-        if (c.atRight)
+        if (c.atRight) {
             EXPECT_EQ(placed[0].square, rightmost);
-        if (c.atLeft)
+        }
+        if (c.atLeft) {
             EXPECT_EQ(placed[1].square, leftOfIt);
+        }
         const QImage image = PaintTile(item, tile);
         const QImage plain = PaintTile(Model(false, false, false), tile);
         EXPECT_EQ(Marked(image, plain, rightmost) > 20, c.atRight);

@@ -66,13 +66,13 @@ TEST(RevidovuzLook, RepeatedSizingLeavesSheetsLogoAndIconAsTheyWere)
     Revidovuz window(nullptr);
     window.InitUISize();
     const QString sheet = window.Ui()->pushBtn3dView->styleSheet();
-    const QSize logo = window.Ui()->mainIcon->pixmap() ? window.Ui()->mainIcon->pixmap()->size() : QSize();
+    const QSize logo = window.Ui()->mainIcon->pixmap(Qt::ReturnByValue).size();
     EXPECT_EQ(sheet.count(QStringLiteral("font-size")), 1) << sheet.toStdString();
     for (int i = 0; i < 3; ++i)
         window.InitUISize();
     EXPECT_EQ(window.Ui()->pushBtn3dView->styleSheet(), sheet);
-    ASSERT_TRUE(window.Ui()->mainIcon->pixmap());
-    EXPECT_EQ(window.Ui()->mainIcon->pixmap()->size(), logo);
+    ASSERT_FALSE(window.Ui()->mainIcon->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(window.Ui()->mainIcon->pixmap(Qt::ReturnByValue).size(), logo);
     EXPECT_GE(logo.height(), 30);
     EXPECT_FALSE(window.windowIcon().isNull());
     window.Clear();
