@@ -113,7 +113,7 @@ void ComboBoxBatchActions::FitItems()
 void ComboBoxBatchActions::ApplyStyle()
 {
     setStyleSheet(QString());
-    ApplyColoredComboBoxStyle(this, QColor(255, 255, 255));
+    ApplyComboBoxBackground(this, QColor(255, 255, 255));
     ApplyComboBoxListStyle(this, m_popupSize.width(), QColor(241, 242, 242));
 }
 

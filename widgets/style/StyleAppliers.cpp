@@ -241,7 +241,7 @@ void ApplyWhiteComboBoxStyle(QWidget* widget)
     AppendStyleSheet(widget, WhiteComboBoxStyleSheet());
 }
 
-void ApplyColoredComboBoxStyle(QWidget* widget, const QColor& background)
+void ApplyComboBoxBackground(QWidget* widget, const QColor& background)
 {
     AppendStyleSheet(widget, ColoredComboBoxStyleSheet(background));
 }
@@ -250,7 +250,7 @@ void ApplyLightComboBoxStyle(QWidget* widget)
 {
     if (!widget)
         return;
-    ApplyColoredComboBoxStyle(widget, kLightPanel);
+    ApplyComboBoxBackground(widget, kLightPanel);
     AppendStyleSheet(widget, LightComboBoxStyleSheet());
 }
 

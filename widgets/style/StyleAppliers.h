@@ -56,7 +56,9 @@ void ApplyWhiteLabelStyle(QWidget* widget);
 void ApplyComboBoxOutlineStyle(QWidget* widget);
 void ApplyComboBoxArrowStyle(QWidget* widget, bool padding);
 void ApplyWhiteComboBoxStyle(QWidget* widget);
-void ApplyColoredComboBoxStyle(QWidget* widget, const QColor& background);
+// The transparent 4 px border, dark-grey selection, black text and bold
+// down arrow, on the given background.
+void ApplyComboBoxBackground(QWidget* widget, const QColor& background);
 void ApplyLightComboBoxStyle(QWidget* widget);
 void ApplyComboBoxListStyle(QWidget* widget, int minWidth, const QColor& selected);
 // The thin arrow, the white look and white/light-grey list rows; a combo

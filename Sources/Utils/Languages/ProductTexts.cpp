@@ -24,12 +24,12 @@ QString GetCopyrightText()
                                                      : QStringLiteral("#CopyrightWorld"));
 }
 
-QString GetVersionText()
+QString GetVersionLabel()
 {
     return TranslatorMessage::Tr(QStringLiteral("#Version"));
 }
 
-QString GetNameVersionSeparator()
+QString GetVersionSeparator(bool regional)
 {
-    return IsRegionalEdition() ? QStringLiteral(". ") : QStringLiteral(" ");
+    return regional ? QStringLiteral(". ") : QStringLiteral(" ");
 }

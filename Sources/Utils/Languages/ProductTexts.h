@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sources/Utils/Languages/Edition.h"
+
 #include <QString>
 
 // Product texts whose keys depend on the edition, translated in the context
@@ -14,6 +16,7 @@ QString GetPlainApplicationName();
 // "#CopyrightRu" or "#CopyrightWorld"; the text holds "%1" for the year.
 QString GetCopyrightText();
 // "#Version"; the text holds "%1" for the version number.
-QString GetVersionText();
-// Between the name and the version text: ". " (regional) or " ".
-QString GetNameVersionSeparator();
+QString GetVersionLabel();
+// Between the name and the version label: ". " (regional) or " ". The
+// edition is a parameter so one build can show either.
+QString GetVersionSeparator(bool regional = IsRegionalEdition());

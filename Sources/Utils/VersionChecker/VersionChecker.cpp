@@ -227,8 +227,18 @@ VexaNetworkStatus VersionChecker::FetchUrl(const QString& url)
     request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = manager.get(request);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply, take] {
-        if (m_bodyTooLarge || m_sinkFailed || !take(reply->readAll()))
+        if (m_bodyTooLarge || m_sinkFailed || !take(reply->readAll())) {
             reply->abort();
+            return;
+        }
+        // The reply's own progress signal is held back while bytes arrive
+        // within a tenth of a second of the last one, so a burst followed by
+        // a stall would leave the bar where it was until the reply ends. The
+        // bar follows what has been written instead.
+        if (!m_checkMode) {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            ForwardProgress(m_bodyBytes, length.isValid() ? length.toLongLong() : -1);
+        }
     });
 
     QEventLoop loop;
@@ -367,10 +377,15 @@ void VersionChecker::PointUserToInstaller(const QString& path)
 
 void VersionChecker::downloadProgress(qint64 received, qint64 total)
 {
+    ForwardProgress(received, total);
+    qDebug() << received << total;
+}
+
+void VersionChecker::ForwardProgress(qint64 received, qint64 total)
+{
     if (received > 0 && total > 0)
         CloudWaitingDialog::Hide();
     emit signalProgress(received, total);
-    qDebug() << received << total;
 }
 
 void VersionChecker::updateDownloadProgress(qint64 received, qint64 total)

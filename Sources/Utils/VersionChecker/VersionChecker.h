@@ -72,6 +72,8 @@ private:
     int DownloadAndInstall();
     int DownloadInstaller(const QString& url, const QString& path, quint32 expectedChecksum);
     void CreateDialog();
+    // To the dialog, without a log line: it runs for every slice received.
+    void ForwardProgress(qint64 received, qint64 total);
     void PointUserToInstaller(const QString& path);
     // key: a "#" key or a text to show as it is.
     void ShowMessage(const QString& key);

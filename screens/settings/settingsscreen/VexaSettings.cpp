@@ -134,9 +134,8 @@ void VexaSettings::UpdateLinkLabel()
 
 void VexaSettings::UpdateVersionText()
 {
-    const QString separator = m_regional ? QStringLiteral(". ") : QStringLiteral(" ");
-    const QString first = GetApplicationName() + separator
-                          + GetVersionText().replace(QLatin1String("%1"), AppVersion::String());
+    const QString first = GetApplicationName() + GetVersionSeparator(m_regional)
+                          + GetVersionLabel().replace(QLatin1String("%1"), AppVersion::String());
     const QString second =
         GetCopyrightText().replace(QLatin1String("%1"), QString::number(QDate::currentDate().year()));
     m_ui.lblVersion->setText(QStringLiteral("%1\n%2").arg(first, second));
@@ -177,7 +176,7 @@ void VexaSettings::ApplyStyle()
 {
     ApplyLargeFont(m_ui.lblTitle);
     if (!m_regional)
-        ApplyWhiteComboBoxStyle(m_ui.cmbLanguages);
+        ApplyComboBoxBackground(m_ui.cmbLanguages, Qt::white);
     ApplySmallTextSize(m_ui.lblVersion);
     ApplySmallTextSize(m_ui.lblOrbqUrl);
     ApplyWhitePanelStyle(m_ui.frTitle);

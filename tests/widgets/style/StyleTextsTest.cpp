@@ -52,6 +52,8 @@ TEST(StyleTexts, QuotedTextsWithTheBuiltInSizes)
     EXPECT_EQ(Appended(ApplyLightComboBoxStyle),
               ColoredComboBoxStyleSheet(QColor(241, 242, 242)) + LightComboBoxStyleSheet());
     EXPECT_TRUE(ColoredComboBoxStyleSheet(QColor(1, 2, 3)).contains(QStringLiteral("background-color: rgb(1, 2, 3);")));
+    EXPECT_EQ(Appended([](QWidget* w) { ApplyComboBoxBackground(w, Qt::white); }),
+              ColoredComboBoxStyleSheet(Qt::white));
     EXPECT_EQ(BackgroundColorDeclaration(QColor(231, 76, 60)), QStringLiteral("background-color: #e74c3c;\n}\n"));
     EXPECT_EQ(MainFrameStyleSheet(QColor(10, 20, 30, 128), 6).left(45),
               QStringLiteral("QFrame#mainFrame{background-color: #800a141e;"));

@@ -173,8 +173,9 @@ TEST(ProductTexts, RegionalKeysInRussian)
     ASSERT_TRUE(LanguageManager::Instance()->SetLanguage(QStringLiteral("ru"), false));
     EXPECT_EQ(GetApplicationName(), QString::fromUtf8("Ревидовуз Студия"));
     EXPECT_EQ(GetCopyrightText().arg(2026), QString::fromUtf8("© 2026 Ревидовуз. Все права защищены."));
-    EXPECT_EQ(GetVersionText().arg(QStringLiteral("1.2.0")), QString::fromUtf8("Версия 1.2.0"));
-    EXPECT_EQ(GetNameVersionSeparator(), QStringLiteral(". "));
+    EXPECT_EQ(GetVersionLabel().arg(QStringLiteral("1.2.0")), QString::fromUtf8("Версия 1.2.0"));
+    EXPECT_EQ(GetVersionSeparator(), QStringLiteral(". "));
+    EXPECT_EQ(GetVersionSeparator(false), QStringLiteral(" "));
 }
 
 } // namespace

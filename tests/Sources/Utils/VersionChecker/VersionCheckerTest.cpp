@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -299,17 +300,29 @@ TEST_F(VersionCheckerTest, CancelDuringTheDownloadEndsItWithoutAMessage)
     m_list = ListOffering("1.3.0", CrcOf(m_installer));
     // Half the installer arrives, the rest never does: only Cancel ends it.
     m_installerResponse.declaredLength = m_installer.size() * 2;
+    // Cancel is pressed once the bar shows the half that arrived, as a user
+    // would; a bar that never moves is pressed after a generous ceiling so
+    // the check still ends.
     bool pressed = false;
+    int barValue = -1;
+    QString title;
+    QElapsedTimer sinceShown;
     QTimer canceller;
-    QObject::connect(&canceller, &QTimer::timeout, [this, &pressed] {
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
         if (pressed || InstallerRequests() == 0)
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<DownloadNewVersion*>(widget);
-            if (dialog && dialog->isVisible()) {
-                pressed = true;
-                dialog->findChild<QAbstractButton*>(QStringLiteral("btnCancel"))->click();
-            }
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (!sinceShown.isValid())
+                sinceShown.start();
+            barValue = dialog->Form().progressBar->value();
+            title = dialog->windowTitle();
+            if (barValue < m_installer.size() && sinceShown.elapsed() < 60000)
+                return;
+            pressed = true;
+            dialog->findChild<QAbstractButton*>(QStringLiteral("btnCancel"))->click();
         }
     });
     canceller.start(50);
@@ -320,6 +333,8 @@ TEST_F(VersionCheckerTest, CancelDuringTheDownloadEndsItWithoutAMessage)
     EXPECT_EQ(m_checker.CheckUpdates(), -1);
     canceller.stop();
     EXPECT_TRUE(pressed);
+    EXPECT_EQ(barValue, m_installer.size());
+    EXPECT_TRUE(title.endsWith(QStringLiteral("50%"))) << title.toStdString();
     EXPECT_TRUE(cancelSignalled);
     EXPECT_EQ(Texts(*answerer), QStringList({"#NewVersionIsAvailable"}));
     EXPECT_EQ(InstallerRequests(), 1);

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -177,6 +179,7 @@ TEST_F(SettingsRoad, SettingsToDataFoldersAndTheDownloadDialog)
     auto boxes = ScriptedBoxes::Install({}, BoxAnswer::First);
     bool foldersShown = false;
     bool downloadShown = false;
+    int barValue = -1;
     DialogScript folders("VexaDataFolders", {[&](QWidget* widget) {
                              auto* dialog = As<VexaDataFolders>(widget);
                              ASSERT_TRUE(dialog);
@@ -191,16 +194,27 @@ TEST_F(SettingsRoad, SettingsToDataFoldersAndTheDownloadDialog)
                               ASSERT_TRUE(dialog);
                               // Shot from the checker's own loop, which the step
                               // must give back first: the download runs in it.
+                              // The shot waits for the half that was sent to
+                              // reach the bar; a bar that never moves is shot
+                              // and cancelled after a generous ceiling.
                               auto* poll = new QTimer(dialog);
-                              poll->setSingleShot(true);
-                              QObject::connect(poll, &QTimer::timeout, dialog, [&downloadShown, dialog] {
+                              auto sinceShown = std::make_shared<QElapsedTimer>();
+                              sinceShown->start();
+                              QObject::connect(poll, &QTimer::timeout, dialog, [&, poll, dialog, sinceShown] {
+                                  const int value = dialog->Form().progressBar->value();
+                                  if (value < installer.size() && sinceShown->elapsed() < 60000)
+                                      return;
+                                  poll->stop();
+                                  barValue = value;
                                   ShootScreen(dialog, QStringLiteral("road-download"));
                                   EXPECT_FALSE(dialog->Form().lblText->text().isEmpty());
                                   EXPECT_FALSE(dialog->Form().lblText->text().startsWith(QLatin1Char('#')));
+                                  EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral("50%")))
+                                      << dialog->windowTitle().toStdString();
                                   downloadShown = true;
                                   dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
                               });
-                              poll->start(200);
+                              poll->start(100);
                           }});
     bool settingsShown = false;
     int rows = 0;
@@ -227,6 +241,7 @@ TEST_F(SettingsRoad, SettingsToDataFoldersAndTheDownloadDialog)
     EXPECT_GT(rows, 0);
     EXPECT_TRUE(foldersShown);
     EXPECT_TRUE(downloadShown);
+    EXPECT_EQ(barValue, installer.size());
     // Only the question before the download: its Cancel ends it silently.
     ASSERT_EQ(boxes->Texts().size(), 1u);
     EXPECT_EQ(boxes->Texts().front(), TranslatorMessage::Tr(QStringLiteral("#NewVersionIsAvailable")));
