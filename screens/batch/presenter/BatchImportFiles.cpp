@@ -1,9 +1,9 @@
 #include "screens/batch/presenter/BatchImportFiles.h"
 
-#include <QCollator>
+#include "screens/batch/filessort/FileLists.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -44,10 +44,10 @@ QStringList ListFolderImages(const QString& folder, const QString& filter)
         if (suffixes.contains(file.completeSuffix().toLower()))
             kept << file.absoluteFilePath();
     }
-    QCollator collator{QLocale()};
-    collator.setNumericMode(true);
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    // The file-order dialog's natural order, which does not rely on the
+    // collator's numeric mode (missing where Qt is built without ICU).
+    const FileList sorted = SortFilesNaturally(FileList(kept.begin(), kept.end()));
+    kept = QStringList(sorted.begin(), sorted.end());
     if (kept.isEmpty())
         return kept;
     const QString kind = Extension(kept.front());

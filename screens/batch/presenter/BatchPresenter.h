@@ -26,6 +26,7 @@
 Q_DECLARE_METATYPE(revidovuz::PhotoImporterResult)
 
 class AsyncJobRunner;
+class TemporaryStorage;
 class BatchInteractor;
 class BatchPhotoImportDelegate;
 class BatchVideoImportDelegate;
@@ -243,6 +244,10 @@ private:
     bool WriteContainer(bool photos, const std::function<bool(const QString&)>& save, std::uint64_t sourceBytes,
                         const QString& path);
     void ReportVideoAnalytics(bool success, int eventKind);
+    // The screen's temporary storage, or one of the presenter's own where
+    // the screen was given none. GUI thread.
+    std::shared_ptr<TemporaryStorage> ImportStorage();
+    std::shared_ptr<vstreams::ITempFolder> ImportTempFolder();
     QString VideoProcessingErrorText() const;
     bool IsBrowserEmpty() const;
     int RowCount() const;
@@ -305,4 +310,8 @@ private:
     std::uint32_t m_backgroundColour = 0xFF000000u;
     std::uint64_t m_videoFileSize = 0;
     QString m_registeredFolder;
+    std::shared_ptr<TemporaryStorage> m_ownStorage;
+    // Taken on the GUI thread for the video loader's thread.
+    std::shared_ptr<TemporaryStorage> m_videoStorage;
+    std::shared_ptr<vstreams::ITempFolder> m_videoTempFolder;
 };

@@ -21,6 +21,7 @@
 #include "Sources/Utils/Tasks/AsyncJobs/AsyncJobRunner.h"
 #include "Sources/Utils/Tasks/OpenRetry/OpenFileWithRetry.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/vstreams/IStream.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
@@ -86,6 +87,23 @@ int FramesToTake(bool isStatic)
 } // namespace
 
 // --- workers
+
+std::shared_ptr<TemporaryStorage> BatchPresenter::ImportStorage()
+{
+    if (const ModeStartupObject storage = m_view->GetStartupObject())
+        return storage;
+    if (!m_ownStorage)
+        m_ownStorage = std::make_shared<TemporaryStorage>();
+    return m_ownStorage;
+}
+
+std::shared_ptr<vstreams::ITempFolder> BatchPresenter::ImportTempFolder()
+{
+    if (m_startupObject)
+        return m_startupObject;
+    const std::shared_ptr<TemporaryStorage> storage = ImportStorage();
+    return storage ? storage->Get() : nullptr;
+}
 
 void BatchPresenter::CreatePhotoImporter()
 {
@@ -244,7 +262,8 @@ void BatchPresenter::ImportImages(int row)
         return;
     }
     if (alpha) {
-        m_imageSource = vimage::CreateAlphaImportWrapper(m_startupObject ? m_startupObject->CreateSubFolder() : nullptr);
+        const std::shared_ptr<vstreams::ITempFolder> folder = ImportTempFolder();
+        m_imageSource = vimage::CreateAlphaImportWrapper(folder ? folder->CreateSubFolder() : nullptr);
         m_backgroundColour = kOpaqueWhite;
         processor = vimport::CreateFillBackgroundAndSaveAlphaMask(m_imageSource, kOpaqueWhite);
     }
@@ -368,7 +387,9 @@ void BatchPresenter::ImportVideo(int row)
     revidovuz::VideoLoadingParams params;
     params.stream = stream;
     params.lutFolder = DataPaths::LookUpTables().toStdString();
-    params.tempFolder = m_startupObject;
+    m_videoStorage = ImportStorage();
+    m_videoTempFolder = ImportTempFolder();
+    params.tempFolder = m_videoTempFolder;
     m_videoLoader->LoadAsync(params);
 }
 
@@ -408,7 +429,7 @@ void BatchPresenter::OnVideoLoaded(const revidovuz::VideoLoadingResult& result)
     const vvideo::SharedVideoInfo info = result.video->GetInfo();
     revidovuz::VideoProcessingParams params;
     params.fragments = {vvideo::MakeVideoFragment(result.video, result.error, result.converter, 0, -1)};
-    params.temporaryStorage = m_view->GetStartupObject();
+    params.temporaryStorage = m_videoStorage;
     params.totalFrames = FramesToTake(isStatic);
     params.mode = info ? info->GetRotation() : 0;
     params.detectLoop = isStatic;
@@ -418,8 +439,8 @@ void BatchPresenter::OnVideoLoaded(const revidovuz::VideoLoadingResult& result)
         m_imageSource.reset();
         m_backgroundColour = kOpaqueBlack;
         if (info && info->HasAlpha()) {
-            m_imageSource =
-                vimage::CreateAlphaImportWrapper(m_startupObject ? m_startupObject->CreateSubFolder() : nullptr);
+            m_imageSource = vimage::CreateAlphaImportWrapper(m_videoTempFolder ? m_videoTempFolder->CreateSubFolder()
+                                                                               : nullptr);
             m_backgroundColour = kOpaqueWhite;
             params.imageProcessor = vimport::CreateFillBackgroundAndSaveAlphaMask(m_imageSource, kOpaqueWhite);
         }

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr double kOpenRetrySeconds = 10.0;
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 
 orbsession::Rgba ToRgba(std::uint32_t colour)
 {
@@ -108,11 +109,14 @@ bool BatchPresenter::SaveImportedImagesAsVXM(std::uint32_t background, std::shar
     const QString path =
         batchimport::MakeUniqueFilePath(DataPaths::View3D(batchimport::MakeSafeFileName(item->name + ".vxm")));
     orbsession::OrbPhoto3DSession session;
-    session.SetTempFolder(m_startupObject ? m_startupObject->CreateSubFolder() : nullptr);
+    const std::shared_ptr<vstreams::ITempFolder> folder = ImportTempFolder();
+    session.SetTempFolder(folder ? folder->CreateSubFolder() : nullptr);
     if (!item->sku.isEmpty() && ValidateSku(item->sku, true))
         session.sku = item->sku;
-    if (images) {
+    // The colour of an alpha import stands even where no masks were kept.
+    if (images)
         session.SetSourceMasks(images->Finish());
+    if (images || background != kOpaqueBlack) {
         session.SetBackgroundFillColor(ToRgba(background));
         session.ApplyBackgroundColor(ToRgba(background));
     }
@@ -163,7 +167,8 @@ bool BatchPresenter::SaveImportedVideoAsVXM(const revidovuz::VideoProcessingResu
     const QString path =
         batchimport::MakeUniqueFilePath(DataPaths::View3D(batchimport::MakeSafeFileName(item->name + ".vxm")));
     orbsession::OrbPhoto3DSession session;
-    session.SetTempFolder(m_startupObject ? m_startupObject->CreateSubFolder() : nullptr);
+    const std::shared_ptr<vstreams::ITempFolder> folder = ImportTempFolder();
+    session.SetTempFolder(folder ? folder->CreateSubFolder() : nullptr);
     if (!item->sku.isEmpty() && ValidateSku(item->sku, true))
         session.sku = item->sku;
     session.SetStaticObject(!item->isMotion);
@@ -181,8 +186,10 @@ bool BatchPresenter::SaveImportedVideoAsVXM(const revidovuz::VideoProcessingResu
     frames.framesOrder.assign(selection.chosenFrames.begin(), selection.chosenFrames.end());
     frames.clockwise = selection.flag;
     session.SetVideoSettings({frames});
-    if (images) {
+    // The colour of an alpha import stands even where no masks were kept.
+    if (images)
         session.SetSourceMasks(images->Finish());
+    if (images || background != kOpaqueBlack) {
         session.SetBackgroundFillColor(ToRgba(background));
         session.ApplyBackgroundColor(ToRgba(background));
     }
