@@ -18,6 +18,8 @@
 #include "viewmodes/modes/ModeClasses.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -31,10 +33,12 @@
 #include <opencv2/imgproc.hpp>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 
 namespace modetest {
 namespace {
@@ -201,11 +205,19 @@ protected:
             presenter.StartPhotoImport();
         else
             presenter.StartVideoImport();
-        const bool ended = velmoratest::WaitUntil([&] {
-            QApplication::processEvents();
-            return !presenter.IsJobRunning() && log.StepsRun() == 1;
-        });
+        // A video's turn search takes long on a loaded machine: the bound is
+        // a hang's, several of the helper's minutes.
+        bool ended = false;
+        for (int minute = 0; minute < 8 && !ended; ++minute)
+            ended = velmoratest::WaitUntil([&] {
+                QApplication::processEvents();
+                return !presenter.IsJobRunning() && log.StepsRun() == 1;
+            });
         EXPECT_TRUE(ended) << "the run ends with its log";
+        if (!ended)
+            for (const std::string& line : LogLines())
+                if (line.find("Batch") != std::string::npos || line.find("ideo") != std::string::npos)
+                    std::printf("log: %s\n", line.c_str());
         return statuses;
     }
 
@@ -414,6 +426,82 @@ TEST_F(BatchImportRunTest, AFullDiscAsksRetryOrAbortAndAnotherWriteErrorFailsThe
     ASSERT_EQ(presenter->GetView()->GetBatchModel()->GetItemsCount(), 1);
     EXPECT_EQ(Items(*presenter)[0], items[2]);
     EXPECT_EQ(presenter->GetView()->GetViewMode(), Photos);
+}
+
+// --- a run killed part way
+
+QByteArray FolderDigest(const QString& folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(file.absoluteFilePath());
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(file.fileName().toUtf8());
+            hash.addData(&f);
+        }
+    }
+    return hash.result();
+}
+
+// The child: imports the folders it is given and dies, without a word, in
+// the fourth container's write.
+TEST_F(BatchImportRunTest, ChildRunKilledInItsFourthWrite)
+{
+    const QString folders = qEnvironmentVariable("VELMORA_BATCH_KILL_FOLDERS");
+    if (folders.isEmpty())
+        GTEST_SKIP() << "run by KilledRunLeavesTheWrittenContainersWhole";
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    presenter->AddPhotoFolders(folders.split('|'));
+    int saves = 0;
+    bool inSave = false;
+    QObject::connect(presenter, &BatchPresenter::SignalUpdateProgress, presenter, [&](float current, float) {
+        if (QThread::currentThread() != qApp->thread()) {
+            inSave = false;
+            return;
+        }
+        if (!inSave) {
+            inSave = true;
+            ++saves;
+        }
+        if (saves == 4 && current > 0.0f)
+            ::kill(::getpid(), SIGKILL);
+    }, Qt::DirectConnection);
+    RunImport(*presenter);
+    ADD_FAILURE() << "the child outlived its fourth write";
+}
+
+TEST_F(BatchImportRunTest, KilledRunLeavesTheWrittenContainersWhole)
+{
+    QStringList folders;
+    std::vector<QByteArray> digests;
+    for (int k = 1; k <= 6; ++k) {
+        folders << Folder(QStringLiteral("Item%1").arg(k).toUtf8().constData());
+        WriteSeries(folders.back(), false, false);
+        digests.push_back(FolderDigest(folders.back()));
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_BATCH_KILL_FOLDERS", folders.join('|'));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BatchImportRunTest.ChildRunKilledInItsFourthWrite")});
+    ASSERT_TRUE(child.waitForStarted(60000));
+    ASSERT_TRUE(child.waitForFinished(8 * 60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(Containers(), QStringList({"Item1.vxm", "Item2.vxm", "Item3.vxm"}));
+    for (const QString& name : Containers()) {
+        SCOPED_TRACE(name.toStdString());
+        const auto container = vexaformat::OpenVXMContainer(DataPaths::View3D(name).toStdString());
+        ASSERT_TRUE(container);
+        const auto preview = container->GetImageContainer("preview");
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->GetEntries().size(), size_t(kPhotos));
+    }
+    for (size_t k = 0; k < digests.size(); ++k)
+        EXPECT_EQ(FolderDigest(folders[int(k)]), digests[k]) << "sources unchanged: " << k;
 }
 
 // --- videos
