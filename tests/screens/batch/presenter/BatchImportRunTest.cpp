@@ -25,7 +25,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 #include <QThread>
 
@@ -170,6 +172,29 @@ protected:
         boxes.reset();
     }
 
+    // The window on the X server, so that screenshots show what an
+    // operator sees.
+    void ShowWindow()
+    {
+        window->move(0, 0);
+        window->resize(1400, 900);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The window with the progress window (a window of its own) drawn over
+    // it where it stands.
+    void SaveScreenshot(const QString& file, QWidget* over = nullptr)
+    {
+        QApplication::processEvents();
+        QImage image = window->grab().toImage();
+        if (over && over->isVisible()) {
+            QPainter painter(&image);
+            painter.drawPixmap(over->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), over->grab());
+        }
+        EXPECT_TRUE(image.save(OutputDir() + '/' + file));
+    }
+
     BatchPresenter* OpenBatch()
     {
         ModeHistory::Global().Reset({0, 15});
@@ -181,7 +206,8 @@ protected:
         BatchPresenter* presenter = mode->GetScreen();
         const bool loaded = velmoratest::WaitUntil([&] {
             QApplication::processEvents();
-            return presenter->GetView()->GetTableView() != nullptr && !presenter->IsJobRunning();
+            return presenter->GetView()->GetTableView() != nullptr && !presenter->IsJobRunning()
+                && presenter->GetView()->ViewWidget()->isVisibleTo(window.get());
         });
         return loaded ? presenter : nullptr;
     }
@@ -248,6 +274,7 @@ QString Info(const SpItemData& item)
 
 TEST_F(BatchImportRunTest, AddingFoldersAndVideos)
 {
+    ShowWindow();
     BatchPresenter* presenter = OpenBatch();
     ASSERT_TRUE(presenter);
     BatchView* view = presenter->GetView();
@@ -273,8 +300,7 @@ TEST_F(BatchImportRunTest, AddingFoldersAndVideos)
     ASSERT_EQ(boxes->Texts().size(), boxesBefore + 1) << "one box for any number of rejected folders";
     EXPECT_EQ(boxes->Texts().back(), QStringLiteral("#BatchImportedImagesFolderProblem"));
     EXPECT_EQ(presenter->GetLastPhotoFolder(), Folder("shots"));
-    QApplication::processEvents();
-    window->grab().save(OutputDir() + "/photo_folders_added.png");
+    SaveScreenshot("photo_folders_added.png");
 
     // Windows separators are stored as "/".
     presenter->ReturnToSessions();
@@ -292,8 +318,16 @@ TEST_F(BatchImportRunTest, AddingFoldersAndVideos)
 
 TEST_F(BatchImportRunTest, PhotoRunSavesEachFolderAsAContainerAndGoesOnPastABadOne)
 {
+    ShowWindow();
     BatchPresenter* presenter = OpenBatch();
     ASSERT_TRUE(presenter);
+    bool shot = false;
+    QObject::connect(presenter, &BatchPresenter::SignalSaveImportedImagesAsVXMFinished, presenter, [&] {
+        if (!shot && presenter->GetView()->UploadProgress()) {
+            shot = true;
+            SaveScreenshot("photo_run_progress.png", presenter->GetView()->UploadProgress());
+        }
+    }, Qt::QueuedConnection);
     WriteSeries(Folder("BOX-001"), false, false);
     WriteSeries(Folder("BOX-002"), true, false);
     WriteBadSeries(Folder("Broken"));
