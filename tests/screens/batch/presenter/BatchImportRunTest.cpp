@@ -28,6 +28,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QThread>
 
@@ -460,6 +462,46 @@ TEST_F(BatchImportRunTest, AFullDiscAsksRetryOrAbortAndAnotherWriteErrorFailsThe
     ASSERT_EQ(presenter->GetView()->GetBatchModel()->GetItemsCount(), 1);
     EXPECT_EQ(Items(*presenter)[0], items[2]);
     EXPECT_EQ(presenter->GetView()->GetViewMode(), Photos);
+}
+
+// The imported containers are saved sessions of the browser pane, which
+// the session list takes all at once or as selected.
+TEST_F(BatchImportRunTest, ImportedContainersAreAddedAsSessionsAllOrSelected)
+{
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    for (const char* name : {"Mug", "Vase", "Bowl"})
+        WriteSeries(Folder(name), false, false, 3);
+    presenter->AddPhotoFolders({Folder("Mug"), Folder("Vase"), Folder("Bowl")});
+    RunImport(*presenter);
+    ASSERT_EQ(Containers().size(), 3);
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        return presenter->GetBrowsingManager()->GetItemsCount() == 3;
+    }));
+    BatchView* view = presenter->GetView();
+    ASSERT_EQ(view->GetViewMode(), Sessions);
+
+    presenter->AddAll();
+    ASSERT_EQ(view->GetBatchModel()->GetItemsCount(), 3);
+    QStringList paths;
+    for (const SpItemData& item : Items(*presenter))
+        paths << QFileInfo(item->path).fileName();
+    paths.sort();
+    EXPECT_EQ(paths, Containers());
+
+    presenter->ReturnToSessions();
+    QTableView* tiles = view->TableView();
+    ASSERT_TRUE(tiles);
+    tiles->clearSelection();
+    presenter->AddSelected();
+    EXPECT_EQ(boxes->Texts().back(), QStringLiteral("#VexaBrowserNoSelectedFiles"));
+    EXPECT_EQ(view->GetBatchModel()->GetItemsCount(), 0);
+    tiles->selectionModel()->select(tiles->model()->index(0, 0), QItemSelectionModel::Select);
+    presenter->AddSelected();
+    ASSERT_EQ(view->GetBatchModel()->GetItemsCount(), 1);
+    EXPECT_EQ(Items(*presenter)[0]->path, presenter->GetBrowsingManager()->GetItem(0)->path);
+    EXPECT_EQ(view->GetViewMode(), Sessions);
 }
 
 // --- a run killed part way
