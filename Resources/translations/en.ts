@@ -5135,4 +5135,37 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Incorrect port</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#BatchImportedImagesFolderProblem</source>
+        <translation>Some folders hold fewer than two photos and were not added.</translation>
+    </message>
+    <message>
+        <source>#ChooseImportedImagesPath</source>
+        <translation>Choose the folders of 360-degree photos</translation>
+    </message>
+    <message>
+        <source>#BatchImportNotEnoughDiscSpace</source>
+        <translation>There is not enough disk space to save the 3D View. Free at least %1 MB and press Retry, or press Abort to stop the import.</translation>
+    </message>
+    <message>
+        <source>#PathNotExist</source>
+        <translation>The folder %1 is not accessible.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Import canceled by user</source>
+        <translation>Import canceled by user</translation>
+    </message>
+</context>
+<context>
+    <name>BatchView</name>
+    <message>
+        <source>Choose files for import</source>
+        <translation>Choose files for import</translation>
+    </message>
+</context>
 </TS>

@@ -6218,4 +6218,37 @@ If you didn't get the code, you can try one more time</source>
         <translation>Неверный порт</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#BatchImportedImagesFolderProblem</source>
+        <translation>В некоторых папках меньше двух фотографий, они не добавлены.</translation>
+    </message>
+    <message>
+        <source>#ChooseImportedImagesPath</source>
+        <translation>Выберите папки с фотографиями 360°</translation>
+    </message>
+    <message>
+        <source>#BatchImportNotEnoughDiscSpace</source>
+        <translation>Недостаточно места на диске для сохранения 3D View. Освободите не менее %1 МБ и нажмите «Повторить» или нажмите «Прервать», чтобы остановить импорт.</translation>
+    </message>
+    <message>
+        <source>#PathNotExist</source>
+        <translation>Папка %1 недоступна.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>Import canceled by user</source>
+        <translation>Импорт отменён пользователем</translation>
+    </message>
+</context>
+<context>
+    <name>BatchView</name>
+    <message>
+        <source>Choose files for import</source>
+        <translation>Выберите файлы для импорта</translation>
+    </message>
+</context>
 </TS>

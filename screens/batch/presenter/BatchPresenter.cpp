@@ -6,10 +6,14 @@
 #include "screens/batch/list/BatchModel.h"
 #include "screens/batch/log/VexaBatchLog.h"
 #include "screens/batch/presenter/BatchInteractor.h"
+#include "screens/batch/presenter/BatchImportDelegates.h"
 #include "screens/batch/presenter/BatchInteractorDelegate.h"
 #include "screens/batch/presenter/BatchViewDelegate.h"
 #include "screens/batchstageprogress/BatchStageProgress.h"
 #include "screens/browser/manager/FileBrowsingManager.h"
+#include "Sources/Utils/Tasks/AsyncJobs/AsyncJobRunner.h"
+#include "video/processing/import/MultipleVideoProcessing.h"
+#include "video/processing/loading/VideoLoader.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 
@@ -37,6 +41,7 @@ BatchPresenter::BatchPresenter(ModeDialogInfo listeners)
 {
     qRegisterMetaType<ImportFailType>("ImportFailType");
     ConnectPresenterSignals();
+    ConnectImportSignals();
 }
 
 BatchPresenter::~BatchPresenter()
@@ -46,6 +51,7 @@ BatchPresenter::~BatchPresenter()
     CancelProcessing();
     m_cancelRequested = true;
     JoinItemWorker();
+    StopImportWorkers();
     m_jobRunning = false;
 }
 

@@ -5,20 +5,31 @@
 #include "screens/batch/presenter/BatchUploadProgress.h"
 #include "screens/batch/presenter/BatchView.h"
 #include "screens/batch/presenter/IBatchProgressDelegate.h"
+#include "screens/batch/importphotos/PhotoImporterResult.h"
+#include "video/processing/results/VideoProcessingResults.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 
+Q_DECLARE_METATYPE(revidovuz::PhotoImporterResult)
+
+class AsyncJobRunner;
+class TemporaryStorage;
 class BatchInteractor;
+class BatchPhotoImportDelegate;
+class BatchVideoImportDelegate;
 class BatchInteractorDelegate;
 class BatchViewDelegate;
 class FileBrowsingManager;
@@ -27,6 +38,13 @@ class UserTokensPresenter;
 
 namespace vstreams {
 class ITempFolder;
+}
+namespace vimage {
+class IAlphaImportWrapper;
+}
+namespace revidovuz {
+class MultipleVideoProcessing;
+class VideoLoader;
 }
 
 // The batch screen's presenter: it owns the view, the cloud door and the
@@ -83,6 +101,48 @@ public:
     void UpdateZoomOptions();
     bool ValidateToken(const QString& token) override;
     void OnCurrentTokenChanged(const QString& token) override;
+
+    // --- adding items
+    void AddAll();
+    void AddSelected();
+    // The file dialog, then AddVideoFiles with what was chosen.
+    void AddVideos();
+    void AddVideoFiles(const QStringList& files);
+    // The folder dialog, then AddPhotoFolders with what was chosen.
+    void Add360PhotosForImport();
+    void AddPhotoFolders(const QStringList& folders);
+    QString GetLastPhotoFolder() const { return m_lastPhotoFolder; }
+    QString GetPhotoFilter() const { return m_photoFilter; }
+
+    // --- the import runs
+    void StartPhotoImport();
+    void StartVideoImport();
+    void ImportImages(int row);
+    void ImportVideo(int row);
+    void FinishImagesImport();
+    void FinishVideosImport();
+    bool NumberDuplicateTitles();
+    std::uint64_t RequiredCacheSpaceMb(const SpItemData& item) const;
+    bool ReverseFrameOrder();
+    void MarkRemainingCanceled(const QString& text);
+    void MarkRemainingImportsCanceled(const QString& text, ImportFailType type);
+    // The containers of the run's items; true when the file was written.
+    bool SaveImportedImagesAsVXM(std::uint32_t background, std::shared_ptr<vimage::IAlphaImportWrapper> images);
+    bool SaveImportedVideoAsVXM(const revidovuz::VideoProcessingResult& selection, std::uint32_t background,
+                                std::shared_ptr<vimage::IAlphaImportWrapper> images);
+    // 1 for "Retry", 0 otherwise.
+    int AskRetryOrAbort(const QString& text);
+    int GetFailedImportCount() const { return m_failedImportCount; }
+
+    // --- the import workers' reports, on their threads
+    void OnImportImagesFinished(revidovuz::PhotoImporterResult result);
+    void OnImportImagesProgress(float fraction);
+    void OnVideoLoadingProgress(double fraction);
+    void OnVideoLoaded(const revidovuz::VideoLoadingResult& result);
+    void OnCacheGenerationFailed();
+    void OnVideoProcessingError();
+    void OnVideoProcessingProgress(double fraction);
+    void OnVideoProcessingComplete();
 
     // --- the apply-preset run
     void ApplyPreset();
@@ -143,9 +203,52 @@ signals:
     void SignalApplyPresetCanceled(int run);
     void SignalUpdateProgress(float current, float total);
     void SignalUpdateCurrentProgress(float current);
+    // The import runs' outcomes, stamped with their run.
+    void SignalImportImagesFinished(int run, revidovuz::PhotoImporterResult result);
+    void SignalImportImagesFailed(int run, QString message, ImportFailType type);
+    void SignalImportImagesCanceled(int run);
+    void SignalImportImagesCanceledDiscSpace(int run);
+    void SignalSaveImportedImagesAsVXMFinished(int run, QString path);
+    void SignalImportVideoFinished(int run, QString path);
+    void SignalImportVideoFailed(int run, QString message, ImportFailType type);
+    void SignalImportVideoCanceled(int run);
+    void SignalImportVideoCanceledDiscSpace(int run);
+    void SignalVideoProcessingProgress(int run, double value);
+    void SignalVideoProcessingComplete(int run);
+    void SignalCacheGenerationFailed(int run);
 
 private:
     void ConnectPresenterSignals();
+    void ConnectImportSignals();
+    void CreatePhotoImporter();
+    void InitVideoWorkers();
+    // Stops the import workers; none reports afterwards.
+    void StopImportWorkers();
+    // Start of both import runs; false when nothing starts.
+    bool BeginImportRun(bool photos);
+    void SetItemTitles(const SpItemData& item);
+    void OnImportImagesFinishedImpl(int run, revidovuz::PhotoImporterResult result);
+    void HandleImportImagesFinished(revidovuz::PhotoImporterResult result);
+    void OnVideoProcessingCompleteImpl(int run);
+    void OnVideoProcessingProgressImpl(int run, double value);
+    void OnCacheGenerationFailedImpl(int run);
+    // One item's outcome recorded; then the next row or the run's end.
+    void RecordImportOutcome(bool photos, BatchItemStatus status, const QString& text, ImportFailType type);
+    void OnSaveImportedImagesAsVXMFinished(int run, QString path);
+    void OnImportVideoFinished(int run, QString path);
+    void OnImportImagesFailed(int run, QString message, ImportFailType type);
+    void OnImportVideoFailed(int run, QString message, ImportFailType type);
+    void OnImportCanceled(int run, bool photos, bool discSpace);
+    void FinishImport(bool photos);
+    // The shared body of both saves; the session is ready but for writing.
+    bool WriteContainer(bool photos, const std::function<bool(const QString&)>& save, std::uint64_t sourceBytes,
+                        const QString& path);
+    void ReportVideoAnalytics(bool success, int eventKind);
+    // The screen's temporary storage, or one of the presenter's own where
+    // the screen was given none. GUI thread.
+    std::shared_ptr<TemporaryStorage> ImportStorage();
+    std::shared_ptr<vstreams::ITempFolder> ImportTempFolder();
+    QString VideoProcessingErrorText() const;
     bool IsBrowserEmpty() const;
     int RowCount() const;
     SpItemData ItemAt(int row) const;
@@ -194,4 +297,21 @@ private:
     int m_importState = 0;
     std::mutex m_uploadedModelsMutex;
     std::unordered_map<int, QByteArray> m_uploadedModels;
+
+    // The import runs' workers and the state of the item in work.
+    std::shared_ptr<BatchPhotoImportDelegate> m_photoImportDelegate;
+    std::unique_ptr<AsyncJobRunner> m_photoImporter;
+    std::unique_ptr<BatchVideoImportDelegate> m_videoImportDelegate;
+    std::unique_ptr<revidovuz::VideoLoader> m_videoLoader;
+    std::unique_ptr<revidovuz::MultipleVideoProcessing> m_videoProcessing;
+    std::mutex m_videoMutex;
+    revidovuz::VideoLoadingResult m_loadedVideo;
+    std::shared_ptr<vimage::IAlphaImportWrapper> m_imageSource;
+    std::uint32_t m_backgroundColour = 0xFF000000u;
+    std::uint64_t m_videoFileSize = 0;
+    QString m_registeredFolder;
+    std::shared_ptr<TemporaryStorage> m_ownStorage;
+    // Taken on the GUI thread for the video loader's thread.
+    std::shared_ptr<TemporaryStorage> m_videoStorage;
+    std::shared_ptr<vstreams::ITempFolder> m_videoTempFolder;
 };

@@ -2,6 +2,12 @@
 
 #include "screens/batch/presenter/BatchPresenter.h"
 
+void BatchViewDelegate::AddSelected() { m_presenter->AddSelected(); }
+void BatchViewDelegate::AddAll() { m_presenter->AddAll(); }
+void BatchViewDelegate::StartVideoImport() { m_presenter->StartVideoImport(); }
+void BatchViewDelegate::StartPhotoImport() { m_presenter->StartPhotoImport(); }
+void BatchViewDelegate::AddVideos() { m_presenter->AddVideos(); }
+void BatchViewDelegate::AddPhotoFolders() { m_presenter->Add360PhotosForImport(); }
 void BatchViewDelegate::RemoveSelected() { m_presenter->RemoveSelected(); }
 void BatchViewDelegate::OnWindowLoaded() { m_presenter->OnWindowLoaded(); }
 void BatchViewDelegate::RemoveAll(bool quiet) { m_presenter->RemoveAll(quiet); }

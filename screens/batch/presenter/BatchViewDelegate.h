@@ -4,18 +4,17 @@
 
 class BatchPresenter;
 
-// The screen's calls handed to the presenter one for one. The operations
-// of runs and list fillings that the presenter does not offer yet do
-// nothing.
+// The screen's calls handed to the presenter one for one. The runs the
+// presenter does not offer yet do nothing.
 class BatchViewDelegate : public IBatchViewDelegate
 {
 public:
     explicit BatchViewDelegate(BatchPresenter* presenter) : m_presenter(presenter) {}
 
-    void AddSelected() override {}
+    void AddSelected() override;
     void RemoveSelected() override;
     void OnWindowLoaded() override;
-    void AddAll() override {}
+    void AddAll() override;
     void CheckSku() override {}
     void RemoveAll(bool quiet) override;
     void OnHDZoomClicked() override;
@@ -24,12 +23,12 @@ public:
     void SetPrivate(bool isPrivate) override;
     void Upload() override {}
     void ApplyPreset() override;
-    void StartVideoImport() override {}
-    void StartPhotoImport() override {}
+    void StartVideoImport() override;
+    void StartPhotoImport() override;
     void CancelProcessing() override;
     void OnClose() override;
-    void AddVideos() override {}
-    void AddPhotoFolders() override {}
+    void AddVideos() override;
+    void AddPhotoFolders() override;
     void SetPublic() override;
     void OnAfterOpen() override;
     void ReturnToSessions() override;
