@@ -126,11 +126,22 @@ int64_t AlphaExpansion::RefreshPairValues()
         smooth += m_pairCurrent[p];
     }
     m_pairsCurrent = true;
+    // The memo holds two terms per pair and label; beyond a bound (many
+    // labels) its memory outweighs what it saves.
+    constexpr size_t kMemoEntries = size_t(1) << 21;
+    const size_t entries = m_smooth ? m_pairA.size() * static_cast<size_t>(m_labels) : 0;
+    m_memoValid = entries > 0 && entries <= kMemoEntries;
+    if (m_memoValid) {
+        m_memo.firstMoves.assign(entries, 0);
+        m_memo.secondMoves.assign(entries, 0);
+        m_memo.labelA.assign(entries, -1);
+        m_memo.labelB.assign(entries, -1);
+    }
     return DataEnergy() + smooth;
 }
 
 void AlphaExpansion::EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOfSite, MoveTerms& terms,
-                                       std::vector<int64_t>* current) const
+                                       std::vector<int64_t>* current, TermMemo* memo) const
 {
     const size_t pairs = m_smooth ? m_pairA.size() : 0;
     terms.firstMoves.resize(pairs);
@@ -150,8 +161,20 @@ void AlphaExpansion::EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOf
                 (*current)[p] = w * Smooth(a, b, la, lb);
             terms.bothMove[p] = w * Smooth(a, b, alpha, alpha);
             if (na >= 0 && nb >= 0) {
+                const size_t slot = p * static_cast<size_t>(m_labels) + static_cast<size_t>(alpha);
+                if (memo && memo->labelA[slot] == la && memo->labelB[slot] == lb) {
+                    terms.secondMoves[p] = memo->secondMoves[slot];
+                    terms.firstMoves[p] = memo->firstMoves[slot];
+                    continue;
+                }
                 terms.secondMoves[p] = w * Smooth(a, b, la, alpha);
                 terms.firstMoves[p] = w * Smooth(a, b, alpha, lb);
+                if (memo) {
+                    memo->secondMoves[slot] = terms.secondMoves[p];
+                    memo->firstMoves[slot] = terms.firstMoves[p];
+                    memo->labelA[slot] = la;
+                    memo->labelB[slot] = lb;
+                }
             }
         }
     };
@@ -248,7 +271,7 @@ void AlphaExpansion::BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<i
     MoveTerms terms;
     std::vector<int64_t> current, keep, take;
     std::vector<PairEdge> edges;
-    EvaluateMoveTerms(alpha, nodeOfSite, terms, &current);
+    EvaluateMoveTerms(alpha, nodeOfSite, terms, &current, nullptr);
     AssembleGraph(alpha, flow, nodeOfSite, terms, current, keep, take, edges);
 }
 
@@ -269,7 +292,7 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
     for (int i = 0; i < m_sites; ++i)
         if (m_labelling[static_cast<size_t>(i)] != alpha)
             m_nodeOfSite[static_cast<size_t>(i)] = nodes++;
-    EvaluateMoveTerms(alpha, m_nodeOfSite, m_terms, nullptr);
+    EvaluateMoveTerms(alpha, m_nodeOfSite, m_terms, nullptr, m_memoValid ? &m_memo : nullptr);
     AssembleGraph(alpha, *m_flow, m_nodeOfSite, m_terms, m_pairCurrent, m_keep, m_take, m_edges);
     m_flow->Solve();
 

@@ -86,8 +86,16 @@ private:
     int64_t RefreshPairValues();
     // Evaluates the move's pair terms (on m_threads threads) into terms;
     // current: each pair's weighted V now, or null to evaluate it too.
+    // The two mixed terms of (pair, alpha) from the last move that needed
+    // them, with the pair's labels then: a later cycle whose pair still
+    // has those labels reads them instead of calling V again.
+    struct TermMemo
+    {
+        std::vector<int64_t> firstMoves, secondMoves;
+        std::vector<int32_t> labelA, labelB;
+    };
     void EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOfSite, MoveTerms& terms,
-                           std::vector<int64_t>* current) const;
+                           std::vector<int64_t>* current, TermMemo* memo) const;
     void AssembleGraph(int alpha, MaxFlow& flow, const std::vector<int>& nodeOfSite, const MoveTerms& terms,
                        const std::vector<int64_t>& current, std::vector<int64_t>& keep, std::vector<int64_t>& take,
                        std::vector<PairEdge>& edges) const;
@@ -113,6 +121,8 @@ private:
     bool m_pairsCurrent = false;
     // A move's scratch, kept between moves so that nothing is reallocated.
     MoveTerms m_terms;
+    TermMemo m_memo;
+    bool m_memoValid = false;
     std::vector<int> m_nodeOfSite;
     std::vector<char> m_moved;
     std::vector<int64_t> m_keep, m_take;
