@@ -4,6 +4,7 @@
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
 
 #include "Sources/Device/CoordinateMapping/Mapper/IIntelMappingSource.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "tests/Sources/Mesh/LiveFusion/ComplexFakeDevice.h"
@@ -358,10 +359,13 @@ TEST(LiveFusionRules, TheCapturedCountLeavesTheDecodedListItsOwnCount)
     rig.fusion.ClearShots();
     rig.fusion.AddBlackShot();
     const OrbFusion& base = rig.fusion;
+    const MeshRepairHost& host = rig.fusion;
     EXPECT_EQ(base.GetShotCount(), 1);
+    EXPECT_EQ(host.GetShotCount(), 1);
     ASSERT_TRUE(rig.fusion.DecodeCapturedShots());
     EXPECT_EQ(rig.fusion.GetShotCount(), 13);
     EXPECT_EQ(base.GetShotCount(), 13);
+    EXPECT_EQ(host.GetShotCount(), 13);
     EXPECT_EQ(rig.fusion.GetCapturedShotCount(), 12);
 }
 
