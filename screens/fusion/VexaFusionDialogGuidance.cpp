@@ -98,7 +98,7 @@ void VexaFusionDialog::UpdateTimer()
         fusionguidance::Hint hint;
         if (fusionguidance::DistanceHint(m_grabber->GetHint(), m_grabber->IsHolding(), hint))
             ShowOverlayHint(hint.text, hint.colour, hint.boxed);
-        if (fusionguidance::IsAutomaticEnd(m_grabber->IsFinished(), m_fusion->GetShotCount(), m_grabber->GetRingCount(),
+        if (fusionguidance::IsAutomaticEnd(m_grabber->IsFinished(), m_fusion->GetCapturedShotCount(), m_grabber->GetRingCount(),
                                            m_grabber->GetHeadCount())) {
             StopScanning();
             m_grabber->ClearState();
@@ -113,7 +113,7 @@ void VexaFusionDialog::UpdateTimer()
     tick.manual = m_manualTurntable;
     tick.grabTextureByAngle = m_preset ? m_preset->GrabTextureByAngle : 0.0f;
     tick.maxSpeed = m_preset ? m_preset->MaxManualRotatingTurntableSpeed : 0;
-    tick.grabbedShots = m_fusion->GetShotCount();
+    tick.grabbedShots = m_fusion->GetCapturedShotCount();
     tick.sectorShotDone = m_fusion->IsShotArmed();
     tick.endReached = m_fusion->IsTwoTurnsPassed();
     const fusionguidance::TurntableActions actions = m_guidance.Tick(tick);

@@ -1,8 +1,7 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
 
 #include "Sources/Mesh/BlackFaces/TexelTriangle.h"
-#include "Sources/Mesh/Fusion/FusionShot.h"
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Utils/Geometry/FillHolesPullPush.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -13,7 +12,6 @@
 
 namespace {
 
-constexpr int kPagePixelFormat = 7;
 
 bool InRange(int64_t index, size_t size)
 {
@@ -208,10 +206,6 @@ void BlackFacesInpainter::PublishPages()
         return;
     for (const cv::Mat& page : m_pages) {
         const cv::Mat continuous = page.isContinuous() ? page : page.clone();
-        FusionShot shot = FusionShot::Default();
-        shot.SetSize(page.cols, page.rows);
-        shot.SetKind(kPageShotKind);
-        m_fusion->DecodeShotImage(continuous.data, continuous.total() * continuous.elemSize(), kPagePixelFormat,
-                                  shot);
+        m_fusion->AddPageShot(continuous.data, continuous.total() * continuous.elemSize(), page.cols, page.rows);
     }
 }

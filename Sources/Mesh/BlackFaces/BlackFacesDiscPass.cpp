@@ -1,6 +1,6 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/MeshPatch/MeshPatchOrbMeshAdapter.h"
 #include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
 #include "Sources/Utils/LogHub/LogHub.h"

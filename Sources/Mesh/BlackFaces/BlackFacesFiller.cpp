@@ -1,8 +1,7 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesFiller.h"
 
 #include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
-#include "Sources/Mesh/Fusion/FusionShot.h"
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Utils/Geometry/FillHolesPullPush.h"
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr int32_t kPageShotKind = 3;
-constexpr int kPagePixelFormat = 7;
 
 bool InRange(int64_t index, size_t size)
 {
@@ -20,7 +18,7 @@ bool InRange(int64_t index, size_t size)
 
 } // namespace
 
-BlackFacesFiller::BlackFacesFiller(OrbFusion* fusion) : m_fusion(fusion)
+BlackFacesFiller::BlackFacesFiller(MeshRepairHost* fusion) : m_fusion(fusion)
 {
     if (m_fusion == nullptr)
         return;
@@ -301,9 +299,6 @@ void BlackFacesFiller::RunAndPublish()
     if (m_fusion == nullptr || m_pages.empty())
         return;
     for (const cv::Mat& page : m_pages) {
-        FusionShot shot = FusionShot::Default();
-        shot.SetSize(page.cols, page.rows);
-        shot.SetKind(kPageShotKind);
-        m_fusion->DecodeShotImage(page.data, page.total() * page.elemSize(), kPagePixelFormat, shot);
+        m_fusion->AddPageShot(page.data, page.total() * page.elemSize(), page.cols, page.rows);
     }
 }

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-class OrbFusion;
+class MeshRepairHost;
 
 // Colours the black faces the chart passes left, one face at a time from
 // the rim of each region inward: each face gets a 7 x 7 cell on a texture
@@ -24,7 +24,7 @@ public:
     };
     using Levels = std::array<std::set<int>, 4>;
 
-    explicit BlackFacesFiller(OrbFusion* fusion);
+    explicit BlackFacesFiller(MeshRepairHost* fusion);
 
     void FindComponents();
     void LoadTextures();
@@ -51,7 +51,7 @@ private:
     vblack::FaceCell BuildCell(const std::array<EdgeRecord, 3>& records, int rotation, int count) const;
     void PlaceCell(const cv::Mat& cell);
 
-    OrbFusion* m_fusion;
+    MeshRepairHost* m_fusion;
     std::set<int> m_blackFaces;
     std::vector<BlackFaceComponent> m_components;
     std::vector<cv::Mat> m_textures;

@@ -1,7 +1,7 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
 
 #include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ bool InRange(int32_t index, size_t size)
 
 } // namespace
 
-BlackFacesInpainter::BlackFacesInpainter(OrbFusion* fusion) : m_fusion(fusion)
+BlackFacesInpainter::BlackFacesInpainter(MeshRepairHost* fusion) : m_fusion(fusion)
 {
     if (m_fusion != nullptr)
         m_fusion->GetMesh()->UpdateTopology();

@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-class OrbFusion;
+class MeshRepairHost;
 class RoundMeshPatch;
 
 // Re-textures the black faces of a fusion mesh (faces without usable
@@ -117,7 +117,7 @@ public:
     };
 
     // Stores the fusion and brings its mesh's topology up to date.
-    explicit BlackFacesInpainter(OrbFusion* fusion);
+    explicit BlackFacesInpainter(MeshRepairHost* fusion);
 
     // ---- Black faces, components, textures and pages ----
     // Black faces (no texture, a corner without texture coordinate, or a
@@ -248,10 +248,10 @@ public:
     // conformal and disc passes on freshly loaded states, then the
     // face-by-face filler; every pass publishes its pages as shots.
     // "Fixing textures" is reported at progressFraction.
-    static void FillBlackFaces(OrbFusion* fusion, float progressFraction = 0.0f);
+    static void FillBlackFaces(MeshRepairHost* fusion, float progressFraction = 0.0f);
     // The short form for a mesh that only gained a few black faces (the
     // pedestal): one disc pass and the filler.
-    static void FillBlackFacesOnce(OrbFusion* fusion);
+    static void FillBlackFacesOnce(MeshRepairHost* fusion);
     void RemoveOverlappingFaces(OrbMesh& patch, const std::vector<ChartPoint>& chart) const;
     // Chart points as a flat mesh of the patch faces, ready for the pair
     // search.
@@ -273,7 +273,7 @@ private:
                         const std::vector<int>& faceMap, bool skipDeleted);
     bool InpaintByDiscChart(const BlackFaceComponent& component);
 
-    OrbFusion* m_fusion;
+    MeshRepairHost* m_fusion;
     std::vector<BlackFaceComponent> m_components;
     std::vector<cv::Mat> m_textures;
     std::vector<cv::Mat> m_pages;

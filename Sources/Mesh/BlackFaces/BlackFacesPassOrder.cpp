@@ -28,7 +28,7 @@ void BlackFacesInpainter::AdoptState(BlackFacesInpainter&& fresh)
     m_shelfCursor = fresh.m_shelfCursor;
 }
 
-void BlackFacesInpainter::FillBlackFaces(OrbFusion* fusion, float progressFraction)
+void BlackFacesInpainter::FillBlackFaces(MeshRepairHost* fusion, float progressFraction)
 {
     if (fusion == nullptr)
         return;
@@ -50,7 +50,7 @@ void BlackFacesInpainter::FillBlackFaces(OrbFusion* fusion, float progressFracti
     LogHub::Log(QStringLiteral("Filling complete."), false);
 }
 
-void BlackFacesInpainter::FillBlackFacesOnce(OrbFusion* fusion)
+void BlackFacesInpainter::FillBlackFacesOnce(MeshRepairHost* fusion)
 {
     if (fusion == nullptr)
         return;

@@ -1,6 +1,6 @@
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "Sources/Mesh/BlackFaces/FusionShotTextures.h"
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/MeshFiles/TexturedObjWriter.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +16,7 @@ constexpr int32_t kPageShotKind = 3;
 
 } // namespace
 
-void LoadFusionShotTextures(OrbFusion& fusion, bool opaque, std::vector<cv::Mat>& textures,
+void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv::Mat>& textures,
                             std::vector<cv::Mat>& pages)
 {
     textures.clear();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class OrbFusion;
+class MeshRepairHost;
 
 namespace blackfaces {
 
@@ -13,7 +13,7 @@ namespace blackfaces {
 // with alpha set to 255 when `opaque`. One empty page of the size of the
 // last camera or page shot is added; synthetic shots (grey, logo) set no
 // page size, which would shrink every chart to nothing.
-void LoadFusionShotTextures(OrbFusion& fusion, bool opaque, std::vector<cv::Mat>& textures,
+void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv::Mat>& textures,
                             std::vector<cv::Mat>& pages);
 
 } // namespace blackfaces

@@ -28,8 +28,9 @@ struct FusionShot
     static constexpr int kPoseAt = 236;
 
     // What a shot shows: a camera frame or one of the synthetic shots that
-    // untextured faces, the pedestal and the watermark draw from.
-    enum Kind : int32_t { kBlackShot = 0, kCameraShot = 1, kGreyShot = 2, kLogoShot = 4 };
+    // untextured faces, the pedestal, the watermark and the pages of the
+    // black-face filling draw from.
+    enum Kind : int32_t { kBlackShot = 0, kCameraShot = 1, kGreyShot = 2, kPageShot = 3, kLogoShot = 4 };
 
     std::array<uint8_t, kFieldBytes> fields{};
     std::vector<uint8_t> data;

@@ -7,7 +7,7 @@ namespace MeshOps {
 
 uint8_t GetCutOption(const OrbMeshOperations& operations)
 {
-    const OrbFusion* fusion = operations.GetOwner();
+    const auto* fusion = dynamic_cast<const OrbFusion*>(operations.GetOwner());
     const CutData* cut = fusion ? fusion->GetSelectedCutData() : nullptr;
     return cut && cut->UseCutCylinder != 0 ? 1 : 0;
 }

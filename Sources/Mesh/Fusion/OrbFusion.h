@@ -6,6 +6,7 @@
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "Sources/Mesh/OrbMesh/Plane.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 
 #include <QByteArray>
 #include <QString>
@@ -82,14 +83,14 @@ public:
 // measures), the calibration and the preset.
 // Capture and texturing arrive with the depth-fusion engine, which grows
 // this class.
-class OrbFusion
+class OrbFusion : public MeshRepairHost
 {
 public:
     enum Kind { kImageSequence = 0, kLive = 1, kFile = 2, kStored = 3, kRemote = 4 };
     static constexpr int kDefaultVertexBudget = 50000;
 
     OrbFusion();
-    virtual ~OrbFusion();
+    ~OrbFusion() override;
     OrbFusion(const OrbFusion&) = delete;
     OrbFusion& operator=(const OrbFusion&) = delete;
 
@@ -117,8 +118,8 @@ public:
     std::array<int, 4> GetFaceRect() const { return m_faceRect; }
 
     // The fused mesh; never null.
-    OrbMesh* GetMesh() { return &m_mesh; }
-    const OrbMesh* GetMesh() const { return &m_mesh; }
+    OrbMesh* GetMesh() override { return &m_mesh; }
+    const OrbMesh* GetMesh() const override { return &m_mesh; }
     OrbMeshOperations& GetMeshOps() { return m_meshOps; }
     const OrbMeshOperations& GetMeshOps() const { return m_meshOps; }
 
@@ -138,7 +139,7 @@ public:
     void SelectCutData(const std::string& serial) { m_selectedCut = serial; }
     const CutData* GetSelectedCutData() const;
 
-    const std::shared_ptr<const Preset>& GetPreset() const { return m_preset; }
+    const std::shared_ptr<const Preset>& GetPreset() const override { return m_preset; }
     void SetPreset(std::shared_ptr<const Preset> preset);
 
     // The shot lists: the first (as captured), the decoded and the
@@ -150,17 +151,17 @@ public:
 
     // The decoded list. Null outside 0 .. count - 1. The pixels live as long
     // as the fusion.
-    int GetShotCount() const { return static_cast<int>(m_shots.size()); }
-    const vmesh::ShotImage* GetShot(int index) const;
+    int GetShotCount() const override { return static_cast<int>(m_shots.size()); }
+    const vmesh::ShotImage* GetShot(int index) const override;
     // Writable pixels of decoded shot `index` (4 bytes a pixel, rows from
     // the top) with its size; null and 0 x 0 outside the list.
     uint8_t* GetShotPixels(int index, int64_t& width, int64_t& height);
     // The decoded shot's record (width, height, its B, G, R, A pixels).
     const FusionShot* GetShotRecord(int index) const;
     // Bytes of the shot's pixel buffer (width x height x 4); 0 outside.
-    int64_t GetShotByteCount(int index) const;
+    int64_t GetShotByteCount(int index) const override;
     // Kind of a decoded shot (FusionShot::Kind); 0 outside the list.
-    int32_t GetShotKind(int index) const;
+    int32_t GetShotKind(int index) const override;
     // Appends a decoded shot: width x height pixels of B, G, R, A. False
     // (nothing added) when the sizes do not match the bytes.
     bool AddShot(int64_t width, int64_t height, std::vector<uint8_t> pixels,
@@ -169,11 +170,13 @@ public:
     // Synthetic 64 x 64 shots: black (every byte 0) for untextured faces and
     // grey (every byte 180) for the pedestal.
     void AddBlackShot();
-    void AddGreyShot();
+    // A page painted by a repair, as a page shot of B, G, R, A pixels.
+    bool AddPageShot(const uint8_t* pixels, size_t length, int width, int height) override;
+    void AddGreyShot() override;
     // Appends the built-in watermark image (":/Revidovuz/icons/logo2.png") as
     // a logo shot and gives its size. False (nothing added, 0 x 0) when the
     // image cannot be loaded.
-    bool GetLogoImageSize(int& width, int& height);
+    bool GetLogoImageSize(int& width, int& height) override;
     static const char* const kLogoImagePath;
 
     // 0 becomes the default budget; any other value is rounded down to a
@@ -199,21 +202,15 @@ public:
     static constexpr int32_t kColourShotKind = FusionShot::kCameraShot;
 
     // The scan volume's extent in metres and the cylinder the volume cuts
-    // keep (squared height and radius), as the capture set them up.
-    struct ScanCylinder
-    {
-        bool enabled = false;
-        float heightSquared = 0.0f;
-        float radiusSquared = 0.0f;
-    };
-    const vmesh::Float3& GetVolumeSize() const { return m_volumeSize; }
+    // keep, as the capture set them up.
+    const vmesh::Float3& GetVolumeSize() const override { return m_volumeSize; }
     void SetVolumeSize(const vmesh::Float3& size) { m_volumeSize = size; }
-    const ScanCylinder& GetScanCylinder() const { return m_scanCylinder; }
+    const ScanCylinder& GetScanCylinder() const override { return m_scanCylinder; }
     void SetScanCylinder(const ScanCylinder& cylinder) { m_scanCylinder = cylinder; }
     // The floor the automatic floor cut found (mesh frame); mesh re-creation
     // resets it to normal (0, 1, 0), offset 0.
-    Plane& FloorPlane() { return m_floorPlane; }
-    const Plane& FloorPlane() const { return m_floorPlane; }
+    Plane& FloorPlane() override { return m_floorPlane; }
+    const Plane& FloorPlane() const override { return m_floorPlane; }
     // Whether the mesh can go to a 3D printer; the pedestal step clears it.
     bool IsPrintable() const { return m_printable; }
     void SetPrintable(bool printable) { m_printable = printable; }

@@ -77,6 +77,14 @@ void OrbFusion::AddBlackShot()
     DecodeShotImage(pixels.data(), pixels.size(), kInternal, Placeholder(FusionShot::kBlackShot));
 }
 
+bool OrbFusion::AddPageShot(const uint8_t* pixels, size_t length, int width, int height)
+{
+    FusionShot shot = FusionShot::Default();
+    shot.SetSize(width, height);
+    shot.SetKind(FusionShot::kPageShot);
+    return DecodeShotImage(pixels, length, kInternal, std::move(shot));
+}
+
 void OrbFusion::AddGreyShot()
 {
     const std::vector<uint8_t> pixels(kPlaceholderSide * kPlaceholderSide * 4, 180);

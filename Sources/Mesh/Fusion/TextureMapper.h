@@ -148,6 +148,13 @@ private:
     // false when faceB is not among faceA's neighbours or shares fewer.
     bool SharedEdge(int faceA, int faceB, int32_t& first, int32_t& second) const;
     static int64_t SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper);
+    // Holds the weights and each face's shared edges for one labelling, so
+    // the cost calls (many millions, from several threads) read them
+    // instead of working them out again.
+    class LabellingCache;
+    friend class LabellingCache;
+    LabellingWeights ComputeWeights() const;
+    bool CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second) const;
 
     OrbFusion& m_fusion;
     std::shared_ptr<const Preset> m_preset;
@@ -174,4 +181,10 @@ private:
     bool m_modelProjection = false;
     std::shared_ptr<TextureTune> m_tune;
     bool m_useTune = false;
+    // Set while a labelling runs (LabellingCache).
+    bool m_labelling = false;
+    LabellingWeights m_labellingWeights;
+    // Per face, for each of its three neighbour slots, the two shared
+    // positions (-1 when there is no shared edge).
+    std::vector<std::array<int32_t, 6>> m_sharedEdges;
 };

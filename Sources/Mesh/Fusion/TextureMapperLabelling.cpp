@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <thread>
 
 using vmesh::Float2;
 
@@ -32,6 +34,11 @@ Float2 Lerp(const Float2& a, const Float2& b, float t) { return {a.u + (b.u - a.
 bool TextureMapper::UsesTune() const { return m_preset && m_preset->TextureTune != 0 && m_tune; }
 
 TextureMapper::LabellingWeights TextureMapper::Weights() const
+{
+    return m_labelling ? m_labellingWeights : ComputeWeights();
+}
+
+TextureMapper::LabellingWeights TextureMapper::ComputeWeights() const
 {
     LabellingWeights w;
     if (UsesTune()) {
@@ -106,6 +113,64 @@ bool TextureMapper::SharedEdge(int faceA, int faceB, int32_t& first, int32_t& se
     return true;
 }
 
+// Fills the cache for the scope of one labelling and drops it after.
+class TextureMapper::LabellingCache
+{
+public:
+    explicit LabellingCache(TextureMapper& mapper) : m_mapper(mapper)
+    {
+        m_mapper.m_labellingWeights = m_mapper.ComputeWeights();
+        m_mapper.m_sharedEdges.clear();
+        const OrbMesh* mesh = m_mapper.m_fusion.GetMesh();
+        if (mesh && mesh->FaceFace().size() >= mesh->Faces().size() * 6) {
+            const size_t faces = mesh->Faces().size();
+            m_mapper.m_sharedEdges.assign(faces, {-1, -1, -1, -1, -1, -1});
+            for (size_t f = 0; f < faces; ++f)
+                for (size_t e = 0; e < 3; ++e) {
+                    const int32_t across = mesh->FaceFace()[f * 6 + e];
+                    int32_t first = -1, second = -1;
+                    if (across >= 0 && static_cast<size_t>(across) < faces
+                        && m_mapper.SharedEdge(static_cast<int>(f), across, first, second)) {
+                        m_mapper.m_sharedEdges[f][e * 2] = first;
+                        m_mapper.m_sharedEdges[f][e * 2 + 1] = second;
+                    }
+                }
+        }
+        m_mapper.m_labelling = true;
+    }
+    ~LabellingCache()
+    {
+        m_mapper.m_labelling = false;
+        m_mapper.m_sharedEdges.clear();
+        m_mapper.m_sharedEdges.shrink_to_fit();
+    }
+    LabellingCache(const LabellingCache&) = delete;
+    LabellingCache& operator=(const LabellingCache&) = delete;
+
+private:
+    TextureMapper& m_mapper;
+};
+
+bool TextureMapper::CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second) const
+{
+    if (!m_labelling || static_cast<size_t>(faceA) >= m_sharedEdges.size())
+        return SharedEdge(faceA, faceB, first, second);
+    const std::vector<int32_t>& adjacency = m_fusion.GetMesh()->FaceFace();
+    const size_t row = static_cast<size_t>(faceA) * 6;
+    // The first slot naming faceB, as the uncached lookup finds it.
+    for (size_t e = 0; e < 3; ++e) {
+        if (adjacency[row + e] != faceB)
+            continue;
+        const std::array<int32_t, 6>& edges = m_sharedEdges[static_cast<size_t>(faceA)];
+        if (edges[e * 2] < 0)
+            return false;
+        first = edges[e * 2];
+        second = edges[e * 2 + 1];
+        return true;
+    }
+    return false;
+}
+
 int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) const
 {
     if (faceA == faceB || labelA == labelB)
@@ -118,7 +183,7 @@ int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) 
     if (staged && (mesh->Faces()[static_cast<size_t>(faceA)].tag < 0 || mesh->Faces()[static_cast<size_t>(faceB)].tag < 0))
         return 0;
     int32_t e0 = 0, e1 = 0;
-    if (!SharedEdge(faceA, faceB, e0, e1))
+    if (!CachedSharedEdge(faceA, faceB, e0, e1))
         return 0;
     const LabellingWeights w = Weights();
     if (w.steps < 0)
@@ -209,10 +274,21 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     if (!optimiser->SetAllNeighbours(counts, neighbours, std::vector<int64_t>(faces * 3, 1)))
         return {};
     optimiser->SetSmoothCost(smooth, &mapper);
+    // The mapper's costs only read the mapper and the fusion's shots.
+    optimiser->SetThreads(0);
     std::vector<int64_t> costs(faces * static_cast<size_t>(labels));
-    for (size_t f = 0; f < faces; ++f)
-        for (int l = 0; l < labels; ++l)
-            costs[f * static_cast<size_t>(labels) + static_cast<size_t>(l)] = mapper.DataCost(f, l);
+    const auto fill = [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            for (int l = 0; l < labels; ++l)
+                costs[f * static_cast<size_t>(labels) + static_cast<size_t>(l)] = mapper.DataCost(f, l);
+    };
+    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), faces / 1024));
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(fill, faces * t / threads, faces * (t + 1) / threads);
+    fill(0, faces / threads);
+    for (std::thread& worker : workers)
+        worker.join();
     optimiser->SetDataCost(std::move(costs));
     return optimiser;
 }
@@ -230,6 +306,7 @@ void TextureMapper::LabelViews()
     if (!mesh)
         return;
     const int views = static_cast<int>(m_vertexProjections.size());
+    const LabellingCache cache(*this);
     auto optimiser = BuildOptimiser(*mesh, views, &TextureMapper::SmoothCostCallback, *this);
     if (!optimiser)
         return;
@@ -247,6 +324,7 @@ void TextureMapper::LabelStage(size_t stage)
     if (!mesh)
         return;
     const int views = static_cast<int>(m_vertexProjections.size());
+    const LabellingCache cache(*this);
     auto optimiser = BuildOptimiser(*mesh, kCandidates * views, &TextureMapper::SmoothCostCallback, *this);
     if (!optimiser)
         return;

@@ -38,6 +38,11 @@ public:
     bool SetAllNeighbours(const std::vector<int>& counts, const std::vector<int>& neighbours,
                           const std::vector<int64_t>& weights);
     void SetSmoothCost(SmoothCostFn fn, void* extra);
+    // Threads that evaluate the pair terms of a move at once (1 by
+    // default; 0 or less: one per hardware thread). Only for a smooth cost
+    // that may be called from several threads at a time. The labels and
+    // energies do not depend on it.
+    void SetThreads(int threads);
     // sites x labels costs, labels running fastest. False on a wrong size.
     bool SetDataCost(std::vector<int64_t> costs);
     // Labels start at 0; false for a site or label out of range.
@@ -61,9 +66,39 @@ public:
     void BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<int>& nodeOfSite) const;
 
 private:
+    // The pair terms of one move: each pair's weighted V with the second,
+    // the first and both sites at alpha (A, the current value, is kept in
+    // m_pairCurrent).
+    struct MoveTerms
+    {
+        std::vector<int64_t> firstMoves, secondMoves, bothMove;
+    };
+    struct PairEdge
+    {
+        int i, j;
+        int64_t capacity;
+    };
+
     AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);
     // energy: the current labelling's total, updated when the move is kept.
     bool TryExpansion(int alpha, int64_t& energy);
+    // Fills m_pairCurrent from the labelling and returns the total energy.
+    int64_t RefreshPairValues();
+    // Evaluates the move's pair terms (on m_threads threads) into terms;
+    // current: each pair's weighted V now, or null to evaluate it too.
+    // The two mixed terms of (pair, alpha) from the last move that needed
+    // them, with the pair's labels then: a later cycle whose pair still
+    // has those labels reads them instead of calling V again.
+    struct TermMemo
+    {
+        std::vector<int64_t> firstMoves, secondMoves;
+        std::vector<int32_t> labelA, labelB;
+    };
+    void EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOfSite, MoveTerms& terms,
+                           std::vector<int64_t>* current, TermMemo* memo) const;
+    void AssembleGraph(int alpha, MaxFlow& flow, const std::vector<int>& nodeOfSite, const MoveTerms& terms,
+                       const std::vector<int64_t>& current, std::vector<int64_t>& keep, std::vector<int64_t>& take,
+                       std::vector<PairEdge>& edges) const;
     int64_t Smooth(int a, int b, int la, int lb) const;
     int64_t SmoothEnergyOf(const std::vector<int>& labelling) const;
     int64_t DataEnergyOf(const std::vector<int>& labelling) const;
@@ -78,6 +113,20 @@ private:
     std::vector<int64_t> m_pairWeight;
     SmoothCostFn m_smooth = nullptr;
     void* m_extra = nullptr;
+    int m_threads = 1;
+    // Each pair's weighted V under the current labelling, so a move reads
+    // its old terms and its energy from what it evaluated; valid while
+    // m_pairsCurrent is set.
+    std::vector<int64_t> m_pairCurrent;
+    bool m_pairsCurrent = false;
+    // A move's scratch, kept between moves so that nothing is reallocated.
+    MoveTerms m_terms;
+    TermMemo m_memo;
+    bool m_memoValid = false;
+    std::vector<int> m_nodeOfSite;
+    std::vector<char> m_moved;
+    std::vector<int64_t> m_keep, m_take;
+    std::vector<PairEdge> m_edges;
 };
 
 } // namespace graphcut

@@ -16,7 +16,7 @@ using Graph = cv::detail::GCGraph<int64_t>;
 // larger than the flow. The minimum cut's source side is the source tree
 // alone, so the vertex table is read directly: the explicit instantiation
 // below is the one place C++ allows naming a private member, and only the
-// tree fields (parent, t) are read, never written.
+// tree fields (parent, t) are read; the table is only ever emptied.
 struct VerticesTag
 {
     friend auto Vertices(VerticesTag);
@@ -30,13 +30,31 @@ struct ExposeVertices
 
 template struct ExposeVertices<&Graph::vtcs>;
 
+// The edge table likewise, so that a new graph reuses the old one's room:
+// GCGraph's create only reserves and resets the flow, it keeps the records.
+struct EdgesTag
+{
+    friend auto Edges(EdgesTag);
+};
+
+template <auto Member>
+struct ExposeEdges
+{
+    friend auto Edges(EdgesTag) { return Member; }
+};
+
+template struct ExposeEdges<&Graph::edges>;
+
 class GcGraphMaxFlow final : public MaxFlow
 {
 public:
     void Reset(int nodes, size_t pairEdges) override
     {
         m_nodes = std::max(0, nodes);
-        m_graph = std::make_unique<Graph>();
+        // Emptied in place: an alpha-expansion builds thousands of graphs of
+        // about the same size, and each would otherwise allocate anew.
+        ((*m_graph).*Vertices(VerticesTag{})).clear();
+        ((*m_graph).*Edges(EdgesTag{})).clear();
         m_graph->create(static_cast<unsigned>(m_nodes), static_cast<unsigned>(2 * pairEdges));
         for (int i = 0; i < m_nodes; ++i)
             m_graph->addVtx();

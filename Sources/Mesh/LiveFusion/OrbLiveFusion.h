@@ -150,7 +150,10 @@ public:
 
     // ---- Read-outs ----
     int GetGrabbedCount() const { return m_grabbedCount; }
-    int GetShotCount() const { return m_shotCount; }
+    // The colour shots this scan captured. Named apart from the decoded
+    // list's GetShotCount(), which the texturing, the repairs and the session
+    // files read through the base.
+    int GetCapturedShotCount() const { return m_shotCount; }
     int GetDirection() const { return m_direction; }
     bool IsFinished() const { return m_finished; }
     bool IsTracking() const { return m_tracking; }

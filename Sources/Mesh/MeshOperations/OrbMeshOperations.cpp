@@ -1,6 +1,6 @@
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 
 #include <algorithm>

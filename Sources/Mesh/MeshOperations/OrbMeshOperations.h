@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class OrbFusion;
+class MeshRepairHost;
 class Plane;
 
 // The six position grids of a pedestal box (row-major, 53 columns) and the
@@ -42,11 +42,11 @@ public:
 
     // The owner may be null (a stand-alone record); the cuts that read the
     // scan volume and the preset then use a zero volume and zero values.
-    explicit OrbMeshOperations(OrbFusion* owner = nullptr) : m_owner(owner) {}
+    explicit OrbMeshOperations(MeshRepairHost* owner = nullptr) : m_owner(owner) {}
     OrbMeshOperations(const OrbMeshOperations&) = delete;
     OrbMeshOperations& operator=(const OrbMeshOperations&) = delete;
 
-    OrbFusion* GetOwner() const { return m_owner; }
+    MeshRepairHost* GetOwner() const { return m_owner; }
     // Not owned.
     void SetMesh(OrbMesh* mesh) { m_mesh = mesh; }
     OrbMesh* GetMesh() const { return m_mesh; }
@@ -179,7 +179,7 @@ private:
     float CutTableDelta() const;
     int SmallComponentSize() const;
 
-    OrbFusion* m_owner = nullptr;
+    MeshRepairHost* m_owner = nullptr;
     OrbMesh* m_mesh = nullptr;
     bool m_boxValid = false;
     vmesh::Float3 m_boxSize;

@@ -1,7 +1,7 @@
 // Moving a scan into the turntable frame: floor at y = 0, footprint centred.
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/OrbMesh/Plane.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 

@@ -2,7 +2,7 @@
 // scan-volume cylinder.
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsBuildingBlocks.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -84,7 +84,7 @@ void OrbMeshOperations::CutByVolume()
     if (!m_mesh)
         return;
     LogHub::ProgressPercent(70, "Cutting");
-    OrbFusion::ScanCylinder cylinder;
+    MeshRepairHost::ScanCylinder cylinder;
     if (m_owner)
         cylinder = m_owner->GetScanCylinder();
     const Float3 base = VolumeFloorPoint();

@@ -2,7 +2,7 @@
 // floor and cutting at a floor plane found by a RANSAC search.
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsBuildingBlocks.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
 #include "Sources/Mesh/OrbMesh/Plane.h"

@@ -3,7 +3,7 @@
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsBuildingBlocks.h"
 #include "Sources/Mesh/Triangulator/ConstrainedDelaunayTriangulator.h"
 #include "Sources/Utils/LogHub/LogHub.h"

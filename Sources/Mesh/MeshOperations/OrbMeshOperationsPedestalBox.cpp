@@ -2,7 +2,7 @@
 // faces, the watermark on its sides, and the fake pedestal built from them.
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
-#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsBuildingBlocks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 

@@ -18,7 +18,7 @@ namespace {
 struct Problem
 {
     int sites = 0, labels = 0;
-    int metric = 0; // 0 Potts, 1 |la - lb| truncated at 2, 2 |la - lb|
+    int metric = 0; // 0 Potts, 1 |la - lb| truncated at 2, 2 |la - lb|, 3 (la - lb)^2 (not a metric)
     std::vector<int64_t> data;
     std::vector<std::vector<int>> neighbours;
     std::vector<int64_t> scale; // sites x sites
@@ -26,12 +26,13 @@ struct Problem
     static int64_t Metric(int kind, int la, int lb)
     {
         const int d = std::abs(la - lb);
-        return kind == 0 ? (d ? 1 : 0) : kind == 1 ? std::min(d, 2) : d;
+        return kind == 0 ? (d ? 1 : 0) : kind == 1 ? std::min(d, 2) : kind == 2 ? d : d * d;
     }
     static int64_t Smooth(int a, int b, int la, int lb, void* extra)
     {
         const Problem& p = *static_cast<Problem*>(extra);
-        return p.scale[static_cast<size_t>(a * p.sites + b)] * Metric(p.metric, la, lb);
+        return p.scale[static_cast<size_t>(a) * static_cast<size_t>(p.sites) + static_cast<size_t>(b)]
+             * Metric(p.metric, la, lb);
     }
     // Pairs counted once, as the optimiser does.
     int64_t Energy(const std::vector<int>& l) const
@@ -258,4 +259,106 @@ TEST(AlphaExpansion, SelfNeighboursAddNothing)
     ASSERT_TRUE(opt->SetDataCost({0, 1, 2, 0}));
     EXPECT_EQ(opt->TotalEnergy(), 2); // labels (0, 0): data 0 + 2, no self pair
     EXPECT_EQ(opt->Expand(-1), 1); // (1, 1)
+}
+
+namespace {
+
+// A side x side grid whose sites also neighbour their diagonal sites, with
+// random data costs and pair scales: enough pairs for several threads.
+Problem GridProblem(std::mt19937& rng, int side, int labels, int metric)
+{
+    Problem p;
+    p.sites = side * side;
+    p.labels = labels;
+    p.metric = metric;
+    std::uniform_int_distribution<int> cost(0, 20);
+    for (int k = 0; k < p.sites * labels; ++k)
+        p.data.push_back(cost(rng));
+    p.neighbours.resize(static_cast<size_t>(p.sites));
+    p.scale.assign(static_cast<size_t>(p.sites) * static_cast<size_t>(p.sites), 0);
+    const auto join = [&](int i, int j) {
+        p.neighbours[static_cast<size_t>(i)].push_back(j);
+        p.neighbours[static_cast<size_t>(j)].push_back(i);
+        const int64_t s = 1 + cost(rng) / 3;
+        p.scale[static_cast<size_t>(i) * size_t(p.sites) + size_t(j)] = s;
+        p.scale[static_cast<size_t>(j) * size_t(p.sites) + size_t(i)] = s;
+    };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int i = y * side + x;
+            if (x + 1 < side)
+                join(i, i + 1);
+            if (y + 1 < side)
+                join(i, i + side);
+            if (x + 1 < side && y + 1 < side)
+                join(i, i + side + 1);
+        }
+    return p;
+}
+
+// The plain expansion: every move built from scratch by BuildExpansionGraph,
+// cut on a fresh graph and judged by the whole energy summed anew.
+std::vector<int> ExhaustiveExpansion(Problem& p, const std::vector<int>& start, int64_t& energy)
+{
+    auto opt = p.Optimiser();
+    for (int i = 0; i < p.sites; ++i)
+        opt->SetLabel(i, start[static_cast<size_t>(i)]);
+    std::vector<int> labels = start;
+    energy = p.Energy(labels);
+    for (;;) {
+        const int64_t before = energy;
+        for (int alpha = 0; alpha < p.labels; ++alpha) {
+            auto flow = graphcut::CreateGcGraphMaxFlow();
+            std::vector<int> nodeOfSite;
+            opt->BuildExpansionGraph(alpha, *flow, nodeOfSite);
+            flow->Solve();
+            std::vector<int> moved = labels;
+            for (int i = 0; i < p.sites; ++i)
+                if (nodeOfSite[static_cast<size_t>(i)] >= 0 && !flow->OnSourceSide(nodeOfSite[static_cast<size_t>(i)]))
+                    moved[static_cast<size_t>(i)] = alpha;
+            const int64_t movedEnergy = p.Energy(moved);
+            if (movedEnergy >= energy)
+                continue;
+            labels = moved;
+            energy = movedEnergy;
+            for (int i = 0; i < p.sites; ++i)
+                opt->SetLabel(i, labels[static_cast<size_t>(i)]);
+        }
+        if (energy == before)
+            return labels;
+    }
+}
+
+} // namespace
+
+// The optimiser takes each move's energy from the terms it built the move
+// from and evaluates them on several threads: on every metric, on a
+// non-metric table and from random starts its labels and energy are those
+// of the plain expansion, whatever the thread count.
+TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
+{
+    std::mt19937 rng(20240611);
+    for (int metric = 0; metric < 4; ++metric) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE("metric " + std::to_string(metric) + " round " + std::to_string(round));
+            // Kind 3 breaks the expansion condition, so moves are truncated;
+            // the grid has enough pairs for the threads to split.
+            Problem p = GridProblem(rng, 36, 5, metric);
+            std::uniform_int_distribution<int> label(0, p.labels - 1);
+            std::vector<int> start(static_cast<size_t>(p.sites));
+            for (int& l : start)
+                l = round % 2 ? label(rng) : 0;
+            int64_t plainEnergy = 0;
+            const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
+            for (int threads : {1, 4}) {
+                auto opt = p.Optimiser();
+                opt->SetThreads(threads);
+                for (int i = 0; i < p.sites; ++i)
+                    opt->SetLabel(i, start[static_cast<size_t>(i)]);
+                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+                EXPECT_EQ(opt->Labels(), plain) << threads;
+                EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads;
+            }
+        }
+    }
 }

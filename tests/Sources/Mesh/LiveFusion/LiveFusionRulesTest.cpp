@@ -4,6 +4,7 @@
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
 
 #include "Sources/Device/CoordinateMapping/Mapper/IIntelMappingSource.h"
+#include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "tests/Sources/Mesh/LiveFusion/ComplexFakeDevice.h"
@@ -146,7 +147,7 @@ TEST(LiveFusionRules, GrabsByAngleRoundAFullTurn)
     rig.Turn(0, 370, 2);
     EXPECT_EQ(rig.fusion.GetGrabbedCount(), 12);
     EXPECT_EQ(rig.Shots(), 12);
-    EXPECT_EQ(rig.fusion.GetShotCount(), 12);
+    EXPECT_EQ(rig.fusion.GetCapturedShotCount(), 12);
     EXPECT_EQ(rig.events.Count(FullTurnDone), 1);
     EXPECT_EQ(rig.events.Count(RotationDirectionOk), 16) << "frames at 0, 2, ... 30 degrees, the first grab's too";
     EXPECT_EQ(rig.events.Count(WrongRotationDirection), 0);
@@ -347,6 +348,27 @@ TEST(LiveFusionRules, AShotAfterAModeChangeCarriesTheNewColourModel)
     EXPECT_EQ(after.data[0], 40);
 }
 
+// The capture's own counter must not stand in for the decoded list: the
+// texturing, the repairs and the session files count the shots they index
+// through the base, whichever fusion they hold.
+TEST(LiveFusionRules, TheCapturedCountLeavesTheDecodedListItsOwnCount)
+{
+    Rig rig(30);
+    rig.Turn(0, 370, 2);
+    ASSERT_EQ(rig.fusion.GetCapturedShotCount(), 12);
+    rig.fusion.ClearShots();
+    rig.fusion.AddBlackShot();
+    const OrbFusion& base = rig.fusion;
+    const MeshRepairHost& host = rig.fusion;
+    EXPECT_EQ(base.GetShotCount(), 1);
+    EXPECT_EQ(host.GetShotCount(), 1);
+    ASSERT_TRUE(rig.fusion.DecodeCapturedShots());
+    EXPECT_EQ(rig.fusion.GetShotCount(), 13);
+    EXPECT_EQ(base.GetShotCount(), 13);
+    EXPECT_EQ(host.GetShotCount(), 13);
+    EXPECT_EQ(rig.fusion.GetCapturedShotCount(), 12);
+}
+
 TEST(LiveFusionRules, ResetClearsCountersAndShots)
 {
     Rig rig(30);
@@ -355,7 +377,7 @@ TEST(LiveFusionRules, ResetClearsCountersAndShots)
     rig.fusion.Reset(true);
     EXPECT_EQ(rig.Shots(), 0);
     EXPECT_EQ(rig.fusion.GetGrabbedCount(), 0);
-    EXPECT_EQ(rig.fusion.GetShotCount(), 0);
+    EXPECT_EQ(rig.fusion.GetCapturedShotCount(), 0);
     EXPECT_EQ(rig.fusion.GetDirection(), 0);
     EXPECT_FALSE(rig.fusion.IsFinished());
     rig.events.Clear();
@@ -399,7 +421,7 @@ TEST(LiveFusionRules, ExternalColourCameraShotsComeFromItsNextFrame)
     EXPECT_EQ(shot.Height(), 4);
     EXPECT_EQ(shot.ColourCamera().fx, 0) << "no calibration records: only the size";
     EXPECT_EQ(shot.data[0], 200);
-    EXPECT_EQ(fusion.GetShotCount(), 1);
+    EXPECT_EQ(fusion.GetCapturedShotCount(), 1);
     ASSERT_TRUE(webcam->GetColorFrame()->SetData(picture.data(), int(picture.size())));
     EXPECT_EQ(fusion.FirstShots().size(), 1u) << "one frame per shot";
 

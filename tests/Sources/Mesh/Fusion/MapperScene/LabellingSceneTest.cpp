@@ -4,11 +4,17 @@
 
 #include "Sources/Mesh/Fusion/TextureMapper.h"
 #include "Sources/Mesh/Fusion/ViewSampling.h"
+#include "Sources/Mesh/GraphCut/AlphaExpansion.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <cmath>
+#include <cstdio>
+#include <mutex>
 
 using vmesh::Float2;
 using vmesh::Float3;
@@ -155,7 +161,171 @@ double MeanHeldOutPsnr(const Textured& t, const Scene& scene)
     return sum / double(scene.heldOut.size());
 }
 
+constexpr int kCandidates = 9, kUnshifted = 4;
+
+std::mutex g_energyLock;
+QString g_lastEnergy;
+
+void KeepEnergyLine(const QString& text, bool)
+{
+    std::lock_guard<std::mutex> hold(g_energyLock);
+    // The total, not the smooth part mode 2 logs after it.
+    if (text.startsWith("After") && !text.startsWith("After Smooth"))
+        g_lastEnergy = text;
+}
+
+// The energy the labelling logged last ("After ..." / "After total Energy
+// ..."), or -1.
+long long LastLoggedEnergy()
+{
+    std::lock_guard<std::mutex> hold(g_energyLock);
+    const int space = g_lastEnergy.lastIndexOf(' ');
+    bool ok = false;
+    const long long energy = g_lastEnergy.mid(space + 1).toLongLong(&ok);
+    return ok ? energy : -1;
+}
+
+int64_t SmoothOf(int a, int b, int la, int lb, void* mapper)
+{
+    return static_cast<const TextureMapper*>(mapper)->SmoothCost(a, b, la, lb);
+}
+
+// The labelling as it ran before its caches and incremental moves: the
+// mapper's costs asked afresh (outside a labelling nothing is cached), every
+// move cut on a fresh graph and judged by the whole energy summed anew.
+// Faces neighbour the faces across their edges, themselves across a border.
+std::vector<int> PlainLabelling(const TextureMapper& mapper, const OrbMesh& mesh, int labels,
+                                const std::vector<int>& start, int cycles, int64_t& energy)
+{
+    const int faces = int(mesh.Faces().size());
+    auto opt = graphcut::AlphaExpansion::Create(faces, labels);
+    std::vector<int> counts(size_t(faces), 3), neighbours(size_t(faces) * 3);
+    for (int f = 0; f < faces; ++f)
+        for (int e = 0; e < 3; ++e) {
+            const int32_t across = mesh.FaceFace()[size_t(f) * 6 + size_t(e)];
+            neighbours[size_t(f) * 3 + size_t(e)] = across >= 0 && across < faces ? across : f;
+        }
+    EXPECT_TRUE(opt->SetAllNeighbours(counts, neighbours, std::vector<int64_t>(size_t(faces) * 3, 1)));
+    opt->SetSmoothCost(&SmoothOf, const_cast<TextureMapper*>(&mapper));
+    std::vector<int64_t> costs(size_t(faces) * size_t(labels));
+    for (int f = 0; f < faces; ++f)
+        for (int l = 0; l < labels; ++l)
+            costs[size_t(f) * size_t(labels) + size_t(l)] = mapper.DataCost(size_t(f), l);
+    EXPECT_TRUE(opt->SetDataCost(std::move(costs)));
+    std::vector<int> current = start;
+    for (int f = 0; f < faces; ++f)
+        opt->SetLabel(f, current[size_t(f)]);
+    energy = opt->TotalEnergy();
+    for (int cycle = 0; cycles < 0 || cycle < cycles; ++cycle) {
+        const int64_t before = energy;
+        for (int alpha = 0; alpha < labels; ++alpha) {
+            auto flow = graphcut::CreateGcGraphMaxFlow();
+            std::vector<int> nodeOfSite;
+            opt->BuildExpansionGraph(alpha, *flow, nodeOfSite);
+            flow->Solve();
+            std::vector<int> moved = current;
+            for (int f = 0; f < faces; ++f)
+                if (nodeOfSite[size_t(f)] >= 0 && !flow->OnSourceSide(nodeOfSite[size_t(f)]))
+                    moved[size_t(f)] = alpha;
+            for (int f = 0; f < faces; ++f)
+                opt->SetLabel(f, moved[size_t(f)]);
+            const int64_t movedEnergy = opt->TotalEnergy();
+            if (movedEnergy < energy) {
+                current = std::move(moved);
+                energy = movedEnergy;
+            } else {
+                for (int f = 0; f < faces; ++f)
+                    opt->SetLabel(f, current[size_t(f)]);
+            }
+        }
+        if (energy == before)
+            break;
+    }
+    return current;
+}
+
+unsigned long long Fingerprint(const std::vector<int>& labels)
+{
+    unsigned long long hash = 1469598103934665603ull;
+    for (int label : labels)
+        hash = (hash ^ static_cast<unsigned long long>(label + 1)) * 1099511628211ull;
+    return hash;
+}
+
+// Faces without a view keep their tag; the labelling's labels only count
+// on the others.
+std::vector<int> OnFacesWithAView(const OrbMesh& mesh, std::vector<int> labels)
+{
+    for (size_t f = 0; f < mesh.Faces().size(); ++f)
+        if (mesh.Faces()[f].tag < 0)
+            labels[f] = -1;
+    return labels;
+}
+
 } // namespace
+
+// The labelling reads its weights and shared edges from a cache, fills its
+// costs on all cores and takes each move's energy from the terms it built:
+// on the rendered scene, in both modes, it must end where the plain
+// expansion over the uncached costs ends, with the same energy.
+TEST(LabellingScene, CachedIncrementalLabellingEndsWhereThePlainExpansionEnds)
+{
+    static const bool listening = [] {
+        LogHub::AddLogListener(&KeepEnergyLine);
+        return true;
+    }();
+    (void)listening;
+    Options options;
+    options.subdivisions = 4;
+    options.perViewGains = true;
+    const Scene scene = Build(options);
+    {
+        SCOPED_TRACE("single resolution");
+        Textured t;
+        Texture(t, scene, 1, true, true);
+        // From the best views again, as the run labels them.
+        t.mapper->InitializeTags();
+        const OrbMesh& mesh = *t.fusion.GetMesh();
+        const int views = int(t.mapper->VertexProjections().size());
+        int64_t plainEnergy = 0;
+        const std::vector<int> plain = OnFacesWithAView(
+            mesh, PlainLabelling(*t.mapper, mesh, views, std::vector<int>(mesh.Faces().size(), 0),
+                                 t.mapper->Weights().cycles, plainEnergy));
+        t.mapper->LabelViews();
+        std::vector<int> tags;
+        for (const OrbMesh::Face& face : mesh.Faces())
+            tags.push_back(face.tag);
+        std::printf("mode 1: %d labels, energy %lld, labels %016llx\n", views,
+                    static_cast<long long>(plainEnergy), Fingerprint(plain));
+        EXPECT_EQ(LastLoggedEnergy(), plainEnergy);
+        EXPECT_EQ(tags, plain);
+    }
+    {
+        SCOPED_TRACE("multi-resolution");
+        Options small = options;
+        small.subdivisions = 3;
+        const Scene coarse = Build(small);
+        Textured t;
+        Texture(t, coarse, 2, true, true);
+        // The last stage again, from the tags the run left.
+        const OrbMesh& mesh = *t.fusion.GetMesh();
+        const int views = int(t.mapper->VertexProjections().size());
+        std::vector<int> start(mesh.Faces().size(), 0);
+        for (size_t f = 0; f < mesh.Faces().size(); ++f)
+            if (mesh.Faces()[f].tag >= 0 && mesh.Faces()[f].tag < views)
+                start[f] = kCandidates * mesh.Faces()[f].tag + kUnshifted;
+        int64_t plainEnergy = 0;
+        const std::vector<int> plain = OnFacesWithAView(
+            mesh, PlainLabelling(*t.mapper, mesh, kCandidates * views, start, t.mapper->Weights().cycles, plainEnergy));
+        t.mapper->LabelStage(0);
+        const std::vector<int32_t>& stage = t.mapper->StageLabels()[0];
+        const std::vector<int> staged = OnFacesWithAView(mesh, std::vector<int>(stage.begin(), stage.end()));
+        std::printf("mode 2: %d labels, energy %lld, labels %016llx\n", kCandidates * views,
+                    static_cast<long long>(plainEnergy), Fingerprint(plain));
+        EXPECT_EQ(LastLoggedEnergy(), plainEnergy);
+        EXPECT_EQ(staged, plain);
+    }
+}
 
 TEST(LabellingScene, SingleResolutionLabellingJoinsViewsOfDifferentGains)
 {
