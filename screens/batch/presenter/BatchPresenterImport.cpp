@@ -256,7 +256,7 @@ void BatchPresenter::ImportImages(int row)
     m_imageSource.reset();
     m_backgroundColour = kOpaqueBlack;
     bool failed = false;
-    const bool alpha = AsyncJobRunner::CheckPhoto(files.front(), failed);
+    const bool alpha = AsyncJobRunner::ImageHasAlpha(files.front(), failed);
     if (failed) {
         emit SignalImportImagesFailed(run, ImportPhotosFailedText(), ImportFailType::ImportFailed);
         return;
