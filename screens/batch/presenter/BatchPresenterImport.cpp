@@ -353,7 +353,7 @@ bool BatchPresenter::ReverseFrameOrder()
 QString BatchPresenter::VideoProcessingErrorText() const
 {
     const LinksTable* links = LinksTable::Instance();
-    return TranslatorError::Tr(QStringLiteral("#videoprocessingerror")).arg(links ? links->Support() : QString());
+    return TranslatorMessage::Tr(QStringLiteral("#videoprocessingerror")).arg(links ? links->Support() : QString());
 }
 
 void BatchPresenter::ImportVideo(int row)
