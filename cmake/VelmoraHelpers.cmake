@@ -55,7 +55,9 @@ endfunction()
 #  SERIAL:   each case runs while no other test does: for roads whose
 #            simulated devices keep real time with each other across
 #            processes (a camera following a turntable's angle), which a
-#            machine full of other tests would put out of step.
+#            machine full of other tests would put out of step, and for
+#            suites that drive the X server's one pointer and keyboard,
+#            whose drags and keys other tests' windows would catch.
 function(velmora_test target)
   cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
