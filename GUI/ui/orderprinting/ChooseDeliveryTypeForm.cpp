@@ -1,5 +1,7 @@
 #include "GUI/ui/orderprinting/ChooseDeliveryTypeForm.h"
 
+#include "GUI/ui/orderprinting/OrderButtonRow.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFont>
@@ -140,22 +142,12 @@ void ChooseDeliveryTypeForm::setupUi(QDialog* dialog)
     verticalLayout_3->addWidget(frameShimpentInfo);
     verticalLayout->addWidget(frame_3);
 
-    frBtns = NewFrame(MainWidget, "frBtns");
-    frBtns->setStyleSheet(QLatin1String(kButtonsStyleSheet));
-    horizontalLayout_2 = new QHBoxLayout(frBtns);
-    horizontalLayout_2->setSpacing(50);
-    horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
-    horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnMakeOrder = new QPushButton(frBtns);
-    btnMakeOrder->setObjectName(QStringLiteral("btnMakeOrder"));
-    horizontalLayout_2->addWidget(btnMakeOrder);
-    btnCancel = new QPushButton(frBtns);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    horizontalLayout_2->addWidget(btnCancel);
-    horizontalLayout_2->setStretch(0, 40);
-    horizontalLayout_2->setStretch(1, 30);
-    horizontalLayout_2->setStretch(2, 30);
+    const orderform::ButtonRow buttons =
+        orderform::NewButtonRow(MainWidget, kButtonsStyleSheet, "btnMakeOrder", 40, 30);
+    frBtns = buttons.frame;
+    horizontalLayout_2 = buttons.layout;
+    btnMakeOrder = buttons.action;
+    btnCancel = buttons.cancel;
     verticalLayout->addWidget(frBtns);
 
     dialogLayout->addWidget(MainWidget);

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include "GUI/ui/orderprinting/OrderButtonRow.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFont>
@@ -230,22 +232,12 @@ void MakeOrder3dPrintForm::setupUi(QDialog* dialog)
     horizontalLayout->addWidget(frameBillingInfo);
     verticalLayout->addWidget(frame_3);
 
-    frBtns = NewFrame(MainWidget, "frBtns");
-    frBtns->setStyleSheet(QLatin1String(kButtonsStyleSheet));
-    horizontalLayout_2 = new QHBoxLayout(frBtns);
-    horizontalLayout_2->setSpacing(50);
-    horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
-    horizontalLayout_2->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    btnNext = new QPushButton(frBtns);
-    btnNext->setObjectName(QStringLiteral("btnNext"));
-    horizontalLayout_2->addWidget(btnNext);
-    btnCancel = new QPushButton(frBtns);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    horizontalLayout_2->addWidget(btnCancel);
-    horizontalLayout_2->setStretch(0, 70);
-    horizontalLayout_2->setStretch(1, 20);
-    horizontalLayout_2->setStretch(2, 20);
+    const orderform::ButtonRow buttons =
+        orderform::NewButtonRow(MainWidget, kButtonsStyleSheet, "btnNext", 70, 20);
+    frBtns = buttons.frame;
+    horizontalLayout_2 = buttons.layout;
+    btnNext = buttons.action;
+    btnCancel = buttons.cancel;
     verticalLayout->addWidget(frBtns);
 
     dialogLayout->addWidget(MainWidget);
