@@ -15,6 +15,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 QFrame* MakeFrame(QWidget* parent, const char* name)
@@ -123,6 +126,30 @@ QPushButton* MakeButton(QWidget* parent, const char* name)
     return button;
 }
 
+// One event's group: method, address and JSON body, each under its label;
+// the event's name ends the object names ("lblMethodStart", "urlStartLayout").
+void BuildEventGroup(QWidget* parent, const std::string& event, QGroupBox*& group, QLabel*& lblMethod,
+                     vexawidgets::ComboBox*& cmbMethod, QLabel*& lblURL, QLineEdit*& txtURL, QLabel*& lblJSON,
+                     QTextEdit*& textJSON)
+{
+    const auto name = [&event](const char* stem, const char* rest = "") {
+        return std::string(stem) + event + rest;
+    };
+    std::string own = event + "Layout";
+    own[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(own[0])));
+    group = MakeGroup(parent, name("grBox").c_str());
+    auto* layout = MakeLayout<QVBoxLayout>(group, own.c_str(), 30, 0, 15, 0, 0);
+    lblMethod = MakeLabel(group, name("lblMethod").c_str());
+    cmbMethod = MakeMethodCombo(group, name("cmbMethod").c_str());
+    AddPair(layout, name("method", "Layout").c_str(), lblMethod, cmbMethod);
+    lblURL = MakeLabel(group, name("lblURL").c_str());
+    txtURL = MakePlainField<QLineEdit>(group, name("txtURL").c_str());
+    AddPair(layout, name("url", "Layout").c_str(), lblURL, txtURL);
+    lblJSON = MakeLabel(group, name("lblJSON").c_str());
+    textJSON = MakeJsonField(group, name("textJSON").c_str());
+    AddPair(layout, name("json", "Layout").c_str(), lblJSON, textJSON);
+}
+
 } // namespace
 
 void ProductionTrackingForm::setupUi(QWidget* dialog)
@@ -144,30 +171,11 @@ void ProductionTrackingForm::setupUi(QWidget* dialog)
     frEvents = MakeFrame(frUp, "frEvents");
     eventsLayout = MakeLayout<QHBoxLayout>(frEvents, "eventsLayout", 20, 0, 0, 0, 0);
 
-    grBoxStart = MakeGroup(frEvents, "grBoxStart");
-    auto* startLayout = MakeLayout<QVBoxLayout>(grBoxStart, "startLayout", 30, 0, 15, 0, 0);
-    lblMethodStart = MakeLabel(grBoxStart, "lblMethodStart");
-    cmbMethodStart = MakeMethodCombo(grBoxStart, "cmbMethodStart");
-    AddPair(startLayout, "methodStartLayout", lblMethodStart, cmbMethodStart);
-    lblURLStart = MakeLabel(grBoxStart, "lblURLStart");
-    txtURLStart = MakePlainField<QLineEdit>(grBoxStart, "txtURLStart");
-    AddPair(startLayout, "urlStartLayout", lblURLStart, txtURLStart);
-    lblJSONStart = MakeLabel(grBoxStart, "lblJSONStart");
-    textJSONStart = MakeJsonField(grBoxStart, "textJSONStart");
-    AddPair(startLayout, "jsonStartLayout", lblJSONStart, textJSONStart);
+    BuildEventGroup(frEvents, "Start", grBoxStart, lblMethodStart, cmbMethodStart, lblURLStart, txtURLStart,
+                    lblJSONStart, textJSONStart);
     eventsLayout->addWidget(grBoxStart);
-
-    grBoxSave = MakeGroup(frEvents, "grBoxSave");
-    auto* saveLayout = MakeLayout<QVBoxLayout>(grBoxSave, "saveLayout", 30, 0, 15, 0, 0);
-    lblMethodSave = MakeLabel(grBoxSave, "lblMethodSave");
-    cmbMethodSave = MakeMethodCombo(grBoxSave, "cmbMethodSave");
-    AddPair(saveLayout, "methodSaveLayout", lblMethodSave, cmbMethodSave);
-    lblURLSave = MakeLabel(grBoxSave, "lblURLSave");
-    txtURLSave = MakePlainField<QLineEdit>(grBoxSave, "txtURLSave");
-    AddPair(saveLayout, "urlSaveLayout", lblURLSave, txtURLSave);
-    lblJSONSave = MakeLabel(grBoxSave, "lblJSONSave");
-    textJSONSave = MakeJsonField(grBoxSave, "textJSONSave");
-    AddPair(saveLayout, "jsonSaveLayout", lblJSONSave, textJSONSave);
+    BuildEventGroup(frEvents, "Save", grBoxSave, lblMethodSave, cmbMethodSave, lblURLSave, txtURLSave, lblJSONSave,
+                    textJSONSave);
     eventsLayout->addWidget(grBoxSave);
 
     upLayout->addWidget(frEvents);
