@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/fusion/VexaFusionDialog.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 
 #include <memory>
 

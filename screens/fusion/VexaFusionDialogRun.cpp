@@ -24,7 +24,7 @@
 #include "render/overlay/OverlayPainter.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "screens/turntablecut/cutshift/SavedTurntableCutShift.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/ExecMessageBox.h"

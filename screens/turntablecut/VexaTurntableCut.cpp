@@ -11,7 +11,7 @@
 #include "render/modes/RenderModes.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "screens/turntablecut/cutdata/TurntableCutData.h"
 #include "screens/turntablecut/cutshift/SavedTurntableCutShift.h"
 #include "viewmodes/core/ModeHistory.h"

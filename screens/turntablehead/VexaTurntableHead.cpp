@@ -13,7 +13,7 @@
 #include "render/system/RenderSystem.h"
 #include "screens/fusion/guidance/ScanGuidance.h"
 #include "screens/mainwindow/splash/VexaSlogan.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "screens/turntablecut/cutshift/SavedTurntableCutShift.h"
 #include "viewmodes/host/IMainWindowForm.h"
 #include "viewmodes/host/IVexaToolBar.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/session/file/VexaSessionFile.h"
-#include "screens/exportdialog/options/ExportOptions.h"
+#include "formats/exportoptions/ExportOptions.h"
 
 #include <cstdint>
 #include <memory>

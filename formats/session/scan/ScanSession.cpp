@@ -2,7 +2,7 @@
 
 #include "formats/session/file/OrbStoredFusion.h"
 #include "render/system/RenderSystem.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/LogHub/LogHub.h"

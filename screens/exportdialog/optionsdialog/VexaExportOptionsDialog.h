@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/exportdialog/options/ExportOptions.h"
+#include "formats/exportoptions/ExportOptions.h"
 #include "screens/exportdialog/optionsdialog/ExportOptionsControlStates.h"
 #include "screens/exportdialog/optionsdialog/VexaExportOptionsForm.h"
 #include "widgets/dialogs/IVexaDialogWidget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/exportdialog/options/ExportOptions.h"
+#include "formats/exportoptions/ExportOptions.h"
 
 #include <QByteArray>
 #include <QMetaType>

@@ -7,7 +7,7 @@
 #include "render/system/RenderSystem.h"
 #include "screens/print/PrintJob.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "Sources/Mesh/Fusion/Finishing/TextureFinishingParams.h"
 #include "Sources/Mesh/Fusion/MeshOpsCutOption.h"
 #include "Sources/Mesh/TextureAtlas/AtlasExportBuffers.h"

@@ -2,7 +2,7 @@
 
 #include "formats/session/scan/ScanSession.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "screens/turntablecut/cutdata/TurntableCutData.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "widgets/messagebox/ExecMessageBox.h"

@@ -12,7 +12,7 @@
 #include "formats/session/scan/ScanSession.h"
 #include "formats/session/scan/ScanSessionHandler.h"
 #include "screens/fusion/VexaFusionDialog.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "screens/turntablecut/cutshift/SavedTurntableCutShift.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/modes/ModeClasses.h"

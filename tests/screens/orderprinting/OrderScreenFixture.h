@@ -19,7 +19,7 @@
 #include "screens/account/SignInGate.h"
 #include "screens/orderprinting/VexaOrderPrinting.h"
 #include "screens/print/PrintJob.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "tests/Sources/Mesh/FusionImp/SmallTracker.h"
 #include "tests/screens/showmesh/screen/ScreenFixture.h"
 #include "tests/Module/Print/Requests/PrintServiceFixture.h"

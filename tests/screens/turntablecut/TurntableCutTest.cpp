@@ -19,7 +19,7 @@
 #include "render/system/RenderSystem.h"
 #include "tests/render/support/SurfaceReadback.h"
 #include "screens/showmesh/VexaShowMeshDialog.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "screens/turntablecut/VexaTurntableCut.h"
 #include "screens/turntablecut/cutdata/TurntableCutData.h"
 #include "screens/turntablecut/cutshift/SavedTurntableCutShift.h"

@@ -16,7 +16,7 @@
 #include "render/system/RenderSystem.h"
 #include "screens/choosescan/VexaChooseScanMode.h"
 #include "screens/showmesh/VexaShowMeshDialog.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "screens/turntablecut/cutshift/SavedTurntableCutShift.h"
 #include "screens/turntablehead/VexaTurntableHead.h"
 #include "viewmodes/core/ModeHistory.h"

@@ -2,7 +2,7 @@
 
 #include "formats/session/file/MeshSessionFile.h"
 #include "formats/session/file/OrbStoredFusion.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"

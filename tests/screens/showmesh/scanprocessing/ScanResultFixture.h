@@ -15,7 +15,7 @@
 #include "formats/session/scan/ScanSession.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
 #include "screens/showmesh/scanprocessing/BehaviorScanDataProcessing.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "tests/Sources/Mesh/Fusion/MapperScene/TexturingRoad.h"
 #include "tests/Sources/Mesh/FusionImp/SmallTracker.h"
 #include "tests/screens/showmesh/behavior/ShowMeshTestParts.h"

@@ -10,7 +10,7 @@
 #include "screens/account/SignInGate.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
 #include "screens/showmesh/scanprocessing/BehaviorFreeScanDataProcessing.h"
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "tests/screens/showmesh/measurements/GeneratedBodies.h"
 #include "tests/Sources/Mesh/FusionImp/SmallTracker.h"
 #include "tests/screens/showmesh/screen/ScreenFixture.h"

@@ -1,4 +1,4 @@
-#include "screens/showmesh/scansettings/ScanSettings.h"
+#include "formats/session/scansettings/ScanSettings.h"
 
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"

@@ -1,6 +1,6 @@
 // The options record: its defaults, setters that store anything, and copies
 // that keep every field.
-#include "screens/exportdialog/options/ExportOptions.h"
+#include "formats/exportoptions/ExportOptions.h"
 
 #include <gtest/gtest.h>
 

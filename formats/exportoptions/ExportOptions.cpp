@@ -1,4 +1,4 @@
-#include "screens/exportdialog/options/ExportOptions.h"
+#include "formats/exportoptions/ExportOptions.h"
 
 ExportOptions::~ExportOptions() = default;
 
