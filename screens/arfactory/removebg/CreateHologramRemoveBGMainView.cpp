@@ -41,15 +41,17 @@ void CreateHologramRemoveBGMainView::OnWindowClosed()
 
 void CreateHologramRemoveBGMainView::ConnectTriggers()
 {
-    connect(m_form.createHologram, &QPushButton::clicked, this, &CreateHologramRemoveBGMainView::OnCreateHologramClicked);
+    using View = CreateHologramRemoveBGMainView;
+    RemoveBGMainWidget* page = m_form.mainPage;
+    connect(m_form.createHologram, &QPushButton::clicked, this, &View::OnCreateHologramClicked);
     connect(m_form.steps->GetSecondStep(), &ProcessStepWidget::SignalLeftMouseButtonClick, this,
-            &CreateHologramRemoveBGMainView::OnCreateHologramClicked);
-    connect(m_form.back, &QPushButton::clicked, this, &CreateHologramRemoveBGMainView::OnBackClicked);
-    connect(m_form.mainPage, &RemoveBGMainWidget::SignalUpdateApiKeyClicked, this, &CreateHologramRemoveBGMainView::OnUpdateApiKeyClicked);
-    connect(m_form.mainPage, &RemoveBGMainWidget::SignalUseServiceClicked, this, &CreateHologramRemoveBGMainView::OnUseRemoveBGClicked);
-    connect(m_form.mainPage, &RemoveBGMainWidget::SignalResetAccountClicked, this, &CreateHologramRemoveBGMainView::OnResetAccountClicked);
-    connect(m_form.mainPage, &RemoveBGMainWidget::SignalAboutRemoveBGClicked, this, &CreateHologramRemoveBGMainView::OnAboutRemoveBGClicked);
-    connect(m_form.cancel, &QPushButton::clicked, this, &CreateHologramRemoveBGMainView::OnCancelClicked);
+            &View::OnCreateHologramClicked);
+    connect(m_form.back, &QPushButton::clicked, this, &View::OnBackClicked);
+    connect(page, &RemoveBGMainWidget::SignalUpdateApiKeyClicked, this, &View::OnUpdateApiKeyClicked);
+    connect(page, &RemoveBGMainWidget::SignalUseServiceClicked, this, &View::OnUseRemoveBGClicked);
+    connect(page, &RemoveBGMainWidget::SignalResetAccountClicked, this, &View::OnResetAccountClicked);
+    connect(page, &RemoveBGMainWidget::SignalAboutRemoveBGClicked, this, &View::OnAboutRemoveBGClicked);
+    connect(m_form.cancel, &QPushButton::clicked, this, &View::OnCancelClicked);
 }
 
 void CreateHologramRemoveBGMainView::OnCreateHologramClicked()

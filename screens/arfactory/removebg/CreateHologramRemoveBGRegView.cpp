@@ -44,7 +44,8 @@ void CreateHologramRemoveBGRegView::ConnectTriggers()
     const auto forward = [this](void (ICreateHologramRemoveBGRegViewDelegate::*operation)()) {
         return [this, operation] { Forward(m_delegate, operation); };
     };
-    connect(m_form.createHologram, &QPushButton::clicked, this, forward(&ICreateHologramRemoveBGRegViewDelegate::OnCreateHologramClicked));
+    connect(m_form.createHologram, &QPushButton::clicked, this,
+            forward(&ICreateHologramRemoveBGRegViewDelegate::OnCreateHologramClicked));
     connect(m_form.steps->GetSecondStep(), &ProcessStepWidget::SignalLeftMouseButtonClick, this,
             forward(&ICreateHologramRemoveBGRegViewDelegate::OnCreateHologramClicked));
     connect(m_form.back, &QPushButton::clicked, this, forward(&ICreateHologramRemoveBGRegViewDelegate::OnBackClicked));

@@ -39,12 +39,14 @@ void EditHologramRemoveBGMainView::OnWindowClosed()
 
 void EditHologramRemoveBGMainView::ConnectTriggers()
 {
-    connect(m_form.back, &QPushButton::clicked, this, &EditHologramRemoveBGMainView::OnBackClicked);
-    connect(m_form.mainPage, &RemoveBGMainWidget::SignalUpdateApiKeyClicked, this, &EditHologramRemoveBGMainView::OnUpdateApiKeyClicked);
-    connect(m_form.mainPage, &RemoveBGMainWidget::SignalUseServiceClicked, this, &EditHologramRemoveBGMainView::OnUseRemoveBGClicked);
-    connect(m_form.mainPage, &RemoveBGMainWidget::SignalResetAccountClicked, this, &EditHologramRemoveBGMainView::OnResetAccountClicked);
-    connect(m_form.mainPage, &RemoveBGMainWidget::SignalAboutRemoveBGClicked, this, &EditHologramRemoveBGMainView::OnAboutRemoveBGClicked);
-    connect(m_form.cancel, &QPushButton::clicked, this, &EditHologramRemoveBGMainView::OnCancelClicked);
+    using View = EditHologramRemoveBGMainView;
+    RemoveBGMainWidget* page = m_form.mainPage;
+    connect(m_form.back, &QPushButton::clicked, this, &View::OnBackClicked);
+    connect(page, &RemoveBGMainWidget::SignalUpdateApiKeyClicked, this, &View::OnUpdateApiKeyClicked);
+    connect(page, &RemoveBGMainWidget::SignalUseServiceClicked, this, &View::OnUseRemoveBGClicked);
+    connect(page, &RemoveBGMainWidget::SignalResetAccountClicked, this, &View::OnResetAccountClicked);
+    connect(page, &RemoveBGMainWidget::SignalAboutRemoveBGClicked, this, &View::OnAboutRemoveBGClicked);
+    connect(m_form.cancel, &QPushButton::clicked, this, &View::OnCancelClicked);
 }
 
 void EditHologramRemoveBGMainView::OnBackClicked()

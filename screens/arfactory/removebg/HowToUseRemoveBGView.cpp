@@ -132,7 +132,8 @@ void HowToUseRemoveBGView::ApplyStyle()
     ApplyButtonStyle(m_agree, ButtonStyleBlack);
     ApplyButtonStyle(m_ok, ButtonStyleBlack);
     ApplyButtonStyle(m_cancel, ButtonStyleDarkGrey);
-    AppendStyleSheet(m_manual, QStringLiteral("QTextBrowser{border: none; color: rgb(72, 72, 72); font-weight: normal;}"));
+    AppendStyleSheet(m_manual,
+                     QStringLiteral("QTextBrowser{border: none; color: rgb(72, 72, 72); font-weight: normal;}"));
     m_manual->document()->setDocumentMargin(0);
     ApplyLargeFont(m_title);
 }

@@ -94,8 +94,8 @@ RemoveBGForm BuildRemoveBGForm(QDialog* dialog, const RemoveBGFormLayout& layout
     navigation->setObjectName(QStringLiteral("horizontalLayout"));
     navigation->setSpacing(0);
     navigation->setContentsMargins(layout.navigationMargins);
-    form.back = NavigationButton(form.navigation, "btnBack", tr("Back"), ":/Revidovuz/icons/grey/arfactory/arrow_left.svg",
-                                 Qt::LeftToRight);
+    form.back = NavigationButton(form.navigation, "btnBack", tr("Back"),
+                                 ":/Revidovuz/icons/grey/arfactory/arrow_left.svg", Qt::LeftToRight);
     const Qt::Alignment leftAligned = layout.registrationPage ? Qt::AlignLeft : Qt::Alignment();
     navigation->addWidget(form.back, 0, leftAligned);
     navigation->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

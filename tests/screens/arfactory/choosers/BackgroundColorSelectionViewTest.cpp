@@ -101,7 +101,8 @@ TEST_F(BackgroundColorSelection, FormTextsAndScreenshot)
 {
     const auto view = CreateBackgroundColorSelectionView(nullptr);
     EXPECT_EQ(view->objectName(), QStringLiteral("BackgroundColorSelection"));
-    EXPECT_EQ(view->windowTitle(), QCoreApplication::translate("BackgroundColorSelection", "#BackgroundColorWindowTitle"));
+    EXPECT_EQ(view->windowTitle(),
+              QCoreApplication::translate("BackgroundColorSelection", "#BackgroundColorWindowTitle"));
     EXPECT_FALSE(view->TitleLabel()->text().startsWith(QLatin1Char('#')));
     ASSERT_NE(view->findChild<QWidget*>(QStringLiteral("frMaskedBackground")), nullptr);
     view->show();
