@@ -1,50 +1,202 @@
 #include "screens/developer/VexaDeveloper.h"
 
+#include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "Sources/Mesh/Texturing/TextureTune.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "render/deviceupdater/DeviceUpdater.h"
+#include "render/fusionupdater/FusionUpdater.h"
+#include "render/meshresources/MeshRenderResources.h"
+#include "render/modes/MeshMode.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderManager.h"
+#include "render/system/RenderSystem.h"
+#include "screens/developer/DeveloperCommandContext.h"
+#include "screens/developer/DeveloperCommandTable.h"
+#include "screens/developer/FileCommands.h"
+#include "screens/developer/ImageCommands.h"
+#include "screens/developer/SettingsCommands.h"
+#include "screens/developer/TextureTuneForConsole.h"
+#include "screens/developer/prompts/DeveloperPrompts.h"
+#include "widgets/progress/ProgressPlate.h"
 
 #include <QCoreApplication>
-#include <QInputDialog>
 #include <QWidget>
+
+#include <chrono>
 
 namespace {
 
-bool AskWithInputDialog(QWidget* parent, QString& line)
-{
-    bool accepted = false;
-    line = QInputDialog::getText(parent, QCoreApplication::translate("VexaDeveloper", "Enter command"),
-                                 QCoreApplication::translate("VexaDeveloper", "Command"), QLineEdit::Normal, QString(),
-                                 &accepted);
-    return accepted;
-}
+constexpr float kQuarterTurn = 0.7853982f; // pi / 4
+constexpr int kFirstScene = 0;
 
 } // namespace
 
-void VexaDeveloper::RegisterCommand(const QString& name, CommandHandler handler)
+QWidget* DeveloperCommandContext::Owner() const { return m_console.OwnerWidget(); }
+DeveloperPrompts& DeveloperCommandContext::Prompts() const { return m_console.Prompts(); }
+void DeveloperCommandContext::StartThreadJob() const { m_console.StartThreadJob(); }
+
+void VexaDeveloper::OrbFusionListener::OnFusionEvent(int code)
 {
-    m_commands[name.toLower()] = std::move(handler);
+    if (m_console)
+        emit m_console->OnSignalUpdateFusionStatus(static_cast<OrbFusionStatus>(code));
+}
+
+VexaDeveloper::VexaDeveloper(QObject* owner, OutsideCommands outside)
+    : m_owner(owner)
+    , m_plateScope(MakeProgressPlateScope())
+    , m_outside(std::move(outside))
+{
+    qRegisterMetaType<OrbFusionStatus>("OrbFusionStatus");
+    qRegisterMetaType<std::function<void(void*)>>("std::function<void( void* )>");
+    connect(this, &VexaDeveloper::FilteringComplete, this, [this] {
+        LogHub::LogCString("Filtering Done", false);
+        HideProgressPlate();
+    });
+    connect(this, &VexaDeveloper::OnSignalUpdateFusionStatus, this, &VexaDeveloper::OnUpdateOrbFusionStatus);
+    connect(this, &VexaDeveloper::SignalThreadJobComplete, this, &VexaDeveloper::OnThreadJobComplete);
+}
+
+VexaDeveloper::~VexaDeveloper()
+{
+    // A running job ends first; the completion it queued goes with the console.
+    if (m_worker.joinable())
+        m_worker.join();
+    if (m_fileFusion && m_listener)
+        m_fileFusion->RemoveListener(m_listener.get());
+    m_listener.reset();
+    RenderSystem& render = RenderSystem::Instance();
+    if (DeviceUpdater* devices = render.GetDeviceUpdater())
+        devices->Reset();
+    if (FusionUpdater* fusion = render.GetFusionUpdater())
+        fusion->StopTimer();
+    m_plateScope.reset();
+    m_shownMesh.reset();
+    m_fileFusion.reset();
+}
+
+void VexaDeveloper::SetPrompts(std::shared_ptr<DeveloperPrompts> prompts) { m_prompts = std::move(prompts); }
+
+QWidget* VexaDeveloper::OwnerWidget() const { return qobject_cast<QWidget*>(m_owner); }
+
+DeveloperPrompts& VexaDeveloper::Prompts()
+{
+    if (!m_prompts)
+        m_prompts = std::make_shared<QtDeveloperPrompts>();
+    return *m_prompts;
 }
 
 void VexaDeveloper::RunCommand()
 {
-    QString line;
-    QWidget* parentWidget = qobject_cast<QWidget*>(parent());
-    const bool accepted = m_prompt ? m_prompt(parentWidget, line) : AskWithInputDialog(parentWidget, line);
+    bool accepted = false;
+    const QString typed = Prompts().GetText(OwnerWidget(), QCoreApplication::translate("VexaDeveloper", "Enter command"),
+                                            QCoreApplication::translate("VexaDeveloper", "Command"), &accepted);
     if (accepted)
-        Execute(line);
+        RunTyped(typed);
 }
 
-bool VexaDeveloper::Execute(const QString& line)
+void VexaDeveloper::RunTyped(const QString& typed)
 {
-    QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return false;
-    const QString name = words.takeFirst().toLower();
-    const auto found = m_commands.find(name);
-    if (found == m_commands.end() || !found->second) {
-        LogHub::Log(QStringLiteral("VexaDeveloper | unknown command: ") + name, false);
-        return false;
+    if (const DeveloperCommandWord* word = MatchDeveloperCommand(typed)) {
+        RunFamily(word->family, QString::fromLatin1(word->word));
+        return;
     }
-    LogHub::Log(QStringLiteral("VexaDeveloper | command: ") + line.trimmed(), false);
-    found->second(words);
-    return true;
+    for (const auto& extra : m_outside.extraWords) {
+        if (extra.first == typed && extra.second) {
+            extra.second(typed, Prompts(), OwnerWidget());
+            return;
+        }
+    }
+}
+
+void VexaDeveloper::RunFamily(DeveloperFamily family, const QString& word)
+{
+    const DeveloperCommandContext context(*this);
+    if (family == DeveloperFamily::FileHashThread && RunFileCommand(word, context))
+        return;
+    if (family == DeveloperFamily::SettingsStore && RunSettingsCommand(word, context))
+        return;
+    if (family == DeveloperFamily::Image && RunImageCommand(word, context))
+        return;
+    const auto outside = m_outside.families.find(family);
+    if (outside != m_outside.families.end() && outside->second && outside->second(word, Prompts(), OwnerWidget()))
+        return;
+    LogHub::Log(QStringLiteral("VexaDeveloper | %1: not available in this build").arg(word), false);
+}
+
+void VexaDeveloper::StartThreadJob()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_worker = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        emit SignalThreadJobComplete([](void*) { LogHub::LogCString("Thread Job Complete", false); }, nullptr);
+    });
+}
+
+void VexaDeveloper::OnThreadJobComplete(std::function<void(void*)> job, void* data)
+{
+    if (job)
+        job(data);
+}
+
+void VexaDeveloper::ReplaceFileFusion(std::shared_ptr<OrbFusion> fusion)
+{
+    if (m_fileFusion && m_listener)
+        m_fileFusion->RemoveListener(m_listener.get());
+    m_listener.reset();
+    m_fileFusion = std::move(fusion);
+    if (!m_fileFusion)
+        return;
+    m_listener = std::make_unique<OrbFusionListener>(this);
+    m_fileFusion->AddListener(m_listener.get());
+}
+
+void VexaDeveloper::OnUpdateOrbFusionStatus(OrbFusionStatus status)
+{
+    if (status == MeshCreated)
+        ShowFusionMesh();
+    else if (status == TexturingDone)
+        ShowTexturedFusionMesh();
+}
+
+std::shared_ptr<VexaRender::MeshRenderResources> VexaDeveloper::LoadFileFusionMesh() const
+{
+    // Without a render manager nothing could draw the mesh.
+    VexaRender::RenderManager* manager = RenderSystem::Instance().Manager();
+    if (!manager || !m_fileFusion)
+        return nullptr;
+    auto resources = std::make_shared<VexaRender::MeshRenderResources>(manager);
+    resources->LoadFusion(m_fileFusion.get(), 1);
+    return resources;
+}
+
+void VexaDeveloper::ShowFusionMesh()
+{
+    RenderSystem& render = RenderSystem::Instance();
+    if (FusionUpdater* preview = render.GetFusionUpdater())
+        preview->SetOrbit(false);
+    RenderModes* modes = render.GetRenderModes();
+    if (!modes || !m_fileFusion)
+        return;
+    m_shownMesh = LoadFileFusionMesh();
+    MeshMode& mesh = modes->GetMeshMode();
+    mesh.SetMesh(m_shownMesh);
+    modes->SwitchMode(MeshKind);
+    mesh.SetModelRotation(kQuarterTurn, kFirstScene);
+    mesh.SetTextured(false, kFirstScene);
+    mesh.SetLighted(true, kFirstScene);
+    m_fileFusion->StartTexturing(true, MakeConsoleTextureTune());
+}
+
+void VexaDeveloper::ShowTexturedFusionMesh()
+{
+    RenderModes* modes = RenderSystem::Instance().GetRenderModes();
+    if (!modes || !m_fileFusion)
+        return;
+    m_shownMesh = LoadFileFusionMesh();
+    MeshMode& mesh = modes->GetMeshMode();
+    mesh.SetMesh(m_shownMesh);
+    mesh.UpdateFusionStatus();
+    modes->SwitchMode(MeshKind);
+    mesh.SetModelRotation(0.0f, kFirstScene);
 }

@@ -37,19 +37,14 @@ constexpr int kCropViewComponent = 19;
 constexpr int kView3DComponent = 20;
 constexpr int kVideoShiftComponent = 24;
 
-// Console commands that act on the view modes.
-void RegisterModeCommands(VexaDeveloper& console, QWidget* mainWidget)
+// What the console runs beyond its own families: the video commands and the
+// main window's words for two of its dialogs.
+VexaDeveloper::OutsideCommands ConsoleCommands()
 {
-    console.RegisterCommand(QStringLiteral("switch"), [](const QStringList& arguments) {
-        bool ok = false;
-        const int id = arguments.value(0).toInt(&ok);
-        if (ok)
-            SwitchViewMode(id);
-        else
-            LogHub::LogCString("VexaDeveloper | switch needs a view-mode id", false);
-    });
+    VexaDeveloper::OutsideCommands commands;
+    commands.families[DeveloperFamily::Video] = &RunVideoTestCommand;
     // Asks for an image size among the photo export's presets and logs it.
-    console.RegisterCommand(QStringLiteral("imagesize"), [](const QStringList&) {
+    commands.extraWords.emplace_back(QStringLiteral("imagesize"), [](const QString&, DeveloperPrompts&, QWidget*) {
         std::vector<QSize> sizes;
         for (const DimensionPreset& preset : ReadDimensionPresets(QLatin1String(kPhotoExportPresetsResource)).presets)
             sizes.emplace_back(preset.width, preset.height);
@@ -57,16 +52,20 @@ void RegisterModeCommands(VexaDeveloper& console, QWidget* mainWidget)
         dialog.SetPresets(sizes);
         const QSize size = dialog.ExecAndGetSize();
         LogHub::Log(QStringLiteral("VexaDeveloper | image size: %1 x %2").arg(size.width()).arg(size.height()), false);
+        return true;
     });
     // Asks for a mesh file format as a model export does and logs its code
     // (0 STL, 1 WRL, 2 OBJ), or that it was cancelled.
-    console.RegisterCommand(QStringLiteral("exportformat"), [mainWidget](const QStringList&) {
-        VexaExportFormat dialog(mainWidget);
+    commands.extraWords.emplace_back(QStringLiteral("exportformat"), [](const QString&, DeveloperPrompts&, QWidget* owner) {
+        VexaExportFormat dialog(owner);
         if (dialog.exec() == QDialog::Accepted)
             LogHub::Log(QStringLiteral("VexaDeveloper | export format: %1").arg(dialog.GetFormat()), false);
         else
             LogHub::LogCString("VexaDeveloper | export format cancelled", false);
+        return true;
     });
+    commands.extraWords.emplace_back(QStringLiteral("generateclip"), MakeGenerateClipCommand());
+    return commands;
 }
 
 template <class Button, class Receiver, class Slot>
@@ -99,9 +98,7 @@ CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::sha
     ConnectModeScreens();
 
     if (Settings::IsDeveloperMode()) {
-        m_developer = new VexaDeveloper(MainWidget());
-        RegisterModeCommands(*m_developer, MainWidget());
-        RegisterVideoTestCommands(*m_developer, MainWidget());
+        m_developer = new VexaDeveloper(MainWidget(), ConsoleCommands());
     }
     SetDeveloperConsoleForModes(m_developer);
 }

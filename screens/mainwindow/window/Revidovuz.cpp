@@ -138,7 +138,7 @@ void Revidovuz::InitDeveloper()
     ui->btnDev->setVisible(developer);
     if (!developer)
         return;
-    const QKeySequence sequence(Settings::HotKey().KeyDeveloper, QKeySequence::NativeText);
+    const QKeySequence sequence(Settings::HotKey().KeyDeveloper, QKeySequence::PortableText);
     mDeveloperShortcut = new QShortcut(sequence, this);
     if (CommonActions* actions = GetCommonActions())
         connect(mDeveloperShortcut, &QShortcut::activated, actions, &CommonActions::OnClickDeveloper);

@@ -1,7 +1,7 @@
-// "sliceallframes" writes one numbered JPEG per frame of the video named
-// on its command line, at the video's size.
-#include "screens/developer/VexaDeveloper.h"
+// "sliceallframes" writes one numbered JPEG per frame of the chosen video,
+// at the video's size, into the chosen folder.
 #include "screens/developer/videotests/VideoTestCommands.h"
+#include "tests/screens/developer/support/ScriptedPrompts.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -9,6 +9,8 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+using developertest::ScriptedPrompts;
 
 TEST(VideoTestCommands, SliceAllFramesWritesEveryFrameNumbered)
 {
@@ -18,18 +20,20 @@ TEST(VideoTestCommands, SliceAllFramesWritesEveryFrameNumbered)
                              + video + "'");
     const QString folder = QString::fromStdString(dir.File("frames"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    VexaDeveloper console;
-    RegisterVideoTestCommands(console, nullptr);
-    ASSERT_TRUE(console.Execute(QStringLiteral("sliceallframes %1 %2").arg(QString::fromStdString(video), folder)));
+    ScriptedPrompts prompts;
+    prompts.paths = {QString::fromStdString(video), folder};
+    ASSERT_TRUE(RunVideoTestCommand(QStringLiteral("sliceallframes"), prompts, nullptr));
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{"00000.jpg", "00001.jpg", "00002.jpg", "00003.jpg", "00004.jpg"}));
     EXPECT_EQ(QImage(folder + QStringLiteral("/00004.jpg")).size(), QSize(80, 60));
 }
 
-TEST(VideoTestCommands, GenerateClipIsKnownAndRefusesMissingArguments)
+TEST(VideoTestCommands, CancelledChoosersEndTheCommands)
 {
-    VexaDeveloper console;
-    RegisterVideoTestCommands(console, nullptr);
-    EXPECT_TRUE(console.Execute(QStringLiteral("generateclip")));
-    EXPECT_TRUE(console.Execute(QStringLiteral("generateclip /nonexistent/video.mp4 /nonexistent/clip.mp4 1")));
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(RunVideoTestCommand(QStringLiteral("sliceallframes"), prompts, nullptr));
+    EXPECT_TRUE(RunVideoTestCommand(QStringLiteral("testfastdecoder"), prompts, nullptr));
+    EXPECT_TRUE(MakeGenerateClipCommand()(QStringLiteral("generateclip"), prompts, nullptr));
+    ASSERT_EQ(prompts.asked.size(), 3u) << "one chooser each";
+    EXPECT_FALSE(RunVideoTestCommand(QStringLiteral("play"), prompts, nullptr));
 }

@@ -34,6 +34,7 @@
 #include "screens/account/accountscreen/PlanItem.h"
 #include "screens/account/accountscreen/VexaAccount.h"
 #include "tests/screens/account/support/AccountTestSupport.h"
+#include "tests/screens/developer/support/ScriptedPrompts.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/QtPrinters.h"
@@ -434,7 +435,10 @@ TEST_F(CommonActionsTest, TheConsoleAsksForAnImageSizeAmongThePhotoPresets)
                             sizes->SelectItem(4);
                             sizes->OkButton()->click();
                         }});
-    EXPECT_TRUE(console->Execute(QStringLiteral("imagesize")));
+    auto prompts = std::make_shared<developertest::ScriptedPrompts>();
+    console->SetPrompts(prompts);
+    prompts->texts.push_back(QStringLiteral("imagesize"));
+    console->RunCommand();
     EXPECT_EQ(dialog.StepsRun(), 1);
     EXPECT_EQ(entries.mid(1), QStringList({"1920 x 1080", "1024 x 1024", "2048 x 2048", "3840 x 2160"}));
     EXPECT_TRUE(g_lines.contains(QStringLiteral("VexaDeveloper | image size: 3840 x 2160")));
@@ -454,9 +458,12 @@ TEST_F(CommonActionsTest, TheConsoleAsksForAMeshExportFormat)
                                                  format->ExportButton()->click();
                                              },
                                              [](QWidget* widget) { static_cast<VexaExportFormat*>(widget)->reject(); }});
-    EXPECT_TRUE(console->Execute(QStringLiteral("exportformat")));
+    auto prompts = std::make_shared<developertest::ScriptedPrompts>();
+    console->SetPrompts(prompts);
+    prompts->texts = {QStringLiteral("exportformat"), QStringLiteral("exportformat")};
+    console->RunCommand();
     EXPECT_TRUE(g_lines.contains(QStringLiteral("VexaDeveloper | export format: 1")));
-    EXPECT_TRUE(console->Execute(QStringLiteral("exportformat")));
+    console->RunCommand();
     EXPECT_EQ(dialog.StepsRun(), 2);
     EXPECT_TRUE(g_lines.contains(QStringLiteral("VexaDeveloper | export format cancelled")));
 }
