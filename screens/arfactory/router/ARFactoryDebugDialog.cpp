@@ -249,7 +249,8 @@ void ARFactoryDebugDialog::OnInteractorReport(int kind, bool ok)
             m_checkText->setPlainText(QStringLiteral("importing..."));
             return;
         }
-        m_checkText->setPlainText(DescribeCheck(m_interactor->GetInputCheckResult()));
+        m_checkText->setPlainText(ok ? QStringLiteral("the import cannot start")
+                                     : DescribeCheck(m_interactor->GetInputCheckResult()));
         SetJobButtonsEnabled();
         emit ImportFinished(false);
         return;
