@@ -238,6 +238,19 @@ double Photo3DSessionHandler::GetViewTime() const
     return m_typedSession ? m_typedSession->GetViewTime() : -1.0;
 }
 
+std::array<double, 2> Photo3DSessionHandler::GetAutoRotationTimes() const
+{
+    if (!m_typedSession)
+        return {{0.0, 0.0}};
+    const double seconds = m_typedSession->GetViewTime();
+    return {{seconds, seconds / 10.0}};
+}
+
+bool Photo3DSessionHandler::IsVideoFlagSet() const
+{
+    return m_typedSession && m_typedSession->HasVideos();
+}
+
 bool Photo3DSessionHandler::IsStaticObject() const
 {
     return m_typedSession && m_typedSession->IsStaticObject();

@@ -3,6 +3,7 @@
 #include "formats/session/handlers/SessionHandlerImpl.h"
 #include "formats/session/photo/OrbPhoto3DSession.h"
 
+#include <array>
 #include <memory>
 
 namespace orbsession {
@@ -60,6 +61,11 @@ public:
     void RecomputeViewParams();
     void UpdateStartViewFrame();
     double GetViewTime() const;
+    // The default auto-rotation time of the session in seconds (its view
+    // time) and a tenth of it; zeros without a session.
+    std::array<double, 2> GetAutoRotationTimes() const;
+    // The session was made from recorded video.
+    bool IsVideoFlagSet() const;
     bool IsStaticObject() const;
     void SetStaticObject(bool isStatic);
     bool HasImages() const;

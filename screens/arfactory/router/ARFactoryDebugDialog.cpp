@@ -4,6 +4,7 @@
 #include "imageprocessing/VexaImgProc/IImageCache.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "screens/arfactory/checks/IInputFilesChecker.h"
+#include "screens/arfactory/interactor/HologramInteractor.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -61,6 +63,40 @@ QString DescribeCheck(const InputFilesCheckResult& result)
     }
 }
 
+enum Report
+{
+    kExported,
+    kChecked,
+    kImported,
+};
+
+// The interactor's reports come on its workers' threads: they reach the
+// dialog through its event queue, and are dropped with the dialog.
+class DebugDialogDelegate : public IHologramInteractorDelegate
+{
+public:
+    explicit DebugDialogDelegate(QObject* dialog, std::function<void(int, bool)> report)
+        : m_dialog(dialog)
+        , m_report(std::move(report))
+    {
+    }
+    void OnExportProgress(int) override {}
+    void OnFinishExport(bool ok) override { Post(kExported, ok); }
+    void OnImportProgress(int) override {}
+    void OnFinishImport(bool ok) override { Post(kImported, ok); }
+    void OnFinishCheckInputFiles(bool usable) override { Post(kChecked, usable); }
+
+private:
+    void Post(int kind, bool ok)
+    {
+        auto report = m_report;
+        QMetaObject::invokeMethod(m_dialog, [report, kind, ok] { report(kind, ok); }, Qt::QueuedConnection);
+    }
+
+    QObject* m_dialog;
+    std::function<void(int, bool)> m_report;
+};
+
 } // namespace
 
 ARFactoryDebugDialog::ARFactoryDebugDialog(QWidget* parent)
@@ -68,7 +104,14 @@ ARFactoryDebugDialog::ARFactoryDebugDialog(QWidget* parent)
     , m_text(new QPlainTextEdit(this))
     , m_checkText(new QPlainTextEdit(this))
     , m_check(new QPushButton(QStringLiteral("Check edited frames..."), this))
+    , m_export(new QPushButton(QStringLiteral("Export frames..."), this))
+    , m_import(new QPushButton(QStringLiteral("Import edited frames..."), this))
 {
+    m_delegate = std::make_shared<DebugDialogDelegate>(this, [this](int kind, bool ok) { OnInteractorReport(kind, ok); });
+    m_export->setObjectName(QStringLiteral("btnExportFrames"));
+    m_import->setObjectName(QStringLiteral("btnImportEditedFrames"));
+    connect(m_export, &QPushButton::clicked, this, &ARFactoryDebugDialog::OnExportClicked);
+    connect(m_import, &QPushButton::clicked, this, &ARFactoryDebugDialog::OnImportClicked);
     setObjectName(QStringLiteral("ARFactoryDebugDialog"));
     setWindowTitle(QStringLiteral("AR factory"));
     m_text->setReadOnly(true);
@@ -82,9 +125,12 @@ ARFactoryDebugDialog::ARFactoryDebugDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text);
     layout->addWidget(m_check);
+    layout->addWidget(m_export);
+    layout->addWidget(m_import);
     layout->addWidget(m_checkText);
     layout->addWidget(buttons);
     m_text->setPlainText(QStringLiteral("no session"));
+    SetJobButtonsEnabled();
 }
 
 // The checker's worker is joined when the checker goes with the dialog.
@@ -94,6 +140,14 @@ void ARFactoryDebugDialog::SetSession(std::shared_ptr<orbsession::Photo3DSession
 {
     m_session = session;
     m_check->setEnabled(session && session->GetSession());
+    // A fresh interactor per session; replacing one waits for its job.
+    m_interactor.reset();
+    if (session && session->GetSession()) {
+        m_interactor = std::make_unique<HologramInteractor>(std::make_shared<ARSessionData>());
+        m_interactor->SetDelegate(m_delegate);
+        m_interactor->SetSession(session);
+    }
+    SetJobButtonsEnabled();
     if (!session || !session->GetSession()) {
         m_text->setPlainText(QStringLiteral("no session"));
         return;
@@ -147,4 +201,87 @@ void ARFactoryDebugDialog::OnCheckClicked()
     // The session's name without its folder and its last extension.
     const QString prefix = m_session ? QFileInfo(m_session->GetSessionPath()).completeBaseName() : QString();
     CheckEditedFrames(path, frameCount, prefix);
+}
+
+void ARFactoryDebugDialog::SetJobButtonsEnabled()
+{
+    const bool ready = m_interactor && m_interactor->IsReady();
+    m_export->setEnabled(ready);
+    m_import->setEnabled(ready);
+}
+
+bool ARFactoryDebugDialog::ExportFrames(const QString& zipPath)
+{
+    if (!m_interactor || !m_interactor->ExportFramesToZip(zipPath)) {
+        m_checkText->setPlainText(QStringLiteral("the frames cannot be exported"));
+        return false;
+    }
+    m_export->setEnabled(false);
+    m_import->setEnabled(false);
+    m_checkText->setPlainText(QStringLiteral("exporting..."));
+    return true;
+}
+
+bool ARFactoryDebugDialog::ImportEditedFrames(const QString& zipPath)
+{
+    if (!m_interactor || !m_interactor->CheckInputZip(zipPath)) {
+        m_checkText->setPlainText(QStringLiteral("no frames to check against"));
+        return false;
+    }
+    m_export->setEnabled(false);
+    m_import->setEnabled(false);
+    m_checkText->setPlainText(QStringLiteral("checking..."));
+    return true;
+}
+
+void ARFactoryDebugDialog::OnInteractorReport(int kind, bool ok)
+{
+    if (!m_interactor)
+        return;
+    switch (kind) {
+    case kExported:
+        m_checkText->setPlainText(ok ? QStringLiteral("exported") : QStringLiteral("the export failed"));
+        SetJobButtonsEnabled();
+        emit ExportFinished(ok);
+        return;
+    case kChecked:
+        if (ok && m_interactor->ImportMasksFromInput()) {
+            m_checkText->setPlainText(QStringLiteral("importing..."));
+            return;
+        }
+        m_checkText->setPlainText(ok ? QStringLiteral("the import cannot start")
+                                     : DescribeCheck(m_interactor->GetInputCheckResult()));
+        SetJobButtonsEnabled();
+        emit ImportFinished(false);
+        return;
+    case kImported:
+        if (ok) {
+            m_interactor->CommitMasks();
+            m_checkText->setPlainText(QStringLiteral("masks imported"));
+        } else {
+            const auto error = m_interactor->GetImportError();
+            m_checkText->setPlainText(QStringLiteral("the import failed (%1) at %2").arg(error.code).arg(error.fileName));
+        }
+        SetJobButtonsEnabled();
+        emit ImportFinished(ok);
+        return;
+    default:
+        return;
+    }
+}
+
+void ARFactoryDebugDialog::OnExportClicked()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export frames"), QString(),
+                                                      QStringLiteral("ZIP archives (*.zip)"));
+    if (!path.isEmpty())
+        ExportFrames(path);
+}
+
+void ARFactoryDebugDialog::OnImportClicked()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Edited frames"), QString(),
+                                                      QStringLiteral("ZIP archives (*.zip)"));
+    if (!path.isEmpty())
+        ImportEditedFrames(path);
 }

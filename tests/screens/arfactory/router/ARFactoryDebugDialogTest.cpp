@@ -1,5 +1,9 @@
 #include "screens/arfactory/router/ARFactoryDebugDialog.h"
 
+#include "formats/session/photo/Photo3DSessionHandler.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <opencv2/core.hpp>
 
 namespace {
 
@@ -73,6 +79,53 @@ TEST(ARFactoryDebugDialog, ClosingWhileACheckRunsWaitsForIt)
         dialog.reset();
     }
     QCoreApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// The session's frames out through the hologram interactor and back in as
+// its masks, as the dialog's export and import buttons run them.
+TEST(ARFactoryDebugDialog, ExportedFramesComeBackAsTheSessionsMasks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto engine = VexaImgProc::GetImgProcLib();
+    ASSERT_TRUE(engine->Reset());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(engine->Caches().AddFrame(cv::Mat(24, 32, CV_8UC3, cv::Scalar(i, 100, 200))));
+    auto session = std::make_shared<orbsession::Photo3DSessionHandler>(
+        vstreams::MakeTempFolder(folder.filePath(QStringLiteral("temp")).toStdString()));
+    session->CreateSession();
+    session->SetSessionPath(folder.filePath(QStringLiteral("mug.vxm")));
+    session->SetSessionSaved(true);
+
+    ARFactoryDebugDialog dialog;
+    dialog.SetSession(session);
+    const QString archive = folder.filePath(QStringLiteral("mug.zip"));
+    QSignalSpy exported(&dialog, &ARFactoryDebugDialog::ExportFinished);
+    ASSERT_TRUE(dialog.ExportFrames(archive));
+    ASSERT_TRUE(exported.count() == 1 || exported.wait(120000));
+    EXPECT_TRUE(exported.at(0).at(0).toBool());
+    EXPECT_TRUE(QFile::exists(archive));
+
+    // Unedited frames keep every pixel: the whole frame becomes the mask.
+    QSignalSpy imported(&dialog, &ARFactoryDebugDialog::ImportFinished);
+    ASSERT_TRUE(dialog.ImportEditedFrames(archive));
+    ASSERT_TRUE(imported.count() == 1 || imported.wait(120000));
+    EXPECT_TRUE(imported.at(0).at(0).toBool()) << dialog.CheckText().toStdString();
+    EXPECT_TRUE(session->HasUserMasks());
+    EXPECT_TRUE(session->IsARMasked());
+    EXPECT_FALSE(session->IsSessionSaved());
+
+    QSignalSpy refused(&dialog, &ARFactoryDebugDialog::ImportFinished);
+    ASSERT_TRUE(dialog.ImportEditedFrames(folder.filePath(QStringLiteral("gone.zip"))));
+    ASSERT_TRUE(refused.count() == 1 || refused.wait(120000));
+    EXPECT_FALSE(refused.at(0).at(0).toBool());
+    EXPECT_EQ(dialog.CheckText(), QStringLiteral("the archive cannot be opened"));
+    dialog.SetSession(nullptr);
+    engine->Reset();
 }
 
 } // namespace
