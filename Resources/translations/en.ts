@@ -5168,4 +5168,19 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Choose files for import</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LoadSessionDataError</source>
+        <translation>The session data could not be loaded.</translation>
+    </message>
+    <message>
+        <source>#SaveSessionDataError</source>
+        <translation>The session data could not be saved.</translation>
+    </message>
+    <message>
+        <source>#PresetAppliedFor3DView</source>
+        <translation>A preset is applied to 3D View sessions only.</translation>
+    </message>
+</context>
 </TS>
