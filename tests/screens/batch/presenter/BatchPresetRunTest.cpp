@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTableWidget>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
@@ -377,8 +378,13 @@ protected:
             auto* batchLog = static_cast<VexaBatchLog*>(w);
             for (int row = 0; row < batchLog->LogModel().rowCount(); ++row)
                 statuses.push_back(batchLog->LogModel().GetEntryStatus(row));
-            if (!screenshot.isEmpty())
-                batchLog->grab().save(OutputDir() + '/' + screenshot);
+            if (!screenshot.isEmpty()) {
+                EXPECT_TRUE(batchLog->grab().save(OutputDir() + '/' + screenshot + QStringLiteral(".png")));
+                // The last rows as the operator scrolls to them.
+                batchLog->Table()->scrollToBottom();
+                QApplication::processEvents();
+                EXPECT_TRUE(batchLog->grab().save(OutputDir() + '/' + screenshot + QStringLiteral("_end.png")));
+            }
             batchLog->Form().btnOk->click();
         }});
         presenter.ApplyPreset();
@@ -524,7 +530,7 @@ TEST_F(BatchPresetRunTest, OneRunOverEveryKindOfSession)
                      Qt::DirectConnection);
     const size_t boxesBefore = boxes->Texts().size();
 
-    const std::vector<int> logged = RunPreset(*presenter, kCrop | kColour | kBrush, "every_kind_log.png");
+    const std::vector<int> logged = RunPreset(*presenter, kCrop | kColour | kBrush, "every_kind_log");
     holder.closeWriteChannel();
     EXPECT_TRUE(holder.waitForFinished(60000));
 
