@@ -5221,4 +5221,19 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Holograms can also be made for you: ask us about turnkey production.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LoadSessionDataError</source>
+        <translation>The session data could not be loaded.</translation>
+    </message>
+    <message>
+        <source>#SaveSessionDataError</source>
+        <translation>The session data could not be saved.</translation>
+    </message>
+    <message>
+        <source>#PresetAppliedFor3DView</source>
+        <translation>A preset is applied to 3D View sessions only.</translation>
+    </message>
+</context>
 </TS>

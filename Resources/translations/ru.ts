@@ -6407,4 +6407,19 @@ If you didn't get the code, you can try one more time</source>
         <translation>AR-фабрика</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#LoadSessionDataError</source>
+        <translation>Не удалось загрузить данные сессии.</translation>
+    </message>
+    <message>
+        <source>#SaveSessionDataError</source>
+        <translation>Не удалось сохранить данные сессии.</translation>
+    </message>
+    <message>
+        <source>#PresetAppliedFor3DView</source>
+        <translation>Пресет применяется только к сессиям 3D View.</translation>
+    </message>
+</context>
 </TS>

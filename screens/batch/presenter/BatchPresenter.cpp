@@ -1,7 +1,5 @@
 #include "screens/batch/presenter/BatchPresenter.h"
 
-#include "Module/Filtering/Profiles/ProfileManager.h"
-#include "Module/Filtering/Profiles/Widgets/ChoosePresetParams.h"
 #include "screens/account/tokens/UserTokensPresenter.h"
 #include "screens/batch/list/BatchModel.h"
 #include "screens/batch/log/VexaBatchLog.h"
@@ -14,22 +12,9 @@
 #include "Sources/Utils/Tasks/AsyncJobs/AsyncJobRunner.h"
 #include "video/processing/import/MultipleVideoProcessing.h"
 #include "video/processing/loading/VideoLoader.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFileInfo>
-
-namespace {
-
-QString BatchViewText(const char* text)
-{
-    return QCoreApplication::translate("BatchView", text);
-}
-
-} // namespace
 
 BatchPresenter::BatchPresenter(ModeDialogInfo listeners)
     : m_interactorDelegate(std::make_shared<BatchInteractorDelegate>(this))
@@ -235,129 +220,6 @@ void BatchPresenter::OnUpdateCurrentProgress(float current)
 {
     if (VexaUploadProgress* window = m_view->UploadProgress())
         emit window->SignalSetCurrentProgress(static_cast<int>(current));
-}
-
-// --- the apply-preset run
-
-void BatchPresenter::ApplyPreset()
-{
-    if (RowCount() == 0) {
-        VexaMessageBox box(QString(), QStringLiteral("#EmptyProcessingList"), m_view.get());
-        ExecMessageBox(&box);
-        return;
-    }
-    unsigned mask = 0;
-    {
-        ChoosePresetParams dialog(m_view.get());
-        mask = dialog.RunApply(ProfileManager::Instance().GetCurrentProfileParams());
-    }
-    if (mask == 0)
-        return;
-    m_presetMask = mask;
-    BeginRun();
-    m_view->ShowUploadProgress();
-    // The window paints before the first item's work starts.
-    QApplication::processEvents();
-    m_processedCount = 0;
-    m_currentRow = m_processedCount.load();
-    ApplyPresetToItem(m_currentRow);
-}
-
-void BatchPresenter::ApplyPresetToItem(int row)
-{
-    const int run = m_run;
-    const SpItemData item = ItemAt(row);
-    if (!item) {
-        emit SignalApplyPresetFailed(run, QStringLiteral("Batch Processing: Incorrect item index %1").arg(row));
-        return;
-    }
-    if (m_cancelRequested) {
-        emit SignalApplyPresetCanceled(run);
-        return;
-    }
-    const int rows = RowCount();
-    m_view->SetUploadTitles(QStringLiteral("%1 %2").arg(BatchViewText("Current:"), item->name),
-                            QStringLiteral("%1 %2 / %3").arg(BatchViewText("Total:")).arg(m_processedCount + 1).arg(rows));
-    m_view->SetUploadProgress(10, static_cast<int>((m_processedCount * 100.0 + 10.0) / rows));
-    StartItemWorker([this, run, item] { ApplyPresetToSession(run, item); });
-}
-
-void BatchPresenter::ApplyPresetToSession(int run, SpItemData item)
-{
-    const std::function<void(float)> loading = MakeStageProgress(9);
-    loading(0.0f);
-    if (m_cancelRequested) {
-        emit SignalApplyPresetCanceled(run);
-        return;
-    }
-    const QFileInfo file(item->path);
-    if (!file.isFile() || !file.isReadable()) {
-        emit SignalApplyPresetFailed(run, QStringLiteral("Batch Processing: Can't open file %1").arg(item->path));
-        return;
-    }
-    loading(1.0f);
-    // The session's images are not rewritten here: the item keeps its
-    // content and says so in the log.
-    emit SignalApplyPresetSkipped(run, QStringLiteral("Batch Processing: The preset was not applied to %1").arg(item->path));
-}
-
-void BatchPresenter::RecordPresetOutcome(BatchItemStatus status, const QString& text)
-{
-    batchitems::SetItemStatus(ItemAt(m_currentRow), status, text);
-    if (BatchModel* model = m_view->GetBatchModel())
-        if (m_currentRow < model->GetItemsCount())
-            model->UpdateRow(m_currentRow);
-    ++m_processedCount;
-    m_currentRow = m_processedCount.load();
-    if (m_processedCount < RowCount())
-        ApplyPresetToItem(m_currentRow);
-    else
-        FinishApplyPreset();
-}
-
-void BatchPresenter::OnApplyPresetFinished(int run, QString message)
-{
-    if (IsRunCurrent(run))
-        RecordPresetOutcome(BatchItemStatus::PresetApplied, message);
-}
-
-void BatchPresenter::OnApplyPresetSkipped(int run, QString message)
-{
-    if (IsRunCurrent(run))
-        RecordPresetOutcome(BatchItemStatus::Skipped, message);
-}
-
-void BatchPresenter::OnApplyPresetFailed(int run, QString message)
-{
-    if (IsRunCurrent(run))
-        RecordPresetOutcome(BatchItemStatus::Failed, message);
-}
-
-void BatchPresenter::OnApplyPresetCanceled(int run)
-{
-    if (!IsRunCurrent(run))
-        return;
-    for (int row = m_currentRow; row < RowCount(); ++row)
-        batchitems::SetItemStatus(ItemAt(row), BatchItemStatus::Canceled, QString());
-    FinishApplyPreset();
-}
-
-void BatchPresenter::FinishApplyPreset()
-{
-    JoinItemWorker();
-    EndRun();
-    m_view->HideUploadProgress();
-    ShowBatchLog();
-    if (m_browsingManager)
-        m_browsingManager->Clear();
-    m_view->ResetFilter();
-    if (m_failedImportCount == 0 && RowCount() > 0)
-        ReturnToSessions();
-    m_processedCount = 0;
-    m_currentRow = 0;
-    m_failedImportCount = 0;
-    if (!ReloadBrowser())
-        OnBrowserLoadingFinished();
 }
 
 // --- the imported-model upload's outcomes

@@ -148,6 +148,12 @@ public:
     void ApplyPreset();
     void ApplyPresetToItem(int row);
     void FinishApplyPreset();
+    // The file the item's session lives in: the one its lock holds, else
+    // its path; empty for no record. UTF-8.
+    static QByteArray GetItemSessionPath(const SpItemData& item);
+    // The engine's adjustments and transform as the processing profile a
+    // container stores; empty when the adjustments cannot be read.
+    static QByteArray CurrentProcessingProfileJson();
 
     // --- the run spine
     // The batch log over the screen with every entry of the list in row
@@ -252,8 +258,17 @@ private:
     bool IsBrowserEmpty() const;
     int RowCount() const;
     SpItemData ItemAt(int row) const;
-    // The apply-preset worker: runs on the item worker.
-    void ApplyPresetToSession(int run, SpItemData item);
+    // The apply-preset worker: runs on the item worker and ends with
+    // exactly one of the preset result signals.
+    void ApplyPresetToSession(int run, SpItemData item, std::function<void(float)> loadProgress,
+                              std::function<void(float)> saveProgress,
+                              std::shared_ptr<vstreams::ITempFolder> tempFolder);
+    // A fixed point of the current item's work, as a share of the run's
+    // total; any thread.
+    void ReportStageProgress(int run, float marker);
+    // Takes the item's session lock before its worker starts; false when
+    // the file is held elsewhere. GUI thread.
+    bool LockItemSession(const SpItemData& item);
     void OnApplyPresetFinished(int run, QString message);
     void OnApplyPresetSkipped(int run, QString message);
     void OnApplyPresetFailed(int run, QString message);

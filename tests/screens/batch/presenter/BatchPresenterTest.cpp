@@ -16,6 +16,7 @@
 #include "screens/browser/items/IBrowsingManager.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
@@ -381,7 +382,11 @@ TEST_F(BatchPresenterTest, ApplyPresetRunsRowByRowAndEndsWithTheLog)
     EXPECT_EQ(secondCurrent, 10);
     EXPECT_EQ(secondTotalBar, 36);
     EXPECT_EQ(logRows, 3);
-    EXPECT_EQ(view->GetBatchModel()->GetItemsCount(), 0);
+    // The records name no session file: each fails, and failed rows stay.
+    ASSERT_EQ(view->GetBatchModel()->GetItemsCount(), 3);
+    const auto second = std::dynamic_pointer_cast<StatusedItemData>(view->GetBatchModel()->GetSpItem(1));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->statusInfo, TranslatorMessage::Tr(QStringLiteral("#LoadSessionDataError")));
     EXPECT_EQ(view->GetViewMode(), Sessions);
 }
 
