@@ -86,6 +86,13 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
                 },
                 Qt::QueuedConnection);
         };
+        replies.sendFrameInfo = [this](const std::string& serial, int streamType) {
+            QueueOnLink([this, serial, streamType] { SendFrameInfo(serial, streamType); });
+        };
+        replies.sendFrame = [this](const std::string& serial) {
+            QueueOnLink([this, serial] { m_writer->WriteFrame(m_peer.data(), serial); });
+        };
+        replies.sendVideo = [this] { QueueOnLink([this] { SendVideo(); }); };
         replies.customBufferAcknowledged = [this] { m_customBufferGate.Acknowledge(); };
         // The server's buffers for this station's devices are acknowledged
         // once handled.
@@ -105,9 +112,10 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
                                                       std::move(replies));
         m_receiver->SetListener(this);
         m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
-        m_writer = std::make_unique<CommandWrite>(m_clientTable.get());
         m_devicesListener = new DevicesListener([this] { return m_connected.load(); }, m_clientTable.get(),
                                                 &RecDeviceManager::Instance());
+        m_writer =
+            std::make_unique<CommandWrite>(m_clientTable.get(), m_devicesListener, &RecDeviceManager::Instance());
     }
 }
 
@@ -350,6 +358,53 @@ void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, i
             m_writer->WriteStatusPacket(m_peer.data(), head, static_cast<std::int32_t>(command), parameter);
         },
         Qt::QueuedConnection);
+}
+
+void TcpConnection::QueueOnLink(std::function<void()> write)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, write = std::move(write)] {
+            if (m_peer && m_connected)
+                write();
+        },
+        Qt::QueuedConnection);
+}
+
+void TcpConnection::SendFrameInfo(const std::string& serial, int streamType)
+{
+    NetStatus status = NetStatus::NoneNetStatus;
+    switch (streamType) {
+    case IRecDevice::ColorStream: status = NetStatus::FrameColorInfo; break;
+    case IRecDevice::DepthStream: status = NetStatus::FrameDepthInfo; break;
+    case IRecDevice::InfraredStream: status = NetStatus::FrameIRInfo; break;
+    case IRecDevice::PointCloudStream: status = NetStatus::FramePointCloudInfo; break;
+    default: return;
+    }
+    PacketHead head;
+    head.netStatus = status;
+    head.serialNumber = serial;
+    m_writer->WriteStatusPacket(m_peer.data(), head, -1, -1);
+}
+
+void TcpConnection::SendVideo()
+{
+    // While recording, the frames are in the recording's file rather than
+    // in memory; the server learns the time lines' lengths first.
+    if (m_clientState.recordingVideo) {
+        PacketHead head;
+        head.netStatus = NetStatus::SendTimeLineInfo;
+        head.serialNumber = "alldevices";
+        m_writer->WriteStatusPacket(m_peer.data(), head, -1, -1);
+        m_writer->SendRecordedVideoFromFile(m_peer.data());
+    } else {
+        m_writer->SendRecordedVideo(m_peer.data());
+    }
+    PacketHead done;
+    done.netStatus = NetStatus::Command;
+    done.serialNumber = "alldevices";
+    m_writer->WriteStatusPacket(m_peer.data(), done, static_cast<std::int32_t>(NetStatus::CommandIsReceived), -1);
+    m_clientState.recordingVideo = false;
 }
 
 void TcpConnection::SendCustomBuffer(const std::string& name, const std::string& serial)

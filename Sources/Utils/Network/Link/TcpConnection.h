@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -145,6 +146,12 @@ private:
     // From any thread: written on the connection's thread, after the
     // current reading pass.
     void QueueCommand(NetStatus command, const std::string& serial, int parameter);
+    // From any thread: `write` runs on the connection's thread while the
+    // server is connected.
+    void QueueOnLink(std::function<void()> write);
+    // A client's answers to the server's FrameXInfo and VideoData requests.
+    void SendFrameInfo(const std::string& serial, int streamType);
+    void SendVideo();
     void ClientCommand(NetStatus command, const std::string& serial)
     {
         if (!m_server)
