@@ -360,6 +360,12 @@ void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, i
         Qt::QueuedConnection);
 }
 
+void TcpConnection::SetStreamWaits(int frameInfoMs, int frameMs)
+{
+    if (m_writer)
+        m_writer->SetStreamWaits(frameInfoMs, frameMs);
+}
+
 void TcpConnection::QueueOnLink(std::function<void()> write)
 {
     QMetaObject::invokeMethod(

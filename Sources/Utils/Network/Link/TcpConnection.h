@@ -109,6 +109,9 @@ public:
     // which reads the acknowledgement, it only sends.
     void SendCustomBuffer(const std::string& name, const std::string& serial) override;
     void SetCustomBufferWait(int ms) { m_customBufferWaitMs = ms; }
+    // A client's bounds on serving a frame info and a frame from its
+    // devices before it gives up on the request.
+    void SetStreamWaits(int frameInfoMs, int frameMs);
     // Client: offered to the server (FileReady); sent when it asks and
     // deleted once it confirms.
     void NotifyFileReady(const QString& path) override;

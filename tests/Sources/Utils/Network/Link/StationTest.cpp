@@ -7,6 +7,7 @@
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
+#include "recorder/RecVideo.h"
 #include "tests/Sources/Device/FakeDevice.h"
 
 #include <QCryptographicHash>
@@ -287,6 +288,89 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
 
     client->Close();
     EXPECT_EQ(second.Next(), QStringLiteral("disconnected"));
+    RecDeviceManager::Instance().ClearDevices();
+}
+
+// A webcam that streams its colour.
+class StreamingWebcam : public velmoratest::FakeDevice
+{
+public:
+    using FakeDevice::FakeDevice;
+    bool IsStreamStarted(int type) override { return type == ColorStream; }
+};
+
+QByteArray Pattern(int count, int seed)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(static_cast<char>(seed + 7 * i));
+    return bytes;
+}
+
+QString Sha(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    RecDeviceManager::Instance().ClearDevices();
+    auto web = std::make_shared<StreamingWebcam>("WEB1", 6);
+    ASSERT_TRUE(web->Open(false, false, 0));
+    const QByteArray colour = Pattern(24, 3);
+    web->GetColorFrame()->SetData(reinterpret_cast<const std::uint8_t*>(colour.constData()), colour.size());
+    RecDeviceManager::Instance().AddDevice(web);
+
+    FakeServer server(QStringLiteral("127.0.0.1"), 0);
+    ASSERT_GT(server.Port(), 0);
+    std::shared_ptr<TcpConnection> client =
+        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()));
+    client->SetStreamWaits(3000, 3000);
+    ASSERT_TRUE(client->Start());
+    ASSERT_EQ(server.Next(), QStringLiteral("connected"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+    client->AnnounceDevices(2, {"WEB1", "INTEL1"}, {6, 9});
+    EXPECT_EQ(server.Next(), QStringLiteral("devices 6:WEB1 9:INTEL1"));
+
+    server.Send(NetStatus::FrameColorInfo, "WEB1");
+    EXPECT_EQ(server.Next(), QStringLiteral("frameinfo 2 WEB1 4x2 1 1"));
+    // A stream type the webcam lacks: nothing, so the next answer is the
+    // frame's.
+    server.Send(NetStatus::FrameIRInfo, "NOSUCH");
+    server.Send(NetStatus::FrameData, "WEB1");
+    EXPECT_EQ(server.Next(), QStringLiteral("frame WEB1 ColorData@0:") + Sha(colour));
+    // Not a device of this station: closed.
+    server.Send(NetStatus::FrameData, "GONE7");
+    EXPECT_EQ(server.Next(), QStringLiteral("command 54 GONE7 -1"));
+
+    // The recording in memory: the webcam's colour once, with its last
+    // frame; the depth camera's depth with every frame.
+    RecVideo video;
+    video.mDeviceInfos = {RecDeviceInfo("WEB1", 6), RecDeviceInfo("INTEL1", 9)};
+    video.mTimeLines.resize(2);
+    RecFrameInfo colourInfo;
+    colourInfo.Init("WEB1", 4, 2, RecFrameInfo::Rgb24, RecFrameInfo::ColorStream);
+    RecFrameInfo depthInfo;
+    depthInfo.Init("INTEL1", 4, 2, RecFrameInfo::Depth16, RecFrameInfo::DepthStream);
+    for (int v = 0; v < 2; ++v) {
+        RecFrameSet webFrames;
+        webFrames.color.Assign(Pattern(24, 10 + v).constData(), 24, colourInfo);
+        video.mTimeLines[0].AddCopy(webFrames, 33 * v);
+        RecFrameSet depthFrames;
+        depthFrames.depth.Assign(Pattern(16, 20 + v).constData(), 16, depthInfo);
+        video.mTimeLines[1].AddCopy(depthFrames, 40 * v);
+    }
+    client->ClientTable()->SetRecVideo(&video);
+    server.Send(NetStatus::VideoData, "alldevices");
+    EXPECT_EQ(server.Next(), QStringLiteral("video WEB1 ColorData@1:%1 TimeLine:0,33").arg(Sha(Pattern(24, 11))));
+    EXPECT_EQ(server.Next(), QStringLiteral("video INTEL1 DepthData@0:%1 DepthData@1:%2 TimeLine:0,40")
+                                 .arg(Sha(Pattern(16, 20)), Sha(Pattern(16, 21))));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 14 alldevices -1"));
+
+    client->Close();
+    EXPECT_EQ(server.Next(), QStringLiteral("disconnected"));
+    client.reset();
     RecDeviceManager::Instance().ClearDevices();
 }
 
