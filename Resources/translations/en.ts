@@ -5168,4 +5168,15 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Choose files for import</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can&apos;t read ir stream %s</source>
+        <translation>Can&apos;t read ir stream %s</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read point cloud stream %s</source>
+        <translation>Can&apos;t read point cloud stream %s</translation>
+    </message>
+</context>
 </TS>

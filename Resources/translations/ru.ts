@@ -6251,4 +6251,15 @@ If you didn't get the code, you can try one more time</source>
         <translation>Выберите файлы для импорта</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can&apos;t read ir stream %s</source>
+        <translation>Не удаётся прочитать ИК-поток %s</translation>
+    </message>
+    <message>
+        <source>Can&apos;t read point cloud stream %s</source>
+        <translation>Не удаётся прочитать поток облака точек %s</translation>
+    </message>
+</context>
 </TS>

@@ -19,9 +19,11 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -368,6 +370,88 @@ TEST(NodeWriters, AnInMemoryVideoReachesTheServerWithItsColourOnceAndItsTimeLine
     EXPECT_EQ(received.GetTimeline(0).mTimes, (std::vector<std::int32_t>{0, 33, 66}));
     ASSERT_FALSE(rig.receiver->events.isEmpty());
     EXPECT_EQ(rig.receiver->events.back(), QStringLiteral("command CommandIsReceived alldevices -1"));
+}
+
+TEST(NodeWriters, AVideoFromItsFileSendsEveryFrameWithColourAndSkipsOneItCannotRead)
+{
+    Node node;
+    velmoratest::TempDir folder;
+    // Written as the recorder writes a video shot, frame by frame: the
+    // webcam's one frame first, then the camera's three.
+    RecVideo recorded;
+    FillRecording(recorded);
+    RecVideo video;
+    video.mDeviceInfos = recorded.mDeviceInfos;
+    video.mTimeLines.resize(2);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.Path())));
+    RecVideoFile file(video);
+    ASSERT_TRUE(file.BeginVideoShot(nullptr));
+    RecFrameSet webFrames;
+    webFrames.color.Assign(Pattern(24, 90).data(), 24, Info("WEB02", RecFrameInfo::Rgb24, RecFrameInfo::ColorStream));
+    video.GetTimeline(1).AddCopy(webFrames, 0);
+    ASSERT_TRUE(file.AppendDeviceFrame(*node.web));
+    for (int v = 0; v < 3; ++v) {
+        video.GetTimeline(0).AddCopy(*recorded.GetTimeline(0).GetFrameSet(v), recorded.GetTimeline(0).mTimes[v]);
+        ASSERT_TRUE(file.AppendDeviceFrame(*node.intel));
+    }
+    video.GetTimeline(0).mFramesCount = 3;
+    video.GetTimeline(1).mFramesCount = 1;
+    ASSERT_TRUE(file.FinishVideoShot());
+    const std::string path = video.mFilePath;
+    // The webcam's record, the first after the header (which ends with the
+    // records' start), names a device the file does not have.
+    {
+        QFile shot(QString::fromStdString(path).replace('\\', '/'));
+        ASSERT_TRUE(shot.open(QIODevice::ReadWrite));
+        const QByteArray bytes = shot.readAll();
+        qint64 start = -1;
+        for (qint64 at = 0; start < 0 && at + 8 <= bytes.size(); ++at) {
+            qint64 value = 0;
+            std::memcpy(&value, bytes.constData() + at, 8);
+            if (value == at + 16 && value + 8 <= bytes.size())
+                start = value;
+        }
+        ASSERT_GT(start, 0);
+        const qint32 foreign = 99;
+        shot.seek(start);
+        shot.write(reinterpret_cast<const char*>(&foreign), 4);
+    }
+    node.table.SetRecVideo(&video);
+    HubLines::Instance().Take();
+    const QByteArray bytes = node.Capture([&](CommandWrite& w, QTcpSocket* s) {
+        node.Status(s, NetStatus::SendTimeLineInfo, "alldevices");
+        w.SendRecordedVideoFromFile(s);
+    });
+    EXPECT_EQ(nettest::Heads(bytes).toStdString(),
+              QStringLiteral("35:0:0:0 "
+                             "7:0:24:0 7:0:24:24 7:0:24:0 7:0:16:16 7:0:24:0 "
+                             "7:0:24:0 7:0:24:24 7:0:24:0 7:0:16:16 7:0:24:0 "
+                             "7:0:24:0 7:0:16:16 7:0:24:0 "
+                             "7:0:24:0 7:0:3:3 7:0:24:0 "
+                             // The webcam: its unreadable frame left out,
+                             // its time line kept.
+                             "7:0:24:0 7:0:1:1 7:0:24:0")
+                  .toStdString());
+    const QStringList lines = HubLines::Instance().Take();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Can't read 0 frame in file %1").arg(QString::fromStdString(path))))
+        << lines.join('|').toStdString();
+    QDir::setCurrent(previous);
+    std::map<QString, std::vector<std::uint8_t>> parts;
+    QString marker;
+    for (const nettest::WirePacket& p : nettest::Packets(bytes)) {
+        if (p.status != 7)
+            continue;
+        if (p.dataSize == 24 && p.total == 0) {
+            marker = QStringLiteral("%1 %2").arg(QString::fromLatin1(p.payload.constData())).arg(p.frame);
+            continue;
+        }
+        parts[marker] = std::vector<std::uint8_t>(p.payload.begin(), p.payload.end());
+    }
+    for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(parts[QStringLiteral("DepthData %1").arg(v)], Pattern(16, 40 + v)) << v;
+    EXPECT_EQ(parts[QStringLiteral("ColorData 0")], Pattern(24, 80));
+    EXPECT_EQ(parts[QStringLiteral("ColorData 1")], Pattern(24, 81));
 }
 
 } // namespace
