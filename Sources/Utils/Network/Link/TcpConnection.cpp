@@ -360,6 +360,60 @@ void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, i
         Qt::QueuedConnection);
 }
 
+int TcpConnection::GetDeviceState(const std::string& serial)
+{
+    return m_clientTable ? m_clientTable->GetState(BiString(serial.c_str())) : -1;
+}
+
+void TcpConnection::SetDeviceState(const std::string& serial, int state)
+{
+    if (m_clientTable)
+        m_clientTable->SetState(BiString(serial.c_str()), state);
+}
+
+void TcpConnection::SetRecVideo(RecVideo* video)
+{
+    if (m_clientTable)
+        m_clientTable->SetRecVideo(video);
+}
+
+void TcpConnection::SetVideoShotSource(RecVideoFile* source)
+{
+    if (m_clientTable)
+        m_clientTable->SetVideoShotSource(source);
+}
+
+void TcpConnection::SetShotInProgress(bool inProgress)
+{
+    if (m_server)
+        return;
+    m_clientState.shotInProgress = inProgress;
+    if (inProgress)
+        return;
+    RecDeviceManager::Instance().StopAllDevices();
+    std::string serial;
+    bool pending = false;
+    {
+        std::lock_guard<std::mutex> hold(m_clientState.mutex);
+        pending = m_clientState.frameRequestPending;
+        m_clientState.frameRequestPending = false;
+        serial = m_clientState.pendingFrameSerial;
+    }
+    if (!pending) {
+        QueueCommand(NetStatus::ShotCompleted, "alldevices", -1);
+        return;
+    }
+    // The camera that took the shot may have gone meanwhile: nothing to
+    // send then.
+    if (!RecDeviceManager::Instance().FindDeviceSharedBySerial(serial))
+        return;
+    QueueOnLink([this, serial] {
+        m_clientTable->SetState(BiString(serial.c_str()), 6);
+        m_writer->WriteFrame(m_peer.data(), serial);
+    });
+    QueueCommand(NetStatus::CommandIsReceived, "alldevices", -1);
+}
+
 void TcpConnection::SetStreamWaits(int frameInfoMs, int frameMs)
 {
     if (m_writer)

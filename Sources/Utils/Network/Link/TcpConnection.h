@@ -27,6 +27,8 @@ class NetReceiver;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+class RecVideo;
+class RecVideoFile;
 class ClientRegistry;
 class ServerDeviceTable;
 
@@ -79,14 +81,32 @@ public:
     void StopIRStream(const std::string&) override {}
     void StopPointCloudStream(const std::string&) override {}
 
-    // No frame travels yet: nothing is requested and no receiver exists.
-    bool RequestNextFrame(const std::string&, bool) override { return false; }
-    int GetDeviceState(const std::string&) override { return -1; }
-    void SetDeviceState(const std::string&, int) override {}
+    // A client's server asks for frames itself: a request is taken as sent.
+    // A server does not request frames yet.
+    bool RequestNextFrame(const std::string&, bool) override { return !m_server; }
+    // A client's device-table stage of the serial (0 when not listed); -1
+    // on a server, which has no receiver of frames yet.
+    int GetDeviceState(const std::string& serial) override;
+    void SetDeviceState(const std::string& serial, int state) override;
     bool IsFrameSyncMode() const override { return false; }
     bool IsLiveViewStopped() const override { return false; }
     bool IsNetShotInProgress() const override { return false; }
-    bool IsShotInProgress() const override { return false; }
+    bool IsShotInProgress() const override { return !m_server && m_clientState.shotInProgress; }
+
+    // A client's shot, set by the screen that takes it. Clearing it stops
+    // the local devices and then answers the server: the frame it asked
+    // for during the shot (and CommandIsReceived), or ShotCompleted.
+    void SetShotInProgress(bool inProgress);
+    void SetFramesPaused(bool paused) { m_clientState.framesPaused = paused; }
+    bool IsFramesPaused() const { return m_clientState.framesPaused; }
+    // While set, a recorded video is sent from its file rather than from
+    // memory.
+    void SetRecordingVideo(bool recording) { m_clientState.recordingVideo = recording; }
+    bool IsRecordingVideo() const { return m_clientState.recordingVideo; }
+    // The recording a client sends on request, and the video shot it is
+    // written to; not owned, kept until replaced.
+    void SetRecVideo(RecVideo* video);
+    void SetVideoShotSource(RecVideoFile* source);
 
     // A client tells its server; a server sends nothing yet.
     void StartLiveView(const std::string& serial) override { ClientCommand(NetStatus::StartLiveView, serial); }

@@ -299,6 +299,13 @@ public:
     bool IsStreamStarted(int type) override { return type == ColorStream; }
 };
 
+class ShotEvents : public INetworkListener
+{
+public:
+    void OnMakeShot(bool, bool, bool, bool) override { ++shots; }
+    std::atomic<int> shots{0};
+};
+
 QByteArray Pattern(int count, int seed)
 {
     QByteArray bytes;
@@ -321,17 +328,24 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     const QByteArray colour = Pattern(24, 3);
     web->GetColorFrame()->SetData(reinterpret_cast<const std::uint8_t*>(colour.constData()), colour.size());
     RecDeviceManager::Instance().AddDevice(web);
+    auto canon = std::make_shared<StreamingWebcam>("CANON3", 2);
+    ASSERT_TRUE(canon->Open(false, false, 0));
+    const QByteArray picture = Pattern(24, 9);
+    canon->GetColorFrame()->SetData(reinterpret_cast<const std::uint8_t*>(picture.constData()), picture.size());
+    RecDeviceManager::Instance().AddDevice(canon);
 
     FakeServer server(QStringLiteral("127.0.0.1"), 0);
     ASSERT_GT(server.Port(), 0);
     std::shared_ptr<TcpConnection> client =
         TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()));
     client->SetStreamWaits(3000, 3000);
+    auto hub = std::make_shared<ShotEvents>();
+    client->AddNetworkListener(hub);
     ASSERT_TRUE(client->Start());
     ASSERT_EQ(server.Next(), QStringLiteral("connected"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
-    client->AnnounceDevices(2, {"WEB1", "INTEL1"}, {6, 9});
-    EXPECT_EQ(server.Next(), QStringLiteral("devices 6:WEB1 9:INTEL1"));
+    client->AnnounceDevices(3, {"WEB1", "INTEL1", "CANON3"}, {6, 9, 2});
+    EXPECT_EQ(server.Next(), QStringLiteral("devices 6:WEB1 9:INTEL1 2:CANON3"));
 
     server.Send(NetStatus::FrameColorInfo, "WEB1");
     EXPECT_EQ(server.Next(), QStringLiteral("frameinfo 2 WEB1 4x2 1 1"));
@@ -366,6 +380,23 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     EXPECT_EQ(server.Next(), QStringLiteral("video WEB1 ColorData@1:%1 TimeLine:0,33").arg(Sha(Pattern(24, 11))));
     EXPECT_EQ(server.Next(), QStringLiteral("video INTEL1 DepthData@0:%1 DepthData@1:%2 TimeLine:0,40")
                                  .arg(Sha(Pattern(16, 20)), Sha(Pattern(16, 21))));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 14 alldevices -1"));
+
+    // A shot the server started: ShotCompleted once the screen ends it.
+    server.Send(NetStatus::StartShot, "alldevices", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->shots.load() == 1; }, kCeilingMs));
+    client->SetShotInProgress(true);
+    EXPECT_TRUE(client->IsShotInProgress());
+    client->SetShotInProgress(false);
+    EXPECT_FALSE(client->IsShotInProgress());
+    EXPECT_EQ(server.Next(), QStringLiteral("command 12 alldevices -1"));
+    // A photo camera's frame asked for during its shot goes out when the
+    // shot ends, followed by CommandIsReceived.
+    server.Send(NetStatus::NextFrame, "CANON3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->shots.load() == 2; }, kCeilingMs));
+    client->SetShotInProgress(true);
+    client->SetShotInProgress(false);
+    EXPECT_EQ(server.Next(), QStringLiteral("frame CANON3 ColorData@0:") + Sha(picture));
     EXPECT_EQ(server.Next(), QStringLiteral("command 14 alldevices -1"));
 
     client->Close();
