@@ -1,6 +1,7 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 std::shared_ptr<TcpConnection> TcpConnection::MakeServer(quint16 port)
 {
@@ -104,6 +106,12 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
         hooks.customBufferReceived = [this, stored = hooks.customBufferReceived](const BiString& serial) {
             stored(serial);
             QueueCommand(NetStatus::CustomBufferReceived, "alldevices", -1);
+        };
+        // The server's 3D points come back as colour coordinates of the
+        // device, written after the current reading pass.
+        hooks.pointsToUV = [this](const BiString& serial, std::int32_t count, const std::vector<float>& xyz) {
+            const std::string key(serial.CStr() ? serial.CStr() : "");
+            QueueOnLink([this, key, count, xyz] { SendUVFrom3DPoints(key, count, xyz); });
         };
         replies.setDeviceState = [this](const std::string& serial, int state) {
             m_clientTable->SetState(BiString(serial.c_str()), state);
@@ -412,6 +420,29 @@ void TcpConnection::SetShotInProgress(bool inProgress)
         m_writer->WriteFrame(m_peer.data(), serial);
     });
     QueueCommand(NetStatus::CommandIsReceived, "alldevices", -1);
+}
+
+void TcpConnection::SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz)
+{
+    const std::int32_t points = std::max<std::int32_t>(0, std::min<std::int32_t>(count, xyz.size() / 3));
+    const std::size_t size = 4 + 8 * static_cast<std::size_t>(points);
+    CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
+    if (entry.data.size() < size)
+        entry.data.resize(size);
+    entry.length = static_cast<std::int64_t>(size);
+    // A device that cannot project, or none, answers a count of 0; a
+    // neutral projection answers zeros rather than an earlier buffer's bytes.
+    std::fill(entry.data.begin(), entry.data.begin() + static_cast<std::ptrdiff_t>(size), std::uint8_t(0));
+    const std::shared_ptr<IRecDevice> device = RecDeviceManager::Instance().FindDeviceSharedBySerial(serial);
+    if (device && points > 0) {
+        std::vector<float> pixels(2 * static_cast<std::size_t>(points), 0.0f);
+        RecCoordinateMapper mapper(device.get());
+        if (mapper.ProjectPointsToColor(xyz.data(), points, pixels.data())) {
+            std::memcpy(entry.data.data() + 4, pixels.data(), pixels.size() * sizeof(float));
+            std::memcpy(entry.data.data(), &points, sizeof(points));
+        }
+    }
+    m_writer->WriteCustomBufferNamed(m_peer.data(), "UVFrom3DPoints", serial);
 }
 
 void TcpConnection::SetStreamWaits(int frameInfoMs, int frameMs)

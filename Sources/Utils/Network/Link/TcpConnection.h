@@ -175,6 +175,9 @@ private:
     // A client's answers to the server's FrameXInfo and VideoData requests.
     void SendFrameInfo(const std::string& serial, int streamType);
     void SendVideo();
+    // The colour-image coordinates of the server's camera points on the
+    // serial's device, as the "UVFrom3DPoints" buffer.
+    void SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz);
     void ClientCommand(NetStatus command, const std::string& serial)
     {
         if (!m_server)

@@ -222,9 +222,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
         client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
         written = true;
     });
-    EXPECT_EQ(first->Next(), QStringLiteral("status 37 INTEL1"));
-    EXPECT_EQ(first->Next(), QStringLiteral("status 38 INTEL1"));
-    EXPECT_EQ(first->Next(), QStringLiteral("status 39 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("buffer INTEL1 UVFrom3DPoints 0102030405060708"));
     first->Send(NetStatus::CustomBufferReceived, "alldevices");
     EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, kCeilingMs));
     writer.join();
@@ -240,9 +238,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
         client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
         written = true;
     });
-    EXPECT_EQ(first->Next(), QStringLiteral("status 37 INTEL1"));
-    EXPECT_EQ(first->Next(), QStringLiteral("status 38 INTEL1"));
-    EXPECT_EQ(first->Next(), QStringLiteral("status 39 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("buffer INTEL1 UVFrom3DPoints 0102030405060708"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, kCeilingMs));
     writer.join();
     EXPECT_EQ(CountLines(QStringLiteral("Can't write custom buffer")), 1);
@@ -381,6 +377,23 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     EXPECT_EQ(server.Next(), QStringLiteral("video INTEL1 DepthData@0:%1 DepthData@1:%2 TimeLine:0,40")
                                  .arg(Sha(Pattern(16, 20)), Sha(Pattern(16, 21))));
     EXPECT_EQ(server.Next(), QStringLiteral("command 14 alldevices -1"));
+
+    // Camera points to colour coordinates: a webcam projects neutrally
+    // (zeros for its two points), a serial without a device answers none.
+    QByteArray points;
+    const auto little = [&points](const void* value) {
+        points.append(static_cast<const char*>(value), 4);
+    };
+    const qint32 two = 2;
+    little(&two);
+    for (float v : {0.1f, 0.2f, 1.0f, -0.1f, 0.0f, 2.0f})
+        little(&v);
+    server.SendBuffer("WEB1", "3DPointsToUV", points);
+    EXPECT_EQ(server.Next(), QStringLiteral("buffer WEB1 UVFrom3DPoints 02") + QString(38, '0'));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
+    server.SendBuffer("GONE7", "3DPointsToUV", points);
+    EXPECT_EQ(server.Next(), QStringLiteral("buffer GONE7 UVFrom3DPoints ") + QString(40, '0'));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
 
     // A shot the server started: ShotCompleted once the screen ends it.
     server.Send(NetStatus::StartShot, "alldevices", 0);

@@ -8,7 +8,8 @@ SERIAL" otherwise; frame infos as "frameinfo STATUS SERIAL WIDTHxHEIGHT
 PIXEL STREAM", the parts of a frame (6) or recorded video (7) up to their
 "EndFrame" as "frame SERIAL ..." or "video SERIAL ...", each part
 "NAME@FRAME:SHA256" (a time line "TimeLine:T1,T2,..."), a HeadVideo record
-as "headvideo SERIAL:LENGTH ...". Lines on stdin are sent to the station: "send CODE SERIAL
+as "headvideo SERIAL:LENGTH ...", a custom buffer as "buffer SERIAL NAME HEX".
+Lines on stdin are sent to the station: "send CODE SERIAL
 PARAMETER"; "buffer SERIAL NAME HEX" (a custom buffer); "quit" closes
 everything."""
 import hashlib
@@ -48,6 +49,7 @@ class Station:
         self.sock = sock
         self.buffer = b""
         self.files = {}
+        self.buffers = {}
         # Per serial: the parts of the frame or video in progress, the
         # marker last seen with its frame index, time-line entries owed.
         self.parts = {}
@@ -90,6 +92,13 @@ class Station:
                 self.files[serial] = b""
             else:
                 self.files[serial] += payload
+        elif status == 37:
+            self.buffers[serial] = b""
+        elif status == 38:
+            self.buffers[serial] = self.buffers.get(serial, b"") + payload
+        elif status == 39:
+            name = payload.rstrip(b"\0").decode("latin-1")
+            say("buffer %s %s %s" % (serial, name, self.buffers.pop(serial, b"").hex()))
         elif status in (2, 3, 4, 5):
             width, height, pixel, stream = struct.unpack(">iiii", payload[:16])
             say("frameinfo %d %s %dx%d %d %d" % (status, serial, width, height, pixel, stream))
