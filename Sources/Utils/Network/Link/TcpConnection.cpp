@@ -1,6 +1,7 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Calibration/Corners/ChessboardCorners3D.h"
 #include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -47,6 +48,7 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
     , m_search(std::move(search))
     , m_port(port)
     , m_attemptMs(attemptMs > 0 ? attemptMs : kAttemptMs)
+    , m_cornersCollector(&CollectChessboard3DCorners)
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
         m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });
@@ -106,6 +108,10 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
         hooks.customBufferReceived = [this, stored = hooks.customBufferReceived](const BiString& serial) {
             stored(serial);
             QueueCommand(NetStatus::CustomBufferReceived, "alldevices", -1);
+        };
+        hooks.requestChessboardCorners = [this](const BiString& serial, std::int32_t columns, std::int32_t rows) {
+            const std::string key(serial.CStr() ? serial.CStr() : "");
+            QueueOnLink([this, key, columns, rows] { SendChessboard3DCorners(key, columns, rows); });
         };
         // The server's 3D points come back as colour coordinates of the
         // device, written after the current reading pass.
@@ -420,6 +426,24 @@ void TcpConnection::SetShotInProgress(bool inProgress)
         m_writer->WriteFrame(m_peer.data(), serial);
     });
     QueueCommand(NetStatus::CommandIsReceived, "alldevices", -1);
+}
+
+void TcpConnection::SendChessboard3DCorners(const std::string& serial, std::int32_t columns, std::int32_t rows)
+{
+    std::vector<float> xyz;
+    const std::shared_ptr<IRecDevice> device = RecDeviceManager::Instance().FindDeviceSharedBySerial(serial);
+    if (device && m_cornersCollector)
+        xyz = m_cornersCollector(*device, columns, rows);
+    // Corner count, then x, y, z of each, in this machine's byte order as
+    // every custom buffer; a board not found goes out as count 0.
+    const std::int32_t count = static_cast<std::int32_t>(xyz.size() / 3);
+    CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
+    entry.data.assign(4 + 12 * static_cast<std::size_t>(count), 0);
+    entry.length = static_cast<std::int64_t>(entry.data.size());
+    std::memcpy(entry.data.data(), &count, sizeof(count));
+    if (count > 0)
+        std::memcpy(entry.data.data() + 4, xyz.data(), 12 * static_cast<std::size_t>(count));
+    m_writer->WriteCustomBufferNamed(m_peer.data(), "TransferChessboard3DCorners", serial);
 }
 
 void TcpConnection::SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz)

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CommandRead;
+class IRecDevice;
 class CommandWrite;
 class DevicesListener;
 class NetDeviceTable;
@@ -132,6 +133,11 @@ public:
     // A client's bounds on serving a frame info and a frame from its
     // devices before it gives up on the request.
     void SetStreamWaits(int frameInfoMs, int frameMs);
+    // How a client finds the chessboard corners its server asks for: x, y,
+    // z per corner, empty when none. The board finder of the calibration
+    // unless the program installs another.
+    using CornersCollector = std::function<std::vector<float>(IRecDevice& device, int columns, int rows)>;
+    void SetCornersCollector(CornersCollector collector) { m_cornersCollector = std::move(collector); }
     // Client: offered to the server (FileReady); sent when it asks and
     // deleted once it confirms.
     void NotifyFileReady(const QString& path) override;
@@ -175,6 +181,9 @@ private:
     // A client's answers to the server's FrameXInfo and VideoData requests.
     void SendFrameInfo(const std::string& serial, int streamType);
     void SendVideo();
+    // The board's 3D corners on the serial's device, as the
+    // "TransferChessboard3DCorners" buffer.
+    void SendChessboard3DCorners(const std::string& serial, std::int32_t columns, std::int32_t rows);
     // The colour-image coordinates of the server's camera points on the
     // serial's device, as the "UVFrom3DPoints" buffer.
     void SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz);
@@ -208,6 +217,7 @@ private:
     ClientState m_clientState;
     CustomBufferGate m_customBufferGate;
     int m_customBufferWaitMs = 10000;
+    CornersCollector m_cornersCollector;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
     std::unique_ptr<CommandWrite> m_writer;

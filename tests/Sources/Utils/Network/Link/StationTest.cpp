@@ -8,6 +8,8 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
 #include "recorder/RecVideo.h"
+#include "Sources/Calibration/Corners/ChessboardCorners3D.h"
+#include "tests/support/calibration/RecordingRig.h"
 #include "tests/Sources/Device/FakeDevice.h"
 
 #include <QCryptographicHash>
@@ -329,6 +331,21 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     const QByteArray picture = Pattern(24, 9);
     canon->GetColorFrame()->SetData(reinterpret_cast<const std::uint8_t*>(picture.constData()), picture.size());
     RecDeviceManager::Instance().AddDevice(canon);
+    // A depth camera before a chessboard half a metre away.
+    calibrig::RecordingSetup setup;
+    const calibrig::BoardTexture texture = calibrig::ChessboardTexture(cv::Size(9, 6), 0.025, 100, 40);
+    calibrig::Pose pose;
+    pose.rvec = cv::Vec3d(0.06, -0.05, 0.02);
+    pose.tvec = cv::Vec3d(-texture.Width() / 2, -texture.Height() / 2, 0.5);
+    const RecFrameSet seen =
+        calibrig::BoardFrameSet(setup, calibrig::MakeRayField(calibrig::RegisteredImageCamera(setup)), texture, pose, 2);
+    auto board = std::make_shared<velmoratest::FakeDevice>(setup.serial, 9);
+    ASSERT_TRUE(board->Open(false, false, 0));
+    board->GetColorFrame()->SetFormat(board.get(), seen.color.info);
+    board->GetColorFrame()->SetData(seen.color.bytes.data(), seen.color.Length());
+    board->GetDepthFrame()->SetFormat(board.get(), seen.depth.info);
+    board->GetDepthFrame()->SetData(seen.depth.bytes.data(), seen.depth.Length());
+    RecDeviceManager::Instance().AddDevice(board);
 
     FakeServer server(QStringLiteral("127.0.0.1"), 0);
     ASSERT_GT(server.Port(), 0);
@@ -393,6 +410,19 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
     server.SendBuffer("GONE7", "3DPointsToUV", points);
     EXPECT_EQ(server.Next(), QStringLiteral("buffer GONE7 UVFrom3DPoints ") + QString(40, '0'));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
+
+    // The chessboard the server asks a depth camera for: its 3D corners as
+    // the board finder gives them; a device that sees no board sends none.
+    server.SendBuffer("RIG-D1", "RequestChessboard3DCorners", QByteArray::fromHex("0900000006000000"));
+    const std::vector<float> corners = CollectChessboard3DCorners(*board, 9, 6);
+    ASSERT_EQ(corners.size(), 54u * 3);
+    QByteArray expected = QByteArray::fromHex("36000000");
+    expected.append(reinterpret_cast<const char*>(corners.data()), static_cast<int>(corners.size() * sizeof(float)));
+    EXPECT_EQ(server.Next(), QStringLiteral("buffer RIG-D1 TransferChessboard3DCorners ") + QString::fromLatin1(expected.toHex()));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
+    server.SendBuffer("WEB1", "RequestChessboard3DCorners", QByteArray::fromHex("0900000006000000"));
+    EXPECT_EQ(server.Next(), QStringLiteral("buffer WEB1 TransferChessboard3DCorners 00000000"));
     EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
 
     // A shot the server started: ShotCompleted once the screen ends it.
