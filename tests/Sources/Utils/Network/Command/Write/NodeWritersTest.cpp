@@ -383,8 +383,15 @@ TEST(NodeWriters, AVideoFromItsFileSendsEveryFrameWithColourAndSkipsOneItCannotR
     RecVideo video;
     video.mDeviceInfos = recorded.mDeviceInfos;
     video.mTimeLines.resize(2);
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.Path())));
+    // Video shots are named relative to the working folder.
+    struct WorkingFolder
+    {
+        explicit WorkingFolder(const QString& folder) { entered = QDir::setCurrent(folder); }
+        ~WorkingFolder() { QDir::setCurrent(previous); }
+        QString previous = QDir::currentPath();
+        bool entered = false;
+    } working(QString::fromStdString(folder.Path()));
+    ASSERT_TRUE(working.entered);
     RecVideoFile file(video);
     ASSERT_TRUE(file.BeginVideoShot(nullptr));
     RecFrameSet webFrames;
@@ -436,7 +443,6 @@ TEST(NodeWriters, AVideoFromItsFileSendsEveryFrameWithColourAndSkipsOneItCannotR
     const QStringList lines = HubLines::Instance().Take();
     EXPECT_TRUE(lines.contains(QStringLiteral("Can't read 0 frame in file %1").arg(QString::fromStdString(path))))
         << lines.join('|').toStdString();
-    QDir::setCurrent(previous);
     std::map<QString, std::vector<std::uint8_t>> parts;
     QString marker;
     for (const nettest::WirePacket& p : nettest::Packets(bytes)) {
