@@ -5236,4 +5236,15 @@ If you didn't get the code, you can try one more time</translation>
         <translation>A preset is applied to 3D View sessions only.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't read ir stream %s</source>
+        <translation>Can't read ir stream %s</translation>
+    </message>
+    <message>
+        <source>Can't read point cloud stream %s</source>
+        <translation>Can't read point cloud stream %s</translation>
+    </message>
+</context>
 </TS>

@@ -6422,4 +6422,15 @@ If you didn't get the code, you can try one more time</source>
         <translation>Пресет применяется только к сессиям 3D View.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>Can't read ir stream %s</source>
+        <translation>Не удаётся прочитать ИК-поток %s</translation>
+    </message>
+    <message>
+        <source>Can't read point cloud stream %s</source>
+        <translation>Не удаётся прочитать поток облака точек %s</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,8 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Calibration/Corners/ChessboardCorners3D.h"
+#include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 std::shared_ptr<TcpConnection> TcpConnection::MakeServer(quint16 port)
 {
@@ -45,6 +48,7 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
     , m_search(std::move(search))
     , m_port(port)
     , m_attemptMs(attemptMs > 0 ? attemptMs : kAttemptMs)
+    , m_cornersCollector(&CollectChessboard3DCorners)
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
         m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });
@@ -86,6 +90,13 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
                 },
                 Qt::QueuedConnection);
         };
+        replies.sendFrameInfo = [this](const std::string& serial, int streamType) {
+            QueueOnLink([this, serial, streamType] { SendFrameInfo(serial, streamType); });
+        };
+        replies.sendFrame = [this](const std::string& serial) {
+            QueueOnLink([this, serial] { m_writer->WriteFrame(m_peer.data(), serial); });
+        };
+        replies.sendVideo = [this] { QueueOnLink([this] { SendVideo(); }); };
         replies.customBufferAcknowledged = [this] { m_customBufferGate.Acknowledge(); };
         // The server's buffers for this station's devices are acknowledged
         // once handled.
@@ -98,6 +109,16 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
             stored(serial);
             QueueCommand(NetStatus::CustomBufferReceived, "alldevices", -1);
         };
+        hooks.requestChessboardCorners = [this](const BiString& serial, std::int32_t columns, std::int32_t rows) {
+            const std::string key(serial.CStr() ? serial.CStr() : "");
+            QueueOnLink([this, key, columns, rows] { SendChessboard3DCorners(key, columns, rows); });
+        };
+        // The server's 3D points come back as colour coordinates of the
+        // device, written after the current reading pass.
+        hooks.pointsToUV = [this](const BiString& serial, std::int32_t count, const std::vector<float>& xyz) {
+            const std::string key(serial.CStr() ? serial.CStr() : "");
+            QueueOnLink([this, key, count, xyz] { SendUVFrom3DPoints(key, count, xyz); });
+        };
         replies.setDeviceState = [this](const std::string& serial, int state) {
             m_clientTable->SetState(BiString(serial.c_str()), state);
         };
@@ -105,9 +126,10 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
                                                       std::move(replies));
         m_receiver->SetListener(this);
         m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
-        m_writer = std::make_unique<CommandWrite>(m_clientTable.get());
         m_devicesListener = new DevicesListener([this] { return m_connected.load(); }, m_clientTable.get(),
                                                 &RecDeviceManager::Instance());
+        m_writer =
+            std::make_unique<CommandWrite>(m_clientTable.get(), m_devicesListener, &RecDeviceManager::Instance());
     }
 }
 
@@ -350,6 +372,154 @@ void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, i
             m_writer->WriteStatusPacket(m_peer.data(), head, static_cast<std::int32_t>(command), parameter);
         },
         Qt::QueuedConnection);
+}
+
+int TcpConnection::GetDeviceState(const std::string& serial)
+{
+    return m_clientTable ? m_clientTable->GetState(BiString(serial.c_str())) : -1;
+}
+
+void TcpConnection::SetDeviceState(const std::string& serial, int state)
+{
+    if (m_clientTable)
+        m_clientTable->SetState(BiString(serial.c_str()), state);
+}
+
+void TcpConnection::SetRecVideo(RecVideo* video)
+{
+    if (m_clientTable)
+        m_clientTable->SetRecVideo(video);
+}
+
+void TcpConnection::SetVideoShotSource(RecVideoFile* source)
+{
+    if (m_clientTable)
+        m_clientTable->SetVideoShotSource(source);
+}
+
+void TcpConnection::SetShotInProgress(bool inProgress)
+{
+    if (m_server)
+        return;
+    m_clientState.shotInProgress = inProgress;
+    if (inProgress)
+        return;
+    RecDeviceManager::Instance().StopAllDevices();
+    std::string serial;
+    bool pending = false;
+    {
+        std::lock_guard<std::mutex> hold(m_clientState.mutex);
+        pending = m_clientState.frameRequestPending;
+        m_clientState.frameRequestPending = false;
+        serial = m_clientState.pendingFrameSerial;
+    }
+    if (!pending) {
+        QueueCommand(NetStatus::ShotCompleted, "alldevices", -1);
+        return;
+    }
+    // The camera that took the shot may have gone meanwhile: nothing to
+    // send then.
+    if (!RecDeviceManager::Instance().FindDeviceSharedBySerial(serial))
+        return;
+    QueueOnLink([this, serial] {
+        m_clientTable->SetState(BiString(serial.c_str()), 6);
+        m_writer->WriteFrame(m_peer.data(), serial);
+    });
+    QueueCommand(NetStatus::CommandIsReceived, "alldevices", -1);
+}
+
+void TcpConnection::SendChessboard3DCorners(const std::string& serial, std::int32_t columns, std::int32_t rows)
+{
+    std::vector<float> xyz;
+    const std::shared_ptr<IRecDevice> device = RecDeviceManager::Instance().FindDeviceSharedBySerial(serial);
+    if (device && m_cornersCollector)
+        xyz = m_cornersCollector(*device, columns, rows);
+    // Corner count, then x, y, z of each, in this machine's byte order as
+    // every custom buffer; a board not found goes out as count 0.
+    const std::int32_t count = static_cast<std::int32_t>(xyz.size() / 3);
+    CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
+    entry.data.assign(4 + 12 * static_cast<std::size_t>(count), 0);
+    entry.length = static_cast<std::int64_t>(entry.data.size());
+    std::memcpy(entry.data.data(), &count, sizeof(count));
+    if (count > 0)
+        std::memcpy(entry.data.data() + 4, xyz.data(), 12 * static_cast<std::size_t>(count));
+    m_writer->WriteCustomBufferNamed(m_peer.data(), "TransferChessboard3DCorners", serial);
+}
+
+void TcpConnection::SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz)
+{
+    const std::int32_t points = std::max<std::int32_t>(0, std::min<std::int32_t>(count, xyz.size() / 3));
+    const std::size_t size = 4 + 8 * static_cast<std::size_t>(points);
+    CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
+    if (entry.data.size() < size)
+        entry.data.resize(size);
+    entry.length = static_cast<std::int64_t>(size);
+    // A device that cannot project, or none, answers a count of 0; a
+    // neutral projection answers zeros rather than an earlier buffer's bytes.
+    std::fill(entry.data.begin(), entry.data.begin() + static_cast<std::ptrdiff_t>(size), std::uint8_t(0));
+    const std::shared_ptr<IRecDevice> device = RecDeviceManager::Instance().FindDeviceSharedBySerial(serial);
+    if (device && points > 0) {
+        std::vector<float> pixels(2 * static_cast<std::size_t>(points), 0.0f);
+        RecCoordinateMapper mapper(device.get());
+        if (mapper.ProjectPointsToColor(xyz.data(), points, pixels.data())) {
+            std::memcpy(entry.data.data() + 4, pixels.data(), pixels.size() * sizeof(float));
+            std::memcpy(entry.data.data(), &points, sizeof(points));
+        }
+    }
+    m_writer->WriteCustomBufferNamed(m_peer.data(), "UVFrom3DPoints", serial);
+}
+
+void TcpConnection::SetStreamWaits(int frameInfoMs, int frameMs)
+{
+    if (m_writer)
+        m_writer->SetStreamWaits(frameInfoMs, frameMs);
+}
+
+void TcpConnection::QueueOnLink(std::function<void()> write)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, write = std::move(write)] {
+            if (m_peer && m_connected)
+                write();
+        },
+        Qt::QueuedConnection);
+}
+
+void TcpConnection::SendFrameInfo(const std::string& serial, int streamType)
+{
+    NetStatus status = NetStatus::NoneNetStatus;
+    switch (streamType) {
+    case IRecDevice::ColorStream: status = NetStatus::FrameColorInfo; break;
+    case IRecDevice::DepthStream: status = NetStatus::FrameDepthInfo; break;
+    case IRecDevice::InfraredStream: status = NetStatus::FrameIRInfo; break;
+    case IRecDevice::PointCloudStream: status = NetStatus::FramePointCloudInfo; break;
+    default: return;
+    }
+    PacketHead head;
+    head.netStatus = status;
+    head.serialNumber = serial;
+    m_writer->WriteStatusPacket(m_peer.data(), head, -1, -1);
+}
+
+void TcpConnection::SendVideo()
+{
+    // While recording, the frames are in the recording's file rather than
+    // in memory; the server learns the time lines' lengths first.
+    if (m_clientState.recordingVideo) {
+        PacketHead head;
+        head.netStatus = NetStatus::SendTimeLineInfo;
+        head.serialNumber = "alldevices";
+        m_writer->WriteStatusPacket(m_peer.data(), head, -1, -1);
+        m_writer->SendRecordedVideoFromFile(m_peer.data());
+    } else {
+        m_writer->SendRecordedVideo(m_peer.data());
+    }
+    PacketHead done;
+    done.netStatus = NetStatus::Command;
+    done.serialNumber = "alldevices";
+    m_writer->WriteStatusPacket(m_peer.data(), done, static_cast<std::int32_t>(NetStatus::CommandIsReceived), -1);
+    m_clientState.recordingVideo = false;
 }
 
 void TcpConnection::SendCustomBuffer(const std::string& name, const std::string& serial)

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include <vector>
 
 class CommandRead;
+class IRecDevice;
 class CommandWrite;
 class DevicesListener;
 class NetDeviceTable;
@@ -26,6 +28,8 @@ class NetReceiver;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+class RecVideo;
+class RecVideoFile;
 class ClientRegistry;
 class ServerDeviceTable;
 
@@ -78,14 +82,32 @@ public:
     void StopIRStream(const std::string&) override {}
     void StopPointCloudStream(const std::string&) override {}
 
-    // No frame travels yet: nothing is requested and no receiver exists.
-    bool RequestNextFrame(const std::string&, bool) override { return false; }
-    int GetDeviceState(const std::string&) override { return -1; }
-    void SetDeviceState(const std::string&, int) override {}
+    // A client's server asks for frames itself: a request is taken as sent.
+    // A server does not request frames yet.
+    bool RequestNextFrame(const std::string&, bool) override { return !m_server; }
+    // A client's device-table stage of the serial (0 when not listed); -1
+    // on a server, which has no receiver of frames yet.
+    int GetDeviceState(const std::string& serial) override;
+    void SetDeviceState(const std::string& serial, int state) override;
     bool IsFrameSyncMode() const override { return false; }
     bool IsLiveViewStopped() const override { return false; }
     bool IsNetShotInProgress() const override { return false; }
-    bool IsShotInProgress() const override { return false; }
+    bool IsShotInProgress() const override { return !m_server && m_clientState.shotInProgress; }
+
+    // A client's shot, set by the screen that takes it. Clearing it stops
+    // the local devices and then answers the server: the frame it asked
+    // for during the shot (and CommandIsReceived), or ShotCompleted.
+    void SetShotInProgress(bool inProgress);
+    void SetFramesPaused(bool paused) { m_clientState.framesPaused = paused; }
+    bool IsFramesPaused() const { return m_clientState.framesPaused; }
+    // While set, a recorded video is sent from its file rather than from
+    // memory.
+    void SetRecordingVideo(bool recording) { m_clientState.recordingVideo = recording; }
+    bool IsRecordingVideo() const { return m_clientState.recordingVideo; }
+    // The recording a client sends on request, and the video shot it is
+    // written to; not owned, kept until replaced.
+    void SetRecVideo(RecVideo* video);
+    void SetVideoShotSource(RecVideoFile* source);
 
     // A client tells its server; a server sends nothing yet.
     void StartLiveView(const std::string& serial) override { ClientCommand(NetStatus::StartLiveView, serial); }
@@ -108,6 +130,14 @@ public:
     // which reads the acknowledgement, it only sends.
     void SendCustomBuffer(const std::string& name, const std::string& serial) override;
     void SetCustomBufferWait(int ms) { m_customBufferWaitMs = ms; }
+    // A client's bounds on serving a frame info and a frame from its
+    // devices before it gives up on the request.
+    void SetStreamWaits(int frameInfoMs, int frameMs);
+    // How a client finds the chessboard corners its server asks for: x, y,
+    // z per corner, empty when none. The board finder of the calibration
+    // unless the program installs another.
+    using CornersCollector = std::function<std::vector<float>(IRecDevice& device, int columns, int rows)>;
+    void SetCornersCollector(CornersCollector collector) { m_cornersCollector = std::move(collector); }
     // Client: offered to the server (FileReady); sent when it asks and
     // deleted once it confirms.
     void NotifyFileReady(const QString& path) override;
@@ -145,6 +175,18 @@ private:
     // From any thread: written on the connection's thread, after the
     // current reading pass.
     void QueueCommand(NetStatus command, const std::string& serial, int parameter);
+    // From any thread: `write` runs on the connection's thread while the
+    // server is connected.
+    void QueueOnLink(std::function<void()> write);
+    // A client's answers to the server's FrameXInfo and VideoData requests.
+    void SendFrameInfo(const std::string& serial, int streamType);
+    void SendVideo();
+    // The board's 3D corners on the serial's device, as the
+    // "TransferChessboard3DCorners" buffer.
+    void SendChessboard3DCorners(const std::string& serial, std::int32_t columns, std::int32_t rows);
+    // The colour-image coordinates of the server's camera points on the
+    // serial's device, as the "UVFrom3DPoints" buffer.
+    void SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz);
     void ClientCommand(NetStatus command, const std::string& serial)
     {
         if (!m_server)
@@ -175,6 +217,7 @@ private:
     ClientState m_clientState;
     CustomBufferGate m_customBufferGate;
     int m_customBufferWaitMs = 10000;
+    CornersCollector m_cornersCollector;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
     std::unique_ptr<CommandWrite> m_writer;

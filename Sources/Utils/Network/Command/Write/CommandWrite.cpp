@@ -20,6 +20,13 @@ CommandWrite::CommandWrite(NetDeviceTable* clientTable)
 {
 }
 
+CommandWrite::CommandWrite(NetDeviceTable* clientTable, DevicesListener* devicesListener, RecDeviceManager* devices)
+    : m_client(clientTable)
+    , m_devicesListener(devicesListener)
+    , m_devices(devices)
+{
+}
+
 CommandWrite::CommandWrite(ClientRegistry* clients)
     : m_clients(clients)
 {
@@ -29,6 +36,12 @@ void CommandWrite::SetWaits(int packetMs, int bufferMs)
 {
     m_packetWaitMs = packetMs;
     m_bufferWaitMs = bufferMs;
+}
+
+void CommandWrite::SetStreamWaits(int frameInfoMs, int frameMs)
+{
+    m_frameInfoWaitMs = frameInfoMs;
+    m_frameWaitMs = frameMs;
 }
 
 void CommandWrite::Send(QTcpSocket* socket, const QByteArray& packet, int waitMs)
@@ -62,6 +75,10 @@ QByteArray CommandWrite::BuildStatusPacket(const PacketHead& head, std::int32_t 
         NetLog::Printf(1, "Parameter = %d", second);
         out << qint32(first) << qint32(second);
         break;
+    case NetStatus::SendTimeLineInfo:
+        NetLog::Instance().Log(1, "-----Write TimeLine info");
+        WriteHeadVideo(out);
+        break;
     case NetStatus::SendOnDevice:
         NetLog::Instance().Log(1, "-----Write SwitchDevice");
         NetLog::Printf(1, "Device type = %d", first);
@@ -90,10 +107,7 @@ void CommandWrite::WriteStatusPacket(QTcpSocket* socket, const PacketHead& head,
     case NetStatus::FrameDepthInfo:
     case NetStatus::FrameIRInfo:
     case NetStatus::FramePointCloudInfo:
-    case NetStatus::SendTimeLineInfo:
-        // Their records come from the devices listener and the recording,
-        // which this writer does not hold; a bare head would make the reader
-        // take the next packet for the record.
+        WriteFrameInfo(socket, head.netStatus, head.serialNumber);
         return;
     default:
         break;

@@ -7,6 +7,9 @@
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
+#include "recorder/RecVideo.h"
+#include "Sources/Calibration/Corners/ChessboardCorners3D.h"
+#include "tests/support/calibration/RecordingRig.h"
 #include "tests/Sources/Device/FakeDevice.h"
 
 #include <QCryptographicHash>
@@ -221,9 +224,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
         client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
         written = true;
     });
-    EXPECT_EQ(first->Next(), QStringLiteral("status 37 INTEL1"));
-    EXPECT_EQ(first->Next(), QStringLiteral("status 38 INTEL1"));
-    EXPECT_EQ(first->Next(), QStringLiteral("status 39 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("buffer INTEL1 UVFrom3DPoints 0102030405060708"));
     first->Send(NetStatus::CustomBufferReceived, "alldevices");
     EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, kCeilingMs));
     writer.join();
@@ -239,9 +240,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
         client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
         written = true;
     });
-    EXPECT_EQ(first->Next(), QStringLiteral("status 37 INTEL1"));
-    EXPECT_EQ(first->Next(), QStringLiteral("status 38 INTEL1"));
-    EXPECT_EQ(first->Next(), QStringLiteral("status 39 INTEL1"));
+    EXPECT_EQ(first->Next(), QStringLiteral("buffer INTEL1 UVFrom3DPoints 0102030405060708"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return written.load(); }, kCeilingMs));
     writer.join();
     EXPECT_EQ(CountLines(QStringLiteral("Can't write custom buffer")), 1);
@@ -287,6 +286,165 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
 
     client->Close();
     EXPECT_EQ(second.Next(), QStringLiteral("disconnected"));
+    RecDeviceManager::Instance().ClearDevices();
+}
+
+// A webcam that streams its colour.
+class StreamingWebcam : public velmoratest::FakeDevice
+{
+public:
+    using FakeDevice::FakeDevice;
+    bool IsStreamStarted(int type) override { return type == ColorStream; }
+};
+
+class ShotEvents : public INetworkListener
+{
+public:
+    void OnMakeShot(bool, bool, bool, bool) override { ++shots; }
+    std::atomic<int> shots{0};
+};
+
+QByteArray Pattern(int count, int seed)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(static_cast<char>(seed + 7 * i));
+    return bytes;
+}
+
+QString Sha(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    RecDeviceManager::Instance().ClearDevices();
+    auto web = std::make_shared<StreamingWebcam>("WEB1", 6);
+    ASSERT_TRUE(web->Open(false, false, 0));
+    const QByteArray colour = Pattern(24, 3);
+    web->GetColorFrame()->SetData(reinterpret_cast<const std::uint8_t*>(colour.constData()), colour.size());
+    RecDeviceManager::Instance().AddDevice(web);
+    auto canon = std::make_shared<StreamingWebcam>("CANON3", 2);
+    ASSERT_TRUE(canon->Open(false, false, 0));
+    const QByteArray picture = Pattern(24, 9);
+    canon->GetColorFrame()->SetData(reinterpret_cast<const std::uint8_t*>(picture.constData()), picture.size());
+    RecDeviceManager::Instance().AddDevice(canon);
+    // A depth camera before a chessboard half a metre away.
+    calibrig::RecordingSetup setup;
+    const calibrig::BoardTexture texture = calibrig::ChessboardTexture(cv::Size(9, 6), 0.025, 100, 40);
+    calibrig::Pose pose;
+    pose.rvec = cv::Vec3d(0.06, -0.05, 0.02);
+    pose.tvec = cv::Vec3d(-texture.Width() / 2, -texture.Height() / 2, 0.5);
+    const RecFrameSet seen =
+        calibrig::BoardFrameSet(setup, calibrig::MakeRayField(calibrig::RegisteredImageCamera(setup)), texture, pose, 2);
+    auto board = std::make_shared<velmoratest::FakeDevice>(setup.serial, 9);
+    ASSERT_TRUE(board->Open(false, false, 0));
+    board->GetColorFrame()->SetFormat(board.get(), seen.color.info);
+    board->GetColorFrame()->SetData(seen.color.bytes.data(), seen.color.Length());
+    board->GetDepthFrame()->SetFormat(board.get(), seen.depth.info);
+    board->GetDepthFrame()->SetData(seen.depth.bytes.data(), seen.depth.Length());
+    RecDeviceManager::Instance().AddDevice(board);
+
+    FakeServer server(QStringLiteral("127.0.0.1"), 0);
+    ASSERT_GT(server.Port(), 0);
+    std::shared_ptr<TcpConnection> client =
+        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()));
+    client->SetStreamWaits(3000, 3000);
+    auto hub = std::make_shared<ShotEvents>();
+    client->AddNetworkListener(hub);
+    ASSERT_TRUE(client->Start());
+    ASSERT_EQ(server.Next(), QStringLiteral("connected"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+    client->AnnounceDevices(3, {"WEB1", "INTEL1", "CANON3"}, {6, 9, 2});
+    EXPECT_EQ(server.Next(), QStringLiteral("devices 6:WEB1 9:INTEL1 2:CANON3"));
+
+    server.Send(NetStatus::FrameColorInfo, "WEB1");
+    EXPECT_EQ(server.Next(), QStringLiteral("frameinfo 2 WEB1 4x2 1 1"));
+    // A stream type the webcam lacks: nothing, so the next answer is the
+    // frame's.
+    server.Send(NetStatus::FrameIRInfo, "NOSUCH");
+    server.Send(NetStatus::FrameData, "WEB1");
+    EXPECT_EQ(server.Next(), QStringLiteral("frame WEB1 ColorData@0:") + Sha(colour));
+    // Not a device of this station: closed.
+    server.Send(NetStatus::FrameData, "GONE7");
+    EXPECT_EQ(server.Next(), QStringLiteral("command 54 GONE7 -1"));
+
+    // The recording in memory: the webcam's colour once, with its last
+    // frame; the depth camera's depth with every frame.
+    RecVideo video;
+    video.mDeviceInfos = {RecDeviceInfo("WEB1", 6), RecDeviceInfo("INTEL1", 9)};
+    video.mTimeLines.resize(2);
+    RecFrameInfo colourInfo;
+    colourInfo.Init("WEB1", 4, 2, RecFrameInfo::Rgb24, RecFrameInfo::ColorStream);
+    RecFrameInfo depthInfo;
+    depthInfo.Init("INTEL1", 4, 2, RecFrameInfo::Depth16, RecFrameInfo::DepthStream);
+    for (int v = 0; v < 2; ++v) {
+        RecFrameSet webFrames;
+        webFrames.color.Assign(Pattern(24, 10 + v).constData(), 24, colourInfo);
+        video.mTimeLines[0].AddCopy(webFrames, 33 * v);
+        RecFrameSet depthFrames;
+        depthFrames.depth.Assign(Pattern(16, 20 + v).constData(), 16, depthInfo);
+        video.mTimeLines[1].AddCopy(depthFrames, 40 * v);
+    }
+    client->ClientTable()->SetRecVideo(&video);
+    server.Send(NetStatus::VideoData, "alldevices");
+    EXPECT_EQ(server.Next(), QStringLiteral("video WEB1 ColorData@1:%1 TimeLine:0,33").arg(Sha(Pattern(24, 11))));
+    EXPECT_EQ(server.Next(), QStringLiteral("video INTEL1 DepthData@0:%1 DepthData@1:%2 TimeLine:0,40")
+                                 .arg(Sha(Pattern(16, 20)), Sha(Pattern(16, 21))));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 14 alldevices -1"));
+
+    // Camera points to colour coordinates: a webcam projects neutrally
+    // (zeros for its two points), a serial without a device answers none.
+    QByteArray points;
+    const auto little = [&points](const void* value) {
+        points.append(static_cast<const char*>(value), 4);
+    };
+    const qint32 two = 2;
+    little(&two);
+    for (float v : {0.1f, 0.2f, 1.0f, -0.1f, 0.0f, 2.0f})
+        little(&v);
+    server.SendBuffer("WEB1", "3DPointsToUV", points);
+    EXPECT_EQ(server.Next(), QStringLiteral("buffer WEB1 UVFrom3DPoints 02") + QString(38, '0'));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
+    server.SendBuffer("GONE7", "3DPointsToUV", points);
+    EXPECT_EQ(server.Next(), QStringLiteral("buffer GONE7 UVFrom3DPoints ") + QString(40, '0'));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
+
+    // The chessboard the server asks a depth camera for: its 3D corners as
+    // the board finder gives them; a device that sees no board sends none.
+    server.SendBuffer("RIG-D1", "RequestChessboard3DCorners", QByteArray::fromHex("0900000006000000"));
+    const std::vector<float> corners = CollectChessboard3DCorners(*board, 9, 6);
+    ASSERT_EQ(corners.size(), 54u * 3);
+    QByteArray expected = QByteArray::fromHex("36000000");
+    expected.append(reinterpret_cast<const char*>(corners.data()), static_cast<int>(corners.size() * sizeof(float)));
+    EXPECT_EQ(server.Next(), QStringLiteral("buffer RIG-D1 TransferChessboard3DCorners ") + QString::fromLatin1(expected.toHex()));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
+    server.SendBuffer("WEB1", "RequestChessboard3DCorners", QByteArray::fromHex("0900000006000000"));
+    EXPECT_EQ(server.Next(), QStringLiteral("buffer WEB1 TransferChessboard3DCorners 00000000"));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
+
+    // A shot the server started: ShotCompleted once the screen ends it.
+    server.Send(NetStatus::StartShot, "alldevices", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->shots.load() == 1; }, kCeilingMs));
+    client->SetShotInProgress(true);
+    EXPECT_TRUE(client->IsShotInProgress());
+    client->SetShotInProgress(false);
+    EXPECT_FALSE(client->IsShotInProgress());
+    EXPECT_EQ(server.Next(), QStringLiteral("command 12 alldevices -1"));
+    // A photo camera's frame asked for during its shot goes out when the
+    // shot ends, followed by CommandIsReceived.
+    server.Send(NetStatus::NextFrame, "CANON3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->shots.load() == 2; }, kCeilingMs));
+    client->SetShotInProgress(true);
+    client->SetShotInProgress(false);
+    EXPECT_EQ(server.Next(), QStringLiteral("frame CANON3 ColorData@0:") + Sha(picture));
+    EXPECT_EQ(server.Next(), QStringLiteral("command 14 alldevices -1"));
+
+    client->Close();
+    EXPECT_EQ(server.Next(), QStringLiteral("disconnected"));
+    client.reset();
     RecDeviceManager::Instance().ClearDevices();
 }
 

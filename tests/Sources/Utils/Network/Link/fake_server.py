@@ -4,7 +4,12 @@ alone. Listens on the address given (port 0: one the system picks, printed
 as "port N"), takes one station, and prints what the station sends, one line
 a packet: "connected", "devices KIND:SERIAL ...", "command CODE SERIAL
 PARAMETER", "file SERIAL SHA256" (a whole transferred file), "status CODE
-SERIAL" otherwise. Lines on stdin are sent to the station: "send CODE SERIAL
+SERIAL" otherwise; frame infos as "frameinfo STATUS SERIAL WIDTHxHEIGHT
+PIXEL STREAM", the parts of a frame (6) or recorded video (7) up to their
+"EndFrame" as "frame SERIAL ..." or "video SERIAL ...", each part
+"NAME@FRAME:SHA256" (a time line "TimeLine:T1,T2,..."), a HeadVideo record
+as "headvideo SERIAL:LENGTH ...", a custom buffer as "buffer SERIAL NAME HEX".
+Lines on stdin are sent to the station: "send CODE SERIAL
 PARAMETER"; "buffer SERIAL NAME HEX" (a custom buffer); "quit" closes
 everything."""
 import hashlib
@@ -44,6 +49,12 @@ class Station:
         self.sock = sock
         self.buffer = b""
         self.files = {}
+        self.buffers = {}
+        # Per serial: the parts of the frame or video in progress, the
+        # marker last seen with its frame index, time-line entries owed.
+        self.parts = {}
+        self.marker = {}
+        self.timeline = {}
 
     def feed(self, data):
         self.buffer += data
@@ -81,11 +92,55 @@ class Station:
                 self.files[serial] = b""
             else:
                 self.files[serial] += payload
+        elif status == 37:
+            self.buffers[serial] = b""
+        elif status == 38:
+            self.buffers[serial] = self.buffers.get(serial, b"") + payload
+        elif status == 39:
+            name = payload.rstrip(b"\0").decode("latin-1")
+            say("buffer %s %s %s" % (serial, name, self.buffers.pop(serial, b"").hex()))
+        elif status in (2, 3, 4, 5):
+            width, height, pixel, stream = struct.unpack(">iiii", payload[:16])
+            say("frameinfo %d %s %dx%d %d %d" % (status, serial, width, height, pixel, stream))
+        elif status in (6, 7):
+            self.frame_packet(status, serial, rest, payload)
+        elif status == 35:
+            (count,) = struct.unpack(">i", payload[:4])
+            at, devices = 4, []
+            for _ in range(count):
+                length, n = struct.unpack(">ii", payload[at:at + 8])
+                devices.append("%s:%d" % (payload[at + 8:at + 8 + n].decode("latin-1"), length))
+                at += 8 + n
+            say(" ".join(["headvideo"] + devices))
         elif status == 50:
             content = self.files.pop(serial, b"")
             say("file %s %s" % (serial, hashlib.sha256(content).hexdigest()))
         else:
             say("status %d %s" % (status, serial))
+
+
+    def frame_packet(self, status, serial, rest, payload):
+        index, data_size, frame, total = struct.unpack(">iqiq", rest[:24])
+        parts = self.parts.setdefault(serial, [])
+        owed = self.timeline.get(serial)
+        if owed:
+            entries = struct.unpack(">%di" % data_size, payload[:4 * data_size])
+            owed["times"] += entries
+            if len(owed["times"]) >= total:
+                parts.append("TimeLine:" + ",".join(str(t) for t in owed["times"]))
+                del self.timeline[serial]
+            return
+        if data_size == 24 and index == 0 and total == 0:
+            name = payload.rstrip(b"\0").decode("latin-1")
+            if name == "EndFrame":
+                say(" ".join(["frame" if status == 6 else "video", serial] + parts))
+                self.parts[serial] = []
+            elif name == "TimeLine":
+                self.timeline[serial] = {"times": ()}
+            elif name != "NextFrame":
+                self.marker[serial] = "%s@%d" % (name, frame)
+            return
+        parts.append("%s:%s" % (self.marker.get(serial, "?"), hashlib.sha256(payload).hexdigest()))
 
 
 def main():

@@ -8,6 +8,7 @@
 #include "Sources/Utils/Network/Command/Packets/PacketBuilder.h"
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "tests/Sources/Utils/Network/Command/ReaderRig.h"
+#include "tests/Sources/Utils/Network/Command/Write/WriterLoopback.h"
 #include "tests/support/TempDir.h"
 
 #include <QDataStream>
@@ -32,80 +33,9 @@ using nettest::ReaderRig;
 
 namespace {
 
-// Bytes of a Python expression over the encoder's functions.
-QByteArray Python(const QString& expression)
-{
-    const QString script = QStringLiteral("import struct, sys\n"
-                                          "sys.path.insert(0, '" VELMORA_SOURCE_DIR
-                                          "/tests/Sources/Utils/Network/Command')\n"
-                                          "from packet_codec import *\n"
-                                          "sys.stdout.buffer.write(%1)\n")
-                               .arg(expression);
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
-    EXPECT_TRUE(python.waitForFinished(60000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    return python.readAllStandardOutput();
-}
-
-struct Loopback
-{
-    Loopback()
-    {
-        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        for (int attempt = 0; attempt < 200 && sender.state() != QAbstractSocket::ConnectedState; ++attempt) {
-            sender.abort();
-            sender.connectToHost(QHostAddress::LocalHost, server.serverPort());
-            if (!sender.waitForConnected(1000))
-                QThread::msleep(50);
-        }
-        if (server.waitForNewConnection(30000))
-            received = server.nextPendingConnection();
-    }
-    // Everything up to the sentinel, which is dropped.
-    QByteArray ReceiveUntil(const QByteArray& sentinel)
-    {
-        QByteArray bytes;
-        QElapsedTimer clock;
-        clock.start();
-        while (!bytes.endsWith(sentinel) && clock.elapsed() < 120000) {
-            sender.waitForBytesWritten(100);
-            received->waitForReadyRead(100);
-            bytes += received->readAll();
-        }
-        EXPECT_TRUE(bytes.endsWith(sentinel));
-        bytes.chop(sentinel.size());
-        return bytes;
-    }
-    QTcpServer server;
-    QTcpSocket sender;
-    QTcpSocket* received = nullptr;
-};
-
-// "status:packet:dataSize:totalSize" per packet.
-QString Heads(const QByteArray& bytes)
-{
-    QStringList heads;
-    QDataStream in(bytes);
-    in.setByteOrder(QDataStream::BigEndian);
-    while (!in.atEnd()) {
-        qint64 size = 0;
-        qint32 status = 0;
-        qint32 lengthSN = 0;
-        qint32 packet = 0;
-        qint64 dataSize = 0;
-        qint32 frame = 0;
-        qint64 total = 0;
-        in >> size >> status >> lengthSN;
-        in.skipRawData(lengthSN);
-        in >> packet >> dataSize >> frame >> total;
-        in.skipRawData(static_cast<int>(size - 4 - 4 - lengthSN - 4 - 8 - 4 - 8));
-        if (in.status() != QDataStream::Ok)
-            return QStringLiteral("truncated");
-        heads << QStringLiteral("%1:%2:%3:%4").arg(status).arg(packet).arg(dataSize).arg(total);
-    }
-    return heads.join(' ');
-}
+using nettest::Heads;
+using nettest::Python;
+using Loopback = nettest::WriterLoopback;
 
 struct WriterCase
 {
