@@ -12,30 +12,31 @@ namespace {
 // Grey levels are kept as the sum of the three colour bytes, 0 .. 765.
 constexpr int kLevels = 3 * 255 + 1;
 
-// The colour weights exp(-(I' - I)^2 / 16) of a centre level against a
-// neighbour level, with I = sum / 3.0 exactly as the per-pixel form computes
-// it, so a weight looked up is the same double. Each pair of levels is
-// worked out the first time a window meets it; a frame meets few of them.
+// The colour weights exp(-(I' - I)^2 / 16) of one centre level against
+// every neighbour level, with I = sum / 3.0 exactly as the per-pixel form
+// computes it, so a row looked up gives the same doubles. Rows are made the
+// first time a centre level needs them.
 class ColourWeights
 {
 public:
-    ColourWeights()
+    const double* Row(int centre)
     {
-        std::fill(m_weights.get(), m_weights.get() + static_cast<std::size_t>(kLevels) * kLevels, -1.0);
-    }
-    double* Row(int centre) { return m_weights.get() + static_cast<std::size_t>(centre) * kLevels; }
-    static double Weight(double* row, int centre, int level)
-    {
-        double& weight = row[level];
-        if (weight < 0) {
-            const double difference = static_cast<double>(level) / 3.0 - static_cast<double>(centre) / 3.0;
-            weight = std::exp(-(difference * difference) / 16.0);
+        double* row = m_weights.get() + static_cast<std::size_t>(centre) * kLevels;
+        if (!m_made[static_cast<std::size_t>(centre)]) {
+            const double intensity = static_cast<double>(centre) / 3.0;
+            for (int level = 0; level < kLevels; ++level) {
+                const double difference = static_cast<double>(level) / 3.0 - intensity;
+                row[level] = std::exp(-(difference * difference) / 16.0);
+            }
+            m_made[static_cast<std::size_t>(centre)] = true;
         }
-        return weight;
+        return row;
     }
 
 private:
+    // Left unset until a row is made: most frames need few of the rows.
     std::unique_ptr<double[]> m_weights{new double[static_cast<std::size_t>(kLevels) * kLevels]};
+    std::vector<bool> m_made = std::vector<bool>(kLevels, false);
 };
 
 } // namespace
@@ -66,8 +67,7 @@ void BilateralFilterDepth(std::vector<std::uint16_t>& depth, const std::uint8_t*
             const std::size_t cell = static_cast<std::size_t>(y) * width + x;
             if (depth[cell] == 0 || level[cell] == 0)
                 continue;
-            const int centre = level[cell];
-            double* colourWeight = weights.Row(centre);
+            const double* colourWeight = weights.Row(level[cell]);
             double sum = 0, total = 0;
             const double* weight = spatial.data();
             for (int dy = -radius; dy <= radius; ++dy) {
@@ -77,7 +77,7 @@ void BilateralFilterDepth(std::vector<std::uint16_t>& depth, const std::uint8_t*
                 for (int dx = 0; dx < side; ++dx, ++weight) {
                     if (d[dx] == 0)
                         continue;
-                    const double w = *weight * ColourWeights::Weight(colourWeight, centre, l[dx]);
+                    const double w = *weight * colourWeight[l[dx]];
                     sum += d[dx] * w;
                     total += w;
                 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -18,9 +17,13 @@ struct Comparator
     int high;
 };
 
-// Batcher's odd-even merge sort of `wires` (a power of two) values, keeping
-// only the comparators on which the value ending at wire `keep` depends.
-std::vector<Comparator> SelectionNetwork(int wires, int keep)
+// Batcher's odd-even merge sort of `wires` (a power of two) values of which
+// the first `samples` are real and the rest hold the largest value. A
+// comparator against such a padding wire is no work (or only a relabelling
+// of the two wires), so it is left out; of the rest only those on which the
+// value ending at wire `keep` depends are kept. `result` names the wire
+// that holds the kept value at the end.
+std::vector<Comparator> SelectionNetwork(int wires, int samples, int keep, int& result)
 {
     std::vector<Comparator> all;
     for (int p = 1; p < wires; p += p)
@@ -29,10 +32,30 @@ std::vector<Comparator> SelectionNetwork(int wires, int keep)
                 for (int i = 0; i < k && i + j + k < wires; ++i)
                     if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
                         all.push_back({i + j, i + j + k});
+    std::vector<int> slot(static_cast<std::size_t>(wires));
+    std::vector<char> largest(static_cast<std::size_t>(wires));
+    for (int w = 0; w < wires; ++w) {
+        slot[static_cast<std::size_t>(w)] = w;
+        largest[static_cast<std::size_t>(w)] = w >= samples;
+    }
+    std::vector<Comparator> working;
+    for (const Comparator& c : all) {
+        const auto low = static_cast<std::size_t>(c.low), high = static_cast<std::size_t>(c.high);
+        if (largest[high])
+            continue; // the low wire already holds the smaller value
+        if (largest[low]) {
+            // The values only change places.
+            std::swap(slot[low], slot[high]);
+            std::swap(largest[low], largest[high]);
+            continue;
+        }
+        working.push_back({slot[low], slot[high]});
+    }
+    result = slot[static_cast<std::size_t>(keep)];
     std::vector<bool> needed(static_cast<std::size_t>(wires), false);
-    needed[static_cast<std::size_t>(keep)] = true;
+    needed[static_cast<std::size_t>(result)] = true;
     std::vector<Comparator> kept;
-    for (auto c = all.rbegin(); c != all.rend(); ++c)
+    for (auto c = working.rbegin(); c != working.rend(); ++c)
         if (needed[static_cast<std::size_t>(c->low)] || needed[static_cast<std::size_t>(c->high)]) {
             needed[static_cast<std::size_t>(c->low)] = needed[static_cast<std::size_t>(c->high)] = true;
             kept.push_back(*c);
@@ -62,15 +85,16 @@ void NetworkMedian(const T* in, int width, int height, int radius, T* out)
     while (wires < samples)
         wires *= 2;
     const int middle = samples / 2;
-    // Padding wires hold the largest value, so they sort behind every sample
-    // and the order statistics of the samples stay where they were.
+    // Padding wires would hold the largest value, sorting behind every
+    // sample; the network is reduced so that it never reads them.
     static thread_local std::vector<Comparator> network;
     static thread_local int networkSamples = -1;
+    static thread_local int resultWire = 0;
     if (networkSamples != samples) {
-        network = SelectionNetwork(wires, middle);
+        network = SelectionNetwork(wires, samples, middle, resultWire);
         networkSamples = samples;
     }
-    std::vector<T> lanes(static_cast<std::size_t>(wires) * kLanes, std::numeric_limits<T>::max());
+    std::vector<T> lanes(static_cast<std::size_t>(samples) * kLanes);
     const int inner = width - 2 * radius;
     for (int y = radius; y < height - radius; ++y) {
         for (int start = 0; start < inner; start += kLanes) {
@@ -87,11 +111,8 @@ void NetworkMedian(const T* in, int width, int height, int radius, T* out)
             for (const Comparator& c : network)
                 CompareExchange(lanes.data() + static_cast<std::size_t>(c.low) * kLanes,
                                 lanes.data() + static_cast<std::size_t>(c.high) * kLanes);
-            const T* median = lanes.data() + static_cast<std::size_t>(middle) * kLanes;
+            const T* median = lanes.data() + static_cast<std::size_t>(resultWire) * kLanes;
             std::copy(median, median + count, out + static_cast<std::size_t>(y) * width + radius + first);
-            // The network moved the padding; put it back for the next run.
-            std::fill(lanes.begin() + static_cast<std::ptrdiff_t>(samples) * kLanes, lanes.end(),
-                      std::numeric_limits<T>::max());
         }
     }
 }
