@@ -199,55 +199,87 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
     colour.info.GetAttribute("IR_SCALE", &irScale);
     const std::int32_t colourType = colour.info.PixelType();
 
-    for (int column = 0; column < w; ++column)
-        for (int row = 0; row < h; ++row) {
-            const std::size_t cell = static_cast<std::size_t>(row) * w + column;
-            float v = DepthSample(set.depth.bytes, cell);
-            if (s.map)
-                v = DepthDistortionStore::Correct(*s.map, column, row, v);
-            if (s.hasScale)
-                v = static_cast<float>(v * s.scale);
-            if (s.hasOffset)
-                v = static_cast<float>(static_cast<double>(v) * s.gain + s.bias);
-            float z = static_cast<float>(v / s.maxDepth);
-            if (!(minZ < z && z < maxZ))
-                continue;
-            if (s.curve)
-                z = static_cast<float>(z + s.depthCurve.Evaluate(z));
+    // Points go out column by column, as the grid's readers expect them;
+    // the samples are read and the grid written a band of columns at a time,
+    // so both arrays are walked along their rows.
+    constexpr int kBand = 32;
+    std::vector<float> band(static_cast<std::size_t>(kBand) * h);
+    std::vector<std::int32_t> bandIndex(static_cast<std::size_t>(kBand) * h);
+    std::vector<float> rowFactor(static_cast<std::size_t>(h));
+    for (int row = 0; row < h; ++row)
+        rowFactor[static_cast<std::size_t>(row)] = 0.5f - static_cast<float>(row) / s.height;
+    out.points.reserve(out.points.size() + static_cast<std::size_t>(w) * h);
+    // The depth-distortion map corrects the whole frame in one pass.
+    std::vector<float> depth(static_cast<std::size_t>(w) * h);
+    for (std::size_t cell = 0; cell < depth.size(); ++cell)
+        depth[cell] = DepthSample(set.depth.bytes, cell);
+    if (s.map)
+        DepthDistortionStore::CorrectFrame(*s.map, depth.data(), w, h, depth.data());
+    for (int first = 0; first < w; first += kBand) {
+        const int columns = std::min(kBand, w - first);
+        for (int row = 0; row < h; ++row)
+            for (int k = 0; k < columns; ++k)
+                band[static_cast<std::size_t>(k) * h + row] = depth[static_cast<std::size_t>(row) * w + first + k];
+        std::fill(bandIndex.begin(), bandIndex.end(), -1);
+        for (int k = 0; k < columns; ++k) {
+            const int column = first + k;
+            const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
+            for (int row = 0; row < h; ++row) {
+                float v = band[static_cast<std::size_t>(k) * h + row];
+                if (s.hasScale)
+                    v = static_cast<float>(v * s.scale);
+                if (s.hasOffset)
+                    v = static_cast<float>(static_cast<double>(v) * s.gain + s.bias);
+                float z = static_cast<float>(v / s.maxDepth);
+                if (!(minZ < z && z < maxZ))
+                    continue;
+                if (s.curve)
+                    z = static_cast<float>(z + s.depthCurve.Evaluate(z));
 
-            RecPoint p;
-            Position(s, column, row, z, p);
-            SetColour(p, kUnsampledColour[0], kUnsampledColour[1], kUnsampledColour[2]);
-            p.a = kUnsampledColour[3];
-            if (hasColour) {
-                int cc = static_cast<int>(static_cast<float>(column) / w * cw);
-                int cr = static_cast<int>(row * sx + rowOffset);
-                if (colourType == RecFrameInfo::Rgb24) {
-                    if (s.projectColor) {
-                        const DeviceConfig::Point2 uv = s.config->ProjectPoint(p.x, p.y, p.z);
-                        if (!TruncatedPixel(uv.u, cc) || !TruncatedPixel(uv.v, cr))
-                            cc = cr = -1;
-                    }
-                    const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
-                    if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && at + 3 <= colour.bytes.size())
-                        SetColour(p, colour.bytes[at], colour.bytes[at + 1], colour.bytes[at + 2]);
-                } else if (colourType == RecFrameInfo::Depth16) {
-                    cc += 4;
-                    cr += 1;
-                    const std::size_t at = static_cast<std::size_t>(cr) * cw + cc;
-                    if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && (at + 1) * 2 <= colour.bytes.size()) {
-                        const double sample = DepthSample(colour.bytes, at);
-                        const auto grey = static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, sample * irScale)));
-                        SetColour(p, grey, grey, grey);
+                RecPoint p;
+                if (s.useIntrinsics) {
+                    Position(s, column, row, z, p);
+                } else {
+                    p.x = columnFactor * z * s.th;
+                    p.y = rowFactor[static_cast<std::size_t>(row)] * z * s.tv;
+                    p.z = z;
+                }
+                SetColour(p, kUnsampledColour[0], kUnsampledColour[1], kUnsampledColour[2]);
+                p.a = kUnsampledColour[3];
+                if (hasColour) {
+                    int cc = static_cast<int>(static_cast<float>(column) / w * cw);
+                    int cr = static_cast<int>(row * sx + rowOffset);
+                    if (colourType == RecFrameInfo::Rgb24) {
+                        if (s.projectColor) {
+                            const DeviceConfig::Point2 uv = s.config->ProjectPoint(p.x, p.y, p.z);
+                            if (!TruncatedPixel(uv.u, cc) || !TruncatedPixel(uv.v, cr))
+                                cc = cr = -1;
+                        }
+                        const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
+                        if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && at + 3 <= colour.bytes.size())
+                            SetColour(p, colour.bytes[at], colour.bytes[at + 1], colour.bytes[at + 2]);
+                    } else if (colourType == RecFrameInfo::Depth16) {
+                        cc += 4;
+                        cr += 1;
+                        const std::size_t at = static_cast<std::size_t>(cr) * cw + cc;
+                        if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && (at + 1) * 2 <= colour.bytes.size()) {
+                            const double sample = DepthSample(colour.bytes, at);
+                            const auto grey = static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, sample * irScale)));
+                            SetColour(p, grey, grey, grey);
+                        }
                     }
                 }
+                p.column = column;
+                p.row = row;
+                p.depth = z;
+                bandIndex[static_cast<std::size_t>(k) * h + row] = out.GetPointCount();
+                out.PushPoint(p);
             }
-            p.column = column;
-            p.row = row;
-            p.depth = z;
-            out.grid[cell] = out.GetPointCount();
-            out.PushPoint(p);
         }
+        for (int row = 0; row < h; ++row)
+            for (int k = 0; k < columns; ++k)
+                out.grid[static_cast<std::size_t>(row) * w + first + k] = bandIndex[static_cast<std::size_t>(k) * h + row];
+    }
     return true;
 }
 

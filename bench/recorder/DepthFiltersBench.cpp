@@ -1,5 +1,6 @@
 // The per-frame depth filters and the colour median on 640 x 480 frames,
-// each beside the OpenCV filter of the same window: the bilateral filter
+// each timed in turn with the OpenCV filter of the same window, the ratio
+// (ours / OpenCV) printed beside both times: the bilateral filter
 // against cv::bilateralFilter on the depth as floats, the spatial median
 // against cv::medianBlur on 16-bit samples, MedianFilterRgba against
 // cv::medianBlur on four channels. Radius 2 (5 x 5 windows) throughout.
@@ -12,6 +13,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -47,75 +49,93 @@ std::vector<std::uint8_t> Colour(int channels)
     return bytes;
 }
 
-void BilateralFilterDepthBench(benchmark::State& state)
+// Runs ours and the peer in turn on every iteration and reports both mean
+// times and their ratio (ours / peer).
+template <typename Ours, typename Peer>
+void SideBySide(benchmark::State& state, Ours ours, Peer peer)
+{
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0, peerSeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        ours();
+        oursSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        peer();
+        peerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double iterations = double(state.iterations());
+    state.counters["ours_ms"] = 1e3 * oursSeconds / iterations;
+    state.counters["opencv_ms"] = 1e3 * peerSeconds / iterations;
+    state.counters["time_ratio"] = peerSeconds > 0 ? oursSeconds / peerSeconds : 0.0;
+}
+
+void BilateralAgainstOpenCv(benchmark::State& state)
 {
     const std::vector<std::uint16_t> depth = Depth();
     const std::vector<std::uint8_t> colour = Colour(3);
-    for (auto _ : state) {
-        std::vector<std::uint16_t> samples = depth;
-        BilateralFilterDepth(samples, colour.data(), kWidth, kHeight, kRadius);
-        benchmark::DoNotOptimize(samples.data());
-    }
+    std::vector<std::uint16_t> samples;
+    cv::Mat floats, out;
+    cv::Mat(kHeight, kWidth, CV_16UC1, const_cast<std::uint16_t*>(depth.data())).convertTo(floats, CV_32F);
+    SideBySide(
+        state,
+        [&] {
+            samples = depth;
+            BilateralFilterDepth(samples, colour.data(), kWidth, kHeight, kRadius);
+            benchmark::DoNotOptimize(samples.data());
+        },
+        [&] {
+            cv::bilateralFilter(floats, out, 2 * kRadius + 1, 16.0, kRadius);
+            benchmark::DoNotOptimize(out.data);
+        });
 }
-BENCHMARK(BilateralFilterDepthBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(BilateralAgainstOpenCv)->Unit(benchmark::kMillisecond);
 
-void OpenCvBilateralFilterBench(benchmark::State& state)
-{
-    const std::vector<std::uint16_t> depth = Depth();
-    cv::Mat samples;
-    cv::Mat(kHeight, kWidth, CV_16UC1, const_cast<std::uint16_t*>(depth.data())).convertTo(samples, CV_32F);
-    cv::Mat out;
-    for (auto _ : state) {
-        cv::bilateralFilter(samples, out, 2 * kRadius + 1, 16.0, kRadius);
-        benchmark::DoNotOptimize(out.data);
-    }
-}
-BENCHMARK(OpenCvBilateralFilterBench)->Unit(benchmark::kMillisecond);
-
-void SpatialMedianDepthBench(benchmark::State& state)
-{
-    const std::vector<std::uint16_t> depth = Depth();
-    for (auto _ : state) {
-        std::vector<std::uint16_t> samples = depth;
-        SpatialMedianDepth(samples, kWidth, kHeight, kRadius);
-        benchmark::DoNotOptimize(samples.data());
-    }
-}
-BENCHMARK(SpatialMedianDepthBench)->Unit(benchmark::kMillisecond);
-
-void OpenCvMedianBlurDepthBench(benchmark::State& state)
+void SpatialMedianAgainstOpenCv(benchmark::State& state)
 {
     std::vector<std::uint16_t> depth = Depth();
-    const cv::Mat samples(kHeight, kWidth, CV_16UC1, depth.data());
+    const cv::Mat input(kHeight, kWidth, CV_16UC1, depth.data());
+    std::vector<std::uint16_t> samples;
     cv::Mat out;
-    for (auto _ : state) {
-        cv::medianBlur(samples, out, 2 * kRadius + 1);
-        benchmark::DoNotOptimize(out.data);
-    }
+    SideBySide(
+        state,
+        [&] {
+            samples = depth;
+            SpatialMedianDepth(samples, kWidth, kHeight, kRadius);
+            benchmark::DoNotOptimize(samples.data());
+        },
+        [&] {
+            cv::medianBlur(input, out, 2 * kRadius + 1);
+            benchmark::DoNotOptimize(out.data);
+        });
+    // Inside the border both give the same medians.
+    samples = depth;
+    SpatialMedianDepth(samples, kWidth, kHeight, kRadius);
+    int differing = 0;
+    for (int row = kRadius; row < kHeight - kRadius; ++row)
+        for (int column = kRadius; column < kWidth - kRadius; ++column)
+            differing += samples[row * kWidth + column] != out.at<std::uint16_t>(row, column);
+    state.counters["differing_pixels"] = differing;
 }
-BENCHMARK(OpenCvMedianBlurDepthBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpatialMedianAgainstOpenCv)->Unit(benchmark::kMillisecond);
 
-void MedianFilterRgbaBench(benchmark::State& state)
-{
-    const std::vector<std::uint8_t> image = Colour(4);
-    std::vector<std::uint8_t> out(image.size());
-    for (auto _ : state) {
-        MedianFilterRgba(kWidth, kHeight, image.data(), kRadius, out.data());
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-BENCHMARK(MedianFilterRgbaBench)->Unit(benchmark::kMillisecond);
-
-void OpenCvMedianBlurRgbaBench(benchmark::State& state)
+void RgbaMedianAgainstOpenCv(benchmark::State& state)
 {
     std::vector<std::uint8_t> image = Colour(4);
+    std::vector<std::uint8_t> ours(image.size());
     const cv::Mat rgba(kHeight, kWidth, CV_8UC4, image.data());
     cv::Mat out;
-    for (auto _ : state) {
-        cv::medianBlur(rgba, out, 2 * kRadius + 1);
-        benchmark::DoNotOptimize(out.data);
-    }
+    SideBySide(
+        state,
+        [&] {
+            MedianFilterRgba(kWidth, kHeight, image.data(), kRadius, ours.data());
+            benchmark::DoNotOptimize(ours.data());
+        },
+        [&] {
+            cv::medianBlur(rgba, out, 2 * kRadius + 1);
+            benchmark::DoNotOptimize(out.data);
+        });
 }
-BENCHMARK(OpenCvMedianBlurRgbaBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(RgbaMedianAgainstOpenCv)->Unit(benchmark::kMillisecond);
 
 } // namespace

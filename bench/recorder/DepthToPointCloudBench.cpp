@@ -1,6 +1,7 @@
 // One 640 x 480 depth frame turned into points: the recorder's conversion
 // (grid, colour and point records included) beside OpenCV's depthTo3d on the
-// same samples and the pinhole matrix of the same fields of view.
+// same samples and the pinhole matrix of the same fields of view, timed in
+// turn; the ratio (ours / OpenCV) is printed beside both times.
 
 #include "recorder/PointConversion.h"
 #include "recorder/RecFrameData.h"
@@ -10,6 +11,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/rgbd.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -47,23 +49,13 @@ RecFrameSet FrameSet()
     return set;
 }
 
-void DepthFrameToPointCloudBench(benchmark::State& state)
+void PointsAgainstDepthTo3d(benchmark::State& state)
 {
     const RecFrameSet set = FrameSet();
     RecPointCloud cloud;
     // The first call makes the process's device registry; not timed.
     DepthFrameToPointCloud(cloud, set, 0.0f, 1.0f, false, false);
-    for (auto _ : state) {
-        cloud.Init();
-        DepthFrameToPointCloud(cloud, set, 0.0f, 1.0f, false, false);
-        benchmark::DoNotOptimize(cloud.points.data());
-    }
-    state.counters["points"] = cloud.GetPointCount();
-}
-BENCHMARK(DepthFrameToPointCloudBench)->Unit(benchmark::kMillisecond);
 
-void OpenCvDepthTo3dBench(benchmark::State& state)
-{
     std::vector<std::uint16_t> samples = Samples();
     // depthTo3d scales 16-bit depth by 1/1000; tenths of millimetres are
     // first brought to millimetres so both produce metres.
@@ -74,11 +66,26 @@ void OpenCvDepthTo3dBench(benchmark::State& state)
     const double fy = kHeight / (2.0 * std::tan(kVfov / 2));
     const cv::Mat k = (cv::Mat_<double>(3, 3) << fx, 0, kWidth / 2.0, 0, fy, kHeight / 2.0, 0, 0, 1);
     cv::Mat points;
+
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
     for (auto _ : state) {
+        auto start = Clock::now();
+        cloud.Init();
+        DepthFrameToPointCloud(cloud, set, 0.0f, 1.0f, false, false);
+        benchmark::DoNotOptimize(cloud.points.data());
+        ours += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
         cv::rgbd::depthTo3d(millimetres, k, points);
         benchmark::DoNotOptimize(points.data);
+        theirs += std::chrono::duration<double>(Clock::now() - start).count();
     }
+    const double iterations = double(state.iterations());
+    state.counters["points"] = cloud.GetPointCount();
+    state.counters["ours_ms"] = 1e3 * ours / iterations;
+    state.counters["opencv_ms"] = 1e3 * theirs / iterations;
+    state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
 }
-BENCHMARK(OpenCvDepthTo3dBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointsAgainstDepthTo3d)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "recorder/Filters/ColorSegmentation.h"
 
+#include "recorder/Filters/WindowMedian.h"
+
 #include "recorder/RecFrameData.h"
 
 #include <algorithm>
@@ -85,27 +87,26 @@ void LocalVarianceMap(int width, int height, const std::uint8_t* image, int radi
 
 void MedianFilterRgba(int width, int height, const std::uint8_t* image, int radius, std::uint8_t* out)
 {
-    std::fill(out, out + static_cast<std::size_t>(width) * height * 4, std::uint8_t(0));
-    if (radius < 0)
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    std::fill(out, out + pixels * 4, std::uint8_t(0));
+    if (radius < 0 || width <= 2 * radius || height <= 2 * radius)
         return;
-    const int side = 2 * radius + 1;
-    std::vector<std::uint8_t> window(static_cast<std::size_t>(side) * side);
-    const auto middle = window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2);
-    for (int y = radius; y < height - radius; ++y)
-        for (int x = radius; x < width - radius; ++x) {
-            std::uint8_t* o = out + (static_cast<std::size_t>(y) * width + x) * 4;
-            for (int channel = 0; channel < 3; ++channel) {
-                auto at = window.begin();
-                for (int wy = y - radius; wy <= y + radius; ++wy) {
-                    const std::uint8_t* row = image + (static_cast<std::size_t>(wy) * width + x - radius) * 4;
-                    for (int k = 0; k < side; ++k)
-                        *at++ = row[k * 4 + channel];
-                }
-                std::nth_element(window.begin(), middle, window.end());
-                o[channel] = *middle;
+    // One plane per colour channel, so each channel's windows run side by
+    // side through the median network.
+    std::vector<std::uint8_t> plane(pixels), median(pixels);
+    for (int channel = 0; channel < 3; ++channel) {
+        for (std::size_t p = 0; p < pixels; ++p)
+            plane[p] = image[p * 4 + channel];
+        WindowMedianPlane(plane.data(), width, height, radius, median.data());
+        for (int y = radius; y < height - radius; ++y)
+            for (int x = radius; x < width - radius; ++x) {
+                const std::size_t p = static_cast<std::size_t>(y) * width + x;
+                out[p * 4 + channel] = median[p];
             }
-            o[3] = 1;
-        }
+    }
+    for (int y = radius; y < height - radius; ++y)
+        for (int x = radius; x < width - radius; ++x)
+            out[(static_cast<std::size_t>(y) * width + x) * 4 + 3] = 1;
 }
 
 int IsodataThreshold(const std::vector<std::uint8_t>& values)

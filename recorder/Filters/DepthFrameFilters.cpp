@@ -1,8 +1,45 @@
 #include "recorder/Filters/DepthFrameFilters.h"
 
+#include "recorder/Filters/WindowMedian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+
+namespace {
+
+// Grey levels are kept as the sum of the three colour bytes, 0 .. 765.
+constexpr int kLevels = 3 * 255 + 1;
+
+// The colour weights exp(-(I' - I)^2 / 16) of one centre level against
+// every neighbour level, with I = sum / 3.0 exactly as the per-pixel form
+// computes it, so a row looked up gives the same doubles. Rows are made the
+// first time a centre level needs them.
+class ColourWeights
+{
+public:
+    const double* Row(int centre)
+    {
+        double* row = m_weights.get() + static_cast<std::size_t>(centre) * kLevels;
+        if (!m_made[static_cast<std::size_t>(centre)]) {
+            const double intensity = static_cast<double>(centre) / 3.0;
+            for (int level = 0; level < kLevels; ++level) {
+                const double difference = static_cast<double>(level) / 3.0 - intensity;
+                row[level] = std::exp(-(difference * difference) / 16.0);
+            }
+            m_made[static_cast<std::size_t>(centre)] = true;
+        }
+        return row;
+    }
+
+private:
+    // Left unset until a row is made: most frames need few of the rows.
+    std::unique_ptr<double[]> m_weights{new double[static_cast<std::size_t>(kLevels) * kLevels]};
+    std::vector<bool> m_made = std::vector<bool>(kLevels, false);
+};
+
+} // namespace
 
 void BilateralFilterDepth(std::vector<std::uint16_t>& depth, const std::uint8_t* colour, int width, int height,
                           int radius)
@@ -10,41 +47,38 @@ void BilateralFilterDepth(std::vector<std::uint16_t>& depth, const std::uint8_t*
     if (radius < 0 || width <= 2 * radius || height <= 2 * radius)
         return;
     const double spatialSpread = (2.0 * radius * radius) / 5.0;
-    const double colourSpread = 16.0;
     const int side = 2 * radius + 1;
-    // The spatial weights and the grey levels are the same for every
-    // window; only the colour weight depends on the pair of pixels.
+    // The spatial weights are the same for every window; the colour weight
+    // depends only on the two grey levels, of which there are few.
     std::vector<double> spatial(static_cast<std::size_t>(side) * side);
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
             spatial[static_cast<std::size_t>(dy + radius) * side + (dx + radius)] =
                 std::exp(-(dx * dx + dy * dy) / spatialSpread);
-    std::vector<double> intensity(depth.size());
+    std::vector<std::uint16_t> level(depth.size());
     for (std::size_t cell = 0; cell < depth.size(); ++cell) {
         const std::uint8_t* c = colour + cell * 3;
-        intensity[cell] = (static_cast<double>(c[0]) + c[1] + c[2]) / 3.0;
+        level[cell] = static_cast<std::uint16_t>(c[0] + c[1] + c[2]);
     }
+    ColourWeights weights;
     std::vector<std::uint16_t> work(depth.size(), 0);
     for (int y = radius; y < height - radius; ++y)
         for (int x = radius; x < width - radius; ++x) {
             const std::size_t cell = static_cast<std::size_t>(y) * width + x;
-            if (depth[cell] == 0)
+            if (depth[cell] == 0 || level[cell] == 0)
                 continue;
-            const double centre = intensity[cell];
-            if (!(centre > 0))
-                continue;
+            const double* colourWeight = weights.Row(level[cell]);
             double sum = 0, total = 0;
             const double* weight = spatial.data();
             for (int dy = -radius; dy <= radius; ++dy) {
-                const std::size_t row = static_cast<std::size_t>(y + dy) * width;
-                for (int dx = -radius; dx <= radius; ++dx, ++weight) {
-                    const std::size_t other = row + (x + dx);
-                    const std::uint16_t d = depth[other];
-                    if (d == 0)
+                const std::size_t row = static_cast<std::size_t>(y + dy) * width + (x - radius);
+                const std::uint16_t* d = depth.data() + row;
+                const std::uint16_t* l = level.data() + row;
+                for (int dx = 0; dx < side; ++dx, ++weight) {
+                    if (d[dx] == 0)
                         continue;
-                    const double difference = intensity[other] - centre;
-                    const double w = *weight * std::exp(-(difference * difference) / colourSpread);
-                    sum += d * w;
+                    const double w = *weight * colourWeight[l[dx]];
+                    sum += d[dx] * w;
                     total += w;
                 }
             }
@@ -61,22 +95,8 @@ void SpatialMedianDepth(std::vector<std::uint16_t>& depth, int width, int height
     if (radius < 0)
         return;
     std::vector<std::uint16_t> work(depth.size(), 0);
-    if (width > 2 * radius && height > 2 * radius) {
-        const int side = 2 * radius + 1;
-        std::vector<std::uint16_t> window(static_cast<std::size_t>(side) * side);
-        const auto centre = window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2);
-        for (int y = radius; y < height - radius; ++y)
-            for (int x = radius; x < width - radius; ++x) {
-                auto out = window.begin();
-                for (int wy = y - radius; wy <= y + radius; ++wy) {
-                    const std::uint16_t* row = depth.data() + static_cast<std::size_t>(wy) * width;
-                    out = std::copy(row + x - radius, row + x + radius + 1, out);
-                }
-                // The centre of the sorted window, without sorting the rest.
-                std::nth_element(window.begin(), centre, window.end());
-                work[static_cast<std::size_t>(y) * width + x] = *centre;
-            }
-    }
+    if (width > 2 * radius && height > 2 * radius)
+        WindowMedianPlane(depth.data(), width, height, radius, work.data());
     depth.swap(work);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -122,6 +123,37 @@ float DepthDistortionStore::Correct(const DepthDistortionMap& map, int column, i
         return d;
     const float* c = &map.coefficients[at];
     return d - ((d * c[0]) * d + d * c[1] + c[2]);
+}
+
+void DepthDistortionStore::CorrectFrame(const DepthDistortionMap& map, const float* in, int width, int height,
+                                        float* out)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    // The pixels the map covers with coefficients; every other one keeps its
+    // depth, as Correct leaves it.
+    const std::size_t stored = map.coefficients.size() / 3;
+    const int mapWidth = std::max(map.width, 0);
+    for (int row = 0; row < height; ++row) {
+        const float* d = in + static_cast<std::size_t>(row) * width;
+        float* o = out + static_cast<std::size_t>(row) * width;
+        int covered = 0;
+        if (row < map.height && mapWidth > 0) {
+            const std::size_t rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(mapWidth);
+            if (rowStart < stored)
+                covered = static_cast<int>(std::min<std::size_t>({std::size_t(width), std::size_t(mapWidth),
+                                                                  stored - rowStart}));
+        }
+        if (covered > 0) {
+            const float* c = &map.coefficients[static_cast<std::size_t>(row) * mapWidth * 3];
+            for (int column = 0; column < covered; ++column, c += 3) {
+                const float v = d[column];
+                o[column] = v - ((v * c[0]) * v + v * c[1] + c[2]);
+            }
+        }
+        for (int column = covered; column < width; ++column)
+            o[column] = d[column];
+    }
 }
 
 float DepthDistortionStore::Correct(const std::string& identifier, int column, int row, float d) const

@@ -73,6 +73,10 @@ public:
     // The identifier's map, to correct a whole frame with one look-up.
     const DepthDistortionMap* FindMap(const std::string& identifier) const;
     static float Correct(const DepthDistortionMap& map, int column, int row, float d);
+    // Correct over a whole width x height frame (row-major) at once: out
+    // holds for every pixel what Correct gives for it. in and out may be
+    // the same array.
+    static void CorrectFrame(const DepthDistortionMap& map, const float* in, int width, int height, float* out);
 
     std::int32_t EntryCount() const { return m_maps.Count(); }
 

@@ -1,5 +1,7 @@
 #include "Sources/Calibration/DepthMaps/RecDepthMap.h"
 
+#include "Sources/Calibration/DepthMaps/NearestMarkedPixels.h"
+
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
 
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 RecDepthMap::RecDepthMap(const RecDeviceInfo& info)
     : m_info(info)
@@ -95,6 +98,18 @@ void RecDepthMap::FillHoles()
     if (m_cells.IsEmpty())
         return;
     const std::int32_t pixels = m_cellIndex.Count();
+    // The nearest cell pixel of every pixel at once; the exhaustive search
+    // stays for maps whose index is not the grid, or whose cells no pixel
+    // uses (each search then reports the fault).
+    std::vector<std::uint8_t> marked(static_cast<std::size_t>(pixels));
+    bool anyMarked = false;
+    for (std::int32_t i = 0; i < pixels; ++i) {
+        marked[static_cast<std::size_t>(i)] = m_cellIndex[i] >= 0 ? 1 : 0;
+        anyMarked = anyMarked || m_cellIndex[i] >= 0;
+    }
+    std::vector<std::int32_t> nearest;
+    const bool transformed = anyMarked && m_width > 0 && std::int64_t(m_width) * m_height == pixels
+                             && NearestMarkedPixels(m_width, m_height, marked.data(), nearest);
     BiVector<std::int32_t> filled(pixels);
     filled.Fill(-1);
     for (std::int32_t i = 0; i < pixels; ++i) {
@@ -104,9 +119,11 @@ void RecDepthMap::FillHoles()
             filled[i] = m_cellIndex[i];
             continue;
         }
-        const int nearest = m_width > 0 ? FindNearest(i % m_width, i / m_width) : -1;
-        if (nearest >= 0)
-            filled[i] = m_cellIndex[nearest];
+        const int found = transformed ? nearest[static_cast<std::size_t>(i)]
+                          : m_width > 0 ? FindNearest(i % m_width, i / m_width)
+                                        : -1;
+        if (found >= 0)
+            filled[i] = m_cellIndex[found];
     }
     m_cellIndex.Swap(filled);
 }

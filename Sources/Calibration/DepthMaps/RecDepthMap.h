@@ -37,7 +37,8 @@ public:
     // error" for the user.
     int FindNearest(int column, int row) const;
     // Gives every pixel without a cell the cell of its nearest pixel with
-    // one. Exhaustive: each empty pixel visits the whole grid.
+    // one: the pixel FindNearest would return, found for all pixels at once
+    // by a labelled distance transform.
     void FillHoles();
 
     // The fixed radial polynomial of a 640 x 480 image about (320, 240);

@@ -387,8 +387,22 @@ std::vector<IntersectionBox> SelfIntersectionRemover::MakeFaceBoxes(int32_t firs
 IntersectionPairs SelfIntersectionRemover::CandidatePairs(std::vector<IntersectionBox>& kept, int32_t first) const
 {
     std::vector<IntersectionBox> added = MakeFaceBoxes(first, FaceCount());
+    const bool allNew = kept.empty();
     kept.insert(kept.end(), added.begin(), added.end());
     IntersectionPairs pairs;
+    if (allNew) {
+        // The two sets are one: each overlapping pair of the set, found once,
+        // stands for the two ways of taking one face from each set, in the
+        // order the set against set search would give them.
+        IntersectionPairs once;
+        BoxesIntersector::IntersectAll(kCutoff, added.data(), added.data() + added.size(), once);
+        pairs.reserve(2 * once.size());
+        for (const IntersectionPair& pair : once) {
+            pairs.push_back(pair);
+            pairs.emplace_back(pair.second, pair.first);
+        }
+        return pairs;
+    }
     BoxesIntersector::IntersectSets(kCutoff, added.data(), added.data() + added.size(), kept.data(),
                                     kept.data() + kept.size(), pairs);
     return pairs;

@@ -1,8 +1,8 @@
-// The depth corrections of a 640 x 480 sensor: the store's per-pixel
-// Correct (identifier hashed and searched for every pixel) beside the same
-// quadratic as one OpenCV expression over the map's coefficient planes, and
-// the exhaustive FillHoles of a 64 x 48 depth map beside a distance
-// transform that labels every pixel with its nearest cell pixel.
+// The depth corrections of a 640 x 480 sensor beside the same quadratic as
+// one OpenCV expression, and FillHoles of a 64 x 48 depth map beside a
+// distance transform that labels every pixel with its nearest cell pixel;
+// each pair timed in turn, the ratio (ours / OpenCV) printed beside both
+// times.
 
 #include "Sources/Calibration/DepthMaps/DepthDistortionStore.h"
 #include "Sources/Calibration/DepthMaps/RecDepthMap.h"
@@ -12,6 +12,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -57,43 +58,61 @@ cv::Mat StoreCorrected(const DepthDistortionStore& store, const cv::Mat& depth)
     return out;
 }
 
-void StoreCorrectBench(benchmark::State& state)
+// Runs ours and the peer in turn on every iteration and reports both mean
+// times and their ratio (ours / peer).
+template <typename Ours, typename Peer>
+void SideBySide(benchmark::State& state, Ours ours, Peer peer)
 {
-    DepthDistortionStore store;
-    FillStore(store);
-    const cv::Mat depth = Depth();
-    cv::Mat out;
+    using Clock = std::chrono::steady_clock;
+    double oursSeconds = 0, peerSeconds = 0;
     for (auto _ : state) {
-        out = StoreCorrected(store, depth);
-        benchmark::DoNotOptimize(out.data);
+        auto start = Clock::now();
+        ours();
+        oursSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        peer();
+        peerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    state.counters["time_per_pixel"] = benchmark::Counter(double(kWidth) * kHeight,
-                                                        benchmark::Counter::kIsIterationInvariantRate
-                                                            | benchmark::Counter::kInvert);
+    const double iterations = double(state.iterations());
+    state.counters["ours_us"] = 1e6 * oursSeconds / iterations;
+    state.counters["opencv_us"] = 1e6 * peerSeconds / iterations;
+    state.counters["time_ratio"] = peerSeconds > 0 ? oursSeconds / peerSeconds : 0.0;
 }
-BENCHMARK(StoreCorrectBench)->Unit(benchmark::kMillisecond);
 
-void OpenCvQuadraticBench(benchmark::State& state)
+// The per-pixel Correct (identifier searched for every pixel) and the
+// whole-frame CorrectFrame, each beside the quadratic as one OpenCV
+// expression over the map's coefficient planes.
+void CorrectionAgainstOpenCv(benchmark::State& state, bool wholeFrame)
 {
     DepthDistortionStore store;
     FillStore(store);
     const cv::Mat depth = Depth();
-    const DepthDistortionMap* map = store.FindMap(kSensor); // resolved once
+    const DepthDistortionMap* map = store.FindMap(kSensor); // resolved once for OpenCV
     cv::Mat packed(kHeight, kWidth, CV_32FC3, const_cast<float*>(map->coefficients.data()));
     std::vector<cv::Mat> c;
     cv::split(packed, c);
-    cv::Mat out;
-    for (auto _ : state) {
-        out = depth - (c[0].mul(depth).mul(depth) + c[1].mul(depth) + c[2]);
-        benchmark::DoNotOptimize(out.data);
-    }
-    state.counters["time_per_pixel"] = benchmark::Counter(double(kWidth) * kHeight,
-                                                        benchmark::Counter::kIsIterationInvariantRate
-                                                            | benchmark::Counter::kInvert);
+    cv::Mat ours(depth.size(), CV_32FC1), theirs;
+    SideBySide(
+        state,
+        [&] {
+            if (wholeFrame) {
+                if (const DepthDistortionMap* found = store.FindMap(kSensor))
+                    DepthDistortionStore::CorrectFrame(*found, depth.ptr<float>(), kWidth, kHeight, ours.ptr<float>());
+            } else {
+                ours = StoreCorrected(store, depth);
+            }
+            benchmark::DoNotOptimize(ours.data);
+        },
+        [&] {
+            theirs = depth - (c[0].mul(depth).mul(depth) + c[1].mul(depth) + c[2]);
+            benchmark::DoNotOptimize(theirs.data);
+        });
     // Both forms give the same frame, up to the order of float operations.
-    state.counters["max_difference"] = cv::norm(out, StoreCorrected(store, depth), cv::NORM_INF);
+    state.counters["max_difference"] = cv::norm(ours, theirs, cv::NORM_INF);
+    state.counters["same_as_per_pixel"] = cv::norm(ours, StoreCorrected(store, depth), cv::NORM_INF) == 0;
 }
-BENCHMARK(OpenCvQuadraticBench)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CorrectionAgainstOpenCv, per_pixel, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CorrectionAgainstOpenCv, whole_frame, true)->Unit(benchmark::kMillisecond);
 
 constexpr int kMapWidth = 64;
 constexpr int kMapHeight = 48;
@@ -107,21 +126,10 @@ void AddCells(RecDepthMap& map)
             map.AddSample(column, row, 0.5f, 0.01f);
 }
 
-void FillHolesBench(benchmark::State& state)
-{
-    RecDepthMap map(RecDeviceInfo(kSensor, RecDeviceInfo::DeviceType::Intel));
-    for (auto _ : state) {
-        state.PauseTiming();
-        AddCells(map);
-        state.ResumeTiming();
-        map.FillHoles();
-        benchmark::DoNotOptimize(map.CellIndex(0));
-    }
-    state.counters["pixels"] = kMapWidth * kMapHeight;
-}
-BENCHMARK(FillHolesBench)->Unit(benchmark::kMicrosecond);
-
-void DistanceTransformLabelsBench(benchmark::State& state)
+// FillHoles of a 64 x 48 depth map beside OpenCV's distance transform that
+// labels every pixel with its nearest cell pixel (an approximate metric, so
+// some pixels may take another cell).
+void FillHolesAgainstDistanceTransform(benchmark::State& state)
 {
     RecDepthMap map(RecDeviceInfo(kSensor, RecDeviceInfo::DeviceType::Intel));
     AddCells(map);
@@ -133,7 +141,16 @@ void DistanceTransformLabelsBench(benchmark::State& state)
             source.at<std::uint8_t>(i / kMapWidth, i % kMapWidth) = 0;
     cv::Mat distance, labels;
     std::vector<std::int32_t> filled(kMapWidth * kMapHeight);
+    RecDepthMap work(RecDeviceInfo(kSensor, RecDeviceInfo::DeviceType::Intel));
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
     for (auto _ : state) {
+        AddCells(work); // not timed: a fresh map for every fill
+        auto start = Clock::now();
+        work.FillHoles();
+        benchmark::DoNotOptimize(work.CellIndex(0));
+        ours += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
         cv::distanceTransform(source, distance, labels, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
         std::vector<std::int32_t> cellOfLabel(kMapWidth * kMapHeight + 1, -1);
         for (int i = 0; i < kMapWidth * kMapHeight; ++i)
@@ -142,14 +159,19 @@ void DistanceTransformLabelsBench(benchmark::State& state)
         for (int i = 0; i < kMapWidth * kMapHeight; ++i)
             filled[i] = cellOfLabel[labels.at<int>(i / kMapWidth, i % kMapWidth)];
         benchmark::DoNotOptimize(filled.data());
+        theirs += std::chrono::duration<double>(Clock::now() - start).count();
     }
+    const double iterations = double(state.iterations());
+    state.counters["ours_us"] = 1e6 * ours / iterations;
+    state.counters["opencv_us"] = 1e6 * theirs / iterations;
+    state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
     // Pixels on which the approximate metric picks the same cell.
-    map.FillHoles();
     int same = 0;
     for (int i = 0; i < kMapWidth * kMapHeight; ++i)
-        same += filled[i] == map.CellIndex(i);
+        same += filled[i] == work.CellIndex(i);
     state.counters["agreeing_share"] = double(same) / (kMapWidth * kMapHeight);
+    state.counters["pixels"] = kMapWidth * kMapHeight;
 }
-BENCHMARK(DistanceTransformLabelsBench)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillHolesAgainstDistanceTransform)->Unit(benchmark::kMicrosecond);
 
 } // namespace

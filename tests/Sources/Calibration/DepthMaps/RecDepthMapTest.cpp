@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 using ddmtest::PeerRead;
@@ -85,6 +87,47 @@ TEST(RecDepthMap, FillHolesGivesEveryPixelItsNearestCell)
     EXPECT_EQ(grid.CellIndex(1 * 6 + 1), 0);
     EXPECT_EQ(grid.CellIndex(3 * 6 + 4), 1);
     EXPECT_EQ(grid.CellCount(), 2);
+}
+
+// The transform must pick the very pixel the exhaustive search picks, ties
+// included: lattices put many pixels at equal distances from several cells.
+TEST(RecDepthMap, FillHolesTakesTheCellTheExhaustiveSearchFinds)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        std::vector<std::pair<int, int>> cells;
+    };
+    std::vector<Case> cases = {
+        {"lattice", 64, 48, {}},
+        {"symmetric pair", 9, 9, {{2, 4}, {6, 4}}},
+        {"diagonal ties", 7, 7, {{0, 0}, {6, 6}, {0, 6}, {6, 0}}},
+        {"one column", 1, 13, {{0, 4}, {0, 9}}},
+        {"one row", 17, 1, {{3, 0}, {11, 0}}},
+        {"random", 41, 29, {}},
+    };
+    for (int row = 3; row < 48; row += 9)
+        for (int column = 5; column < 64; column += 11)
+            cases[0].cells.emplace_back(column, row);
+    std::uint32_t seed = 12345;
+    for (int n = 0; n < 23; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        cases[5].cells.emplace_back(int((seed >> 8) % 41), int((seed >> 20) % 29));
+    }
+    for (const Case& c : cases) {
+        RecDepthMap map(Sensor());
+        map.Init(c.width, c.height);
+        for (const auto& [column, row] : c.cells)
+            ASSERT_TRUE(map.AddSample(column, row, 0.5f, 0.01f));
+        std::vector<std::int32_t> expected(static_cast<std::size_t>(c.width * c.height));
+        for (int i = 0; i < c.width * c.height; ++i)
+            expected[static_cast<std::size_t>(i)] = map.CellIndex(map.FindNearest(i % c.width, i / c.width));
+        map.FillHoles();
+        for (int i = 0; i < c.width * c.height; ++i)
+            ASSERT_EQ(map.CellIndex(i), expected[static_cast<std::size_t>(i)])
+                << c.name << ": pixel (" << i % c.width << ", " << i / c.width << ")";
+    }
 }
 
 TEST(RecDepthMap, CorrectionsMoveDepthByTheRangeOfThePolynomial)

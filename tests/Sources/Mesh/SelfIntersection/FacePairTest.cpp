@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iostream>
@@ -158,6 +159,38 @@ TEST_P(CgalPairsTest, PairsEqualCgalsApartFromNearDegenerateOnes)
     if (GetParam().kind != 0 || GetParam().member != "fold.off") {
         EXPECT_FALSE(cgal.empty()) << "the input is meant to intersect itself";
     }
+}
+
+// With nothing kept yet the new boxes are the kept ones: the search of the
+// set against itself must hand out the candidates of the set against set
+// search, every overlapping pair twice.
+TEST(FacePairTest, FirstCandidatesAreThoseOfTheSetAgainstItself)
+{
+    Soup soup;
+    selfxtest::AddIcosphere(soup, 0, 0, 0, 1.0, 3);
+    selfxtest::AddIcosphere(soup, 0.9, 0.3, 0.1, 0.8, 3);
+    const SelfIntersectionRemover store = selfxtest::ToStore(soup);
+    std::vector<IntersectionBox> kept;
+    IntersectionPairs candidates = store.CandidatePairs(kept, 0);
+    EXPECT_EQ(kept.size(), soup.faces.size());
+
+    std::vector<IntersectionBox> a = store.MakeFaceBoxes(0, store.FaceCount()), b = a;
+    IntersectionPairs expected;
+    BoxesIntersector::IntersectSets(5, a.data(), a.data() + a.size(), b.data(), b.data() + b.size(), expected);
+    // The box search gives no meaning to the order inside a pair.
+    auto unordered = [](IntersectionPairs pairs) {
+        for (auto& pair : pairs)
+            if (pair.first > pair.second)
+                std::swap(pair.first, pair.second);
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(unordered(candidates), unordered(expected));
+    // Both faces of a pair come first once, so both orders reach the test.
+    std::sort(candidates.begin(), candidates.end());
+    for (const IntersectionPair& pair : candidates)
+        EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), std::make_pair(pair.second, pair.first)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, CgalPairsTest,
