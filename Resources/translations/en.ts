@@ -450,6 +450,26 @@
         <source>Should be 4 or more constoll points</source>
         <translation>Should be 4 or more constoll points</translation>
     </message>
+    <message>
+        <source>Could not triangulate</source>
+        <translation>Could not triangulate</translation>
+    </message>
+    <message>
+        <source>Iteration failed</source>
+        <translation>Iteration failed</translation>
+    </message>
+    <message>
+        <source>Could not delete tmp file: </source>
+        <translation>Could not delete tmp file: </translation>
+    </message>
+    <message>
+        <source>Couldn't create parametrizable patch</source>
+        <translation>Couldn't create parametrizable patch</translation>
+    </message>
+    <message>
+        <source>Couldn't parametrize patch</source>
+        <translation>Couldn't parametrize patch</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

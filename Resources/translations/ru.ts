@@ -462,6 +462,26 @@
         <source>Should be 4 or more constoll points</source>
         <translation>Нужно 4 или больше контрольных точек</translation>
     </message>
+    <message>
+        <source>Could not triangulate</source>
+        <translation>Не удалось построить триангуляцию</translation>
+    </message>
+    <message>
+        <source>Iteration failed</source>
+        <translation>Итерация не удалась</translation>
+    </message>
+    <message>
+        <source>Could not delete tmp file: </source>
+        <translation>Не удалось удалить временный файл: </translation>
+    </message>
+    <message>
+        <source>Couldn't create parametrizable patch</source>
+        <translation>Не удалось построить параметризуемый фрагмент</translation>
+    </message>
+    <message>
+        <source>Couldn't parametrize patch</source>
+        <translation>Не удалось параметризовать фрагмент</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorMessage</name>

@@ -14,6 +14,9 @@
 #include "screens/developer/DeveloperCommandTable.h"
 #include "screens/developer/FileCommands.h"
 #include "screens/developer/ImageCommands.h"
+#include "screens/developer/DepthCommands.h"
+#include "screens/developer/MeshCommands.h"
+#include "screens/developer/VideoCommands.h"
 #include "screens/developer/SettingsCommands.h"
 #include "screens/developer/TextureTuneForConsole.h"
 #include "screens/developer/prompts/DeveloperPrompts.h"
@@ -116,6 +119,12 @@ void VexaDeveloper::RunFamily(DeveloperFamily family, const QString& word)
     if (family == DeveloperFamily::SettingsStore && RunSettingsCommand(word, context))
         return;
     if (family == DeveloperFamily::Image && RunImageCommand(word, context))
+        return;
+    if (family == DeveloperFamily::MeshRemeshing && RunMeshCommand(word, context))
+        return;
+    if (family == DeveloperFamily::Video && RunVideoCommand(word, context))
+        return;
+    if (family == DeveloperFamily::DepthCalibration && RunDepthCommand(word, context))
         return;
     const auto outside = m_outside.families.find(family);
     if (outside != m_outside.families.end() && outside->second && outside->second(word, Prompts(), OwnerWidget()))

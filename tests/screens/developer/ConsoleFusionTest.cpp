@@ -6,6 +6,7 @@
 #include "render/modes/MeshMode.h"
 #include "render/modes/RenderModes.h"
 #include "render/system/RenderSystem.h"
+#include "render/videoupdater/VideoUpdater.h"
 #include "screens/developer/TextureTuneForConsole.h"
 #include "screens/developer/VexaDeveloper.h"
 #include "tests/screens/developer/support/ConsoleFixture.h"
@@ -174,4 +175,31 @@ TEST_F(ConsoleFusion, FilteringCompleteLogsAndHidesThePlate)
     emit console->FilteringComplete();
     EXPECT_EQ(ConsoleLines::Instance().Count(QStringLiteral("Filtering Done")), 2);
     DestroyProgressPlate(GetProgressPlate());
+}
+
+TEST_F(ConsoleFusion, PlayPauseStopWithoutAVideoOnlyChangeThePlaybackState)
+{
+    VideoUpdater* video = RenderSystem::Instance().GetVideoUpdater();
+    ASSERT_TRUE(video);
+    auto prompts = std::make_shared<developertest::ScriptedPrompts>();
+    console->SetPrompts(prompts);
+    int announced = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(video, &VideoUpdater::StateChanged, [&announced] { ++announced; });
+    const int mode = Modes().GetCurrentModeIndex();
+    struct Case
+    {
+        const char* word;
+        int state;
+    };
+    for (const Case c : {Case{"play", VideoUpdater::Playing}, Case{"pause", VideoUpdater::Paused},
+                         Case{"stop", VideoUpdater::Stopped}}) {
+        prompts->texts.push_back(QString::fromLatin1(c.word));
+        console->RunCommand();
+        EXPECT_EQ(video->GetState(), c.state) << c.word;
+    }
+    QObject::disconnect(counting);
+    EXPECT_EQ(announced, 3);
+    EXPECT_EQ(Modes().GetCurrentModeIndex(), mode);
+    EXPECT_TRUE(developertest::ConsoleLines::Instance().Lines().isEmpty());
 }

@@ -177,6 +177,20 @@ TEST_F(ConsoleWindow, TheDeveloperButtonRunsACommandWritingIntoTheDeveloperFolde
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("Test/outfile.bin")));
 }
 
+TEST_F(ConsoleWindow, TheButtonRunsAnImageCommandThatDrawsTheCharucoBoard)
+{
+    Open(true);
+    QImage shot;
+    PromptTyper typer({QStringLiteral("printCharucoBoard")}, [&shot](QInputDialog* dialog) {
+        shot = choosertest::GrabPage(dialog, ShotFolder(), QStringLiteral("developer_console_charuco_prompt"));
+    });
+    QTimer::singleShot(0, m_window->Ui()->btnDev, &QPushButton::click);
+    const QString board = vdeveloper::DeveloperFolder() + QStringLiteral("/deskCharUcoA3.png");
+    ASSERT_TRUE(WaitUntil([&] { return QImage(board).size() == QSize(2100, 1500); }));
+    EXPECT_EQ(typer.Titles(), QStringList{QStringLiteral("Enter command")});
+    EXPECT_FALSE(shot.isNull());
+}
+
 TEST_F(ConsoleWindow, WithoutDeveloperModeNeitherTheShortcutNorTheButtonOpensAnything)
 {
     Open(false);

@@ -42,8 +42,15 @@ protected:
 // The words the console runs itself, without an outside runner.
 bool IsBuiltIn(const DeveloperCommandWord& word)
 {
-    return word.family == DeveloperFamily::FileHashThread || word.family == DeveloperFamily::SettingsStore
-        || QLatin1String(word.word) == QLatin1String("testCV");
+    if (word.family == DeveloperFamily::FileHashThread || word.family == DeveloperFamily::SettingsStore
+        || word.family == DeveloperFamily::MeshRemeshing)
+        return true;
+    const QString text = QLatin1String(word.word);
+    for (const char* own : {"play", "pause", "stop", "getPointCloud", "SolvePnPtest"})
+        if (text == QLatin1String(own))
+            return true;
+    // The quality grade still comes from outside.
+    return word.family == DeveloperFamily::Image && text != QLatin1String("sapquality");
 }
 
 } // namespace

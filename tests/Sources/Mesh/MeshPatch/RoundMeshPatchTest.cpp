@@ -1,6 +1,7 @@
 #include "PatchMeshes.h"
 
 #include "Sources/Mesh/MeshPatch/MeshPatchOrbMeshAdapter.h"
+#include "Sources/Mesh/MeshPatch/RoundPatchFunctions.h"
 #include "Sources/Mesh/MeshPatch/RoundMeshPatch.h"
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
 #include "tests/support/TempDir.h"
@@ -287,4 +288,31 @@ TEST(RoundMeshPatch, BuildAroundFaces)
         patch.Clear();
         EXPECT_TRUE(patch.Faces().empty() && patch.GetUV().empty());
     }
+}
+
+TEST(RoundPatchFunctions, MakeAndParametrize)
+{
+    OrbMesh disc = Fan(6);
+    MeshPatchOrbMeshAdapter discAdapter(&disc);
+    std::unique_ptr<RoundMeshPatch> patch = MakeRoundPatch(&discAdapter);
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->GetStatus(), RoundMeshPatch::Ok);
+    EXPECT_EQ(patch->Faces().size(), 6u);
+    EXPECT_TRUE(ParametrizeRoundPatch(*patch));
+    EXPECT_TRUE(patch->IsParametrized());
+
+    OrbMesh closed = Octahedron();
+    MeshPatchOrbMeshAdapter closedAdapter(&closed);
+    std::unique_ptr<RoundMeshPatch> closedPatch = MakeRoundPatch(&closedAdapter);
+    ASSERT_TRUE(closedPatch);
+    EXPECT_EQ(closedPatch->GetStatus(), RoundMeshPatch::NoBoundary);
+    EXPECT_FALSE(ParametrizeRoundPatch(*closedPatch));
+    EXPECT_TRUE(closedPatch->GetUV().empty());
+
+    // Built fine, then the boundary collapses: the half-written chart goes.
+    for (size_t i = 1; i < 7; ++i)
+        disc.SetPosition(i, {1, 1, 0});
+    EXPECT_FALSE(ParametrizeRoundPatch(*patch));
+    EXPECT_TRUE(patch->GetUV().empty());
+    EXPECT_FALSE(patch->IsParametrized());
 }
