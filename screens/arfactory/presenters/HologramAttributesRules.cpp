@@ -7,7 +7,11 @@ namespace hologramattributes {
 
 void UpdateWidthFromHeight(const HologramInteractor& interactor, IHologramAttributesView& view)
 {
-    const double width = interactor.ComputeOtherDimension(view.HeightInMeters());
+    // Without a height there is nothing to follow; the typed width stays.
+    const double height = view.HeightInMeters();
+    if (!(height > 0.0))
+        return;
+    const double width = interactor.ComputeOtherDimension(height);
     if (width >= 0.0)
         view.SetWidthInMeters(width);
 }
