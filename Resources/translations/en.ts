@@ -5267,4 +5267,103 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Can't read point cloud stream %s</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ExportPngsSucceeded</source>
+        <translation>The frames were exported as PNG images.</translation>
+    </message>
+    <message>
+        <source>#ExportPngsFailed</source>
+        <translation>The frames could not be exported.</translation>
+    </message>
+    <message>
+        <source>#ImportPngsSucceeded</source>
+        <translation>The edited images were imported.</translation>
+    </message>
+    <message>
+        <source>#ImportPngsFailed</source>
+        <translation>The edited images could not be imported. %1</translation>
+    </message>
+    <message>
+        <source>#ChooseZIPPath</source>
+        <translation>Choose where to save the ZIP file</translation>
+    </message>
+    <message>
+        <source>#ChooseZIP</source>
+        <translation>Choose the ZIP file with the edited PNG images</translation>
+    </message>
+    <message>
+        <source>#ChooseImagesPath</source>
+        <translation>Choose the folder for the PNG images</translation>
+    </message>
+    <message>
+        <source>#ARExtraImagesList</source>
+        <translation>These files do not belong to the frame sequence and are not used:</translation>
+    </message>
+    <message>
+        <source>#ARInvalidImages</source>
+        <translation>The input holds no complete sequence of numbered PNG images.</translation>
+    </message>
+    <message>
+        <source>#FailedToOpenArchive</source>
+        <translation>The ZIP file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidImagesSpecific</source>
+        <translation>The frame %1 is missing.</translation>
+    </message>
+    <message>
+        <source>#ImportFailedBaseError</source>
+        <translation>The import failed.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidImage</source>
+        <translation>The image %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>#InvalidImageSize</source>
+        <translation>The image %1 does not have the size of the exported frames.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidMaskBoundary</source>
+        <translation>The image %1 is fully transparent.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidResultBoundary</source>
+        <translation>All images are fully transparent.</translation>
+    </message>
+    <message>
+        <source>#TryToFreeDiscSpace</source>
+        <translation>Free some disk space and try again.</translation>
+    </message>
+    <message>
+        <source>#UseSessionMasksInAR</source>
+        <translation>This 3D View already holds edited masks. Use them for the hologram?</translation>
+    </message>
+    <message>
+        <source>#FilesUploaded</source>
+        <translation>Files uploaded</translation>
+    </message>
+    <message>
+        <source>#NoFilesUploaded</source>
+        <translation>No files uploaded</translation>
+    </message>
+    <message>
+        <source>#CheckARData</source>
+        <translation>Import the edited images and enter a width and height greater than zero.</translation>
+    </message>
+    <message>
+        <source>#HologramCreated</source>
+        <translation>The hologram has been created.</translation>
+    </message>
+    <message>
+        <source>#ImportNewZIP</source>
+        <translation>Import new ZIP</translation>
+    </message>
+    <message>
+        <source>#ImportZipWithPngs</source>
+        <translation>Import ZIP with PNG files</translation>
+    </message>
+</context>
 </TS>

@@ -6453,4 +6453,103 @@ If you didn't get the code, you can try one more time</source>
         <translation>Не удаётся прочитать поток облака точек %s</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ExportPngsSucceeded</source>
+        <translation>Кадры экспортированы как изображения PNG.</translation>
+    </message>
+    <message>
+        <source>#ExportPngsFailed</source>
+        <translation>Не удалось экспортировать кадры.</translation>
+    </message>
+    <message>
+        <source>#ImportPngsSucceeded</source>
+        <translation>Отредактированные изображения импортированы.</translation>
+    </message>
+    <message>
+        <source>#ImportPngsFailed</source>
+        <translation>Не удалось импортировать отредактированные изображения. %1</translation>
+    </message>
+    <message>
+        <source>#ChooseZIPPath</source>
+        <translation>Выберите, куда сохранить файл ZIP</translation>
+    </message>
+    <message>
+        <source>#ChooseZIP</source>
+        <translation>Выберите файл ZIP с отредактированными изображениями PNG</translation>
+    </message>
+    <message>
+        <source>#ChooseImagesPath</source>
+        <translation>Выберите папку для изображений PNG</translation>
+    </message>
+    <message>
+        <source>#ARExtraImagesList</source>
+        <translation>Эти файлы не входят в последовательность кадров и не используются:</translation>
+    </message>
+    <message>
+        <source>#ARInvalidImages</source>
+        <translation>Во входных данных нет полной последовательности пронумерованных изображений PNG.</translation>
+    </message>
+    <message>
+        <source>#FailedToOpenArchive</source>
+        <translation>Не удаётся открыть файл ZIP.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidImagesSpecific</source>
+        <translation>Нет кадра %1.</translation>
+    </message>
+    <message>
+        <source>#ImportFailedBaseError</source>
+        <translation>Импорт не удался.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidImage</source>
+        <translation>Не удаётся прочитать изображение %1.</translation>
+    </message>
+    <message>
+        <source>#InvalidImageSize</source>
+        <translation>Размер изображения %1 не совпадает с размером экспортированных кадров.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidMaskBoundary</source>
+        <translation>Изображение %1 полностью прозрачно.</translation>
+    </message>
+    <message>
+        <source>#ARInvalidResultBoundary</source>
+        <translation>Все изображения полностью прозрачны.</translation>
+    </message>
+    <message>
+        <source>#TryToFreeDiscSpace</source>
+        <translation>Освободите место на диске и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>#UseSessionMasksInAR</source>
+        <translation>В этом 3D View уже есть отредактированные маски. Использовать их для голограммы?</translation>
+    </message>
+    <message>
+        <source>#FilesUploaded</source>
+        <translation>Файлы загружены</translation>
+    </message>
+    <message>
+        <source>#NoFilesUploaded</source>
+        <translation>Файлы не загружены</translation>
+    </message>
+    <message>
+        <source>#CheckARData</source>
+        <translation>Импортируйте отредактированные изображения и введите ширину и высоту больше нуля.</translation>
+    </message>
+    <message>
+        <source>#HologramCreated</source>
+        <translation>Голограмма создана.</translation>
+    </message>
+    <message>
+        <source>#ImportNewZIP</source>
+        <translation>Импортировать новый ZIP</translation>
+    </message>
+    <message>
+        <source>#ImportZipWithPngs</source>
+        <translation>Импортировать ZIP с файлами PNG</translation>
+    </message>
+</context>
 </TS>

@@ -3,34 +3,42 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 
-// One step header of the hologram wizard: an icon, a "Step N" caption and a
-// title. The icon shows the active or the inactive picture; a clickable
-// header reports a left click (press and release inside it).
+// One entry of the hologram wizard's step header: an icon beside a bold
+// caption ("Step 2") over a note ("Create hologram"). It knows nothing of the
+// wizard: it shows the active or the inactive icon and, while clickable, turns
+// a left click into a signal.
 class ProcessStepWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ProcessStepWidget(QWidget* parent = nullptr);
+    // The step header places the widget into its own layout.
+    ProcessStepWidget();
 
-    // SVG resources loaded at their natural size; the picture of the
-    // current state is shown at once.
+    void SetActive(bool active);
+    // SVG resources rendered at their own size; the icon the current flag
+    // selects is shown at once.
     void SetActiveIcon(const QString& path);
     void SetInactiveIcon(const QString& path);
-    void SetActive(bool active);
-    // A pointing hand over a clickable header, the arrow otherwise.
+    void UpdateIcon();
+    void SetCaption(const QString& text);
+    void SetNote(const QString& text);
+    QString CaptionStyleSheet() const;
+    void SetCaptionStyleSheet(const QString& sheet);
+    QString NoteStyleSheet() const;
+    void SetNoteStyleSheet(const QString& sheet);
+    // A pointing hand over a clickable step, the arrow otherwise.
     void SetClickable(bool clickable);
-    void SetStepText(const QString& text);
-    void SetTitle(const QString& text);
 
     bool IsActive() const { return m_active; }
     bool IsClickable() const { return m_clickable; }
-    QPixmap ActivePixmap() const { return m_activePixmap; }
-    QPixmap InactivePixmap() const { return m_inactivePixmap; }
+    QPixmap ActivePixmap() const { return m_activeIcon; }
+    QPixmap InactivePixmap() const { return m_inactiveIcon; }
     QLabel* IconLabel() const { return m_lblIcon; }
-    QLabel* StepLabel() const { return m_lblStep; }
-    QLabel* TitleLabel() const { return m_lblTitle; }
+    QLabel* CaptionLabel() const { return m_lblCaption; }
+    QLabel* NoteLabel() const { return m_lblNote; }
 
 signals:
     void SignalLeftMouseButtonClick();
@@ -40,14 +48,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void ShowStatePicture();
+    void SetupForm();
+    void RetranslateForm();
 
-    QLabel* m_lblIcon = nullptr;
-    QLabel* m_lblStep = nullptr;
-    QLabel* m_lblTitle = nullptr;
-    QPixmap m_activePixmap;
-    QPixmap m_inactivePixmap;
     bool m_active = false;
+    QPixmap m_activeIcon;
+    QPixmap m_inactiveIcon;
+    bool m_pressed = false;
     bool m_clickable = false;
-    bool m_pressedInside = false;
+    QGridLayout* m_gridLayout = nullptr;
+    QLabel* m_lblIcon = nullptr;
+    QLabel* m_lblCaption = nullptr;
+    QLabel* m_lblNote = nullptr;
 };

@@ -55,12 +55,12 @@ void HologramStepsWidget::ApplyProgressStyle()
 
 void HologramStepsWidget::InitSteps()
 {
-    m_wgtStep1->SetStepText(QCoreApplication::translate(kContext, "Step 1"));
-    m_wgtStep1->SetTitle(QCoreApplication::translate(kContext, "Prepare files"));
+    m_wgtStep1->SetCaption(QCoreApplication::translate(kContext, "Step 1"));
+    m_wgtStep1->SetNote(QCoreApplication::translate(kContext, "Prepare files"));
     m_wgtStep1->SetActiveIcon(QStringLiteral(":/Revidovuz/icons/grey/arfactory/step_1.svg"));
     m_wgtStep1->SetActive(true);
-    m_wgtStep2->SetStepText(QCoreApplication::translate(kContext, "Step 2"));
-    m_wgtStep2->SetTitle(QCoreApplication::translate(kContext, "Create hologram"));
+    m_wgtStep2->SetCaption(QCoreApplication::translate(kContext, "Step 2"));
+    m_wgtStep2->SetNote(QCoreApplication::translate(kContext, "Create hologram"));
     m_wgtStep2->SetActiveIcon(QStringLiteral(":/Revidovuz/icons/grey/arfactory/step_2.svg"));
     m_wgtStep2->SetInactiveIcon(QStringLiteral(":/Revidovuz/icons/grey/arfactory/step_2_gray.svg"));
     m_wgtStep2->SetActive(false);

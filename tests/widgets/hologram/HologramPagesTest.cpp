@@ -123,8 +123,8 @@ TEST_F(HologramPages, ANewStepsHeaderShowsTheFirstStepActive)
     ProcessStepWidget* second = header.GetSecondStep();
     EXPECT_TRUE(first->IsActive());
     EXPECT_FALSE(second->IsActive());
-    EXPECT_EQ(first->StepLabel()->text(), QCoreApplication::translate("HologramStepsWidget", "Step 1"));
-    EXPECT_EQ(second->TitleLabel()->text(), QCoreApplication::translate("HologramStepsWidget", "Create hologram"));
+    EXPECT_EQ(first->CaptionLabel()->text(), QCoreApplication::translate("HologramStepsWidget", "Step 1"));
+    EXPECT_EQ(second->NoteLabel()->text(), QCoreApplication::translate("HologramStepsWidget", "Create hologram"));
     ASSERT_FALSE(first->ActivePixmap().isNull());
     ASSERT_FALSE(second->InactivePixmap().isNull());
     EXPECT_EQ(first->IconLabel()->pixmap(Qt::ReturnByValue).cacheKey(), first->ActivePixmap().cacheKey());
