@@ -1,5 +1,6 @@
 #include "screens/share/video/FbAccountWgt.h"
 
+#include "screens/share/video/AccountPicture.h"
 #include "screens/share/video/VideoShareIcons.h"
 
 #include <QCheckBox>
@@ -85,10 +86,9 @@ void FbAccountWgt::OnGotPicture(QNetworkReply* reply)
 {
     bool shown = false;
     if (reply->error() == QNetworkReply::NoError) {
-        const QByteArray bytes = reply->read(kPictureLimit);
-        QPixmap picture;
-        if (picture.loadFromData(bytes)) {
-            m_lblCover->setPixmap(picture.scaled(70, 70, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QImage picture;
+        if (ReadAccountPicture(reply->read(kPictureLimit), picture)) {
+            m_lblCover->setPixmap(QPixmap::fromImage(picture));
             shown = true;
         }
     }
