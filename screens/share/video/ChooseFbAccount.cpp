@@ -119,8 +119,11 @@ void ChooseFbAccount::SetAccounts(const QList<FacebookAccount>& accounts)
             row->SetPictureUrl(picture);
     }
     // Up to five rows show whole; more scroll.
-    if (count >= 1 && count <= 5)
+    if (count >= 1 && count <= 5) {
         m_scrollWgt->setMinimumHeight(rows.front()->height() * count);
+        // The area shows the whole container, so those rows need no scrolling.
+        m_scrollArea->setMinimumHeight(m_scrollWgt->minimumHeight() + 2 * m_scrollArea->frameWidth());
+    }
 }
 
 void ChooseFbAccount::OnClickOk()
