@@ -492,11 +492,13 @@ void VexaShowView::ShareVideoToInstagram()
     const QString videoPath = video ? QString::fromStdString(video->Path()) : QString();
     // The session's video flag (the static-object mark) proposes the default duration.
     const bool videoFlag = m_session && m_session->IsStaticObject();
+    // Shown first: a refusal of the generator arrives before ExportVideo
+    // returns and must find the plate to hide.
+    ShowProgressPlate(VexaPhrases::Processing(), VexaPhrases::Completed().toLower());
     const int result = m_instagramService->ExportVideo(name, videoPath, videoFlag);
-    if (result == InstagramService::Started) {
-        ShowProgressPlate(VexaPhrases::Processing(), VexaPhrases::Completed().toLower());
+    if (result == InstagramService::Started)
         return;
-    }
+    HideProgressPlate();
     if (result == InstagramService::NothingToExport) {
         VexaMessageBox box(
             QStringLiteral("Exporting to Instagram failed:\nThe current session doesn't contain video data"), this);

@@ -143,11 +143,13 @@ void FacebookService::OnProgressStatus(QString label, float value)
 void FacebookService::OnFacebookVideoUploadFinished(QString text)
 {
     emit SignalFinished(text);
+    EnsureClient();
     client->logout();
 }
 
 void FacebookService::OnFacebookVideoUploadFailed(QString error)
 {
     emit SignalFailed(error);
+    EnsureClient();
     client->logout();
 }
