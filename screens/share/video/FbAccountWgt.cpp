@@ -1,6 +1,6 @@
 #include "screens/share/video/FbAccountWgt.h"
 
-#include "screens/share/video/AccountPicture.h"
+#include "screens/share/video/picture/AccountPicture.h"
 #include "screens/share/video/VideoShareIcons.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "screens/share/video/AccountPicture.h"
+#include "screens/share/video/picture/AccountPicture.h"
 
 #include <QByteArray>
 #include <QImage>
