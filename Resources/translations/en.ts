@@ -5366,4 +5366,23 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Import ZIP with PNG files</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PleaseEnterInstaUsername</source>
+        <translation>Please enter your Instagram user name</translation>
+    </message>
+    <message>
+        <source>#PleaseEnterInstaPassword</source>
+        <translation>Please enter your Instagram password</translation>
+    </message>
+    <message>
+        <source>#PleaseEnterInstaTitle</source>
+        <translation>Please enter the title of the post</translation>
+    </message>
+    <message>
+        <source>#RemainingCharacters</source>
+        <translation>%1 characters remaining</translation>
+    </message>
+</context>
 </TS>

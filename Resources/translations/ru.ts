@@ -6552,4 +6552,23 @@ If you didn't get the code, you can try one more time</source>
         <translation>Импортировать ZIP с файлами PNG</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#PleaseEnterInstaUsername</source>
+        <translation>Введите имя пользователя Instagram</translation>
+    </message>
+    <message>
+        <source>#PleaseEnterInstaPassword</source>
+        <translation>Введите пароль Instagram</translation>
+    </message>
+    <message>
+        <source>#PleaseEnterInstaTitle</source>
+        <translation>Введите заголовок публикации</translation>
+    </message>
+    <message>
+        <source>#RemainingCharacters</source>
+        <translation>Осталось символов: %1</translation>
+    </message>
+</context>
 </TS>

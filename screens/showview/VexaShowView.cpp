@@ -30,7 +30,8 @@
 #include "screens/cloud/upload3dview/UploadResultReporter.h"
 #include "screens/exportdialog/photo/ExportPhotoPresenter.h"
 #include "screens/mainwindow/filenames/ExportFileNames.h"
-#include "screens/share/facebook/FacebookService.h"
+#include "screens/share/video/FacebookService.h"
+#include "screens/share/video/InstagramService.h"
 #include "screens/showview/VexaShowViewSettings.h"
 #include "screens/videoexport/VideoExportService.h"
 #include "video/processing/export/ProcessedFrameExporter.h"
@@ -117,6 +118,7 @@ VexaShowView::~VexaShowView()
     m_photoExportThread.reset();
     m_videoExportService.reset();
     m_facebookService.reset();
+    m_instagramService.reset();
     m_session.reset();
 }
 
@@ -469,8 +471,45 @@ void VexaShowView::ShareVideoToFacebook()
     }
     ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
     const QString title = QFileInfo(m_session->GetSessionPath()).completeBaseName();
-    if (!m_facebookService->ShareVideo(title, QString::fromStdString(video->Path())))
+    if (!m_facebookService->Start(title, QString::fromStdString(video->Path())))
         HideProgressPlate();
+}
+
+void VexaShowView::ShareVideoToInstagram()
+{
+    NoteRequest("ShareVideoToInstagram");
+    if (!m_instagramService) {
+        m_instagramService = std::make_unique<InstagramService>();
+        connect(m_instagramService.get(), &InstagramService::SignalFinished, this,
+                &VexaShowView::OnInstagramExportFinished);
+        connect(m_instagramService.get(), &InstagramService::SignalFailed, this,
+                &VexaShowView::OnFacebookUploadFailed);
+        connect(m_instagramService.get(), &InstagramService::SignalCanceled, this,
+                &VexaShowView::OnInstaUploadCanceled);
+    }
+    const auto video = m_session ? m_session->GetVideo(0) : nullptr;
+    const QString name = m_session ? QFileInfo(m_session->GetSessionPath()).completeBaseName() : QString();
+    const QString videoPath = video ? QString::fromStdString(video->Path()) : QString();
+    // The session's video flag (the static-object mark) proposes the default duration.
+    const bool videoFlag = m_session && m_session->IsStaticObject();
+    // Shown first: a refusal of the generator arrives before ExportVideo
+    // returns and must find the plate to hide.
+    ShowProgressPlate(VexaPhrases::Processing(), VexaPhrases::Completed().toLower());
+    const int result = m_instagramService->ExportVideo(name, videoPath, videoFlag);
+    if (result == InstagramService::Started)
+        return;
+    HideProgressPlate();
+    if (result == InstagramService::NothingToExport) {
+        VexaMessageBox box(
+            QStringLiteral("Exporting to Instagram failed:\nThe current session doesn't contain video data"), this);
+        ExecMessageBox(&box);
+    }
+}
+
+void VexaShowView::OnInstagramExportFinished(QString)
+{
+    // The service has told where the clip went.
+    HideProgressPlate();
 }
 
 void VexaShowView::OnFacebookUploadFinished(QString text)

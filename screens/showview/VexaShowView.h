@@ -10,6 +10,7 @@
 
 class ARFactoryRouter;
 class FacebookService;
+class InstagramService;
 class QEvent;
 class RevidovuzClass;
 class VexaShowViewSettings;
@@ -68,6 +69,8 @@ public:
     bool IsRenderWidgetAttached() const { return m_renderWidgetAttached; }
     bool HasARFactoryRouter() const { return m_arFactoryRouter != nullptr; }
     revidovuz::VideoExportService* VideoExport() const { return m_videoExportService.get(); }
+    FacebookService* Facebook() const { return m_facebookService.get(); }
+    InstagramService* Instagram() const { return m_instagramService.get(); }
     // The logo layout for a nearly square (narrow) screen or another one.
     void LayOutLogo(bool narrowScreen);
     // The main window's 3D View command last received ("StartUpload",
@@ -82,6 +85,7 @@ public slots:
     // The main window's 3D View commands.
     void StartUpload();
     void ShareVideoToFacebook();
+    void ShareVideoToInstagram();
     void ExportVideo();
     void ExportPhotos();
     void ShowARFactoryDebug();
@@ -101,6 +105,7 @@ public slots:
     void OnInstaUploadCanceled();
     void OnFacebookUploadFinished(QString text);
     void OnFacebookUploadFailed(QString text);
+    void OnInstagramExportFinished(QString path);
     void OnCompleteExportingPhoto(bool succeeded);
 
 protected:
@@ -119,6 +124,7 @@ private:
     VexaShowViewForm m_ui;
     bool m_renderWidgetAttached = false;
     std::unique_ptr<FacebookService> m_facebookService;
+    std::unique_ptr<InstagramService> m_instagramService;
     VexaShowViewSettings* m_toolBar = nullptr;
     std::shared_ptr<orbsession::Photo3DSessionHandler> m_session;
     std::unique_ptr<revidovuz::VideoExportService> m_videoExportService;

@@ -153,6 +153,7 @@ void CommonActions::ConnectModeScreens()
         ConnectModeScreen(showView);
         connect(this, &CommonActions::Upload3DView, showView, &VexaShowView::StartUpload);
         connect(this, &CommonActions::UploadToFacebook, showView, &VexaShowView::ShareVideoToFacebook);
+        connect(this, &CommonActions::UploadToInstagram, showView, &VexaShowView::ShareVideoToInstagram);
         connect(this, &CommonActions::SignalExportVideo, showView, &VexaShowView::ExportVideo);
         connect(this, &CommonActions::SignalExportPhoto, showView, &VexaShowView::ExportPhotos);
         connect(this, &CommonActions::SignalShowARDebug, showView, &VexaShowView::ShowARFactoryDebug);

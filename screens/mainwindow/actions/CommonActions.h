@@ -53,6 +53,7 @@ signals:
     void Upload3DModel(QString name);
     void Upload3DView();
     void UploadToFacebook();
+    void UploadToInstagram();
     void SignalExportVideo();
     void SignalExportPhoto();
     void SignalShowARDebug();

@@ -24,6 +24,8 @@
 #include "screens/arfactory/router/ARFactoryDebugDialog.h"
 #include "screens/exportdialog/photo/ExportPhotoView.h"
 #include "screens/showview/VexaShowViewSettings.h"
+#include "screens/share/video/FacebookService.h"
+#include "screens/share/video/InstagramService.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/TempDir.h"
@@ -34,6 +36,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -46,6 +49,7 @@
 namespace {
 
 using screentest::BoxAnswer;
+using screentest::DialogScript;
 using screentest::ScriptedBoxes;
 
 velmoratest::SandboxHome g_home;
@@ -288,7 +292,8 @@ TEST_F(Player, FacebookWithoutAVideoSaysSo)
     EXPECT_EQ(boxes->Texts()[0], expected);
     EXPECT_EQ(boxes->Texts()[1], expected);
 
-    // With a video this build posts nothing and says nothing more.
+    // With a video the post's description is asked; backing out of it
+    // posts nothing and says nothing more.
     const std::string video = m_dir.File("turn.mp4");
     QFile file(QString::fromStdString(video));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -296,8 +301,48 @@ TEST_F(Player, FacebookWithoutAVideoSaysSo)
     file.close();
     session->SetVideo(vstreams::OpenFileStream(video, vstreams::OpenMode::Read));
     ASSERT_TRUE(session->GetVideo(0));
+    QString proposedTitle;
+    DialogScript description("VexaVideoShare", {[&](QWidget* widget) {
+                                 proposedTitle = widget->findChild<QLineEdit*>(QStringLiteral("txtTitle"))->text();
+                                 static_cast<QDialog*>(widget)->reject();
+                             }});
     view->ShareVideoToFacebook();
+    EXPECT_EQ(description.StepsRun(), 1);
+    EXPECT_EQ(proposedTitle, QFileInfo(session->GetSessionPath()).completeBaseName());
     EXPECT_EQ(boxes->Texts().size(), 2u);
+    ASSERT_NE(view->Facebook(), nullptr);
+    EXPECT_EQ(view->Facebook()->Generator(), nullptr) << "nothing was generated";
+}
+
+TEST_F(Player, InstagramExportAsksTheClipAndRefusesAnEmptySession)
+{
+    auto boxes = ScriptedBoxes::Install();
+    {
+        DialogScript options("ExportVideoDialog", {[](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }});
+        view->ShareVideoToInstagram(); // no session: the options are asked first
+        EXPECT_EQ(options.StepsRun(), 1);
+    }
+    EXPECT_TRUE(boxes->Texts().empty());
+    ASSERT_NE(view->Instagram(), nullptr);
+
+    view->OpenSession(12, Container());
+    VexaImgProc::GetImgProcLib()->Caches().ReopenCaches();
+    DialogScript options("ExportVideoDialog", {[](QWidget* widget) {
+                             widget->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+                         }});
+    const QString output = QString::fromStdString(m_dir.File("clip.mp4"));
+    DialogScript file("QFileDialog", {[output](QWidget* widget) {
+                          auto* dialog = static_cast<QFileDialog*>(widget);
+                          dialog->setOption(QFileDialog::DontConfirmOverwrite);
+                          dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(output);
+                          static_cast<QDialog*>(dialog)->accept();
+                      }});
+    view->ShareVideoToInstagram();
+    EXPECT_EQ(file.StepsRun(), 1);
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_EQ(boxes->Texts()[0],
+              QStringLiteral("Exporting to Instagram failed:\nThe current session doesn't contain video data"));
+    EXPECT_EQ(view->Instagram()->Params().title, QFileInfo(session->GetSessionPath()).completeBaseName());
 }
 
 TEST_F(Player, TheARFactoryFinishesAndItsDebugDialogShowsTheSessionsARData)

@@ -402,6 +402,26 @@ TEST_F(CommonActionsTest, ARButtonsReachThePlayerTheFactoryOnlyWhenSignedIn)
     EXPECT_EQ(player->LastRequest(), QStringLiteral("ShowARFactory"));
 }
 
+TEST_F(CommonActionsTest, VideoPostRequestsReachThePlayer)
+{
+    auto* player = GetModeScreen<VexaShowView>(18);
+    ASSERT_TRUE(player);
+    {
+        // Without a session the player says so and posts nothing.
+        auto boxes = ScriptedBoxes::Install();
+        emit m_actions->UploadToFacebook();
+        EXPECT_EQ(player->LastRequest(), QStringLiteral("ShareVideoToFacebook"));
+    }
+    {
+        DialogScript options("ExportVideoDialog", {[](QWidget* widget) {
+                                 static_cast<ExportVideoDialog*>(widget)->CancelButton()->click();
+                             }});
+        emit m_actions->UploadToInstagram();
+        EXPECT_EQ(options.StepsRun(), 1);
+    }
+    EXPECT_EQ(player->LastRequest(), QStringLiteral("ShareVideoToInstagram"));
+}
+
 TEST_F(CommonActionsTest, WithoutDeveloperModeThereIsNoConsole)
 {
     EXPECT_EQ(m_actions->DeveloperConsole(), nullptr);
