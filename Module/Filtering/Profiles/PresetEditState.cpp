@@ -6,7 +6,7 @@
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 #include "widgets/messagebox/VexaMessageBoxYesNoCancel.h"
 

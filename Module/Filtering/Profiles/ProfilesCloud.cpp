@@ -10,7 +10,7 @@
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 #include "widgets/progress/ProgressPlate.h"

@@ -21,7 +21,7 @@
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/VexaInit/SystemDescription.h"
 #include "Sources/Utils/WebLinks/Cookies.h"
-#include "Sources/Utils/WebLinks/LinkMessageBox.h"
+#include "widgets/messagebox/LinkMessageBox.h"
 #include "Sources/Utils/WebLinks/LinkMessages.h"
 #include "Sources/Device/CameraNotFound.h"
 #include "Sources/Device/RecDeviceManager.h"
