@@ -39,4 +39,15 @@ std::unique_ptr<IProgressDisplay> MakeDisplay();
 void ShowPlate(const QString& caption, const QString& suffix);
 void HidePlate();
 
+// Hides the plate when it goes, so that an owner ending amid its work
+// leaves no plate behind.
+class PlateScope
+{
+public:
+    PlateScope() = default;
+    ~PlateScope() { HidePlate(); }
+    PlateScope(const PlateScope&) = delete;
+    PlateScope& operator=(const PlateScope&) = delete;
+};
+
 } // namespace vprogress
