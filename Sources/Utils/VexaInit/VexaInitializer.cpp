@@ -38,7 +38,7 @@
 #include "screens/settings/datafolders/VexaDataFolders.h"
 #include "screens/sessionscreens/SessionScreensImpl.h"
 #include "screens/share/WebCookies.h"
-#include "screens/webview/WebViewFonts.h"
+#include "widgets/webviewfonts/WebViewFonts.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/style/ApplicationStyleTexts.h"
