@@ -10,10 +10,10 @@
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
 #include "Sources/Utils/Network/Connection.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "recorder/Engine/RecShotMakers.h"
-#include "widgets/progress/ProgressDialogHolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,8 +96,8 @@ bool RecRecorder::SetCaptureSettings(const CaptureVideoSettings& settings)
 void RecRecorder::RecordVideo(const CaptureVideoSettings& settings, int reopenDelayMs, bool networkStart)
 {
     mFramesRecorded = 0.0f;
-    ProgressDialogHolder progress;
-    progress.Show(QString(), QStringLiteral("Recording Video"), false, 0, 100);
+    const auto progress = vprogress::MakeDisplay();
+    progress->Show(QString(), QStringLiteral("Recording Video"), false, 0, 100);
     LogHub::Progress(0.0f, "Recording");
     LogLine(QStringLiteral("Start video recording"));
 
@@ -112,7 +112,7 @@ void RecRecorder::RecordVideo(const CaptureVideoSettings& settings, int reopenDe
     mCaptureSettings = settings;
     if (settings.devices.empty()) {
         LogTranslatedError(QStringLiteral("Rejected, please define one or more sensors"));
-        progress.Close();
+        progress->Close();
         return;
     }
 
@@ -183,7 +183,7 @@ void RecRecorder::RecordVideo(const CaptureVideoSettings& settings, int reopenDe
         }
     }
 
-    progress.Close();
+    progress->Close();
     StopRecord();
 }
 

@@ -7,7 +7,7 @@
 #include "Sources/Device/DevicesConfig.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
-#include "widgets/progress/ProgressDialogHolder.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 
 #include <QString>
 
@@ -129,9 +129,10 @@ void GrabCutBackground(const std::uint8_t* colour, const std::uint8_t* backgroun
     cv::Mat mask;
     InitGrabCutMask(colour, backgroundColour, colourWidth, colourHeight, mask);
 
-    // Without a dialog the holder drives the thread-safe status-bar plate.
-    ProgressDialogHolder progress;
-    progress.Show(QString(), QString(), false, 0, 100);
+    // Without a dialog the installed display drives the thread-safe
+    // status-bar plate.
+    const auto progress = vprogress::MakeDisplay();
+    progress->Show(QString(), QString(), false, 0, 100);
     if (RunGrabCut(image, mask)) {
         if (!config) {
             for (int y = 0; y < colourHeight; ++y) {
@@ -151,7 +152,7 @@ void GrabCutBackground(const std::uint8_t* colour, const std::uint8_t* backgroun
             }
         }
     }
-    progress.Close();
+    progress->Close();
 }
 
 bool ExtractFrameSetBackground(RecFrameSet& frameSet, const RecFrameSet& background)

@@ -22,7 +22,7 @@
 #include "viewmodes/host/IMainWindowForm.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 #include "widgets/style/StyleSheets.h"
 

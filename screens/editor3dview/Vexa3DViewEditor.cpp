@@ -23,7 +23,7 @@
 #include "widgets/binders/LevelsWidgetBinder.h"
 #include "widgets/controls/VexaSlider.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 #include "widgets/style/StyleAppliers.h"
 

@@ -22,7 +22,7 @@
 #include "Sources/Utils/WebLinks/LinkMessages.h"
 #include "screens/account/SignInGate.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 #include "widgets/progress/ProgressDialogHolder.h"

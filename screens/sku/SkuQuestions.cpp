@@ -5,7 +5,7 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/WebLinks/LinkMarkup.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"

@@ -8,7 +8,7 @@
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 #include "widgets/messagebox/VexaMessageBoxYesNoCancel.h"
 

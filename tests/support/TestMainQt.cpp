@@ -1,5 +1,7 @@
 #include "tests/support/PinGlDriver.h"
 #include "tests/support/UserFolderSandbox.h"
+#include "widgets/messagebox/MessageBoxPromptHook.h"
+#include "widgets/progress/ProgressDisplayHooks.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,5 +17,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // As start-up does: the lower libraries' messages and questions come up
+    // as the styled boxes the suites answer, their progress in the holders.
+    InstallMessageBoxPromptHook();
+    InstallProgressDisplayHooks();
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/messagebox/IMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/MessageBoxForm.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "widgets/webview/VexaWebViewWindow.h"
 
-#include "screens/webview/WebViewFonts.h"
+#include "widgets/webviewfonts/WebViewFonts.h"
 #include "widgets/webview/SafeWebView.h"
 
 #include <QUrl>

@@ -1,14 +1,12 @@
 #include "Module/Filtering/Profiles/PresetEditState.h"
 
 #include "Module/Filtering/Profiles/ProfileManager.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 #include "viewmodes/core/ModeHistory.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
-#include "widgets/messagebox/VexaMessageBoxYesNo.h"
-#include "widgets/messagebox/VexaMessageBoxYesNoCancel.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -89,10 +87,13 @@ void PresetEditState::DiscardAndRestore(IPresetBar* bar)
 
 int AskLeaveEditorQuestion()
 {
+    operatorprompt::MessagePrompt question;
     if (IsShowViewModeId(GetPreviousViewModeId())) {
-        VexaMessageBoxYesNoCancel box(QStringLiteral("#SaveChangesQuestion"), nullptr);
-        return ExecMessageBoxButton(&box);
+        question.text = QStringLiteral("#SaveChangesQuestion");
+        question.buttons = operatorprompt::PromptButtons::YesNoCancel;
+        return operatorprompt::Ask(question);
     }
-    VexaMessageBoxYesNo box(QStringLiteral("#AreYouSureQuestion"), nullptr);
-    return ExecMessageBoxAccepted(&box) ? MessageBoxNo : 0x100000;
+    question.text = QStringLiteral("#AreYouSureQuestion");
+    question.buttons = operatorprompt::PromptButtons::YesNo;
+    return operatorprompt::Ask(question) == MessageBoxYes ? MessageBoxNo : 0x100000;
 }

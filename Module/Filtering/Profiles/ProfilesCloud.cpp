@@ -6,14 +6,12 @@
 #include "Module/Filtering/UploadData/FileProvider.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
-#include "widgets/messagebox/VexaMessageBox.h"
-#include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
-#include "widgets/progress/ProgressPlate.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -49,8 +47,7 @@ bool IsPresetsDocument(const QString& path)
 
 void ShowMessage(const QString& key)
 {
-    VexaMessageBox box(key, nullptr);
-    ExecMessageBox(&box);
+    operatorprompt::ShowMessage(key);
 }
 
 bool Download(int& outcome)
@@ -162,7 +159,7 @@ bool ProfileManager::DownloadProfiles(const QString& path)
         ok = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
     if (!ok)
         QFile::remove(temporary);
-    HideProgressPlate();
+    vprogress::HidePlate();
     return ok;
 }
 
@@ -190,11 +187,13 @@ bool SyncProfilesWithCloud(int& outcome, int mode)
     if (!manager.IsUnchangedSinceSync() && cloudCopy) {
         bool download = mode == 1;
         if (interactive) {
-            VexaMessageBoxCustomButtons box(QString(), QStringLiteral("#UpdateProfilesQuestion"),
-                                            QStringLiteral("Upload on the Cloud"),
-                                            QStringLiteral("Download from the Cloud"), QString(), nullptr);
+            operatorprompt::MessagePrompt question;
+            question.text = QStringLiteral("#UpdateProfilesQuestion");
+            question.buttons = operatorprompt::PromptButtons::Custom;
+            question.buttonKeys = QStringList{QStringLiteral("Upload on the Cloud"),
+                                              QStringLiteral("Download from the Cloud")};
             // Closing the box without a choice keeps the local presets.
-            download = ExecMessageBoxButton(&box) == MessageBoxSecondButton;
+            download = operatorprompt::Ask(question) == MessageBoxSecondButton;
         }
         if (download) {
             const bool ok = Download(outcome);

@@ -4,7 +4,6 @@
 #include "Module/Print/Requests/MatServiceConfig.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
-#include "widgets/progress/ProgressDialogHolder.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -227,7 +226,7 @@ void MatNetworkRequest::ShowProgressLater()
         this,
         [this] {
             if (!m_progress)
-                m_progress = std::make_unique<ProgressDialogHolder>();
+                m_progress = vprogress::MakeDisplay();
             m_progress->Show(QString::fromLatin1(kProgressText), QString::fromLatin1(kProgressText), false, 0, 100);
         },
         Qt::QueuedConnection);

@@ -6,6 +6,7 @@
 // builders and the replies go back to their readers unread.
 
 #include "Module/Print/Requests/MatProgressThrottle.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 
 #include <QByteArray>
 #include <QNetworkRequest>
@@ -17,7 +18,6 @@
 #include <memory>
 #include <mutex>
 
-class ProgressDialogHolder;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -84,5 +84,5 @@ private:
     std::mutex m_mutex;
     MatProgressThrottle m_throttle;
     std::atomic<int> m_replyTimeLimitMs{kDefaultReplyTimeLimitMs};
-    std::unique_ptr<ProgressDialogHolder> m_progress; // GUI thread only
+    std::unique_ptr<vprogress::IProgressDisplay> m_progress; // GUI thread only
 };

@@ -1,8 +1,7 @@
 #include "Sources/Utils/Connectivity/ProxyChecks.h"
 
 #include "Module/Cloud/Common/VexaNetworkManager.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 
 namespace Proxy {
 
@@ -19,8 +18,7 @@ bool ShowConnectionError()
     const bool answered = VexaNetworkManager::CheckSpecConnection(status, kProbeTimeoutMs, kProbeAttempts);
     if (!answered) {
         // The box translates the key itself, in the message context.
-        VexaMessageBox box(QStringLiteral("#ProxyConnectionError"), nullptr);
-        ExecMessageBox(&box);
+        operatorprompt::ShowMessage(QStringLiteral("#ProxyConnectionError"));
     }
     return answered;
 }

@@ -1,7 +1,7 @@
 #include "Sources/Utils/FileLocks/LockOrAsk.h"
 
 #include "Sources/Utils/Translator/TranslationContexts.h"
-#include "widgets/messagebox/ShowMessageFromAnyThread.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 
 #include <QFileInfo>
 
@@ -36,14 +36,14 @@ std::shared_ptr<IVexaLockFile> LockOrAsk(IVexaFileLockerImpl& locker, QString pa
 
 void ShowLockedMessage(const QString& path, const QString& info)
 {
-    ShowMessageFromAnyThread(LockedMessageText(path, info));
+    operatorprompt::ShowMessage(LockedMessageText(path, info));
 }
 
 bool CheckPathAccessible(const QString& path)
 {
     if (QFileInfo::exists(path))
         return true;
-    ShowMessageFromAnyThread(CantAccessPathText(path));
+    operatorprompt::ShowMessage(CantAccessPathText(path));
     return false;
 }
 

@@ -1,13 +1,14 @@
 #include "Sources/Utils/GuiLog/ErrorLineBox.h"
 
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 
 #include <QString>
 
 void ShowErrorLineBox(const QString& text)
 {
-    VexaMessageBox box("ERROR", text, nullptr);
-    box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
-    ExecMessageBox(&box);
+    operatorprompt::MessagePrompt prompt;
+    prompt.title = QStringLiteral("ERROR");
+    prompt.text = text;
+    prompt.staysOnTop = true;
+    operatorprompt::Ask(prompt);
 }

@@ -1,6 +1,6 @@
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/SystemUtils/DiskSpaceProvider.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
-#include "widgets/messagebox/ShowMessageFromAnyThread.h"
 
 #include <QDir>
 
@@ -9,7 +9,7 @@ namespace FileUtils {
 bool CheckDiskSpace(const QString& folder, float requiredMb)
 {
     if (!QDir(folder).exists()) {
-        ShowMessageFromAnyThread(FolderNotAvailableText(folder));
+        operatorprompt::ShowMessage(FolderNotAvailableText(folder));
         return false;
     }
     if (!(requiredMb > FreeSpaceMb(folder)))
@@ -17,7 +17,7 @@ bool CheckDiskSpace(const QString& folder, float requiredMb)
     QString volume = GetDiskSpaceProvider()->VolumeName(folder);
     if (volume.isEmpty())
         volume = folder;
-    ShowMessageFromAnyThread(NotEnoughSpaceText(volume, requiredMb));
+    operatorprompt::ShowMessage(NotEnoughSpaceText(volume, requiredMb));
     return false;
 }
 

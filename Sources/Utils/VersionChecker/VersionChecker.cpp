@@ -4,12 +4,11 @@
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/VersionChecker/DownloadProgressView.h"
 #include "Sources/Utils/VersionChecker/UpdateFiles.h"
-#include "screens/settings/updatedownload/DownloadNewVersion.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
-#include "widgets/messagebox/VexaMessageBoxYesNo.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -108,8 +107,10 @@ int VersionChecker::CheckUpdates(bool silentCheck)
     m_silent = silentCheck;
     if (!FindNewVersion())
         return 1;
-    VexaMessageBoxYesNo question(QString(), QStringLiteral("#NewVersionIsAvailable"));
-    if (!ExecMessageBoxAccepted(&question))
+    operatorprompt::MessagePrompt question;
+    question.text = QStringLiteral("#NewVersionIsAvailable");
+    question.buttons = operatorprompt::PromptButtons::YesNo;
+    if (operatorprompt::Ask(question) != MessageBoxYes)
         return 1;
     m_silent = false;
     return DownloadAndInstall();
@@ -244,23 +245,22 @@ VexaNetworkStatus VersionChecker::FetchUrl(const QString& url)
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QMetaObject::Connection progressConnection;
-    QMetaObject::Connection cancelConnection;
     if (m_checkMode) {
         QTimer::singleShot(kCheckTimeoutMs, &loop, &QEventLoop::quit);
     } else {
         if (!m_dialog)
             CreateDialog();
         progressConnection = connect(reply, &QNetworkReply::downloadProgress, this, &VersionChecker::downloadProgress);
-        cancelConnection = connect(m_dialog.get(), &DownloadNewVersion::SignalCanceled, reply, &QNetworkReply::abort);
-        if (m_dialog->isHidden())
-            m_dialog->show();
+        m_cancelableReply = reply;
+        if (m_dialog)
+            m_dialog->Show();
         const QCursor* cursor = QGuiApplication::overrideCursor();
         if (cursor && cursor->shape() == Qt::WaitCursor)
             QGuiApplication::restoreOverrideCursor();
     }
     loop.exec();
     disconnect(progressConnection);
-    disconnect(cancelConnection);
+    m_cancelableReply = nullptr;
 
     const QVariant declaredLength = reply->header(QNetworkRequest::ContentLengthHeader);
     if (declaredLength.isValid())
@@ -319,10 +319,12 @@ int VersionChecker::DownloadInstaller(const QString& url, const QString& path, q
     m_received = 0;
     m_total = -1;
     m_installerPath = path;
-    m_dialog->show();
+    if (m_dialog)
+        m_dialog->Show();
 
     const VexaNetworkStatus status = RetryWithWaiting([this, url] { return FetchUrl(url); }, false, kAttempts);
-    m_dialog->hide();
+    if (m_dialog)
+        m_dialog->Hide();
     m_installerPath.clear();
     if (m_canceled) {
         QFile::remove(path);
@@ -357,11 +359,15 @@ int VersionChecker::DownloadInstaller(const QString& url, const QString& path, q
 
 void VersionChecker::CreateDialog()
 {
-    m_dialog = std::make_unique<DownloadNewVersion>(nullptr);
-    DownloadNewVersion* dialog = m_dialog.get();
-    connect(dialog, &DownloadNewVersion::SignalCanceled, this, &VersionChecker::signalCanceled);
-    connect(dialog, &DownloadNewVersion::SignalCanceled, this, &VersionChecker::slotCanceled);
-    connect(dialog, &DownloadNewVersion::SignalCanceled, dialog, &QWidget::close);
+    m_dialog = MakeDownloadProgressView();
+    if (!m_dialog)
+        return;
+    m_dialog->SetCancelHandler([this] {
+        emit signalCanceled();
+        slotCanceled();
+        if (m_cancelableReply)
+            m_cancelableReply->abort();
+    });
 }
 
 void VersionChecker::PointUserToInstaller(const QString& path)
@@ -390,7 +396,7 @@ void VersionChecker::ForwardProgress(qint64 received, qint64 total)
 
 void VersionChecker::updateDownloadProgress(qint64 received, qint64 total)
 {
-    if (m_dialog && m_dialog->isVisible()) {
+    if (m_dialog && m_dialog->IsVisible()) {
         // The bar counts in ints: very large downloads count in KiB.
         const qint64 scale = total > INT_MAX ? 1024 : 1;
         m_dialog->SetMaximum(total > 0 ? static_cast<int>(total / scale) : 0);
@@ -418,8 +424,7 @@ void VersionChecker::ShowMessage(const QString& key)
         return;
     }
     // The box translates a "#" key itself; any other text is shown as it is.
-    VexaMessageBox box(QString(), key);
-    ExecMessageBox(&box);
+    operatorprompt::ShowMessage(key);
 }
 
 void VersionChecker::ShowConnectionProblem(const VexaNetworkStatus& status)

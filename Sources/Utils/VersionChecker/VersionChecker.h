@@ -9,7 +9,8 @@
 #include <memory>
 #include <vector>
 
-class DownloadNewVersion;
+class IDownloadProgressView;
+class QNetworkReply;
 
 // Finds out whether a newer version of the program is published, asks the
 // user whether to get it, downloads the installer with a progress dialog
@@ -83,7 +84,10 @@ private:
     std::vector<VersionEntry> m_entries;
     int m_selected = -1;
     bool m_checkMode = false;
-    std::unique_ptr<DownloadNewVersion> m_dialog;
+    // Null while not downloading, or when no view is installed.
+    std::unique_ptr<IDownloadProgressView> m_dialog;
+    // The request the view's Cancel aborts.
+    QNetworkReply* m_cancelableReply = nullptr;
     qint64 m_received = 0;
     qint64 m_total = -1;
     bool m_silent = true;

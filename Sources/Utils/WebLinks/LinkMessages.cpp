@@ -1,12 +1,11 @@
 #include "Sources/Utils/WebLinks/LinkMessages.h"
 
 #include "Sources/Utils/WebLinks/LinkMarkup.h"
-#include "Sources/Utils/WebLinks/LinkMessageBox.h"
 
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
-#include "widgets/messagebox/ExecMessageBox.h"
 
 #include <mutex>
 
@@ -36,8 +35,10 @@ QString ModelLinkMessageText(const QString& link, const QString& text)
 
 void ShowModelLinkMessage(const QString& link, const QString& text)
 {
-    LinkMessageBox box(QString(), ModelLinkMessageText(link, text));
-    ExecMessageBox(&box);
+    operatorprompt::MessagePrompt prompt;
+    prompt.text = ModelLinkMessageText(link, text);
+    prompt.linkMarkup = true;
+    operatorprompt::Ask(prompt);
 }
 
 QString DcmDownloadPage()

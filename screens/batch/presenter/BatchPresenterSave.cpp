@@ -16,7 +16,7 @@
 #include "Sources/Utils/vstreams/OpenMode.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 
 namespace {

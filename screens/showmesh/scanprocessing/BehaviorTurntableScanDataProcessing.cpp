@@ -6,7 +6,7 @@
 #include "screens/turntablecut/cutdata/TurntableCutData.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 
 bool BehaviorTurntableScanDataProcessing::SetSession(std::shared_ptr<ICurrentSession> session)

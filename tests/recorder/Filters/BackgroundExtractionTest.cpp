@@ -6,6 +6,7 @@
 #include "Sources/Device/DevicesConfig.h"
 #include "Sources/Device/RealSense/Scene/SceneRenderer.h"
 #include "tests/Sources/Device/DeviceTestSupport.h"
+#include "widgets/progress/ProgressDisplayHooks.h"
 #include "widgets/progress/StatusBarProgress.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,8 @@ TEST(GrabCutMask, ProbableBackgroundFillsTheWidenedBoxAroundTheDifference)
 TEST(GrabCutBackground, ClearsBackgroundDepthByTheColourToDepthProportionAndShowsThePlate)
 {
     velmoratest::ConfigFolder config("");
+    // As start-up does: the filter's progress reaches the widget library.
+    InstallProgressDisplayHooks();
     auto plate = std::make_shared<RecordingPlate>();
     SetStatusBarProgress(plate);
     // Colour 1280 x 720, depth 640 x 480, no device configuration.

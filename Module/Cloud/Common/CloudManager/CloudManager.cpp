@@ -5,11 +5,10 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/snapshots/RenderSnapshots.h"
 
 #include <QColor>
@@ -29,7 +28,6 @@ QString BaseNameOf(const QString& fileName)
 
 CloudManager::CloudManager()
     : QObject(nullptr)
-    , m_progressPlate(MakeProgressPlateScope())
 {
     qRegisterMetaType<SharedUserInfo>("SharedUserInfo");
     qRegisterMetaType<UploadService::ProgressStatus>("UploadService::ProgressStatus");
@@ -85,7 +83,7 @@ bool CloudManager::RunModelUpload(std::unique_ptr<ExportedMeshBuffers> buffers, 
 
     m_uploadService.SetUserInfo(m_user);
     if (showProgress)
-        ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
+        vprogress::ShowPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
     connect(&m_uploadService, &UploadService::UpServiceProgress, this, &CloudManager::OnUploadModelProgress);
     connect(&m_uploadService, &UploadService::UpServiceStatus, this, &CloudManager::OnSpecificProgress);
 
@@ -104,7 +102,7 @@ bool CloudManager::RunModelUpload(std::unique_ptr<ExportedMeshBuffers> buffers, 
         emit error(m_uploadService.GetLastError().GetUserMessage());
     }
     DisconnectServiceSignals();
-    HideProgressPlate();
+    vprogress::HidePlate();
     return status == UploadService::Processed;
 }
 
@@ -122,8 +120,7 @@ bool CloudManager::RunUploadDialogStep(const ExportedMeshBuffers& buffers, std::
         preview = std::move(rendered);
     }
     if (!account || !account->IsValid()) {
-        VexaMessageBox box(QString(), QStringLiteral("#UserTokenProblem"));
-        ExecMessageBox(&box);
+        operatorprompt::ShowMessage(QStringLiteral("#UserTokenProblem"));
         return false;
     }
     m_user = account;
@@ -153,7 +150,7 @@ void CloudManager::CancelUpload()
     m_cancelled = true;
     m_uploadService.CancelUpload();
     DisconnectServiceSignals();
-    HideProgressPlate();
+    vprogress::HidePlate();
     emit uploadCanceled();
 }
 

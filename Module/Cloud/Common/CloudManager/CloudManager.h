@@ -2,7 +2,7 @@
 
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Sources/Utils/RegService/UserInfo.h"
-#include "widgets/progress/ProgressPlate.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "widgets/waiting/WaiterForExport.h"
 
 #include <QImage>
@@ -105,7 +105,7 @@ private:
     void EndExportWait();
 
     bool m_exportCancelled = false;
-    ProgressPlateScopePtr m_progressPlate;
+    vprogress::PlateScope m_progressPlate;
     WaiterForExport m_exportWaiter;
     UploadService m_exportService;
     UploadService m_uploadService;

@@ -6,8 +6,7 @@
 #include "screens/sku/SkuQuestions.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 
 bool CloudManager::UploadBackground(const QString& path, QString& url)
 {
@@ -15,7 +14,7 @@ bool CloudManager::UploadBackground(const QString& path, QString& url)
         return false;
     LogHub::Log(QStringLiteral("CloudManager | UploadBackground"), false);
     m_cancelled = false;
-    ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
+    vprogress::ShowPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
 
     // A service of this call only: a running upload or export keeps its own.
     auto service = std::make_unique<UploadService>();
@@ -29,10 +28,9 @@ bool CloudManager::UploadBackground(const QString& path, QString& url)
             ok = true;
         }
     }
-    VexaMessageBox box(QString(), ok ? QStringLiteral("#BackgroundUploaded") : service->GetLastError().GetUserMessage());
-    ExecMessageBox(&box);
+    operatorprompt::ShowMessage(ok ? QStringLiteral("#BackgroundUploaded") : service->GetLastError().GetUserMessage());
     disconnect(service.get(), nullptr, this, nullptr);
-    HideProgressPlate();
+    vprogress::HidePlate();
     return ok;
 }
 

@@ -2,9 +2,8 @@
 
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
 
 bool CloudManager::ExportTo3D(const QString& modelId, int format)
 {
@@ -35,7 +34,7 @@ bool CloudManager::RunExport(const std::function<bool(QString& modelId)>& reques
 {
     m_cancelled = false;
     m_exportCancelled = false;
-    ShowProgressPlate(VexaPhrases::Exporting(), VexaPhrases::Completed().toLower());
+    vprogress::ShowPlate(VexaPhrases::Exporting(), VexaPhrases::Completed().toLower());
     m_exportService.SetUserInfo(m_user);
     const QMetaObject::Connection progress =
         connect(&m_exportService, &UploadService::UpServiceProgress, this, &CloudManager::OnUploadModelProgress);
@@ -48,7 +47,7 @@ bool CloudManager::RunExport(const std::function<bool(QString& modelId)>& reques
     else
         emit error(m_exportService.GetLastError().GetUserMessage());
     disconnect(progress);
-    HideProgressPlate();
+    vprogress::HidePlate();
     return ok;
 }
 
@@ -112,7 +111,6 @@ bool CloudManager::CanExport(const QString& modelId)
     LogHub::Log(QStringLiteral("CloudManager | CanExport: ") + service.GetLastError().ToString(), false);
     QString text = TranslatorMessage::Tr(QStringLiteral("#CantUpdateAccountInformation"));
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    VexaMessageBox box(QString(), text);
-    ExecMessageBox(&box);
+    operatorprompt::ShowMessage(text);
     return false;
 }

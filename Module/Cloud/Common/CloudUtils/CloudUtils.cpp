@@ -3,11 +3,10 @@
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "screens/cloud/upload/UploadDialogPresenter.h"
 #include "screens/sku/SkuQuestions.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
-#include "widgets/messagebox/VexaMessageBoxYesNo.h"
 
 namespace cloud {
 namespace CloudUtils {
@@ -71,9 +70,8 @@ bool CheckSku(const QString& sku, const SharedUserInfo& user, QString& modelId)
     }
     const orbqApi::OrbError error = service.GetLastError();
     if (error.Code() != kNotFound) {
-        VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#SKUCheckProblem")) + QLatin1Char('\n') +
-                                          error.GetUserMessage());
-        ExecMessageBox(&box);
+        operatorprompt::ShowMessage(TranslatorMessage::Tr(QStringLiteral("#SKUCheckProblem")) + QLatin1Char('\n') +
+                                    error.GetUserMessage());
     }
     return true;
 }
@@ -86,11 +84,12 @@ bool AskReplaceModel(const QString& modelId, const SharedUserInfo& user, const Q
     service.SetUserInfo(user);
     if (service.DeleteModel(modelId))
         return true;
-    VexaMessageBoxYesNo box(QString(), TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel")) +
-                                           QLatin1Char('\n') + service.GetLastError().GetUserMessage() +
-                                           QLatin1Char('\n') +
-                                           TranslatorMessage::Tr(QStringLiteral("#UploadModelAnyway")));
-    return ExecMessageBox(&box) == 1;
+    operatorprompt::MessagePrompt question;
+    question.text = TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel")) + QLatin1Char('\n') +
+                    service.GetLastError().GetUserMessage() + QLatin1Char('\n') +
+                    TranslatorMessage::Tr(QStringLiteral("#UploadModelAnyway"));
+    question.buttons = operatorprompt::PromptButtons::YesNo;
+    return operatorprompt::Ask(question) == MessageBoxYes;
 }
 
 } // namespace CloudUtils

@@ -4,7 +4,7 @@
 #include "Module/Cloud/Common/ProfilesDownloader/FirstZipEntry.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
 #include "Sources/Utils/LogHub/LogHub.h"
-#include "widgets/progress/ProgressPlate.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +31,12 @@ bool ProfilesDownloader::Download(const QString& link, const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
 
-    ShowProgressPlate(QString(), QString());
+    vprogress::ShowPlate(QString(), QString());
     DownloadService service;
     service.SetBodyLimit(kSizeLimit);
     QByteArray body;
     const bool fetched = service.DownloadToBuffer(link, body);
-    HideProgressPlate();
+    vprogress::HidePlate();
     if (!fetched) {
         LogHub::Log(QStringLiteral("Profiles downloading failed: ") + service.GetStatus().ToString(), false);
         return false;

@@ -8,14 +8,13 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "formats/importedmodel/ImportedModelSession.h"
 #include "viewmodes/core/IVexaMode.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/VexaMessageBox.h"
-#include "widgets/progress/ProgressPlate.h"
 
 #include <QFileInfo>
 
@@ -27,11 +26,9 @@ constexpr int kMeshResultComponent = 12;
 constexpr int kImportedResultKind = 4;
 constexpr int kImportedModelView = 18;
 
-void NoPlate(ProgressPlateScope*) {}
-
 } // namespace
 
-ImportService::ImportService() : progressPlate(nullptr, &NoPlate) {}
+ImportService::ImportService() = default;
 
 ImportService::~ImportService()
 {
@@ -41,7 +38,10 @@ ImportService::~ImportService()
 void ImportService::Create()
 {
     vmesh::InstallMeshErrorSink();
-    progressPlate = MakeProgressPlateScope();
+    // A second Create replaces the first, as its Destroy would.
+    if (m_hidePlateOnDestroy)
+        vprogress::HidePlate();
+    m_hidePlateOnDestroy = true;
     task = vexathread::QtCallbackHandler::Create();
     m_openSession = &OpenViewModeWithSession;
 }
@@ -49,9 +49,9 @@ void ImportService::Create()
 void ImportService::Destroy()
 {
     vexathread::DestroyTask(task);
-    if (progressPlate) {
-        // Deleting the handle hides the plate.
-        progressPlate.reset();
+    if (m_hidePlateOnDestroy) {
+        m_hidePlateOnDestroy = false;
+        vprogress::HidePlate();
     }
 }
 
@@ -64,7 +64,7 @@ void ImportService::Import(const QString& path)
 {
     if (!task || path.isEmpty())
         return;
-    ShowProgressPlate(VexaPhrases::Importing(), VexaPhrases::Completed().toLower());
+    vprogress::ShowPlate(VexaPhrases::Importing(), VexaPhrases::Completed().toLower());
     auto mesh = std::make_shared<OrbTexturedMesh>();
     vexathread::WaitTask(task.get());
     auto work = std::make_shared<vexathread::Task<LoadResult>>([this, path, mesh] { return LoadMesh(path, mesh); });
@@ -77,11 +77,11 @@ ImportService::LoadResult ImportService::LoadMesh(QString path, std::shared_ptr<
 {
     if (!mesh) {
         LogTranslatedError(QStringLiteral("Import error"));
-        HideProgressPlate();
+        vprogress::HidePlate();
         return {false, TranslatorError::Tr(QStringLiteral("Import error"))};
     }
     ImportResultFlags flags = ReadMeshFile(std::move(path), mesh);
-    HideProgressPlate();
+    vprogress::HidePlate();
     flags.ComposeMessages();
     return {flags.ok, flags.Report()};
 }
@@ -117,8 +117,7 @@ ImportResultFlags ImportService::ReadMeshFile(QString path, std::shared_ptr<OrbT
 void ImportService::OnImportFinished(std::shared_ptr<OrbTexturedMesh> mesh, LoadResult result) const
 {
     if (!result.second.isEmpty()) {
-        VexaMessageBox box(QString(), result.second, nullptr);
-        ExecMessageBox(&box);
+        operatorprompt::ShowMessage(result.second);
     }
     if (result.first && mesh) {
         if (IVexaMode* mode = GetModeByComponentId(kMeshResultComponent)) {

@@ -11,7 +11,6 @@
 #include <utility>
 
 class OrbTexturedMesh;
-struct ProgressPlateScope;
 
 // Brings one OBJ or STL file chosen by the operator into the program as an
 // imported model: the file is read on a worker thread, the report of what
@@ -48,7 +47,8 @@ public:
     void SetSessionOpener(SessionOpener opener);
 
 private:
-    std::unique_ptr<ProgressPlateScope, void (*)(ProgressPlateScope*)> progressPlate;
+    // Between Create and Destroy: Destroy hides the plate.
+    bool m_hidePlateOnDestroy = false;
     std::unique_ptr<vexathread::QtCallbackHandler> task;
     SessionOpener m_openSession;
 };

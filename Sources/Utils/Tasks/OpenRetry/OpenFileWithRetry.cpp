@@ -1,12 +1,10 @@
 #include "Sources/Utils/Tasks/OpenRetry/OpenFileWithRetry.h"
 
 #include "Sources/Utils/Indexers/ITimer.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/Tasks/ImplementationInMainThread.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
-#include "widgets/messagebox/ExecMessageBox.h"
-#include "widgets/messagebox/MessageBoxCodes.h"
-#include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 
 #include <chrono>
 #include <thread>
@@ -30,8 +28,7 @@ QString RetryOpenText(const QString& path)
 
 bool AskRetryOpen(const QString& path)
 {
-    VexaMessageBoxCustomButtons box(QString(), RetryOpenText(path), "Retry", "Cancel", QString(), nullptr);
-    return ExecMessageBoxButton(&box) == MessageBoxFirstButton;
+    return operatorprompt::AskRetryCancel(RetryOpenText(path), "Retry", "Cancel");
 }
 
 std::shared_ptr<vstreams::IFileStream> OpenFileWithRetry(const QString& path, int32_t mode, double timeoutSeconds)

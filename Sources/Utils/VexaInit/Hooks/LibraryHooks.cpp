@@ -4,7 +4,10 @@
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/vstreams/ChunkedCopy.h"
+#include "screens/settings/updatedownload/DownloadNewVersionView.h"
+#include "widgets/messagebox/MessageBoxPromptHook.h"
 #include "widgets/progress/ProgressDialogHolder.h"
+#include "widgets/progress/ProgressDisplayHooks.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,4 +61,7 @@ void InstallLibraryHooks()
     vstreams::SetCopyProgressReporter([](float fraction, const char* label) { LogHub::Progress(fraction, label); });
     vmesh::InstallMeshErrorSink();
     InstallCloudProgressHooks();
+    InstallMessageBoxPromptHook();
+    InstallProgressDisplayHooks();
+    InstallDownloadNewVersionView();
 }

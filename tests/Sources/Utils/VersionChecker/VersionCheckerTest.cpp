@@ -5,6 +5,7 @@
 #include "Sources/Utils/VersionChecker/UpdateFiles.h"
 #include "Sources/Utils/VersionChecker/VersionChecker.h"
 #include "screens/settings/updatedownload/DownloadNewVersion.h"
+#include "screens/settings/updatedownload/DownloadNewVersionView.h"
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/Sources/Utils/VersionChecker/OpenedUrls.h"
 #include "tests/support/QtPrinters.h"
@@ -74,6 +75,8 @@ protected:
         static QTemporaryDir temporaryRoot;
         qputenv("TMPDIR", QFile::encodeName(temporaryRoot.path()));
         LogHub::AddLogListener(&RecordLine);
+        // As start-up does: the download runs in the settings screen's window.
+        InstallDownloadNewVersionView();
     }
 
     void SetUp() override

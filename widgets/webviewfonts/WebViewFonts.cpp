@@ -1,4 +1,4 @@
-#include "screens/webview/WebViewFonts.h"
+#include "widgets/webviewfonts/WebViewFonts.h"
 
 namespace {
 

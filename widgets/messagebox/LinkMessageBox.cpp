@@ -1,4 +1,4 @@
-#include "Sources/Utils/WebLinks/LinkMessageBox.h"
+#include "widgets/messagebox/LinkMessageBox.h"
 
 #include <QTextBrowser>
 
