@@ -220,10 +220,36 @@ FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int 
                                             fk_add(start, fk_scale(dir, t + 2.0f * timeStep)));
     const float f[4] = {before, f0, f1, after};
     for (int k = 0; k < 3; ++k) {
-        const float a = f[k], b = f[k + 1];
+        float a = f[k], b = f[k + 1];
         if (FK_ISNAN(a) || FK_ISNAN(b) || !(a > 0.0f && b <= 0.0f))
             continue;
-        *ts = t + (float)(k - 1) * timeStep + timeStep * a / (a - b);
+        /* The field is linear along the ray only within the truncation band,
+         * and a step is most of that band: a sample whose trilinear read takes
+         * in voxels clamped at +1 lies below the line, so one secant step puts
+         * the vertex short of the surface, toward the camera (about half a
+         * millimetre on average at 5 mm voxels), and ICP then pulls every
+         * pose that way. A few false-position steps inside the bracket find
+         * the zero of the interpolated field itself, where marching cubes
+         * puts the surface. */
+        float ta = t + (float)(k - 1) * timeStep, tb = ta + timeStep;
+        float tm = ta + (tb - ta) * a / (a - b);
+        for (int i = 0; i < 3; ++i) {
+            const float fm = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                                 fk_add(start, fk_scale(dir, tm)));
+            if (FK_ISNAN(fm))
+                break;
+            if (fm > 0.0f) {
+                ta = tm;
+                a = fm;
+            } else {
+                tb = tm;
+                b = fm;
+            }
+            if (!(a - b > 0.0f))
+                break;
+            tm = ta + (tb - ta) * a / (a - b);
+        }
+        *ts = tm;
         return 1;
     }
     return 0;

@@ -189,11 +189,7 @@ protected:
     void TearDown() override { simrs::SimulatedHardware::Instance().Install(simrs::BuiltInHardware()); }
 };
 
-// Held back from the test command until the surface meets its bound: the
-// shots and events hold, but the fused surface sits about 0.7 mm inside the
-// scene (95th percentile 1.35 mm against a quarter voxel, 1.25 mm). Run it
-// with --gtest_also_run_disabled_tests while looking for the offset.
-TEST_F(SimulatedCameraOrbit, DISABLED_TheTurntableOrbitOfTheSimulatedR200IsFusedWhereTheCameraStood)
+TEST_F(SimulatedCameraOrbit, TheTurntableOrbitOfTheSimulatedR200IsFusedWhereTheCameraStood)
 {
     ASSERT_TRUE(LoadBuiltInDefaults());
     SettingsAggregate::Instance().IntelModel.Update([](IntelModelParams& p) { p.CurrentModel = "R200"; });
