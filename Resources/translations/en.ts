@@ -5267,4 +5267,57 @@ If you didn't get the code, you can try one more time</translation>
         <translation>Import ZIP with PNG files</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#HowToRemoveBG</source>
+        <translation>The backgrounds are removed by an outside web service. The images of this 3D View are sent to it, and each image costs one credit of your account there. By using the service you accept its &lt;a href="%1" %2&gt;terms of use&lt;/a&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>howtouseremovebg</name>
+    <message>
+        <source>#HowToRemoveBGTitle</source>
+        <translation>What is the background removal service?</translation>
+    </message>
+    <message>
+        <source>#DoNotShowItAgain</source>
+        <translation>Do not show this again</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseFolder</name>
+    <message>
+        <source>#ChooseRemoveBGPath</source>
+        <translation>Choose the folder for the background removal results</translation>
+    </message>
+</context>
+<context>
+    <name>CreateHologramRemoveBGMain</name>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Holograms can also be made for you: ask us about turnkey production.</translation>
+    </message>
+</context>
+<context>
+    <name>CreateHologramRemoveBGReg</name>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Holograms can also be made for you: ask us about turnkey production.</translation>
+    </message>
+</context>
+<context>
+    <name>EditHologramRemoveBGMain</name>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Holograms can also be made for you: ask us about turnkey production.</translation>
+    </message>
+</context>
+<context>
+    <name>EditHologramRemoveBGReg</name>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Holograms can also be made for you: ask us about turnkey production.</translation>
+    </message>
+</context>
 </TS>

@@ -6350,4 +6350,160 @@ If you didn't get the code, you can try one more time</source>
         <translation>Импортировать ZIP с файлами PNG</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#HowToRemoveBG</source>
+        <translation>Фон удаляет внешний веб-сервис. Изображения этого 3D View отправляются ему, и каждое изображение стоит один кредит вашей учётной записи в сервисе. Пользуясь сервисом, вы принимаете его &lt;a href="%1" %2&gt;условия использования&lt;/a&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>howtouseremovebg</name>
+    <message>
+        <source>#HowToRemoveBGTitle</source>
+        <translation>Что такое сервис удаления фона?</translation>
+    </message>
+    <message>
+        <source>#DoNotShowItAgain</source>
+        <translation>Больше не показывать</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Согласен</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseFolder</name>
+    <message>
+        <source>#ChooseRemoveBGPath</source>
+        <translation>Выберите папку для результатов удаления фона</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseFolderDialog</name>
+    <message>
+        <source>Filename</source>
+        <translation>Имя файла</translation>
+    </message>
+    <message>
+        <source>Browse folder</source>
+        <translation>Выбрать папку</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+</context>
+<context>
+    <name>CreateHologramRemoveBGMain</name>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Голограммы можно заказать под ключ: спросите нас о производстве.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+</context>
+<context>
+    <name>CreateHologramRemoveBGReg</name>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Голограммы можно заказать под ключ: спросите нас о производстве.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+</context>
+<context>
+    <name>EditHologramRemoveBGMain</name>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Голограммы можно заказать под ключ: спросите нас о производстве.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+</context>
+<context>
+    <name>EditHologramRemoveBGReg</name>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Голограммы можно заказать под ключ: спросите нас о производстве.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+</context>
 </TS>

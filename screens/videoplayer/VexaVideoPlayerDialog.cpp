@@ -16,7 +16,7 @@
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
 #include "imageprocessing/vimagecontainer/AlphaImportWrapper.h"
-#include "screens/arfactory/backgroundcolor/BackgroundColorSelectionView.h"
+#include "screens/arfactory/choosers/BackgroundColorSelectionView.h"
 #include "screens/videoplayer/VideoGUI.h"
 #include "video/engine/IVideo.h"
 #include "video/engine/IVideoInfo.h"

@@ -4,7 +4,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
-#include "screens/arfactory/backgroundcolor/BackgroundColorSelectionView.h"
+#include "screens/arfactory/choosers/BackgroundColorSelectionView.h"
 #include "screens/batch/filessort/FilesSortView.h"
 #include "screens/batch/importphotos/ImportPhotosInteractor.h"
 #include "screens/batch/importphotos/ImportPhotosInteractorDelegate.h"

@@ -25,7 +25,7 @@
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
 #include "screens/account/SignInGate.h"
-#include "screens/arfactory/backgroundcolor/BackgroundColorSelectionView.h"
+#include "screens/arfactory/choosers/BackgroundColorSelectionView.h"
 #include "screens/cropview/VexaCropView.h"
 #include "screens/mainwindow/actions/CommonActions.h"
 #include "screens/mainwindow/window/Revidovuz.h"

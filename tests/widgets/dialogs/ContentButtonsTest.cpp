@@ -18,7 +18,7 @@
 #include "screens/account/paymenthistory/PaymentHistoryView.h"
 #include "screens/account/tokens/AddClientToken.h"
 #include "screens/account/twofactor/TwoFactorVerification.h"
-#include "screens/arfactory/backgroundcolor/BackgroundColorSelectionView.h"
+#include "screens/arfactory/choosers/BackgroundColorSelectionView.h"
 #include "screens/batch/filessort/FilesSortView.h"
 #include "screens/batch/log/VexaBatchLog.h"
 #include "screens/calibration/canon/VexaPaperSize.h"

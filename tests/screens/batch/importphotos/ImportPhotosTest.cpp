@@ -11,7 +11,7 @@
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "screens/account/SignInGate.h"
-#include "screens/arfactory/backgroundcolor/BackgroundColorSelectionView.h"
+#include "screens/arfactory/choosers/BackgroundColorSelectionView.h"
 #include "screens/batch/filessort/FilesSortView.h"
 #include "screens/cropview/VexaCropView.h"
 #include "screens/mainwindow/actions/CommonActions.h"

@@ -6,6 +6,8 @@
 #include <memory>
 
 class ColorWidgetForBackgroundColorSelection;
+class QFrame;
+class QLabel;
 class QPushButton;
 
 // Asks for the colour put behind an object whose photos or video are
@@ -28,13 +30,18 @@ public:
     ColorWidgetForBackgroundColorSelection* ColorRow() const { return m_color; }
     QPushButton* ContinueButton() const { return m_continue; }
     QPushButton* CancelButton() const { return m_cancel; }
+    QLabel* TitleLabel() const { return m_title; }
 
 private:
+    void BuildForm();
+
+    QFrame* m_main = nullptr;
+    QLabel* m_title = nullptr;
+    QFrame* m_maskedBackground = nullptr;
     ColorWidgetForBackgroundColorSelection* m_color = nullptr;
+    QFrame* m_buttons = nullptr;
     QPushButton* m_continue = nullptr;
     QPushButton* m_cancel = nullptr;
-    QWidget* m_main = nullptr;
-    QWidget* m_buttons = nullptr;
 };
 
 // The chooser set to opaque white, not shown; the caller owns it.
