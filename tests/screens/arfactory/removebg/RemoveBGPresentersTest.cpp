@@ -204,6 +204,8 @@ TEST_F(RemoveBGPresenters, CreditsAreCheckedBeforeTheChargeQuestion)
         presenter->OnUseRemoveBGClicked();
         EXPECT_EQ(chooser.StepsRun(), 1);
         EXPECT_EQ(boxes->Texts(), c.texts) << c.credits;
+        ASSERT_FALSE(boxes->Texts().empty());
+        EXPECT_FALSE(boxes->Texts()[0].startsWith(QLatin1Char('#'))) << "catalogue text, not its key";
         EXPECT_EQ(RemovalRequests(), 0u) << "nothing starts";
         EXPECT_TRUE(presenter->PageView()->isEnabled());
     }
@@ -255,6 +257,8 @@ TEST_F(RemoveBGPresenters, KeyChangesAndAccountFailures)
     EXPECT_TRUE(silent->Texts().empty());
     EXPECT_EQ(StoredKey(), QStringLiteral("new-key"));
     EXPECT_EQ(m_routes->AccountRequests().back().headers.value("x-api-key"), QByteArray("new-key"));
+    for (const QString& line : velmoratest::TakeLogLines())
+        EXPECT_FALSE(line.contains(QLatin1String("-key"))) << "a key reached the log: " << line.toStdString();
 }
 
 TEST_F(RemoveBGPresenters, RemovalChargesTheStoredKeyNotTheTypedOne)
