@@ -66,7 +66,7 @@ CloudPeer::Response MaskReply(const cv::Rect& keep = kKeep)
         {{"mask.png", QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<int>(png.size()))}}));
 }
 
-// The first push button of a dialog's script step with the object name.
+// A dialog's script step clicking its button of that object name.
 DialogScript::Step Click(const char* name)
 {
     return [name](QWidget* dialog) {
@@ -266,11 +266,13 @@ TEST_F(RemoveBGPresenters, RemovalChargesTheStoredKeyNotTheTypedOne)
     auto presenter = ShownRemovalPage(50);
     presenter->PageView()->SetApiKey(QStringLiteral("typed-unsaved"));
     m_routes->ScriptAccount({RemoveBgRoutes::Json(200, Account(50))});
-    DialogScript chooser("ChooseFolderDialog", {Click("btnContinue")});
-    auto boxes = ScriptedBoxes::Install({BoxAnswer::Second});
-    presenter->OnUseRemoveBGClicked();
-    EXPECT_EQ(m_routes->AccountRequests().back().headers.value("x-api-key"), QByteArray("stored-key"));
-    EXPECT_EQ(presenter->PageView()->GetApiKey(), QStringLiteral("stored-key"));
+    {
+        DialogScript chooser("ChooseFolderDialog", {Click("btnContinue")});
+        auto declined = ScriptedBoxes::Install({BoxAnswer::Second});
+        presenter->OnUseRemoveBGClicked();
+        EXPECT_EQ(m_routes->AccountRequests().back().headers.value("x-api-key"), QByteArray("stored-key"));
+        EXPECT_EQ(presenter->PageView()->GetApiKey(), QStringLiteral("stored-key"));
+    }
 
     RemoveBG::AccountSaver::RemoveApiKey(m_user.get());
     const size_t asked = m_routes->AccountRequests().size();
@@ -283,10 +285,12 @@ TEST_F(RemoveBGPresenters, RemovalChargesTheStoredKeyNotTheTypedOne)
 TEST_F(RemoveBGPresenters, ResetRemovesTheKeyAndGoesBack)
 {
     auto presenter = ShownRemovalPage(50);
-    auto no = ScriptedBoxes::Install({BoxAnswer::Second});
-    presenter->OnResetAccountClicked();
-    EXPECT_EQ(StoredKey(), QStringLiteral("stored-key"));
-    EXPECT_EQ(m_back, 0);
+    {
+        auto no = ScriptedBoxes::Install({BoxAnswer::Second});
+        presenter->OnResetAccountClicked();
+        EXPECT_EQ(StoredKey(), QStringLiteral("stored-key"));
+        EXPECT_EQ(m_back, 0);
+    }
     auto yes = ScriptedBoxes::Install({BoxAnswer::First});
     presenter->OnResetAccountClicked();
     EXPECT_EQ(yes->Texts(), std::vector<QString>{Tr("#AreYouSureToReset")});
@@ -352,8 +356,7 @@ TEST_F(RemoveBGPresenters, AccountPageHowToAndKeyEntry)
 }
 
 // Runs a removal of the three frames from the shown page up to its end.
-void StartRemoval(CreateHologramRemoveBGPresenter& presenter, RemoveBgRoutes& routes,
-                  const std::shared_ptr<ScriptedBoxes>& /*boxes*/)
+void StartRemoval(CreateHologramRemoveBGPresenter& presenter, RemoveBgRoutes& routes)
 {
     routes.ScriptAccount({RemoveBgRoutes::Json(200, Account(50))});
     DialogScript chooser("ChooseFolderDialog", {Click("btnContinue")});
@@ -367,7 +370,7 @@ TEST_F(RemoveBGPresenters, RefusedFrameRetriedThenImported)
                              MaskReply(), MaskReply()});
     // Charge: yes; error dialog: Retry; success box: Continue with its box checked.
     auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::First, BoxAnswer::First});
-    StartRemoval(*presenter, *m_routes, boxes);
+    StartRemoval(*presenter, *m_routes);
     EXPECT_FALSE(presenter->PageView()->isEnabled()) << "disabled while the removal runs";
     ASSERT_TRUE(WaitUntil([&] { return boxes->Texts().size() >= 2; }));
     const QString error = boxes->Texts()[1];
@@ -390,7 +393,7 @@ TEST_F(RemoveBGPresenters, SuccessMessageCanBeSwitchedOff)
     auto presenter = ShownRemovalPage(50);
     m_routes->ScriptRemoval({MaskReply()});
     auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::First});
-    StartRemoval(*presenter, *m_routes, boxes);
+    StartRemoval(*presenter, *m_routes);
     // The next box is the success message: its "do not show again" ticked.
     boxes->SetBeforeAnswer([] {
         if (QWidget* box = QApplication::activeModalWidget())
@@ -403,7 +406,7 @@ TEST_F(RemoveBGPresenters, SuccessMessageCanBeSwitchedOff)
 
     // The next run imports without the message.
     auto second = ScriptedBoxes::Install({BoxAnswer::First});
-    StartRemoval(*presenter, *m_routes, second);
+    StartRemoval(*presenter, *m_routes);
     ASSERT_TRUE(WaitUntil([&] { return m_next == 2; }));
     EXPECT_EQ(second->Texts(), (std::vector<QString>{Tr("#CreditsWillBeCharged").arg(QStringLiteral("3.00")),
                                                      Tr("#ImportPngsSucceeded")}));
@@ -416,7 +419,7 @@ TEST_F(RemoveBGPresenters, CancelledRunImportsNothing)
     // Charge: yes; error: Cancel; "really?": no; error again: closed (counts as Cancel); "really?": yes.
     auto boxes = ScriptedBoxes::Install(
         {BoxAnswer::First, BoxAnswer::Second, BoxAnswer::Second, BoxAnswer::Escape, BoxAnswer::First});
-    StartRemoval(*presenter, *m_routes, boxes);
+    StartRemoval(*presenter, *m_routes);
     ASSERT_TRUE(WaitUntil([&] { return boxes->Texts().size() >= 5; }));
     ASSERT_TRUE(WaitUntil([&] { return presenter->PageView()->isEnabled(); }));
     const QString error = Tr("#RemovingBGError").arg(QStringLiteral("Down")).arg(0).arg(3);
@@ -442,7 +445,7 @@ TEST_F(RemoveBGPresenters, FailedImportMovesOnWhenMasksAreInUse)
     for (const Run run : {Run{true, 0}, Run{false, 1}, Run{true, 2}}) {
         m_routes->ScriptRemoval({MaskReply(run.transparent ? cv::Rect(0, 0, 0, 0) : kKeep)});
         auto boxes = ScriptedBoxes::Install({BoxAnswer::First});
-        StartRemoval(*presenter, *m_routes, boxes);
+        StartRemoval(*presenter, *m_routes);
         ASSERT_TRUE(WaitUntil([&] { return boxes->Texts().size() >= 2; }));
         QApplication::processEvents();
         EXPECT_EQ(boxes->Texts()[1].startsWith(failed), run.transparent) << boxes->Texts()[1].toStdString();
