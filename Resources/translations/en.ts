@@ -5385,4 +5385,47 @@ If you didn't get the code, you can try one more time</translation>
         <translation>%1 characters remaining</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ApiKeyNotExist</source>
+        <translation>The service does not know this API key. Check the key on your account's dashboard.</translation>
+    </message>
+    <message>
+        <source>#NotEnoughCredits</source>
+        <translation>The account has too few credits: every frame of the session takes one credit.</translation>
+    </message>
+    <message>
+        <source>#CreditsWillBeCharged</source>
+        <translation>%1 credits will be charged to the account. Continue?</translation>
+    </message>
+    <message>
+        <source>#AreYouSureToReset</source>
+        <translation>The stored API key will be removed. Are you sure?</translation>
+    </message>
+    <message>
+        <source>#RemovingBGError</source>
+        <translation>Removing the background failed: %1
+Frames done: %2 of %3.</translation>
+    </message>
+    <message>
+        <source>#CancelRemoveBGProcess</source>
+        <translation>Stop removing the background? The frames already done are not imported.</translation>
+    </message>
+    <message>
+        <source>#BackRemovedFromImages</source>
+        <translation>The background was removed from the images.</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+</context>
 </TS>

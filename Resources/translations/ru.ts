@@ -6571,4 +6571,47 @@ If you didn't get the code, you can try one more time</source>
         <translation>Осталось символов: %1</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#ApiKeyNotExist</source>
+        <translation>Сервис не знает этот API-ключ. Проверьте ключ в панели управления учётной записи.</translation>
+    </message>
+    <message>
+        <source>#NotEnoughCredits</source>
+        <translation>На счёте недостаточно кредитов: каждый кадр сессии стоит один кредит.</translation>
+    </message>
+    <message>
+        <source>#CreditsWillBeCharged</source>
+        <translation>Со счёта будет списано кредитов: %1. Продолжить?</translation>
+    </message>
+    <message>
+        <source>#AreYouSureToReset</source>
+        <translation>Сохранённый API-ключ будет удалён. Вы уверены?</translation>
+    </message>
+    <message>
+        <source>#RemovingBGError</source>
+        <translation>Не удалось удалить фон: %1
+Готово кадров: %2 из %3.</translation>
+    </message>
+    <message>
+        <source>#CancelRemoveBGProcess</source>
+        <translation>Прекратить удаление фона? Уже готовые кадры не будут импортированы.</translation>
+    </message>
+    <message>
+        <source>#BackRemovedFromImages</source>
+        <translation>Фон удалён с изображений.</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorButton</name>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+</context>
 </TS>
