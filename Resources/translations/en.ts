@@ -5183,4 +5183,34 @@ If you didn't get the code, you can try one more time</translation>
         <translation>A preset is applied to 3D View sessions only.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#SKUAlreadyInBatchList</source>
+        <translation>The SKU &quot;%1&quot; occurs more than once in the batch list.</translation>
+    </message>
+    <message>
+        <source>#SKUAlreadyInUse</source>
+        <translation>The SKU &quot;%1&quot; is already used by a model in your account.</translation>
+    </message>
+    <message>
+        <source>#SKUCheckFinished</source>
+        <translation>The SKU check has finished.</translation>
+    </message>
+    <message>
+        <source>#SKUCheckCanceled</source>
+        <translation>The SKU check was canceled.</translation>
+    </message>
+    <message>
+        <source>#UploadingNotSupported</source>
+        <translation>This session kind cannot be uploaded.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>The SKU &quot;%1&quot; already exists</source>
+        <translation>The SKU &quot;%1&quot; already exists</translation>
+    </message>
+</context>
 </TS>

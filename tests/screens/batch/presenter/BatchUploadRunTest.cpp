@@ -13,16 +13,22 @@
 #include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
 #include "screens/batch/log/VexaBatchLog.h"
 #include "screens/batch/presenter/BatchPresenter.h"
+#include "screens/cloud/uploadprogress/VexaUploadProgress.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/Translator/Translator.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModeClasses.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QItemSelectionModel>
 #include <QNetworkProxy>
 #include <QPushButton>
@@ -307,6 +313,60 @@ TEST_F(BatchUploadRunTest, CheckingResultsSetTheFinalStatus)
     processed.itemIndex = 3;
     presenter->SetModelCheckingStatus(processed);
     EXPECT_EQ(item(3)->status, int32_t(BatchItemStatus::Warning));
+}
+
+// The progress window while the uploaded models are checked: the total
+// line tells it, the bars start over.
+TEST_F(BatchUploadRunTest, ScreenshotShowsTheProgressWindowWhileChecking)
+{
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    Fill(*presenter, {QStringLiteral("A")});
+    BatchView* view = presenter->GetView();
+    view->ShowUploadProgress();
+    presenter->StartModelChecking();
+    QApplication::processEvents();
+    VexaUploadProgress* window = view->UploadProgress();
+    ASSERT_TRUE(window && window->isVisible());
+    EXPECT_EQ(window->TotalLabel()->text(), VexaPhrases::Checking());
+    EXPECT_EQ(window->TotalProgress(), 100);
+    EXPECT_EQ(window->CurrentProgress(), 0);
+    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/batch_upload");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage shot = window->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/checking_progress.png")));
+    EXPECT_NE(VexaPhrases::Checking(), QStringLiteral("#Checking")) << "the catalogue's text is shown";
+    view->HideUploadProgress();
+    Translator::Instance()->SetLanguage(QStringLiteral("en"));
+}
+
+TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
+{
+    const struct
+    {
+        const char* context;
+        const char* source;
+    } keys[] = {{"TranslatorMessage", "#SKUAlreadyInBatchList"}, {"TranslatorMessage", "#SKUAlreadyInUse"},
+                {"TranslatorMessage", "#SKUCheckFinished"},      {"TranslatorMessage", "#SKUCheckCanceled"},
+                {"TranslatorMessage", "#SKUCheckProblem"},       {"TranslatorMessage", "#UploadingNotSupported"},
+                {"TranslatorMessage", "#CantDeleteModel"},       {"TranslatorMessage", "#UploadModelAnyway"},
+                {"TranslatorMessage", "#PendingStatusString"},   {"TranslatorStatus", "Upload canceled by user"},
+                {"TranslatorStatus", "The SKU &quot;%1&quot; already exists"}};
+    for (const char* language : {"ru", "en"}) {
+        QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/Resources/translations/%1.ts").arg(QString::fromLatin1(language)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const auto& key : keys) {
+            const QRegularExpression entry(
+                QStringLiteral("<name>%1</name>(?:(?!</context>).)*<source>%2</source>\\s*<translation>[^<]+</translation>")
+                    .arg(QRegularExpression::escape(QString::fromLatin1(key.context)),
+                         QRegularExpression::escape(QString::fromLatin1(key.source))),
+                QRegularExpression::DotMatchesEverythingOption);
+            EXPECT_TRUE(entry.match(text).hasMatch()) << language << " " << key.context << " " << key.source;
+        }
+    }
 }
 
 TEST(BatchUploadResultText, SixCrLfLinesWithUnknownOutsideTheTables)
