@@ -5428,4 +5428,34 @@ Frames done: %2 of %3.</translation>
         <translation>Continue</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#SKUAlreadyInBatchList</source>
+        <translation>The SKU "%1" occurs more than once in the batch list.</translation>
+    </message>
+    <message>
+        <source>#SKUAlreadyInUse</source>
+        <translation>The SKU "%1" is already used by a model in your account.</translation>
+    </message>
+    <message>
+        <source>#SKUCheckFinished</source>
+        <translation>The SKU check has finished.</translation>
+    </message>
+    <message>
+        <source>#SKUCheckCanceled</source>
+        <translation>The SKU check was canceled.</translation>
+    </message>
+    <message>
+        <source>#UploadingNotSupported</source>
+        <translation>This session kind cannot be uploaded.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>The SKU "%1" already exists</source>
+        <translation>The SKU "%1" already exists</translation>
+    </message>
+</context>
 </TS>

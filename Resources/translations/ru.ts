@@ -6614,4 +6614,34 @@ If you didn't get the code, you can try one more time</source>
         <translation>Продолжить</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#SKUAlreadyInBatchList</source>
+        <translation>Артикул «%1» встречается в списке больше одного раза.</translation>
+    </message>
+    <message>
+        <source>#SKUAlreadyInUse</source>
+        <translation>Артикул «%1» уже занят моделью в вашей учётной записи.</translation>
+    </message>
+    <message>
+        <source>#SKUCheckFinished</source>
+        <translation>Проверка артикулов завершена.</translation>
+    </message>
+    <message>
+        <source>#SKUCheckCanceled</source>
+        <translation>Проверка артикулов отменена.</translation>
+    </message>
+    <message>
+        <source>#UploadingNotSupported</source>
+        <translation>Сессии этого вида нельзя загрузить.</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorStatus</name>
+    <message>
+        <source>The SKU "%1" already exists</source>
+        <translation>Артикул «%1» уже существует</translation>
+    </message>
+</context>
 </TS>

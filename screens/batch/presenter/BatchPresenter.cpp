@@ -1,5 +1,9 @@
 #include "screens/batch/presenter/BatchPresenter.h"
 
+#include "formats/session/photo/Photo3DSessionHandler.h"
+#include "Module/Cloud/Common/Model3DView/Generator.h"
+#include "Module/Cloud/Common/UploadService/UploadService.h"
+
 #include "screens/account/tokens/UserTokensPresenter.h"
 #include "screens/batch/list/BatchModel.h"
 #include "screens/batch/log/VexaBatchLog.h"
@@ -27,6 +31,7 @@ BatchPresenter::BatchPresenter(ModeDialogInfo listeners)
     qRegisterMetaType<ImportFailType>("ImportFailType");
     ConnectPresenterSignals();
     ConnectImportSignals();
+    ConnectUploadSignals();
 }
 
 BatchPresenter::~BatchPresenter()
@@ -37,6 +42,9 @@ BatchPresenter::~BatchPresenter()
     m_cancelRequested = true;
     JoinItemWorker();
     StopImportWorkers();
+    // Their threads report through this object; they end while it is whole.
+    m_generator.reset();
+    m_modelChecking.reset();
     m_jobRunning = false;
 }
 
@@ -223,23 +231,6 @@ void BatchPresenter::OnUpdateCurrentProgress(float current)
 }
 
 // --- the imported-model upload's outcomes
-
-void BatchPresenter::OnModelUploaded(SharedUserInfo, QString id)
-{
-    std::lock_guard<std::mutex> lock(m_uploadedModelsMutex);
-    m_uploadedModels[m_currentRow] = id.toUtf8();
-    batchitems::SetItemStatus(ItemAt(m_currentRow), BatchItemStatus::Uploaded, QString());
-}
-
-void BatchPresenter::OnUploadingFailed(QString message)
-{
-    batchitems::SetItemStatus(ItemAt(m_currentRow), BatchItemStatus::Failed, message);
-}
-
-void BatchPresenter::OnUploadingCanceled()
-{
-    batchitems::SetItemStatus(ItemAt(m_currentRow), BatchItemStatus::Canceled, QString());
-}
 
 // --- progress of the cloud work
 

@@ -6,6 +6,8 @@
 #include "screens/batch/presenter/BatchView.h"
 #include "screens/batch/presenter/IBatchProgressDelegate.h"
 #include "screens/batch/importphotos/PhotoImporterResult.h"
+#include "Module/Cloud/Common/BatchChecking/BatchModelChecking.h"
+#include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
 #include "video/processing/results/VideoProcessingResults.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 
@@ -35,6 +37,17 @@ class BatchViewDelegate;
 class FileBrowsingManager;
 class IBrowsingManager;
 class UserTokensPresenter;
+class UploadService;
+struct UploadDialogOptions;
+
+namespace cloud {
+namespace model3dview {
+class Generator;
+}
+} // namespace cloud
+namespace orbsession {
+class Photo3DSessionHandler;
+}
 
 namespace vstreams {
 class ITempFolder;
@@ -179,9 +192,39 @@ public:
     // The part of the run's total a stage report stands for.
     static float StageTotal(float current, int processed, int rows, int stageKind);
 
-    // --- the imported-model upload's outcomes (the cloud door's delegate)
+    // --- the SKU check and the upload run
+    void CheckSku();
+    void Upload();
+    void UploadItem(int row);
+    // Emits the outcome itself when the row may not be uploaded.
+    bool AdmitUploadItem(int row);
+    // False to skip the item; overwrite and the existing model's id out.
+    bool ResolveExistingSku(const SpItemData& item, bool& overwrite, QString& modelId);
+    void ShowUploadTitles(int row);
+    void StartUploadSessionLoader(SpItemData item, bool overwrite, QString modelId);
+    // 0 loaded (kind 4 a 3D View, 5 an imported model), 2 short of cache
+    // space, other codes a load error. Item worker.
+    int LoadItemPhotoSession(const SpItemData& item, int& kind, std::shared_ptr<vstreams::ITempFolder> tempFolder,
+                             std::function<void(float)> loadProgress);
+    // Deletes the cloud model the upload replaces; on failure the operator
+    // decides. True to upload.
+    bool ConfirmModelReplacement(const QString& modelId);
+    void StartPhotoUpload(SpItemData item);
+    void MakeUploadParams(UploadDialogOptions& params, const SpItemData& item) const;
+    // Six CRLF-ended lines, one per stage code.
+    static QByteArray GeneratorResultToText(const cloud::model3dview::GeneratorResult& result);
+    void SetModelCheckingStatus(const cloud::ModelCheckingResult& result);
+    static void LogModelCheckingResult(const cloud::ModelCheckingResult& result);
+    void StartModelChecking();
+    void FinishUpload();
+    // The user of the client token in use; empty when it cannot be had.
+    SharedUserInfo CurrentTokenUser() const;
+    bool IsUploadRun() const { return m_uploadRun; }
+
+    // --- the upload outcomes (also the cloud door's delegate)
     void OnModelUploaded(SharedUserInfo info, QString id);
     void OnUploadingFailed(QString message);
+    void OnUploadingSkipped(QString sku);
     void OnUploadingCanceled();
 
     // --- the upload progress of the cloud work
@@ -203,6 +246,14 @@ public:
 signals:
     void SignalShowTableView();
     void SignalUploadingFailed(QString message);
+    // The upload run's own outcomes, stamped with their run.
+    void SignalUploadFailed(int run, QString message);
+    void SignalUploadSkipped(int run, QString sku);
+    void SignalUploadCanceled(int run);
+    void SignalPhotoSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId);
+    void SignalImportedSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId);
+    void SignalNewUploadFinished(int run, cloud::model3dview::GeneratorResult result);
+    void SignalModelCheckingComplete(int run, cloud::BatchModelCheckingResult result);
     void SignalApplyPresetSkipped(int run, QString message);
     void SignalApplyPresetFailed(int run, QString message);
     void SignalApplyPresetFinished(int run, QString message);
@@ -225,6 +276,17 @@ signals:
 
 private:
     void ConnectPresenterSignals();
+    void ConnectUploadSignals();
+    void LoadUploadSession(int run, SpItemData item, bool overwrite, QString modelId,
+                           std::shared_ptr<vstreams::ITempFolder> tempFolder, std::function<void(float)> loadProgress);
+    void OnPhotoSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId);
+    void OnImportedSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId);
+    void OnNewUploadFinished(int run, cloud::model3dview::GeneratorResult result);
+    void OnModelCheckingComplete(int run, cloud::BatchModelCheckingResult result);
+    // One upload outcome recorded on the current row; then the next row,
+    // or the checking after the last.
+    void RecordUploadOutcome(BatchItemStatus status, const QString& text);
+    void NextUploadOrChecking();
     void ConnectImportSignals();
     void CreatePhotoImporter();
     void InitVideoWorkers();
@@ -312,6 +374,11 @@ private:
     int m_importState = 0;
     std::mutex m_uploadedModelsMutex;
     std::unordered_map<int, QByteArray> m_uploadedModels;
+    bool m_uploadRun = false;
+    std::unique_ptr<UploadService> m_uploadService;
+    std::shared_ptr<orbsession::Photo3DSessionHandler> m_uploadSession;
+    std::unique_ptr<cloud::model3dview::Generator> m_generator;
+    std::unique_ptr<cloud::BatchModelChecking> m_modelChecking;
 
     // The import runs' workers and the state of the item in work.
     std::shared_ptr<BatchPhotoImportDelegate> m_photoImportDelegate;

@@ -1,5 +1,7 @@
 #include "screens/batch/presenter/BatchPresenter.h"
 
+#include "Module/Cloud/Common/Model3DView/Generator.h"
+
 #include "screens/account/SignInGate.h"
 #include "screens/account/tokens/UserTokensPresenter.h"
 #include "screens/batch/list/BatchModel.h"
@@ -137,5 +139,9 @@ void BatchPresenter::CancelProcessing()
         return;
     }
     m_cancelRequested = true;
+    if (m_generator)
+        m_generator->Cancel();
+    if (m_modelChecking)
+        m_modelChecking->Cancel();
     m_interactor->CancelUpload();
 }

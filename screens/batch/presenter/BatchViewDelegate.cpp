@@ -15,6 +15,8 @@ void BatchViewDelegate::OnHDZoomClicked() { m_presenter->OnHDZoomClicked(); }
 void BatchViewDelegate::OnSelectionChanged() { m_presenter->OnSelectionChanged(); }
 void BatchViewDelegate::SetMotion(bool motion) { m_presenter->SetMotion(motion); }
 void BatchViewDelegate::SetPrivate(bool isPrivate) { m_presenter->SetPrivate(isPrivate); }
+void BatchViewDelegate::CheckSku() { m_presenter->CheckSku(); }
+void BatchViewDelegate::Upload() { m_presenter->Upload(); }
 void BatchViewDelegate::ApplyPreset() { m_presenter->ApplyPreset(); }
 void BatchViewDelegate::CancelProcessing() { m_presenter->CancelProcessing(); }
 void BatchViewDelegate::OnClose() { m_presenter->OnClose(); }

@@ -15,13 +15,13 @@ public:
     void RemoveSelected() override;
     void OnWindowLoaded() override;
     void AddAll() override;
-    void CheckSku() override {}
+    void CheckSku() override;
     void RemoveAll(bool quiet) override;
     void OnHDZoomClicked() override;
     void OnSelectionChanged() override;
     void SetMotion(bool motion) override;
     void SetPrivate(bool isPrivate) override;
-    void Upload() override {}
+    void Upload() override;
     void ApplyPreset() override;
     void StartVideoImport() override;
     void StartPhotoImport() override;
