@@ -93,6 +93,14 @@ bool TruncatedPixel(float value, int& out)
     return true;
 }
 
+// The pixel whose centre lies nearest to an image position: the colour
+// calibration places pixel centres at whole coordinates, as OpenCV does, so
+// truncating would take the left or upper neighbour for half of all positions.
+bool NearestPixel(float value, int& out)
+{
+    return TruncatedPixel(std::floor(value + 0.5f), out);
+}
+
 // The value truncated and wrapped to 16 bits as the 16-bit pipeline stores
 // it; a value no integer can hold becomes 0.
 std::uint16_t Wrap16(double value)
@@ -252,7 +260,7 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
                     if (colourType == RecFrameInfo::Rgb24) {
                         if (s.projectColor) {
                             const DeviceConfig::Point2 uv = s.config->ProjectPoint(p.x, p.y, p.z);
-                            if (!TruncatedPixel(uv.u, cc) || !TruncatedPixel(uv.v, cr))
+                            if (!NearestPixel(uv.u, cc) || !NearestPixel(uv.v, cr))
                                 cc = cr = -1;
                         }
                         const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
