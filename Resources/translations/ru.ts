@@ -6270,4 +6270,11 @@ If you didn't get the code, you can try one more time</source>
         <translation>Осталось символов: %1</translation>
     </message>
 </context>
+<context>
+    <name>RevidovuzClass</name>
+    <message>
+        <source>Share Video</source>
+        <translation>Поделиться видео</translation>
+    </message>
+</context>
 </TS>
