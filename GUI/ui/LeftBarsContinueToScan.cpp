@@ -231,6 +231,13 @@ void RevidovuzClass::setupBarsContinueToScan()
     btnExportCommon->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     btnExportCommon->setAutoRaise(true);
     verticalLayout_4->addWidget(btnExportCommon, 0, Qt::AlignHCenter);
+    btnShareVideo = new QToolButton(subbarFiles);
+    btnShareVideo->setObjectName(QString::fromUtf8("btnShareVideo"));
+    btnShareVideo->setIcon(FormIcon(":/Revidovuz/icons/white_facebook.ico"));
+    btnShareVideo->setCheckable(false);
+    btnShareVideo->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    btnShareVideo->setAutoRaise(true);
+    verticalLayout_4->addWidget(btnShareVideo, 0, Qt::AlignHCenter);
     btnExport = new QToolButton(subbarFiles);
     btnExport->setObjectName(QString::fromUtf8("btnExport"));
     btnExport->setIcon(FormThreeStateIcon(":/Revidovuz/icons/export_model.ico", ":/Revidovuz/icons/export_model_locked.ico", ":/Revidovuz/icons/export_model_selected.ico", IconStates::OffAndOn));
@@ -437,6 +444,7 @@ void RevidovuzClass::retranslateBarsContinueToScan()
     btnARDebug->setText(QCoreApplication::translate("RevidovuzClass", "AR Debug", nullptr));
     btnUpload->setText(QCoreApplication::translate("RevidovuzClass", "Upload", nullptr));
     btnExportCommon->setText(QCoreApplication::translate("RevidovuzClass", "Export", nullptr));
+    btnShareVideo->setText(QCoreApplication::translate("RevidovuzClass", "Share Video", nullptr));
     btnExport->setText(QCoreApplication::translate("RevidovuzClass", "Export  Model", nullptr));
     btnExportToVive->setText(QCoreApplication::translate("RevidovuzClass", "Export To Vive", nullptr));
     btnOptions->setText(QCoreApplication::translate("RevidovuzClass", "Options", nullptr));

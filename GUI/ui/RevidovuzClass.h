@@ -80,6 +80,7 @@ public:
     QToolButton* btnARDebug = nullptr;
     QToolButton* btnUpload = nullptr;
     QToolButton* btnExportCommon = nullptr;
+    QToolButton* btnShareVideo = nullptr;
     QToolButton* btnExport = nullptr;
     QToolButton* btnExportToVive = nullptr;
     QToolButton* btnOptions = nullptr;

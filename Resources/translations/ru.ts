@@ -6644,4 +6644,11 @@ If you didn't get the code, you can try one more time</source>
         <translation>Артикул «%1» уже существует</translation>
     </message>
 </context>
+<context>
+    <name>RevidovuzClass</name>
+    <message>
+        <source>Share Video</source>
+        <translation>Поделиться видео</translation>
+    </message>
+</context>
 </TS>

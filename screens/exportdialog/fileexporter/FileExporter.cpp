@@ -12,6 +12,7 @@ const char* const kButtonNames[FileExporter::ButtonCount] = {
     "btnOpen",         "btnSave",       "btnSaveAs",    "btnUpload",        "btnExport",    "btnOptions",
     "btnCloud",        "btnExportToVive", "btnBatch",   "btnExportCommon",  "btnARFactory", "btnImportObj",
     "btnImportFiles",  "btnImportPhotos", "btnLoad3DView", "btnARDebug",
+    "btnShareVideo",
 };
 
 struct ModeRow
@@ -29,7 +30,7 @@ const ModeRow kRows[] = {
     {{B::Open, B::Cloud, B::ImportObj}, B::Export},
     {{B::Open, B::Save, B::SaveAs}, B::ImportPhotos},
     {{B::Open, B::Save, B::SaveAs, B::Upload, B::Export, B::Options, B::ExportToVive}, -1},
-    {{B::Open, B::Cloud, B::Save, B::SaveAs, B::Upload, B::ExportCommon, B::ARFactory, B::ARDebug}, -1},
+    {{B::Open, B::Cloud, B::Save, B::SaveAs, B::Upload, B::ExportCommon, B::ShareVideo, B::ARFactory, B::ARDebug}, -1},
     {{B::Open, B::Save, B::SaveAs, B::Upload, B::Export, B::ExportToVive}, -1},
     {{B::Open, B::Save, B::SaveAs, B::Upload, B::ExportToVive}, -1},
 };

@@ -22,7 +22,7 @@ public:
     enum Button
     {
         Open, Save, SaveAs, Upload, Export, Options, Cloud, ExportToVive, Batch, ExportCommon, ARFactory,
-        ImportObj, ImportFiles, ImportPhotos, Load3DView, ARDebug, ButtonCount
+        ImportObj, ImportFiles, ImportPhotos, Load3DView, ARDebug, ShareVideo, ButtonCount
     };
 
     explicit FileExporter(std::shared_ptr<IVexaToolBar> bar);

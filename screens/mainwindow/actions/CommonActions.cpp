@@ -129,6 +129,7 @@ void CommonActions::ConnectButtons()
     ConnectClicked(m_form->btnCloud, this, &CommonActions::OnClickCloud);
     ConnectClicked(m_form->btnUpload, this, &CommonActions::OnClickUploadScan);
     ConnectClicked(m_form->btnExportCommon, this, &CommonActions::OnClickExport);
+    ConnectClicked(m_form->btnShareVideo, this, &CommonActions::OnClickShareVideo);
     ConnectClicked(m_form->btnLoad3DView, this, &CommonActions::OnClickLoad3DView);
     ConnectClicked(m_form->btnImportFiles, this, &CommonActions::OnClickImportFiles);
     if (IsRegionalEdition())

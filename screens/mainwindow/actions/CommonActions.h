@@ -69,6 +69,9 @@ public slots:
     void OnClickExport();
     void OnClickExportPhoto();
     void OnClickExportVideo();
+    // The player's video to Facebook or Instagram, as the user picks in the
+    // network chooser; nothing when the chooser is cancelled.
+    void OnClickShareVideo();
     void OnClickLoad3DView();
     void OnClickImportFiles();
     void OnClickImport3DModel();

@@ -14,6 +14,7 @@
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
 #include "screens/settings/help/ShowAndExec.h"
+#include "screens/share/video/ChooseSocialNetwork.h"
 #include "screens/settings/help/VexaHelp.h"
 #include "screens/settings/settingsscreen/VexaSettings.h"
 #include "screens/showmesh/importway/ChooseImportWay.h"
@@ -153,6 +154,21 @@ void CommonActions::OnClickExportVideo()
 {
     if (EnsureSignedIn(false) != 0)
         emit SignalExportVideo();
+}
+
+void CommonActions::OnClickShareVideo()
+{
+    if (EnsureSignedIn(false) == 0)
+        return;
+    HandlerTrace trace("OnClickShareVideo");
+    ChooseSocialNetwork chooser(MainWidget());
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    // The chooser has closed: the post's own dialogs come after it.
+    if (chooser.GetChoice() == ChooseSocialNetwork::Facebook)
+        emit UploadToFacebook();
+    else
+        emit UploadToInstagram();
 }
 
 void CommonActions::OnClickImportFiles()

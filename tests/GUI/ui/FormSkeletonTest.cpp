@@ -170,7 +170,7 @@ TEST_F(FormTest, EveryMemberIsTheUniquelyNamedObject)
         EXPECT_EQ(window->findChildren<QObject*>(QString::fromUtf8(name)).size(), 1) << name;
         EXPECT_TRUE(names.insert(name).second) << name;
     }
-    EXPECT_EQ(names.size(), 275u);
+    EXPECT_EQ(names.size(), 276u);
 }
 
 // With one bar shown the free height is split equally above and below it,

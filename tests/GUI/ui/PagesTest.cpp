@@ -92,7 +92,7 @@ TEST_F(FormTest, WholeFormHasItsNamedObjectsAndSpacers)
         ++named;
         EXPECT_TRUE(names.insert(name).second) << "named twice: " << name.toStdString();
     }
-    EXPECT_EQ(named, 448);
+    EXPECT_EQ(named, 449);
     int spacers = 0;
     for (QLayout* layout : window->findChildren<QLayout*>())
         if (!layout->objectName().isEmpty() && !layout->objectName().startsWith(QStringLiteral("qt_"))

@@ -104,7 +104,7 @@ QStringList TextsOfTheMiddleAndRight(const RevidovuzClass& form)
 TEST_F(FormTest, RetranslateSetsEveryTextFromTheCurrentTranslatorEachTime)
 {
     const QStringList source = TextsOfTheLeftToolBar(form.leftToolBar);
-    ASSERT_EQ(source.size(), 135); // every button, radio button and label of the column
+    ASSERT_EQ(source.size(), 136); // every button, radio button and label of the column
     for (const QString& mark : {QStringLiteral("[1]"), QStringLiteral("[2]"), QStringLiteral("[1]")}) {
         MarkingTranslator translator(mark);
         ASSERT_TRUE(QCoreApplication::installTranslator(&translator));

@@ -82,7 +82,7 @@ TEST_F(FileExporterTest, ModesShowTheirButtons)
         {{1, 2}, {B::Save}},
         // Mode 2 leaves the common export as mode 6 left it.
         {{6, 2}, {B::Save, B::ExportCommon}},
-        {{6}, {B::Open, B::Cloud, B::Save, B::SaveAs, B::Upload, B::ExportCommon, B::ARFactory}},
+        {{6}, {B::Open, B::Cloud, B::Save, B::SaveAs, B::Upload, B::ExportCommon, B::ShareVideo, B::ARFactory}},
         {{6, 5}, {B::Open, B::Save, B::SaveAs, B::Upload, B::Export, B::Options}},
         {{5, 0, 5}, {B::Open, B::Save, B::SaveAs, B::Upload, B::Export, B::Options}},
         {{8}, {B::Open, B::Save, B::SaveAs, B::Upload}},
@@ -168,7 +168,7 @@ TEST(FileExporterOnX, ShowsTheBarOfEachScreen)
         int mode;
         B::Button shown;
         B::Button hidden;
-    } shots[] = {{1, B::ImportFiles, B::Save}, {5, B::Options, B::Cloud}, {6, B::ARFactory, B::Export}};
+    } shots[] = {{1, B::ImportFiles, B::Save}, {5, B::Options, B::Cloud}, {6, B::ShareVideo, B::Export}};
     for (const auto& shot : shots) {
         exporter.SetMode(shot.mode);
         QCoreApplication::processEvents();

@@ -22,6 +22,9 @@
 #include "screens/showmesh/VexaShowMeshDialog.h"
 #include "screens/showmesh/importway/ChooseImportWay.h"
 #include "screens/showview/VexaShowView.h"
+#include "screens/share/video/ChooseSocialNetwork.h"
+#include "screens/share/video/FacebookService.h"
+#include "screens/share/video/InstagramService.h"
 #include "screens/videoplayer/VexaVideoPlayerDialog.h"
 #include "screens/videosloader/VideosLoaderPresenter.h"
 #include "screens/view3d/Vexa3DViewDialog.h"
@@ -39,16 +42,23 @@
 #include "tests/support/CloudPeer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ShellCommand.h"
+#include "tests/widgets/support/ScreenGrab.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeManager.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModePrototype.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
+#include "widgets/waiting/FileExporterHolder.h"
+#include "Sources/Utils/vstreams/OpenMode.h"
+#include "Sources/Utils/vstreams/QtStreams.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
 #include "widgets/controls/ComboBox.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -420,6 +430,99 @@ TEST_F(CommonActionsTest, VideoPostRequestsReachThePlayer)
         EXPECT_EQ(options.StepsRun(), 1);
     }
     EXPECT_EQ(player->LastRequest(), QStringLiteral("ShareVideoToInstagram"));
+}
+
+// The player's file-bar entry: the network chooser first, then the chosen
+// network's post of the session's video.
+TEST_F(CommonActionsTest, ShareVideoStartsThePostOfTheChosenNetwork)
+{
+    auto* player = GetModeScreen<VexaShowView>(18);
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(m_ui->btnShareVideo);
+    SetFileExporterMode(6);
+    EXPECT_FALSE(m_ui->btnShareVideo->isHidden()) << "the player's file bar shows it";
+    SetFileExporterMode(5);
+    EXPECT_TRUE(m_ui->btnShareVideo->isHidden()) << "the mesh result's does not";
+    SetFileExporterMode(6);
+
+    // Without sign-in no chooser opens.
+    {
+        auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Escape);
+        DialogScript chooser("ChooseSocialNetwork", {Reject});
+        Click(m_ui->btnShareVideo);
+        EXPECT_EQ(chooser.StepsRun(), 0);
+        EXPECT_EQ(boxes->Texts().size(), 1u);
+    }
+
+    SignIn();
+    Current(12);
+    auto session = std::make_shared<orbsession::Photo3DSessionHandler>(
+        vstreams::MakeTempFolder(Path("work").toStdString()));
+    session->CreateSession();
+    session->SetSessionPath(Path("turntable.vxm"));
+    const QString video = Path("turn.mp4");
+    WriteClip(video);
+    session->SetVideo(vstreams::OpenFileStream(video.toStdString(), vstreams::OpenMode::Read));
+    ASSERT_TRUE(session->GetVideo(0));
+    player->SetSession(MakeTransmittedSessionContainer(session));
+    const QString sessionName = QStringLiteral("turntable");
+
+    // A cancelled chooser posts nothing.
+    {
+        QSignalSpy facebook(m_actions, &CommonActions::UploadToFacebook);
+        QSignalSpy instagram(m_actions, &CommonActions::UploadToInstagram);
+        DialogScript chooser("ChooseSocialNetwork", {[](QWidget* widget) {
+                                 static_cast<ChooseSocialNetwork*>(widget)->CancelButton()->click();
+                             }});
+        Click(m_ui->btnShareVideo);
+        EXPECT_EQ(chooser.StepsRun(), 1);
+        EXPECT_EQ(facebook.count() + instagram.count(), 0);
+    }
+
+    // Facebook: the post's description dialog proposes the session's name,
+    // which only the service's Start asks, and only with a video.
+    {
+        DialogScript chooser("ChooseSocialNetwork", {[](QWidget* widget) {
+                                 auto* view = static_cast<ChooseSocialNetwork*>(widget);
+                                 EXPECT_TRUE(velmoratest::SaveScreenshot(view->grab().toImage(),
+                                                                         QStringLiteral(VELMORA_TEST_OUTPUT_DIR),
+                                                                         QStringLiteral("share_video_chooser.png")));
+                                 view->FacebookButton()->click();
+                             }});
+        QString proposedTitle;
+        bool chooserClosed = false;
+        DialogScript description("VexaVideoShare", {[&](QWidget* widget) {
+                                     chooserClosed = chooser.StepsRun() == 1;
+                                     proposedTitle = widget->findChild<QLineEdit*>(QStringLiteral("txtTitle"))->text();
+                                     static_cast<QDialog*>(widget)->reject();
+                                 }});
+        Click(m_ui->btnShareVideo);
+        EXPECT_EQ(chooser.StepsRun(), 1);
+        EXPECT_EQ(description.StepsRun(), 1);
+        EXPECT_TRUE(chooserClosed);
+        EXPECT_EQ(player->LastRequest(), QStringLiteral("ShareVideoToFacebook"));
+        ASSERT_NE(player->Facebook(), nullptr);
+        EXPECT_EQ(proposedTitle, sessionName);
+    }
+
+    // Instagram: the export asks its clip options for the session's video.
+    {
+        DialogScript chooser("ChooseSocialNetwork", {[](QWidget* widget) {
+                                 static_cast<ChooseSocialNetwork*>(widget)->InstagramButton()->click();
+                             }});
+        DialogScript options("ExportVideoDialog", {[](QWidget* widget) {
+                                 static_cast<ExportVideoDialog*>(widget)->CancelButton()->click();
+                             }});
+        Click(m_ui->btnShareVideo);
+        EXPECT_EQ(chooser.StepsRun(), 1);
+        EXPECT_EQ(options.StepsRun(), 1);
+        EXPECT_EQ(player->LastRequest(), QStringLiteral("ShareVideoToInstagram"));
+        ASSERT_NE(player->Instagram(), nullptr);
+        EXPECT_EQ(player->Instagram()->Params().title, sessionName);
+        EXPECT_EQ(player->Instagram()->Params().videoPath, video);
+    }
+    EXPECT_TRUE(g_lines.contains(QStringLiteral("->> OnClickShareVideo")));
+    player->SetSession(nullptr);
 }
 
 TEST_F(CommonActionsTest, WithoutDeveloperModeThereIsNoConsole)
