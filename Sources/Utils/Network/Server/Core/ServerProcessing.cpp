@@ -78,6 +78,14 @@ bool ServerProcessing::SendCommand(NetStatus command, const std::string& serial,
     return answered;
 }
 
+bool ServerProcessing::QueryDeviceType(QTcpSocket* socket)
+{
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    if (m_stopped || !socket)
+        return false;
+    return Await({socket}, {}, [&] { m_sender(socket, NetStatus::DeviceType, "alldevices", -1); }, "DeviceType");
+}
+
 bool ServerProcessing::RunNetShot()
 {
     std::lock_guard<std::mutex> lock(m_commandLock);

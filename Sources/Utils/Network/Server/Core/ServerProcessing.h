@@ -59,6 +59,9 @@ public:
     bool RunNetShot();
     bool RunNetShotWithColorShots();
     void Stop();
+    // Asks the node for its device type and waits for the answer, which
+    // registers the node again.
+    bool QueryDeviceType(QTcpSocket* socket);
 
     // From the listener thread.
     void OnAnswer(QTcpSocket* socket);

@@ -3,6 +3,7 @@
 #include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 #include "Sources/Utils/Network/Command/Packets/NetStatus.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
@@ -81,6 +82,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         disconnected.push_back(serials);
     }
+    void OnSetSwitchDevice(int type) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        switchTypes.push_back(type);
+    }
     void OnFileReceived(const QString& path, const std::string& serial) override
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -96,6 +102,7 @@ public:
     std::vector<Announced> announced;
     std::vector<std::vector<std::string>> disconnected;
     std::vector<std::pair<QString, std::string>> files;
+    std::vector<int> switchTypes;
 };
 
 class ServerTest : public ::testing::Test
@@ -254,6 +261,15 @@ TEST_F(ServerTest, WaitedCommandsNeedAnAnswerFromEveryNodeAndSkipsFollowTheLocal
     server->StopLiveView("alldevices");
     EXPECT_TRUE(server->IsLiveViewStopped());
     EXPECT_FALSE(server->RequestNextFrame("WEBA", false));
+
+    // The device-type query waits for the node's answer, which the hub
+    // hears and which registers the node again.
+    EXPECT_TRUE(server->Processing().QueryDeviceType(server->DeviceTable().SocketOfSerial(BiString("WEBB"))));
+    {
+        std::lock_guard<std::mutex> lock(m_recorder->mutex);
+        EXPECT_EQ(m_recorder->switchTypes, std::vector<int>{6});
+    }
+    EXPECT_EQ(server->Registry().GetClientCount(), 2);
 
     // The plain net shot: every node's shot, then every node's frames.
     EXPECT_TRUE(server->MakeNetShot());

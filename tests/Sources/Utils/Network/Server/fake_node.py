@@ -110,6 +110,8 @@ class Node:
                 name = self.files.pop(0)
                 content = open(name, "rb").read()
                 self.send(file_transfer(self.devices[0][1], b"bin", content, 1000))
+        elif code == 42:
+            self.send(command(b"alldevices", 42, self.devices[0][0]))
         elif code == 14:
             say("confirmed %s" % serial.decode())
         elif code in (10, 15, 16, 52, 53) or 18 <= code <= 29 or 55 <= code <= 62 or code == 7:
