@@ -55,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 22))
         return 0;
 
+    // The node outlives the server, which closes its registered nodes.
+    QTcpSocket node;
     Server server(0, QString());
     server.SetReceiveFolder(folder.path());
-    QTcpSocket node;
     const size_t split = size > 0 ? data[0] % (size + 1) : 0;
     Feed feed;
     feed.Add(reinterpret_cast<const char*>(data), static_cast<int>(split));
