@@ -12,6 +12,7 @@
 #include "Sources/Utils/Network/Link/NetConnector.h"
 #include "Sources/Utils/Network/Link/NetworkObserver.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
+#include "Sources/Utils/Network/Server/Core/Server.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
 #include "recorder/FileListener/RecFileListener.h"
@@ -28,6 +29,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QMessageBox>
 #include <QThread>
 #include <QToolButton>
 
@@ -195,6 +197,10 @@ void mode3dlook::Vexa3DLookDialog::PrepareNetwork()
     // nothing.
     (void)m_startup->InitWithSplash();
     m_connector = std::make_unique<NetConnector>(this, 0);
+    // The server's toggle runs here: a port it cannot take is told in a box.
+    Server::SetErrorPresenter([](const QString& title, const QString& text) {
+        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+    });
     m_networkObserver = std::make_shared<NetworkObserver<Vexa3DLookDialog>>(weak_from_this());
     if (m_fileListener)
         m_fileListener->DetachFromConnection();

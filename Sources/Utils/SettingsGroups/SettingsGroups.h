@@ -130,7 +130,8 @@ class AutomaticTableParams : public SettingsFieldGroup
     FIELD(QString, ComputerName)      \
     FIELD(QString, IP)                \
     FIELD(QString, Mask)              \
-    FIELD(bool, ManualConnection)
+    FIELD(bool, ManualConnection)     \
+    FIELD(QString, AllowedPeers)
 class NetworkParams : public SettingsFieldGroup
 {
     VELMORA_SETTINGS_RECORD(VELMORA_NETWORK_FIELDS, "VexaNetwork")

@@ -160,8 +160,13 @@ void CommandRead::ReadFrom(QTcpSocket* socket, QIODevice& device)
 CommandRead::Step CommandRead::Refuse(ReadBlock& block, const char* field)
 {
     QString peer = QStringLiteral("(unnamed)");
-    if (auto* socket = qobject_cast<QAbstractSocket*>(block.device))
-        peer = QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    if (auto* socket = qobject_cast<QAbstractSocket*>(block.device)) {
+        // IPv4 peers of a dual-stack server are named as IPv4.
+        bool mapped = false;
+        const quint32 v4 = socket->peerAddress().toIPv4Address(&mapped);
+        const QString address = mapped ? QHostAddress(v4).toString() : socket->peerAddress().toString();
+        peer = QStringLiteral("%1:%2").arg(address).arg(socket->peerPort());
+    }
     LogHub::Log(QStringLiteral("Multi-device peer %1 sent a bad %2 (status %3); its connection is closed")
                     .arg(peer, QString::fromLatin1(field))
                     .arg(block.netStatus),

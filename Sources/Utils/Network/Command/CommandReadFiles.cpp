@@ -82,6 +82,8 @@ CommandRead::Step CommandRead::OpenReceivedFile(ReadBlock& block)
 {
     const std::string serial(block.serialNumber.CStr());
     const std::string extension(block.extension.CStr());
+    if (m_hooks.acceptFile && !m_hooks.acceptFile(block.socket))
+        return Refuse(block, "unrequested file");
     if (!vpath::IsPlainName(serial))
         return Refuse(block, "file serial");
     if (!extension.empty() && !vpath::IsPlainName(extension))

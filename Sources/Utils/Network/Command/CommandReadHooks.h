@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class QTcpSocket;
+
 // What the packet reader calls beyond its receiver: the client's or the
 // server's own operations. A hook left empty is an operation this side does
 // not have; the reader then goes on as if it had done nothing.
@@ -34,4 +36,7 @@ struct CommandReadHooks
     std::function<void(std::int32_t kind, const INetworkListener::DeviceProperties& properties)> announceNetDevice;
     std::function<void(const BiString& serial)> notifyFrameArrived;
     std::function<void(const BiString& serial, const PartBuffer& picture, std::int64_t bytes)> canonPicture;
+    // Server side: whether the socket may send a file now; without the
+    // hook every socket may.
+    std::function<bool(QTcpSocket* socket)> acceptFile;
 };

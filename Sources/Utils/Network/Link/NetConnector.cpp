@@ -7,6 +7,7 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
 #include "Sources/Utils/Network/NetLog.h"
+#include "Sources/Utils/Network/Server/Core/Server.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
 
@@ -34,10 +35,12 @@ std::shared_ptr<Connection> MakeTcpConnection(const NetConnector::Request& reque
     if (request.port < 0 || request.port > 65535)
         return nullptr;
     const auto port = static_cast<quint16>(request.port);
+    if (request.server) {
+        auto server = std::make_shared<Server>(port, request.allowedPeers);
+        return server->StartConnection() ? server : nullptr;
+    }
     std::shared_ptr<TcpConnection> connection;
-    if (request.server)
-        connection = TcpConnection::MakeServer(port);
-    else if (request.direct)
+    if (request.direct)
         connection = TcpConnection::MakeClient(ServerSearch(request.serverAddress), port);
     else
         connection = TcpConnection::MakeClient(ServerSearch(request.searchStart, request.searchMask), port);
@@ -137,6 +140,7 @@ bool NetConnector::StartServer()
     Request request;
     request.server = true;
     request.port = port;
+    request.allowedPeers = Settings::Network().AllowedPeers;
     std::shared_ptr<Connection> connection = MakeConnection(request);
     if (!connection)
         return false;

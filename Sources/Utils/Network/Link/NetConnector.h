@@ -28,6 +28,8 @@ public:
         QString serverAddress;
         QString searchStart;
         QString searchMask;
+        // The server's admitted stations ("AllowedPeers").
+        QString allowedPeers;
     };
     // Makes and starts a connection; empty when it cannot start.
     using Factory = std::function<std::shared_ptr<Connection>(const Request& request)>;

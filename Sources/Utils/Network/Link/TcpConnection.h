@@ -3,7 +3,7 @@
 #include "Sources/Utils/Network/Command/Packets/NetStatus.h"
 #include "Sources/Utils/Network/Connection.h"
 #include "Sources/Utils/Network/Link/ClientState.h"
-#include "Sources/Utils/Network/Link/CustomBufferGate.h"
+#include "Sources/Utils/Network/CustomBufferGate.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/NetworkListenerList.h"
 

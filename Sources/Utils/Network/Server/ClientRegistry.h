@@ -48,8 +48,12 @@ public:
     // Network device objects of this station; guarded by the server's own
     // device lock, not by the registry.
     std::vector<INetDeviceListener*> netDevices;
-    // The nodes of the current file collection, in the order they were added.
+    // The nodes of the current file collection, in the order they were
+    // added; guarded by transferMutex.
     std::vector<QTcpSocket*> transferSockets;
+    // The listener thread takes it for each file step, so it must never be
+    // held across a wait for the nodes (dataMutex is).
+    std::mutex transferMutex;
     // Held for every relayed command, a whole net shot and the file
     // collection steps.
     std::mutex dataMutex;

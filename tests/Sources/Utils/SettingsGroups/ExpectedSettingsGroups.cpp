@@ -86,6 +86,7 @@ const ExpectedGroupKey kExpectedGroupKeys[] = {
     {"VexaNetwork", "IP", "string", "192.168.1.100"},
     {"VexaNetwork", "Mask", "string", "255.255.255.192"},
     {"VexaNetwork", "ManualConnection", "bool", "true"},
+    {"VexaNetwork", "AllowedPeers", "string", "127.0.0.0/8"},
     {"VexaSettings/Selfie", "FaceFrameWidth", "int", "1920"},
     {"VexaSettings/Selfie", "FaceFrameHeight", "int", "1080"},
     {"VexaSettings/Selfie", "MinBackgroundResolutionX", "int", "1280"},

@@ -1,4 +1,4 @@
-#include "Sources/Utils/Network/Link/CustomBufferGate.h"
+#include "Sources/Utils/Network/CustomBufferGate.h"
 
 #include <chrono>
 

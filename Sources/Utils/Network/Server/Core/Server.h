@@ -1,0 +1,178 @@
+#pragma once
+
+#include "Sources/Utils/Network/Command/Packets/NetStatus.h"
+#include "Sources/Utils/Network/Connection.h"
+#include "Sources/Utils/Network/CustomBufferGate.h"
+#include "Sources/Utils/Network/NetListeners.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class ClientRegistry;
+class PeerAllowList;
+class CommandRead;
+class CommandWrite;
+class QIODevice;
+class QTcpSocket;
+class ServerDeviceTable;
+class ServerListener;
+class ServerProcessing;
+class ServerReceiver;
+
+
+// The station that drives a multi-device capture. It admits the capture
+// nodes whose addresses "AllowedPeers" lists, learns their devices and
+// relays this station's requests to them, waiting for their answers where
+// a request needs one. Sockets are only touched on the listener's thread;
+// the relaying operations may come from any thread.
+class Server : public QObject, public Connection
+{
+    Q_OBJECT
+public:
+    // `allowedPeers` as the setting writes it; empty admits loopback only.
+    Server(quint16 port, const QString& allowedPeers);
+    ~Server() override;
+
+    // Listens; false (and the error box) when the port cannot be taken.
+    bool StartConnection();
+    quint16 ListeningPort() const;
+    // How the error box is shown; tests and headless runs replace it.
+    using ErrorPresenter = std::function<void(const QString& title, const QString& text)>;
+    static void SetErrorPresenter(ErrorPresenter presenter);
+    // How long a waited answer may stay silent (30 s unless set).
+    void SetAnswerLimit(int ms);
+    void SetReceiveFolder(const QString& folder);
+    // Transferred chessboard corners of a node's device; none until set.
+    using CornersReceiver = std::function<void(const std::string& serial, int count, const std::vector<float>& xyz)>;
+    void SetCornersReceiver(CornersReceiver receiver);
+
+    bool IsServer() const override { return true; }
+    bool IsActive() const override;
+    bool IsConnected() const override;
+    void Close() override;
+    void EndListenAll() override;
+
+    void StartListen(const std::string& serial) override;
+    void EndListen(const std::string& serial) override;
+    void SetEmitterEnable(const std::string& serial) override;
+    void SetEmitterDisable(const std::string& serial) override;
+    void AllowUseEmitter(const std::string& serial) override;
+    void DisallowUseEmitter(const std::string& serial) override;
+    void StartColorStream(const std::string& serial) override;
+    void StartDepthStream(const std::string& serial) override;
+    void StartIRStream(const std::string& serial) override;
+    void StartPointCloudStream(const std::string& serial) override;
+    void StopColorStream(const std::string& serial) override;
+    void StopDepthStream(const std::string& serial) override;
+    void StopIRStream(const std::string& serial) override;
+    void StopPointCloudStream(const std::string& serial) override;
+
+    bool RequestNextFrame(const std::string& serial, bool synchronised) override;
+    int GetDeviceState(const std::string& serial) override;
+    void SetDeviceState(const std::string& serial, int state) override;
+    bool IsFrameSyncMode() const override { return false; }
+    bool IsLiveViewStopped() const override { return m_liveViewStopped.load(); }
+    bool IsNetShotInProgress() const override { return m_netShot.load(); }
+    bool IsShotInProgress() const override;
+    void SetShotInProgress(bool inProgress);
+    // The net shot on every node that lists a device; false when a phase
+    // ended without every answer.
+    bool MakeNetShot();
+    // Sends a command and, with `wait`, waits for its answers.
+    bool SendCommand(NetStatus command, const std::string& serial, bool wait);
+
+    void StartLiveView(const std::string& serial) override;
+    void StopLiveView(const std::string& serial);
+    void InitRemoteClientFusion(const std::string& serial) override;
+    void RunRemoteClientFusion(const std::string& serial) override;
+    void StopRemoteClientFusion(const std::string& serial) override;
+    void RetrieveVolumeAndShotData(const std::string& serial) override;
+
+    void WriteFileTo(const std::vector<std::string>& serials) override;
+    void WriteFile(const std::string& serial) override;
+    void StopWriteFileTo(const std::vector<std::string>& serials) override;
+    void StopWriteFile(const std::string& serial) override;
+    void StopWriteFileMode(const std::string& serial) override;
+
+    std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) override;
+    // Sends the serial's buffer and waits for the node's acknowledgement
+    // (at most 10 s; "Can't write custom buffer" otherwise).
+    void SendCustomBuffer(const std::string& name, const std::string& serial) override;
+    void NotifyFileReady(const QString&) override {}
+    void SendNextStep() override {}
+    void AnnounceDevices(int, const std::vector<std::string>&, const std::vector<std::int32_t>&) override {}
+
+    void AddNetDevice(INetDeviceListener* listener) override;
+    void RemoveNetDevice(INetDeviceListener* listener) override;
+    void AddNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
+    void RemoveNetworkListener(const std::shared_ptr<INetworkListener>& listener) override;
+
+    ClientRegistry& Registry() { return *m_registry; }
+    ServerDeviceTable& DeviceTable() { return *m_table; }
+    ServerProcessing& Processing() { return *m_processing; }
+
+    // The packet reader and the server's handling on bytes from another
+    // device, as if `socket` had sent them; for checking the reading alone.
+    void ReadFrom(QTcpSocket* socket, QIODevice& device);
+
+    // Listener thread.
+    bool Admits(const QTcpSocket& socket);
+    void OnNewConnection(QTcpSocket* socket);
+    void OnReadClient(QTcpSocket* socket);
+    void OnClientDisconnected(QTcpSocket* socket);
+    void AddClient(QTcpSocket* socket);
+    bool DropClientAtAddress(const QString& address);
+    void SendCommandPacket(QTcpSocket* socket, NetStatus command, const std::string& serial, int parameter);
+    void SendSwitchDevice(QTcpSocket* socket);
+    void CloseAllNodes();
+    void AnnounceNetDevice(std::int32_t kind, INetworkListener::DeviceProperties properties);
+    void NotifyFrameArrived(const std::string& serial);
+    void OnDeviceClosed(const std::string& serial);
+    void CustomBufferAcknowledged() { m_customBufferGate.Acknowledge(); }
+    // The node's file once it asked for it, taken only from the node last
+    // told to send one, and only once.
+    void RequestFile(QTcpSocket* socket);
+    bool AcceptsFileFrom(QTcpSocket* socket) const { return socket && socket == m_fileSender; }
+    void OnFileClosed(const QString& path, const std::string& serial);
+    // The progress of a recording read back, as a percentage and a label.
+    static void ReportFrameProgress(int current, int total);
+    // The peer's IPv4 text as logged.
+    QString NameOf(QTcpSocket* socket) const;
+
+    // Any thread: queued to the listener, written after its current read.
+    void QueueCommand(QTcpSocket* socket, NetStatus command, const std::string& serial, int parameter);
+
+private:
+    void RelayWaited(NetStatus command, const std::string& serial);
+    void RelayUnwaited(NetStatus command, const std::string& serial);
+    void ForgetNode(QTcpSocket* socket);
+    void FillTransfer(const std::vector<std::string>& serials, NetStatus command);
+
+    std::unique_ptr<PeerAllowList> m_allowed;
+    std::unique_ptr<ClientRegistry> m_registry;
+    std::unique_ptr<ServerDeviceTable> m_table;
+    std::unique_ptr<CommandWrite> m_writer;
+    std::unique_ptr<ServerReceiver> m_receiver;
+    std::unique_ptr<CommandRead> m_reader;
+    std::unique_ptr<ServerProcessing> m_processing;
+    std::unique_ptr<ServerListener> m_listener;
+    CustomBufferGate m_customBufferGate;
+    std::mutex m_customBufferLock;
+    std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_liveViewStopped{false};
+    std::atomic<bool> m_netShot{false};
+    std::mutex m_netDeviceLock;
+    mutable std::mutex m_namesLock;
+    std::map<QTcpSocket*, QString> m_names;
+    // Listener thread only.
+    QTcpSocket* m_fileSender = nullptr;
+    CornersReceiver m_cornersReceiver;
+};

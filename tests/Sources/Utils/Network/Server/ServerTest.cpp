@@ -1,0 +1,432 @@
+#include "Sources/Utils/Network/Server/Core/PeerAllowList.h"
+#include "Sources/Utils/Network/Server/Core/Server.h"
+#include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
+
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
+#include "Sources/Utils/Network/Command/Packets/NetStatus.h"
+#include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/Server/ClientRegistry.h"
+#include "Sources/Device/RecDeviceManager.h"
+#include "tests/Sources/Device/FakeDevice.h"
+#include "tests/Sources/Utils/Network/Server/NodeProcess.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::mutex g_linesMutex;
+QStringList g_lines;
+
+void Capture(const QString& text, bool)
+{
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    g_lines << text;
+}
+
+bool Logged(const QString& part)
+{
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    for (const QString& line : g_lines)
+        if (line.contains(part))
+            return true;
+    return false;
+}
+
+std::mutex g_progressMutex;
+QStringList g_progress;
+
+void CaptureProgress(float, const char* text)
+{
+    std::lock_guard<std::mutex> lock(g_progressMutex);
+    g_progress << QString::fromLatin1(text ? text : "");
+}
+
+// What the server's hub listeners hear.
+class Recorder : public INetworkListener
+{
+public:
+    struct Announced
+    {
+        int kind;
+        std::string serial;
+        QByteArray colourSha;
+        bool depth, infrared, pointCloud;
+    };
+    void OnAddNewNetDevice(int kind, DeviceProperties properties) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        QByteArray colour;
+        if (properties.colourData && properties.colourData->size() >= 24)
+            colour = QByteArray(reinterpret_cast<const char*>(properties.colourData->data()), 24);
+        announced.push_back({kind, properties.serial,
+                             QCryptographicHash::hash(colour, QCryptographicHash::Sha256).toHex(),
+                             properties.depthData != nullptr, properties.infraredData != nullptr,
+                             properties.pointCloudData != nullptr});
+    }
+    void OnDisconnected(const std::vector<std::string>& serials) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        disconnected.push_back(serials);
+    }
+    void OnSetSwitchDevice(int type) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        switchTypes.push_back(type);
+    }
+    void OnFileReceived(const QString& path, const std::string& serial) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        files.emplace_back(path, serial);
+    }
+    std::size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return announced.size();
+    }
+
+    std::mutex mutex;
+    std::vector<Announced> announced;
+    std::vector<std::vector<std::string>> disconnected;
+    std::vector<std::pair<QString, std::string>> files;
+    std::vector<int> switchTypes;
+};
+
+class ServerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LogHub::AddLogListener(&Capture);
+        LogHub::AddProgressListener(&CaptureProgress);
+    }
+
+    void SetUp() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_linesMutex);
+            g_lines.clear();
+        }
+        Server::SetErrorPresenter([this](const QString& title, const QString& text) { m_box = title + "|" + text; });
+    }
+    void TearDown() override { Server::SetErrorPresenter(nullptr); }
+
+    std::unique_ptr<Server> Start(const QString& allowed = QString())
+    {
+        auto server = std::make_unique<Server>(0, allowed);
+        EXPECT_TRUE(server->StartConnection());
+        server->SetReceiveFolder(m_folder.path());
+        server->AddNetworkListener(m_recorder);
+        return server;
+    }
+
+    // Waits until the server has `count` nodes registered.
+    static bool WaitForNodes(Server& server, std::int64_t count)
+    {
+        return QTest::qWaitFor([&] { return server.Registry().GetClientCount() == count; }, NodeProcess::kCeilingMs);
+    }
+
+    QTemporaryDir m_folder;
+    QString m_box;
+    std::shared_ptr<Recorder> m_recorder = std::make_shared<Recorder>();
+};
+
+TEST(PeerAllowListTest, AdmitsListedAddressesAndRangesOnly)
+{
+    struct Case
+    {
+        const char* list;
+        const char* peer;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"", "127.0.0.9", true},
+        {"", "10.0.0.1", false},
+        {"127.0.0.2/31", "127.0.0.2", true},
+        {"127.0.0.2/31", "127.0.0.3", true},
+        {"127.0.0.2/31", "127.0.0.4", false},
+        {"127.0.0.2/31", "::ffff:127.0.0.3", true},
+        {"10.1.2.8/29; 192.168.1.5", "10.1.2.14", true},
+        {"10.1.2.8/29; 192.168.1.5", "10.1.2.16", false},
+        {"10.1.2.8/29, 192.168.1.5", "192.168.1.5", true},
+        {"nonsense 192.168.1.5", "192.168.1.6", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PeerAllowList(QString::fromLatin1(c.list)).Allows(QHostAddress(QString::fromLatin1(c.peer))),
+                  c.allowed)
+            << c.list << " / " << c.peer;
+    EXPECT_EQ(PeerAllowList(QStringLiteral("nonsense 192.168.1.5")).Rejected(), QStringList{"nonsense"});
+    EXPECT_EQ(PeerAllowList::PeerText(QHostAddress(QStringLiteral("::ffff:127.0.0.2"))), QStringLiteral("127.0.0.2"));
+}
+
+TEST_F(ServerTest, AdmitsANodeAndAnnouncesEachDeviceUnderItsNetworkKind)
+{
+    auto server = Start();
+    NodeProcess node(QStringLiteral("127.0.0.2"), server->ListeningPort(),
+                     {"2:CANON1", "9:INTEL1", "7:KINECT1", "1:SENSOR1", "6:WEB1"});
+    ASSERT_TRUE(WaitForNodes(*server, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 5; }, NodeProcess::kCeilingMs));
+
+    // Switch device, device list, then each device's frame infos in order
+    // and its frame.
+    QStringList order;
+    for (const QString& line : node.Lines())
+        if (line.contains("WEB1") || line.startsWith("status 41") || line.startsWith("command 1 "))
+            order << line.section(' ', 0, line.startsWith("frame") ? 1 : 2);
+    EXPECT_EQ(order, (QStringList{"status 41 alldevices", "command 1 alldevices", "command 2 WEB1", "command 3 WEB1",
+                                  "command 4 WEB1", "command 5 WEB1", "command 6 WEB1", "frame WEB1"}));
+
+    const std::map<std::string, int> kinds{{"CANON1", 5}, {"INTEL1", 10}, {"KINECT1", 8}, {"SENSOR1", 3}, {"WEB1", 4}};
+    std::lock_guard<std::mutex> lock(m_recorder->mutex);
+    for (const Recorder::Announced& device : m_recorder->announced) {
+        SCOPED_TRACE(device.serial);
+        EXPECT_EQ(device.kind, kinds.at(device.serial));
+        // The server's colour buffer holds what the node sent.
+        EXPECT_EQ(device.colourSha, node.Line("frame " + QString::fromStdString(device.serial)).section(' ', 2).toLatin1());
+        const bool depthKind = device.kind == 10 || device.kind == 8 || device.kind == 3;
+        EXPECT_EQ(device.depth, depthKind);
+        EXPECT_EQ(device.infrared, depthKind);
+        // Only Intel and Kinect devices pass a point cloud.
+        if (device.kind != 10 && device.kind != 8) {
+            EXPECT_FALSE(device.pointCloud);
+        }
+    }
+    EXPECT_TRUE(Logged(" Add new client - 127.0.0.2"));
+}
+
+TEST_F(ServerTest, AReconnectFromOneAddressEvictsTheOldSocket)
+{
+    auto server = Start();
+    NodeProcess first(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:WEBA"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 1; }, NodeProcess::kCeilingMs));
+    NodeProcess second(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:WEBB"});
+    ASSERT_TRUE(first.WaitFor("closed"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    EXPECT_EQ(server->Registry().GetClientCount(), 1);
+    std::lock_guard<std::mutex> lock(m_recorder->mutex);
+    ASSERT_GE(m_recorder->disconnected.size(), 1u);
+    EXPECT_EQ(m_recorder->disconnected.front(), std::vector<std::string>{"WEBA"});
+}
+
+TEST_F(ServerTest, APeerOutsideAllowedPeersIsClosedBeforeAnyByteAndEvictsNoOne)
+{
+    auto server = Start(QStringLiteral("127.0.0.2/31"));
+    NodeProcess allowed(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:WEBA"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 1; }, NodeProcess::kCeilingMs));
+    NodeProcess outsider(QStringLiteral("127.0.0.4"), server->ListeningPort(), {"6:WEBX"});
+    ASSERT_TRUE(outsider.WaitFor("closed"));
+    EXPECT_EQ(outsider.Lines(), (QStringList{"connected", "closed"}));
+    EXPECT_TRUE(Logged("Refused multi-device peer 127.0.0.4"));
+    EXPECT_EQ(server->Registry().GetClientCount(), 1);
+    std::lock_guard<std::mutex> lock(m_recorder->mutex);
+    EXPECT_TRUE(m_recorder->disconnected.empty());
+}
+
+TEST_F(ServerTest, WaitedCommandsNeedAnAnswerFromEveryNodeAndSkipsFollowTheLocalDevices)
+{
+    auto server = Start();
+    NodeProcess a(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:WEBA"});
+    NodeProcess b(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:WEBB"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+
+    EXPECT_TRUE(server->SendCommand(NetStatus::InitRemoteClientFusion, "alldevices", true));
+    EXPECT_TRUE(a.WaitFor("command 55 alldevices"));
+    EXPECT_TRUE(b.WaitFor("command 55 alldevices"));
+    EXPECT_TRUE(Logged("The command \"InitRemoteClientFusion\" sent:"));
+
+    // Without a depth device here, listening is not relayed, yet succeeds.
+    EXPECT_TRUE(server->SendCommand(NetStatus::StartListen, "WEBA", true));
+    // A serial no node lists is not sent.
+    EXPECT_FALSE(server->SendCommand(NetStatus::Test1, "NOSUCH", true));
+    EXPECT_TRUE(server->SendCommand(NetStatus::Test2, "WEBA", true));
+    ASSERT_TRUE(a.WaitFor("command 62 WEBA"));
+    for (const QString& line : a.Lines())
+        EXPECT_FALSE(line.startsWith("command 15") || line.startsWith("command 61")) << line.toStdString();
+
+    EXPECT_TRUE(server->RequestNextFrame("WEBA", false));
+    EXPECT_TRUE(a.WaitFor("command 10 WEBA"));
+    server->StopLiveView("alldevices");
+    EXPECT_TRUE(server->IsLiveViewStopped());
+    EXPECT_FALSE(server->RequestNextFrame("WEBA", false));
+
+    // The device-type query waits for the node's answer, which the hub
+    // hears and which registers the node again.
+    EXPECT_TRUE(server->Processing().QueryDeviceType(server->DeviceTable().SocketOfSerial(BiString("WEBB"))));
+    {
+        std::lock_guard<std::mutex> lock(m_recorder->mutex);
+        EXPECT_EQ(m_recorder->switchTypes, std::vector<int>{6});
+    }
+    EXPECT_EQ(server->Registry().GetClientCount(), 2);
+
+    // The plain net shot: every node's shot, then every node's frames.
+    EXPECT_TRUE(server->MakeNetShot());
+    EXPECT_TRUE(a.WaitFor("command 7 alldevices"));
+    EXPECT_TRUE(b.WaitFor("command 7 alldevices"));
+}
+
+TEST_F(ServerTest, TheNetShotWithAPhotoCameraTakesDepthShotsOneByOneThenTheCameraShots)
+{
+    // A depth device of this station's own selects the shot with colour
+    // shots.
+    RecDeviceManager& devices = RecDeviceManager::Instance();
+    devices.AddDevice(std::make_shared<velmoratest::FakeDevice>("LOCALDEPTH", 9));
+    // The photo camera's network device, as the screen makes it from the
+    // announcement.
+    devices.AddDevice(std::make_shared<velmoratest::FakeDevice>("CANON1", 5));
+    auto server = Start();
+    NodeProcess depth(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"9:INTEL1"});
+    NodeProcess photo(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"2:CANON1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    EXPECT_TRUE(server->MakeNetShot());
+    EXPECT_TRUE(depth.WaitFor("command 15 alldevices 0"));
+    EXPECT_TRUE(photo.WaitFor("command 15 alldevices 0"));
+    auto shots = [](NodeProcess& node) {
+        QStringList out;
+        for (const QString& line : node.Lines())
+            if (line.startsWith("command 11 ") || line.startsWith("command 7 ") || line.startsWith("command 15 "))
+                out << line;
+        return out;
+    };
+    EXPECT_EQ(shots(depth), (QStringList{"command 11 alldevices 1", "command 7 alldevices 0", "command 15 alldevices 0"}));
+    EXPECT_EQ(shots(photo), (QStringList{"command 11 alldevices 1", "command 11 alldevices 0", "command 7 alldevices 0",
+                                         "command 15 alldevices 0"}));
+    devices.RemoveDevicesByIdentifier("LOCALDEPTH");
+    devices.RemoveDevicesByIdentifier("CANON1");
+}
+
+TEST_F(ServerTest, FilesAreCollectedLastNodeFirstByteEqualAndConfirmed)
+{
+    auto server = Start();
+    std::vector<std::unique_ptr<NodeProcess>> nodes;
+    std::vector<QByteArray> contents;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = m_folder.filePath(QStringLiteral("clip%1.src").arg(i));
+        QByteArray content;
+        for (int n = 0; n < 5000 + 1000 * i; ++n)
+            content.append(static_cast<char>((n * (i + 3)) % 251));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        contents.push_back(content);
+        nodes.push_back(std::make_unique<NodeProcess>(QStringLiteral("127.0.0.%1").arg(2 + i), server->ListeningPort(),
+                                                      QStringList{QStringLiteral("6:NODE%1").arg(i)},
+                                                      QStringLiteral("normal"), QStringList{path}));
+        // One node after the other, so the transfer list keeps their order.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == static_cast<std::size_t>(i + 1); },
+                                    NodeProcess::kCeilingMs));
+    }
+    server->WriteFileTo({"NODE0", "NODE1", "NODE2"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(m_recorder->mutex);
+            return m_recorder->files.size() == 3;
+        },
+        NodeProcess::kCeilingMs));
+    std::lock_guard<std::mutex> lock(m_recorder->mutex);
+    const std::vector<std::string> order{m_recorder->files[0].second, m_recorder->files[1].second,
+                                         m_recorder->files[2].second};
+    EXPECT_EQ(order, (std::vector<std::string>{"NODE2", "NODE1", "NODE0"}));
+    for (const auto& received : m_recorder->files) {
+        QFile file(received.first);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const int index = received.second.back() - '0';
+        EXPECT_EQ(file.readAll(), contents[static_cast<std::size_t>(index)]) << received.second;
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(nodes[static_cast<std::size_t>(i)]->WaitFor(QStringLiteral("confirmed NODE%1").arg(i)));
+}
+
+TEST_F(ServerTest, MalformedNodesAreDroppedWhileTheOthersStreamOn)
+{
+    auto server = Start();
+    NodeProcess good(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:GOOD"});
+    NodeProcess huge(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:HUGE"}, QStringLiteral("hugesize"));
+    NodeProcess serial(QStringLiteral("127.0.0.4"), server->ListeningPort(), {"6:LONG"}, QStringLiteral("longserial"));
+    NodeProcess stray(QStringLiteral("127.0.0.5"), server->ListeningPort(), {"6:STRAY"}, QStringLiteral("stray-file"));
+    EXPECT_TRUE(huge.WaitFor("closed"));
+    EXPECT_TRUE(serial.WaitFor("closed"));
+    EXPECT_TRUE(stray.WaitFor("closed"));
+    // One line for each, naming the node and what was wrong.
+    EXPECT_TRUE(Logged("Multi-device peer 127.0.0.3:"));
+    EXPECT_TRUE(Logged("Multi-device peer 127.0.0.4:"));
+    EXPECT_TRUE(Logged("Multi-device peer 127.0.0.5:"));
+    EXPECT_TRUE(Logged("unrequested file"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() >= 1; }, NodeProcess::kCeilingMs));
+    EXPECT_TRUE(WaitForNodes(*server, 1));
+    EXPECT_TRUE(server->RequestNextFrame("GOOD", false));
+    EXPECT_TRUE(good.WaitFor("command 10 GOOD"));
+    {
+        std::lock_guard<std::mutex> lock(m_recorder->mutex);
+        EXPECT_TRUE(m_recorder->files.empty());
+    }
+}
+
+TEST_F(ServerTest, ASilentNodeFailsTheWaitByNameAndItsLateAnswerIsIgnored)
+{
+    auto server = Start();
+    server->SetAnswerLimit(1500);
+    NodeProcess good(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:GOOD"});
+    NodeProcess slow(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:SLOW"}, QStringLiteral("slow=4000"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+
+    EXPECT_FALSE(server->SendCommand(NetStatus::Test1, "alldevices", true));
+    EXPECT_EQ(server->Processing().LastSilent(), QStringList{"127.0.0.3"});
+    EXPECT_TRUE(Logged("Can't send command \"Test1\": no answer from 127.0.0.3"));
+    // The good node alone still answers in time.
+    EXPECT_TRUE(server->SendCommand(NetStatus::Test2, "GOOD", true));
+    // Its late answer to the first command does not count for the next one.
+    EXPECT_TRUE(slow.WaitFor("command 61"));
+    EXPECT_FALSE(server->SendCommand(NetStatus::Test2, "SLOW", true));
+}
+
+TEST_F(ServerTest, ALostNodeIsDiscountedFromAWait)
+{
+    auto server = Start();
+    server->SetAnswerLimit(NodeProcess::kCeilingMs);
+    NodeProcess good(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:GOOD"});
+    auto lost = std::make_unique<NodeProcess>(QStringLiteral("127.0.0.3"), server->ListeningPort(),
+                                              QStringList{"6:LOST"}, QStringLiteral("slow=120000"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    auto waited = std::async(std::launch::async, [&] { return server->SendCommand(NetStatus::Test1, "alldevices", true); });
+    ASSERT_TRUE(lost->WaitFor("command 61"));
+    lost->Kill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waited.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                                NodeProcess::kCeilingMs));
+    EXPECT_TRUE(waited.get());
+    std::lock_guard<std::mutex> lock(m_recorder->mutex);
+    EXPECT_EQ(m_recorder->disconnected.back(), std::vector<std::string>{"LOST"});
+}
+
+TEST_F(ServerTest, APortAlreadyHeldShowsTheBoxAndFails)
+{
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
+    Server server(holder.serverPort(), QString());
+    EXPECT_FALSE(server.StartConnection());
+    EXPECT_TRUE(m_box.startsWith(QStringLiteral("Server Error|Unable to start the server:"))) << m_box.toStdString();
+    EXPECT_FALSE(server.IsConnected());
+}
+
+TEST(ServerProgressTest, FrameProgressIsLabelledWithCurrentAndTotal)
+{
+    LogHub::AddProgressListener(&CaptureProgress);
+    Server::ReportFrameProgress(3, 12);
+    std::lock_guard<std::mutex> lock(g_progressMutex);
+    EXPECT_TRUE(g_progress.contains(QStringLiteral("Current frame 3 - Total frame 12")));
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""A stand-in capture node written from the wire tables alone. Connects from
+the given local address to the server and answers what the server asks:
+its device list, frame infos, one colour frame a device, shots, files and
+acknowledgements. Prints one line a packet it gets ("command CODE SERIAL
+PARAMETER", "status CODE SERIAL A B") and "connected"/"closed".
+
+Devices are KIND:SERIAL; every device has a 4 x 2 colour picture whose
+bytes depend on its serial.
+Modes: normal; silent (no acknowledgements after the frames); slow=MS
+(every answer held back MS milliseconds); hugesize (a head announcing
+2^40 bytes); longserial (a 200-byte serial); stray-file (a file nobody
+asked for)."""
+import argparse
+import hashlib
+import os
+import socket
+import struct
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "Command"))
+from packet_codec import packet, command, frame_info, marker, device_info, file_transfer  # noqa: E402
+
+UNSET = (0, 0, -1, -1, [-1.0] * 10)
+ATTRIBUTES = [1.25, 0.75, 0.5, -1.0, 3.0, 610.5, 0.0, 1.0, -1.0, 2.0]
+
+
+def say(line):
+    sys.stdout.write(line + "\n")
+    sys.stdout.flush()
+
+
+def colour_of(serial):
+    return hashlib.sha256(serial).digest()[:24]
+
+
+class Node:
+    def __init__(self, args):
+        self.args = args
+        self.devices = []
+        for item in args.devices:
+            kind, serial = item.split(":", 1)
+            self.devices.append((int(kind), serial.encode()))
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.bind((args.bind, 0))
+        self.sock.connect((args.server, args.port))
+        self.lock = threading.Lock()
+        self.slow = 0
+        if args.mode.startswith("slow="):
+            self.slow = int(args.mode.split("=", 1)[1]) / 1000.0
+        self.answers_quiet = False
+        self.files = list(args.file)
+
+    def send(self, data, held=True):
+        if held and self.slow:
+            threading.Timer(self.slow, self._send_now, (data,)).start()
+        else:
+            self._send_now(data)
+
+    def _send_now(self, data):
+        try:
+            with self.lock:
+                self.sock.sendall(data)
+        except OSError:
+            pass
+
+    def ack(self, code=14, serial=b"alldevices"):
+        if not self.answers_quiet:
+            self.send(command(serial, code, -1))
+
+    def on_command(self, serial, code, parameter):
+        say("command %d %s %d" % (code, serial.decode(errors="replace"), parameter))
+        if code == 1:
+            if self.args.mode == "hugesize":
+                self.send(packet(43, b"X", b"", data_size=1 << 40), held=False)
+                return
+            if self.args.mode == "longserial":
+                self.send(command(b"S" * 200, 14, -1), held=False)
+                return
+            self.send(device_info(self.devices), held=False)
+            if self.args.mode == "stray-file":
+                self.send(file_transfer(self.devices[0][1], b"bin", b"stray" * 40, 64), held=False)
+        elif 2 <= code <= 5:
+            depth_kind = any(k in (1, 7, 9) and s == serial for k, s in self.devices)
+            if code == 2:
+                self.send(frame_info(2, serial, 4, 2, 1, 1, ATTRIBUTES), held=False)
+            elif code == 3 and depth_kind:
+                self.send(frame_info(3, serial, 4, 2, 2, 2, ATTRIBUTES), held=False)
+            elif code == 4 and depth_kind:
+                self.send(frame_info(4, serial, 4, 2, 4, 3, ATTRIBUTES), held=False)
+            else:
+                self.send(frame_info(code, serial, *UNSET), held=False)
+        elif code == 6:
+            data = colour_of(serial)
+            self.send(marker(6, serial, b"ColorData") + packet(6, serial, data, total=len(data))
+                      + marker(6, serial, b"EndFrame"), held=False)
+            say("frame %s %s" % (serial.decode(), hashlib.sha256(data).hexdigest()))
+            if self.args.mode == "silent":
+                self.answers_quiet = True
+        elif code == 11:
+            self.ack(13 if parameter == 0 else 12)
+            if parameter == 0:
+                self.ack(12)
+        elif code == 44:
+            self.ack(47)
+        elif code == 48:
+            if self.files:
+                name = self.files.pop(0)
+                content = open(name, "rb").read()
+                self.send(file_transfer(self.devices[0][1], b"bin", content, 1000))
+        elif code == 42:
+            self.send(command(b"alldevices", 42, self.devices[0][0]))
+        elif code == 14:
+            say("confirmed %s" % serial.decode())
+        elif code in (10, 15, 16, 52, 53) or 18 <= code <= 29 or 55 <= code <= 62 or code == 7:
+            self.ack()
+
+    def run(self):
+        say("connected")
+        buffer = b""
+        while True:
+            try:
+                data = self.sock.recv(65536)
+            except OSError:
+                data = b""
+            if not data:
+                say("closed")
+                return
+            buffer += data
+            while len(buffer) >= 8:
+                (size,) = struct.unpack(">q", buffer[:8])
+                if len(buffer) < 8 + size:
+                    break
+                body, buffer = buffer[8:8 + size], buffer[8 + size:]
+                status, length = struct.unpack(">ii", body[:8])
+                serial = body[8:8 + length]
+                rest = body[8 + length + 24:]
+                if status == 8:
+                    code, parameter = struct.unpack(">ii", rest[:8])
+                    self.on_command(serial, code, parameter)
+                elif status == 41:
+                    a, b = struct.unpack(">ii", rest[:8])
+                    say("status 41 %s %d %d" % (serial.decode(), a, b))
+                else:
+                    say("status %d %s" % (status, serial.decode(errors="replace")))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bind", default="127.0.0.2")
+    parser.add_argument("--server", default="127.0.0.1")
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--mode", default="normal")
+    parser.add_argument("--file", action="append", default=[])
+    parser.add_argument("devices", nargs="+")
+    Node(parser.parse_args()).run()
+
+
+if __name__ == "__main__":
+    main()
