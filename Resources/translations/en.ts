@@ -5363,4 +5363,11 @@ Frames done: %2 of %3.</translation>
         <translation>Continue</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#UseSourceAlphaMasksForAR</source>
+        <translation>This session holds its own alpha masks. Use them for the hologram?</translation>
+    </message>
+</context>
 </TS>

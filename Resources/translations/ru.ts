@@ -6549,4 +6549,11 @@ If you didn't get the code, you can try one more time</source>
         <translation>Продолжить</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#UseSourceAlphaMasksForAR</source>
+        <translation>В сессии есть собственные альфа-маски. Использовать их для голограммы?</translation>
+    </message>
+</context>
 </TS>
