@@ -205,7 +205,7 @@ TEST_F(ARFactoryRoad, TheARButtonOpensTheWizardWhoseExportAndStepsRunUntilCancel
                                   dialog->selectFile(zipPath);
                                   static_cast<QDialog*>(dialog)->accept();
                               }});
-            Press(exportPage, "btnExport");
+            Press(exportPage, "btnExportZIP");
             ASSERT_TRUE(QTest::qWaitFor([&] { return save.StepsRun() == 1; }, 30000));
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return boxes->Texts().size() > before; }, 300000)) << "no export result";

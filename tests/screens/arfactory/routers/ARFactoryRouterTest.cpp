@@ -230,7 +230,7 @@ TEST_F(ARFactoryRouters, PagesMoveThroughTheirButtons)
     EXPECT_EQ(ShownPages(), 1);
 
     // Cancel ends the whole wizard.
-    Press(exportPage, "btnCancel");
+    Press(exportPage, "btnClose");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_closed == 1; }, 30000));
     router.reset();
     QApplication::processEvents();
