@@ -16,6 +16,12 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+// Outside any namespace, as the resource initialiser demands.
+static void InitStepOneIcons()
+{
+    Q_INIT_RESOURCE(stepone_icons);
+}
+
 namespace arfactory {
 
 using steponeform::Button;
@@ -51,6 +57,8 @@ QFrame* VerticalLine(const char* name)
 // The icon at its own size; an icon the resources lack leaves the label empty.
 void LoadIcon(QLabel* label, const QString& path)
 {
+    static const bool loaded = (InitStepOneIcons(), true);
+    (void)loaded;
     QSvgRenderer renderer(path);
     if (renderer.isValid())
         label->setPixmap(LoadSvgPixmap(path, renderer.defaultSize()));
