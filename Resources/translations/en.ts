@@ -5458,4 +5458,57 @@ Frames done: %2 of %3.</translation>
         <translation>The SKU "%1" already exists</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#UseSourceAlphaMasksForAR</source>
+        <translation>This session holds its own alpha masks. Use them for the hologram?</translation>
+    </message>
+    <message>
+        <source>#ARFactoryRequestMailTheme</source>
+        <translation>Turnkey hologram production</translation>
+    </message>
+    <message>
+        <source>#OrderTurnkeyProduction</source>
+        <translation>We can make the hologram for you.</translation>
+    </message>
+    <message>
+        <source>#SendYourRequest</source>
+        <translation>Send your request to %1</translation>
+    </message>
+</context>
+<context>
+    <name>CreateHologramStep1ExportWay</name>
+    <message>
+        <source>#ARFactoryExportPNGNote</source>
+        <translation>Export the frames as PNG files and make their background transparent in your image editor.</translation>
+    </message>
+    <message>
+        <source>#ARFactoryUseRemoveBGNote</source>
+        <translation>Let the background removal service cut the object out of every frame.</translation>
+    </message>
+    <message>
+        <source>#HowToEditPNG</source>
+        <translation>How to edit PNG files</translation>
+    </message>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>The hologram is made from the frames of this 3D View.</translation>
+    </message>
+</context>
+<context>
+    <name>createhologramstep1export</name>
+    <message>
+        <source>#ExportPngsFrom3DView</source>
+        <translation>Export PNG files from the 3D View</translation>
+    </message>
+    <message>
+        <source>#ExportNote</source>
+        <translation>The frames are saved as PNG files in one ZIP archive. Make their background transparent and import the ZIP on the next step.</translation>
+    </message>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>The hologram is made from the frames of this 3D View.</translation>
+    </message>
+</context>
 </TS>

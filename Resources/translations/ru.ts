@@ -6651,4 +6651,57 @@ If you didn't get the code, you can try one more time</source>
         <translation>Поделиться видео</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#UseSourceAlphaMasksForAR</source>
+        <translation>В сессии есть собственные альфа-маски. Использовать их для голограммы?</translation>
+    </message>
+    <message>
+        <source>#ARFactoryRequestMailTheme</source>
+        <translation>Изготовление голограммы под ключ</translation>
+    </message>
+    <message>
+        <source>#OrderTurnkeyProduction</source>
+        <translation>Мы можем сделать голограмму за вас.</translation>
+    </message>
+    <message>
+        <source>#SendYourRequest</source>
+        <translation>Отправьте заявку на %1</translation>
+    </message>
+</context>
+<context>
+    <name>CreateHologramStep1ExportWay</name>
+    <message>
+        <source>#ARFactoryExportPNGNote</source>
+        <translation>Экспортируйте кадры в PNG и сделайте их фон прозрачным в графическом редакторе.</translation>
+    </message>
+    <message>
+        <source>#ARFactoryUseRemoveBGNote</source>
+        <translation>Сервис удаления фона вырежет объект на каждом кадре.</translation>
+    </message>
+    <message>
+        <source>#HowToEditPNG</source>
+        <translation>Как редактировать PNG</translation>
+    </message>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Голограмма создаётся из кадров этого 3D View.</translation>
+    </message>
+</context>
+<context>
+    <name>createhologramstep1export</name>
+    <message>
+        <source>#ExportPngsFrom3DView</source>
+        <translation>Экспорт PNG из 3D View</translation>
+    </message>
+    <message>
+        <source>#ExportNote</source>
+        <translation>Кадры сохраняются как PNG в одном ZIP-архиве. Сделайте их фон прозрачным и импортируйте ZIP на следующем шаге.</translation>
+    </message>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Голограмма создаётся из кадров этого 3D View.</translation>
+    </message>
+</context>
 </TS>

@@ -24,7 +24,7 @@
 #include "render/modes/RenderModes.h"
 #include "render/system/RenderSystem.h"
 #include "screens/arfactory/router/ARFactoryDebugDialog.h"
-#include "screens/arfactory/router/ARFactoryRouter.h"
+#include "screens/arfactory/routers/ARFactoryRouter.h"
 #include "screens/cloud/upload3dview/Upload3DViewPollingPresenter.h"
 #include "screens/cloud/upload3dview/Upload3DViewProgressPresenter.h"
 #include "screens/cloud/upload3dview/UploadResultReporter.h"
@@ -54,6 +54,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -609,15 +610,27 @@ void VexaShowView::OnCompleteExportingPhoto(bool succeeded)
 void VexaShowView::ShowARFactory()
 {
     NoteRequest("ShowARFactory");
+    if (!m_session)
+        return;
     auto data = std::make_shared<ARFactoryData>();
-    data->session = m_session;
-    data->viewWidget = ViewWidget();
+    data->sessionHandler = m_session;
+    data->parent = ViewWidget();
     QPointer<VexaShowView> self = this;
-    data->completion = [self] {
+    data->onClosed = [self] {
         if (self)
-            self->m_arFactoryRouter.reset();
+            self->ReleaseARFactory();
     };
+    // A wizard still held ends here: the new one takes its place.
     m_arFactoryRouter = CreateARFactoryRouter(std::move(data));
+}
+
+void VexaShowView::ReleaseARFactory()
+{
+    // The closing page is still inside its own notification: the wizard
+    // goes on the next turn of the event loop, the screen lets go now.
+    std::shared_ptr<ARFactoryRouter> closing = std::move(m_arFactoryRouter);
+    m_arFactoryRouter.reset();
+    QTimer::singleShot(0, QCoreApplication::instance(), [closing] {});
 }
 
 void VexaShowView::ShowARFactoryDebug()

@@ -112,6 +112,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ReleaseARFactory();
     RevidovuzClass* MainForm() const;
     void ConnectMainWindowButtons();
     void CreateToolBar();

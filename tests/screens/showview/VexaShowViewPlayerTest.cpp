@@ -41,6 +41,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <opencv2/core.hpp>
 
@@ -345,13 +346,23 @@ TEST_F(Player, InstagramExportAsksTheClipAndRefusesAnEmptySession)
     EXPECT_EQ(view->Instagram()->Params().title, QFileInfo(session->GetSessionPath()).completeBaseName());
 }
 
-TEST_F(Player, TheARFactoryFinishesAndItsDebugDialogShowsTheSessionsARData)
+TEST_F(Player, TheARFactoryRunsUntilItsPageClosesAndItsDebugDialogShowsTheSessionsARData)
 {
     view->OpenSession(12, Container());
     view->ShowARFactory();
     EXPECT_TRUE(view->HasARFactoryRouter());
+    QPointer<QWidget> page;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("CreateHologramStep1MainView") && widget->isVisible())
+            page = widget;
+    ASSERT_TRUE(page) << "the wizard opens on its first page";
     QApplication::processEvents();
-    EXPECT_FALSE(view->HasARFactoryRouter()) << "the completion lets the router go";
+    EXPECT_TRUE(view->HasARFactoryRouter()) << "the wizard stays until a page closes it";
+    auto* cancel = page->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->HasARFactoryRouter() && !page; }, 30000))
+        << "the closed page lets the router go with its pages";
 
     ARSessionData ar;
     ar.dimensions = {0.4, 0.3};

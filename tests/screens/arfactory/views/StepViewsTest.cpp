@@ -108,7 +108,7 @@ TEST_F(StepViews, ADisabledStepRefusesToCloseAnEnabledOneEndsTheFactoryOnce)
         QCoreApplication::processEvents();
     EXPECT_EQ(m_closed, 0);
     dialog->setEnabled(true);
-    dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    dialog->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     ASSERT_TRUE(WaitUntil([&] { return m_closed == 1; }));
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
