@@ -353,11 +353,12 @@ TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
                 {"TranslatorMessage", "#SKUCheckProblem"},       {"TranslatorMessage", "#UploadingNotSupported"},
                 {"TranslatorMessage", "#CantDeleteModel"},       {"TranslatorMessage", "#UploadModelAnyway"},
                 {"TranslatorMessage", "#PendingStatusString"},   {"TranslatorStatus", "Upload canceled by user"},
-                {"TranslatorStatus", "The SKU &quot;%1&quot; already exists"}};
+                {"TranslatorStatus", "The SKU \"%1\" already exists"}};
     for (const char* language : {"ru", "en"}) {
         QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/Resources/translations/%1.ts").arg(QString::fromLatin1(language)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << language;
-        const QString text = QString::fromUtf8(file.readAll());
+        // Quotes may be written either way in the catalogue's XML.
+        const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
         for (const auto& key : keys) {
             const QRegularExpression entry(
                 QStringLiteral("<name>%1</name>(?:(?!</context>).)*<source>%2</source>\\s*<translation>[^<]+</translation>")

@@ -16,6 +16,7 @@
 #include "screens/settings/items/VexaSettingsItem.h"
 #include "screens/settings/settingsscreen/VexaSettings.h"
 #include "screens/settings/updatedownload/DownloadNewVersion.h"
+#include "screens/settings/updatedownload/DownloadNewVersionView.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/LoopbackWebServer.h"
@@ -121,6 +122,8 @@ protected:
         // The update checker keeps its files below the temporary root.
         static QTemporaryDir temporaryRoot;
         qputenv("TMPDIR", QFile::encodeName(temporaryRoot.path()));
+        // As start-up does: the download shows its window through this hook.
+        InstallDownloadNewVersionView();
     }
 
     void SetUp() override
