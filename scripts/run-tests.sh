@@ -31,6 +31,23 @@ phase configure
 velmora_configure "$BUILD_DIR" -DVELMORA_BUILD_TESTS=ON
 phase build
 cmake --build "$BUILD_DIR" -j "$JOBS"
+# The first run's output of each failed test (its last lines), from
+# ctest's own log: a failure that does not come back on the second run
+# still shows what it was.
+print_first_failures() {
+  local log="$1/Testing/Temporary/LastTest.log" failed="$1/Testing/Temporary/LastTestsFailed.log"
+  [ -f "$log" ] && [ -f "$failed" ] || return 0
+  echo "== the first run's output of the failed tests"
+  cut -d: -f2- "$failed" | while read -r name; do
+    echo "-- $name"
+    awk -v name="$name" '
+      $0 ~ ("^[0-9]+/[0-9]+ Testing: " name "$") { inside = 1 }
+      inside { print }
+      inside && index($0, "\"" name "\" end time:") == 1 { exit }
+    ' "$log" | tail -n 80
+  done
+}
+
 # Runs ctest in a build folder; when tests fail, runs the failed ones again
 # with their output, so that the end of the log shows what went wrong (and
 # whether it happens again), then fails.
@@ -40,6 +57,7 @@ run_ctest() {
   if (cd "$dir" && "${XVFB[@]}" ctest --output-on-failure -j "$JOBS" --timeout 300 "$@"); then
     return 0
   fi
+  print_first_failures "$dir"
   echo "== the failed tests once more, with their output"
   (cd "$dir" && "${XVFB[@]}" ctest --rerun-failed --output-on-failure --timeout 300) || true
   return 1

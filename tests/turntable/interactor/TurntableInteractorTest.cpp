@@ -85,12 +85,18 @@ TEST_F(TurntableInteractorTest, RemembersThePortOfTheTableFoundForTheNextRun)
               first.pair.AppPort());
 
     // Unremembered, the last listed port would be probed first and found.
+    // The search logs each port as it probes it; the order, not which table
+    // answered within the probe interval, is what the memory changes (a
+    // loaded machine may leave the first table's answer late).
     turntabletest::ScopedPortList ports({first.AppPort(), second.AppPort()});
+    LogRecorder::Reset();
     TurntableInteractor next;
     next.Connect();
     ASSERT_TRUE(WaitFor([&] { return next.IsConnected(); }));
     EXPECT_TRUE(WaitFor([&] { return first.sim->Received().contains("#GetVersionInfo."); }));
-    EXPECT_FALSE(second.sim->Received().contains("#GetVersionInfo."));
+    const QStringList probed = LogRecorder::Lines().filter("New COM interface discovered: ");
+    ASSERT_FALSE(probed.isEmpty());
+    EXPECT_TRUE(probed.first().contains(QString::fromStdString(first.pair.AppPort()))) << probed.first().toStdString();
 }
 
 TEST_F(TurntableInteractorTest, RestartsARunningRotationWithoutAStopReachingThePresenter)
