@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -30,6 +31,8 @@ class DebugDialog : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Qt's own file dialogs, which a script can answer.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         ASSERT_TRUE(folder.isValid());
         session = MakeSession(folder);
         dialog = std::make_unique<ARFactoryDebugDialog>();
@@ -242,6 +245,44 @@ TEST_F(DebugDialog, ImportErrorsShowAndClearThePreviousImport)
     WaitForJob();
     EXPECT_EQ(form().lblStatus->text(), QStringLiteral("Invalid image: 0"));
     EXPECT_FALSE(session->HasUserMasks()) << "a failed import leaves the session alone";
+
+    // An archive that is not there makes no importer.
+    EXPECT_FALSE(dialog->ImportFromZip(folder.filePath(QStringLiteral("gone.zip"))));
+    EXPECT_EQ(form().lblStatus->text(), QStringLiteral("Can't create Mask Importer"));
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_FALSE(form().btnAssignMasksToSession->isEnabled());
+}
+
+TEST_F(DebugDialog, TheImportButtonsAskForTheirSources)
+{
+    const QStringList files = WritePngs(folder, QStringLiteral("files"), GoodImages());
+    {
+        screentest::DialogScript choose("QFileDialog", {[&](QWidget* widget) {
+                                            auto* files = qobject_cast<QFileDialog*>(widget);
+                                            ASSERT_TRUE(files);
+                                            EXPECT_EQ(files->windowTitle(), QStringLiteral("Open Mask Image Files"));
+                                            EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
+                                            files->setDirectory(folder.filePath(QStringLiteral("files")));
+                                            files->selectFile(QStringLiteral("\"edited_0.png\" \"edited_1.png\" "
+                                                                             "\"edited_2.png\""));
+                                            static_cast<QDialog*>(files)->accept();
+                                        }});
+        form().btnImportPNG->click();
+        ASSERT_EQ(choose.StepsRun(), 1);
+    }
+    WaitForJob();
+    EXPECT_EQ(form().lblImportMasks->text(), QStringLiteral("3 mask has imported"));
+    {
+        // Cancelling the archive's dialog changes nothing.
+        screentest::DialogScript cancel("QFileDialog", {[&](QWidget* widget) {
+                                            EXPECT_EQ(widget->windowTitle(), QStringLiteral("Open Zip Archive"));
+                                            static_cast<QDialog*>(widget)->reject();
+                                        }});
+        form().btnImportZip->click();
+        ASSERT_EQ(cancel.StepsRun(), 1);
+    }
+    EXPECT_TRUE(dialog->isEnabled());
+    EXPECT_EQ(form().lblImportMasks->text(), QStringLiteral("3 mask has imported"));
 }
 
 TEST_F(DebugDialog, ExportsTheFramesWithTheSessionsMasksAsRgbaEntries)

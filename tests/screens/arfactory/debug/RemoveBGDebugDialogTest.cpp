@@ -9,9 +9,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -47,6 +49,8 @@ class RemoveBGDebug : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Qt's own file dialogs, which a script can answer.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(peer.Start());
         routes = std::make_unique<RemoveBgRoutes>(peer, 3000, 3000);
@@ -87,6 +91,29 @@ TEST_F(RemoveBGDebug, StartsWithThePreviewRequest)
     EXPECT_EQ(params.format, RemoveBGFormatZip);
     EXPECT_EQ(params.type, RemoveBGTypeAuto);
     EXPECT_EQ(params.semitransparency, 0);
+}
+
+TEST_F(RemoveBGDebug, BrowseFillsThePathAndCancelKeepsIt)
+{
+    {
+        screentest::DialogScript choose("QFileDialog", {[&](QWidget* widget) {
+                                            auto* files = qobject_cast<QFileDialog*>(widget);
+                                            ASSERT_TRUE(files);
+                                            EXPECT_EQ(files->windowTitle(), QStringLiteral("Choose an image"));
+                                            files->selectFile(image);
+                                            static_cast<QDialog*>(files)->accept();
+                                        }});
+        dialog.Form().btnBrowse->click();
+        ASSERT_EQ(choose.StepsRun(), 1);
+    }
+    EXPECT_EQ(dialog.Form().txtFile->text(), image);
+    {
+        screentest::DialogScript cancel("QFileDialog",
+                                        {[](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }});
+        dialog.Form().btnBrowse->click();
+        ASSERT_EQ(cancel.StepsRun(), 1);
+    }
+    EXPECT_EQ(dialog.Form().txtFile->text(), image);
 }
 
 TEST_F(RemoveBGDebug, RefusesWhatCannotBeSentBeforeSendingAnything)
