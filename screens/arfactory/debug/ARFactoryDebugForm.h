@@ -11,7 +11,8 @@ class QPushButton;
 
 // The widgets of the AR factory debug dialog, one column of five groups.
 // The texts are the developer tool's plain English, translated in the
-// form's own context "ARFactoryDebug".
+// form's own context "ARFactoryDebug"; the lines the dialog rewrites as
+// it works (status, counts, boundary) stay English throughout.
 struct ARFactoryDebugForm
 {
     QGroupBox* grpARAttributes = nullptr;
