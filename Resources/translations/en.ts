@@ -5511,4 +5511,154 @@ Frames done: %2 of %3.</translation>
         <translation>The hologram is made from the frames of this 3D View.</translation>
     </message>
 </context>
+<context>
+    <name>ARFactoryDebug</name>
+    <message>
+        <source>AR Factory Debug Dialog</source>
+        <translation>AR Factory Debug Dialog</translation>
+    </message>
+    <message>
+        <source>AR Attributes</source>
+        <translation>AR Attributes</translation>
+    </message>
+    <message>
+        <source>Width (in meters)</source>
+        <translation>Width (in meters)</translation>
+    </message>
+    <message>
+        <source>Height (in meters)</source>
+        <translation>Height (in meters)</translation>
+    </message>
+    <message>
+        <source>Depth (in meters)</source>
+        <translation>Depth (in meters)</translation>
+    </message>
+    <message>
+        <source>Scaling (in percent)</source>
+        <translation>Scaling (in percent)</translation>
+    </message>
+    <message>
+        <source>Placeable</source>
+        <translation>Placeable</translation>
+    </message>
+    <message>
+        <source>Use Session Masks in AR</source>
+        <translation>Use Session Masks in AR</translation>
+    </message>
+    <message>
+        <source>Assign AR Attributes To Session</source>
+        <translation>Assign AR Attributes To Session</translation>
+    </message>
+    <message>
+        <source>Restore AR Attributes From Session</source>
+        <translation>Restore AR Attributes From Session</translation>
+    </message>
+    <message>
+        <source>Remove AR Attributes From Session</source>
+        <translation>Remove AR Attributes From Session</translation>
+    </message>
+    <message>
+        <source>Session Masks</source>
+        <translation>Session Masks</translation>
+    </message>
+    <message>
+        <source>Remove Masks From Session</source>
+        <translation>Remove Masks From Session</translation>
+    </message>
+    <message>
+        <source>Import Masks</source>
+        <translation>Import Masks</translation>
+    </message>
+    <message>
+        <source>Import PNG files with transparency (alpha channel)</source>
+        <translation>Import PNG files with transparency (alpha channel)</translation>
+    </message>
+    <message>
+        <source>Import From Zip</source>
+        <translation>Import From Zip</translation>
+    </message>
+    <message>
+        <source>Assign Masks To Session</source>
+        <translation>Assign Masks To Session</translation>
+    </message>
+    <message>
+        <source>Export Masks</source>
+        <translation>Export Masks</translation>
+    </message>
+    <message>
+        <source>Export PNG 4-channel files</source>
+        <translation>Export PNG 4-channel files</translation>
+    </message>
+    <message>
+        <source>Remove BG</source>
+        <translation>Remove BG</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>API key</translation>
+    </message>
+    <message>
+        <source>Fetch Account Info</source>
+        <translation>Fetch Account Info</translation>
+    </message>
+    <message>
+        <source>Try Removal API</source>
+        <translation>Try Removal API</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveBGDebugDialog</name>
+    <message>
+        <source>RemoveBGDebugDialog</source>
+        <translation>RemoveBGDebugDialog</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API Key</translation>
+    </message>
+    <message>
+        <source>Account info</source>
+        <translation>Account info</translation>
+    </message>
+    <message>
+        <source>Choose file to remove background:</source>
+        <translation>Choose file to remove background:</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Make car windows semitransparent</source>
+        <translation>Make car windows semitransparent</translation>
+    </message>
+    <message>
+        <source>Output resolution:</source>
+        <translation>Output resolution:</translation>
+    </message>
+    <message>
+        <source>preview (up to 0.25 megapixels, no credits charged)</source>
+        <translation>preview (up to 0.25 megapixels, no credits charged)</translation>
+    </message>
+    <message>
+        <source>full (up to 10 or 25 megapixels, 1 credit per image )</source>
+        <translation>full (up to 10 or 25 megapixels, 1 credit per image )</translation>
+    </message>
+    <message>
+        <source>auto (full if the balance is sufficient, possible charges)</source>
+        <translation>auto (full if the balance is sufficient, possible charges)</translation>
+    </message>
+    <message>
+        <source>Output format:</source>
+        <translation>Output format:</translation>
+    </message>
+    <message>
+        <source>Foreground type:</source>
+        <translation>Foreground type:</translation>
+    </message>
+    <message>
+        <source>Remove Background</source>
+        <translation>Remove Background</translation>
+    </message>
+</context>
 </TS>

@@ -6704,4 +6704,154 @@ If you didn't get the code, you can try one more time</source>
         <translation>Голограмма создаётся из кадров этого 3D View.</translation>
     </message>
 </context>
+<context>
+    <name>ARFactoryDebug</name>
+    <message>
+        <source>AR Factory Debug Dialog</source>
+        <translation>Отладка AR-фабрики</translation>
+    </message>
+    <message>
+        <source>AR Attributes</source>
+        <translation>AR-атрибуты</translation>
+    </message>
+    <message>
+        <source>Width (in meters)</source>
+        <translation>Ширина (в метрах)</translation>
+    </message>
+    <message>
+        <source>Height (in meters)</source>
+        <translation>Высота (в метрах)</translation>
+    </message>
+    <message>
+        <source>Depth (in meters)</source>
+        <translation>Глубина (в метрах)</translation>
+    </message>
+    <message>
+        <source>Scaling (in percent)</source>
+        <translation>Масштаб (в процентах)</translation>
+    </message>
+    <message>
+        <source>Placeable</source>
+        <translation>Можно размещать</translation>
+    </message>
+    <message>
+        <source>Use Session Masks in AR</source>
+        <translation>Использовать маски сессии в AR</translation>
+    </message>
+    <message>
+        <source>Assign AR Attributes To Session</source>
+        <translation>Записать AR-атрибуты в сессию</translation>
+    </message>
+    <message>
+        <source>Restore AR Attributes From Session</source>
+        <translation>Восстановить AR-атрибуты из сессии</translation>
+    </message>
+    <message>
+        <source>Remove AR Attributes From Session</source>
+        <translation>Удалить AR-атрибуты из сессии</translation>
+    </message>
+    <message>
+        <source>Session Masks</source>
+        <translation>Маски сессии</translation>
+    </message>
+    <message>
+        <source>Remove Masks From Session</source>
+        <translation>Удалить маски из сессии</translation>
+    </message>
+    <message>
+        <source>Import Masks</source>
+        <translation>Импорт масок</translation>
+    </message>
+    <message>
+        <source>Import PNG files with transparency (alpha channel)</source>
+        <translation>Импорт PNG-файлов с прозрачностью (альфа-канал)</translation>
+    </message>
+    <message>
+        <source>Import From Zip</source>
+        <translation>Импорт из ZIP</translation>
+    </message>
+    <message>
+        <source>Assign Masks To Session</source>
+        <translation>Записать маски в сессию</translation>
+    </message>
+    <message>
+        <source>Export Masks</source>
+        <translation>Экспорт масок</translation>
+    </message>
+    <message>
+        <source>Export PNG 4-channel files</source>
+        <translation>Экспорт 4-канальных PNG-файлов</translation>
+    </message>
+    <message>
+        <source>Remove BG</source>
+        <translation>Удаление фона</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>Ключ API</translation>
+    </message>
+    <message>
+        <source>Fetch Account Info</source>
+        <translation>Сведения об аккаунте</translation>
+    </message>
+    <message>
+        <source>Try Removal API</source>
+        <translation>Проверить API удаления</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveBGDebugDialog</name>
+    <message>
+        <source>RemoveBGDebugDialog</source>
+        <translation>RemoveBGDebugDialog</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>Ключ API</translation>
+    </message>
+    <message>
+        <source>Account info</source>
+        <translation>Сведения об аккаунте</translation>
+    </message>
+    <message>
+        <source>Choose file to remove background:</source>
+        <translation>Выберите файл для удаления фона:</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Make car windows semitransparent</source>
+        <translation>Сделать окна автомобиля полупрозрачными</translation>
+    </message>
+    <message>
+        <source>Output resolution:</source>
+        <translation>Разрешение результата:</translation>
+    </message>
+    <message>
+        <source>preview (up to 0.25 megapixels, no credits charged)</source>
+        <translation>предпросмотр (до 0,25 мегапикселя, кредиты не списываются)</translation>
+    </message>
+    <message>
+        <source>full (up to 10 or 25 megapixels, 1 credit per image )</source>
+        <translation>полное (до 10 или 25 мегапикселей, 1 кредит за изображение)</translation>
+    </message>
+    <message>
+        <source>auto (full if the balance is sufficient, possible charges)</source>
+        <translation>авто (полное при достаточном балансе, возможно списание)</translation>
+    </message>
+    <message>
+        <source>Output format:</source>
+        <translation>Формат результата:</translation>
+    </message>
+    <message>
+        <source>Foreground type:</source>
+        <translation>Тип переднего плана:</translation>
+    </message>
+    <message>
+        <source>Remove Background</source>
+        <translation>Удалить фон</translation>
+    </message>
+</context>
 </TS>

@@ -23,7 +23,7 @@
 #include "render/core/IRenderWidget.h"
 #include "render/modes/RenderModes.h"
 #include "render/system/RenderSystem.h"
-#include "screens/arfactory/router/ARFactoryDebugDialog.h"
+#include "screens/arfactory/debug/ARFactoryDebugDialog.h"
 #include "screens/arfactory/routers/ARFactoryRouter.h"
 #include "screens/cloud/upload3dview/Upload3DViewPollingPresenter.h"
 #include "screens/cloud/upload3dview/Upload3DViewProgressPresenter.h"
@@ -636,7 +636,9 @@ void VexaShowView::ReleaseARFactory()
 void VexaShowView::ShowARFactoryDebug()
 {
     NoteRequest("ShowARFactoryDebug");
-    ARFactoryDebugDialog dialog(this);
+    // Without parent, as the developer tool stands apart from the player;
+    // whatever was done in it, the session counts as changed.
+    ARFactoryDebugDialog dialog;
     dialog.SetSession(m_session);
     dialog.exec();
     if (m_session)

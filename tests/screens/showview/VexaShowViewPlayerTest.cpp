@@ -21,7 +21,7 @@
 #include "render/modes/RenderModes.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
-#include "screens/arfactory/router/ARFactoryDebugDialog.h"
+#include "screens/arfactory/debug/ARFactoryDebugDialog.h"
 #include "screens/exportdialog/photo/ExportPhotoView.h"
 #include "screens/showview/VexaShowViewSettings.h"
 #include "screens/share/video/FacebookService.h"
@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFile>
@@ -368,15 +369,21 @@ TEST_F(Player, TheARFactoryRunsUntilItsPageClosesAndItsDebugDialogShowsTheSessio
     ar.dimensions = {0.4, 0.3};
     ar.placeable = true;
     session->SetARSessionData(ar);
-    QString shown;
+    double width = 0.0;
+    double height = 0.0;
+    bool placeable = false;
     screentest::DialogScript debug("ARFactoryDebugDialog", {[&](QWidget* w) {
-                                       shown = static_cast<ARFactoryDebugDialog*>(w)->Text();
+                                       auto& form = static_cast<ARFactoryDebugDialog*>(w)->Form();
+                                       width = form.spinWidth->value();
+                                       height = form.spinHeight->value();
+                                       placeable = form.chkPlaceable->isChecked();
                                        static_cast<QDialog*>(w)->reject();
                                    }});
     view->ShowARFactoryDebug();
     ASSERT_EQ(debug.StepsRun(), 1);
-    EXPECT_TRUE(shown.contains(QStringLiteral("0.4 x 0.3"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("placeable: yes"))) << shown.toStdString();
+    EXPECT_DOUBLE_EQ(width, 0.4);
+    EXPECT_DOUBLE_EQ(height, 0.3);
+    EXPECT_TRUE(placeable);
     EXPECT_FALSE(session->IsSessionSaved());
 }
 
