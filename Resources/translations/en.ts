@@ -4982,6 +4982,24 @@ If you didn't get the code, you can try one more time</translation>
         <source>Command</source>
         <translation>Command</translation>
     </message>
+    <message>
+        <source>Iterations</source>
+        <translation>Iterations</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>This option is allowed only for scanned models</source>
+        <translation>This option is allowed only for scanned models</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
 </context>
 <context>
     <name>ProductionTracking</name>

@@ -6065,6 +6065,24 @@ If you didn't get the code, you can try one more time</source>
         <source>Command</source>
         <translation>Команда</translation>
     </message>
+    <message>
+        <source>Iterations</source>
+        <translation>Итерации</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorError</name>
+    <message>
+        <source>This option is allowed only for scanned models</source>
+        <translation>Эта функция доступна только для отсканированных моделей</translation>
+    </message>
+</context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Test</source>
+        <translation>Тест</translation>
+    </message>
 </context>
 <context>
     <name>ProductionTracking</name>

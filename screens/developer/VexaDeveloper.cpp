@@ -13,6 +13,8 @@
 #include "screens/developer/DeveloperCommandContext.h"
 #include "screens/developer/DeveloperCommandTable.h"
 #include "screens/developer/FileCommands.h"
+#include "screens/developer/FusionScreenCommands.h"
+#include "screens/developer/NetworkCommands.h"
 #include "screens/developer/ImageCommands.h"
 #include "screens/developer/DepthCommands.h"
 #include "screens/developer/MeshCommands.h"
@@ -20,6 +22,7 @@
 #include "screens/developer/SettingsCommands.h"
 #include "screens/developer/TextureTuneForConsole.h"
 #include "screens/developer/prompts/DeveloperPrompts.h"
+#include "viewmodes/eyehead/OrbEyeHeadMode.h"
 #include "widgets/progress/ProgressPlate.h"
 
 #include <QCoreApplication>
@@ -37,6 +40,18 @@ constexpr int kFirstScene = 0;
 QWidget* DeveloperCommandContext::Owner() const { return m_console.OwnerWidget(); }
 DeveloperPrompts& DeveloperCommandContext::Prompts() const { return m_console.Prompts(); }
 void DeveloperCommandContext::StartThreadJob() const { m_console.StartThreadJob(); }
+QObject* DeveloperCommandContext::OwnerObject() const { return m_console.m_owner; }
+const std::shared_ptr<OrbEyeHeadMode>& DeveloperCommandContext::EyeHeadMode() const { return m_console.m_eyeHead; }
+void DeveloperCommandContext::ReplaceEyeHeadMode(std::shared_ptr<OrbEyeHeadMode> mode) const
+{
+    m_console.ReplaceEyeHeadMode(std::move(mode));
+}
+const std::shared_ptr<OrbFusion>& DeveloperCommandContext::FileFusion() const { return m_console.m_fileFusion; }
+void DeveloperCommandContext::ReplaceFileFusion(std::shared_ptr<OrbFusion> fusion) const
+{
+    m_console.ReplaceFileFusion(std::move(fusion));
+}
+VexaShowMeshDialog* DeveloperCommandContext::ShowMeshScreen() const { return m_console.m_showMesh; }
 
 void VexaDeveloper::OrbFusionListener::OnFusionEvent(int code)
 {
@@ -74,6 +89,8 @@ VexaDeveloper::~VexaDeveloper()
         fusion->StopTimer();
     m_plateScope.reset();
     m_shownMesh.reset();
+    // Last: other holders may keep them alive.
+    m_eyeHead.reset();
     m_fileFusion.reset();
 }
 
@@ -126,6 +143,10 @@ void VexaDeveloper::RunFamily(DeveloperFamily family, const QString& word)
         return;
     if (family == DeveloperFamily::DepthCalibration && RunDepthCommand(word, context))
         return;
+    if (family == DeveloperFamily::FusionScreenSession && RunFusionScreenCommand(word, context))
+        return;
+    if (family == DeveloperFamily::NetworkSocial && RunNetworkCommand(word, context))
+        return;
     const auto outside = m_outside.families.find(family);
     if (outside != m_outside.families.end() && outside->second && outside->second(word, Prompts(), OwnerWidget()))
         return;
@@ -158,6 +179,18 @@ void VexaDeveloper::ReplaceFileFusion(std::shared_ptr<OrbFusion> fusion)
         return;
     m_listener = std::make_unique<OrbFusionListener>(this);
     m_fileFusion->AddListener(m_listener.get());
+}
+
+void VexaDeveloper::ReplaceEyeHeadMode(std::shared_ptr<OrbEyeHeadMode> mode)
+{
+    // The released mode may live on with other holders; the console no
+    // longer hears it.
+    if (m_eyeHead)
+        disconnect(m_eyeHead.get(), nullptr, this, nullptr);
+    m_eyeHead = std::move(mode);
+    if (m_eyeHead)
+        connect(m_eyeHead.get(), &OrbEyeHeadMode::OnReconstructionComplete, this,
+                [] { LogHub::LogCString("Reconstruction Complete!", false); });
 }
 
 void VexaDeveloper::OnUpdateOrbFusionStatus(OrbFusionStatus status)

@@ -16,6 +16,7 @@
 
 class DeveloperCommandContext;
 class DeveloperPrompts;
+class OrbEyeHeadMode;
 class OrbFusion;
 class VexaFusionDialog;
 class VexaMultiFusionDialog;
@@ -78,6 +79,10 @@ public:
     // has exactly one; null drops the fusion.
     void ReplaceFileFusion(std::shared_ptr<OrbFusion> fusion);
     std::shared_ptr<OrbFusion> GetFileFusion() const { return m_fileFusion; }
+    // The eye/head mode the last "eyeinit" made; null before.
+    std::shared_ptr<OrbEyeHeadMode> GetEyeHeadMode() const { return m_eyeHead; }
+    // Whether the console's listener exists; it exists with a file fusion only.
+    bool HasFusionListener() const { return m_listener != nullptr; }
     // The mesh last handed to the mesh mode for the file fusion.
     std::shared_ptr<VexaRender::MeshRenderResources> GetShownMesh() const { return m_shownMesh; }
 
@@ -118,12 +123,14 @@ private:
     // Waits for the previous job, then sleeps 3 s on the worker thread and
     // queues a job that logs "Thread Job Complete".
     void StartThreadJob();
+    void ReplaceEyeHeadMode(std::shared_ptr<OrbEyeHeadMode> mode);
     void ShowFusionMesh();
     void ShowTexturedFusionMesh();
     std::shared_ptr<VexaRender::MeshRenderResources> LoadFileFusionMesh() const;
 
     QObject* m_owner = nullptr;
     std::shared_ptr<OrbFusion> m_fileFusion;
+    std::shared_ptr<OrbEyeHeadMode> m_eyeHead;
     std::unique_ptr<OrbFusionListener> m_listener;
     std::thread m_worker;
     std::unique_ptr<ProgressPlateScope, void (*)(ProgressPlateScope*)> m_plateScope;

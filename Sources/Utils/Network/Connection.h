@@ -64,6 +64,12 @@ public:
     virtual void StopRemoteClientFusion(const std::string& serial) = 0;
     virtual void RetrieveVolumeAndShotData(const std::string& serial) = 0;
 
+    // The protocol's two test packets (Test1, Test2) to the serial's
+    // devices ("alldevices" for every one), for checking a session's links
+    // by hand. Only the server sends them; a client has nobody to send to.
+    virtual void SendTest1(const std::string& serial) { (void)serial; }
+    virtual void SendTest2(const std::string& serial) { (void)serial; }
+
     // Recording on the capture nodes: each named node (or every node for
     // the serial "alldevices") starts writing its depth stream to a file,
     // stops and sends the file back (it arrives as

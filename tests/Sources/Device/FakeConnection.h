@@ -142,6 +142,17 @@ public:
     void RunRemoteClientFusion(const std::string& s) override { Record("RunRemoteClientFusion", s); }
     void StopRemoteClientFusion(const std::string& s) override { Record("StopRemoteClientFusion", s); }
     void RetrieveVolumeAndShotData(const std::string& s) override { Record("RetrieveVolumeAndShotData", s); }
+    // A client sends no test packet.
+    void SendTest1(const std::string& s) override
+    {
+        if (m_server)
+            Record("Test1", s);
+    }
+    void SendTest2(const std::string& s) override
+    {
+        if (m_server)
+            Record("Test2", s);
+    }
     void WriteFileTo(const std::vector<std::string>& serials) override
     {
         for (const std::string& s : serials)

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -425,7 +427,9 @@ TEST_F(Registry, ExitTeardownDropsTheRemoteStationsDevices)
     MultiDeviceConnection::Instance().SetConnection(connection);
     RecDeviceManager& registry = RecDeviceManager::Instance();
     std::vector<std::shared_ptr<FakeDevice>> devices;
-    for (int kind : {9, 3, 4, 5, 8, 10}) {
+    // Every kind: the network ones (3 NetSensor, 4 NetWeb, 5 NetCanon,
+    // 8 NetKinect, 10 NetIntel) go, the local ones stay registered.
+    for (int kind = 1; kind <= 10; ++kind) {
         devices.push_back(std::make_shared<FakeDevice>("K" + std::to_string(kind), kind));
         registry.AddDevice(devices.back());
     }
@@ -433,12 +437,21 @@ TEST_F(Registry, ExitTeardownDropsTheRemoteStationsDevices)
     TearDownMultiDeviceConnection();
     EXPECT_EQ(connection->closeCalls, 1);
     EXPECT_EQ(MultiDeviceConnection::Instance().GetConnection(), nullptr);
-    EXPECT_EQ(registry.GetDeviceCount(), 1);
-    for (const auto& device : devices)
-        EXPECT_EQ(device->closeCalls, device->GetDeviceInfo()->Kind() == 9 ? 0 : 1);
+    const auto isNetwork = [](int kind) { return kind == 3 || kind == 4 || kind == 5 || kind == 8 || kind == 10; };
+    std::vector<int> kept;
+    for (int i = 0; i < registry.GetDeviceCount(); ++i)
+        kept.push_back(registry.GetDevice(i)->GetDeviceInfo()->Kind());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<int>{1, 2, 6, 7, 9}));
+    for (const auto& device : devices) {
+        const int kind = device->GetDeviceInfo()->Kind();
+        EXPECT_EQ(device->closeCalls, isNetwork(kind) ? 1 : 0) << "kind " << kind;
+    }
 
     TearDownMultiDeviceConnection(); // no connection: nothing to do
-    EXPECT_EQ(registry.GetDeviceCount(), 1);
+    EXPECT_EQ(registry.GetDeviceCount(), 5);
+    for (const auto& device : devices)
+        EXPECT_LE(device->closeCalls, 1);
 }
 
 TEST_F(Registry, ConcurrentRegistrationAndGroupCalls)

@@ -206,3 +206,36 @@ TEST_F(ConsoleWindow, WithoutDeveloperModeNeitherTheShortcutNorTheButtonOpensAny
     EXPECT_TRUE(typer.Titles().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(vdeveloper::DeveloperFolder() + "/Test/outfile.bin"));
 }
+
+TEST_F(ConsoleWindow, ShowViewModeThenReturnToMainModeFromTheMainWindowsConsole)
+{
+    Open(true);
+    {
+        PromptTyper typer({QStringLiteral("ShowViewMode")});
+        QTimer::singleShot(0, m_window->Ui()->btnDev, &QPushButton::click);
+        ASSERT_TRUE(WaitUntil([] { return GetCurrentViewModeId() == 12; }));
+        EXPECT_EQ(typer.Titles(), QStringList{QStringLiteral("Enter command")});
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(choosertest::GrabPage(m_window.get(), ShotFolder(), QStringLiteral("developer_console_show_view_mode"))
+                     .isNull());
+    // A console whose owner is not the main window leaves the modes alone.
+    {
+        QWidget tool;
+        VexaDeveloper other(&tool);
+        auto prompts = std::make_shared<developertest::ScriptedPrompts>();
+        prompts->texts.push_back(QStringLiteral("returntomainmode"));
+        other.SetPrompts(prompts);
+        other.RunCommand();
+        QApplication::processEvents();
+        EXPECT_EQ(GetCurrentViewModeId(), 12);
+    }
+    {
+        PromptTyper typer({QStringLiteral("returntomainmode")});
+        QTimer::singleShot(0, m_window->Ui()->btnDev, &QPushButton::click);
+        ASSERT_TRUE(WaitUntil([] { return GetCurrentViewModeId() == 0; }));
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(choosertest::GrabPage(m_window.get(), ShotFolder(), QStringLiteral("developer_console_main_mode"))
+                     .isNull());
+}

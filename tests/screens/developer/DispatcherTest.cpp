@@ -43,7 +43,8 @@ protected:
 bool IsBuiltIn(const DeveloperCommandWord& word)
 {
     if (word.family == DeveloperFamily::FileHashThread || word.family == DeveloperFamily::SettingsStore
-        || word.family == DeveloperFamily::MeshRemeshing)
+        || word.family == DeveloperFamily::MeshRemeshing || word.family == DeveloperFamily::FusionScreenSession
+        || word.family == DeveloperFamily::NetworkSocial)
         return true;
     const QString text = QLatin1String(word.word);
     for (const char* own : {"play", "pause", "stop", "getPointCloud", "SolvePnPtest"})
@@ -127,8 +128,8 @@ TEST_F(DispatcherTest, UnknownTextAndACancelledPromptRunNothingAndSayNothing)
 
 TEST_F(ConsoleTest, AWordOfAFamilyNotBuiltHereSaysSo)
 {
-    Type(QStringLiteral("eyeinit"));
-    EXPECT_TRUE(Lines().contains(QStringLiteral("VexaDeveloper | eyeinit: not available in this build")));
+    Type(QStringLiteral("sapquality"));
+    EXPECT_TRUE(Lines().contains(QStringLiteral("VexaDeveloper | sapquality: not available in this build")));
 }
 
 TEST_F(ConsoleTest, TestCVAsksForTheFolderAfterACancelledImageAndWritesNothing)

@@ -95,6 +95,8 @@ public:
     void RunRemoteClientFusion(const std::string& serial) override;
     void StopRemoteClientFusion(const std::string& serial) override;
     void RetrieveVolumeAndShotData(const std::string& serial) override;
+    void SendTest1(const std::string& serial) override { RelayUnwaited(NetStatus::Test1, serial); }
+    void SendTest2(const std::string& serial) override { RelayUnwaited(NetStatus::Test2, serial); }
 
     void WriteFileTo(const std::vector<std::string>& serials) override;
     void WriteFile(const std::string& serial) override;
