@@ -133,7 +133,7 @@ TEST_F(StepViews, AHeightTypedAsTextCountsAsZeroAndIsMarked)
     EXPECT_EQ(boxes->Texts()[0], TranslatorMessage::Tr(QStringLiteral("#CheckARData")));
     EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("lblHeightRequired"))->text().isEmpty());
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblWidthRequired"))->text().isEmpty());
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblFiles"))->text(),
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblImportStatus"))->text(),
               TranslatorMessage::Tr(QStringLiteral("#NoFilesUploaded")));
     Shoot(dialog, "step2");
 }
