@@ -6673,6 +6673,30 @@ If you didn't get the code, you can try one more time</source>
 <context>
     <name>CreateHologramStep1ExportWay</name>
     <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+    <message>
+        <source>Export PNG</source>
+        <translation>Экспорт PNG</translation>
+    </message>
+    <message>
+        <source>OR</source>
+        <translation>ИЛИ</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Использовать</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
         <source>#ARFactoryExportPNGNote</source>
         <translation>Экспортируйте кадры в PNG и сделайте их фон прозрачным в графическом редакторе.</translation>
     </message>
@@ -6691,6 +6715,26 @@ If you didn't get the code, you can try one more time</source>
 </context>
 <context>
     <name>createhologramstep1export</name>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+    <message>
+        <source>Export ZIP with PNG files</source>
+        <translation>Экспорт ZIP с PNG-файлами</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
     <message>
         <source>#ExportPngsFrom3DView</source>
         <translation>Экспорт PNG из 3D View</translation>
