@@ -5679,4 +5679,34 @@ Frames done: %2 of %3.</translation>
         <translation>Remove Background</translation>
     </message>
 </context>
+<context>
+    <name>createhologramstep2</name>
+    <message>
+        <source>#ImportZipToCreateHologram</source>
+        <translation>Import the ZIP to create the hologram</translation>
+    </message>
+    <message>
+        <source>#AllPngsMustBeExported</source>
+        <translation>Import the same PNG files that were exported, each with its own name.</translation>
+    </message>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>The hologram is made from the frames of this 3D View.</translation>
+    </message>
+</context>
+<context>
+    <name>EditHologram</name>
+    <message>
+        <source>#HowToEditPNG</source>
+        <translation>How to edit PNG</translation>
+    </message>
+    <message>
+        <source>#AllPngsMustBeExported</source>
+        <translation>Import the same PNG files that were exported, each with its own name.</translation>
+    </message>
+    <message>
+        <source>#HologramIsAlreadyCreated</source>
+        <translation>This 3D View already has a hologram. Change its attributes or its frames and apply.</translation>
+    </message>
+</context>
 </TS>

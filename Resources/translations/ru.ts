@@ -6706,6 +6706,30 @@ If you didn't get the code, you can try one more time</source>
         <source>#CreateHologramNote</source>
         <translation>Голограмма создаётся из кадров этого 3D View.</translation>
     </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+    <message>
+        <source>Export PNG</source>
+        <translation>Экспорт PNG</translation>
+    </message>
+    <message>
+        <source>OR</source>
+        <translation>ИЛИ</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Использовать</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>createhologramstep1export</name>
@@ -6720,6 +6744,26 @@ If you didn't get the code, you can try one more time</source>
     <message>
         <source>#CreateHologramNote</source>
         <translation>Голограмма создаётся из кадров этого 3D View.</translation>
+    </message>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+    <message>
+        <source>Export ZIP with PNG files</source>
+        <translation>Экспорт ZIP с PNG-файлами</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -6870,6 +6914,84 @@ If you didn't get the code, you can try one more time</source>
     <message>
         <source>Remove Background</source>
         <translation>Удалить фон</translation>
+    </message>
+</context>
+<context>
+    <name>createhologramstep2</name>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+    <message>
+        <source>Files uploaded</source>
+        <translation>Файлы загружены</translation>
+    </message>
+    <message>
+        <source>#ImportZipToCreateHologram</source>
+        <translation>Импортируйте ZIP, чтобы создать голограмму</translation>
+    </message>
+    <message>
+        <source>#AllPngsMustBeExported</source>
+        <translation>Импортируйте те же PNG-файлы, что были экспортированы, каждый под своим именем.</translation>
+    </message>
+    <message>
+        <source>#CreateHologramNote</source>
+        <translation>Голограмма создаётся из кадров этого 3D View.</translation>
+    </message>
+    <message>
+        <source>Create hologram</source>
+        <translation>Создать голограмму</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>EditHologram</name>
+    <message>
+        <source>AR factory</source>
+        <translation>AR-фабрика</translation>
+    </message>
+    <message>
+        <source>Reset all parameters</source>
+        <translation>Сбросить все параметры</translation>
+    </message>
+    <message>
+        <source>Change AR hologram</source>
+        <translation>Изменить AR-голограмму</translation>
+    </message>
+    <message>
+        <source>#HowToEditPNG</source>
+        <translation>Как редактировать PNG</translation>
+    </message>
+    <message>
+        <source>#AllPngsMustBeExported</source>
+        <translation>Импортируйте те же PNG-файлы, что были экспортированы, каждый под своим именем.</translation>
+    </message>
+    <message>
+        <source>Import ZIP</source>
+        <translation>Импорт ZIP</translation>
+    </message>
+    <message>
+        <source>Export ZIP</source>
+        <translation>Экспорт ZIP</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Использовать</translation>
+    </message>
+    <message>
+        <source>#HologramIsAlreadyCreated</source>
+        <translation>У этого 3D View уже есть голограмма. Измените её параметры или кадры и примените.</translation>
+    </message>
+    <message>
+        <source>Apply changes</source>
+        <translation>Применить изменения</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

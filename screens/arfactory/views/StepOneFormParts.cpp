@@ -4,7 +4,9 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 
 namespace steponeform {
@@ -15,6 +17,27 @@ QPushButton* Button(const char* objectName, const QString& text, QWidget* parent
     button->setObjectName(QLatin1String(objectName));
     button->setAutoDefault(false);
     return button;
+}
+
+QFrame* Frame(const char* objectName)
+{
+    auto* frame = new QFrame();
+    frame->setObjectName(QLatin1String(objectName));
+    return frame;
+}
+
+QLabel* Label(const char* objectName, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1String(objectName));
+    return label;
+}
+
+void SetOwnBackground(QWidget* widget, const QColor& colour)
+{
+    widget->setAttribute(Qt::WA_StyledBackground, true);
+    widget->setStyleSheet(widget->styleSheet() + QStringLiteral("#%1{background-color: %2;}")
+                                                     .arg(widget->objectName(), colour.name()));
 }
 
 void SetArrow(QPushButton* button, const char* iconPath, bool rightToLeft)

@@ -1,9 +1,9 @@
 // The studio in-process on the X server, hologram road: photos imported
 // through the main window reach the 3D View player, whose file-bar AR
 // button opens the hologram wizard; its first page exports the frames as a
-// ZIP of PNG images through a save dialog, goes on to the second step and
-// back, and Cancel ends the wizard with all its pages. Screenshots below
-// the build folder.
+// ZIP of PNG images through a save dialog, goes on to the second step,
+// takes the ZIP back there and returns, and Cancel ends the wizard with
+// all its pages. Screenshots below the build folder.
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
@@ -24,6 +24,10 @@
 #include "screens/mainwindow/actions/CommonActions.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/showview/VexaShowView.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/Translator/Translator.h"
+#include "screens/arfactory/ProcessStepWidget.h"
+#include "widgets/hologram/HologramStepsWidget.h"
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/modes/ModePrototype.h"
@@ -32,6 +36,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -117,6 +122,8 @@ TEST_F(ARFactoryRoad, TheARButtonOpensTheWizardWhoseExportAndStepsRunUntilCancel
         GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
     ASSERT_TRUE(kOnXServer);
     ModeHistory::Global().Reset();
+    // The edition's own catalogue, so the pages show texts, not keys.
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
     Settings::General().DeveloperMode = false;
     auto user = std::make_shared<UserInfo>();
     user->id = QStringLiteral("user-7");
@@ -219,8 +226,40 @@ TEST_F(ARFactoryRoad, TheARButtonOpensTheWizardWhoseExportAndStepsRunUntilCancel
         Press(exportPage, "btnCreateHologram");
         QPointer<QDialog> step2 = WaitForPage("CreateHologramStep2View");
         ASSERT_TRUE(step2);
+        auto* status = step2->findChild<QLabel*>(QStringLiteral("lblImportStatus"));
+        ASSERT_TRUE(status);
+        const QString uploaded = TranslatorMessage::Tr(QStringLiteral("#FilesUploaded"));
+        EXPECT_NE(status->text(), uploaded) << "nothing imported yet";
+        const size_t boxesBeforeImport = boxes->Texts().size();
+
+        // The exported ZIP comes back through a scripted open dialog; the
+        // import line tells how it went.
+        {
+            DialogScript open("QFileDialog", {[&](QWidget* widget) {
+                                  auto* dialog = qobject_cast<QFileDialog*>(widget);
+                                  ASSERT_TRUE(dialog);
+                                  dialog->selectFile(zipPath);
+                                  static_cast<QDialog*>(dialog)->accept();
+                              }});
+            Press(step2, "btnImportFiles");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return open.StepsRun() == 1; }, 30000));
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return step2 && step2->isEnabled()
+                    && (status->text() == uploaded || boxes->Texts().size() > boxesBeforeImport);
+            },
+            300000))
+            << "no import result";
+        EXPECT_FALSE(status->isHidden());
+        EXPECT_EQ(status->text(), uploaded) << "boxes: " << boxes->Texts().size() - boxesBeforeImport;
         Shoot(step2, shots + QStringLiteral("/ar-road-page4.png"));
-        Press(step2, "btnBack");
+
+        // Step one's header leads back.
+        auto* steps = step2->findChild<HologramStepsWidget*>(QStringLiteral("frSteps"));
+        ASSERT_TRUE(steps);
+        QTest::mouseClick(steps->GetFirstStep(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QApplication::processEvents();
         ASSERT_EQ(WaitForPage("CreateHologramStep1MainView"), main);
 
         Press(main, "btnCancel");

@@ -12,7 +12,9 @@
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimagecodecs/CodecFactory.h"
 #include "imageprocessing/vimagecontainer/ImageContainer.h"
+#include "screens/arfactory/ProcessStepWidget.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "widgets/hologram/HologramStepsWidget.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -64,6 +66,16 @@ void Press(QDialog* page, const char* button)
     auto* found = page->findChild<QPushButton*>(QLatin1String(button));
     ASSERT_TRUE(found) << button;
     found->click();
+    QApplication::processEvents();
+}
+
+// The second step goes back through its step-one header.
+void PressStepOne(QDialog* page)
+{
+    ASSERT_TRUE(page);
+    auto* steps = page->findChild<HologramStepsWidget*>(QStringLiteral("frSteps"));
+    ASSERT_TRUE(steps);
+    QTest::mouseClick(steps->GetFirstStep(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QApplication::processEvents();
 }
 
@@ -209,13 +221,13 @@ TEST_F(ARFactoryRouters, PagesMoveThroughTheirButtons)
     ASSERT_TRUE(step2);
     router->FindStep(CreateHologramStep2)->GoNext();
     EXPECT_EQ(router->CurrentStep(), CreateHologramStep2) << "the second step has no way forward";
-    Press(step2, "btnBack");
+    PressStepOne(step2);
     EXPECT_EQ(router->CurrentStep(), CreateHologramStep1Main);
 
     // The first page's forward moves store where they lead.
     Press(main, "btnCreateHologram");
     EXPECT_EQ(router->CurrentStep(), CreateHologramStep2);
-    Press(step2, "btnBack");
+    PressStepOne(step2);
     auto* first = static_cast<ARModeRouterBase*>(router->FindStep(CreateHologramStep1Main));
     Press(main, "btnExportPNG");
     EXPECT_EQ(first->NextStep(), CreateHologramStep1Export);

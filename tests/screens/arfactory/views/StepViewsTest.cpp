@@ -133,7 +133,7 @@ TEST_F(StepViews, AHeightTypedAsTextCountsAsZeroAndIsMarked)
     EXPECT_EQ(boxes->Texts()[0], TranslatorMessage::Tr(QStringLiteral("#CheckARData")));
     EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("lblHeightRequired"))->text().isEmpty());
     EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblWidthRequired"))->text().isEmpty());
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblFiles"))->text(),
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblImportStatus"))->text(),
               TranslatorMessage::Tr(QStringLiteral("#NoFilesUploaded")));
     Shoot(dialog, "step2");
 }
@@ -151,6 +151,39 @@ TEST_F(StepViews, EditStepScreenshot)
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("frHeight"))->findChild<QLineEdit*>()->text().toDouble(),
               60.0);
     Shoot(dialog, "edit");
+}
+
+TEST_F(StepViews, ApplyingTheEditPageClosesItOnceOrMarksTheMissingWidth)
+{
+    ARSessionData data;
+    data.dimensions = {0.3, 0.6};
+    data.scaling = 1.0;
+    m_session->SetARSessionData(data);
+    auto boxes = ScriptedBoxes::Install();
+    auto presenter = Make<EditHologramPresenter>();
+    presenter->Show();
+    QDialog* dialog = ShownDialog("EditHologramView");
+    ASSERT_NE(dialog, nullptr);
+    auto* width = dialog->findChild<QWidget*>(QStringLiteral("frWidth"))->findChild<QLineEdit*>();
+    const QString stored = width->text();
+    width->clear();
+    dialog->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_EQ(boxes->Texts()[0], TranslatorMessage::Tr(QStringLiteral("#CheckARData")));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("lblWidthRequired"))->text().isEmpty());
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("lblHeightRequired"))->text().isEmpty());
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(m_closed, 0);
+
+    width->setText(stored);
+    dialog->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
+    ASSERT_TRUE(WaitUntil([&] { return m_closed == 1; }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(m_closed, 1);
+    EXPECT_EQ(boxes->Texts().size(), 1u);
 }
 
 } // namespace
