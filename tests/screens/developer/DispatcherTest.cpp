@@ -45,12 +45,13 @@ bool IsBuiltIn(const DeveloperCommandWord& word)
     if (word.family == DeveloperFamily::FileHashThread || word.family == DeveloperFamily::SettingsStore
         || word.family == DeveloperFamily::MeshRemeshing)
         return true;
+    if (word.family == DeveloperFamily::Image || word.family == DeveloperFamily::DepthCalibration)
+        return true;
     const QString text = QLatin1String(word.word);
-    for (const char* own : {"play", "pause", "stop", "getPointCloud", "SolvePnPtest"})
+    for (const char* own : {"play", "pause", "stop"})
         if (text == QLatin1String(own))
             return true;
-    // The quality grade still comes from outside.
-    return word.family == DeveloperFamily::Image && text != QLatin1String("sapquality");
+    return false;
 }
 
 } // namespace
