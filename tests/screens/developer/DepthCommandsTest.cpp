@@ -251,3 +251,28 @@ TEST(DepthPointColouring, LastColumnAndRowAndPointsBehindAreOutside)
     EXPECT_TRUE(colours[5].inside);
     EXPECT_EQ(colours[5].red, 3);
 }
+
+TEST(DepthPointColouring, DepthFramePointsSkipZeroDepthRowsOuter)
+{
+    // 3 x 2 frame, rows outer: (0,0) 0 mm, (1,0) 2000, (2,0) 0, (0,1) 1000, (1,1) 0, (2,1) 500.
+    const std::uint16_t depth[6] = {0, 2000, 0, 1000, 0, 500};
+    const PinholeLens lens{100.0f, 200.0f, 1.0f, 0.5f};
+    const LensDistortion distortion{0.1f, 0.0f, 0.01f, 0.0f, 0.0f};
+    std::vector<ObjPoint> corrected, plain;
+    DepthFramePoints(depth, 3, 2, lens, distortion, corrected, plain);
+    ASSERT_EQ(plain.size(), 3u);
+    ASSERT_EQ(corrected.size(), 3u);
+    const int pixels[3][2] = {{1, 0}, {0, 1}, {2, 1}};
+    const float z[3] = {2.0f, 1.0f, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        const float x = float(pixels[i][0]), y = float(pixels[i][1]);
+        EXPECT_FLOAT_EQ(plain[i][0], (x - 1.0f) * z[i] / 100.0f) << i;
+        EXPECT_FLOAT_EQ(plain[i][1], (y - 0.5f) * z[i] / 200.0f) << i;
+        EXPECT_FLOAT_EQ(plain[i][2], z[i]) << i;
+        // Through the pixel's centre, then the depth lens's distortion.
+        const cv::Point2f d = DistortNormalised((x + 0.5f - 1.0f) / 100.0f, (y + 0.5f - 0.5f) / 200.0f, distortion);
+        EXPECT_FLOAT_EQ(corrected[i][0], d.x * z[i]) << i;
+        EXPECT_FLOAT_EQ(corrected[i][1], d.y * z[i]) << i;
+        EXPECT_FLOAT_EQ(corrected[i][2], z[i]) << i;
+    }
+}
