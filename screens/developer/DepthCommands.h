@@ -9,9 +9,11 @@
 class DeveloperCommandContext;
 
 // The depth-recording family of the console: a recorded depth frame
-// back-projected into two OBJ point files ("getPointCloud") and the desk
-// chessboard looked for in a recorded colour frame ("SolvePnPtest"). False
-// for a word this file does not build.
+// back-projected into two OBJ point files ("getPointCloud"), the desk
+// chessboard looked for in a recorded colour frame ("SolvePnPtest") or drawn
+// over the live depth camera's ("CDTransformationTest"), and recorded depth
+// points coloured from a Canon photo ("CanonPointCloud"). False for a word
+// this file does not build.
 bool RunDepthCommand(const QString& word, const DeveloperCommandContext& context);
 
 // The inner corners of the desk's 6 x 4 chessboard in an 8-bit colour

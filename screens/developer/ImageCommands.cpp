@@ -3,6 +3,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "imageprocessing/VexaImgProc/engine/ImageCacheSet.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "screens/developer/CacheQualityCommand.h"
 #include "screens/developer/ConsoleLog.h"
 #include "screens/developer/DeveloperCommandContext.h"
 #include "screens/developer/DeveloperFolder.h"
@@ -244,6 +245,8 @@ bool RunImageCommand(const QString& word, const DeveloperCommandContext& context
         WriteTwoJpegStreams(prompts);
     else if (word == QLatin1String("jpegtest2"))
         ReadTwoJpegStreams(prompts);
+    else if (word == QLatin1String("sapquality"))
+        LogCacheQuality();
     else if (word == QLatin1String("saveuncompressedimages"))
         SaveUncompressedImages(prompts);
     else if (word == QLatin1String("printCharucoBoard"))

@@ -6,7 +6,8 @@ class DeveloperCommandContext;
 
 // The image family of the console: OpenCV resizing with every
 // interpolation ("testCV"), a grey-level difference ("fcompare"), two JPEG
-// streams in one file and back ("jpegtest", "jpegtest2"), the ChArUco
+// streams in one file and back ("jpegtest", "jpegtest2"), the cache's
+// quality grade ("sapquality") and images ("saveuncompressedimages"), the ChArUco
 // board ("printCharucoBoard") and the white-balance playground ("wb").
 // False for a word this file does not build.
 bool RunImageCommand(const QString& word, const DeveloperCommandContext& context);

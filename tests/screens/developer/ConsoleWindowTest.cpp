@@ -2,6 +2,7 @@
 // mode, its shortcut and its Developer button, and a command typed into the
 // prompt dialog.
 #include "GUI/ui/RevidovuzClass.h"
+#include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -11,6 +12,7 @@
 #include "screens/mainwindow/actions/CommonActions.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "tests/screens/developer/support/ConsoleFixture.h"
+#include "tests/screens/developer/support/DeskRecording.h"
 #include "tests/screens/support/ChooserScreenshot.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/WaitUntil.h"
@@ -189,6 +191,38 @@ TEST_F(ConsoleWindow, TheButtonRunsAnImageCommandThatDrawsTheCharucoBoard)
     ASSERT_TRUE(WaitUntil([&] { return QImage(board).size() == QSize(2100, 1500); }));
     EXPECT_EQ(typer.Titles(), QStringList{QStringLiteral("Enter command")});
     EXPECT_FALSE(shot.isNull());
+}
+
+// The quality grade of the empty cache, then the desk board drawn over the
+// depth camera's colour frame in OpenCV's window "desk".
+TEST_F(ConsoleWindow, TheButtonGradesTheCacheAndShowsTheDeskBoardOfTheDepthCamera)
+{
+    velmoratest::TempDir dir;
+    const QString recording = developertest::WriteRecording(dir, 64, 48);
+    ASSERT_FALSE(recording.isEmpty());
+    Open(true);
+    // After start-up, which searches the devices afresh.
+    ASSERT_TRUE(developertest::RegisterRecordingAsDepthDevice(recording));
+
+    {
+        PromptTyper typer({QStringLiteral("sapquality")});
+        QTimer::singleShot(0, m_window->Ui()->btnDev, &QPushButton::click);
+        ASSERT_TRUE(WaitUntil([] { return ConsoleLines::Instance().Count(QStringLiteral("Quality 1")) == 1; }));
+    }
+    PromptTyper typer({QStringLiteral("CDTransformationTest")});
+    QTimer::singleShot(0, m_window->Ui()->btnDev, &QPushButton::click);
+    QWidget* desk = nullptr;
+    ASSERT_TRUE(WaitUntil([&desk] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == QLatin1String("desk"))
+                desk = top;
+        return desk != nullptr;
+    })) << ConsoleLines::Instance().Lines().join('\n').toStdString();
+    const QImage shot = choosertest::GrabPage(desk, ShotFolder(), QStringLiteral("developer_console_desk"));
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(typer.Titles(), QStringList{QStringLiteral("Enter command")});
+    desk->close();
+    RecDeviceManager::Instance().ClearDevices();
 }
 
 TEST_F(ConsoleWindow, WithoutDeveloperModeNeitherTheShortcutNorTheButtonOpensAnything)

@@ -46,12 +46,13 @@ bool IsBuiltIn(const DeveloperCommandWord& word)
         || word.family == DeveloperFamily::MeshRemeshing || word.family == DeveloperFamily::FusionScreenSession
         || word.family == DeveloperFamily::NetworkSocial)
         return true;
+    if (word.family == DeveloperFamily::Image || word.family == DeveloperFamily::DepthCalibration)
+        return true;
     const QString text = QLatin1String(word.word);
-    for (const char* own : {"play", "pause", "stop", "getPointCloud", "SolvePnPtest"})
+    for (const char* own : {"play", "pause", "stop"})
         if (text == QLatin1String(own))
             return true;
-    // The quality grade still comes from outside.
-    return word.family == DeveloperFamily::Image && text != QLatin1String("sapquality");
+    return false;
 }
 
 } // namespace
@@ -128,8 +129,8 @@ TEST_F(DispatcherTest, UnknownTextAndACancelledPromptRunNothingAndSayNothing)
 
 TEST_F(ConsoleTest, AWordOfAFamilyNotBuiltHereSaysSo)
 {
-    Type(QStringLiteral("sapquality"));
-    EXPECT_TRUE(Lines().contains(QStringLiteral("VexaDeveloper | sapquality: not available in this build")));
+    Type(QStringLiteral("testfastdecoder"));
+    EXPECT_TRUE(Lines().contains(QStringLiteral("VexaDeveloper | testfastdecoder: not available in this build")));
 }
 
 TEST_F(ConsoleTest, TestCVAsksForTheFolderAfterACancelledImageAndWritesNothing)

@@ -3,6 +3,7 @@
 // detector sees it, and the white-balance gains.
 #include "imageprocessing/VexaImgProc/engine/ImageCacheSet.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "screens/developer/ImageCommands.h"
 #include "tests/screens/developer/support/ConsoleFixture.h"
 #include "tests/support/TempDir.h"
@@ -158,4 +159,28 @@ TEST_F(ConsoleTest, SaveUncompressedImagesNumbersEveryCachedFrame)
     ASSERT_EQ(last.cols, 3);
     EXPECT_EQ(last.at<cv::Vec3b>(0, 0), cv::Vec3b(1000 % 256, 7, 9));
     caches.CloseAll();
+}
+
+// The built-in pack bounds (1024, 1200, 2048, 2268 on the longer side).
+TEST_F(ConsoleTest, SapQualityGradesTheFirstCachedFrame)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    VexaImgProc::ImageCacheSet& caches = VexaImgProc::GetImgProcLib()->Caches();
+    struct Case
+    {
+        int longSide; // 0: an empty cache
+        const char* line;
+    };
+    const Case cases[] = {{0, "Quality 1"}, {1024, "Quality 1"}, {1200, "Quality 2"}, {2268, "Quality 3"}};
+    for (const Case& c : cases) {
+        velmoratest::TempDir dir;
+        caches.SetCacheFolder(QString::fromStdString(dir.File("cache")));
+        ASSERT_TRUE(caches.ReopenCaches());
+        if (c.longSide > 0)
+            ASSERT_TRUE(caches.AddFrame(cv::Mat(c.longSide * 2 / 3, c.longSide, CV_8UC3, cv::Scalar::all(90))));
+        ConsoleLines::Instance().Clear();
+        Type(QStringLiteral("sapquality"));
+        EXPECT_EQ(Lines(), QStringList{QLatin1String(c.line)}) << c.longSide;
+        caches.CloseAll();
+    }
 }
