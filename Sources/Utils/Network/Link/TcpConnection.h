@@ -102,11 +102,11 @@ public:
     bool IsFramesPaused() const { return m_clientState.framesPaused; }
     // While set, a recorded video is sent from its file rather than from
     // memory.
-    void SetRecordingVideo(bool recording) { m_clientState.recordingVideo = recording; }
-    bool IsRecordingVideo() const { return m_clientState.recordingVideo; }
+    void SetRecordingVideo(bool recording) override { m_clientState.recordingVideo = recording; }
+    bool IsRecordingVideo() const override { return m_clientState.recordingVideo; }
     // The recording a client sends on request, and the video shot it is
     // written to; not owned, kept until replaced.
-    void SetRecVideo(RecVideo* video);
+    void SetRecVideo(RecVideo* video) override;
     void SetVideoShotSource(RecVideoFile* source);
 
     // A client tells its server; a server sends nothing yet.
@@ -142,6 +142,8 @@ public:
     // deleted once it confirms.
     void NotifyFileReady(const QString& path) override;
     void SendNextStep() override { ClientCommand(NetStatus::NextStep, "alldevices"); }
+    // A client's recording ended; a server sends nothing.
+    void SendStopRecordVideo() override { ClientCommand(NetStatus::StopRecordVideo, "alldevices"); }
     void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
                          const std::vector<std::int32_t>& kinds) override;
 
@@ -163,6 +165,9 @@ signals:
     void ConnectedChanged(bool connected);
 
 private:
+    // Video settings read whole: the listeners start recording the local
+    // devices they name; the record is read afresh next time.
+    void StartRecordVideoFromSettings();
     TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs);
     // A client's search: one attempt, the next one, the loss of the server.
     void Dial();
