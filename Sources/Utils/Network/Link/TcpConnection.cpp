@@ -212,6 +212,8 @@ void TcpConnection::Dial()
         ScheduleDial();
         return;
     }
+    if (!m_localAddress.isNull())
+        m_peer->bind(m_localAddress);
     m_peer->connectToHost(QHostAddress(address), m_port);
     m_attemptTimer->start(m_attemptMs);
 }

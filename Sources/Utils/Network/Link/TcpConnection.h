@@ -7,6 +7,7 @@
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/NetworkListenerList.h"
 
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -133,6 +134,9 @@ public:
     // A client's bounds on serving a frame info and a frame from its
     // devices before it gives up on the request.
     void SetStreamWaits(int frameInfoMs, int frameMs);
+    // A client dials from this local address (a station of several on one
+    // machine); any when unset.
+    void SetLocalAddress(const QHostAddress& address) { m_localAddress = address; }
     // How a client finds the chessboard corners its server asks for: x, y,
     // z per corner, empty when none. The board finder of the calibration
     // unless the program installs another.
@@ -202,6 +206,7 @@ private:
     const QString m_host;
     ServerSearch m_search;
     quint16 m_port;
+    QHostAddress m_localAddress;
     const int m_attemptMs;
     // A client's: ends an unanswered attempt; paces the next one.
     QTimer* m_attemptTimer = nullptr;

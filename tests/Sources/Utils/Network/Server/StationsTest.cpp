@@ -1,0 +1,230 @@
+#include "Sources/Utils/Network/Server/Core/Server.h"
+#include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
+
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/FileStream/RecVideoFile.h"
+#include "Sources/Utils/Network/NetListeners.h"
+#include "recorder/CaptureVideoSettings.h"
+#include "recorder/RecVideo.h"
+#include "tests/Sources/Device/FakeDevice.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr int kCeilingMs = 60000;
+
+// One capture station process and what it printed.
+class Station
+{
+public:
+    Station(const QString& bind, quint16 port, const QString& serial, const QString& folder)
+        : m_serial(serial)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(VELMORA_CAPTURE_STATION),
+                        {"--bind", bind, "--port", QString::number(port), "--serial", serial, "--folder", folder});
+    }
+    ~Station() { Kill(); }
+    void Kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(kCeilingMs);
+    }
+    bool WaitFor(const QString& prefix)
+    {
+        return QTest::qWaitFor([&] { return !Line(prefix).isEmpty(); }, kCeilingMs);
+    }
+    QString Line(const QString& prefix)
+    {
+        while (m_process.canReadLine())
+            m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        for (const QString& line : m_lines)
+            if (line.startsWith(prefix))
+                return line;
+        return QString();
+    }
+    // The checksums of the frames it recorded, in order.
+    QStringList Recorded(int frames)
+    {
+        WaitFor(QStringLiteral("recorded %1 %2 ").arg(m_serial).arg(frames - 1));
+        QStringList shas;
+        for (const QString& line : m_lines)
+            if (line.startsWith(QStringLiteral("recorded ")))
+                shas << line.section(QLatin1Char(' '), 3, 3);
+        return shas;
+    }
+    const QString& Serial() const { return m_serial; }
+
+private:
+    QString m_serial;
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// The colour each announced device brought with its first frame.
+class Announcements : public INetworkListener
+{
+public:
+    void OnAddNewNetDevice(int, DeviceProperties properties) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        QByteArray colour;
+        if (properties.colourData)
+            colour = QByteArray(reinterpret_cast<const char*>(properties.colourData->data()),
+                                static_cast<int>(properties.colourData->size()));
+        shas[properties.serial] = QCryptographicHash::hash(colour, QCryptographicHash::Sha256).toHex();
+    }
+    std::size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return shas.size();
+    }
+    std::mutex mutex;
+    std::map<std::string, QString> shas;
+};
+
+QStringList FileColours(const QString& path, const std::string& serial, std::vector<std::int32_t>& times)
+{
+    RecVideo video;
+    RecVideoFile file(video);
+    QStringList shas;
+    if (!file.OpenVideoShot(nullptr, path.toUtf8().constData()))
+        return shas;
+    const int index = video.FindDeviceIndex(serial);
+    if (index < 0)
+        return shas;
+    RecTimeline& line = video.GetTimeline(index);
+    times = line.mTimes;
+    for (int i = 0; i < line.mFramesCount; ++i) {
+        if (!file.ReadDeviceFrame(serial.c_str(), i) || line.FrameSetCount() == 0)
+            break;
+        const RecFrameData& colour = line.GetFrameSet(line.FrameSetCount() - 1)->color;
+        shas << QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(colour.bytes.data()),
+                                                    static_cast<int>(colour.Length())),
+                                         QCryptographicHash::Sha256)
+                    .toHex();
+    }
+    file.EndVideoShotReading();
+    return shas;
+}
+
+// The file a station's recording was read back into; empty when it was not.
+QString FileOf(const ServerProcessing::RecordingReport& report, const QString& station)
+{
+    const int at = report.readBack.indexOf(station);
+    return at >= 0 && at < report.files.size() ? report.files[at] : QString();
+}
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+class Stations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.StartConnection());
+        m_server.SetReceiveFolder(m_received.path());
+        m_server.AddNetworkListener(m_announced);
+        m_target.SetFilePath(QDir(m_received.path()).filePath(QStringLiteral("take.3dvideo")).toUtf8().constData());
+        m_server.SetRecVideo(&m_target);
+    }
+    void TearDown() override
+    {
+        m_stations.clear();
+        m_server.Close();
+        for (const auto& device : m_devices)
+            RecDeviceManager::Instance().RemoveDevicesByIdentifier(device->GetDeviceInfo()->Identifier());
+    }
+    void StartStations(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QString serial = QStringLiteral("STATION%1").arg(i + 1);
+            m_stations.push_back(std::make_unique<Station>(QStringLiteral("127.0.0.%1").arg(i + 2),
+                                                           m_server.ListeningPort(), serial, m_folder.path()));
+            // The server station's network device of it, as its screen
+            // creates one when the device is announced.
+            auto device = std::make_shared<velmoratest::FakeDevice>(serial.toStdString(), 4);
+            RecDeviceManager::Instance().AddDevice(device);
+            m_devices.push_back(device);
+            m_settings.devices.push_back(device.get());
+        }
+    }
+
+    QTemporaryDir m_folder;
+    QTemporaryDir m_received;
+    Server m_server{0, QString()};
+    RecVideo m_target;
+    std::shared_ptr<Announcements> m_announced = std::make_shared<Announcements>();
+    std::vector<std::unique_ptr<Station>> m_stations;
+    std::vector<std::shared_ptr<velmoratest::FakeDevice>> m_devices;
+    CaptureVideoSettings m_settings;
+};
+
+TEST_F(Stations, EachStationsLiveFrameAndRecordingReachTheServerWhole)
+{
+    StartStations(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_announced->Count() == 3; }, kCeilingMs));
+    for (auto& station : m_stations) {
+        ASSERT_TRUE(station->WaitFor(QStringLiteral("live ")));
+        std::lock_guard<std::mutex> lock(m_announced->mutex);
+        EXPECT_EQ(m_announced->shas[station->Serial().toStdString()], station->Line("live ").section(' ', 2, 2))
+            << station->Serial().toStdString();
+    }
+
+    // The recorder's own default of 10 frames a device.
+    m_server.StartRecordVideo(m_settings);
+    ASSERT_TRUE(m_server.WaitForRecording(kCeilingMs));
+    const ServerProcessing::RecordingReport report = m_server.LastRecording();
+    EXPECT_TRUE(report.complete);
+    ASSERT_EQ(Sorted(report.readBack), QStringList({"127.0.0.2", "127.0.0.3", "127.0.0.4"}));
+    for (int i = 0; i < 3; ++i) {
+        Station& station = *m_stations[static_cast<std::size_t>(i)];
+        std::vector<std::int32_t> times;
+        const QString file = FileOf(report, QStringLiteral("127.0.0.%1").arg(i + 2));
+        const QStringList colours = FileColours(file, station.Serial().toStdString(), times);
+        EXPECT_EQ(colours.size(), 10);
+        EXPECT_EQ(colours, station.Recorded(10)) << station.Serial().toStdString();
+        std::vector<std::int32_t> expected;
+        for (int f = 0; f < 10; ++f)
+            expected.push_back(40 * f + 7);
+        EXPECT_EQ(times, expected);
+    }
+}
+
+TEST_F(Stations, AStationKilledDuringTheRecordingIsNamedAndTheOthersAreReadBack)
+{
+    m_server.SetAnswerLimit(2000);
+    StartStations(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_announced->Count() == 3; }, kCeilingMs));
+    // Once every station has started, the second dies before its
+    // recording is read back.
+    m_server.StartRecordVideo(m_settings);
+    m_stations[1]->Kill();
+    ASSERT_TRUE(m_server.WaitForRecording(kCeilingMs));
+    const ServerProcessing::RecordingReport report = m_server.LastRecording();
+    EXPECT_FALSE(report.complete);
+    EXPECT_EQ(report.lost, QStringList{"127.0.0.3"});
+    EXPECT_EQ(report.lostSerials, std::vector<std::string>{"STATION2"});
+    ASSERT_EQ(Sorted(report.readBack), QStringList({"127.0.0.2", "127.0.0.4"}));
+    std::vector<std::int32_t> times;
+    const QStringList colours = FileColours(FileOf(report, QStringLiteral("127.0.0.4")), "STATION3", times);
+    EXPECT_EQ(colours.size(), 10);
+    EXPECT_EQ(colours, m_stations[2]->Recorded(10));
+}
+
+} // namespace
