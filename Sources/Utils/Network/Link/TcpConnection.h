@@ -146,6 +146,8 @@ public:
     // deleted once it confirms.
     void NotifyFileReady(const QString& path) override;
     void SendNextStep() override { ClientCommand(NetStatus::NextStep, "alldevices"); }
+    // A client's photo cameras took their colour shot.
+    void SendColorShotCompleted() { ClientCommand(NetStatus::ColorShotCompleted, "alldevices"); }
     // A client's recording ended; a server sends nothing.
     void SendStopRecordVideo() override { ClientCommand(NetStatus::StopRecordVideo, "alldevices"); }
     void AnnounceDevices(int count, const std::vector<std::string>& identifiers,

@@ -28,12 +28,13 @@ constexpr int kCeilingMs = 60000;
 class Station
 {
 public:
-    Station(const QString& bind, quint16 port, const QString& serial, const QString& folder)
+    Station(const QString& bind, quint16 port, const QString& serial, const QString& folder, int kind)
         : m_serial(serial)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(VELMORA_CAPTURE_STATION),
-                        {"--bind", bind, "--port", QString::number(port), "--serial", serial, "--folder", folder});
+                        {"--bind", bind, "--port", QString::number(port), "--serial", serial, "--folder", folder,
+                         "--kind", QString::number(kind)});
     }
     ~Station() { Kill(); }
     void Kill()
@@ -150,12 +151,14 @@ protected:
         for (const auto& device : m_devices)
             RecDeviceManager::Instance().RemoveDevicesByIdentifier(device->GetDeviceInfo()->Identifier());
     }
-    void StartStations(int count)
+    // Webcam stations; with `photoCamera` the last has a Canon camera.
+    void StartStations(int count, bool photoCamera = false)
     {
         for (int i = 0; i < count; ++i) {
             const QString serial = QStringLiteral("STATION%1").arg(i + 1);
+            const int kind = photoCamera && i == count - 1 ? 2 : 6;
             m_stations.push_back(std::make_unique<Station>(QStringLiteral("127.0.0.%1").arg(i + 2),
-                                                           m_server.ListeningPort(), serial, m_folder.path()));
+                                                           m_server.ListeningPort(), serial, m_folder.path(), kind));
             // The server station's network device of it, as its screen
             // creates one when the device is announced.
             auto device = std::make_shared<velmoratest::FakeDevice>(serial.toStdString(), 4);
@@ -225,6 +228,26 @@ TEST_F(Stations, AStationKilledDuringTheRecordingIsNamedAndTheOthersAreReadBack)
     const QStringList colours = FileColours(FileOf(report, QStringLiteral("127.0.0.4")), "STATION3", times);
     EXPECT_EQ(colours.size(), 10);
     EXPECT_EQ(colours, m_stations[2]->Recorded(10));
+}
+
+TEST_F(Stations, BothNetShotsFinishWithAPhotoCameraStation)
+{
+    StartStations(3, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_announced->Count() == 3; }, kCeilingMs));
+    // Without a depth device of its own the server takes the plain shot.
+    ASSERT_FALSE(RecDeviceManager::Instance().HasDepthDevice());
+    EXPECT_TRUE(m_server.MakeNetShot());
+    for (auto& station : m_stations)
+        EXPECT_TRUE(station->WaitFor(QStringLiteral("shot depth"))) << station->Serial().toStdString();
+
+    // With one, depth shots one station after another, then the colour
+    // shots of the stations without depth cameras, the photo camera's too.
+    auto depth = std::make_shared<velmoratest::FakeDevice>("SERVERDEPTH", 9);
+    RecDeviceManager::Instance().AddDevice(depth);
+    m_devices.push_back(depth);
+    EXPECT_TRUE(m_server.MakeNetShot());
+    for (auto& station : m_stations)
+        EXPECT_TRUE(station->WaitFor(QStringLiteral("shot colour"))) << station->Serial().toStdString();
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // scene from this station's place, the real client link to the server,
 // and a recorder that answers the server's recordings. Prints one line an
 // event: "live SERIAL SHA", "connected", "record SERIAL FRAMES",
-// "recorded SERIAL INDEX SHA".
+// "recorded SERIAL INDEX SHA", "shot depth|colour". With "--kind 2" the
+// camera is a photo camera, which takes colour shots.
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
@@ -92,6 +93,21 @@ public:
     }
     void OnRestartRecordTimer() override { m_link.SendStopRecordVideo(); }
 
+    // A shot as the shot screen takes it: the devices stop once it is
+    // taken, which answers the server; a photo camera reports its colour
+    // shot first.
+    void OnMakeShot(bool, bool colour, bool depth, bool) override
+    {
+        m_link.SetShotInProgress(true);
+        if (colour && !depth) {
+            Say(QStringLiteral("shot colour"));
+            m_link.SendColorShotCompleted();
+        } else {
+            Say(QStringLiteral("shot depth"));
+        }
+        m_link.SetShotInProgress(false);
+    }
+
 private:
     TcpConnection& m_link;
     StationCamera& m_camera;
@@ -117,7 +133,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    auto camera = std::make_shared<StationCamera>(serial, 6);
+    const std::int32_t kind = option(QStringLiteral("--kind"), QStringLiteral("6")).toInt();
+    auto camera = std::make_shared<StationCamera>(serial, kind);
     camera->Open(false, true, 0);
     const QByteArray live = SceneView(serial, 0);
     camera->GetColorFrame()->SetData(reinterpret_cast<const std::uint8_t*>(live.constData()), live.size());
@@ -142,7 +159,7 @@ int main(int argc, char** argv)
         if (announced)
             return;
         announced = true;
-        link->AnnounceDevices(1, {serial}, {6});
+        link->AnnounceDevices(1, {serial}, {kind});
         Say(QStringLiteral("connected"));
     });
     announce.start(20);
