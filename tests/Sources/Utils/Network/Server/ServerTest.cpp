@@ -624,4 +624,28 @@ TEST_F(ServerTest, LostAndSilentStationsLeaveTheOthersRecordingWholeAndAreNamed)
     EXPECT_TRUE(silent.Line(QStringLiteral("command 7")).isEmpty());
 }
 
+TEST_F(ServerTest, DeviceByDeviceEachRecordedDeviceListensInTurnForEveryShot)
+{
+    auto server = Start();
+    RecordingRig rig(*server, m_folder.path(), {"RA", "RB"});
+    // The recorder's 10 shots, the two devices in turn.
+    NodeProcess node(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:RA", "6:RB"},
+                     QStringLiteral("record-steps"), {}, {"--steps", "20"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    rig.settings.stepMode = true;
+    server->StartRecordVideo(rig.settings);
+    ASSERT_TRUE(server->WaitForRecording(NodeProcess::kCeilingMs));
+    EXPECT_TRUE(server->LastRecording().complete);
+    ASSERT_TRUE(node.WaitFor(QStringLiteral("command 15 alldevices")));
+    QStringList listened;
+    for (const QString& line : node.Lines())
+        if (line.startsWith(QStringLiteral("command 15 R")))
+            listened << line.section(QLatin1Char(' '), 2, 2);
+    QStringList expected;
+    for (int shot = 0; shot < 10; ++shot)
+        expected << QStringLiteral("RA") << QStringLiteral("RB");
+    EXPECT_EQ(listened, expected);
+    EXPECT_EQ(node.Line(QStringLiteral("record ")), QStringLiteral("record RA,RB 1 1 2 10 10.0 0 1"));
+}
+
 } // namespace

@@ -11,7 +11,9 @@ Modes: normal; silent (no acknowledgements after the frames); slow=MS
 (every answer held back MS milliseconds); hugesize (a head announcing
 2^40 bytes); longserial (a 200-byte serial); stray-file (a file nobody
 asked for); record-nostep (no NextStep to a recording start);
-record-silent (falls silent once its recording started).
+record-silent (falls silent once its recording started); record-steps
+(each device listens in turn: NextStep answers every StartListen of a
+recorded serial, and the recording ends after --steps of them).
 
 A recording (settings record, status 31) lasts --record-ms and records
 --frames frames a device, each 24 colour bytes that depend on the serial
@@ -68,6 +70,7 @@ class Node:
         self.answers_quiet = False
         self.files = list(args.file)
         self.recorded = []
+        self.steps = 0
 
     def send(self, data, held=True):
         if held and self.slow:
@@ -132,6 +135,11 @@ class Node:
             self.send(command(b"alldevices", 42, self.devices[0][0]))
         elif code == 14:
             say("confirmed %s" % serial.decode())
+        elif code == 15 and self.args.mode == "record-steps" and serial in self.recorded:
+            self.steps += 1
+            self.send(command(b"alldevices", 30, -1))
+            if self.steps == self.args.steps:
+                self.send(command(b"alldevices", 32, -1))
         elif code == 7 and self.recorded:
             self.send_recording()
         elif code in (10, 15, 16, 52, 53) or 18 <= code <= 29 or 55 <= code <= 62 or code == 7:
@@ -157,6 +165,8 @@ class Node:
         if self.args.mode == "record-silent":
             self.answers_quiet = True
             self.silent = True
+            return
+        if self.args.mode == "record-steps":
             return
         threading.Timer(self.args.record_ms / 1000.0, self.send, (command(b"alldevices", 32, -1),)).start()
 
@@ -225,6 +235,7 @@ def main():
     parser.add_argument("--file", action="append", default=[])
     parser.add_argument("--record-ms", type=int, default=300)
     parser.add_argument("--frames", type=int, default=3)
+    parser.add_argument("--steps", type=int, default=0)
     parser.add_argument("devices", nargs="+")
     Node(parser.parse_args()).run()
 
