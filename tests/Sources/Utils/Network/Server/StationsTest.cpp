@@ -133,6 +133,67 @@ QStringList Sorted(QStringList list)
     return list;
 }
 
+// A relay in Python between one station and the server that can hold the
+// station's packets back.
+class Relay
+{
+public:
+    explicit Relay(quint16 serverPort, const QString& bind)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral(VELMORA_SOURCE_DIR "/tests/Sources/Utils/Network/Server/relay.py"),
+                         QStringLiteral("--bind"), bind, QStringLiteral("--port"), QString::number(serverPort)});
+    }
+    ~Relay()
+    {
+        m_process.kill();
+        m_process.waitForFinished(kCeilingMs);
+    }
+    quint16 Port()
+    {
+        QTest::qWaitFor([&] { return !Line(QStringLiteral("port ")).isEmpty(); }, kCeilingMs);
+        return static_cast<quint16>(Line(QStringLiteral("port ")).section(QLatin1Char(' '), 1, 1).toUInt());
+    }
+    void HoldBack(int ms)
+    {
+        m_process.write(QStringLiteral("slow %1\n").arg(ms).toLatin1());
+        m_process.waitForBytesWritten(kCeilingMs);
+        QTest::qWaitFor([&] { return !Line(QStringLiteral("slow %1").arg(ms)).isEmpty(); }, kCeilingMs);
+    }
+    QString Line(const QString& prefix)
+    {
+        while (m_process.canReadLine())
+            m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        for (const QString& line : m_lines)
+            if (line.startsWith(prefix))
+                return line;
+        return QString();
+    }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// The frames the server station's network devices are told about.
+class FrameCount : public INetDeviceListener
+{
+public:
+    void OnFrameReceived(const std::string& serial) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++frames[serial];
+    }
+    int Of(const std::string& serial)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return frames[serial];
+    }
+    std::mutex mutex;
+    std::map<std::string, int> frames;
+};
+
 class Stations : public ::testing::Test
 {
 protected:
@@ -248,6 +309,34 @@ TEST_F(Stations, BothNetShotsFinishWithAPhotoCameraStation)
     EXPECT_TRUE(m_server.MakeNetShot());
     for (auto& station : m_stations)
         EXPECT_TRUE(station->WaitFor(QStringLiteral("shot colour"))) << station->Serial().toStdString();
+}
+
+TEST_F(Stations, ASlowStationFailsItsWaitsByNameWhileTheOthersFramesKeepComing)
+{
+    m_server.SetAnswerLimit(1500);
+    FrameCount frames;
+    m_server.AddNetDevice(&frames);
+    m_stations.push_back(
+        std::make_unique<Station>(QStringLiteral("127.0.0.2"), m_server.ListeningPort(), "FAST1", m_folder.path(), 6));
+    Relay relay(m_server.ListeningPort(), QStringLiteral("127.0.0.6"));
+    m_stations.push_back(std::make_unique<Station>(QStringLiteral("127.0.0.5"), relay.Port(), "SLOW2", m_folder.path(), 6));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_announced->Count() == 2; }, kCeilingMs));
+
+    // Held back past the limit: the waited command fails naming it.
+    relay.HoldBack(6000);
+    EXPECT_FALSE(m_server.SendCommand(NetStatus::Test1, "alldevices", true));
+    EXPECT_EQ(m_server.Processing().LastSilent(), QStringList{"127.0.0.6"});
+    // The other station answers and streams on.
+    EXPECT_TRUE(m_server.SendCommand(NetStatus::Test2, "FAST1", true));
+    const int before = frames.Of("FAST1");
+    EXPECT_TRUE(m_server.RequestNextFrame("FAST1", false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames.Of("FAST1") > before; }, kCeilingMs));
+    // Once its late answer has gone on, the slow station answers in time
+    // again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !relay.Line(QStringLiteral("passed")).isEmpty(); }, kCeilingMs));
+    relay.HoldBack(0);
+    EXPECT_TRUE(m_server.SendCommand(NetStatus::Test2, "alldevices", true));
+    m_server.RemoveNetDevice(&frames);
 }
 
 } // namespace
