@@ -4,10 +4,12 @@
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
 #include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "recorder/CaptureVideoSettings.h"
 #include "recorder/RecVideo.h"
 #include "tests/Sources/Device/FakeDevice.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
@@ -15,6 +17,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -337,6 +341,74 @@ TEST_F(Stations, ASlowStationFailsItsWaitsByNameWhileTheOthersFramesKeepComing)
     relay.HoldBack(0);
     EXPECT_TRUE(m_server.SendCommand(NetStatus::Test2, "alldevices", true));
     m_server.RemoveNetDevice(&frames);
+}
+
+// Whether network namespaces can be made here (root, iproute2).
+bool NamespacesAvailable()
+{
+    if (::geteuid() != 0)
+        return false;
+    const QString probe = QStringLiteral("vzprobe%1").arg(QCoreApplication::applicationPid());
+    if (QProcess::execute(QStringLiteral("ip"), {"netns", "add", probe}) != 0)
+        return false;
+    QProcess::execute(QStringLiteral("ip"), {"netns", "del", probe});
+    return true;
+}
+
+// A station in a namespace of its own; ended politely so its script
+// removes the namespace.
+class NamespaceStation
+{
+public:
+    NamespaceStation(int index, quint16 port, const QString& serial, const QString& folder)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("sh"),
+                        {QStringLiteral(VELMORA_SOURCE_DIR "/tests/Sources/Utils/Network/Server/netns_station.sh"),
+                         QStringLiteral("%1s%2").arg(QCoreApplication::applicationPid() % 100000).arg(index),
+                         Subnet(index), QStringLiteral(VELMORA_CAPTURE_STATION), "--port", QString::number(port),
+                         "--serial", serial, "--folder", folder});
+    }
+    ~NamespaceStation()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(kCeilingMs))
+            m_process.kill();
+    }
+    static QString Subnet(int index) { return QStringLiteral("10.231.%1").arg(index); }
+
+private:
+    QProcess m_process;
+};
+
+TEST(StationNamespaces, StationsInTheirOwnNamespacesFindTheServerBySearch)
+{
+    if (!NamespacesAvailable())
+        GTEST_SKIP() << "network namespaces need root and iproute2";
+    QStringList allowed;
+    for (int i = 1; i <= 3; ++i)
+        allowed << NamespaceStation::Subnet(i) + QStringLiteral(".0/29");
+    Server server(0, allowed.join(QLatin1Char(',')));
+    ASSERT_TRUE(server.StartConnection());
+    auto announced = std::make_shared<Announcements>();
+    server.AddNetworkListener(announced);
+    QTemporaryDir folder;
+    {
+        std::vector<std::unique_ptr<NamespaceStation>> stations;
+        for (int i = 1; i <= 3; ++i)
+            stations.push_back(std::make_unique<NamespaceStation>(i, server.ListeningPort(),
+                                                                  QStringLiteral("NS%1").arg(i), folder.path()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announced->Count() == 3; }, kCeilingMs));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_NE(server.Registry().FindSocketByAddress(NamespaceStation::Subnet(i) + QStringLiteral(".2")), nullptr);
+    }
+    server.Close();
+    // Each station's script took its namespace with it.
+    QProcess list;
+    list.start(QStringLiteral("ip"), {"netns", "list"});
+    list.waitForFinished(kCeilingMs);
+    EXPECT_FALSE(QString::fromUtf8(list.readAll()).contains(
+        QStringLiteral("vz%1s").arg(QCoreApplication::applicationPid() % 100000)));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
+#include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "recorder/CaptureVideoSettings.h"
@@ -141,7 +142,14 @@ int main(int argc, char** argv)
     RecDeviceManager::Instance().AddDevice(camera);
     Say(QStringLiteral("live %1 %2").arg(QString::fromStdString(serial), Sha(live)));
 
-    std::shared_ptr<TcpConnection> link = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), port);
+    // With --search the station finds its server by walking that subnet,
+    // as a node whose settings give no server address does.
+    const QString search = option(QStringLiteral("--search"), QString());
+    std::shared_ptr<TcpConnection> link =
+        search.isEmpty()
+            ? TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), port)
+            : TcpConnection::MakeClient(ServerSearch(search, option(QStringLiteral("--mask"), QStringLiteral("255.255.255.248"))),
+                                        port, 300);
     link->SetLocalAddress(QHostAddress(bind));
     auto recorder = std::make_shared<StationRecorder>(*link, *camera);
     link->AddNetworkListener(recorder);
