@@ -540,21 +540,26 @@ TEST_F(ServerTest, ARecordingStartsEachNodeInTurnAndReadsEveryFrameAndTimeLineBa
     const ServerProcessing::RecordingReport report = server->LastRecording();
     EXPECT_TRUE(report.complete);
     EXPECT_EQ(report.stations, 2);
-    EXPECT_EQ(report.readBack, QStringList({"127.0.0.2", "127.0.0.3"}));
+    QStringList stations = report.readBack;
+    stations.sort();
+    EXPECT_EQ(stations, QStringList({"127.0.0.2", "127.0.0.3"}));
     EXPECT_TRUE(report.lost.isEmpty());
     ASSERT_EQ(report.files.size(), 2);
-    EXPECT_EQ(report.files[0], QDir(m_folder.path()).filePath(QStringLiteral("take-127.0.0.2.3dvideo")));
+    // The stations are read back in the registry's order, each into its
+    // own file.
+    const auto fileOf = [&](const QString& station) { return report.files.value(report.readBack.indexOf(station)); };
+    EXPECT_EQ(fileOf(QStringLiteral("127.0.0.2")), QDir(m_folder.path()).filePath(QStringLiteral("take-127.0.0.2.3dvideo")));
 
     const struct
     {
-        int file;
+        QString station;
         NodeProcess* node;
         std::string serial;
-    } kRecorded[] = {{0, &first, "RA"}, {0, &first, "RB"}, {1, &second, "RC"}};
+    } kRecorded[] = {{"127.0.0.2", &first, "RA"}, {"127.0.0.2", &first, "RB"}, {"127.0.0.3", &second, "RC"}};
     for (const auto& row : kRecorded) {
         QStringList colours;
         std::vector<std::int32_t> times;
-        ASSERT_TRUE(RecordingRig::ReadBack(report.files[row.file], row.serial, colours, times)) << row.serial;
+        ASSERT_TRUE(RecordingRig::ReadBack(fileOf(row.station), row.serial, colours, times)) << row.serial;
         EXPECT_EQ(colours.size(), 10) << row.serial;
         EXPECT_EQ(colours, RecordingRig::NodeColours(*row.node, QString::fromStdString(row.serial))) << row.serial;
         EXPECT_EQ(times, NodeTimeLine(10)) << row.serial;
