@@ -24,7 +24,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtinyobjloader-dev locales
   libassimp-dev
-  socat unzip zip pngcheck python3 python3-oauthlib python3-cbor2 python3-aiosmtpd
+  socat iproute2 unzip zip pngcheck python3 python3-oauthlib python3-cbor2 python3-aiosmtpd
   curl tinyproxy microsocks
   p7zip-full
   libopen3d-dev libembree-dev

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Utils/Threads/CriticalLock.h"
+#include "recorder/CaptureVideoSettings.h"
 #include "recorder/RecVideo.h"
 
 #include <QElapsedTimer>
@@ -24,19 +25,7 @@ class RecMakeSelfie;
 class RecRecorder
 {
 public:
-    struct CaptureVideoSettings
-    {
-        std::int32_t framesPerDevice = 10;
-        float durationSeconds = 10.0f;
-        bool useDepthFrames = true;
-        bool openFlag = true;
-        std::int32_t colorResolution = 2;
-        std::vector<IRecDevice*> devices;
-        bool stepMode = false;
-        bool byTime = false;
-        float pauseSeconds = 0.0f;
-        DevicePairCalibration* calibration = nullptr;
-    };
+    using CaptureVideoSettings = ::CaptureVideoSettings;
 
     struct ShotSettings
     {

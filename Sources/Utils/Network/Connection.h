@@ -9,6 +9,8 @@
 
 class INetDeviceListener;
 class INetworkListener;
+class RecVideo;
+struct CaptureVideoSettings;
 
 // One station's side of a multi-device session: the server, or a client of
 // it. The capture devices, the registry and the recorder drive the session
@@ -79,6 +81,19 @@ public:
     virtual void StopWriteFileTo(const std::vector<std::string>& serials) = 0;
     virtual void StopWriteFile(const std::string& serial) = 0;
     virtual void StopWriteFileMode(const std::string& serial) = 0;
+
+    // Video recording across the stations. Server: every node that lists
+    // one of the settings' devices records them, then sends its recording
+    // back into the recording target. Client: tells the server its
+    // recording ended. The defaults do nothing, for a side that records
+    // nothing.
+    virtual void StartRecordVideo(const CaptureVideoSettings& settings) { (void)settings; }
+    virtual void SendStopRecordVideo() {}
+    // Server: the recording the nodes' videos are read back into; client:
+    // the recording it sends on request. Not owned.
+    virtual void SetRecVideo(RecVideo* video) { (void)video; }
+    virtual void SetRecordingVideo(bool recording) { (void)recording; }
+    virtual bool IsRecordingVideo() const { return false; }
 
     virtual std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) = 0;
     virtual void SendCustomBuffer(const std::string& name, const std::string& serial) = 0;

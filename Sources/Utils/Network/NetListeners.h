@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Device/RecFrameInfo.h"
+#include "recorder/CaptureVideoSettings.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -77,6 +78,9 @@ public:
         (void)third;
         (void)fourth;
     }
+    // Client: the server starts a recording of these local devices (those
+    // of its settings this station has, never none).
+    virtual void OnStartRecordVideo(CaptureVideoSettings settings) { (void)settings; }
     virtual void OnRestartRecordTimer() {}
     // Server: a remote station's device sent its first complete frame.
     virtual void OnAddNewNetDevice(int kind, DeviceProperties properties)
@@ -126,7 +130,7 @@ signals:
     void Disconnected(std::vector<std::string> serials);
     void Disconnected();
     void MakeShot(bool first, bool second, int third, int fourth);
-    void StartRecordVideo();
+    void StartRecordVideo(CaptureVideoSettings settings);
     void SetSwitchDevice(int type);
     void RestartRecordTimer();
     void AddNewNetDevice(int kind, INetworkListener::DeviceProperties properties);

@@ -119,6 +119,9 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
             const std::string key(serial.CStr() ? serial.CStr() : "");
             QueueOnLink([this, key, count, xyz] { SendUVFrom3DPoints(key, count, xyz); });
         };
+        // The server's recording start: the listeners record those of its
+        // devices this station has.
+        hooks.startRecordVideoFromSettings = [this] { StartRecordVideoFromSettings(); };
         replies.setDeviceState = [this](const std::string& serial, int state) {
             m_clientTable->SetState(BiString(serial.c_str()), state);
         };
@@ -209,6 +212,8 @@ void TcpConnection::Dial()
         ScheduleDial();
         return;
     }
+    if (!m_localAddress.isNull())
+        m_peer->bind(m_localAddress);
     m_peer->connectToHost(QHostAddress(address), m_port);
     m_attemptTimer->start(m_attemptMs);
 }
@@ -383,6 +388,38 @@ void TcpConnection::SetDeviceState(const std::string& serial, int state)
 {
     if (m_clientTable)
         m_clientTable->SetState(BiString(serial.c_str()), state);
+}
+
+void TcpConnection::StartRecordVideoFromSettings()
+{
+    PendingVideoSettings& pending = m_clientTable->PendingSettings();
+    CaptureVideoSettings settings;
+    // A field the server did not send keeps the recorder's default.
+    if (pending.maxNumShots != -1)
+        settings.framesPerDevice = pending.maxNumShots;
+    if (pending.timer >= 0.0f)
+        settings.durationSeconds = pending.timer;
+    if (pending.captureDepth != -1)
+        settings.useDepthFrames = pending.captureDepth != 0;
+    if (pending.captureColor != -1)
+        settings.openFlag = pending.captureColor != 0;
+    if (pending.colorResolution != -1)
+        settings.colorResolution = pending.colorResolution;
+    if (pending.isTimer != -1)
+        settings.byTime = pending.isTimer != 0;
+    if (pending.dampingSensors != -1)
+        settings.stepMode = pending.dampingSensors != 0;
+    for (std::int32_t i = 0; i < pending.serials.Count(); ++i) {
+        const char* serial = pending.serials[i].CStr();
+        if (IRecDevice* device = RecDeviceManager::Instance().FindDeviceBySerial(serial ? serial : ""))
+            settings.devices.push_back(device);
+    }
+    m_clientTable->ResetPendingVideoSettings();
+    if (settings.devices.empty()) {
+        LogHub::Log(QStringLiteral("The recording names no device of this station"), false);
+        return;
+    }
+    m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnStartRecordVideo(settings); });
 }
 
 void TcpConnection::SetRecVideo(RecVideo* video)

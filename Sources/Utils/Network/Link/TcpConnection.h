@@ -7,6 +7,7 @@
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/NetworkListenerList.h"
 
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -102,11 +103,11 @@ public:
     bool IsFramesPaused() const { return m_clientState.framesPaused; }
     // While set, a recorded video is sent from its file rather than from
     // memory.
-    void SetRecordingVideo(bool recording) { m_clientState.recordingVideo = recording; }
-    bool IsRecordingVideo() const { return m_clientState.recordingVideo; }
+    void SetRecordingVideo(bool recording) override { m_clientState.recordingVideo = recording; }
+    bool IsRecordingVideo() const override { return m_clientState.recordingVideo; }
     // The recording a client sends on request, and the video shot it is
     // written to; not owned, kept until replaced.
-    void SetRecVideo(RecVideo* video);
+    void SetRecVideo(RecVideo* video) override;
     void SetVideoShotSource(RecVideoFile* source);
 
     // A client tells its server; a server sends nothing yet.
@@ -133,6 +134,9 @@ public:
     // A client's bounds on serving a frame info and a frame from its
     // devices before it gives up on the request.
     void SetStreamWaits(int frameInfoMs, int frameMs);
+    // A client dials from this local address (a station of several on one
+    // machine); any when unset.
+    void SetLocalAddress(const QHostAddress& address) { m_localAddress = address; }
     // How a client finds the chessboard corners its server asks for: x, y,
     // z per corner, empty when none. The board finder of the calibration
     // unless the program installs another.
@@ -142,6 +146,10 @@ public:
     // deleted once it confirms.
     void NotifyFileReady(const QString& path) override;
     void SendNextStep() override { ClientCommand(NetStatus::NextStep, "alldevices"); }
+    // A client's photo cameras took their colour shot.
+    void SendColorShotCompleted() { ClientCommand(NetStatus::ColorShotCompleted, "alldevices"); }
+    // A client's recording ended; a server sends nothing.
+    void SendStopRecordVideo() override { ClientCommand(NetStatus::StopRecordVideo, "alldevices"); }
     void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
                          const std::vector<std::int32_t>& kinds) override;
 
@@ -163,6 +171,9 @@ signals:
     void ConnectedChanged(bool connected);
 
 private:
+    // Video settings read whole: the listeners start recording the local
+    // devices they name; the record is read afresh next time.
+    void StartRecordVideoFromSettings();
     TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs);
     // A client's search: one attempt, the next one, the loss of the server.
     void Dial();
@@ -197,6 +208,7 @@ private:
     const QString m_host;
     ServerSearch m_search;
     quint16 m_port;
+    QHostAddress m_localAddress;
     const int m_attemptMs;
     // A client's: ends an unanswered attempt; paces the next one.
     QTimer* m_attemptTimer = nullptr;

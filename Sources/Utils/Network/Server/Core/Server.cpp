@@ -13,7 +13,10 @@
 #include "Sources/Utils/Network/Server/Core/ServerListener.h"
 #include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
 #include "Sources/Utils/Network/Server/Core/ServerReceiver.h"
+#include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
+#include "recorder/CaptureVideoSettings.h"
+#include "recorder/RecVideo.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -71,6 +74,7 @@ Server::Server(quint16 port, const QString& allowedPeers)
         const std::int32_t kind = info ? info->Kind() : 0;
         return kind == kNetSensor || kind == kNetKinect || kind == kNetIntel ? 0 : 1;
     };
+    nodes.serialsOf = [this](QTcpSocket* socket) { return m_table->SerialsOfSocket(socket); };
     m_processing = std::make_unique<ServerProcessing>(
         [this](QTcpSocket* socket, NetStatus command, const std::string& serial, int parameter) {
             QueueCommand(socket, command, serial, parameter);
@@ -483,6 +487,115 @@ void Server::QueueCommand(QTcpSocket* socket, NetStatus command, const std::stri
         if (everyone || target)
             SendCommandPacket(target.data(), command, serial, parameter);
     });
+}
+
+void Server::QueueVideoSettings(QTcpSocket* socket, const std::vector<std::string>& serials,
+                                const CaptureVideoSettings& settings)
+{
+    PendingVideoSettings record;
+    record.captureColor = settings.openFlag ? 1 : 0;
+    record.captureDepth = settings.useDepthFrames ? 1 : 0;
+    record.colorResolution = settings.colorResolution;
+    record.maxNumShots = settings.framesPerDevice;
+    record.timer = settings.durationSeconds;
+    record.isTimer = settings.byTime ? 1 : 0;
+    record.dampingSensors = settings.stepMode ? 1 : 0;
+    QPointer<QTcpSocket> target(socket);
+    m_listener->Post([this, target, serials, record] {
+        if (target && !m_closing)
+            m_writer->SendVideoSettings(target.data(), serials, record);
+    });
+}
+
+void Server::StartRecordVideo(const CaptureVideoSettings& settings)
+{
+    if (m_closing || settings.devices.empty())
+        return;
+    ServerProcessing::RecordingPlan plan;
+    for (IRecDevice* device : settings.devices)
+        if (const RecDeviceInfo* info = device ? device->GetDeviceInfo() : nullptr)
+            plan.serials.push_back(info->Identifier());
+    if (plan.serials.empty())
+        return;
+    m_registry->SetRecordingVideo(true);
+    if (RecVideo* target = m_table->Recording())
+        target->SetDevices(settings.devices);
+    plan.deviceByDevice = settings.stepMode;
+    plan.repeats = settings.framesPerDevice;
+    // By time the nodes know how long they record; by frames a device
+    // takes at most 200 ms a frame.
+    plan.expectedMs = settings.byTime ? static_cast<int>(settings.durationSeconds * 1000.0f)
+                                      : std::max(0, settings.framesPerDevice) * 200
+                                            + static_cast<int>(settings.pauseSeconds * 1000.0f)
+                                                  * std::max(0, settings.framesPerDevice);
+    plan.sendSettings = [this, settings](QTcpSocket* socket, const std::vector<std::string>& serials) {
+        QueueVideoSettings(socket, serials, settings);
+    };
+    plan.prepareReadBack = [this, settings](QTcpSocket* socket, const std::vector<std::string>& serials) {
+        RecVideo* target = m_table->Recording();
+        if (!target)
+            return QString();
+        std::vector<IRecDevice*> devices;
+        for (IRecDevice* device : settings.devices) {
+            const RecDeviceInfo* info = device ? device->GetDeviceInfo() : nullptr;
+            if (info && std::find(serials.begin(), serials.end(), info->Identifier()) != serials.end())
+                devices.push_back(device);
+        }
+        target->SetDevices(devices);
+        if (m_recordingBase.empty())
+            m_recordingBase = target->mFilePath;
+        const QString path = StationRecordingPath(QString::fromStdString(m_recordingBase), NameOf(socket));
+        target->SetFilePath(path.toUtf8().constData());
+        return path;
+    };
+    plan.finished = [this] {
+        if (RecVideo* target = m_table->Recording()) {
+            if (!m_recordingBase.empty())
+                target->SetFilePath(m_recordingBase.c_str());
+        }
+        m_recordingBase.clear();
+        m_registry->SetRecordingVideo(false);
+    };
+    m_processing->StartRecordVideo(plan);
+}
+
+QString Server::StationRecordingPath(const QString& base, const QString& station)
+{
+    // "take.3dvideo" from 127.0.0.2 -> "take-127.0.0.2.3dvideo": one file a
+    // station, beside the one named.
+    QString name = station;
+    name.replace(QLatin1Char(':'), QLatin1Char('_'));
+    const int slash = std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash)
+        return base.left(dot) + QLatin1Char('-') + name + base.mid(dot);
+    return base + QLatin1Char('-') + name;
+}
+
+ServerProcessing::RecordingReport Server::LastRecording() const
+{
+    return m_processing->LastRecording();
+}
+
+bool Server::WaitForRecording(int ms)
+{
+    return m_processing->WaitForRecording(ms);
+}
+
+void Server::SetRecVideo(RecVideo* video)
+{
+    if (!m_closing)
+        m_table->SetRecording(video);
+}
+
+void Server::SetRecordingVideo(bool recording)
+{
+    m_registry->SetRecordingVideo(recording);
+}
+
+bool Server::IsRecordingVideo() const
+{
+    return m_registry->IsRecordingVideo();
 }
 
 void Server::SendCommandPacket(QTcpSocket* socket, NetStatus command, const std::string& serial, int parameter)

@@ -4,6 +4,7 @@
 #include "Sources/Utils/Network/Connection.h"
 #include "Sources/Utils/Network/CustomBufferGate.h"
 #include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
 
 #include <QObject>
 #include <QString>
@@ -110,6 +111,20 @@ public:
     void SendCustomBuffer(const std::string& name, const std::string& serial) override;
     void NotifyFileReady(const QString&) override {}
     void SendNextStep() override {}
+    // Every node that lists one of the settings' devices records them; the
+    // recordings are read back into the recording target, which has been
+    // set up for the settings' devices. Returns once the nodes started
+    // (false when none did); the rest follows on its own.
+    void StartRecordVideo(const CaptureVideoSettings& settings) override;
+    void SendStopRecordVideo() override {}
+    void SetRecVideo(RecVideo* video) override;
+    void SetRecordingVideo(bool recording) override;
+    bool IsRecordingVideo() const override;
+    // Waits at most `ms` for a running recording to be read back.
+    bool WaitForRecording(int ms);
+    // Each station's recording is read back into a file of its own beside
+    // the recording target's.
+    static QString StationRecordingPath(const QString& base, const QString& station);
     void AnnounceDevices(int, const std::vector<std::string>&, const std::vector<std::int32_t>&) override {}
 
     void AddNetDevice(INetDeviceListener* listener) override;
@@ -120,6 +135,7 @@ public:
     ClientRegistry& Registry() { return *m_registry; }
     ServerDeviceTable& DeviceTable() { return *m_table; }
     ServerProcessing& Processing() { return *m_processing; }
+    ServerProcessing::RecordingReport LastRecording() const;
 
     // The packet reader and the server's handling on bytes from another
     // device, as if `socket` had sent them; for checking the reading alone.
@@ -151,6 +167,10 @@ public:
 
     // Any thread: queued to the listener, written after its current read.
     void QueueCommand(QTcpSocket* socket, NetStatus command, const std::string& serial, int parameter);
+    // The recording settings for the node's `serials`, written on the
+    // listener thread.
+    void QueueVideoSettings(QTcpSocket* socket, const std::vector<std::string>& serials,
+                            const CaptureVideoSettings& settings);
 
 private:
     void RelayWaited(NetStatus command, const std::string& serial);
@@ -177,4 +197,7 @@ private:
     // Listener thread only.
     QTcpSocket* m_fileSender = nullptr;
     CornersReceiver m_cornersReceiver;
+    // The recording target's own file name while stations are read back
+    // (recording worker only).
+    std::string m_recordingBase;
 };

@@ -37,10 +37,22 @@ ServerProcessing::ServerProcessing(Sender sender, Nodes nodes)
 {
 }
 
+ServerProcessing::~ServerProcessing()
+{
+    Stop();
+}
+
 void ServerProcessing::Stop()
 {
-    std::lock_guard<std::mutex> lock(m_commandLock);
+    // Set before taking the command lock: a wait that holds it ends at once.
     m_stopped = true;
+    {
+        std::lock_guard<std::mutex> lock(m_waitLock);
+        m_answered.notify_all();
+        m_recordingChanged.notify_all();
+    }
+    JoinRecording();
+    std::lock_guard<std::mutex> lock(m_commandLock);
 }
 
 bool ServerProcessing::SendCommand(NetStatus command, const std::string& serial, bool wait)
@@ -152,19 +164,26 @@ bool ServerProcessing::RunNetShotWithColorShots()
 }
 
 bool ServerProcessing::Await(const std::vector<QTcpSocket*>& sockets, const std::vector<QTcpSocket*>& colour,
-                             const std::function<void()>& send, const char* what)
+                             const std::function<void()>& send, const char* what,
+                             const std::vector<QTcpSocket*>& steps)
 {
     std::unique_lock<std::mutex> lock(m_waitLock);
     m_pending.clear();
     m_pendingColour.clear();
+    m_pendingStep.clear();
     for (QTcpSocket* socket : sockets)
         ++m_pending[socket];
     for (QTcpSocket* socket : colour)
         ++m_pendingColour[socket];
+    for (QTcpSocket* socket : steps)
+        ++m_pendingStep[socket];
     m_lastActivity = std::chrono::steady_clock::now();
     send();
     const std::size_t expected = sockets.size();
-    while (!m_pending.empty() || !m_pendingColour.empty()) {
+    const auto owed = [&] { return !m_pending.empty() || !m_pendingColour.empty() || !m_pendingStep.empty(); };
+    // A device-by-device listening step also ends when the recording ended.
+    const auto ended = [&] { return m_stopped.load() || (!steps.empty() && sockets.empty() && m_stopListenWait); };
+    while (owed() && !ended()) {
         const auto deadline = m_lastActivity + std::chrono::milliseconds(m_limitMs);
         if (std::chrono::steady_clock::now() >= deadline)
             break;
@@ -172,9 +191,18 @@ bool ServerProcessing::Await(const std::vector<QTcpSocket*>& sockets, const std:
         if (expected > 0)
             LogHub::Progress(1.0f - static_cast<float>(m_pending.size()) / static_cast<float>(expected), "");
     }
-    if (m_pending.empty() && m_pendingColour.empty())
+    if (!owed())
         return true;
+    if (ended() && !m_stopped) {
+        m_pendingStep.clear();
+        NetLog::Instance().Log(1, "Elapsed time is up");
+        return true;
+    }
     m_lastSilent.clear();
+    // A late NextStep finds nothing pending and is dropped.
+    for (const auto& entry : m_pendingStep)
+        m_lastSilent << m_nodes.name(entry.first);
+    m_pendingStep.clear();
     for (const auto& entry : m_pending) {
         m_late[entry.first] += entry.second;
         m_lastSilent << m_nodes.name(entry.first);
@@ -211,8 +239,10 @@ void ServerProcessing::OnColorShotAnswer(QTcpSocket* socket)
 void ServerProcessing::OnActivity(QTcpSocket* socket)
 {
     std::lock_guard<std::mutex> lock(m_waitLock);
-    if (m_pending.count(socket) || m_pendingColour.count(socket))
+    if (m_pending.count(socket) || m_pendingColour.count(socket) || m_pendingStep.count(socket))
         m_lastActivity = std::chrono::steady_clock::now();
+    if (m_recordingOwed.count(socket))
+        m_recordingActivity = std::chrono::steady_clock::now();
 }
 
 void ServerProcessing::OnSocketLost(QTcpSocket* socket)
@@ -220,8 +250,28 @@ void ServerProcessing::OnSocketLost(QTcpSocket* socket)
     std::lock_guard<std::mutex> lock(m_waitLock);
     m_pending.erase(socket);
     m_pendingColour.erase(socket);
+    m_pendingStep.erase(socket);
     m_late.erase(socket);
     m_lateColour.erase(socket);
+    if (m_recordingClients.count(socket) && !m_recordingLost.count(socket)) {
+        m_recordingLost.insert(socket);
+        m_recordingOwed.erase(socket);
+        m_report.lost << m_nodes.name(socket);
+        const std::vector<std::string>& serials = m_recordingClients[socket];
+        m_report.lostSerials.insert(m_report.lostSerials.end(), serials.begin(), serials.end());
+        if (m_recordingOwed.empty())
+            m_stopListenWait = true;
+        m_recordingChanged.notify_all();
+    }
+    m_answered.notify_all();
+}
+
+void ServerProcessing::OnNextStep(QTcpSocket* socket)
+{
+    std::lock_guard<std::mutex> lock(m_waitLock);
+    std::map<QTcpSocket*, int> none;
+    Count(m_pendingStep, none, socket);
+    m_lastActivity = std::chrono::steady_clock::now();
     m_answered.notify_all();
 }
 
@@ -229,4 +279,223 @@ QStringList ServerProcessing::LastSilent() const
 {
     std::lock_guard<std::mutex> lock(m_waitLock);
     return m_lastSilent;
+}
+
+bool ServerProcessing::StartRecordVideo(const RecordingPlan& plan)
+{
+    JoinRecording();
+    if (m_stopped || plan.serials.empty())
+        return false;
+    NetLog::Instance().Log(1, "Start record video");
+    LogHub::Log(QStringLiteral("Start record video"), false);
+    LogHub::Progress(0.0f, "Recording video");
+    if (plan.deviceByDevice)
+        SendCommand(NetStatus::EndListen, "alldevices", true);
+    std::lock_guard<std::mutex> command(m_commandLock);
+    if (m_stopped)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_waitLock);
+        m_recordingClients.clear();
+        m_recordingOwed.clear();
+        m_recordingLost.clear();
+        m_stopListenWait = false;
+        m_report = RecordingReport();
+        m_report.running = true;
+    }
+    // The nodes one after another, each told once the previous one
+    // acknowledged; a copy of the sockets, so admitting a node meanwhile
+    // does not wait behind this.
+    for (QTcpSocket* socket : m_nodes.sockets()) {
+        std::vector<std::string> selected;
+        for (const std::string& serial : m_nodes.serialsOf(socket))
+            if (std::find(plan.serials.begin(), plan.serials.end(), serial) != plan.serials.end())
+                selected.push_back(serial);
+        if (selected.empty())
+            continue;
+        const bool acknowledged =
+            Await({}, {}, [&] { plan.sendSettings(socket, selected); }, "StartRecordVideo", {socket});
+        const std::vector<QTcpSocket*> now = m_nodes.sockets();
+        std::lock_guard<std::mutex> lock(m_waitLock);
+        if (!acknowledged || std::find(now.begin(), now.end(), socket) == now.end()) {
+            m_report.lost << m_nodes.name(socket);
+            m_report.lostSerials.insert(m_report.lostSerials.end(), selected.begin(), selected.end());
+            continue;
+        }
+        m_recordingClients[socket] = selected;
+        m_recordingOwed.insert(socket);
+        NetLog::Printf(1, "DEBUG :: Number of clients = %d", static_cast<int>(m_recordingClients.size()));
+    }
+    std::vector<QTcpSocket*> started;
+    {
+        std::lock_guard<std::mutex> lock(m_waitLock);
+        for (const auto& entry : m_recordingClients)
+            started.push_back(entry.first);
+        m_report.stations = static_cast<int>(started.size());
+        m_recordingActivity = std::chrono::steady_clock::now();
+        if (started.empty())
+            m_report.running = false;
+    }
+    if (started.empty()) {
+        LogHub::Log(QStringLiteral("No station started recording"), false);
+        if (plan.finished)
+            plan.finished();
+        return false;
+    }
+    for (QTcpSocket* socket : started)
+        m_sender(socket, NetStatus::RestartRecordTimer, "alldevices", -1);
+    m_recordingWorker = std::thread([this, plan] { RunRecording(plan); });
+    return true;
+}
+
+void ServerProcessing::RunRecording(RecordingPlan plan)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (plan.deviceByDevice)
+        ListenDeviceByDevice(plan);
+    AwaitRecordingEnds(plan.expectedMs);
+    LogHub::Log(QStringLiteral("Record time = %1").arg(timer.elapsed()), false);
+    NetLog::Printf(1, "Record time = %d", static_cast<int>(timer.elapsed()));
+    ReadBack(plan);
+    LogHub::Log(QStringLiteral("End record video: %1").arg(timer.elapsed()), false);
+    if (plan.finished)
+        plan.finished();
+    std::lock_guard<std::mutex> lock(m_waitLock);
+    m_report.running = false;
+    m_recordingChanged.notify_all();
+}
+
+void ServerProcessing::ListenDeviceByDevice(const RecordingPlan& plan)
+{
+    for (int pass = 0; pass < std::max(1, plan.repeats) && !m_stopped; ++pass) {
+        for (const std::string& serial : plan.serials) {
+            QTcpSocket* socket = m_nodes.socketOfSerial(serial);
+            {
+                std::lock_guard<std::mutex> lock(m_waitLock);
+                if (m_stopListenWait)
+                    return;
+                if (!socket || !m_recordingOwed.count(socket))
+                    continue;
+            }
+            std::lock_guard<std::mutex> command(m_commandLock);
+            Await({}, {}, [&] { m_sender(socket, NetStatus::StartListen, serial, -1); }, "StartListen", {socket});
+        }
+    }
+}
+
+void ServerProcessing::AwaitRecordingEnds(int expectedMs)
+{
+    std::unique_lock<std::mutex> lock(m_waitLock);
+    const auto started = std::chrono::steady_clock::now();
+    // The nodes record for the expected time; past it a node that has
+    // sent nothing for the answer limit is taken for lost.
+    while (!m_recordingOwed.empty() && !m_stopped) {
+        const auto deadline = std::max(started + std::chrono::milliseconds(std::max(0, expectedMs)), m_recordingActivity)
+                              + std::chrono::milliseconds(m_limitMs);
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        m_recordingChanged.wait_until(lock, deadline);
+    }
+    if (m_recordingOwed.empty())
+        return;
+    QStringList silent;
+    for (QTcpSocket* socket : m_recordingOwed) {
+        silent << m_nodes.name(socket);
+        m_recordingLost.insert(socket);
+        m_report.lost << m_nodes.name(socket);
+        const std::vector<std::string>& serials = m_recordingClients[socket];
+        m_report.lostSerials.insert(m_report.lostSerials.end(), serials.begin(), serials.end());
+    }
+    m_recordingOwed.clear();
+    m_stopListenWait = true;
+    m_answered.notify_all();
+    LogHub::Log(QStringLiteral("Can't send command \"StopRecordVideo\": no answer from %1")
+                    .arg(silent.join(QStringLiteral(", "))),
+                false);
+}
+
+void ServerProcessing::ReadBack(const RecordingPlan& plan)
+{
+    LogHub::Progress(0.0f, "Reading video");
+    std::vector<QTcpSocket*> readers;
+    {
+        std::lock_guard<std::mutex> lock(m_waitLock);
+        NetLog::Printf(1, "DEBUG :: Number of clients = %d",
+                       static_cast<int>(m_recordingClients.size() - m_recordingLost.size()));
+        for (const auto& entry : m_recordingClients)
+            if (!m_recordingLost.count(entry.first))
+                readers.push_back(entry.first);
+    }
+    // One node at a time: the reader opens the recording's file once the
+    // time-line lengths of every device of the target have come, so a node
+    // whose frames came before another node's lengths would lose them.
+    for (QTcpSocket* socket : readers) {
+        if (m_stopped)
+            break;
+        std::vector<std::string> serials;
+        {
+            std::lock_guard<std::mutex> lock(m_waitLock);
+            if (m_recordingLost.count(socket))
+                continue;
+            serials = m_recordingClients[socket];
+        }
+        std::lock_guard<std::mutex> command(m_commandLock);
+        const QString file = plan.prepareReadBack ? plan.prepareReadBack(socket, serials) : QString();
+        const bool whole =
+            Await({socket}, {}, [&] { m_sender(socket, NetStatus::VideoData, "alldevices", -1); }, "VideoData");
+        std::lock_guard<std::mutex> lock(m_waitLock);
+        const QString name = m_nodes.name(socket);
+        if (m_recordingLost.count(socket))
+            continue;
+        if (!whole) {
+            m_recordingLost.insert(socket);
+            m_report.lost << name;
+            m_report.lostSerials.insert(m_report.lostSerials.end(), serials.begin(), serials.end());
+            continue;
+        }
+        m_report.readBack << name;
+        m_report.files << file;
+        m_sender(socket, NetStatus::StartListen, "alldevices", -1);
+    }
+    std::lock_guard<std::mutex> lock(m_waitLock);
+    m_report.complete = m_report.lost.isEmpty() && !m_report.readBack.isEmpty();
+    if (!m_report.lost.isEmpty()) {
+        QStringList serials;
+        for (const std::string& serial : m_report.lostSerials)
+            serials << QString::fromStdString(serial);
+        LogHub::Log(QStringLiteral("Recording incomplete: lost %1 (devices %2)")
+                        .arg(m_report.lost.join(QStringLiteral(", ")), serials.join(QStringLiteral(", "))),
+                    false);
+    }
+}
+
+void ServerProcessing::OnRecordVideoCompleted(QTcpSocket* socket)
+{
+    std::lock_guard<std::mutex> lock(m_waitLock);
+    if (!m_recordingOwed.erase(socket))
+        return;
+    NetLog::Printf(1, "DEBUG :: Number of clients = %d", static_cast<int>(m_recordingOwed.size()));
+    if (m_recordingOwed.empty())
+        m_stopListenWait = true;
+    m_answered.notify_all();
+    m_recordingChanged.notify_all();
+}
+
+bool ServerProcessing::WaitForRecording(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_waitLock);
+    return m_recordingChanged.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !m_report.running; });
+}
+
+ServerProcessing::RecordingReport ServerProcessing::LastRecording() const
+{
+    std::lock_guard<std::mutex> lock(m_waitLock);
+    return m_report;
+}
+
+void ServerProcessing::JoinRecording()
+{
+    if (m_recordingWorker.joinable() && m_recordingWorker.get_id() != std::this_thread::get_id())
+        m_recordingWorker.join();
 }

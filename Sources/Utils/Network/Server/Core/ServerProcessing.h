@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -43,9 +45,45 @@ public:
         // of its devices (1) or none (-1).
         std::function<bool()> hasDepthDevice;
         std::function<int(const std::string& serial)> localDevice;
+        // The serials a socket's node listed.
+        std::function<std::vector<std::string>(QTcpSocket*)> serialsOf;
+    };
+
+    // One recording across the nodes: the serials of the settings'
+    // devices in order, how often device-by-device listening goes over
+    // them, and how to hand a node the settings with the serials it
+    // records.
+    struct RecordingPlan
+    {
+        std::vector<std::string> serials;
+        bool deviceByDevice = false;
+        int repeats = 1;
+        // How long the nodes are expected to record before they report.
+        int expectedMs = 0;
+        std::function<void(QTcpSocket* socket, const std::vector<std::string>& serials)> sendSettings;
+        // Readies the recording target for one node's read-back; answers
+        // the file its recording goes to.
+        std::function<QString(QTcpSocket* socket, const std::vector<std::string>& serials)> prepareReadBack;
+        // Called once the recordings were read back (or none could be).
+        std::function<void()> finished;
+    };
+    // What came of the last recording: the stations that recorded and were
+    // read back, those lost on the way (gone, or silent past the limit)
+    // with the serials they held.
+    struct RecordingReport
+    {
+        bool running = false;
+        bool complete = false;
+        int stations = 0;
+        QStringList readBack;
+        // The file of each station read back, in the order of readBack.
+        QStringList files;
+        QStringList lost;
+        std::vector<std::string> lostSerials;
     };
 
     ServerProcessing(Sender sender, Nodes nodes);
+    ~ServerProcessing();
 
     static constexpr int kAnswerLimitMs = 30000;
     void SetAnswerLimit(int ms) { m_limitMs = ms; }
@@ -59,6 +97,16 @@ public:
     bool RunNetShot();
     bool RunNetShotWithColorShots();
     void Stop();
+    // Starts each node that lists one of the plan's serials, one after
+    // another, each acknowledged by its NextStep; the rest of the recording
+    // (device-by-device listening, the nodes' end reports, reading the
+    // recordings back) runs on a worker of its own. False when no node
+    // started; a node that did not acknowledge is left out and named.
+    bool StartRecordVideo(const RecordingPlan& plan);
+    // Waits at most `ms` for the running recording to be read back; true
+    // when none runs by then.
+    bool WaitForRecording(int ms);
+    RecordingReport LastRecording() const;
     // Asks the node for its device type and waits for the answer, which
     // registers the node again.
     bool QueryDeviceType(QTcpSocket* socket);
@@ -66,7 +114,9 @@ public:
     // From the listener thread.
     void OnAnswer(QTcpSocket* socket);
     void OnColorShotAnswer(QTcpSocket* socket);
-    void OnNextStep() { m_nextStep = true; }
+    void OnNextStep(QTcpSocket* socket);
+    // A node reports the end of its recording.
+    void OnRecordVideoCompleted(QTcpSocket* socket);
     // Any packet of the socket: it is still working on its answer.
     void OnActivity(QTcpSocket* socket);
     // A lost node is owed nothing.
@@ -79,7 +129,12 @@ private:
     // Sends, then waits for one answer (and, for `colour`, one colour-shot
     // answer) from each of `sockets`. False when the limit ended it.
     bool Await(const std::vector<QTcpSocket*>& sockets, const std::vector<QTcpSocket*>& colour,
-               const std::function<void()>& send, const char* what);
+               const std::function<void()>& send, const char* what, const std::vector<QTcpSocket*>& steps = {});
+    void RunRecording(RecordingPlan plan);
+    void ListenDeviceByDevice(const RecordingPlan& plan);
+    void AwaitRecordingEnds(int expectedMs);
+    void ReadBack(const RecordingPlan& plan);
+    void JoinRecording();
 
     Sender m_sender;
     Nodes m_nodes;
@@ -94,7 +149,19 @@ private:
     std::map<QTcpSocket*, int> m_late;
     std::map<QTcpSocket*, int> m_lateColour;
     std::chrono::steady_clock::time_point m_lastActivity;
+    std::chrono::steady_clock::time_point m_recordingActivity;
     QStringList m_lastSilent;
-    bool m_stopped = false;
-    std::atomic<bool> m_nextStep{false};
+    std::atomic<bool> m_stopped{false};
+    // NextStep answers still expected, per socket.
+    std::map<QTcpSocket*, int> m_pendingStep;
+
+    // The running recording, guarded by m_waitLock: the nodes started with
+    // their serials, those that have not reported their end, the lost.
+    std::map<QTcpSocket*, std::vector<std::string>> m_recordingClients;
+    std::set<QTcpSocket*> m_recordingOwed;
+    std::set<QTcpSocket*> m_recordingLost;
+    bool m_stopListenWait = false;
+    RecordingReport m_report;
+    std::condition_variable m_recordingChanged;
+    std::thread m_recordingWorker;
 };

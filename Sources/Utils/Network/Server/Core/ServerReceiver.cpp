@@ -38,8 +38,11 @@ void ServerReceiver::CommandReceived(QTcpSocket* socket, NetStatus command, BiSt
         break;
     case NetStatus::CommandIsReceived: m_processing.OnAnswer(socket); break;
     case NetStatus::NoDevices: break;
-    case NetStatus::NextStep: m_processing.OnNextStep(); break;
-    case NetStatus::StopRecordVideo: NetLog::Printf(1, " Record Video Completed - %s", name.constData()); break;
+    case NetStatus::NextStep: m_processing.OnNextStep(socket); break;
+    case NetStatus::StopRecordVideo:
+        NetLog::Printf(1, " Record Video Completed - %s", name.constData());
+        m_processing.OnRecordVideoCompleted(socket);
+        break;
     case NetStatus::CustomBufferReceived: m_server.CustomBufferAcknowledged(); break;
     case NetStatus::DeviceType:
         s_deviceType = parameter;

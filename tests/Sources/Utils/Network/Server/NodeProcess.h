@@ -12,14 +12,14 @@ public:
     static constexpr int kCeilingMs = 60000;
 
     NodeProcess(const QString& bind, quint16 port, const QStringList& devices, const QString& mode = QStringLiteral("normal"),
-                const QStringList& files = {})
+                const QStringList& files = {}, const QStringList& extra = {})
     {
         QStringList arguments{QStringLiteral(VELMORA_SOURCE_DIR "/tests/Sources/Utils/Network/Server/fake_node.py"),
                               QStringLiteral("--bind"), bind, QStringLiteral("--port"), QString::number(port),
                               QStringLiteral("--mode"), mode};
         for (const QString& file : files)
             arguments << QStringLiteral("--file") << file;
-        arguments << devices;
+        arguments << extra << devices;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral("python3"), arguments);
     }

@@ -10,6 +10,9 @@
 #include "Sources/Device/RecDeviceManager.h"
 #include "tests/Sources/Device/FakeDevice.h"
 #include "tests/Sources/Utils/Network/Server/NodeProcess.h"
+#include "Sources/Utils/FileStream/RecVideoFile.h"
+#include "recorder/CaptureVideoSettings.h"
+#include "recorder/RecVideo.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -427,6 +430,227 @@ TEST(ServerProgressTest, FrameProgressIsLabelledWithCurrentAndTotal)
     Server::ReportFrameProgress(3, 12);
     std::lock_guard<std::mutex> lock(g_progressMutex);
     EXPECT_TRUE(g_progress.contains(QStringLiteral("Current frame 3 - Total frame 12")));
+}
+
+// The server's network devices of the recording stations, as the screens
+// register them, and the recording target the stations are read back into.
+class RecordingRig
+{
+public:
+    RecordingRig(Server& server, const QString& folder, const std::vector<std::string>& serials)
+    {
+        for (const std::string& serial : serials) {
+            auto device = std::make_shared<velmoratest::FakeDevice>(serial, 4);
+            RecDeviceManager::Instance().AddDevice(device);
+            devices.push_back(device);
+            settings.devices.push_back(device.get());
+        }
+        target.SetFilePath(QDir(folder).filePath(QStringLiteral("take.3dvideo")).toUtf8().constData());
+        server.SetRecVideo(&target);
+    }
+    ~RecordingRig()
+    {
+        for (const auto& device : devices)
+            RecDeviceManager::Instance().RemoveDevicesByIdentifier(device->GetDeviceInfo()->Identifier());
+    }
+
+    // The colour checksums and the time line of the serial's recording in
+    // the file.
+    static bool ReadBack(const QString& path, const std::string& serial, QStringList& colours,
+                         std::vector<std::int32_t>& times)
+    {
+        RecVideo video;
+        RecVideoFile file(video);
+        if (!file.OpenVideoShot(nullptr, path.toUtf8().constData()))
+            return Fail("open");
+        const int index = video.FindDeviceIndex(serial);
+        if (index < 0)
+            return Fail("device");
+        RecTimeline& line = video.GetTimeline(index);
+        times = line.mTimes;
+        for (int i = 0; i < line.mFramesCount; ++i) {
+            if (!file.ReadDeviceFrame(serial.c_str(), i) || line.FrameSetCount() == 0)
+                return Fail("frame " + std::to_string(i));
+            const RecFrameData& colour = line.GetFrameSet(line.FrameSetCount() - 1)->color;
+            colours << QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(colour.bytes.data()),
+                                                           static_cast<int>(colour.Length())),
+                                                QCryptographicHash::Sha256)
+                           .toHex();
+        }
+        file.EndVideoShotReading();
+        return true;
+    }
+
+    static bool Fail(const std::string& what)
+    {
+        ADD_FAILURE() << "read back: " << what;
+        return false;
+    }
+
+    // What the node printed for each frame it recorded of the serial.
+    static QStringList NodeColours(NodeProcess& node, const QString& serial)
+    {
+        QStringList colours;
+        node.WaitFor(QStringLiteral("recorded ") + serial + QLatin1Char(' '));
+        for (const QString& line : node.Lines())
+            if (line.startsWith(QStringLiteral("recorded ") + serial + QLatin1Char(' ')))
+                colours << line.section(QLatin1Char(' '), 3, 3);
+        return colours;
+    }
+
+    std::vector<std::shared_ptr<velmoratest::FakeDevice>> devices;
+    CaptureVideoSettings settings;
+    RecVideo target;
+};
+
+std::vector<std::int32_t> NodeTimeLine(int frames)
+{
+    std::vector<std::int32_t> times;
+    for (int i = 0; i < frames; ++i)
+        times.push_back(40 * i + 7);
+    return times;
+}
+
+TEST_F(ServerTest, ARecordingStartsEachNodeInTurnAndReadsEveryFrameAndTimeLineBack)
+{
+    auto server = Start();
+    // The recorder's own defaults: 10 frames a device, colour and depth.
+    RecordingRig rig(*server, m_folder.path(), {"RA", "RB", "RC"});
+    NodeProcess first(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:RA", "6:RB"}, QStringLiteral("normal"),
+                      {}, {"--frames", "10"});
+    NodeProcess second(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:RC"}, QStringLiteral("normal"), {},
+                       {"--frames", "10"});
+    // A node whose devices the settings do not name takes no part.
+    NodeProcess idle(QStringLiteral("127.0.0.4"), server->ListeningPort(), {"6:RZ"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 4; }, NodeProcess::kCeilingMs));
+
+    server->StartRecordVideo(rig.settings);
+    EXPECT_TRUE(server->IsRecordingVideo());
+    ASSERT_TRUE(server->WaitForRecording(NodeProcess::kCeilingMs));
+    EXPECT_FALSE(server->IsRecordingVideo());
+
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("record ")));
+    ASSERT_TRUE(second.WaitFor(QStringLiteral("record ")));
+    EXPECT_EQ(first.Line(QStringLiteral("record ")), QStringLiteral("record RA,RB 1 1 2 10 10.0 0 0"));
+    EXPECT_EQ(second.Line(QStringLiteral("record ")), QStringLiteral("record RC 1 1 2 10 10.0 0 0"));
+    EXPECT_TRUE(first.WaitFor(QStringLiteral("command 33")));
+    EXPECT_TRUE(idle.Line(QStringLiteral("status 31")).isEmpty());
+    EXPECT_TRUE(idle.Line(QStringLiteral("command 33")).isEmpty());
+
+    const ServerProcessing::RecordingReport report = server->LastRecording();
+    EXPECT_TRUE(report.complete);
+    EXPECT_EQ(report.stations, 2);
+    QStringList stations = report.readBack;
+    stations.sort();
+    EXPECT_EQ(stations, QStringList({"127.0.0.2", "127.0.0.3"}));
+    EXPECT_TRUE(report.lost.isEmpty());
+    ASSERT_EQ(report.files.size(), 2);
+    // The stations are read back in the registry's order, each into its
+    // own file.
+    const auto fileOf = [&](const QString& station) { return report.files.value(report.readBack.indexOf(station)); };
+    EXPECT_EQ(fileOf(QStringLiteral("127.0.0.2")), QDir(m_folder.path()).filePath(QStringLiteral("take-127.0.0.2.3dvideo")));
+
+    const struct
+    {
+        QString station;
+        NodeProcess* node;
+        std::string serial;
+    } kRecorded[] = {{"127.0.0.2", &first, "RA"}, {"127.0.0.2", &first, "RB"}, {"127.0.0.3", &second, "RC"}};
+    for (const auto& row : kRecorded) {
+        QStringList colours;
+        std::vector<std::int32_t> times;
+        ASSERT_TRUE(RecordingRig::ReadBack(fileOf(row.station), row.serial, colours, times)) << row.serial;
+        EXPECT_EQ(colours.size(), 10) << row.serial;
+        EXPECT_EQ(colours, RecordingRig::NodeColours(*row.node, QString::fromStdString(row.serial))) << row.serial;
+        EXPECT_EQ(times, NodeTimeLine(10)) << row.serial;
+    }
+    // Each node is told to listen again once its recording is back.
+    EXPECT_TRUE(first.WaitFor(QStringLiteral("command 15 alldevices")));
+    // The target keeps its own name for the next recording.
+    EXPECT_EQ(rig.target.mFilePath, QDir(m_folder.path()).filePath(QStringLiteral("take.3dvideo")).toStdString());
+}
+
+TEST_F(ServerTest, ARecordingWithNoNamedDeviceDoesNothing)
+{
+    auto server = Start();
+    NodeProcess node(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:RA"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 1; }, NodeProcess::kCeilingMs));
+    server->StartRecordVideo(CaptureVideoSettings());
+    EXPECT_FALSE(server->IsRecordingVideo());
+    // Devices no node lists: nobody starts, the recording ends at once.
+    RecordingRig rig(*server, m_folder.path(), {"ELSEWHERE"});
+    server->StartRecordVideo(rig.settings);
+    EXPECT_TRUE(server->WaitForRecording(0));
+    EXPECT_FALSE(server->IsRecordingVideo());
+    EXPECT_TRUE(Logged("No station started recording"));
+    EXPECT_TRUE(node.Line(QStringLiteral("status 31")).isEmpty());
+}
+
+TEST_F(ServerTest, LostAndSilentStationsLeaveTheOthersRecordingWholeAndAreNamed)
+{
+    auto server = Start();
+    server->SetAnswerLimit(1500);
+    RecordingRig rig(*server, m_folder.path(), {"GA", "SB", "KC", "ND"});
+    NodeProcess good(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:GA"});
+    NodeProcess silent(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:SB"}, QStringLiteral("record-silent"));
+    auto killed = std::make_unique<NodeProcess>(QStringLiteral("127.0.0.4"), server->ListeningPort(),
+                                                QStringList{"6:KC"}, QStringLiteral("normal"), QStringList{},
+                                                QStringList{"--record-ms", "60000"});
+    NodeProcess nostep(QStringLiteral("127.0.0.5"), server->ListeningPort(), {"6:ND"}, QStringLiteral("record-nostep"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 4; }, NodeProcess::kCeilingMs));
+
+    server->StartRecordVideo(rig.settings);
+    ASSERT_TRUE(killed->WaitFor(QStringLiteral("command 33")));
+    killed->Kill();
+    ASSERT_TRUE(server->WaitForRecording(NodeProcess::kCeilingMs));
+
+    const ServerProcessing::RecordingReport report = server->LastRecording();
+    EXPECT_FALSE(report.complete);
+    EXPECT_EQ(report.readBack, QStringList{"127.0.0.2"});
+    QStringList lost = report.lost;
+    lost.sort();
+    EXPECT_EQ(lost, QStringList({"127.0.0.3", "127.0.0.4", "127.0.0.5"}));
+    std::vector<std::string> serials = report.lostSerials;
+    std::sort(serials.begin(), serials.end());
+    EXPECT_EQ(serials, std::vector<std::string>({"KC", "ND", "SB"}));
+    EXPECT_TRUE(Logged("Can't send command \"StartRecordVideo\": no answer from 127.0.0.5"));
+    EXPECT_TRUE(Logged("Can't send command \"StopRecordVideo\": no answer from 127.0.0.3"));
+    EXPECT_TRUE(Logged("Recording incomplete: lost"));
+    EXPECT_FALSE(server->IsRecordingVideo());
+
+    ASSERT_EQ(report.files.size(), 1);
+    QStringList colours;
+    std::vector<std::int32_t> times;
+    ASSERT_TRUE(RecordingRig::ReadBack(report.files[0], "GA", colours, times));
+    EXPECT_EQ(colours, RecordingRig::NodeColours(good, QStringLiteral("GA")));
+    EXPECT_EQ(colours.size(), 3);
+    EXPECT_EQ(times, NodeTimeLine(3));
+    // The silent station was never asked for its recording.
+    EXPECT_TRUE(silent.Line(QStringLiteral("command 7")).isEmpty());
+}
+
+TEST_F(ServerTest, DeviceByDeviceEachRecordedDeviceListensInTurnForEveryShot)
+{
+    auto server = Start();
+    RecordingRig rig(*server, m_folder.path(), {"RA", "RB"});
+    // The recorder's 10 shots, the two devices in turn.
+    NodeProcess node(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:RA", "6:RB"},
+                     QStringLiteral("record-steps"), {}, {"--steps", "20"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    rig.settings.stepMode = true;
+    server->StartRecordVideo(rig.settings);
+    ASSERT_TRUE(server->WaitForRecording(NodeProcess::kCeilingMs));
+    EXPECT_TRUE(server->LastRecording().complete);
+    ASSERT_TRUE(node.WaitFor(QStringLiteral("command 15 alldevices")));
+    QStringList listened;
+    for (const QString& line : node.Lines())
+        if (line.startsWith(QStringLiteral("command 15 R")))
+            listened << line.section(QLatin1Char(' '), 2, 2);
+    QStringList expected;
+    for (int shot = 0; shot < 10; ++shot)
+        expected << QStringLiteral("RA") << QStringLiteral("RB");
+    EXPECT_EQ(listened, expected);
+    EXPECT_EQ(node.Line(QStringLiteral("record ")), QStringLiteral("record RA,RB 1 1 2 10 10.0 0 1"));
 }
 
 } // namespace

@@ -10,7 +10,16 @@ bytes depend on its serial.
 Modes: normal; silent (no acknowledgements after the frames); slow=MS
 (every answer held back MS milliseconds); hugesize (a head announcing
 2^40 bytes); longserial (a 200-byte serial); stray-file (a file nobody
-asked for)."""
+asked for); record-nostep (no NextStep to a recording start);
+record-silent (falls silent once its recording started); record-steps
+(each device listens in turn: NextStep answers every StartListen of a
+recorded serial, and the recording ends after --steps of them).
+
+A recording (settings record, status 31) lasts --record-ms and records
+--frames frames a device, each 24 colour bytes that depend on the serial
+and the frame, with a time line of 40 ms steps; on VideoData it is sent
+back as a node sends one read from its file, then CommandIsReceived. Each
+recorded frame prints "recorded SERIAL INDEX SHA256"."""
 import argparse
 import hashlib
 import os
@@ -36,6 +45,14 @@ def colour_of(serial):
     return hashlib.sha256(serial).digest()[:24]
 
 
+def recorded_colour(serial, index):
+    return hashlib.sha256(serial + b"/%d" % index).digest()[:24]
+
+
+def time_line(count):
+    return [40 * i + 7 for i in range(count)]
+
+
 class Node:
     def __init__(self, args):
         self.args = args
@@ -52,6 +69,8 @@ class Node:
             self.slow = int(args.mode.split("=", 1)[1]) / 1000.0
         self.answers_quiet = False
         self.files = list(args.file)
+        self.recorded = []
+        self.steps = 0
 
     def send(self, data, held=True):
         if held and self.slow:
@@ -72,6 +91,8 @@ class Node:
 
     def on_command(self, serial, code, parameter):
         say("command %d %s %d" % (code, serial.decode(errors="replace"), parameter))
+        if getattr(self, "silent", False):
+            return
         if code == 1:
             if self.args.mode == "hugesize":
                 self.send(packet(43, b"X", b"", data_size=1 << 40), held=False)
@@ -114,8 +135,62 @@ class Node:
             self.send(command(b"alldevices", 42, self.devices[0][0]))
         elif code == 14:
             say("confirmed %s" % serial.decode())
+        elif code == 15 and self.args.mode == "record-steps" and serial in self.recorded:
+            self.steps += 1
+            self.send(command(b"alldevices", 30, -1))
+            if self.steps == self.args.steps:
+                self.send(command(b"alldevices", 32, -1))
+        elif code == 7 and self.recorded:
+            self.send_recording()
         elif code in (10, 15, 16, 52, 53) or 18 <= code <= 29 or 55 <= code <= 62 or code == 7:
             self.ack()
+
+    def on_record_settings(self, rest):
+        (count,) = struct.unpack(">i", rest[:4])
+        at = 4
+        serials = []
+        for _ in range(count):
+            (length,) = struct.unpack(">i", rest[at:at + 4])
+            serials.append(rest[at + 4:at + 4 + length])
+            at += 4 + length
+        colour, depth, resolution, shots = struct.unpack(">iiii", rest[at:at + 16])
+        (timer,) = struct.unpack(">d", rest[at + 16:at + 24])
+        is_timer, damping = struct.unpack(">ii", rest[at + 24:at + 32])
+        say("record %s %d %d %d %d %.1f %d %d" % (",".join(x.decode() for x in serials), colour, depth, resolution,
+                                                   shots, timer, is_timer, damping))
+        self.recorded = serials
+        if self.args.mode == "record-nostep":
+            return
+        self.send(command(b"alldevices", 30, -1))
+        if self.args.mode == "record-silent":
+            self.answers_quiet = True
+            self.silent = True
+            return
+        if self.args.mode == "record-steps":
+            return
+        threading.Timer(self.args.record_ms / 1000.0, self.send, (command(b"alldevices", 32, -1),)).start()
+
+    def send_recording(self):
+        frames = self.args.frames
+        head = struct.pack(">i", len(self.recorded))
+        for serial in self.recorded:
+            head += struct.pack(">ii", frames, len(serial)) + serial
+        out = packet(35, b"alldevices", head)
+        for serial in self.recorded:
+            for i in range(frames):
+                data = recorded_colour(serial, i)
+                out += marker(7, serial, b"ColorData", frame=i) + packet(7, serial, data, total=len(data))
+                out += marker(7, serial, b"NextFrame")
+                say("recorded %s %d %s" % (serial.decode(), i, hashlib.sha256(data).hexdigest()))
+            times = time_line(frames)
+            out += marker(7, serial, b"TimeLine")
+            for k in range(0, len(times), 256):
+                chunk = times[k:k + 256]
+                out += packet(7, serial, b"".join(struct.pack(">i", t) for t in chunk), packet_index=k // 256,
+                              data_size=len(chunk), total=len(times))
+            out += marker(7, serial, b"EndFrame")
+        self.send(out)
+        self.ack()
 
     def run(self):
         say("connected")
@@ -140,6 +215,10 @@ class Node:
                 if status == 8:
                     code, parameter = struct.unpack(">ii", rest[:8])
                     self.on_command(serial, code, parameter)
+                elif status == 31:
+                    say("status 31")
+                    if not getattr(self, "silent", False):
+                        self.on_record_settings(rest)
                 elif status == 41:
                     a, b = struct.unpack(">ii", rest[:8])
                     say("status 41 %s %d %d" % (serial.decode(), a, b))
@@ -154,6 +233,9 @@ def main():
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--mode", default="normal")
     parser.add_argument("--file", action="append", default=[])
+    parser.add_argument("--record-ms", type=int, default=300)
+    parser.add_argument("--frames", type=int, default=3)
+    parser.add_argument("--steps", type=int, default=0)
     parser.add_argument("devices", nargs="+")
     Node(parser.parse_args()).run()
 
