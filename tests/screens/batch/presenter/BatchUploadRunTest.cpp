@@ -6,7 +6,15 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
+#include "formats/importedmodel/ImportedModelSession.h"
+#include "formats/session/file/MeshSessionFile.h"
+#include "formats/session/photo/OrbPhoto3DSession.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Utils/FileLocks/VexaFileLocker.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
+#include "tests/support/TempDir.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/tokens/UserTokensPresenter.h"
 #include "screens/batch/list/BatchModel.h"
@@ -24,6 +32,13 @@
 #include "viewmodes/modes/ModeClasses.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -34,7 +49,19 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <opencv2/core/mat.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
 #include <set>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace modetest {
 namespace {
@@ -54,6 +81,67 @@ CloudPeer::Response ModelFound(const QByteArray& id)
     return CloudPeer::Json(200, R"({"data":{"type":"file","id":")" + id + R"("}})");
 }
 
+// A 3D View session as the photo session saves itself, over a few
+// engine frames.
+void WriteView3D(const QString& path, const QString& sku, const std::shared_ptr<vstreams::ITempFolder>& temp)
+{
+    const auto engine = VexaImgProc::GetImgProcLib();
+    engine->Reset();
+    engine->ClearState();
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(engine->Caches().AddFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar(30 * i, 200 - 30 * i, 90))));
+    engine->SetFullfilled(true);
+    orbsession::OrbPhoto3DSession session;
+    session.SetTempFolder(temp->CreateSubFolder());
+    session.sku = sku;
+    ASSERT_TRUE(session.SaveAsSession(path.toStdString(), {}));
+    engine->Reset();
+    engine->ClearState();
+}
+
+std::shared_ptr<OrbTexturedMesh> Triangle()
+{
+    auto mesh = std::make_shared<OrbTexturedMesh>();
+    for (int i = 0; i < 3; ++i) {
+        mesh->AddPosition({float(i), float(i % 2), 0});
+        mesh->AddNormal({0, 0, 1});
+        mesh->AddVertexRecord(i, i, -1, -1);
+    }
+    mesh->AddFace(0, 1, 2, -1);
+    return mesh;
+}
+
+// An imported model as the mesh screens save it (a kind-5 session file).
+void WriteImportedModel(const QString& path, const QString& sku)
+{
+    orbsession::OrbImportedModelSession session;
+    session.SetImportedMesh(Triangle());
+    session.SetWorkingMesh(Triangle());
+    QImage preview(32, 24, QImage::Format_RGB32);
+    preview.fill(Qt::darkGreen);
+    session.SetPreview(preview);
+    session.keepStoredPreview = true;
+    session.sku = sku;
+    ImportedMeshSessionFile file;
+    ASSERT_TRUE(file.Create(path, 5));
+    ASSERT_TRUE(session.SaveSession(&file));
+    ASSERT_TRUE(file.Close());
+}
+
+// Another process of the user holding a session's lock until its input
+// closes; started by the upload cases that need one.
+TEST(BatchUploadLockHolder, HoldsTheLockOfItsFile)
+{
+    const QString path = qEnvironmentVariable("VELMORA_UPLOAD_HOLD_LOCK");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the upload run's lock case";
+    const auto lock = lockfile::VexaFileLocker::Instance().Lock(path).lock;
+    ASSERT_TRUE(lock);
+    std::cout << "\nVELMORA-LOCK-HELD" << std::endl;
+    while (std::getchar() != EOF) {
+    }
+}
+
 class BatchUploadRunTest : public ProgramModesTest
 {
 protected:
@@ -65,6 +153,11 @@ protected:
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         ASSERT_TRUE(peer.Start());
         peer.Install();
+        // The token chooser probes the connection when a user signs in.
+        peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
+        CloudEndpoints::Install(endpoints);
         boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::First);
         ProgramModesTest::SetUp();
         user = std::make_shared<UserInfo>();
@@ -129,6 +222,94 @@ protected:
         return asked;
     }
     size_t LookUps() const { return peer.RequestsTo("GET", "/api/files/info/" + kUserId + "/").size(); }
+
+    // Session records over real files, with their SKUs.
+    BatchItems FillSessions(BatchPresenter& presenter, const std::vector<std::pair<QString, QString>>& sessions)
+    {
+        BatchItems items;
+        for (const auto& session : sessions) {
+            ItemData browserItem(QString(), session.first, QFileInfo(session.first).completeBaseName(),
+                                 session.second);
+            items.push_back(batchitems::MakeSessionRecord(browserItem));
+        }
+        BatchView* view = presenter.GetView();
+        view->CloseTable();
+        view->SetViewMode(Sessions);
+        view->AddItems(items);
+        view->UpdateControls(false);
+        return items;
+    }
+
+    // Every upload request gets the next id "m-<n>" and a storage session
+    // per file it announces; every such model is processed when asked.
+    void ServeUploads()
+    {
+        for (int n = 1; n <= 8; ++n)
+            peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "m-" + QByteArray::number(n)),
+                                 {CloudPeer::ModelStatus("processed")});
+        peer.Route("POST", "/api/files", [this](const CloudPeer::Request& request) {
+            const QJsonArray files = QJsonDocument::fromJson(request.body)
+                                         .object()["data"].toObject()["attributes"].toObject()["files"].toArray();
+            const int n = ++uploads;
+            QJsonArray links;
+            for (int i = 0; i < files.size(); ++i)
+                links.append(peer.OpenStorageSession(QStringLiteral("up-%1-%2").arg(n).arg(i)));
+            const QJsonObject data{{QStringLiteral("id"), QStringLiteral("m-%1").arg(n)},
+                                   {QStringLiteral("links"), links}};
+            return CloudPeer::Json(201, QJsonDocument(QJsonObject{{QStringLiteral("data"), data}})
+                                            .toJson(QJsonDocument::Compact));
+        });
+        // The regional edition sends a 3D View as one multi-part upload.
+        peer.Route("POST", "/multipart/api/files", [this](const CloudPeer::Request& request) {
+            CloudPeer::Response answer = peer.MultiPart().Handle(request);
+            QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
+            QJsonObject data = reply["data"].toObject();
+            data[QStringLiteral("id")] = QStringLiteral("m-%1").arg(++uploads);
+            reply[QStringLiteral("data")] = data;
+            answer.body = QJsonDocument(reply).toJson(QJsonDocument::Compact);
+            return answer;
+        });
+    }
+
+    // The upload run to its log, whose rows are counted; the log is
+    // grabbed for the named screenshot.
+    int RunUpload(BatchPresenter& presenter, const QString& screenshot = QString())
+    {
+        int logRows = -1;
+        screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                         auto* batchLog = static_cast<VexaBatchLog*>(w);
+                                         logRows = batchLog->Table()->rowCount();
+                                         if (!screenshot.isEmpty())
+                                             SaveShot(batchLog, screenshot);
+                                         batchLog->Form().btnOk->click();
+                                     }});
+        presenter.Upload();
+        const bool ended = velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return !presenter.IsJobRunning() && log.StepsRun() == 1;
+        });
+        EXPECT_TRUE(ended);
+        return logRows;
+    }
+
+    static void SaveShot(QWidget* widget, const QString& name)
+    {
+        const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/batch_upload");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QImage shot = widget->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    static std::shared_ptr<StatusedItemData> Record(const SpItemData& item)
+    {
+        return std::dynamic_pointer_cast<StatusedItemData>(item);
+    }
+
+    QString Link(int n) const { return user->MakeModelLink(QByteArray("m-") + QByteArray::number(n)); }
+
+    std::atomic<int> uploads{0};
+    velmoratest::TempDir scratch;
 
     CloudPeer peer;
     SharedUserInfo user;
@@ -340,6 +521,115 @@ TEST_F(BatchUploadRunTest, ScreenshotShowsTheProgressWindowWhileChecking)
     EXPECT_NE(VexaPhrases::Checking(), QStringLiteral("#Checking")) << "the catalogue's text is shown";
     view->HideUploadProgress();
     Translator::Instance()->SetLanguage(QStringLiteral("en"));
+}
+
+// The operator's road: five saved sessions in the batch, overwrite ticked,
+// the tool bar's upload. A 3D View and an imported model are uploaded and
+// checked; a session another process holds fails with its path; an
+// existing SKU is deleted first and uploaded without a question; one whose
+// old model cannot be deleted is skipped on No. Only the failed and the
+// skipped rows stay.
+TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString chair = root + QStringLiteral("/chair.vxm");
+    const QString model = root + QStringLiteral("/lamp_model.vxm");
+    const QString locked = root + QStringLiteral("/locked.vxm");
+    const QString again = root + QStringLiteral("/again.vxm");
+    const QString kept = root + QStringLiteral("/kept.vxm");
+    WriteView3D(chair, QStringLiteral("VIEW-1"), temp);
+    WriteImportedModel(model, QStringLiteral("MODEL-1"));
+    WriteView3D(locked, QStringLiteral("LOCK-1"), temp);
+    WriteView3D(again, QStringLiteral("OLD-1"), temp);
+    WriteView3D(kept, QStringLiteral("OLD-2"), temp);
+
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_UPLOAD_HOLD_LOCK", locked);
+    holder.setProcessEnvironment(environment);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=BatchUploadLockHolder.HoldsTheLockOfItsFile")});
+    ASSERT_TRUE(holder.waitForStarted(60000));
+    QByteArray heard;
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        holder.waitForReadyRead(100);
+        heard += holder.readAllStandardOutput();
+        return heard.contains("VELMORA-LOCK-HELD") || holder.state() == QProcess::NotRunning;
+    }));
+    ASSERT_TRUE(heard.contains("VELMORA-LOCK-HELD")) << heard.constData();
+
+    ServeUploads();
+    for (const char* sku : {"VIEW-1", "MODEL-1", "LOCK-1"})
+        peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, sku), {CloudPeer::ApiError(404, "not found", 404)});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "OLD-1"), {ModelFound("m-old")});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "OLD-2"), {ModelFound("m-old2")});
+    peer.ScriptDelete("m-old", {CloudPeer::Json(204, QByteArray())});
+    peer.ScriptDelete("m-old2", {CloudPeer::ApiError(403, "not yours", 403)});
+    // The locked session is told; the failed deletion's question: No.
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::First, screentest::BoxAnswer::Second},
+                                               screentest::BoxAnswer::First);
+
+    window->move(0, 0);
+    window->resize(1400, 900);
+    window->show();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items = FillSessions(*presenter, {{chair, QStringLiteral("VIEW-1")},
+                                                       {model, QStringLiteral("MODEL-1")},
+                                                       {locked, QStringLiteral("LOCK-1")},
+                                                       {again, QStringLiteral("OLD-1")},
+                                                       {kept, QStringLiteral("OLD-2")}});
+    BatchView* view = presenter->GetView();
+    view->Form().chbOverwrite->setChecked(true);
+    QApplication::processEvents();
+    SaveShot(window.get(), QStringLiteral("road_before_upload"));
+    EXPECT_EQ(RunUpload(*presenter, QStringLiteral("road_log")), 5);
+    const qint64 holderPid = holder.processId();
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(60000));
+
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Uploaded));
+    EXPECT_EQ(Record(items[0])->statusInfo, Link(1));
+    EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[1])->statusInfo.toStdString();
+    EXPECT_EQ(Record(items[1])->statusInfo, Link(2));
+    EXPECT_EQ(Record(items[2])->status, int32_t(BatchItemStatus::Failed));
+    EXPECT_EQ(Record(items[2])->statusInfo, TranslatorMessage::Tr(QStringLiteral("#FileMightBeLocked")).arg(locked));
+    EXPECT_EQ(Record(items[3])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[3])->statusInfo.toStdString();
+    EXPECT_EQ(Record(items[3])->statusInfo, Link(3));
+    EXPECT_EQ(Record(items[4])->status, int32_t(BatchItemStatus::Skipped));
+    EXPECT_EQ(Record(items[4])->statusInfo,
+              TranslatorStatus::Tr(QStringLiteral("The SKU \"%1\" already exists")).arg(QStringLiteral("OLD-2")));
+    EXPECT_EQ(uploads.load(), 3);
+
+    // Both old models were asked to go; the lock was told and only the
+    // failed deletion asked.
+    EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files").size(), 2u);
+    ASSERT_EQ(boxes->Texts().size(), 2u);
+    EXPECT_TRUE(boxes->Texts()[0].contains(QStringLiteral("pid = %1").arg(holderPid)))
+        << "the lock's holder is named";
+    EXPECT_TRUE(boxes->Texts()[1].startsWith(TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel"))));
+
+    // The imported model went up on its own request, named after its
+    // title; the 3D Views each as one multi-part upload.
+    const auto posts = peer.RequestsTo("POST", "/api/files");
+    ASSERT_EQ(posts.size(), 1u);
+    const QJsonObject attributes = QJsonDocument::fromJson(posts[0].body).object()["data"].toObject()["attributes"].toObject();
+    EXPECT_EQ(attributes["meta"].toObject()["name"].toString(), QStringLiteral("lamp_model"));
+    EXPECT_EQ(attributes["postAction"].toObject()["update"].toObject()["alias"].toString(), QStringLiteral("MODEL-1"));
+    EXPECT_EQ(attributes["meta"].toObject()["pWidth"].toInt(), 32) << "the session's stored preview";
+    size_t views = 0;
+    for (const auto& request : peer.RequestsTo("POST", "/multipart/api/files"))
+        views += request.target == "/multipart/api/files" ? 1 : 0;
+    EXPECT_EQ(views, 2u);
+
+    BatchModel* list = view->GetBatchModel();
+    ASSERT_EQ(list->GetItemsCount(), 2);
+    EXPECT_EQ(list->GetSpItem(0), items[2]);
+    EXPECT_EQ(list->GetSpItem(1), items[4]);
+    QApplication::processEvents();
+    SaveShot(window.get(), QStringLiteral("road_after_upload"));
 }
 
 TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
