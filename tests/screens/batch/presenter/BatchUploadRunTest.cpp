@@ -21,6 +21,7 @@
 #include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
 #include "screens/batch/log/VexaBatchLog.h"
 #include "screens/batch/presenter/BatchPresenter.h"
+#include "screens/sku/VexaEditSKU.h"
 #include "screens/cloud/uploadprogress/VexaUploadProgress.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
@@ -630,6 +631,62 @@ TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
     EXPECT_EQ(list->GetSpItem(1), items[4]);
     QApplication::processEvents();
     SaveShot(window.get(), QStringLiteral("road_after_upload"));
+}
+
+// Without overwrite ticked, each existing SKU is asked about. Rename, then
+// Cancel in the SKU dialog asks again; a free new SKU is uploaded and kept
+// on the row. Overwrite whose old model cannot be deleted, then Yes:
+// uploaded anyway.
+TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenAfterAFailedDeletion)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString renamed = root + QStringLiteral("/renamed.vxm");
+    const QString replaced = root + QStringLiteral("/replaced.vxm");
+    WriteView3D(renamed, QStringLiteral("DUP-1"), temp);
+    WriteView3D(replaced, QStringLiteral("DUP-2"), temp);
+    ServeUploads();
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "DUP-1"), {ModelFound("m-dup1")});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "FREE-1"), {CloudPeer::ApiError(404, "not found", 404)});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "DUP-2"), {ModelFound("m-dup2")});
+    peer.ScriptDelete("m-dup2", {CloudPeer::ApiError(403, "not yours", 403)});
+    using screentest::BoxAnswer;
+    // Rename, Rename, then Overwrite and Yes to the failed deletion.
+    boxes = screentest::ScriptedBoxes::Install({BoxAnswer::Second, BoxAnswer::Second, BoxAnswer::First, BoxAnswer::First},
+                                               BoxAnswer::Third);
+    QString offered;
+    screentest::DialogScript skuDialog("VexaEditSKU", {[&](QWidget* w) {
+                                                           auto* edit = static_cast<VexaEditSKU*>(w);
+                                                           offered = edit->GetSku();
+                                                           edit->SkipButton()->click();
+                                                       },
+                                                       [](QWidget* w) {
+                                                           auto* edit = static_cast<VexaEditSKU*>(w);
+                                                           edit->SetSku(QStringLiteral("FREE-1"));
+                                                           edit->SaveButton()->click();
+                                                       }});
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items =
+        FillSessions(*presenter, {{renamed, QStringLiteral("DUP-1")}, {replaced, QStringLiteral("DUP-2")}});
+    ASSERT_FALSE(presenter->GetView()->IsOverwriteChecked());
+    EXPECT_EQ(RunUpload(*presenter), 2);
+
+    EXPECT_EQ(skuDialog.StepsRun(), 2);
+    EXPECT_EQ(offered, QStringLiteral("DUP-1"));
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Uploaded));
+    EXPECT_EQ(Record(items[0])->statusInfo, Link(1));
+    EXPECT_EQ(std::dynamic_pointer_cast<CloudItemData>(items[0])->sku, QStringLiteral("FREE-1"));
+    EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Uploaded));
+    EXPECT_EQ(Record(items[1])->statusInfo, Link(2));
+    const std::vector<QString> texts = boxes->Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_TRUE(texts[3].startsWith(TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel"))));
+    EXPECT_TRUE(peer.RequestsTo("DELETE", "/api/files/m-dup1").empty()) << "a renamed row deletes nothing";
+    EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files").size(), 1u);
+    // The SKUs looked up, and the two models checked after the run.
+    EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1", "m-2"}));
 }
 
 TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
