@@ -40,6 +40,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -243,12 +244,24 @@ protected:
 
     // Every upload request gets the next id "m-<n>" and a storage session
     // per file it announces; every such model is processed when asked.
+    // While held, an upload request waits at the peer (at most a minute)
+    // after telling it has arrived.
+    void HoldUploads() { held = true; }
+    void ReleaseUploads() { held = false; }
+    void WaitWhileHeld()
+    {
+        holding = true;
+        for (int i = 0; i < 600 && held; ++i)
+            QThread::msleep(100);
+    }
+
     void ServeUploads()
     {
         for (int n = 1; n <= 8; ++n)
             peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "m-" + QByteArray::number(n)),
                                  {CloudPeer::ModelStatus("processed")});
         peer.Route("POST", "/api/files", [this](const CloudPeer::Request& request) {
+            WaitWhileHeld();
             const QJsonArray files = QJsonDocument::fromJson(request.body)
                                          .object()["data"].toObject()["attributes"].toObject()["files"].toArray();
             const int n = ++uploads;
@@ -262,6 +275,7 @@ protected:
         });
         // The regional edition sends a 3D View as one multi-part upload.
         peer.Route("POST", "/multipart/api/files", [this](const CloudPeer::Request& request) {
+            WaitWhileHeld();
             CloudPeer::Response answer = peer.MultiPart().Handle(request);
             QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
             QJsonObject data = reply["data"].toObject();
@@ -310,6 +324,8 @@ protected:
     QString Link(int n) const { return user->MakeModelLink(QByteArray("m-") + QByteArray::number(n)); }
 
     std::atomic<int> uploads{0};
+    std::atomic<bool> held{false};
+    std::atomic<bool> holding{false};
     velmoratest::TempDir scratch;
 
     CloudPeer peer;
@@ -687,6 +703,57 @@ TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenAfterAFailedDeletion)
     EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files").size(), 1u);
     // The SKUs looked up, and the two models checked after the run.
     EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1", "m-2"}));
+}
+
+// A cancel while a row's upload runs, in the 3D View pipeline or in the
+// imported model's upload, ends the run: that row and the rest are
+// canceled, nothing is checked and the progress window goes.
+TEST_F(BatchUploadRunTest, ACancelDuringAnUploadCancelsTheRunWithoutChecking)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString view = root + QStringLiteral("/view.vxm");
+    const QString model = root + QStringLiteral("/model.vxm");
+    WriteView3D(view, QString(), temp);
+    WriteImportedModel(model, QString());
+    ServeUploads();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const QString canceled = TranslatorStatus::Tr(QStringLiteral("Upload canceled by user"));
+    for (const QString& first : {view, model}) {
+        SCOPED_TRACE(first.toStdString());
+        const BatchItems items = FillSessions(*presenter, {{first, QString()}, {view, QString()}});
+        const size_t checksBefore = LookUps();
+        holding = false;
+        HoldUploads();
+        int logRows = -1;
+        screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                         auto* batchLog = static_cast<VexaBatchLog*>(w);
+                                         logRows = batchLog->Table()->rowCount();
+                                         batchLog->Form().btnOk->click();
+                                     }});
+        presenter->Upload();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return holding.load();
+        }));
+        presenter->CancelProcessing();
+        ReleaseUploads();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return !presenter->IsJobRunning() && log.StepsRun() == 1;
+        }));
+        EXPECT_EQ(logRows, 2);
+        for (const SpItemData& item : items) {
+            EXPECT_EQ(Record(item)->status, int32_t(BatchItemStatus::Canceled));
+            EXPECT_EQ(Record(item)->statusInfo, canceled);
+        }
+        EXPECT_EQ(presenter->GetView()->GetBatchModel()->GetItemsCount(), 2) << "canceled rows stay";
+        EXPECT_EQ(LookUps(), checksBefore) << "no model is checked";
+        BatchView* batchView = presenter->GetView();
+        EXPECT_TRUE(!batchView->UploadProgress() || !batchView->UploadProgress()->isVisible());
+    }
 }
 
 TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
