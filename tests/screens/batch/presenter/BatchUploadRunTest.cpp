@@ -250,6 +250,12 @@ protected:
     void ReleaseUploads() { held = false; }
     void WaitWhileHeld()
     {
+        // A child run stops for good at this upload, to be killed there.
+        if (holdForeverAt > 0 && uploads.load() + 1 >= holdForeverAt) {
+            std::cout << "\nVELMORA-ROW-HELD" << std::endl;
+            for (;;)
+                QThread::msleep(1000);
+        }
         holding = true;
         for (int i = 0; i < 600 && held; ++i)
             QThread::msleep(100);
@@ -325,6 +331,7 @@ protected:
 
     std::atomic<int> uploads{0};
     std::atomic<bool> held{false};
+    int holdForeverAt = 0;
     std::atomic<bool> holding{false};
     velmoratest::TempDir scratch;
 
@@ -754,6 +761,84 @@ TEST_F(BatchUploadRunTest, ACancelDuringAnUploadCancelsTheRunWithoutChecking)
         BatchView* batchView = presenter->GetView();
         EXPECT_TRUE(!batchView->UploadProgress() || !batchView->UploadProgress()->isVisible());
     }
+}
+
+// The child half of the killed run: uploads the rows it is given and
+// stops for good in the second row's upload, its session still locked.
+TEST_F(BatchUploadRunTest, ChildRunHeldInItsSecondRow)
+{
+    const QStringList rows = qEnvironmentVariable("VELMORA_UPLOAD_CHILD_ROWS").split(QLatin1Char('|'), QString::SkipEmptyParts);
+    if (rows.isEmpty())
+        GTEST_SKIP() << "run by the killed-run case";
+    ServeUploads();
+    holdForeverAt = 2;
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    std::vector<std::pair<QString, QString>> sessions;
+    for (const QString& row : rows)
+        sessions.emplace_back(row, QString());
+    const BatchItems items = FillSessions(*presenter, sessions);
+    screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                     for (const SpItemData& item : items)
+                                         std::cout << "child row: " << Record(item)->status << " "
+                                                   << Record(item)->statusInfo.toStdString() << std::endl;
+                                     static_cast<VexaBatchLog*>(w)->Form().btnOk->click();
+                                 }});
+    presenter->Upload();
+    // Killed by the parent while the second row's upload waits.
+    velmoratest::WaitUntil([] {
+        QApplication::processEvents();
+        return false;
+    });
+}
+
+// A run killed in its second row leaves that row's lock behind; the next
+// run takes the lock over and uploads every row.
+TEST_F(BatchUploadRunTest, TheRunAfterAKilledOneTakesTheLocksOverAndUploadsEveryRow)
+{
+    // Outside the data folders, which the child's start-up sets up anew.
+    const QString root = QString::fromStdString(scratch.File("rows"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QStringList rows = {root + QStringLiteral("/first.vxm"), root + QStringLiteral("/second.vxm"),
+                              root + QStringLiteral("/third.vxm")};
+    for (const QString& row : rows)
+        WriteView3D(row, QString(), temp);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_UPLOAD_CHILD_ROWS", rows.join(QLatin1Char('|')));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BatchUploadRunTest.ChildRunHeldInItsSecondRow")});
+    ASSERT_TRUE(child.waitForStarted(60000));
+    QByteArray heard;
+    EXPECT_TRUE(velmoratest::WaitUntil([&] {
+        child.waitForReadyRead(100);
+        heard += child.readAllStandardOutput();
+        return heard.contains("VELMORA-ROW-HELD") || child.state() == QProcess::NotRunning;
+    }));
+    ASSERT_TRUE(heard.contains("VELMORA-ROW-HELD")) << heard.constData();
+    child.kill(); // SIGKILL: nothing of the child runs any more
+    ASSERT_TRUE(child.waitForFinished(60000));
+
+    ServeUploads();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    std::vector<std::pair<QString, QString>> sessions;
+    for (const QString& row : rows)
+        sessions.emplace_back(row, QString());
+    const BatchItems items = FillSessions(*presenter, sessions);
+    EXPECT_EQ(RunUpload(*presenter), 3);
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(Record(items[i])->status, int32_t(BatchItemStatus::Uploaded)) << i << " "
+                                                                                 << Record(items[i])->statusInfo.toStdString();
+        EXPECT_EQ(Record(items[i])->statusInfo, Link(int(i) + 1));
+    }
+    for (const QString& text : boxes->Texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("pid = "))) << "a dead process's lock is taken without a word";
+    EXPECT_EQ(presenter->GetView()->GetBatchModel()->GetItemsCount(), 0);
 }
 
 TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
