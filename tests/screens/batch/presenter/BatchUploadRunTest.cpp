@@ -841,6 +841,83 @@ TEST_F(BatchUploadRunTest, TheRunAfterAKilledOneTakesTheLocksOverAndUploadsEvery
     EXPECT_EQ(presenter->GetView()->GetBatchModel()->GetItemsCount(), 0);
 }
 
+// The titles count the rows: the third of ten reads "Total: 3 / 10". The
+// cloud stages' reports fill their part of the row's span: upload 50-90,
+// post-processing 90-100, binary 40-70, preview 70-80, texture 80-90;
+// reports under 2 % are not shown, nor a texture report that would move
+// the total back; checking fills the whole bar.
+TEST_F(BatchUploadRunTest, TitlesAndStageReportsOnTheProgressWindow)
+{
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    QStringList skus;
+    for (int i = 0; i < 10; ++i)
+        skus << QString();
+    Fill(*presenter, skus);
+    BatchView* view = presenter->GetView();
+    QStringList totals;
+    // After the presenter's own handler, which has moved on to the next row.
+    QObject::connect(presenter, &BatchPresenter::SignalUploadFailed, presenter,
+                     [&] {
+                         if (VexaUploadProgress* window = view->UploadProgress())
+                             totals << window->TotalLabel()->text();
+                     },
+                     Qt::QueuedConnection);
+    EXPECT_EQ(RunUpload(*presenter), 10);
+    ASSERT_GE(totals.size(), 2);
+    EXPECT_EQ(totals[1], QStringLiteral("%1 %2 / %3")
+                             .arg(QCoreApplication::translate("BatchView", "Total:"))
+                             .arg(3)
+                             .arg(10));
+
+    // The stage reports of the first of the run's ten rows.
+    view->ShowUploadProgress();
+    VexaUploadProgress* window = view->UploadProgress();
+    ASSERT_TRUE(window);
+    struct Report
+    {
+        const char* what;
+        std::function<void()> report;
+        int current;
+        int total;
+    };
+    const std::vector<Report> reports = {
+        {"upload", [&] { presenter->OnUploadProgress(0.5f); }, 50, 7},
+        {"post-processing", [&] { presenter->OnPostProcessProgress(0.5f); }, 50, 9},
+        {"binary", [&] { presenter->OnBinaryUploadProgress(0.5f); }, 50, 5},
+        {"preview", [&] { presenter->OnPreviewUploadProgress(0.5f); }, 50, 7},
+        {"texture", [&] { presenter->OnTextureUploadProgress(0.5f); }, 50, 8},
+        {"texture going back", [&] { presenter->OnTextureUploadProgress(0.1f); }, 50, 8},
+        {"post-processing at 1.5 %", [&] { presenter->OnPostProcessProgress(0.015f); }, 50, 8},
+        {"post-processing at 2 %", [&] { presenter->OnPostProcessProgress(0.02f); }, 2, 9},
+        {"checking", [&] { presenter->OnCheckingProgress(0.25f); }, 25, 100},
+    };
+    for (const Report& step : reports) {
+        SCOPED_TRACE(step.what);
+        step.report();
+        QApplication::processEvents();
+        EXPECT_EQ(window->CurrentProgress(), step.current);
+        EXPECT_EQ(window->TotalProgress(), step.total);
+    }
+    view->HideUploadProgress();
+}
+
+// The imported model's load reports from 2 % on.
+TEST_F(BatchUploadRunTest, ModelLoadReportsFromTwoPercent)
+{
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    std::vector<std::pair<float, float>> shown;
+    QObject::connect(presenter, &BatchPresenter::SignalUpdateProgress, presenter,
+                     [&](float current, float total) { shown.emplace_back(current, total); }, Qt::DirectConnection);
+    const std::function<void(float)> load = presenter->MakeStageProgress(0);
+    load(0.015f);
+    EXPECT_TRUE(shown.empty()) << "1.5 % is not shown";
+    load(0.02f);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FLOAT_EQ(shown[0].first, 2.0f);
+}
+
 TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
 {
     const struct
