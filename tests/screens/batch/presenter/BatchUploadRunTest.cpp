@@ -25,6 +25,7 @@
 #include "screens/cloud/uploadprogress/VexaUploadProgress.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/Raven/Raven.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -916,6 +917,81 @@ TEST_F(BatchUploadRunTest, ModelLoadReportsFromTwoPercent)
     load(0.02f);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FLOAT_EQ(shown[0].first, 2.0f);
+}
+
+// A 3D View pipeline that fails: with the AR boundary refused in polling
+// the row fails with that key untranslated and a report reaches the error
+// store; with the operator's own cancel in polling it fails without a
+// message and nothing is reported.
+TEST_F(BatchUploadRunTest, PipelineFailuresAreToldAndReportedUnlessTheOperatorCanceled)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString view = root + QStringLiteral("/view.vxm");
+    WriteView3D(view, QString(), temp);
+    ServeUploads();
+    ASSERT_TRUE(Raven::Instance()->Initialize(peer.ErrorReportDsn()));
+    peer.ScriptErrorReports({CloudPeer::Json(200, "{\"id\":\"e\"}")});
+    const auto reports = [&] { return peer.RequestsTo("POST", "/api/7/store/").size(); };
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    struct Case
+    {
+        int polling;
+        QString message;
+        size_t reported;
+    };
+    for (const Case& row : {Case{7, QStringLiteral("#ARInvalidBoundary"), 1}, Case{4, QString(), 0}}) {
+        SCOPED_TRACE(row.polling);
+        const BatchItems items = FillSessions(*presenter, {{view, QString()}});
+        const size_t reportsBefore = reports();
+        holding = false;
+        HoldUploads();
+        screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                         static_cast<VexaBatchLog*>(w)->Form().btnOk->click();
+                                     }});
+        presenter->Upload();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return holding.load();
+        }));
+        // The pipeline's answer for this row, as its stages would give it.
+        cloud::model3dview::GeneratorResult result;
+        result.code = 3;
+        result.pollingCode = row.polling;
+        result.error = orbqApi::OrbError(QStringLiteral("refused"), QStringLiteral("refused"), 17);
+        emit presenter->SignalNewUploadFinished(presenter->CurrentRun(), result);
+        ReleaseUploads();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return !presenter->IsJobRunning() && log.StepsRun() == 1;
+        }));
+        EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed));
+        EXPECT_EQ(Record(items[0])->statusInfo, row.message);
+        if (row.reported > 0)
+            EXPECT_TRUE(velmoratest::WaitUntil([&] { return reports() >= reportsBefore + row.reported; }));
+        EXPECT_EQ(reports(), reportsBefore + row.reported);
+    }
+    Raven::Instance()->Initialize(QString());
+}
+
+// Private wins over unlisted; neither is public.
+TEST(BatchUploadVisibility, PrivateUnlistedOrPublic)
+{
+    const struct
+    {
+        bool isPrivate;
+        bool isUnlisted;
+        int visibility;
+    } cases[] = {{true, true, 2}, {true, false, 2}, {false, true, 1}, {false, false, 0}};
+    for (const auto& row : cases) {
+        auto item = std::make_shared<CloudItemData>();
+        item->isPrivate = row.isPrivate;
+        item->isUnlisted = row.isUnlisted;
+        EXPECT_EQ(BatchPresenter::Visibility(item), row.visibility) << row.isPrivate << row.isUnlisted;
+    }
+    EXPECT_EQ(BatchPresenter::Visibility(nullptr), 0);
 }
 
 TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
