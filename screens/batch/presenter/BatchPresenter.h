@@ -238,6 +238,9 @@ public:
     // The user of the client token in use; empty when it cannot be had.
     SharedUserInfo CurrentTokenUser() const;
     bool IsUploadRun() const { return m_uploadRun; }
+    // True once for the model upload the run waits for; a cancel stops
+    // the wait, so the cancelled upload's late outcome is not the row's.
+    bool TakeModelUploadOutcome() { return m_modelUploadAwaited.exchange(false); }
 
     // --- the upload outcomes (also the cloud door's delegate)
     void OnModelUploaded(SharedUserInfo info, QString id);
@@ -403,6 +406,7 @@ private:
     std::unique_ptr<UploadDialogOptions> m_modelUploadParams;
     std::unique_ptr<QImage> m_modelPreview;
     std::unique_ptr<TexturedMeshJsonBin> m_modelBuffer;
+    std::atomic<bool> m_modelUploadAwaited{false};
     std::unique_ptr<cloud::BatchModelChecking> m_modelChecking;
 
     // The import runs' workers and the state of the item in work.

@@ -141,6 +141,7 @@ void BatchPresenter::OnMeshDataPrepared(int run)
         payload->params.previewSize = m_modelUploadParams->previewSize;
     }
     BatchInteractor* interactor = m_interactor.get();
+    m_modelUploadAwaited = true;
     // The cloud door answers through its own signals: finished, error or
     // canceled, each of which ends the row.
     StartItemWorker([interactor, payload] {

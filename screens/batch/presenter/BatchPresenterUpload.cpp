@@ -693,6 +693,7 @@ void BatchPresenter::FinishUpload()
 {
     JoinItemWorker();
     m_generator.reset();
+    m_modelUploadAwaited = false;
     EndRun();
     m_uploadRun = false;
     m_view->HideUploadProgress();

@@ -20,6 +20,7 @@
 #include "screens/batch/list/BatchModel.h"
 #include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
 #include "screens/batch/log/VexaBatchLog.h"
+#include "screens/batch/presenter/BatchInteractor.h"
 #include "screens/batch/presenter/BatchPresenter.h"
 #include "screens/sku/VexaEditSKU.h"
 #include "screens/cloud/uploadprogress/VexaUploadProgress.h"
@@ -151,6 +152,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(kOnXServer);
+        // Made on the GUI thread as start-up does: a report sent first from
+        // an upload's worker must not give the reporter to that thread.
+        Raven::Instance();
         QDir(DataPaths::VXMDir()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(DataPaths::VXMDir()));
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
@@ -762,6 +766,32 @@ TEST_F(BatchUploadRunTest, ACancelDuringAnUploadCancelsTheRunWithoutChecking)
         BatchView* batchView = presenter->GetView();
         EXPECT_TRUE(!batchView->UploadProgress() || !batchView->UploadProgress()->isVisible());
     }
+
+    // The cancelled model upload's outcome arriving late, in the next run
+    // while its 3D View uploads, is not that row's.
+    const BatchItems items = FillSessions(*presenter, {{view, QString()}});
+    holding = false;
+    HoldUploads();
+    screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                     static_cast<VexaBatchLog*>(w)->Form().btnOk->click();
+                                 }});
+    presenter->Upload();
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        return holding.load();
+    }));
+    CloudManager* manager = presenter->GetInteractor()->GetCloudManager();
+    ASSERT_TRUE(manager);
+    emit manager->error(QStringLiteral("late failure"));
+    emit manager->uploadFinished(user, QStringLiteral("m-late"));
+    QApplication::processEvents();
+    ReleaseUploads();
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        return !presenter->IsJobRunning() && log.StepsRun() == 1;
+    }));
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Uploaded));
+    EXPECT_EQ(Record(items[0])->statusInfo, Link(uploads.load()));
 }
 
 // The child half of the killed run: uploads the rows it is given and
@@ -1004,7 +1034,8 @@ TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
                 {"TranslatorMessage", "#SKUCheckFinished"},      {"TranslatorMessage", "#SKUCheckCanceled"},
                 {"TranslatorMessage", "#SKUCheckProblem"},       {"TranslatorMessage", "#UploadingNotSupported"},
                 {"TranslatorMessage", "#CantDeleteModel"},       {"TranslatorMessage", "#UploadModelAnyway"},
-                {"TranslatorMessage", "#PendingStatusString"},   {"TranslatorStatus", "Upload canceled by user"},
+                {"TranslatorMessage", "#PendingStatusString"},   {"TranslatorMessage", "#CantCreatePreview"},
+                {"TranslatorMessage", "#CantCreateBinBuf"},   {"TranslatorStatus", "Upload canceled by user"},
                 {"TranslatorStatus", "The SKU \"%1\" already exists"}};
     for (const char* language : {"ru", "en"}) {
         QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/Resources/translations/%1.ts").arg(QString::fromLatin1(language)));
