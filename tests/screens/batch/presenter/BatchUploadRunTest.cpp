@@ -11,6 +11,7 @@
 #include "formats/session/photo/OrbPhoto3DSession.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
+#include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Utils/FileLocks/VexaFileLocker.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
@@ -1004,6 +1005,47 @@ TEST_F(BatchUploadRunTest, PipelineFailuresAreToldAndReportedUnlessTheOperatorCa
         EXPECT_EQ(reports(), reportsBefore + row.reported);
     }
     Raven::Instance()->Initialize(QString());
+}
+
+// The cloud's answers to the checking after the run: a model still
+// pending after its five status requests keeps the pending warning; a
+// failed one fails the row with the cloud's error.
+TEST_F(BatchUploadRunTest, CheckingAnswersFromTheCloud)
+{
+    // The checker's pauses pass a thousand times faster.
+    cloud::CheckingClock::Install(std::make_shared<cloud::SteadyCheckingClock>(1000.0));
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString view = root + QStringLiteral("/view.vxm");
+    WriteView3D(view, QString(), temp);
+    ServeUploads();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    struct Case
+    {
+        CloudPeer::Response answer;
+        BatchItemStatus status;
+        QString text;
+        size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {CloudPeer::ModelStatus("pending"), BatchItemStatus::Warning,
+         TranslatorMessage::Tr(QStringLiteral("#PendingStatusString")), 5},
+        {CloudPeer::ModelStatus("failed", "the mesh is broken"), BatchItemStatus::Failed,
+         QStringLiteral("the mesh is broken"), 1},
+    };
+    for (const Case& row : cases) {
+        const QByteArray id = "m-" + QByteArray::number(uploads.load() + 1);
+        SCOPED_TRACE(id.constData());
+        peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, id), {row.answer});
+        const BatchItems items = FillSessions(*presenter, {{view, QString()}});
+        RunUpload(*presenter);
+        EXPECT_EQ(Record(items[0])->status, int32_t(row.status));
+        EXPECT_EQ(Record(items[0])->statusInfo, row.text);
+        EXPECT_EQ(peer.RequestsTo("GET", CloudPeer::InfoPath(kUserId, id)).size(), row.requests);
+    }
+    cloud::CheckingClock::Install(std::make_shared<cloud::SteadyCheckingClock>());
 }
 
 // Private wins over unlisted; neither is public.
