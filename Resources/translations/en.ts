@@ -5468,6 +5468,14 @@ Frames done: %2 of %3.</translation>
         <source>#UploadingNotSupported</source>
         <translation>This session kind cannot be uploaded.</translation>
     </message>
+    <message>
+        <source>#CantCreatePreview</source>
+        <translation>The model's preview could not be made.</translation>
+    </message>
+    <message>
+        <source>#CantCreateBinBuf</source>
+        <translation>The model could not be packed for upload.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

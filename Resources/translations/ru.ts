@@ -6654,6 +6654,14 @@ If you didn't get the code, you can try one more time</source>
         <source>#UploadingNotSupported</source>
         <translation>Сессии этого вида нельзя загрузить.</translation>
     </message>
+    <message>
+        <source>#CantCreatePreview</source>
+        <translation>Не удалось создать превью модели.</translation>
+    </message>
+    <message>
+        <source>#CantCreateBinBuf</source>
+        <translation>Не удалось упаковать модель для загрузки.</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorStatus</name>

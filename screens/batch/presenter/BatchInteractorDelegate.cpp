@@ -9,13 +9,13 @@ bool BatchInteractorDelegate::Running() const
 
 void BatchInteractorDelegate::OnUploadFinished(SharedUserInfo info, QString id)
 {
-    if (Running())
+    if (Running() && m_presenter->TakeModelUploadOutcome())
         m_presenter->OnModelUploaded(std::move(info), std::move(id));
 }
 
 void BatchInteractorDelegate::OnUploadError(QString error)
 {
-    if (Running())
+    if (Running() && m_presenter->TakeModelUploadOutcome())
         m_presenter->OnUploadingFailed(std::move(error));
 }
 

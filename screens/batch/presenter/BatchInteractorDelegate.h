@@ -6,7 +6,8 @@ class BatchPresenter;
 
 // Hands the cloud door's reports to the presenter. Reports that arrive
 // while no run is going (a cancellation that came after the run's end) are
-// dropped, so an ended run is never ended again.
+// dropped, so an ended run is never ended again; so is a model upload's
+// outcome that nobody waits for any more (one that was cancelled).
 class BatchInteractorDelegate : public IBatchInteractorDelegate
 {
 public:

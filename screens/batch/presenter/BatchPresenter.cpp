@@ -1,6 +1,7 @@
 #include "screens/batch/presenter/BatchPresenter.h"
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
+#include "Sources/Mesh/TexturedMeshExport/TexturedMeshJsonBin.h"
 #include "Module/Cloud/Common/Model3DView/Generator.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 
@@ -13,11 +14,13 @@
 #include "screens/batch/presenter/BatchViewDelegate.h"
 #include "screens/batchstageprogress/BatchStageProgress.h"
 #include "screens/browser/manager/FileBrowsingManager.h"
+#include "screens/cloud/upload/UploadDialogOptions.h"
 #include "Sources/Utils/Tasks/AsyncJobs/AsyncJobRunner.h"
 #include "video/processing/import/MultipleVideoProcessing.h"
 #include "video/processing/loading/VideoLoader.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QCoreApplication>
 
 BatchPresenter::BatchPresenter(ModeDialogInfo listeners)

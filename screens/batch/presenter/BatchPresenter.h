@@ -46,8 +46,11 @@ class Generator;
 }
 } // namespace cloud
 namespace orbsession {
+class OrbImportedModelSession;
 class Photo3DSessionHandler;
 }
+struct TexturedMeshJsonBin;
+class QImage;
 
 namespace vstreams {
 class ITempFolder;
@@ -210,6 +213,21 @@ public:
     // decides. True to upload.
     bool ConfirmModelReplacement(const QString& modelId);
     void StartPhotoUpload(SpItemData item);
+    // 2 private, 1 unlisted, 0 public.
+    static int Visibility(const SpItemData& item);
+    // The imported-model upload: the session is read, its mesh exported
+    // with a preview on the item worker, and the cloud door uploads it.
+    void StartModelUpload(SpItemData item);
+    // Item worker; ends with the prepared signal or a failed outcome.
+    void LoadImportedModelSession(int run, SpItemData item, std::function<void(float)> loadProgress,
+                                  std::function<void(float)> writeProgress);
+    bool PrepareMeshData(int run, const std::shared_ptr<orbsession::OrbImportedModelSession>& session,
+                         const SpItemData& item, std::function<void(float)> writeProgress);
+    // The working mesh packed for upload; empty for a quality above 100 or
+    // a mesh that cannot be packed. The session's meshes are let go.
+    static std::unique_ptr<TexturedMeshJsonBin> ExportMeshToBuffer(
+        const std::shared_ptr<orbsession::OrbImportedModelSession>& session, const QString& name, int quality,
+        int textureSize, int flag, std::function<void(float)> progress);
     void MakeUploadParams(UploadDialogOptions& params, const SpItemData& item) const;
     // Six CRLF-ended lines, one per stage code.
     static QByteArray GeneratorResultToText(const cloud::model3dview::GeneratorResult& result);
@@ -220,6 +238,9 @@ public:
     // The user of the client token in use; empty when it cannot be had.
     SharedUserInfo CurrentTokenUser() const;
     bool IsUploadRun() const { return m_uploadRun; }
+    // True once for the model upload the run waits for; a cancel stops
+    // the wait, so the cancelled upload's late outcome is not the row's.
+    bool TakeModelUploadOutcome() { return m_modelUploadAwaited.exchange(false); }
 
     // --- the upload outcomes (also the cloud door's delegate)
     void OnModelUploaded(SharedUserInfo info, QString id);
@@ -253,6 +274,7 @@ signals:
     void SignalPhotoSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId);
     void SignalImportedSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId);
     void SignalNewUploadFinished(int run, cloud::model3dview::GeneratorResult result);
+    void SignalMeshDataPrepared(int run);
     void SignalModelCheckingComplete(int run, cloud::BatchModelCheckingResult result);
     void SignalApplyPresetSkipped(int run, QString message);
     void SignalApplyPresetFailed(int run, QString message);
@@ -282,6 +304,7 @@ private:
     void OnPhotoSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId);
     void OnImportedSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId);
     void OnNewUploadFinished(int run, cloud::model3dview::GeneratorResult result);
+    void OnMeshDataPrepared(int run);
     void OnModelCheckingComplete(int run, cloud::BatchModelCheckingResult result);
     // One upload outcome recorded on the current row; then the next row,
     // or the checking after the last.
@@ -378,6 +401,12 @@ private:
     std::unique_ptr<UploadService> m_uploadService;
     std::shared_ptr<orbsession::Photo3DSessionHandler> m_uploadSession;
     std::unique_ptr<cloud::model3dview::Generator> m_generator;
+    // The imported model in work: written on the item worker, read on the
+    // GUI thread only after the prepared signal.
+    std::unique_ptr<UploadDialogOptions> m_modelUploadParams;
+    std::unique_ptr<QImage> m_modelPreview;
+    std::unique_ptr<TexturedMeshJsonBin> m_modelBuffer;
+    std::atomic<bool> m_modelUploadAwaited{false};
     std::unique_ptr<cloud::BatchModelChecking> m_modelChecking;
 
     // The import runs' workers and the state of the item in work.

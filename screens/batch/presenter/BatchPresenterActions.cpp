@@ -139,6 +139,7 @@ void BatchPresenter::CancelProcessing()
         return;
     }
     m_cancelRequested = true;
+    m_modelUploadAwaited = false;
     if (m_generator)
         m_generator->Cancel();
     if (m_modelChecking)

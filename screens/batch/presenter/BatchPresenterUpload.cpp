@@ -77,7 +77,9 @@ cloud::model3dview::JpegOptions Jpeg(int quality, int optimize, int progressive)
     return options;
 }
 
-int Visibility(const SpItemData& item)
+} // namespace
+
+int BatchPresenter::Visibility(const SpItemData& item)
 {
     const auto cloudItem = std::dynamic_pointer_cast<CloudItemData>(item);
     if (!cloudItem)
@@ -86,8 +88,6 @@ int Visibility(const SpItemData& item)
         return 2;
     return cloudItem->isUnlisted ? 1 : 0;
 }
-
-} // namespace
 
 void BatchPresenter::ConnectUploadSignals()
 {
@@ -117,6 +117,8 @@ void BatchPresenter::ConnectUploadSignals()
     connect(this, &BatchPresenter::SignalImportedSessionLoaded, this, &BatchPresenter::OnImportedSessionLoaded,
             Qt::QueuedConnection);
     connect(this, &BatchPresenter::SignalNewUploadFinished, this, &BatchPresenter::OnNewUploadFinished,
+            Qt::QueuedConnection);
+    connect(this, &BatchPresenter::SignalMeshDataPrepared, this, &BatchPresenter::OnMeshDataPrepared,
             Qt::QueuedConnection);
     connect(this, &BatchPresenter::SignalModelCheckingComplete, this, &BatchPresenter::OnModelCheckingComplete,
             Qt::QueuedConnection);
@@ -364,9 +366,16 @@ int BatchPresenter::LoadItemPhotoSession(const SpItemData& item, int& kind,
     if (vexaformat::legacy::IsLegacySessionFile(path)) {
         if (!FileUtils::HasFreeSpace(DataPaths::CacheDir(), kConversionSpaceMb))
             return 2;
-        if (!vexaformat::legacy::IsLegacyPhotoSession(path))
+        int category = -1;
+        if (!vexaformat::legacy::GetLegacySessionInfo(path, category))
             return 3;
-        kind = 4;
+        // An imported model is read by its own loader once on the GUI side.
+        if (category == vexaformat::legacy::kCategoryImportedModel) {
+            kind = 5;
+            return 0;
+        }
+        if (category == vexaformat::legacy::kCategory3DView)
+            kind = 4;
         const VXMConverter::Result converted = VXMConverter::Convert(tempFolder, path, lock, AsDouble(loadProgress));
         if (converted.code == VXMConverter::kConverted)
             container = converted.container;
@@ -414,14 +423,17 @@ void BatchPresenter::OnPhotoSessionLoaded(int run, SpItemData item, bool overwri
     StartPhotoUpload(item);
 }
 
-void BatchPresenter::OnImportedSessionLoaded(int run, SpItemData, bool, QString)
+void BatchPresenter::OnImportedSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId)
 {
     if (!IsRunCurrent(run))
         return;
     JoinItemWorker();
-    // Imported models go through the cloud manager's model upload, which the
-    // batch does not drive yet.
-    emit SignalUploadFailed(run, MessageText("#UploadingNotSupported"));
+    const auto record = std::dynamic_pointer_cast<CloudItemData>(item);
+    if (overwrite && !ConfirmModelReplacement(modelId)) {
+        emit SignalUploadSkipped(run, record ? record->sku : QString());
+        return;
+    }
+    StartModelUpload(item);
 }
 
 void BatchPresenter::MakeUploadParams(UploadDialogOptions& params, const SpItemData& item) const
@@ -681,6 +693,7 @@ void BatchPresenter::FinishUpload()
 {
     JoinItemWorker();
     m_generator.reset();
+    m_modelUploadAwaited = false;
     EndRun();
     m_uploadRun = false;
     m_view->HideUploadProgress();

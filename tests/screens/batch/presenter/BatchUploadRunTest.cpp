@@ -6,16 +6,28 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
+#include "formats/importedmodel/ImportedModelSession.h"
+#include "formats/session/file/MeshSessionFile.h"
+#include "formats/session/photo/OrbPhoto3DSession.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
+#include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Utils/FileLocks/VexaFileLocker.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
+#include "tests/support/TempDir.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/tokens/UserTokensPresenter.h"
 #include "screens/batch/list/BatchModel.h"
 #include "screens/batch/list/VexaTableViewWithDragAndDrop.h"
 #include "screens/batch/log/VexaBatchLog.h"
+#include "screens/batch/presenter/BatchInteractor.h"
 #include "screens/batch/presenter/BatchPresenter.h"
+#include "screens/sku/VexaEditSKU.h"
 #include "screens/cloud/uploadprogress/VexaUploadProgress.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/Raven/Raven.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -24,6 +36,14 @@
 #include "viewmodes/modes/ModeClasses.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -34,7 +54,19 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <opencv2/core/mat.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
 #include <set>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace modetest {
 namespace {
@@ -54,17 +86,86 @@ CloudPeer::Response ModelFound(const QByteArray& id)
     return CloudPeer::Json(200, R"({"data":{"type":"file","id":")" + id + R"("}})");
 }
 
+// A 3D View session as the photo session saves itself, over a few
+// engine frames.
+void WriteView3D(const QString& path, const QString& sku, const std::shared_ptr<vstreams::ITempFolder>& temp)
+{
+    const auto engine = VexaImgProc::GetImgProcLib();
+    engine->Reset();
+    engine->ClearState();
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(engine->Caches().AddFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar(30 * i, 200 - 30 * i, 90))));
+    engine->SetFullfilled(true);
+    orbsession::OrbPhoto3DSession session;
+    session.SetTempFolder(temp->CreateSubFolder());
+    session.sku = sku;
+    ASSERT_TRUE(session.SaveAsSession(path.toStdString(), {}));
+    engine->Reset();
+    engine->ClearState();
+}
+
+std::shared_ptr<OrbTexturedMesh> Triangle()
+{
+    auto mesh = std::make_shared<OrbTexturedMesh>();
+    for (int i = 0; i < 3; ++i) {
+        mesh->AddPosition({float(i), float(i % 2), 0});
+        mesh->AddNormal({0, 0, 1});
+        mesh->AddVertexRecord(i, i, -1, -1);
+    }
+    mesh->AddFace(0, 1, 2, -1);
+    return mesh;
+}
+
+// An imported model as the mesh screens save it (a kind-5 session file).
+void WriteImportedModel(const QString& path, const QString& sku)
+{
+    orbsession::OrbImportedModelSession session;
+    session.SetImportedMesh(Triangle());
+    session.SetWorkingMesh(Triangle());
+    QImage preview(32, 24, QImage::Format_RGB32);
+    preview.fill(Qt::darkGreen);
+    session.SetPreview(preview);
+    session.keepStoredPreview = true;
+    session.sku = sku;
+    ImportedMeshSessionFile file;
+    ASSERT_TRUE(file.Create(path, 5));
+    ASSERT_TRUE(session.SaveSession(&file));
+    ASSERT_TRUE(file.Close());
+}
+
+// Another process of the user holding a session's lock until its input
+// closes; started by the upload cases that need one.
+TEST(BatchUploadLockHolder, HoldsTheLockOfItsFile)
+{
+    const QString path = qEnvironmentVariable("VELMORA_UPLOAD_HOLD_LOCK");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the upload run's lock case";
+    const auto lock = lockfile::VexaFileLocker::Instance().Lock(path).lock;
+    ASSERT_TRUE(lock);
+    std::cout << "\nVELMORA-LOCK-HELD" << std::endl;
+    while (std::getchar() != EOF) {
+    }
+}
+
 class BatchUploadRunTest : public ProgramModesTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(kOnXServer);
+        // Made on the GUI thread as start-up does: a report sent first from
+        // an upload's worker must not give the reporter to that thread.
+        Raven::Instance();
         QDir(DataPaths::VXMDir()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(DataPaths::VXMDir()));
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         ASSERT_TRUE(peer.Start());
         peer.Install();
+        // The token chooser probes the connection when a user signs in.
+        peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
+        CloudEndpoints::Install(endpoints);
         boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::First);
         ProgramModesTest::SetUp();
         user = std::make_shared<UserInfo>();
@@ -129,6 +230,116 @@ protected:
         return asked;
     }
     size_t LookUps() const { return peer.RequestsTo("GET", "/api/files/info/" + kUserId + "/").size(); }
+
+    // Session records over real files, with their SKUs.
+    BatchItems FillSessions(BatchPresenter& presenter, const std::vector<std::pair<QString, QString>>& sessions)
+    {
+        BatchItems items;
+        for (const auto& session : sessions) {
+            ItemData browserItem(QString(), session.first, QFileInfo(session.first).completeBaseName(),
+                                 session.second);
+            items.push_back(batchitems::MakeSessionRecord(browserItem));
+        }
+        BatchView* view = presenter.GetView();
+        view->CloseTable();
+        view->SetViewMode(Sessions);
+        view->AddItems(items);
+        view->UpdateControls(false);
+        return items;
+    }
+
+    // Every upload request gets the next id "m-<n>" and a storage session
+    // per file it announces; every such model is processed when asked.
+    // While held, an upload request waits at the peer (at most a minute)
+    // after telling it has arrived.
+    void HoldUploads() { held = true; }
+    void ReleaseUploads() { held = false; }
+    void WaitWhileHeld()
+    {
+        // A child run stops for good at this upload, to be killed there.
+        if (holdForeverAt > 0 && uploads.load() + 1 >= holdForeverAt) {
+            std::cout << "\nVELMORA-ROW-HELD" << std::endl;
+            for (;;)
+                QThread::msleep(1000);
+        }
+        holding = true;
+        for (int i = 0; i < 600 && held; ++i)
+            QThread::msleep(100);
+    }
+
+    void ServeUploads()
+    {
+        for (int n = 1; n <= 8; ++n)
+            peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "m-" + QByteArray::number(n)),
+                                 {CloudPeer::ModelStatus("processed")});
+        peer.Route("POST", "/api/files", [this](const CloudPeer::Request& request) {
+            WaitWhileHeld();
+            const QJsonArray files = QJsonDocument::fromJson(request.body)
+                                         .object()["data"].toObject()["attributes"].toObject()["files"].toArray();
+            const int n = ++uploads;
+            QJsonArray links;
+            for (int i = 0; i < files.size(); ++i)
+                links.append(peer.OpenStorageSession(QStringLiteral("up-%1-%2").arg(n).arg(i)));
+            const QJsonObject data{{QStringLiteral("id"), QStringLiteral("m-%1").arg(n)},
+                                   {QStringLiteral("links"), links}};
+            return CloudPeer::Json(201, QJsonDocument(QJsonObject{{QStringLiteral("data"), data}})
+                                            .toJson(QJsonDocument::Compact));
+        });
+        // The regional edition sends a 3D View as one multi-part upload.
+        peer.Route("POST", "/multipart/api/files", [this](const CloudPeer::Request& request) {
+            WaitWhileHeld();
+            CloudPeer::Response answer = peer.MultiPart().Handle(request);
+            QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
+            QJsonObject data = reply["data"].toObject();
+            data[QStringLiteral("id")] = QStringLiteral("m-%1").arg(++uploads);
+            reply[QStringLiteral("data")] = data;
+            answer.body = QJsonDocument(reply).toJson(QJsonDocument::Compact);
+            return answer;
+        });
+    }
+
+    // The upload run to its log, whose rows are counted; the log is
+    // grabbed for the named screenshot.
+    int RunUpload(BatchPresenter& presenter, const QString& screenshot = QString())
+    {
+        int logRows = -1;
+        screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                         auto* batchLog = static_cast<VexaBatchLog*>(w);
+                                         logRows = batchLog->Table()->rowCount();
+                                         if (!screenshot.isEmpty())
+                                             SaveShot(batchLog, screenshot);
+                                         batchLog->Form().btnOk->click();
+                                     }});
+        presenter.Upload();
+        const bool ended = velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return !presenter.IsJobRunning() && log.StepsRun() == 1;
+        });
+        EXPECT_TRUE(ended);
+        return logRows;
+    }
+
+    static void SaveShot(QWidget* widget, const QString& name)
+    {
+        const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/batch_upload");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QImage shot = widget->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    static std::shared_ptr<StatusedItemData> Record(const SpItemData& item)
+    {
+        return std::dynamic_pointer_cast<StatusedItemData>(item);
+    }
+
+    QString Link(int n) const { return user->MakeModelLink(QByteArray("m-") + QByteArray::number(n)); }
+
+    std::atomic<int> uploads{0};
+    std::atomic<bool> held{false};
+    int holdForeverAt = 0;
+    std::atomic<bool> holding{false};
+    velmoratest::TempDir scratch;
 
     CloudPeer peer;
     SharedUserInfo user;
@@ -342,6 +553,519 @@ TEST_F(BatchUploadRunTest, ScreenshotShowsTheProgressWindowWhileChecking)
     Translator::Instance()->SetLanguage(QStringLiteral("en"));
 }
 
+// The operator's road: five saved sessions in the batch, overwrite ticked,
+// the tool bar's upload. A 3D View and an imported model are uploaded and
+// checked; a session another process holds fails with its path; an
+// existing SKU is deleted first and uploaded without a question; one whose
+// old model cannot be deleted is skipped on No. Only the failed and the
+// skipped rows stay.
+TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString chair = root + QStringLiteral("/chair.vxm");
+    const QString model = root + QStringLiteral("/lamp_model.vxm");
+    const QString locked = root + QStringLiteral("/locked.vxm");
+    const QString again = root + QStringLiteral("/again.vxm");
+    const QString kept = root + QStringLiteral("/kept.vxm");
+    WriteView3D(chair, QStringLiteral("VIEW-1"), temp);
+    WriteImportedModel(model, QStringLiteral("MODEL-1"));
+    WriteView3D(locked, QStringLiteral("LOCK-1"), temp);
+    WriteView3D(again, QStringLiteral("OLD-1"), temp);
+    WriteView3D(kept, QStringLiteral("OLD-2"), temp);
+
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_UPLOAD_HOLD_LOCK", locked);
+    holder.setProcessEnvironment(environment);
+    holder.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=BatchUploadLockHolder.HoldsTheLockOfItsFile")});
+    ASSERT_TRUE(holder.waitForStarted(60000));
+    QByteArray heard;
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        holder.waitForReadyRead(100);
+        heard += holder.readAllStandardOutput();
+        return heard.contains("VELMORA-LOCK-HELD") || holder.state() == QProcess::NotRunning;
+    }));
+    ASSERT_TRUE(heard.contains("VELMORA-LOCK-HELD")) << heard.constData();
+
+    ServeUploads();
+    for (const char* sku : {"VIEW-1", "MODEL-1", "LOCK-1"})
+        peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, sku), {CloudPeer::ApiError(404, "not found", 404)});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "OLD-1"), {ModelFound("m-old")});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "OLD-2"), {ModelFound("m-old2")});
+    peer.ScriptDelete("m-old", {CloudPeer::Json(204, QByteArray())});
+    peer.ScriptDelete("m-old2", {CloudPeer::ApiError(403, "not yours", 403)});
+    // The locked session is told; the failed deletion's question: No.
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::First, screentest::BoxAnswer::Second},
+                                               screentest::BoxAnswer::First);
+
+    window->move(0, 0);
+    window->resize(1400, 900);
+    window->show();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items = FillSessions(*presenter, {{chair, QStringLiteral("VIEW-1")},
+                                                       {model, QStringLiteral("MODEL-1")},
+                                                       {locked, QStringLiteral("LOCK-1")},
+                                                       {again, QStringLiteral("OLD-1")},
+                                                       {kept, QStringLiteral("OLD-2")}});
+    BatchView* view = presenter->GetView();
+    view->Form().chbOverwrite->setChecked(true);
+    QApplication::processEvents();
+    SaveShot(window.get(), QStringLiteral("road_before_upload"));
+    EXPECT_EQ(RunUpload(*presenter, QStringLiteral("road_log")), 5);
+    const qint64 holderPid = holder.processId();
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(60000));
+
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Uploaded));
+    EXPECT_EQ(Record(items[0])->statusInfo, Link(1));
+    EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[1])->statusInfo.toStdString();
+    EXPECT_EQ(Record(items[1])->statusInfo, Link(2));
+    EXPECT_EQ(Record(items[2])->status, int32_t(BatchItemStatus::Failed));
+    EXPECT_EQ(Record(items[2])->statusInfo, TranslatorMessage::Tr(QStringLiteral("#FileMightBeLocked")).arg(locked));
+    EXPECT_EQ(Record(items[3])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[3])->statusInfo.toStdString();
+    EXPECT_EQ(Record(items[3])->statusInfo, Link(3));
+    EXPECT_EQ(Record(items[4])->status, int32_t(BatchItemStatus::Skipped));
+    EXPECT_EQ(Record(items[4])->statusInfo,
+              TranslatorStatus::Tr(QStringLiteral("The SKU \"%1\" already exists")).arg(QStringLiteral("OLD-2")));
+    EXPECT_EQ(uploads.load(), 3);
+
+    // Both old models were asked to go; the lock was told and only the
+    // failed deletion asked.
+    EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files").size(), 2u);
+    ASSERT_EQ(boxes->Texts().size(), 2u);
+    EXPECT_TRUE(boxes->Texts()[0].contains(QStringLiteral("pid = %1").arg(holderPid)))
+        << "the lock's holder is named";
+    EXPECT_TRUE(boxes->Texts()[1].startsWith(TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel"))));
+
+    // The imported model went up on its own request, named after its
+    // title; the 3D Views each as one multi-part upload.
+    const auto posts = peer.RequestsTo("POST", "/api/files");
+    ASSERT_EQ(posts.size(), 1u);
+    const QJsonObject attributes = QJsonDocument::fromJson(posts[0].body).object()["data"].toObject()["attributes"].toObject();
+    EXPECT_EQ(attributes["meta"].toObject()["name"].toString(), QStringLiteral("lamp_model"));
+    EXPECT_EQ(attributes["postAction"].toObject()["update"].toObject()["alias"].toString(), QStringLiteral("MODEL-1"));
+    EXPECT_EQ(attributes["meta"].toObject()["pWidth"].toInt(), 32) << "the session's stored preview";
+    size_t views = 0;
+    for (const auto& request : peer.RequestsTo("POST", "/multipart/api/files"))
+        views += request.target == "/multipart/api/files" ? 1 : 0;
+    EXPECT_EQ(views, 2u);
+
+    BatchModel* list = view->GetBatchModel();
+    ASSERT_EQ(list->GetItemsCount(), 2);
+    EXPECT_EQ(list->GetSpItem(0), items[2]);
+    EXPECT_EQ(list->GetSpItem(1), items[4]);
+    QApplication::processEvents();
+    SaveShot(window.get(), QStringLiteral("road_after_upload"));
+}
+
+// Without overwrite ticked, each existing SKU is asked about. Rename, then
+// Cancel in the SKU dialog asks again; a free new SKU is uploaded and kept
+// on the row. Overwrite whose old model cannot be deleted, then Yes:
+// uploaded anyway.
+TEST_F(BatchUploadRunTest, ExistingSkusRenamedOrOverwrittenAfterAFailedDeletion)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString renamed = root + QStringLiteral("/renamed.vxm");
+    const QString replaced = root + QStringLiteral("/replaced.vxm");
+    WriteView3D(renamed, QStringLiteral("DUP-1"), temp);
+    WriteView3D(replaced, QStringLiteral("DUP-2"), temp);
+    ServeUploads();
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "DUP-1"), {ModelFound("m-dup1")});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "FREE-1"), {CloudPeer::ApiError(404, "not found", 404)});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "DUP-2"), {ModelFound("m-dup2")});
+    peer.ScriptDelete("m-dup2", {CloudPeer::ApiError(403, "not yours", 403)});
+    using screentest::BoxAnswer;
+    // Rename, Rename, then Overwrite and Yes to the failed deletion.
+    boxes = screentest::ScriptedBoxes::Install({BoxAnswer::Second, BoxAnswer::Second, BoxAnswer::First, BoxAnswer::First},
+                                               BoxAnswer::Third);
+    QString offered;
+    screentest::DialogScript skuDialog("VexaEditSKU", {[&](QWidget* w) {
+                                                           auto* edit = static_cast<VexaEditSKU*>(w);
+                                                           offered = edit->GetSku();
+                                                           edit->SkipButton()->click();
+                                                       },
+                                                       [](QWidget* w) {
+                                                           auto* edit = static_cast<VexaEditSKU*>(w);
+                                                           edit->SetSku(QStringLiteral("FREE-1"));
+                                                           edit->SaveButton()->click();
+                                                       }});
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items =
+        FillSessions(*presenter, {{renamed, QStringLiteral("DUP-1")}, {replaced, QStringLiteral("DUP-2")}});
+    ASSERT_FALSE(presenter->GetView()->IsOverwriteChecked());
+    EXPECT_EQ(RunUpload(*presenter), 2);
+
+    EXPECT_EQ(skuDialog.StepsRun(), 2);
+    EXPECT_EQ(offered, QStringLiteral("DUP-1"));
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Uploaded));
+    EXPECT_EQ(Record(items[0])->statusInfo, Link(1));
+    EXPECT_EQ(std::dynamic_pointer_cast<CloudItemData>(items[0])->sku, QStringLiteral("FREE-1"));
+    EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Uploaded));
+    EXPECT_EQ(Record(items[1])->statusInfo, Link(2));
+    const std::vector<QString> texts = boxes->Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_TRUE(texts[3].startsWith(TranslatorMessage::Tr(QStringLiteral("#CantDeleteModel"))));
+    EXPECT_TRUE(peer.RequestsTo("DELETE", "/api/files/m-dup1").empty()) << "a renamed row deletes nothing";
+    EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files").size(), 1u);
+    // The SKUs looked up, and the two models checked after the run.
+    EXPECT_EQ(AskedSkus(0), (std::set<QByteArray>{"DUP-1", "FREE-1", "DUP-2", "m-1", "m-2"}));
+}
+
+// A cancel while a row's upload runs, in the 3D View pipeline or in the
+// imported model's upload, ends the run: that row and the rest are
+// canceled, nothing is checked and the progress window goes.
+TEST_F(BatchUploadRunTest, ACancelDuringAnUploadCancelsTheRunWithoutChecking)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString view = root + QStringLiteral("/view.vxm");
+    const QString model = root + QStringLiteral("/model.vxm");
+    WriteView3D(view, QString(), temp);
+    WriteImportedModel(model, QString());
+    ServeUploads();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const QString canceled = TranslatorStatus::Tr(QStringLiteral("Upload canceled by user"));
+    for (const QString& first : {view, model}) {
+        SCOPED_TRACE(first.toStdString());
+        const BatchItems items = FillSessions(*presenter, {{first, QString()}, {view, QString()}});
+        const size_t checksBefore = LookUps();
+        holding = false;
+        HoldUploads();
+        int logRows = -1;
+        screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                         auto* batchLog = static_cast<VexaBatchLog*>(w);
+                                         logRows = batchLog->Table()->rowCount();
+                                         batchLog->Form().btnOk->click();
+                                     }});
+        presenter->Upload();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return holding.load();
+        }));
+        presenter->CancelProcessing();
+        ReleaseUploads();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return !presenter->IsJobRunning() && log.StepsRun() == 1;
+        }));
+        EXPECT_EQ(logRows, 2);
+        for (const SpItemData& item : items) {
+            EXPECT_EQ(Record(item)->status, int32_t(BatchItemStatus::Canceled));
+            EXPECT_EQ(Record(item)->statusInfo, canceled);
+        }
+        EXPECT_EQ(presenter->GetView()->GetBatchModel()->GetItemsCount(), 2) << "canceled rows stay";
+        EXPECT_EQ(LookUps(), checksBefore) << "no model is checked";
+        BatchView* batchView = presenter->GetView();
+        EXPECT_TRUE(!batchView->UploadProgress() || !batchView->UploadProgress()->isVisible());
+    }
+
+    // The cancelled model upload's outcome arriving late, in the next run
+    // while its 3D View uploads, is not that row's.
+    const BatchItems items = FillSessions(*presenter, {{view, QString()}});
+    holding = false;
+    HoldUploads();
+    screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                     static_cast<VexaBatchLog*>(w)->Form().btnOk->click();
+                                 }});
+    presenter->Upload();
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        return holding.load();
+    }));
+    CloudManager* manager = presenter->GetInteractor()->GetCloudManager();
+    ASSERT_TRUE(manager);
+    emit manager->error(QStringLiteral("late failure"));
+    emit manager->uploadFinished(user, QStringLiteral("m-late"));
+    QApplication::processEvents();
+    ReleaseUploads();
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        return !presenter->IsJobRunning() && log.StepsRun() == 1;
+    }));
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Uploaded));
+    EXPECT_EQ(Record(items[0])->statusInfo, Link(uploads.load()));
+}
+
+// The child half of the killed run: uploads the rows it is given and
+// stops for good in the second row's upload, its session still locked.
+TEST_F(BatchUploadRunTest, ChildRunHeldInItsSecondRow)
+{
+    const QStringList rows = qEnvironmentVariable("VELMORA_UPLOAD_CHILD_ROWS").split(QLatin1Char('|'), QString::SkipEmptyParts);
+    if (rows.isEmpty())
+        GTEST_SKIP() << "run by the killed-run case";
+    ServeUploads();
+    holdForeverAt = 2;
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    std::vector<std::pair<QString, QString>> sessions;
+    for (const QString& row : rows)
+        sessions.emplace_back(row, QString());
+    const BatchItems items = FillSessions(*presenter, sessions);
+    screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                     for (const SpItemData& item : items)
+                                         std::cout << "child row: " << Record(item)->status << " "
+                                                   << Record(item)->statusInfo.toStdString() << std::endl;
+                                     static_cast<VexaBatchLog*>(w)->Form().btnOk->click();
+                                 }});
+    presenter->Upload();
+    // Killed by the parent while the second row's upload waits.
+    velmoratest::WaitUntil([] {
+        QApplication::processEvents();
+        return false;
+    });
+}
+
+// A run killed in its second row leaves that row's lock behind; the next
+// run takes the lock over and uploads every row.
+TEST_F(BatchUploadRunTest, TheRunAfterAKilledOneTakesTheLocksOverAndUploadsEveryRow)
+{
+    // Outside the data folders, which the child's start-up sets up anew.
+    const QString root = QString::fromStdString(scratch.File("rows"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QStringList rows = {root + QStringLiteral("/first.vxm"), root + QStringLiteral("/second.vxm"),
+                              root + QStringLiteral("/third.vxm")};
+    for (const QString& row : rows)
+        WriteView3D(row, QString(), temp);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_UPLOAD_CHILD_ROWS", rows.join(QLatin1Char('|')));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=BatchUploadRunTest.ChildRunHeldInItsSecondRow")});
+    ASSERT_TRUE(child.waitForStarted(60000));
+    QByteArray heard;
+    EXPECT_TRUE(velmoratest::WaitUntil([&] {
+        child.waitForReadyRead(100);
+        heard += child.readAllStandardOutput();
+        return heard.contains("VELMORA-ROW-HELD") || child.state() == QProcess::NotRunning;
+    }));
+    ASSERT_TRUE(heard.contains("VELMORA-ROW-HELD")) << heard.constData();
+    child.kill(); // SIGKILL: nothing of the child runs any more
+    ASSERT_TRUE(child.waitForFinished(60000));
+
+    ServeUploads();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    std::vector<std::pair<QString, QString>> sessions;
+    for (const QString& row : rows)
+        sessions.emplace_back(row, QString());
+    const BatchItems items = FillSessions(*presenter, sessions);
+    EXPECT_EQ(RunUpload(*presenter), 3);
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(Record(items[i])->status, int32_t(BatchItemStatus::Uploaded)) << i << " "
+                                                                                 << Record(items[i])->statusInfo.toStdString();
+        EXPECT_EQ(Record(items[i])->statusInfo, Link(int(i) + 1));
+    }
+    for (const QString& text : boxes->Texts())
+        EXPECT_FALSE(text.contains(QStringLiteral("pid = "))) << "a dead process's lock is taken without a word";
+    EXPECT_EQ(presenter->GetView()->GetBatchModel()->GetItemsCount(), 0);
+}
+
+// The titles count the rows: the third of ten reads "Total: 3 / 10". The
+// cloud stages' reports fill their part of the row's span: upload 50-90,
+// post-processing 90-100, binary 40-70, preview 70-80, texture 80-90;
+// reports under 2 % are not shown, nor a texture report that would move
+// the total back; checking fills the whole bar.
+TEST_F(BatchUploadRunTest, TitlesAndStageReportsOnTheProgressWindow)
+{
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    QStringList skus;
+    for (int i = 0; i < 10; ++i)
+        skus << QString();
+    Fill(*presenter, skus);
+    BatchView* view = presenter->GetView();
+    QStringList totals;
+    // After the presenter's own handler, which has moved on to the next row.
+    QObject::connect(presenter, &BatchPresenter::SignalUploadFailed, presenter,
+                     [&] {
+                         if (VexaUploadProgress* window = view->UploadProgress())
+                             totals << window->TotalLabel()->text();
+                     },
+                     Qt::QueuedConnection);
+    EXPECT_EQ(RunUpload(*presenter), 10);
+    ASSERT_GE(totals.size(), 2);
+    EXPECT_EQ(totals[1], QStringLiteral("%1 %2 / %3")
+                             .arg(QCoreApplication::translate("BatchView", "Total:"))
+                             .arg(3)
+                             .arg(10));
+
+    // The stage reports of the first of the run's ten rows.
+    view->ShowUploadProgress();
+    VexaUploadProgress* window = view->UploadProgress();
+    ASSERT_TRUE(window);
+    struct Report
+    {
+        const char* what;
+        std::function<void()> report;
+        int current;
+        int total;
+    };
+    const std::vector<Report> reports = {
+        {"upload", [&] { presenter->OnUploadProgress(0.5f); }, 50, 7},
+        {"post-processing", [&] { presenter->OnPostProcessProgress(0.5f); }, 50, 9},
+        {"binary", [&] { presenter->OnBinaryUploadProgress(0.5f); }, 50, 5},
+        {"preview", [&] { presenter->OnPreviewUploadProgress(0.5f); }, 50, 7},
+        {"texture", [&] { presenter->OnTextureUploadProgress(0.5f); }, 50, 8},
+        {"texture going back", [&] { presenter->OnTextureUploadProgress(0.1f); }, 50, 8},
+        {"post-processing at 1.5 %", [&] { presenter->OnPostProcessProgress(0.015f); }, 50, 8},
+        {"post-processing at 2 %", [&] { presenter->OnPostProcessProgress(0.02f); }, 2, 9},
+        {"checking", [&] { presenter->OnCheckingProgress(0.25f); }, 25, 100},
+    };
+    for (const Report& step : reports) {
+        SCOPED_TRACE(step.what);
+        step.report();
+        QApplication::processEvents();
+        EXPECT_EQ(window->CurrentProgress(), step.current);
+        EXPECT_EQ(window->TotalProgress(), step.total);
+    }
+    view->HideUploadProgress();
+}
+
+// The imported model's load reports from 2 % on.
+TEST_F(BatchUploadRunTest, ModelLoadReportsFromTwoPercent)
+{
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    std::vector<std::pair<float, float>> shown;
+    QObject::connect(presenter, &BatchPresenter::SignalUpdateProgress, presenter,
+                     [&](float current, float total) { shown.emplace_back(current, total); }, Qt::DirectConnection);
+    const std::function<void(float)> load = presenter->MakeStageProgress(0);
+    load(0.015f);
+    EXPECT_TRUE(shown.empty()) << "1.5 % is not shown";
+    load(0.02f);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FLOAT_EQ(shown[0].first, 2.0f);
+}
+
+// A 3D View pipeline that fails: with the AR boundary refused in polling
+// the row fails with that key untranslated and a report reaches the error
+// store; with the operator's own cancel in polling it fails without a
+// message and nothing is reported.
+TEST_F(BatchUploadRunTest, PipelineFailuresAreToldAndReportedUnlessTheOperatorCanceled)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString view = root + QStringLiteral("/view.vxm");
+    WriteView3D(view, QString(), temp);
+    ServeUploads();
+    ASSERT_TRUE(Raven::Instance()->Initialize(peer.ErrorReportDsn()));
+    peer.ScriptErrorReports({CloudPeer::Json(200, "{\"id\":\"e\"}")});
+    const auto reports = [&] { return peer.RequestsTo("POST", "/api/7/store/").size(); };
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    struct Case
+    {
+        int polling;
+        QString message;
+        size_t reported;
+    };
+    for (const Case& row : {Case{7, QStringLiteral("#ARInvalidBoundary"), 1}, Case{4, QString(), 0}}) {
+        SCOPED_TRACE(row.polling);
+        const BatchItems items = FillSessions(*presenter, {{view, QString()}});
+        const size_t reportsBefore = reports();
+        holding = false;
+        HoldUploads();
+        screentest::DialogScript log("VexaBatchLog", {[&](QWidget* w) {
+                                         static_cast<VexaBatchLog*>(w)->Form().btnOk->click();
+                                     }});
+        presenter->Upload();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return holding.load();
+        }));
+        // The pipeline's answer for this row, as its stages would give it.
+        cloud::model3dview::GeneratorResult result;
+        result.code = 3;
+        result.pollingCode = row.polling;
+        result.error = orbqApi::OrbError(QStringLiteral("refused"), QStringLiteral("refused"), 17);
+        emit presenter->SignalNewUploadFinished(presenter->CurrentRun(), result);
+        ReleaseUploads();
+        ASSERT_TRUE(velmoratest::WaitUntil([&] {
+            QApplication::processEvents();
+            return !presenter->IsJobRunning() && log.StepsRun() == 1;
+        }));
+        EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed));
+        EXPECT_EQ(Record(items[0])->statusInfo, row.message);
+        if (row.reported > 0)
+            EXPECT_TRUE(velmoratest::WaitUntil([&] { return reports() >= reportsBefore + row.reported; }));
+        EXPECT_EQ(reports(), reportsBefore + row.reported);
+    }
+    Raven::Instance()->Initialize(QString());
+}
+
+// The cloud's answers to the checking after the run: a model still
+// pending after its five status requests keeps the pending warning; a
+// failed one fails the row with the cloud's error.
+TEST_F(BatchUploadRunTest, CheckingAnswersFromTheCloud)
+{
+    // The checker's pauses pass a thousand times faster.
+    cloud::CheckingClock::Install(std::make_shared<cloud::SteadyCheckingClock>(1000.0));
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString view = root + QStringLiteral("/view.vxm");
+    WriteView3D(view, QString(), temp);
+    ServeUploads();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    struct Case
+    {
+        CloudPeer::Response answer;
+        BatchItemStatus status;
+        QString text;
+        size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {CloudPeer::ModelStatus("pending"), BatchItemStatus::Warning,
+         TranslatorMessage::Tr(QStringLiteral("#PendingStatusString")), 5},
+        {CloudPeer::ModelStatus("failed", "the mesh is broken"), BatchItemStatus::Failed,
+         QStringLiteral("the mesh is broken"), 1},
+    };
+    for (const Case& row : cases) {
+        const QByteArray id = "m-" + QByteArray::number(uploads.load() + 1);
+        SCOPED_TRACE(id.constData());
+        peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, id), {row.answer});
+        const BatchItems items = FillSessions(*presenter, {{view, QString()}});
+        RunUpload(*presenter);
+        EXPECT_EQ(Record(items[0])->status, int32_t(row.status));
+        EXPECT_EQ(Record(items[0])->statusInfo, row.text);
+        EXPECT_EQ(peer.RequestsTo("GET", CloudPeer::InfoPath(kUserId, id)).size(), row.requests);
+    }
+    cloud::CheckingClock::Install(std::make_shared<cloud::SteadyCheckingClock>());
+}
+
+// Private wins over unlisted; neither is public.
+TEST(BatchUploadVisibility, PrivateUnlistedOrPublic)
+{
+    const struct
+    {
+        bool isPrivate;
+        bool isUnlisted;
+        int visibility;
+    } cases[] = {{true, true, 2}, {true, false, 2}, {false, true, 1}, {false, false, 0}};
+    for (const auto& row : cases) {
+        auto item = std::make_shared<CloudItemData>();
+        item->isPrivate = row.isPrivate;
+        item->isUnlisted = row.isUnlisted;
+        EXPECT_EQ(BatchPresenter::Visibility(item), row.visibility) << row.isPrivate << row.isUnlisted;
+    }
+    EXPECT_EQ(BatchPresenter::Visibility(nullptr), 0);
+}
+
 TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
 {
     const struct
@@ -352,7 +1076,8 @@ TEST(BatchUploadTexts, EveryShownKeyHasATextInEachCatalogue)
                 {"TranslatorMessage", "#SKUCheckFinished"},      {"TranslatorMessage", "#SKUCheckCanceled"},
                 {"TranslatorMessage", "#SKUCheckProblem"},       {"TranslatorMessage", "#UploadingNotSupported"},
                 {"TranslatorMessage", "#CantDeleteModel"},       {"TranslatorMessage", "#UploadModelAnyway"},
-                {"TranslatorMessage", "#PendingStatusString"},   {"TranslatorStatus", "Upload canceled by user"},
+                {"TranslatorMessage", "#PendingStatusString"},   {"TranslatorMessage", "#CantCreatePreview"},
+                {"TranslatorMessage", "#CantCreateBinBuf"},   {"TranslatorStatus", "Upload canceled by user"},
                 {"TranslatorStatus", "The SKU \"%1\" already exists"}};
     for (const char* language : {"ru", "en"}) {
         QFile file(QStringLiteral(VELMORA_SOURCE_DIR "/Resources/translations/%1.ts").arg(QString::fromLatin1(language)));
