@@ -35,7 +35,11 @@ std::shared_ptr<MFMode> CreateBoothMode()
     return std::make_shared<BoothMode>();
 }
 
-BoothMode::BoothMode() = default;
+BoothMode::BoothMode()
+{
+    // Queued status signals carry the type by this name.
+    qRegisterMetaType<OrbFusionNetworkStatus>("OrbFusionNetworkStatus");
+}
 
 BoothMode::~BoothMode()
 {
