@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -269,13 +270,14 @@ void VexaMultiFusionDialog::SetEnabledButtons(bool enabled)
     const int kind = GetViewKind();
     if (kind != multifusion::kTimerView && kind != multifusion::kDownloadingView)
         return;
-    SharedToolBar tree = GetToolBar();
-    if (!tree)
-        return;
-    if (QWidget* area = tree->GetWidget())
-        area->setEnabled(true);
-    if (std::shared_ptr<IVexaToolBar> node = tree->FindChild(kSubBarMultiFusionMain))
-        node->SetEnabled(enabled);
+    // The plate of a running capture disables the main window's bars; Back
+    // stays usable, only Start follows.
+    if (RevidovuzClass* form = MainForm())
+        if (form->leftScroll)
+            form->leftScroll->setEnabled(true);
+    if (SharedToolBar tree = GetToolBar())
+        if (std::shared_ptr<IVexaToolBar> node = tree->FindChild(kSubBarMultiFusionMain))
+            node->SetEnabled(enabled);
 }
 
 void VexaMultiFusionDialog::RunClipFusionTest()
