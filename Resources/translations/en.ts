@@ -5511,4 +5511,26 @@ Frames done: %2 of %3.</translation>
         <translation>The hologram is made from the frames of this 3D View.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#NoFullBodyCalibration</source>
+        <translation>The full-body calibration is missing. Calibrate the lower, middle and upper cameras first.</translation>
+    </message>
+    <message>
+        <source>multifusion:cant_start_record</source>
+        <translation>The recording cannot start: the stations are busy or none is connected.</translation>
+    </message>
+</context>
+<context>
+    <name>MultiScan</name>
+    <message>
+        <source>Ombrantix</source>
+        <translation>Ombrantix</translation>
+    </message>
+    <message>
+        <source>ICON</source>
+        <translation>ICON</translation>
+    </message>
+</context>
 </TS>
