@@ -262,7 +262,7 @@ TEST_F(MultiFusionScreen, TheStatusesDriveTheViewsAndEveryViewIsShown)
 
     // Without texturing the mesh view stays and nothing is handed over.
     screen->GetPreset()->TextureMesh = 0;
-    booth->GiveSphere(0.3f);
+    ASSERT_TRUE(booth->GiveSphere(0.2f));
     QSignalSpy handed(screen, &IModeDialog::SignalOpenSession);
     emit booth->SignalMeshCreated();
     QApplication::processEvents();

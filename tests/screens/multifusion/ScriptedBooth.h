@@ -2,6 +2,7 @@
 
 #include "screens/multifusion/booth/MFMode.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
+#include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
 
 #include <cmath>
 #include <tuple>
@@ -50,31 +51,29 @@ public:
     }
     void CreateMesh() override { ++meshes; }
 
-    // A UV sphere of radius r as the fused mesh, for the mesh view.
-    void GiveSphere(float r)
+    // The fused mesh of a sphere, made by the fusion's own mesh creation.
+    bool GiveSphere(float r)
     {
-        OrbMesh& mesh = *fusion->GetMesh();
-        const int rings = 16, segments = 24;
-        for (int i = 0; i <= rings; ++i) {
-            const float theta = float(M_PI) * float(i) / float(rings);
-            for (int j = 0; j < segments; ++j) {
-                const float phi = 2.0f * float(M_PI) * float(j) / float(segments);
-                const vmesh::Float3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-                mesh.AddVertex({n[0] * r, n[1] * r, n[2] * r}, n, {0, 0}, 0);
-            }
-        }
-        for (int i = 0; i < rings; ++i) {
-            for (int j = 0; j < segments; ++j) {
-                const int a = i * segments + j, b = i * segments + (j + 1) % segments;
-                const int c = a + segments, d = b + segments;
-                mesh.AddFace(a, c, b, -1);
-                mesh.AddFace(b, c, d, -1);
-            }
-        }
-        mesh.UpdateBoundingBox();
-        // Untextured faces draw from shot 0.
-        fusion->AddBlackShot();
+        auto sphere = std::make_shared<SphereFusion>(r);
+        sphere->SetPreset(fusiontest::PlainPreset());
+        fusion = sphere;
+        return sphere->CreateMesh();
     }
+
+private:
+    class SphereFusion : public OrbFusion
+    {
+    public:
+        explicit SphereFusion(float r) : m_r(r) {}
+        bool ExtractTrianglePoints(std::vector<fusiontest::Point4>& points) override
+        {
+            points = fusiontest::SphereSoup({0, 0, 1}, m_r, 24, 32);
+            return true;
+        }
+
+    private:
+        float m_r;
+    };
 };
 
 } // namespace multifusiontest
