@@ -58,6 +58,11 @@ bool BoothMode::Init(std::shared_ptr<const Preset> preset)
 {
     m_preset = preset;
     DetachFusionListener();
+    // Without a preset there is no target to record for.
+    if (!preset) {
+        m_network.reset();
+        return false;
+    }
     m_network = std::make_shared<OrbFusionNetwork>(this);
     if (m_networkSetup)
         m_networkSetup(*m_network);
@@ -182,6 +187,8 @@ void BoothMode::ConnectSignals(QObject* receiver)
 
 void BoothMode::CreateMesh()
 {
+    if (!m_network)
+        return;
     if (std::shared_ptr<OrbFusion> fusion = GetFusion())
         fusion->CreateMeshAsync(true);
     StartLiveViewOnAllDevices();

@@ -343,3 +343,23 @@ TEST_F(Booth, DeveloperMeshCopiesOnlyInDeveloperMode)
 }
 
 } // namespace
+
+namespace {
+
+// Before a successful Init the booth mode starts nothing and hands out no
+// fusion; a null preset is no target.
+TEST(BoothWithoutInit, RefusesAndDoesNothing)
+{
+    auto mode = std::dynamic_pointer_cast<BoothMode>(multifusion::CreateBoothMode());
+    EXPECT_FALSE(mode->Init(nullptr));
+    EXPECT_FALSE(mode->Start(0.0, 0, 5));
+    mode->Stop();
+    mode->DeleteClipFiles();
+    mode->CreateMesh();
+    mode->ProcessClips(nullptr, 0.0f);
+    EXPECT_EQ(mode->GetFusion(), nullptr);
+    EXPECT_EQ(mode->GetReceivedDataCount(), 0);
+    EXPECT_EQ(mode->GetExpectedDataCount(), 0);
+}
+
+} // namespace
