@@ -17,7 +17,11 @@
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/multifusion/VexaMultiFusionDialog.h"
 #include "tests/Sources/Device/FakeConnection.h"
+#include "formats/session/scan/ScanSession.h"
+#include "formats/session/scan/ScanSessionHandler.h"
+#include "formats/session/scansettings/ScanSettings.h"
 #include "viewmodes/core/ModeHistory.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModePrototype.h"
 
@@ -273,6 +277,37 @@ TEST_F(MultiFusionScreen, TheStatusesDriveTheViewsAndEveryViewIsShown)
     EXPECT_EQ(GetCurrentViewModeId(), kMultiFusionViewMode);
     // A lit sphere has many shades: wait for it to be drawn.
     ASSERT_TRUE(Save("view5-mesh.png", true, 12));
+}
+
+TEST_F(MultiFusionScreen, TexturingDoneHandsTheScanToTheMeshResult)
+{
+    screen->GetPreset()->TextureMesh = 0;
+    ASSERT_TRUE(booth->GiveSphere(0.2f));
+    Status(2);
+    Status(8);
+    emit booth->SignalMeshCreated();
+    QApplication::processEvents();
+    ASSERT_EQ(View(), 5);
+    // The hand-over itself; the mesh result screen's own run on this scan
+    // is that screen's matter.
+    QObject::disconnect(screen, &IModeDialog::SignalOpenSession, nullptr, nullptr);
+    QSignalSpy handed(screen, &IModeDialog::SignalOpenSession);
+    emit booth->SignalThreadWorkDone();
+    QApplication::processEvents();
+    EXPECT_EQ(booth->deletes, 1) << "the clips go once the scan is handed over";
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.at(0).at(0).toInt(), 8);
+    auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(
+        handed.at(0).at(1).value<SharedTransmittedContainer>());
+    ASSERT_NE(container, nullptr);
+    auto handler = std::dynamic_pointer_cast<orbsession::ScanSessionHandler>(container->Handler());
+    ASSERT_NE(handler, nullptr);
+    ASSERT_NE(handler->GetSession(), nullptr);
+    const orbsession::ScanData& data = handler->GetSession()->GetScanData();
+    EXPECT_EQ(data.fusion, booth->fusion);
+    EXPECT_NE(data.scene, nullptr);
+    ASSERT_NE(data.parameters, nullptr);
+    EXPECT_EQ(data.parameters->GetPreset()->ObjectName, QStringLiteral("FullBody"));
 }
 
 TEST_F(MultiFusionScreen, BackInTheLiveViewAndAProcessingErrorThereLeaveTheScreen)
