@@ -5502,6 +5502,14 @@ Frames done: %2 of %3.</translation>
         <source>#SendYourRequest</source>
         <translation>Send your request to %1</translation>
     </message>
+    <message>
+        <source>#NoFullBodyCalibration</source>
+        <translation>The full-body calibration is missing. Calibrate the lower, middle and upper cameras first.</translation>
+    </message>
+    <message>
+        <source>multifusion:cant_start_record</source>
+        <translation>The recording cannot start: the stations are busy or none is connected.</translation>
+    </message>
 </context>
 <context>
     <name>CreateHologramStep1ExportWay</name>
@@ -5715,6 +5723,17 @@ Frames done: %2 of %3.</translation>
     <message>
         <source>#HologramIsAlreadyCreated</source>
         <translation>This 3D View already has a hologram. Change its attributes or its frames and apply.</translation>
+    </message>
+</context>
+<context>
+    <name>MultiScan</name>
+    <message>
+        <source>Ombrantix</source>
+        <translation>Ombrantix</translation>
+    </message>
+    <message>
+        <source>ICON</source>
+        <translation>ICON</translation>
     </message>
 </context>
 </TS>

@@ -7002,4 +7002,26 @@ If you didn't get the code, you can try one more time</source>
         <translation>Отмена</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>#NoFullBodyCalibration</source>
+        <translation>Нет калибровки всего тела. Сначала откалибруйте нижнюю, среднюю и верхнюю камеры.</translation>
+    </message>
+    <message>
+        <source>multifusion:cant_start_record</source>
+        <translation>Запись не может начаться: станции заняты или ни одна не подключена.</translation>
+    </message>
+</context>
+<context>
+    <name>MultiScan</name>
+    <message>
+        <source>Ombrantix</source>
+        <translation>Ombrantix</translation>
+    </message>
+    <message>
+        <source>ICON</source>
+        <translation>ICON</translation>
+    </message>
+</context>
 </TS>

@@ -389,6 +389,12 @@ void MultiFusionMode::Create()
     StandardMode::Create();
     if (GetScreen() && GetDeveloperConsole())
         GetDeveloperConsole()->SetMultiFusionScreen(GetScreen());
+    if (VexaMultiFusionDialog* screen = GetScreen()) {
+        screen->SetResultKindHandler([](int kind) {
+            if (auto* meshResult = dynamic_cast<ShowMeshMode*>(GetModeByComponentId(12)))
+                meshResult->SetResultKind(kind);
+        });
+    }
 }
 
 void MultiFusionMode::OpenScreen(VexaMultiFusionDialog& screen, int, SharedTransmittedContainer data)

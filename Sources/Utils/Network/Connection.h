@@ -61,6 +61,9 @@ public:
     // nothing): live view back on, then initialise, run, stop and return
     // the node's fusion.
     virtual void StartLiveView(const std::string& serial) = 0;
+    // Live view off on the nodes while they record (server only; the server
+    // also remembers it for IsLiveViewStopped). A client sends nothing.
+    virtual void StopLiveView(const std::string& serial) { (void)serial; }
     virtual void InitRemoteClientFusion(const std::string& serial) = 0;
     virtual void RunRemoteClientFusion(const std::string& serial) = 0;
     virtual void StopRemoteClientFusion(const std::string& serial) = 0;

@@ -138,6 +138,7 @@ public:
     bool IsNetShotInProgress() const override { return false; }
     bool IsShotInProgress() const override { return false; }
     void StartLiveView(const std::string& s) override { Record("StartLiveView", s); }
+    void StopLiveView(const std::string& s) override { Record("StopLiveView", s); }
     void InitRemoteClientFusion(const std::string& s) override { Record("InitRemoteClientFusion", s); }
     void RunRemoteClientFusion(const std::string& s) override { Record("RunRemoteClientFusion", s); }
     void StopRemoteClientFusion(const std::string& s) override { Record("StopRemoteClientFusion", s); }

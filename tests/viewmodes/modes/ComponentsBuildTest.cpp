@@ -68,7 +68,7 @@ TEST_F(ComponentsBuild, EveryScreenSitsInItsPage)
         const char* screen;
     } table[] = {
         {1, 1, "fusionWidget"},              {19, 2, "tutorialWidget"},          {4, 4, "mainWidget"},
-        {5, 5, "mainWidget"}, {6, 6, "VexaMultiFusionDialog"},    {24, 7, "MainWidget"},
+        {5, 5, "mainWidget"}, {6, 6, "fusionWidget"},    {24, 7, "MainWidget"},
         {27, 8, "MainWidget"},  {7, 9, "mainWidget"},               {35, 10, "MainWidget"},       
         {36, 11, "MainWidget"},              {8, 12, "mainWidget"},              {38, 13, "mainWidget"},
         {9, 14, "mainWidget"},               {10, 16, "playerWidget"},           {11, 17, "Vexa3DViewEditor"},

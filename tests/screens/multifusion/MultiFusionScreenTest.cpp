@@ -1,0 +1,386 @@
+#include "tests/screens/multifusion/ScriptedBooth.h"
+#include "tests/screens/support/RenderedShots.h"
+#include "tests/screens/support/ScriptedBoxes.h"
+
+#include "GUI/ui/RevidovuzClass.h"
+#include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
+#include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Network/MultiDeviceConnection.h"
+#include "Sources/Utils/Network/NetListeners.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
+#include "render/core/IRenderWidget.h"
+#include "render/modes/RenderModes.h"
+#include "render/system/RenderSystem.h"
+#include "screens/mainwindow/window/Revidovuz.h"
+#include "screens/multifusion/VexaMultiFusionDialog.h"
+#include "tests/Sources/Device/FakeConnection.h"
+#include "formats/session/scan/ScanSession.h"
+#include "formats/session/scan/ScanSessionHandler.h"
+#include "formats/session/scansettings/ScanSettings.h"
+#include "viewmodes/core/ModeHistory.h"
+#include "viewmodes/host/TransmittedSessionContainer.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
+#include "viewmodes/modes/ModePrototype.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QEvent>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using multifusiontest::ScriptedBooth;
+
+// The screenshots want the test's X screen (1920 x 1080), not the offscreen
+// platform's 800 x 600; set before the test main makes the application.
+const bool g_onXServer = [] {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}();
+
+constexpr int kMultiFusionViewMode = 6;
+const QString kFolder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+
+std::mutex g_logMutex;
+std::vector<std::string> g_log;
+
+void CollectLog(const QString& text, bool)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_log.push_back(text.toStdString());
+}
+
+bool Logged(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return std::find(g_log.begin(), g_log.end(), line) != g_log.end();
+}
+
+// The studio's window on the simulated R200 with mode 6 open over a
+// scripted capture sequence and a recording server connection.
+class MultiFusionScreen : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false);
+        ModeHistory::Global().Reset();
+        RenderSystem::Instance().Init();
+        simrs::SimulatedHardware::Instance().Install(simrs::BuiltInHardware());
+        QDir().mkpath(kFolder);
+        LogHub::AddLogListener(CollectLog);
+    }
+
+    void SetUp() override
+    {
+        if (!RenderSystem::Instance().Check())
+            GTEST_SKIP() << "no OpenGL 3.3 context (needs an X server)";
+        window = std::make_unique<Revidovuz>(nullptr);
+        window->resize(1400, 900);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->Ready();
+        // The station's own sensor, the simulated R200, found before the
+        // server role starts (a server searches no sensors of its own).
+        window->Ui()->pushBtn3dModel->click();
+        QApplication::processEvents();
+        ASSERT_GE(RecDeviceManager::Instance().GetDeviceCount(), 1) << "the simulated R200 was not found";
+        connection = std::make_shared<velmoratest::FakeConnection>(true);
+        {
+            ConnectionLockGuard guard;
+            MultiDeviceConnection::Instance().SetConnection(connection);
+        }
+        ui = window->Ui();
+        boxes = screentest::ScriptedBoxes::Install();
+        screen = GetModeScreen<VexaMultiFusionDialog>(kMultiFusionViewMode);
+        ASSERT_NE(screen, nullptr);
+        booth = std::make_shared<ScriptedBooth>();
+        screen->SetBoothFactory([this] { return booth; });
+        SwitchViewMode(kMultiFusionViewMode);
+        QApplication::processEvents();
+        ASSERT_EQ(GetCurrentViewModeId(), kMultiFusionViewMode);
+        // The start timer opens the devices.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->StartTimer().isActive(); }, 10000));
+    }
+    void TearDown() override
+    {
+        if (window)
+            SwitchViewMode(Revidovuz::kHomeViewMode);
+        QApplication::processEvents();
+        window.reset();
+        boxes.reset();
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(nullptr);
+    }
+
+    int View() const { return screen->GetViewKind(); }
+    void Status(int status) { screen->UpdateOrbFusionNetworkStatus(status); }
+    bool Save(const char* name, bool withSurface, int minimumColours = 4)
+    {
+        QApplication::processEvents();
+        const QString path = kFolder + QStringLiteral("/") + QLatin1String(name);
+        QImage surface;
+        if (withSurface)
+            (void)QTest::qWaitFor(
+                [&] {
+                    surface = rendershots::ReadSurface();
+                    return rendershots::DistinctColours(surface) > minimumColours;
+                },
+                60000);
+        QImage shot = withSurface ? rendershots::WindowWithSurface(*window, surface)
+                                  : window->grab().toImage();
+        return shot.save(path);
+    }
+
+    std::shared_ptr<velmoratest::FakeConnection> connection;
+    std::unique_ptr<Revidovuz> window;
+    RevidovuzClass* ui = nullptr;
+    std::shared_ptr<screentest::ScriptedBoxes> boxes;
+    VexaMultiFusionDialog* screen = nullptr;
+    std::shared_ptr<ScriptedBooth> booth;
+};
+
+TEST_F(MultiFusionScreen, ModeSixOpensTheLiveViewOfEveryDeviceWithThePresetsTimes)
+{
+    EXPECT_EQ(screen->ViewWidget(), screen->Form().fusionWidget);
+    EXPECT_EQ(screen->objectName(), QStringLiteral("MultiScan"));
+    EXPECT_EQ(View(), 1);
+    EXPECT_TRUE(screen->IsRenderWidgetEmbedded());
+    EXPECT_TRUE(screen->HasNetworkListener());
+    EXPECT_EQ(connection->NetworkListeners().size(), 1u);
+    EXPECT_EQ(booth->reattached, 1);
+    ASSERT_NE(screen->GetPreset(), nullptr);
+    EXPECT_EQ(ui->spinRecordTimeMF->value(), screen->GetPreset()->FusionTime / 1000);
+    EXPECT_FLOAT_EQ(float(ui->spinHeightMF->value()), screen->GetPreset()->InitialHeight);
+    EXPECT_EQ(RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex(), MultiSensorViewKind);
+    EXPECT_TRUE(ui->btnStartMF->isEnabled());
+    EXPECT_FALSE(screen->CountdownDisplay()->isVisible());
+    EXPECT_FALSE(screen->Form().frameIcon->isVisible());
+}
+
+TEST_F(MultiFusionScreen, StartFollowsTheCountdownAndARefusal)
+{
+    ui->spinCountDownMF->setValue(0);
+    ui->spinRecordTimeMF->setValue(7);
+    ui->btnStartMF->click();
+    ASSERT_EQ(booth->starts.size(), 1u);
+    EXPECT_EQ(std::get<1>(booth->starts[0]), 0);
+    EXPECT_EQ(std::get<2>(booth->starts[0]), 7);
+    EXPECT_EQ(View(), 2);
+    EXPECT_EQ(screen->CountdownDisplay()->intValue(), 7) << "the timer starts at the recording time";
+    EXPECT_TRUE(screen->CountdownDisplay()->isVisible());
+    EXPECT_FALSE(ui->btnStartMF->isEnabled());
+    screen->UpdateTimer(4);
+    EXPECT_EQ(screen->CountdownDisplay()->intValue(), 4);
+    EXPECT_TRUE(screen->Form().scanHint->text().isEmpty());
+
+    // Back while recording stops and returns to the live view.
+    ui->btnBackFromMF->click();
+    EXPECT_EQ(booth->stops, 1);
+    EXPECT_EQ(View(), 1);
+    EXPECT_TRUE(ui->btnStartMF->isEnabled());
+
+    // A countdown shows its seconds in the hint and keeps Start off.
+    ui->spinCountDownMF->setValue(3);
+    ui->btnStartMF->click();
+    EXPECT_EQ(View(), 1);
+    EXPECT_EQ(screen->Form().scanHint->text(), QStringLiteral("3"));
+    EXPECT_FALSE(ui->btnStartMF->isEnabled());
+    screen->UpdateTimer(2);
+    EXPECT_EQ(screen->Form().scanHint->text(), QStringLiteral("2"));
+    // The countdown runs in the live view, where Back leaves the screen.
+    ui->btnBackFromMF->click();
+    QApplication::processEvents();
+    EXPECT_NE(GetCurrentViewModeId(), kMultiFusionViewMode);
+    booth = std::make_shared<ScriptedBooth>();
+    SwitchViewMode(kMultiFusionViewMode);
+    QApplication::processEvents();
+    ASSERT_EQ(GetCurrentViewModeId(), kMultiFusionViewMode);
+
+    // A refused start leaves the live view with Start enabled.
+    booth->startAnswer = false;
+    ui->spinCountDownMF->setValue(0);
+    ASSERT_EQ(View(), 1);
+    ASSERT_TRUE(ui->btnStartMF->isEnabled());
+    ui->btnStartMF->click();
+    EXPECT_EQ(booth->starts.size(), 1u);
+    EXPECT_EQ(View(), 1);
+    EXPECT_TRUE(ui->btnStartMF->isEnabled());
+    EXPECT_FALSE(screen->CountdownDisplay()->isVisible());
+}
+
+TEST_F(MultiFusionScreen, TheStatusesDriveTheViewsAndEveryViewIsShown)
+{
+    ASSERT_GE(RecDeviceManager::Instance().GetDeviceCount(), 1) << "the simulated R200 was not found";
+    QWidget* render = RenderSystem::Instance().GetRenderWidget();
+    ASSERT_TRUE(render->isVisible());
+    EXPECT_GT(render->width(), 400);
+    // The live view waits for the streamed pictures, not only the titles.
+    ASSERT_TRUE(Save("view1-live.png", true, 24));
+
+    Status(2);
+    EXPECT_EQ(View(), 2);
+    ASSERT_TRUE(Save("view2-timer.png", false));
+
+    // Collecting: the label counts the clip being received.
+    booth->received = 1;
+    booth->expected = 3;
+    Status(6);
+    EXPECT_EQ(View(), 3);
+    EXPECT_EQ(screen->StatusLabel()->text(), QStringLiteral("Downloading data 2/3"));
+    EXPECT_TRUE(screen->StatusLabel()->isVisible());
+    ASSERT_TRUE(Save("view3-downloading.png", false));
+    booth->received = 3;
+    Status(6);
+    EXPECT_EQ(View(), 3) << "all received: the plate goes, the view stays";
+
+    for (int other : {0, 1, 3, 4, 5, 7, 9, 11}) {
+        Status(other);
+        EXPECT_EQ(View(), 3) << other;
+    }
+    EXPECT_EQ(booth->meshes, 0);
+
+    Status(8);
+    EXPECT_EQ(View(), 4);
+    EXPECT_EQ(RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex(), FusionKind);
+    EXPECT_TRUE(screen->Form().frameIcon->isVisible());
+    ASSERT_TRUE(Save("view4-fusion.png", true));
+
+    Status(10);
+    EXPECT_EQ(booth->meshes, 1);
+
+    // Without texturing the mesh view stays and nothing is handed over.
+    screen->GetPreset()->TextureMesh = 0;
+    ASSERT_TRUE(booth->GiveSphere(0.2f));
+    QSignalSpy handed(screen, &IModeDialog::SignalOpenSession);
+    emit booth->SignalMeshCreated();
+    QApplication::processEvents();
+    EXPECT_EQ(View(), 5);
+    EXPECT_EQ(RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex(), MeshKind);
+    EXPECT_EQ(screen->CountdownDisplay()->intValue(), 0);
+    EXPECT_TRUE(handed.isEmpty());
+    EXPECT_EQ(GetCurrentViewModeId(), kMultiFusionViewMode);
+    // A lit sphere has many shades: wait for it to be drawn.
+    ASSERT_TRUE(Save("view5-mesh.png", true, 12));
+}
+
+TEST_F(MultiFusionScreen, TexturingDoneHandsTheScanToTheMeshResult)
+{
+    screen->GetPreset()->TextureMesh = 0;
+    ASSERT_TRUE(booth->GiveSphere(0.2f));
+    Status(2);
+    Status(8);
+    emit booth->SignalMeshCreated();
+    QApplication::processEvents();
+    ASSERT_EQ(View(), 5);
+    // The hand-over itself; the mesh result screen's own run on this scan
+    // is that screen's matter.
+    QObject::disconnect(screen, &IModeDialog::SignalOpenSession, nullptr, nullptr);
+    QSignalSpy handed(screen, &IModeDialog::SignalOpenSession);
+    emit booth->SignalThreadWorkDone();
+    QApplication::processEvents();
+    EXPECT_EQ(booth->deletes, 1) << "the clips go once the scan is handed over";
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.at(0).at(0).toInt(), 8);
+    auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(
+        handed.at(0).at(1).value<SharedTransmittedContainer>());
+    ASSERT_NE(container, nullptr);
+    auto handler = std::dynamic_pointer_cast<orbsession::ScanSessionHandler>(container->Handler());
+    ASSERT_NE(handler, nullptr);
+    ASSERT_NE(handler->GetSession(), nullptr);
+    const orbsession::ScanData& data = handler->GetSession()->GetScanData();
+    EXPECT_EQ(data.fusion, booth->fusion);
+    EXPECT_NE(data.scene, nullptr);
+    ASSERT_NE(data.parameters, nullptr);
+    EXPECT_EQ(data.parameters->GetPreset()->ObjectName, QStringLiteral("FullBody"));
+}
+
+TEST_F(MultiFusionScreen, BackInTheLiveViewAndAProcessingErrorThereLeaveTheScreen)
+{
+    screen->ProcessError();
+    QApplication::processEvents();
+    EXPECT_TRUE(Logged("ERROR. Processing error"));
+    EXPECT_NE(GetCurrentViewModeId(), kMultiFusionViewMode);
+
+    SwitchViewMode(kMultiFusionViewMode);
+    QApplication::processEvents();
+    ASSERT_EQ(GetCurrentViewModeId(), kMultiFusionViewMode);
+    ui->btnBackFromMF->click();
+    QApplication::processEvents();
+    EXPECT_NE(GetCurrentViewModeId(), kMultiFusionViewMode);
+}
+
+TEST_F(MultiFusionScreen, LeavingWhileCollectingRestartsTheNetworkAndALostStationStopsTheRecording)
+{
+    QSignalSpy restart(screen, &VexaMultiFusionDialog::SignalRestartNetwork);
+    booth->received = 0;
+    // The road to collecting passes the recording, whose plate keeps Back.
+    Status(2);
+    Status(6);
+    ASSERT_EQ(View(), 3);
+    booth->status = 6;
+    EXPECT_TRUE(ui->btnBackFromMF->isEnabled()) << "the plate leaves Back usable";
+    EXPECT_FALSE(ui->btnStartMF->isEnabled());
+    ui->btnBackFromMF->click();
+    EXPECT_EQ(restart.size(), 1);
+    EXPECT_EQ(View(), 1);
+    EXPECT_EQ(connection->NetworkListeners().size(), 1u) << "a fresh listener replaces the old";
+
+    // A lost station while recording, heard on the connection's thread.
+    booth->status = 3;
+    Status(2);
+    ASSERT_EQ(View(), 2);
+    const int stops = booth->stops;
+    std::vector<std::shared_ptr<INetworkListener>> listeners = connection->NetworkListeners();
+    ASSERT_EQ(listeners.size(), 1u);
+    std::thread lost([&] { listeners[0]->OnDisconnected(std::vector<std::string>{"MID"}); });
+    lost.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return View() == 1; }, 10000));
+    EXPECT_EQ(booth->stops, stops + 1);
+
+    // In the live view a lost station changes nothing.
+    std::thread again([&] { listeners[0]->OnDisconnected(std::vector<std::string>{"LOW"}); });
+    again.join();
+    QTest::qWait(50);
+    EXPECT_EQ(booth->stops, stops + 1);
+}
+
+TEST_F(MultiFusionScreen, ALanguageChangeSetsTheFormTextsAgain)
+{
+    screen->setWindowTitle(QStringLiteral("x"));
+    screen->Form().labelIcon->setText(QStringLiteral("y"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(screen, &change);
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Ombrantix"));
+    EXPECT_EQ(screen->Form().labelIcon->text(), QStringLiteral("ICON"));
+}
+
+TEST_F(MultiFusionScreen, AFailedInitLeavesTheScreenWithoutViewsOrListener)
+{
+    SwitchViewMode(Revidovuz::kHomeViewMode);
+    QApplication::processEvents();
+    booth = std::make_shared<ScriptedBooth>();
+    booth->initAnswer = false;
+    SwitchViewMode(kMultiFusionViewMode);
+    QApplication::processEvents();
+    EXPECT_TRUE(Logged("Can't initialize multi fusion network"));
+    EXPECT_EQ(View(), 0);
+    EXPECT_FALSE(screen->HasNetworkListener());
+}
+
+} // namespace
