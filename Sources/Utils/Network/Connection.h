@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,18 @@ public:
     virtual void RunRemoteClientFusion(const std::string& serial) = 0;
     virtual void StopRemoteClientFusion(const std::string& serial) = 0;
     virtual void RetrieveVolumeAndShotData(const std::string& serial) = 0;
+    // Live view off on the named node (or every node for "alldevices"),
+    // while the nodes record; nothing where a side has no live view.
+    virtual void StopLiveView(const std::string&) {}
+
+    // The 3D chessboard corners of a remote device: the request goes out,
+    // the answer ("TransferChessboard3DCorners") reaches the corners
+    // receiver on the connection's thread. Sides that cannot ask send
+    // nothing.
+    virtual void RetrieveChessboard3DCornersFromDevice(const std::string&, int /*columns*/, int /*rows*/) {}
+    using CornersReceiver = std::function<void(const std::string& serial, int count, const std::vector<float>& xyz)>;
+    // The receiver of arriving corners; an empty one drops them.
+    virtual void SetCornersReceiver(CornersReceiver) {}
 
     // Recording on the capture nodes: each named node (or every node for
     // the serial "alldevices") starts writing its depth stream to a file,

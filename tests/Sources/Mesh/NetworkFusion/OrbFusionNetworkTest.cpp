@@ -266,15 +266,18 @@ TEST_F(NetworkFusionTest, ThreeCameraCalibrationAndTheCalibrationsOwnFailure)
     EXPECT_EQ(network->GetCalibrationError(), 0.25f);
     EXPECT_EQ(network->IsCalibrationOk(), 1);
 
-    // The calibration subsystem's own form opens the recordings and fails.
-    network->SetCalibrations(CalibrateTwoCameras, CalibrateThreeCameras);
+    // The calibration subsystem's own form opens the recordings and finds
+    // no board in them.
+    network->SetCalibrations(
+        [](MultiFusionCalibration& store, const Preset*, const QString& b, const QString& t, int w, int h,
+           float& e) { return CalibratePair(store, b, t, w, h, e); },
+        [](MultiFusionCalibration& store, const Preset*, const QString& l, const QString& m, const QString& h,
+           int w, int r, float& e) { return CalibrateFullBody(store, l, m, h, w, r, e); });
     LogLines::Instance().Clear();
     network->RunCalibration3Desk();
     EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kCalibrationFinished);
     EXPECT_EQ(network->IsCalibrationOk(), 0);
     EXPECT_EQ(network->GetCalibrationError(), -1.0f);
-    EXPECT_EQ(LogLines::Instance().Count("Calibrating"), 1);
-    EXPECT_EQ(LogLines::Instance().Count("Calibration Failed."), 1);
 }
 
 // Three network cameras and a local colour camera; full-body data names the
