@@ -72,6 +72,7 @@ public:
     // The calibration file the file fusion loads and calibrations save
     // (default: the data folder's "multifusioncalib.xml"). Before SetTarget.
     void SetCalibrationPath(const QString& path) { m_calibrationPath = path; }
+    const QString& GetCalibrationPath() const { return m_calibrationPath; }
     // The timers' period (1000 ms).
     void SetTickInterval(int milliseconds) { m_tickMs = milliseconds; }
 
