@@ -244,7 +244,8 @@ void VexaSensorCalibrateDialog::Init()
         if (form->barSensorCalibrationRight)
             form->barSensorCalibrationRight->show();
     }
-    m_layoutMode = 0;
+    // The calibration layout, its bars shown and the cylinder row hidden.
+    SetLayoutMode(0);
 }
 
 void VexaSensorCalibrateDialog::ListDevices()
