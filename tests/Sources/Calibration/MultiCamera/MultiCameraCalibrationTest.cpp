@@ -26,8 +26,6 @@ void Listen(const QString& text, bool)
 {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_log << text;
-    if (qEnvironmentVariableIsSet("MC_DEBUG") && !text.startsWith("Finding"))
-        fprintf(stderr, "log: %s\n", qPrintable(text));
 }
 
 int CountLines(const QString& part)
@@ -65,13 +63,6 @@ protected:
         delete s_body;
         delete s_bare;
         delete s_dir;
-    }
-    void TearDown() override
-    {
-        if (HasFailure())
-            for (const QString& line : g_log.mid(0, 40))
-                if (!line.startsWith("Finding"))
-                    fprintf(stderr, "log: %s\n", qPrintable(line));
     }
     void SetUp() override
     {
