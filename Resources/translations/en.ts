@@ -5511,4 +5511,19 @@ Frames done: %2 of %3.</translation>
         <translation>The hologram is made from the frames of this 3D View.</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Calibration Done. Error: %1</source>
+        <translation>Calibration Done. Error: %1</translation>
+    </message>
+    <message>
+        <source>Calibration Failed</source>
+        <translation>Calibration Failed</translation>
+    </message>
+    <message>
+        <source>Calibration Done</source>
+        <translation>Calibration Done</translation>
+    </message>
+</context>
 </TS>
