@@ -179,7 +179,7 @@ TEST_F(NetworkFusionTest, TwoCameraCalibrationCountsDownRecordsAndCalibratesTheR
     DeliverCounted(*network, target, "TARGET");
     DeliverCounted(*network, base, "BASE");
     ASSERT_TRUE(WaitForStatus(*network, status, OrbFusionNetwork::kCalibrationFinished));
-    EXPECT_EQ(Ints(status), (std::vector<int>{1, 2, 3, 6, 6, 6, 9}));
+    EXPECT_EQ(Ints(status), (std::vector<int>{1, 2, 3, 6, 6, 6, 7, 9}));
     EXPECT_EQ(Pairs(received), (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
     EXPECT_EQ(m_two.paths, (std::vector<QString>{base, target})) << "by serial, not by arrival";
     EXPECT_EQ(m_two.columns, 6);
@@ -221,7 +221,7 @@ TEST_F(NetworkFusionTest, SequenceRecordingRecordsTheBaseCameraThenTheTarget)
     ASSERT_TRUE(WaitForStatus(*network, status, OrbFusionNetwork::kCalibrationFinished));
     EXPECT_EQ(all.count(), 1);
     EXPECT_EQ(next.count(), 1);
-    EXPECT_EQ(Ints(status), (std::vector<int>{2, 3, 6, 6, 3, 6, 6, 9}));
+    EXPECT_EQ(Ints(status), (std::vector<int>{2, 3, 6, 6, 3, 6, 6, 7, 9}));
 }
 
 TEST_F(NetworkFusionTest, StraySendersPathsOutsideTheFolderAndEarlyFilesAreDropped)

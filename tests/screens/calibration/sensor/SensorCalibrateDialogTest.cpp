@@ -1,6 +1,9 @@
 #include "tests/Sources/Device/FakeConnection.h"
 #include "tests/Sources/Device/FakeDevice.h"
 #include "tests/support/TempDir.h"
+#include "tests/Sources/Calibration/MultiCamera/MultiCameraRig.h"
+#include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
+#include "Sources/Utils/Network/NetListeners.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
 #include "Sources/Device/RecDeviceManager.h"
@@ -29,6 +32,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -311,6 +315,68 @@ TEST_F(SensorCalibration, ACalibrationRunFollowsTheCoordinatorsStatusesAndShowsI
     form.btnBackFromSC->click();
     QCoreApplication::processEvents();
     EXPECT_NE(GetCurrentViewModeId(), 5);
+    ConnectionLockGuard guard;
+    MultiDeviceConnection::Instance().SetConnection(nullptr);
+}
+
+// The whole road: three stations record the full-body rig, their
+// recordings come back over the connection, the real coordinator calibrates
+// them and the screen reports the result; the file holds both pairs.
+TEST_F(SensorCalibration, AFullBodyRunFromTheButtonToTheSavedFile)
+{
+    velmoratest::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path());
+    multicamrig::FullBodyRig rig;
+    ASSERT_TRUE(multicamrig::WriteFullBodyRig(folder, rig));
+    SwitchViewMode(16);
+    SwitchViewMode(24);
+    const int first = RecDeviceManager::Instance().GetDeviceCount();
+    for (const char* serial : {"BODY-LOW", "BODY-MIDDLE", "BODY-HIGH"})
+        ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(std::make_shared<FakeDevice>(serial, 10)));
+    auto connection = std::make_shared<velmoratest::FakeConnection>(true);
+    {
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(connection);
+    }
+    const QString calibration = folder + "/multifusioncalib.xml";
+    std::vector<int> statuses;
+    screen->SetCoordinatorSetup([&](OrbFusionNetwork& network) {
+        network.SetTickInterval(10);
+        network.SetCalibrationPath(calibration);
+        network.SetReceiveFolder(folder);
+        QObject::connect(&network, &OrbFusionNetwork::SignalUpdateStatus, [&statuses](int s) { statuses.push_back(s); });
+    });
+    SwitchViewMode(5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->StartTimer().isActive(); }, 20000));
+    form.cmbBaseCameraSC->setCurrentIndex(first);
+    form.cmbTargetCameraSC->setCurrentIndex(first + 1);
+    form.cmbHighCameraSC->setCurrentIndex(first + 2);
+    form.spinCountDownSC->setValue(1);
+    form.spinRecordTimeSC->setValue(0);
+    statuses.clear();
+    form.btnCalibrate3Desk->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connection->CountOf("StopWriteFile") >= 3; }, 20000));
+    std::vector<std::shared_ptr<INetworkListener>> listeners = connection->NetworkListeners();
+    ASSERT_FALSE(listeners.empty());
+    const std::shared_ptr<QStringList> texts = CloseNextModal();
+    for (const auto& [path, serial] : std::vector<std::pair<QString, std::string>>{
+             {rig.low, "BODY-LOW"}, {rig.middle, "BODY-MIDDLE"}, {rig.high, "BODY-HIGH"}}) {
+        std::thread station([&, p = path, s = serial] { listeners.back()->OnFileReceived(p, s); });
+        station.join();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->Coordinator() == nullptr; }, 120000));
+    // Waiting starts once the recording ends, then once per recording that arrives.
+    EXPECT_EQ(statuses, (std::vector<int>{1, 2, 3, 6, 6, 6, 6, 7, 9}));
+    EXPECT_TRUE(texts->join('|').contains(QStringLiteral("Calibration Done"))) << texts->join('|').toStdString();
+    EXPECT_FALSE(texts->join('|').contains(QStringLiteral("Failed"))) << texts->join('|').toStdString();
+    MultiFusionCalibration saved;
+    ASSERT_TRUE(saved.Load(calibration));
+    ASSERT_EQ(saved.Pairs().size(), 2u);
+    EXPECT_EQ(saved.Pairs()[0].TargetDeviceSerial, "BODY-LOW");
+    EXPECT_EQ(saved.Pairs()[1].TargetDeviceSerial, "BODY-HIGH");
+    ASSERT_NE(saved.GetFullBodyData(), nullptr);
+    EXPECT_EQ(saved.GetFullBodyData()->MiddleCameraSerial, "BODY-MIDDLE");
+    Shoot(window.get(), "sensor_calibration_done");
     ConnectionLockGuard guard;
     MultiDeviceConnection::Instance().SetConnection(nullptr);
 }
