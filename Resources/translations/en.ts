@@ -5510,6 +5510,18 @@ Frames done: %2 of %3.</translation>
         <source>multifusion:cant_start_record</source>
         <translation>The recording cannot start: the stations are busy or none is connected.</translation>
     </message>
+    <message>
+        <source>Calibration Done. Error: %1</source>
+        <translation>Calibration Done. Error: %1</translation>
+    </message>
+    <message>
+        <source>Calibration Failed</source>
+        <translation>Calibration Failed</translation>
+    </message>
+    <message>
+        <source>Calibration Done</source>
+        <translation>Calibration Done</translation>
+    </message>
 </context>
 <context>
     <name>CreateHologramStep1ExportWay</name>

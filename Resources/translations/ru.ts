@@ -7024,4 +7024,19 @@ If you didn't get the code, you can try one more time</source>
         <translation>ICON</translation>
     </message>
 </context>
+<context>
+    <name>TranslatorMessage</name>
+    <message>
+        <source>Calibration Done. Error: %1</source>
+        <translation>Калибровка завершена. Ошибка: %1</translation>
+    </message>
+    <message>
+        <source>Calibration Failed</source>
+        <translation>Калибровка не удалась</translation>
+    </message>
+    <message>
+        <source>Calibration Done</source>
+        <translation>Калибровка завершена</translation>
+    </message>
+</context>
 </TS>

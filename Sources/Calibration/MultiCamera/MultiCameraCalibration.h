@@ -2,18 +2,46 @@
 
 #include <QString>
 
-class MultiFusionCalibration;
-class Preset;
+#include <array>
+#include <vector>
 
-// Calibrates cameras from their recordings of a chessboard (`columns` by
-// `rows` inner corners) and stores the transforms in the store's pairs.
-// error receives the calibration error (-1 when none was computed).
+class IRecDevice;
+class MultiFusionCalibration;
+class RecIntelFileDevice;
+
+// Calibration of several depth sensors against each other from their
+// recordings of a chessboard (colour and depth streams, ".vxv"). Each
+// procedure replays the recordings frame by frame, finds the board in the
+// colour pictures, poses each colour camera against it and chains the poses
+// into a transform between the sensors' depth cameras. The result goes into
+// the store it is given; the file is the caller's to write. A procedure that
+// answers false leaves the store and the error untouched.
 //
-// The chessboard solver is not part of this build: both calls open the
-// recordings, log where they fail, and answer false with the store
-// unchanged.
-bool CalibrateTwoCameras(MultiFusionCalibration& store, const Preset* preset, const QString& basePath,
-                         const QString& targetPath, int columns, int rows, float& error);
-bool CalibrateThreeCameras(MultiFusionCalibration& store, const Preset* preset, const QString& lowPath,
-                           const QString& middlePath, const QString& highPath, int columns, int rows,
-                           float& error);
+// Boards are counts of inner corners (columns first), 2 to 64 each way.
+
+// Three sensors of a full-body rig (boards 0.056 m cells, 0.7 m apart along
+// the boards' rows). Replaces all pairs by (middle, low) and (middle, high)
+// and the full-body record by the three serials; error 0.
+bool CalibrateFullBody(MultiFusionCalibration& store, const QString& lowPath, const QString& middlePath,
+                       const QString& highPath, int width, int height, float& error);
+// A base and a target sensor seeing one board (0.04 m cells). Adds or
+// updates the pair (base, target); error is the target's reprojection error
+// in pixels.
+bool CalibratePair(MultiFusionCalibration& store, const QString& basePath, const QString& targetPath, int width,
+                   int height, float& error);
+// The same pair from the board's corners placed by depth: the rigid fit of
+// the target's corners onto the base's. acceptance and rejection limits and
+// the error are in metres.
+bool CalibratePairByDepthCorners(MultiFusionCalibration& store, float acceptance, float rejection,
+                                 const QString& basePath, const QString& targetPath, int width, int height,
+                                 float& error);
+
+// The board's inner corners in the device's current colour frame (BGRA),
+// refined, in the detector's row-by-row order, colour pixels.
+bool FindSensorCorners(int width, int height, IRecDevice& device, std::vector<std::array<float, 2>>& corners);
+// The corners of a 6 x 4 board (whatever width and height say) as depth
+// camera points in metres, read through the recording's colour-to-depth
+// map. Corners outside the colour picture drop out; a corner without depth
+// empties the list and answers false.
+bool FindSensorCorners3D(int width, int height, RecIntelFileDevice& device,
+                         std::vector<std::array<float, 3>>& points);

@@ -79,3 +79,11 @@ CalibrationPair* MultiFusionCalibration::FindPairByBase(const std::string& seria
 {
     return const_cast<CalibrationPair*>(static_cast<const MultiFusionCalibration*>(this)->FindPairByBase(serial));
 }
+
+CalibrationPair* MultiFusionCalibration::FindPair(const std::string& base, const std::string& target)
+{
+    for (CalibrationPair& pair : m_pairs)
+        if (pair.BaseDeviceSerial == base && pair.TargetDeviceSerial == target)
+            return &pair;
+    return nullptr;
+}

@@ -75,6 +75,9 @@ public:
     const CalibrationPair* FindPairByTarget(const std::string& serial) const;
     const CalibrationPair* FindPairByBase(const std::string& serial) const;
     CalibrationPair* FindPairByBase(const std::string& serial);
+    // The first pair of exactly these serials; null when none.
+    CalibrationPair* FindPair(const std::string& base, const std::string& target);
+    void ClearPairs() { m_pairs.clear(); }
 
     // Null when the file had no full-body record.
     const FullBodyData* GetFullBodyData() const { return m_fullBody ? &*m_fullBody : nullptr; }

@@ -39,8 +39,14 @@ OrbFusionNetwork::OrbFusionNetwork(QObject* owner, RecDeviceManager* devices)
     , m_devices(devices)
     , m_receiveFolder(FixedDataPaths::DataRoot())
     , m_calibrationPath(MultiFusionCalibration::DefaultPath())
-    , m_calibrateTwo(CalibrateTwoCameras)
-    , m_calibrateThree(CalibrateThreeCameras)
+    , m_calibrateTwo([](MultiFusionCalibration& store, const Preset*, const QString& base, const QString& target,
+                        int columns, int rows, float& error) {
+        return CalibratePair(store, base, target, columns, rows, error);
+    })
+    , m_calibrateThree([](MultiFusionCalibration& store, const Preset*, const QString& low, const QString& middle,
+                          const QString& high, int columns, int rows, float& error) {
+        return CalibrateFullBody(store, low, middle, high, columns, rows, error);
+    })
 {
     connect(&m_timer, &QTimer::timeout, this, &OrbFusionNetwork::Timer);
     connect(&m_timer3Desk, &QTimer::timeout, this, &OrbFusionNetwork::Timer3Desk);

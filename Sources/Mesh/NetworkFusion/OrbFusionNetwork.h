@@ -72,6 +72,7 @@ public:
     // The calibration file the file fusion loads and calibrations save
     // (default: the data folder's "multifusioncalib.xml"). Before SetTarget.
     void SetCalibrationPath(const QString& path) { m_calibrationPath = path; }
+    const QString& GetCalibrationPath() const { return m_calibrationPath; }
     // The timers' period (1000 ms).
     void SetTickInterval(int milliseconds) { m_tickMs = milliseconds; }
 
@@ -104,6 +105,12 @@ public:
     int GetStatus() const { return m_status; }
     int GetMode() const { return m_mode; }
     int GetRecordingTime() const { return m_recordingInitial; }
+    int GetCountdownSeconds() const { return m_countdownInitial; }
+    // The full-body roles the calibration store named when the target was
+    // set (empty without a full-body record).
+    const std::string& GetLowSerial() const { return m_lowSerial; }
+    const std::string& GetMiddleSerial() const { return m_middleSerial; }
+    const std::string& GetHighSerial() const { return m_highSerial; }
     float GetCalibrationError() const { return m_calibrationError; }
     int IsCalibrationOk() const { return m_calibrationOk ? 1 : 0; }
     int GetReceivedRecordingCount() const { return int(m_received.size()); }

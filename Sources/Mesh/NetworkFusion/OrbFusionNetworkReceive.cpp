@@ -100,9 +100,12 @@ void OrbFusionNetwork::SlotRequestedFilesReceived()
 {
     switch (m_mode) {
     case kTwoCameras:
+        // The screen shows the calibrating step while the search runs.
+        SetStatus(kCalibrating);
         CalibrateTwo();
         break;
     case kThreeCameras:
+        SetStatus(kCalibrating);
         CalibrateThree();
         break;
     case kFusion:

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,15 @@ public:
     virtual void RunRemoteClientFusion(const std::string& serial) = 0;
     virtual void StopRemoteClientFusion(const std::string& serial) = 0;
     virtual void RetrieveVolumeAndShotData(const std::string& serial) = 0;
+
+    // The 3D chessboard corners of a remote device: the request goes out,
+    // the answer ("TransferChessboard3DCorners") reaches the corners
+    // receiver on the connection's thread. Sides that cannot ask send
+    // nothing.
+    virtual void RetrieveChessboard3DCornersFromDevice(const std::string&, int /*columns*/, int /*rows*/) {}
+    using CornersReceiver = std::function<void(const std::string& serial, int count, const std::vector<float>& xyz)>;
+    // The receiver of arriving corners; an empty one drops them.
+    virtual void SetCornersReceiver(CornersReceiver) {}
 
     // The protocol's two test packets (Test1, Test2) to the serial's
     // devices ("alldevices" for every one), for checking a session's links

@@ -1,7 +1,14 @@
 #include "screens/calibration/sensor/VexaSensorCalibrateDialog.h"
 
 #include "GUI/ui/RevidovuzClass.h"
+#include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Device/IRecDevice.h"
+#include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
+#include "Sources/Mesh/FileFusion/OrbFileFusion.h"
+#include "Sources/Mesh/NetworkFusion/OrbFusionNetwork.h"
+#include "Sources/Utils/Languages/VexaPhrases.h"
+#include "Sources/Utils/Network/Connection.h"
+#include "Sources/Utils/Network/MultiDeviceConnection.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -15,9 +22,13 @@
 #include "viewmodes/host/IMainWindowForm.h"
 #include "viewmodes/host/IVexaToolBar.h"
 #include "widgets/controls/ComboBox.h"
+#include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/VexaMessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QSpinBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -83,6 +94,7 @@ VexaSensorCalibrateDialog::~VexaSensorCalibrateDialog()
     WaitForDeviceLock();
     m_cylinder.Stop();
     m_recordingDevice.reset();
+    DeleteCoordinator();
     DetachRenderWidget();
     ReleaseResults();
     delete m_secondTimer.data();
@@ -169,6 +181,7 @@ void VexaSensorCalibrateDialog::Close()
     WaitForDeviceLock();
     m_cylinder.Stop();
     m_recordingDevice.reset();
+    DeleteCoordinator();
 }
 
 void VexaSensorCalibrateDialog::OnResize()
@@ -207,6 +220,8 @@ void VexaSensorCalibrateDialog::SetEnabledButtons(bool enabled)
 
 void VexaSensorCalibrateDialog::Init()
 {
+    // The coordinator knows the full-body roles the calibration file names.
+    MakeCoordinator();
     ListDevices();
     if (m_preset) {
         if (m_preset->ObjectName == QLatin1String("FullBody"))
@@ -229,7 +244,8 @@ void VexaSensorCalibrateDialog::Init()
         if (form->barSensorCalibrationRight)
             form->barSensorCalibrationRight->show();
     }
-    m_layoutMode = 0;
+    // The calibration layout, its bars shown and the cylinder row hidden.
+    SetLayoutMode(0);
 }
 
 void VexaSensorCalibrateDialog::ListDevices()
@@ -290,6 +306,24 @@ void VexaSensorCalibrateDialog::SetupFullBody()
     }
     if (form->cmbHighCameraSC)
         form->cmbHighCameraSC->show();
+    // Each device takes the first role whose saved serial it carries.
+    if (m_network) {
+        const std::string roles[3] = {m_network->GetLowSerial(), m_network->GetMiddleSerial(),
+                                      m_network->GetHighSerial()};
+        QComboBox* combos[3] = {form->cmbBaseCameraSC, form->cmbTargetCameraSC, form->cmbHighCameraSC};
+        for (int i = 0; i < m_serials.size(); ++i) {
+            const std::string serial = m_serials[i].toStdString();
+            for (int r = 0; r < 3; ++r) {
+                if (!serial.empty() && serial == roles[r]) {
+                    if (combos[r]) {
+                        const QSignalBlocker quiet(combos[r]);
+                        combos[r]->setCurrentIndex(i);
+                    }
+                    break;
+                }
+            }
+        }
+    }
     UpdateCalibrateButtons();
 }
 
@@ -417,6 +451,8 @@ void VexaSensorCalibrateDialog::OnClickResetCylinder()
 void VexaSensorCalibrateDialog::OnClickBack()
 {
     if (m_layoutMode == 1) {
+        if (m_network)
+            m_network->Abort();
         m_recordingDevice.reset();
         m_cylinder.Stop();
         ShowAllDevices();
@@ -456,40 +492,197 @@ void VexaSensorCalibrateDialog::SetLayoutMode(int mode)
     emit SignalResize();
 }
 
+bool VexaSensorCalibrateDialog::MakeCoordinator()
+{
+    DeleteCoordinator();
+    m_network = new OrbFusionNetwork;
+    if (m_coordinatorSetup)
+        m_coordinatorSetup(*m_network);
+    if (!m_network->SetTarget(m_preset)) {
+        LogHub::LogCString("Can't initialize multi fusion network", false);
+        return false;
+    }
+    connect(m_network, &OrbFusionNetwork::SignalUpdateTime, this, &VexaSensorCalibrateDialog::SlotUpdateTime);
+    connect(m_network, &OrbFusionNetwork::SignalUpdateStatus, this, &VexaSensorCalibrateDialog::SlotUpdateStatus);
+    return true;
+}
+
+void VexaSensorCalibrateDialog::DeleteCoordinator()
+{
+    if (!m_network)
+        return;
+    m_network->Abort();
+    delete m_network;
+    m_network = nullptr;
+}
+
+std::string VexaSensorCalibrateDialog::SerialAt(QComboBox* combo) const
+{
+    const int index = combo ? combo->currentIndex() : -1;
+    if (index < 0 || index >= RecDeviceManager::Instance().GetDeviceCount())
+        return {};
+    IRecDevice* device = RecDeviceManager::Instance().GetDevice(index);
+    return device && device->GetDeviceInfo() ? device->GetDeviceInfo()->Identifier() : std::string();
+}
+
+void VexaSensorCalibrateDialog::SetLiveView(bool on) const
+{
+    ConnectionLockGuard lock;
+    if (Connection* connection = lock.Get()) {
+        if (on)
+            connection->StartLiveView("alldevices");
+        else
+            connection->StopLiveView("alldevices");
+    }
+}
+
 void VexaSensorCalibrateDialog::OnClickCalibrate()
 {
-    RefuseRun("pair calibration");
+    if (!MakeCoordinator())
+        return;
+    RevidovuzClass* form = MainForm();
+    const std::string base = SerialAt(form ? form->cmbBaseCameraSC : nullptr);
+    const std::string target = SerialAt(form ? form->cmbTargetCameraSC : nullptr);
+    if (base.empty() || target.empty())
+        return;
+    ShowProgressPlate(VexaPhrases::Calibration(), VexaPhrases::Completed().toLower());
+    LogHub::Progress(0.0f, nullptr);
+    m_network->StartCalibration(base, target, form->spinCountDownSC->value(), form->spinRecordTimeSC->value() + 1);
 }
 
 void VexaSensorCalibrateDialog::OnClickCalibrate3Desk()
 {
-    RefuseRun("full-body calibration");
+    if (!MakeCoordinator())
+        return;
+    RevidovuzClass* form = MainForm();
+    const std::string low = SerialAt(form ? form->cmbBaseCameraSC : nullptr);
+    const std::string middle = SerialAt(form ? form->cmbTargetCameraSC : nullptr);
+    const std::string high = SerialAt(form ? form->cmbHighCameraSC : nullptr);
+    if (low.empty() || middle.empty() || high.empty())
+        return;
+    ShowProgressPlate(VexaPhrases::Calibration(), VexaPhrases::Completed().toLower());
+    LogHub::Progress(0.0f, nullptr);
+    m_network->StartCalibration3Desk(low, middle, high, form->spinCountDownSC->value(),
+                                     form->spinRecordTimeSC->value() + 1);
 }
 
 void VexaSensorCalibrateDialog::OnSetupTurntable()
 {
-    RefuseRun("turntable set-up");
+    if (!MakeCoordinator())
+        return;
+    RevidovuzClass* form = MainForm();
+    const std::string serial = SerialAt(form ? form->cmbBaseCameraSC : nullptr);
+    if (serial.empty())
+        return;
+    m_network->SetupTurntable(serial, form->spinRecordTimeSC->value());
 }
 
 void VexaSensorCalibrateDialog::OnSaveCylinderSetup()
 {
-    RefuseRun("saving the turntable cylinder");
+    std::shared_ptr<OrbFileFusion> fusion = m_network ? m_network->GetFileFusion() : nullptr;
+    MultiFusionCalibration* store = fusion ? fusion->GetCalibration() : nullptr;
+    RevidovuzClass* form = MainForm();
+    if (store && m_recordingDevice && form) {
+        const std::string serial = m_recordingDevice->GetDeviceInfo()->Identifier();
+        const QVector3D position = m_cylinder.GetCenter();
+        const QVector3D direction = m_cylinder.GetAxis(true);
+        const QVector3D unit = m_cylinder.GetAxis(false);
+        store->SetCutData(serial, true, form->chkNotUseCylinderCutPlaneSC->isChecked(),
+                          {position.x(), position.y(), position.z()}, {direction.x(), direction.y(), direction.z()},
+                          {unit.x(), unit.y(), unit.z()}, m_cylinder.GetHeightSquared(),
+                          m_cylinder.GetRadiusSquared(), form->chkUseAsVolumeBaseSC->isChecked());
+        store->SaveFullBody(m_network->GetCalibrationPath());
+    }
+    OnClickBack();
 }
 
-void VexaSensorCalibrateDialog::SlotUpdateStatus(int) {}
+void VexaSensorCalibrateDialog::SlotUpdateStatus(int status)
+{
+    switch (status) {
+    case OrbFusionNetwork::kRecordingAboutToStart:
+        SetLiveView(false);
+        break;
+    case OrbFusionNetwork::kWaitingForRecordings:
+        if (m_network && m_network->GetExpectedRecordingCount() > 0)
+            LogHub::Progress(float(m_network->GetReceivedRecordingCount()) /
+                                 float(m_network->GetExpectedRecordingCount()),
+                             "Downloading");
+        break;
+    case OrbFusionNetwork::kCalibrating:
+        LogHub::Progress(1.0f, "Calibrating");
+        break;
+    case OrbFusionNetwork::kCalibrationFinished:
+        emit SignalCalibrationComplete();
+        break;
+    case OrbFusionNetwork::kFusionFinished:
+        SetLiveView(true);
+        break;
+    case OrbFusionNetwork::kTurntableRecordingReceived:
+        SetLiveView(true);
+        if (m_network)
+            OpenTurntableRecording(m_network->GetLastFilePath());
+        break;
+    default:
+        break;
+    }
+}
 
-void VexaSensorCalibrateDialog::SlotUpdateTime(int) {}
+void VexaSensorCalibrateDialog::SlotUpdateTime(int secondsLeft)
+{
+    if (!m_network)
+        return;
+    const int status = m_network->GetStatus();
+    const int length = status == OrbFusionNetwork::kCountdown    ? m_network->GetCountdownSeconds()
+                       : status == OrbFusionNetwork::kRecording ? m_network->GetRecordingTime()
+                                                                 : 0;
+    // A run of length 0 has no progress to show (and nothing to divide by).
+    if (length <= 0)
+        return;
+    LogHub::Progress(float(length - secondsLeft) / float(length),
+                     status == OrbFusionNetwork::kCountdown ? "Prepare" : "Recording");
+}
 
 void VexaSensorCalibrateDialog::OnCalibrationComplete()
 {
+    if (m_network && m_network->IsCalibrationOk()) {
+        VexaMessageBox box(QStringLiteral("Calibration Done"), QString());
+        emit box.SignalSetText(TranslatorMessage::Tr(QStringLiteral("Calibration Done. Error: %1"))
+                                   .arg(QString::number(double(m_network->GetCalibrationError()), 'g', 6)));
+        ExecMessageBox(&box);
+    } else {
+        VexaMessageBox box(QStringLiteral("Calibration Failed"), QStringLiteral("Calibration Failed"));
+        ExecMessageBox(&box);
+    }
+    // The coordinator's own signal led here: it goes once that returned.
+    if (m_network) {
+        m_network->deleteLater();
+        m_network = nullptr;
+    }
+    SetLiveView(true);
+    QCoreApplication::processEvents();
     HideProgressPlate();
 }
 
-void VexaSensorCalibrateDialog::RefuseRun(const char* what) const
+void VexaSensorCalibrateDialog::OpenTurntableRecording(const QString& path)
 {
-    LogHub::Log(QStringLiteral("Sensor calibration: %1 needs the multi-device coordinator; nothing started")
-                    .arg(QLatin1String(what)),
-                false);
+    auto device = std::make_shared<RecIntelFileDevice>();
+    m_recordingDevice = device;
+    const std::wstring wide = path.toStdWString();
+    if (!device->OpenFile(wide.c_str(), RecIntelFileDevice::PlaybackMode, false)) {
+        LogHub::Log(QStringLiteral("Can't open file %1").arg(path), false);
+        return;
+    }
+    device->SetRealtime(false);
+    device->SetPause(true);
+    if (DeviceUpdater* updater = RenderSystem::Instance().GetDeviceUpdater()) {
+        updater->Reset();
+        updater->SetDevice(m_recordingDevice);
+    }
+    RestartCylinderOnRecording();
+    const int last = device->GetFrameCount() - 1;
+    device->SeekToFrame(last);
+    device->SeekToFrame(last);
+    SetLayoutMode(1);
 }
 
 void VexaSensorCalibrateDialog::WaitForDeviceLock()

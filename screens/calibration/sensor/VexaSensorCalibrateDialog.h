@@ -8,14 +8,18 @@
 #include "viewmodes/dialogs/IModeDialog.h"
 #include "widgets/progress/ProgressPlate.h"
 
+#include <QComboBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class IRecDevice;
+class OrbFusionNetwork;
+class RecIntelFileDevice;
 class RevidovuzClass;
 
 // One result of a calibration run: the device it belongs to and the
@@ -68,6 +72,12 @@ public:
     int GetLayoutMode() const { return m_layoutMode; }
     // The serials of the listed devices, in the combo boxes' order.
     const QStringList& DeviceSerials() const { return m_serials; }
+    // The coordinator of the run under way; null when none.
+    OrbFusionNetwork* Coordinator() const { return m_network; }
+    // Called on every coordinator the screen makes, before its target is
+    // set (where recordings are received, which calibration file is used).
+    void SetCoordinatorSetup(std::function<void(OrbFusionNetwork&)> setup) { m_coordinatorSetup = std::move(setup); }
+    const std::shared_ptr<RecIntelFileDevice>& RecordingDevice() const { return m_recordingDevice; }
 
 signals:
     void SignalCalibrationComplete();
@@ -116,10 +126,16 @@ private:
     // The render widget belongs to the render system: it leaves the page
     // before the page can go with the main window.
     void DetachRenderWidget();
-    // The runs that record on the capture stations and calibrate from their
-    // recordings need the network coordinator, which this screen does not
-    // drive yet: the request is logged and nothing starts.
-    void RefuseRun(const char* what) const;
+    // A fresh coordinator on the preset, its time and status heard here;
+    // false (logged) when it refuses the preset.
+    bool MakeCoordinator();
+    void DeleteCoordinator();
+    // The serial of the device at a combo box's index; empty when none.
+    std::string SerialAt(QComboBox* combo) const;
+    // Live view on (true) or off on every capture station, when a
+    // multi-device connection exists.
+    void SetLiveView(bool on) const;
+    void OpenTurntableRecording(const QString& path);
 
     SensorCalibrationForm m_ui;
     // The page once the mode has placed it; null once its area deleted it.
@@ -131,7 +147,9 @@ private:
     BiVector<SensorCalibrationRecord*> m_pairResults;
     BiVector<SensorCalibrationRecord*> m_fullBodyResults;
     std::shared_ptr<Preset> m_preset;
-    std::shared_ptr<IRecDevice> m_recordingDevice;
+    std::shared_ptr<RecIntelFileDevice> m_recordingDevice;
+    OrbFusionNetwork* m_network = nullptr;
+    std::function<void(OrbFusionNetwork&)> m_coordinatorSetup;
     ProgressPlateScopePtr m_plateScope;
     int m_layoutMode = 0;
     CylinderSetup m_cylinder;

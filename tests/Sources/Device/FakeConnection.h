@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,20 @@ public:
     explicit FakeConnection(bool server)
         : m_server(server)
     {
+    }
+    ~FakeConnection() override
+    {
+        for (std::thread& t : m_answers)
+            if (t.joinable())
+                t.join();
+    }
+
+    // The corners a remote device answers a request with (x, y, z each),
+    // and the serial the answer names (the asked one when empty).
+    void SetRemoteCorners(const std::string& serial, std::vector<float> xyz, std::string answerAs = {})
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_remoteCorners[serial] = {std::move(xyz), std::move(answerAs)};
     }
 
     std::vector<Sent> SentCommands() const
@@ -154,6 +169,33 @@ public:
         if (m_server)
             Record("Test2", s);
     }
+    // Answers from a thread of its own, as the network thread would; a
+    // serial without corners set gets no answer.
+    void RetrieveChessboard3DCornersFromDevice(const std::string& s, int columns, int rows) override
+    {
+        Record("RetrieveChessboard3DCorners:" + std::to_string(columns) + "x" + std::to_string(rows), s);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_remoteCorners.find(s);
+        if (found == m_remoteCorners.end())
+            return;
+        const std::string named = found->second.second.empty() ? s : found->second.second;
+        const std::vector<float> xyz = found->second.first;
+        CornersReceiver receiver = m_cornersReceiver;
+        m_answers.emplace_back([receiver, named, xyz] {
+            if (receiver)
+                receiver(named, int(xyz.size() / 3), xyz);
+        });
+    }
+    void SetCornersReceiver(CornersReceiver receiver) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cornersReceiver = std::move(receiver);
+    }
+    bool HasCornersReceiver() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return bool(m_cornersReceiver);
+    }
     void WriteFileTo(const std::vector<std::string>& serials) override
     {
         for (const std::string& s : serials)
@@ -248,6 +290,9 @@ private:
     std::map<std::string, std::vector<std::uint8_t>> m_receive;
     std::vector<INetDeviceListener*> m_deviceListeners;
     std::vector<std::weak_ptr<INetworkListener>> m_networkListeners;
+    std::map<std::string, std::pair<std::vector<float>, std::string>> m_remoteCorners;
+    CornersReceiver m_cornersReceiver;
+    std::vector<std::thread> m_answers;
 };
 
 } // namespace velmoratest

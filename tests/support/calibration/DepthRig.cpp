@@ -155,9 +155,16 @@ vxv::StreamCalibration FileCalibration(const simscene::Intrinsics& lens, const s
 bool WriteBoardRecording(const QString& path, const CameraTruth& camera, const DepthTruth& truth,
                          const BoardTexture& board, const std::vector<Pose>& poses, QString& error)
 {
+    return WriteBoardRecording(path, QStringLiteral("RIG-0001"), camera, truth, board, poses, error);
+}
+
+bool WriteBoardRecording(const QString& path, const QString& serial, const CameraTruth& camera,
+                         const DepthTruth& truth, const BoardTexture& board, const std::vector<Pose>& poses,
+                         QString& error)
+{
     vxv::Header header;
     header.model = 0;
-    header.serial = QStringLiteral("RIG-0001");
+    header.serial = serial;
     header.colorWidth = camera.size.width;
     header.colorHeight = camera.size.height;
     header.depthWidth = truth.lens.width;

@@ -63,5 +63,9 @@ std::vector<uint8_t> RenderColor(const CameraTruth& camera, const simscene::Scen
 // and the depth render; frame n is stamped n * 333,333 (30 fps in 100 ns).
 bool WriteBoardRecording(const QString& path, const CameraTruth& camera, const DepthTruth& truth,
                          const BoardTexture& board, const std::vector<Pose>& poses, QString& error);
+// The same for a sensor of the given serial (one rig of several sensors).
+bool WriteBoardRecording(const QString& path, const QString& serial, const CameraTruth& camera,
+                         const DepthTruth& truth, const BoardTexture& board, const std::vector<Pose>& poses,
+                         QString& error);
 
 } // namespace calibrig

@@ -1,7 +1,7 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Device/RecDeviceManager.h"
-#include "Sources/Calibration/Corners/ChessboardCorners3D.h"
+#include "Sources/Calibration/CornersCollector/CornersCollector.h"
 #include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -48,7 +48,18 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
     , m_search(std::move(search))
     , m_port(port)
     , m_attemptMs(attemptMs > 0 ? attemptMs : kAttemptMs)
-    , m_cornersCollector(&CollectChessboard3DCorners)
+    , m_cornersCollector([](IRecDevice& device, int columns, int rows) {
+        // One collector per request, as the request's answer is its alone.
+        std::vector<float> xyz;
+        const RecDeviceInfo* info = device.GetDeviceInfo();
+        std::vector<::CornersCollector::Point> points;
+        ::CornersCollector collector;
+        if (info)
+            collector.CollectCorners(info->Identifier().c_str(), columns, rows, points);
+        for (const ::CornersCollector::Point& p : points)
+            xyz.insert(xyz.end(), p.begin(), p.end());
+        return xyz;
+    })
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
         m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });

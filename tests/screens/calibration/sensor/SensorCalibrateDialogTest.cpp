@@ -1,7 +1,14 @@
+#include "tests/Sources/Device/FakeConnection.h"
 #include "tests/Sources/Device/FakeDevice.h"
+#include "tests/support/TempDir.h"
+#include "tests/Sources/Calibration/MultiCamera/MultiCameraRig.h"
+#include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
+#include "Sources/Utils/Network/NetListeners.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
 #include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Mesh/NetworkFusion/OrbFusionNetwork.h"
+#include "Sources/Utils/Network/MultiDeviceConnection.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "render/core/IRenderWidget.h"
 #include "render/modes/RenderModes.h"
@@ -12,7 +19,12 @@
 #include "viewmodes/modes/ModePrototype.h"
 #include "widgets/controls/ComboBox.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -20,6 +32,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -214,3 +227,156 @@ TEST_F(SensorCalibration, TheRenderWidgetLeavesWithTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+void Shoot(QWidget* page, const char* name)
+{
+    const QString dir = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(page->grab().toImage().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+}
+
+// Closes the next modal box and keeps the texts it showed.
+std::shared_ptr<QStringList> CloseNextModal()
+{
+    auto texts = std::make_shared<QStringList>();
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, texts] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        *texts << modal->windowTitle();
+        for (QWidget* child : modal->findChildren<QWidget*>())
+            if (child->property("text").isValid())
+                *texts << child->property("text").toString();
+        modal->close();
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start(20);
+    return texts;
+}
+
+} // namespace
+
+// A full-body run from the mode's screen: the record time goes out one
+// second longer, the statuses drive the stations' live view and the
+// progress, and the end shows the result.
+TEST_F(SensorCalibration, ACalibrationRunFollowsTheCoordinatorsStatusesAndShowsItsResult)
+{
+    SwitchViewMode(16);
+    SwitchViewMode(24);
+    for (const char* serial : {"NET-A", "NET-B", "NET-C"})
+        ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(std::make_shared<FakeDevice>(serial, 10)));
+    auto connection = std::make_shared<velmoratest::FakeConnection>(true);
+    {
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(connection);
+    }
+    velmoratest::TempDir dir;
+    const QString calibration = QString::fromStdString(dir.File("multifusioncalib.xml"));
+    screen->SetCoordinatorSetup([&](OrbFusionNetwork& network) {
+        network.SetTickInterval(3600 * 1000);
+        network.SetCalibrationPath(calibration);
+        network.SetReceiveFolder(QString::fromStdString(dir.Path()));
+    });
+    SwitchViewMode(5);
+    ASSERT_EQ(GetCurrentViewModeId(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->StartTimer().isActive(); }, 20000));
+    form.cmbTargetCameraSC->setCurrentIndex(1);
+    form.cmbHighCameraSC->setCurrentIndex(2);
+    ASSERT_TRUE(form.btnCalibrate3Desk->isEnabled());
+    Shoot(window.get(), "sensor_calibration_full_body");
+    form.spinRecordTimeSC->setValue(5);
+    form.btnCalibrate3Desk->click();
+    OrbFusionNetwork* network = screen->Coordinator();
+    ASSERT_NE(network, nullptr);
+    EXPECT_EQ(network->GetRecordingTime(), 6);
+    // Countdown 0: straight to the recording, live view off everywhere.
+    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kRecording);
+    EXPECT_EQ(connection->CountOf("StopLiveView"), 1u);
+    EXPECT_EQ(connection->CountOf("WriteFile"), 3u);
+
+    screen->SlotUpdateStatus(OrbFusionNetwork::kFusionFinished);
+    EXPECT_EQ(connection->CountOf("StartLiveView"), 1u);
+    screen->SlotUpdateStatus(OrbFusionNetwork::kCalibrating);
+    screen->SlotUpdateStatus(OrbFusionNetwork::kWaitingForRecordings);
+
+    // The end: no calibration ran, so the box says it failed; the
+    // coordinator goes and live view comes back.
+    QSignalSpy complete(screen, &VexaSensorCalibrateDialog::SignalCalibrationComplete);
+    const std::shared_ptr<QStringList> texts = CloseNextModal();
+    screen->SlotUpdateStatus(OrbFusionNetwork::kCalibrationFinished);
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_TRUE(texts->join('|').contains(QStringLiteral("Calibration Failed"))) << texts->join('|').toStdString();
+    EXPECT_EQ(screen->Coordinator(), nullptr);
+    EXPECT_EQ(connection->CountOf("StartLiveView"), 2u);
+    form.btnBackFromSC->click();
+    QCoreApplication::processEvents();
+    EXPECT_NE(GetCurrentViewModeId(), 5);
+    ConnectionLockGuard guard;
+    MultiDeviceConnection::Instance().SetConnection(nullptr);
+}
+
+// The whole road: three stations record the full-body rig, their
+// recordings come back over the connection, the real coordinator calibrates
+// them and the screen reports the result; the file holds both pairs.
+TEST_F(SensorCalibration, AFullBodyRunFromTheButtonToTheSavedFile)
+{
+    velmoratest::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path());
+    multicamrig::FullBodyRig rig;
+    ASSERT_TRUE(multicamrig::WriteFullBodyRig(folder, rig));
+    SwitchViewMode(16);
+    SwitchViewMode(24);
+    const int first = RecDeviceManager::Instance().GetDeviceCount();
+    for (const char* serial : {"BODY-LOW", "BODY-MIDDLE", "BODY-HIGH"})
+        ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(std::make_shared<FakeDevice>(serial, 10)));
+    auto connection = std::make_shared<velmoratest::FakeConnection>(true);
+    {
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(connection);
+    }
+    const QString calibration = folder + "/multifusioncalib.xml";
+    std::vector<int> statuses;
+    screen->SetCoordinatorSetup([&](OrbFusionNetwork& network) {
+        network.SetTickInterval(10);
+        network.SetCalibrationPath(calibration);
+        network.SetReceiveFolder(folder);
+        QObject::connect(&network, &OrbFusionNetwork::SignalUpdateStatus, [&statuses](int s) { statuses.push_back(s); });
+    });
+    SwitchViewMode(5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->StartTimer().isActive(); }, 20000));
+    form.cmbBaseCameraSC->setCurrentIndex(first);
+    form.cmbTargetCameraSC->setCurrentIndex(first + 1);
+    form.cmbHighCameraSC->setCurrentIndex(first + 2);
+    form.spinCountDownSC->setValue(1);
+    form.spinRecordTimeSC->setValue(0);
+    statuses.clear();
+    form.btnCalibrate3Desk->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connection->CountOf("StopWriteFile") >= 3; }, 20000));
+    std::vector<std::shared_ptr<INetworkListener>> listeners = connection->NetworkListeners();
+    ASSERT_FALSE(listeners.empty());
+    const std::shared_ptr<QStringList> texts = CloseNextModal();
+    for (const auto& [path, serial] : std::vector<std::pair<QString, std::string>>{
+             {rig.low, "BODY-LOW"}, {rig.middle, "BODY-MIDDLE"}, {rig.high, "BODY-HIGH"}}) {
+        std::thread station([&, p = path, s = serial] { listeners.back()->OnFileReceived(p, s); });
+        station.join();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->Coordinator() == nullptr; }, 120000));
+    // Waiting starts once the recording ends, then once per recording that arrives.
+    EXPECT_EQ(statuses, (std::vector<int>{1, 2, 3, 6, 6, 6, 6, 7, 9}));
+    EXPECT_TRUE(texts->join('|').contains(QStringLiteral("Calibration Done"))) << texts->join('|').toStdString();
+    EXPECT_FALSE(texts->join('|').contains(QStringLiteral("Failed"))) << texts->join('|').toStdString();
+    MultiFusionCalibration saved;
+    ASSERT_TRUE(saved.Load(calibration));
+    ASSERT_EQ(saved.Pairs().size(), 2u);
+    EXPECT_EQ(saved.Pairs()[0].TargetDeviceSerial, "BODY-LOW");
+    EXPECT_EQ(saved.Pairs()[1].TargetDeviceSerial, "BODY-HIGH");
+    ASSERT_NE(saved.GetFullBodyData(), nullptr);
+    EXPECT_EQ(saved.GetFullBodyData()->MiddleCameraSerial, "BODY-MIDDLE");
+    Shoot(window.get(), "sensor_calibration_done");
+    ConnectionLockGuard guard;
+    MultiDeviceConnection::Instance().SetConnection(nullptr);
+}

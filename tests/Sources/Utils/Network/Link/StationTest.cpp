@@ -8,7 +8,6 @@
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
 #include "recorder/RecVideo.h"
-#include "Sources/Calibration/Corners/ChessboardCorners3D.h"
 #include "tests/support/calibration/RecordingRig.h"
 #include "tests/Sources/Device/FakeDevice.h"
 
@@ -352,6 +351,16 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     std::shared_ptr<TcpConnection> client =
         TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()));
     client->SetStreamWaits(3000, 3000);
+    // The corners collector has its own tests: here only what the node sends
+    // of its answer counts, so the board's corners are a fixed list.
+    std::vector<float> corners;
+    for (int i = 0; i < 54; ++i)
+        for (float v : {0.001f * float(i), -0.002f * float(i), 0.05f})
+            corners.push_back(v);
+    client->SetCornersCollector([&corners, &setup](IRecDevice& device, int columns, int rows) {
+        const bool board = device.GetDeviceInfo()->Identifier() == setup.serial && columns * rows == 54;
+        return board ? corners : std::vector<float>();
+    });
     auto hub = std::make_shared<ShotEvents>();
     client->AddNetworkListener(hub);
     ASSERT_TRUE(client->Start());
@@ -415,8 +424,6 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     // The chessboard the server asks a depth camera for: its 3D corners as
     // the board finder gives them; a device that sees no board sends none.
     server.SendBuffer("RIG-D1", "RequestChessboard3DCorners", QByteArray::fromHex("0900000006000000"));
-    const std::vector<float> corners = CollectChessboard3DCorners(*board, 9, 6);
-    ASSERT_EQ(corners.size(), 54u * 3);
     QByteArray expected = QByteArray::fromHex("36000000");
     expected.append(reinterpret_cast<const char*>(corners.data()), static_cast<int>(corners.size() * sizeof(float)));
     EXPECT_EQ(server.Next(), QStringLiteral("buffer RIG-D1 TransferChessboard3DCorners ") + QString::fromLatin1(expected.toHex()));

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RecIntelFileDevice;
+
+// The recordings of one calibration run, played back side by side and
+// positioned only by seeking. Each starts one second (10,000,000 stamp
+// units) into its recording, where the sensors have settled.
+class RecordingPlayback
+{
+public:
+    RecordingPlayback();
+    ~RecordingPlayback();
+    RecordingPlayback(const RecordingPlayback&) = delete;
+    RecordingPlayback& operator=(const RecordingPlayback&) = delete;
+
+    // Opens the recordings in order; logs why and answers false when one
+    // does not open or the frame counts leave nothing to search.
+    bool Open(const std::vector<QString>& paths);
+
+    int Count() const { return int(m_devices.size()); }
+    RecIntelFileDevice& Device(int index) const { return *m_devices[size_t(index)]; }
+    int Start(int index) const { return m_starts[size_t(index)]; }
+    std::string Serial(int index) const;
+    // The smallest frame count of the recordings.
+    int FrameCount() const { return m_frameCount; }
+
+    void Next(int index);
+    // Back to the device's start index.
+    void Rewind(int index);
+
+private:
+    std::vector<std::unique_ptr<RecIntelFileDevice>> m_devices;
+    std::vector<int> m_starts;
+    int m_frameCount = 0;
+};
+
+// The board's size is one a chessboard can have (2 to 64 inner corners each
+// way); anything else is refused before a frame is read.
+bool IsPlausibleBoard(int width, int height);
