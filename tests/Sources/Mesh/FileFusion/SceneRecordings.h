@@ -24,7 +24,7 @@ constexpr int64_t kFrameStamp = 333333; // 100 ns units: 30 frames a second
 // Frames listed in `blank` carry no depth at all (a camera covered for a
 // moment: tracking is lost there).
 inline bool WriteRecording(const QString& path, const QString& serial, const std::vector<simscene::Pose>& poses,
-                           const std::set<int>& blank = {}, int width = kWidth)
+                           const std::set<int>& blank = {}, int width = kWidth, int colorWidth = 0, int colorHeight = 0)
 {
     const simscene::Intrinsics lens = fusionscene::Lens(width);
     const int height = lens.height;
@@ -33,6 +33,10 @@ inline bool WriteRecording(const QString& path, const QString& serial, const std
     header.serial = serial;
     header.colorWidth = header.depthWidth = width;
     header.colorHeight = header.depthHeight = height;
+    if (colorWidth > 0) {
+        header.colorWidth = colorWidth;
+        header.colorHeight = colorHeight;
+    }
     for (vxv::StreamCalibration* c : {&header.color, &header.depth}) {
         c->fx = float(lens.fx);
         c->fy = float(lens.fy);
@@ -54,7 +58,7 @@ inline bool WriteRecording(const QString& path, const QString& serial, const std
         }
         frame.depth = blank.count(int(i)) ? std::vector<uint16_t>(size_t(width * height), 0)
                                           : fusionscene::Depth(scene, poses[i], width, 0.0, int64_t(i));
-        frame.bgra = QByteArray(width * height * 4, char(i));
+        frame.bgra = QByteArray(header.colorWidth * header.colorHeight * 4, char(i));
         if (!writer.Append(frame, error))
             return false;
     }
