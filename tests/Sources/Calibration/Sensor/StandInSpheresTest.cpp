@@ -52,11 +52,7 @@ TEST(StandInSpheres, FourSphereCentresLieWhereTheSceneHasThem)
         const Eigen::Vector3d found =
             FovPointFromCamera(Eigen::Vector3d(set.points[k].x, set.points[k].y, set.points[k].z)) * maxDepth /
             1000.0;
-        // The fitted centres lie 0.9 to 1.1 mm off, all of it in x and y and
-        // in proportion to the distance: the stand-in's depth axis passes
-        // through the middle of a pixel, where the cloud's field-of-view
-        // model has it on the pixel's corner, half a pixel away.
-        EXPECT_LT((found - spheres[k].center).norm(), 0.0012)
+        EXPECT_LT((found - spheres[k].center).norm(), 0.001)
             << k << ": " << found.transpose() << " vs " << spheres[k].center.transpose();
     }
 }
