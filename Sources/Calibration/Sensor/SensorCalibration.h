@@ -131,8 +131,9 @@ public:
     // ---- point-set alignment and colour spheres ---------------------------
 
     // colour: R, G, B, A; tolerance: a fraction of 255. Candidates lie at
-    // z <= 0.4; the centre is the middle of the points near them, a sphere
-    // radius behind the nearest candidate.
+    // z <= 0.4; the centre is that of the target sphere fitted to the points
+    // near them (the middle of their box, a sphere radius behind the nearest
+    // candidate, where they do not fit a sphere).
     static bool FindSphere(const RecPointCloud& cloud, const std::uint8_t colour[4], float tolerance, float centre[3],
                            calib::PixelSample& pixel);
     void DumpSphereSets() const;

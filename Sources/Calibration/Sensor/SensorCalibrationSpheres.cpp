@@ -4,6 +4,7 @@
 #include "Sources/Calibration/Sensor/SensorCalibration.h"
 
 #include "Sources/Calibration/Math/VectorOps.h"
+#include "Sources/Calibration/Sensor/SphereCentreFit.h"
 #include "Sources/Device/DeviceConfig.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
@@ -99,12 +100,14 @@ bool SensorCalibration::FindSphere(const RecPointCloud& cloud, const std::uint8_
     const float reach = (2.0f * kSphereRadius) * (2.0f * kSphereRadius);
     Vec3 lo{10000.0f, 10000.0f, 10000.0f}, hi{-10000.0f, -10000.0f, -10000.0f};
     std::vector<int> gathered;
+    std::vector<Vec3> cap;
     for (int i = 0; i < cloud.GetPointCount(); ++i) {
         const RecPoint& p = cloud.GetPoint(i);
         const Vec3 d{p.x - seed.x, p.y - seed.y, p.z - seed.z};
         if (calib::Dot(d, d) >= reach)
             continue;
         gathered.push_back(i);
+        cap.push_back(Vec3{p.x, p.y, p.z});
         lo = Vec3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = Vec3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
@@ -118,6 +121,17 @@ bool SensorCalibration::FindSphere(const RecPointCloud& cloud, const std::uint8_
     centre[2] = kSphereRadius + nearest;
     if (gathered.empty())
         return false;
+    // The box of the visible cap is no centre for a sphere off the axis: its
+    // far side is hidden, so the box shrinks on that side and its middle
+    // moves toward the axis by a millimetre or two at the target's distance.
+    // A fit of the known sphere to the cap's surface has no such lean, and
+    // its depth does not hang on the one nearest sample.
+    Vec3 fitted{centre[0], centre[1], centre[2]};
+    if (sensorcal::FitSphereCentre(cap, kSphereRadius, fitted)) {
+        centre[0] = fitted.x;
+        centre[1] = fitted.y;
+        centre[2] = fitted.z;
+    }
     float best = FLT_MAX;
     int bestIndex = -1;
     for (int i : gathered) {

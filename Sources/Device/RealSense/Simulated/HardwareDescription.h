@@ -54,6 +54,17 @@ struct LensDesc
     {
         return simscene::IntrinsicsFromFov(width, height, hfovDeg, vfovDeg, model, coeffs);
     }
+
+    // The program reads a depth or infrared image by its fields of view
+    // alone and takes pixel w/2 for the optical axis; a depth lens that kept
+    // it half a pixel away would place every point 0.7 mm off at 0.75 m.
+    simscene::Intrinsics DepthAt(int width, int height) const
+    {
+        simscene::Intrinsics in = At(width, height);
+        in.ppx = 0.5 * width;
+        in.ppy = 0.5 * height;
+        return in;
+    }
 };
 
 // The stereo matcher's ten-value depth-control record.

@@ -135,8 +135,8 @@ void rs_get_stream_intrinsics(const rs_device* device, rs_stream stream, rs_intr
             break;
         }
     }
-    const simrs::LensDesc& lens = stream == RS_STREAM_COLOR ? device->camera.colorLens : device->camera.depthLens;
-    const simscene::Intrinsics in = lens.At(w, h);
+    const simscene::Intrinsics in =
+        stream == RS_STREAM_COLOR ? device->camera.colorLens.At(w, h) : device->camera.depthLens.DepthAt(w, h);
     intrin->width = in.width;
     intrin->height = in.height;
     intrin->ppx = float(in.ppx);

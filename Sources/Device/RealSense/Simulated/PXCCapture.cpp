@@ -303,8 +303,7 @@ simscene::Intrinsics PXCCapture::Device::QueryStreamLens(StreamType type) const
             }
         }
     }
-    const simrs::LensDesc& lens = type == STREAM_TYPE_COLOR ? cam.colorLens : cam.depthLens;
-    return lens.At(w, h);
+    return type == STREAM_TYPE_COLOR ? cam.colorLens.At(w, h) : cam.depthLens.DepthAt(w, h);
 }
 
 pxcStatus PXCCapture::Device::ReadStreams(StreamType scope, Sample* sample)

@@ -90,6 +90,37 @@ void AddSphere(std::vector<RecPoint>& points, float cx, float cy, float cz, floa
         }
 }
 
+// What a camera at the origin sees of a sphere: the first hit of each ray of a
+// pixel grid, so the far side of an off-axis sphere stays hidden. A wall at
+// wallZ stands behind it (none when 0), in grey.
+void AddSeenSphere(std::vector<RecPoint>& points, const Eigen::Vector3d& centre, double radius, double wallZ,
+                   uint8_t r, uint8_t g, uint8_t b)
+{
+    const double step = 0.0025; // of the image plane at z = 1: 1.9e-4 at the sphere
+    for (int i = -400; i <= 400; ++i)
+        for (int j = -400; j <= 400; ++j) {
+            const Eigen::Vector3d ray = Eigen::Vector3d(i * step, j * step, 1.0).normalized();
+            const double along = ray.dot(centre);
+            const double gap = along * along - (centre.squaredNorm() - radius * radius);
+            Eigen::Vector3d hit;
+            bool onSphere = gap >= 0.0;
+            if (onSphere)
+                hit = ray * (along - std::sqrt(gap));
+            else if (wallZ > 0.0)
+                hit = ray * (wallZ / ray.z());
+            else
+                continue;
+            if ((hit - centre).norm() > 4.0 * radius)
+                continue;
+            RecPoint p = onSphere ? ColouredPoint(float(hit.x()), float(hit.y()), float(hit.z()), r, g, b)
+                                  : ColouredPoint(float(hit.x()), float(hit.y()), float(hit.z()), 128, 128, 128);
+            p.column = 400 + i;
+            p.row = 400 + j;
+            p.depth = float(hit.z());
+            points.push_back(p);
+        }
+}
+
 } // namespace
 
 TEST_F(PointSets, DepthEntryBoardBecomesASetAndEveryAttemptKeepsItsBoard)
@@ -220,6 +251,35 @@ TEST_F(PointSets, SphereSearchTakesOnlyNearPointsOfTheExactColour)
     EXPECT_NEAR(centre[1], -0.01f, 1e-4);
     EXPECT_EQ(pixel.column, 100);
     EXPECT_NEAR(pixel.depth, 0.3f, 1e-6);
+}
+
+TEST_F(PointSets, SphereCentreOffTheAxisIsTheSphereNotTheMiddleOfItsVisibleCap)
+{
+    const uint8_t red[4] = {255, 0, 0, 255};
+    struct Case
+    {
+        Eigen::Vector3d centre;
+        double wallZ;
+    };
+    // The target's radius at the stand-in's distances (cloud units), off the
+    // axis by up to 20 degrees, alone or touching a grey wall behind it.
+    const Case cases[] = {
+        {Eigen::Vector3d(0.0, 0.0, 0.075), 0.0},
+        {Eigen::Vector3d(-0.016, -0.009, 0.075), 0.0},
+        {Eigen::Vector3d(0.016, 0.010, 0.090), 0.0},
+        {Eigen::Vector3d(0.016, 0.010, 0.090), 0.090 + 0.005},
+    };
+    for (const Case& c : cases) {
+        RecPointCloud cloud;
+        AddSeenSphere(cloud.points, c.centre, 0.005475, c.wallZ, 255, 0, 0);
+        float centre[3] = {0, 0, 0};
+        calib::PixelSample pixel;
+        ASSERT_TRUE(SensorCalibration::FindSphere(cloud, red, 0.001f, centre, pixel));
+        const Eigen::Vector3d found(centre[0], centre[1], centre[2]);
+        // 1e-5 is 0.1 mm of the target at the cloud's scale.
+        EXPECT_LT((found - c.centre).norm(), 1e-5) << c.centre.transpose() << " wall " << c.wallZ << ": "
+                                                    << found.transpose();
+    }
 }
 
 TEST_F(PointSets, RigidFitRecoversMotionsAndScale)

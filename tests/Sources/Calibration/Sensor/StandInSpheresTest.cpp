@@ -52,12 +52,7 @@ TEST(StandInSpheres, FourSphereCentresLieWhereTheSceneHasThem)
         const Eigen::Vector3d found =
             FovPointFromCamera(Eigen::Vector3d(set.points[k].x, set.points[k].y, set.points[k].z)) * maxDepth /
             1000.0;
-        // The centre is the middle of the visible cap's box, which sits up to
-        // 2 mm toward the axis for spheres off it, and the stand-in's depth
-        // axis passes through the middle of a pixel where the cloud's field
-        // of view model has it on the pixel's corner, half a pixel (0.6 mm)
-        // away: 1.1 to 2.5 mm in all.
-        EXPECT_LT((found - spheres[k].center).norm(), 0.003)
+        EXPECT_LT((found - spheres[k].center).norm(), 0.001)
             << k << ": " << found.transpose() << " vs " << spheres[k].center.transpose();
     }
 }

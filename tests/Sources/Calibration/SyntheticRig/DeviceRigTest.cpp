@@ -64,7 +64,7 @@ TEST_F(DeviceRig, SimulatedIntelCameraGivesBackTheRigTruth)
     const DeviceRigSetup setup;
     const BoardTexture board = ChessboardTexture();
     // The R200 streams depth at 628 x 468; poses spread over that view.
-    const simscene::Intrinsics depthLens = setup.depthLens.At(628, 468);
+    const simscene::Intrinsics depthLens = setup.depthLens.DepthAt(628, 468);
     CameraTruth depthCamera;
     depthCamera.size = cv::Size(628, 468);
     depthCamera.K = cv::Matx33d(depthLens.fx, 0, depthLens.ppx, 0, depthLens.fy, depthLens.ppy, 0, 0, 1);

@@ -65,7 +65,7 @@ TEST(RecordIntelCamera, StandInR200RecordsReplaysSavesAndLoads)
     for (simscene::Primitive& primitive : hw.scene.primitives)
         primitive.spin = 0.0;
     const simscene::Pose pose = hw.path.PoseAt(0.0);
-    const simscene::Intrinsics lens = hw.cameras.front().depthLens.At(628, 468);
+    const simscene::Intrinsics lens = hw.cameras.front().depthLens.DepthAt(628, 468);
     const simscene::Scene scene = hw.scene;
     simrs::SimulatedHardware::Instance().Install(hw);
     WorkingFolder folder;

@@ -156,7 +156,7 @@ TEST_F(SimulatedCameraTest, FramesRenderTheGroundTruthUntilTheSensorIsLost)
     view.frame = 3;
     view.time = 0.1;
     view.pose = hw.path.PoseOfFrame(3);
-    view.lens = hw.cameras[0].depthLens.At(628, 468);
+    view.lens = hw.cameras[0].depthLens.DepthAt(628, 468);
     simscene::RenderOptions options;
     options.noiseSigmaMm = 2.0;
     options.seed = 9;
