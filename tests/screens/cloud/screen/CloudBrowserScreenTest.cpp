@@ -131,14 +131,26 @@ protected:
     {
         m_screen->resize(944, 594);
         m_screen->show();
+        // The table's empty search runs on the search thread first; the
+        // items count as soon as that thread has them, but the screen resets
+        // its table (and so the selection) only when the search's end
+        // reaches it. A test selects after that, or a late reset on a busy
+        // machine would drop its selection.
+        int searchesEndedWithItems = 0;
+        const QMetaObject::Connection searched =
+            QObject::connect(m_screen.get(), &VexaCloudDialog::UpdateAfterSearch, m_screen.get(), [&] {
+                if (m_screen->BrowsingManager()->GetItemsCount() > 0)
+                    ++searchesEndedWithItems;
+            });
         m_screen->BeforeOpen();
         m_screen->Open(nullptr);
         m_screen->AfterOpen();
-        ASSERT_TRUE(velmoratest::WaitUntil([&] {
-            // The table's empty search runs on the search thread first.
-            return m_closeRequests > 0 || (m_screen->TableView() && m_screen->TableView()->isVisible() &&
-                                           m_screen->BrowsingManager()->GetItemsCount() > 0);
-        }));
+        const bool entered = velmoratest::WaitUntil([&] {
+            return m_closeRequests > 0
+                   || (m_screen->TableView() && m_screen->TableView()->isVisible() && searchesEndedWithItems > 0);
+        });
+        QObject::disconnect(searched);
+        ASSERT_TRUE(entered);
         QApplication::processEvents();
     }
     void Select(std::initializer_list<int> positions)
@@ -214,15 +226,17 @@ TEST_F(CloudBrowserScreenTest, WithoutModelsItSaysSoAndAsksToGoBack)
 TEST_F(CloudBrowserScreenTest, DeletingRowsTwoAndFiveDeletesFiveThenTwoAndForgetsTheirPreviews)
 {
     Enter();
-    QDir().mkpath(DataPaths::ScreenShots());
-    QStringList files;
-    for (const char* id : {"m2", "m5"}) {
-        files << DataPaths::ScreenShots(QStringLiteral("model_preview_%1.jpeg").arg(QLatin1String(id)));
-        QFile file(files.last());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("jpeg");
-        CloudModelCache::Instance().SetPreview(QLatin1String(id), files.last());
-    }
+    // The previews the screen itself fetched for the two shown tiles: a
+    // stand-in file set before would be replaced in the cache by the
+    // fetched one, and the deletion rightly removes the one it knows.
+    const auto previewOf = [](const char* id) { return CloudModelCache::Instance().GetPreview(QLatin1String(id)); };
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        for (const char* id : {"m2", "m5"})
+            if (previewOf(id).isEmpty() || !QFile::exists(previewOf(id)))
+                return false;
+        return true;
+    })) << "the tiles' previews were not fetched";
+    const QStringList files{previewOf("m2"), previewOf("m5")};
     Select({2, 5});
     m_screen->Form().btnDelete->click();
     EXPECT_EQ(Deletes(), (QStringList{QStringLiteral("/api/files/m5"), QStringLiteral("/api/files/m2")}));
