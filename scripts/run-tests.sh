@@ -73,7 +73,12 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   phase "sanitizer build"
   cmake --build "$SAN_DIR" --target all_tests -j "$JOBS"
   phase "sanitizer tests"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  # The leak check stops every thread of the process at its exit; Mesa's
+  # software rasteriser threads, still winding down then, now and again
+  # crash the checker's tracer ("Tracer caught signal 11"), which fails a
+  # test that passed. Drawing on the calling thread gives the same pictures
+  # and leaves the checker nothing to trip over.
+  LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp" \
       run_ctest "$SAN_DIR" -L sanitize
 fi
