@@ -1,5 +1,6 @@
 #include "screens/arfactory/debug/ARFactoryDebugForm.h"
 
+#include "screens/arfactory/debug/DebugFormParts.h"
 #include "widgets/hologram/ApiKeyField.h"
 
 #include <QCheckBox>
@@ -16,32 +17,23 @@
 
 namespace {
 
+const char* const kContext = "ARFactoryDebug";
+
 QString Tr(const char* text)
 {
-    return QCoreApplication::translate("ARFactoryDebug", text);
+    return QCoreApplication::translate(kContext, text);
 }
 
-template <typename T>
-T* Named(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using debugform::Named;
 
 QLabel* Label(QWidget* parent, const char* name, const char* text)
 {
-    auto* label = Named<QLabel>(parent, name);
-    label->setText(Tr(text));
-    return label;
+    return debugform::Label(kContext, parent, name, text);
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text, bool enabled = true)
 {
-    auto* button = Named<QPushButton>(parent, name);
-    button->setText(Tr(text));
-    button->setEnabled(enabled);
-    return button;
+    return debugform::Button(kContext, parent, name, text, enabled);
 }
 
 QDoubleSpinBox* Spin(QWidget* parent, const char* name, int decimals, double maximum, double value)
