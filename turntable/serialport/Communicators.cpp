@@ -48,11 +48,11 @@ void ConnectCommunicatorFacade(ThreadedDeviceCommunicatorFacade* facade, Threade
     using Facade = ThreadedDeviceCommunicatorFacade;
     using Worker = ThreadedDeviceCommunicator;
     const auto queued = Qt::QueuedConnection;
+    facade->AttachWorker(worker);
     QObject::connect(facade, &Facade::RequestConnect, worker, &Worker::RequestConnect, queued);
     QObject::connect(facade, &Facade::RequestDisconnect, worker, &Worker::RequestDisconnect, queued);
     QObject::connect(facade, &Facade::RequestRead, worker, &Worker::RequestRead, queued);
     QObject::connect(facade, &Facade::RequestWrite, worker, &Worker::RequestWrite, queued);
-    QObject::connect(facade, &Facade::Release, worker, &Worker::Release, queued);
     QObject::connect(worker, &Worker::OnConnect, facade, &Facade::OnConnect, queued);
     QObject::connect(worker, &Worker::OnDisconnect, facade, &Facade::OnDisconnect, queued);
     QObject::connect(

@@ -19,7 +19,8 @@ std::unique_ptr<IDeviceCommunicator> BuildSerialPortCommunicator();
 // caller owns the facade, the worker deletes itself once the facade is gone.
 std::unique_ptr<IDeviceCommunicator> BuildThreadedSerialPortCommunicator(ICommunicatorThread* thread);
 
-// The nine queued connections between a facade and its worker.
+// The queued connections between a facade and its worker; the facade
+// releases the worker when it goes.
 void ConnectCommunicatorFacade(ThreadedDeviceCommunicatorFacade* facade, ThreadedDeviceCommunicator* worker);
 
 // The serial ports the system lists, in its order. The list comes from Qt's

@@ -1,6 +1,7 @@
 #include "turntable/serialport/ThreadedDeviceCommunicatorFacade.h"
 
 #include "turntable/serialport/PortText.h"
+#include "turntable/serialport/ThreadedDeviceCommunicator.h"
 
 namespace vserialport {
 
@@ -10,7 +11,17 @@ const char* const kDisconnected = "Disconnected";
 
 ThreadedDeviceCommunicatorFacade::~ThreadedDeviceCommunicatorFacade()
 {
-    emit Release();
+    if (!m_worker)
+        return;
+    // Both directions are cut here, while the worker still waits for its
+    // release: otherwise its deletion on its own thread and this object's on
+    // ours would take the same connections apart at once, and Qt 5 can lose
+    // a connection's slot object in that race. Requests already posted stay
+    // queued ahead of the release and are still handled.
+    QObject::disconnect(m_worker, nullptr, this, nullptr);
+    QObject::disconnect(this, nullptr, m_worker, nullptr);
+    ThreadedDeviceCommunicator* worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker] { worker->Release(); }, Qt::QueuedConnection);
 }
 
 bool ThreadedDeviceCommunicatorFacade::Connect(const ConnectionInfo& connection)

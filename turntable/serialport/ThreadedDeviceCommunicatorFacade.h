@@ -8,6 +8,8 @@
 
 namespace vserialport {
 
+class ThreadedDeviceCommunicator;
+
 // The main-thread face of a threaded worker: every request is a queued
 // signal and returns at once; outcomes come back through the slots.
 class ThreadedDeviceCommunicatorFacade : public QObject, public IDeviceCommunicator
@@ -17,6 +19,9 @@ public:
     ThreadedDeviceCommunicatorFacade() = default;
     // Releases the worker: it closes a connected port and deletes itself.
     ~ThreadedDeviceCommunicatorFacade() override;
+
+    // The worker this face speaks for; released when the face goes.
+    void AttachWorker(ThreadedDeviceCommunicator* worker) { m_worker = worker; }
 
     bool Connect(const ConnectionInfo& connection) override;
     void Disconnect() override;
@@ -31,7 +36,6 @@ signals:
     void RequestDisconnect();
     void RequestRead();
     void RequestWrite(QByteArray data);
-    void Release();
 
 public slots:
     void OnConnect(bool isConnected, QString interfaceName, QString interfaceDescription);
@@ -43,6 +47,7 @@ private:
     std::string m_interfaceName;
     std::string m_interfaceDescription;
     std::weak_ptr<IDeviceCommunicatorDelegate> m_delegate;
+    ThreadedDeviceCommunicator* m_worker = nullptr;
     bool m_connected = false;
 };
 
