@@ -24,11 +24,11 @@ PhotomechanicsTurntable::PhotomechanicsTurntable(std::unique_ptr<vserialport::ID
       m_communicator(std::move(communicator)),
       m_delegate(std::move(delegate))
 {
-    m_handlers[kGetVersionInfo] = [this](const std::string& v) { OnVersionReply(v); };
-    m_handlers[kGetStepsPerRound] = [this](const std::string& v) { OnStepsPerTurnReply(v); };
-    m_handlers[kGetMaxAllowedSpeed] = [this](const std::string& v) { OnMaxAllowedSpeedReply(v); };
-    m_handlers[kRotateInfinite] = [this](const std::string& v) { OnRotationReply(v); };
-    m_handlers[kRotateSteps] = [this](const std::string& v) { OnRotationReply(v); };
+    m_handlers[kGetVersionInfo] = [this](const TurntableReply& r) { OnVersionReply(r.value); };
+    m_handlers[kGetStepsPerRound] = [this](const TurntableReply& r) { OnStepsPerTurnReply(r.value); };
+    m_handlers[kGetMaxAllowedSpeed] = [this](const TurntableReply& r) { OnMaxAllowedSpeedReply(r.value); };
+    m_handlers[kRotateInfinite] = [this](const TurntableReply& r) { OnRotationReply(r); };
+    m_handlers[kRotateSteps] = [this](const TurntableReply& r) { OnRotationReply(r); };
 
     if (!m_communicator)
         return;
@@ -74,6 +74,7 @@ void PhotomechanicsTurntable::Rotate(float speedDegreesPerSecond, float turns, b
         return;
     const int steps = static_cast<int>(turns * m_stepsPerTurn);
     const std::string argument = (forward ? "" : "-") + std::to_string(steps);
+    m_motions.Sent(kRotateSteps, argument);
     m_communicator->Write(SpeedCommand(speedDegreesPerSecond) + AccelerationCommand() +
                           FormatCommand(kRotateSteps, argument));
 }
@@ -82,14 +83,18 @@ void PhotomechanicsTurntable::RotateInfinite(float speedDegreesPerSecond, bool f
 {
     if (!m_connected || !m_communicator)
         return;
+    const std::string argument = forward ? "1" : "-1";
+    m_motions.Sent(kRotateInfinite, argument);
     m_communicator->Write(SpeedCommand(speedDegreesPerSecond) + AccelerationCommand() +
-                          FormatCommand(kRotateInfinite, forward ? "1" : "-1"));
+                          FormatCommand(kRotateInfinite, argument));
 }
 
 void PhotomechanicsTurntable::StopRotation()
 {
-    if (m_connected && m_communicator)
-        m_communicator->Write(FormatCommand(kCancelRotation));
+    if (!m_connected || !m_communicator)
+        return;
+    m_motions.Canceled();
+    m_communicator->Write(FormatCommand(kCancelRotation));
 }
 
 bool PhotomechanicsTurntable::IsConnected()
@@ -102,6 +107,7 @@ void PhotomechanicsTurntable::Disconnect()
     if (!m_connected)
         return;
     WriteIfPresent(FormatCommand(kCancelRotation));
+    m_motions.Clear();
     m_connected = false;
     if (m_communicator)
         m_communicator->Disconnect();
@@ -149,7 +155,7 @@ void PhotomechanicsTurntable::OnReply(const std::string& text)
     for (const TurntableReply& reply : m_parser.ParseReplies(text)) {
         const auto handler = m_handlers.find(reply.command);
         if (handler != m_handlers.end())
-            handler->second(reply.value);
+            handler->second(reply);
     }
 }
 
@@ -159,6 +165,10 @@ void PhotomechanicsTurntable::OnVersionReply(const std::string& value)
         return;
     m_versionInfo = value;
     m_connected = true;
+    if (m_communicator) {
+        m_motions.Sent(kRotateSteps, "1");
+        m_motions.Sent(kRotateSteps, "-1");
+    }
     WriteIfPresent(FormatCommand(kRotateSteps, "1") + FormatCommand(kRotateSteps, "-1"));
     Notify([](ITurntableDelegate& d) { d.OnConnected(); });
     Notify([&value](ITurntableDelegate& d) { d.OnVersionInfo(value); });
@@ -180,13 +190,19 @@ void PhotomechanicsTurntable::OnMaxAllowedSpeedReply(const std::string& value)
         m_maxAllowedSpeed = static_cast<float>(n);
 }
 
-void PhotomechanicsTurntable::OnRotationReply(const std::string& value)
+void PhotomechanicsTurntable::OnRotationReply(const TurntableReply& reply)
 {
-    if (value == "Success" || value == "Canceled") {
+    // A late reply of an earlier motion (the start-up jog, a turn cancelled
+    // just before) must neither end the turn now running nor switch its
+    // engine off.
+    if (reply.value == "Success" || reply.value == "Canceled") {
+        if (!m_motions.OnEnded(reply.command, reply.argument))
+            return;
         WriteIfPresent(FormatCommand(kSetEngineEnabled, "0"));
         Notify([](ITurntableDelegate& d) { d.OnRotationFinished(); });
-    } else if (value == "Processing") {
-        Notify([](ITurntableDelegate& d) { d.OnRotationStarted(); });
+    } else if (reply.value == "Processing") {
+        if (m_motions.OnStarted(reply.command, reply.argument))
+            Notify([](ITurntableDelegate& d) { d.OnRotationStarted(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "turntable/protocol/ITurntable.h"
+#include "turntable/protocol/PendingMotions.h"
 #include "turntable/protocol/TurntableReplies.h"
 #include "turntable/serialport/IDeviceCommunicator.h"
 
@@ -38,12 +39,12 @@ public:
     void OnReply(const std::string& text) override;
 
 private:
-    using Handler = std::function<void(const std::string&)>;
+    using Handler = std::function<void(const TurntableReply&)>;
 
     void OnVersionReply(const std::string& value);
     void OnStepsPerTurnReply(const std::string& value);
     void OnMaxAllowedSpeedReply(const std::string& value);
-    void OnRotationReply(const std::string& value);
+    void OnRotationReply(const TurntableReply& reply);
 
     std::string SpeedCommand(float speedDegreesPerSecond) const;
     std::string AccelerationCommand() const;
@@ -60,6 +61,8 @@ private:
     bool m_connected = false;
     std::string m_versionInfo;
     TurntableReplyParser m_parser;
+    // Rotation replies count only for the newest motion sent.
+    PendingMotions m_motions;
     const int m_maxValue = 999999;
 };
 

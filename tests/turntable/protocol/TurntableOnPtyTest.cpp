@@ -31,10 +31,13 @@ struct LiveTurntable {
     }
     ~LiveTurntable() { table.reset(); }
 
-    // Waits for the connection and for the jog's two moves to end.
+    // Waits for the connection and for the jog (its two moves, one rotation) to end.
     bool ConnectAndSettle()
     {
-        return table && WaitFor([&] { return table->IsConnected() && delegate->finished >= 2; });
+        return table && WaitFor([&] {
+                   return table->IsConnected() && delegate->finished >= 1 &&
+                          sim->Received().endsWith("#RotateSteps:1.#RotateSteps:-1.#SetEngineEnabled:0.");
+               });
     }
 
     turntabletest::PtyPair pair;
@@ -96,6 +99,34 @@ TEST(TurntableOnPtyTest, EndlessRotationStopsOnCancel)
     ASSERT_TRUE(WaitFor([&] { return live.delegate->finished > finishedBefore; }));
     ASSERT_TRUE(WaitFor([&] { return live.sim->Received().endsWith("#CancelRotation.#SetEngineEnabled:0."); }));
     EXPECT_LT(live.sim->Angle(), 0.0);
+}
+
+// A turn stopped and sent again before the table's "Canceled" has been read,
+// as when Start follows a stop at once: the late answer must not end the new
+// turn, which runs its full 1.1 turns with its engine on.
+TEST(TurntableOnPtyTest, ALateCancelReplyDoesNotEndTheTurnSentAfterIt)
+{
+    LiveTurntable live({"--time-scale", "0.05"});
+    ASSERT_TRUE(live.table);
+    ASSERT_TRUE(live.ConnectAndSettle());
+    const int finishedBefore = live.delegate->finished;
+    const int startedBefore = live.delegate->started;
+    live.table->Rotate(36, 1.1f, true);
+    ASSERT_TRUE(WaitFor([&] { return live.delegate->started > startedBefore; }));
+    const double angleAtCancel = live.sim->Angle();
+    // No event is handled in between: the cancel's answer is read only after
+    // the new turn has gone out.
+    live.table->StopRotation();
+    live.table->Rotate(36, 1.1f, true);
+    ASSERT_TRUE(WaitFor([&] { return live.delegate->finished > finishedBefore; }));
+    const double angleAtFinish = live.sim->Angle();
+    ASSERT_TRUE(WaitFor([&] { return live.sim->Sent().contains("[#RotateSteps:14080.Canceled]"); }));
+    EXPECT_GE(angleAtFinish, angleAtCancel + 396.0 - 1.0) << "the second turn ran to its end";
+    EXPECT_EQ(live.delegate->finished, finishedBefore + 1);
+    ASSERT_TRUE(WaitFor([&] { return live.sim->Received().endsWith("#SetEngineEnabled:0."); }));
+    const QString received = live.sim->Received();
+    EXPECT_EQ(received.mid(received.lastIndexOf("#RotateSteps:14080.")), "#RotateSteps:14080.#SetEngineEnabled:0.")
+        << "the engine stays on for the whole second turn: " << received.toStdString();
 }
 
 TEST(TurntableOnPtyTest, SilentOrSuccessOnlyDevicesNeverConnect)

@@ -114,19 +114,112 @@ TEST(TurntableProtocolTest, RotationBatchesAndTheirReplies)
                                       "#SetTargetSpeed:1280.#SetAcceleration:38400.#RotateInfinite:-1.",
                                       "#SetTargetSpeed:4273.#SetAcceleration:38400.#RotateSteps:12800.",
                                   }));
+    // The last motion sent (the 12800 steps) is the one now awaited.
     bench.line->writes.clear();
     bench.delegate->events.clear();
-
-    bench.line->Reply("[#RotateSteps:14080.Processing]\n");
-    bench.line->Reply("[#RotateSteps:14080.Success]\n[#RotateInfinite:1.Canceled]\n");
-    // Backward moves answer with a signed argument and must finish too.
-    bench.line->Reply("[#RotateSteps:-1.Success]\n");
-    bench.line->Reply("[#SetTargetSpeed:1280.Success]\n[#RotateSteps:5.Moving]\n");
-    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"started", "finished", "finished", "finished"}));
-    EXPECT_EQ(bench.line->writes, std::vector<std::string>(3, "#SetEngineEnabled:0."));
+    bench.line->Reply("[#RotateSteps:14080.Processing]\n[#RotateSteps:14080.Success]\n[#RotateInfinite:-1.Canceled]\n");
+    bench.line->Reply("[#SetTargetSpeed:1280.Success]\n[#RotateSteps:12800.Moving]\n");
+    EXPECT_TRUE(bench.delegate->events.empty()) << "replies of the earlier motions";
+    bench.line->Reply("[#RotateSteps:12800.Processing]\n");
+    bench.line->Reply("[#RotateSteps:12800.Success]\n");
+    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"started", "finished"}));
+    EXPECT_EQ(bench.line->writes, std::vector<std::string>{"#SetEngineEnabled:0."});
 
     bench.table->StopRotation();
     EXPECT_EQ(bench.line->writes.back(), "#CancelRotation.");
+}
+
+// Each motion's replies, one motion at a time: backward ones answer with a
+// signed argument and end like forward ones; an endless one ends cancelled.
+TEST(TurntableProtocolTest, EveryMotionEndsByItsOwnReply)
+{
+    Bench bench;
+    bench.line->Reply("[#GetStepsPerRound.12800]\n");
+    bench.Connect();
+    bench.line->Reply("[#RotateSteps:1.Processing]\n[#RotateSteps:1.Success]\n"
+                      "[#RotateSteps:-1.Processing]\n[#RotateSteps:-1.Success]\n");
+    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"connected", "version SIM 1 0", "started", "finished"}))
+        << "the jog's two moves are one rotation";
+    const struct {
+        bool endless;
+        bool forward;
+        const char* replies;
+    } motions[] = {
+        {false, true, "[#RotateSteps:14080.Processing]\n[#RotateSteps:14080.Success]\n"},
+        {false, false, "[#RotateSteps:-14080.Processing]\n[#RotateSteps:-14080.Success]\n"},
+        {true, false, "[#RotateInfinite:-1.Processing]\n[#RotateInfinite:-1.Canceled]\n"},
+    };
+    for (const auto& motion : motions) {
+        bench.delegate->events.clear();
+        bench.line->writes.clear();
+        if (motion.endless)
+            bench.table->RotateInfinite(36, motion.forward);
+        else
+            bench.table->Rotate(36, 1.1f, motion.forward);
+        bench.line->Reply(motion.replies);
+        EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"started", "finished"})) << motion.replies;
+        EXPECT_EQ(bench.line->writes.back(), "#SetEngineEnabled:0.") << motion.replies;
+    }
+    // A motion the studio did not send itself, with none of its own waiting.
+    bench.delegate->events.clear();
+    bench.line->Reply("[#RotateSteps:5.Processing]\n[#RotateSteps:5.Success]\n");
+    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"started", "finished"}));
+}
+
+// The studio's start-up cancels the jog, and the table's answer can still be
+// on its way when the first recording's turn is sent: replayed as the table
+// sent it, it must not end that turn, nor switch its engine off.
+TEST(TurntableProtocolTest, TheCancelledJogsLateRepliesDoNotEndTheNextTurn)
+{
+    Bench bench;
+    bench.line->Reply("[#SetSendNewLines:1.Success]\n[#GetVersionInfo.SIM 1 0]\n[#GetStepsPerRound.12800]\n"
+                      "[#GetMaxAllowedSpeed.4273]\n");
+    bench.table->StopRotation();
+    bench.table->StopRotation();
+    bench.table->Rotate(9, 1.1f, true);
+    bench.line->writes.clear();
+    bench.delegate->events.clear();
+
+    bench.line->Reply("[#RotateSteps:1.Processing]\n[#RotateSteps:1.Canceled]\n");
+    bench.line->Reply("[#SetTargetSpeed:320.Success]\n[#SetAcceleration:38400.Success]\n"
+                      "[#RotateSteps:14080.Processing]\n");
+    EXPECT_EQ(bench.delegate->events, std::vector<std::string>{"started"});
+    EXPECT_TRUE(bench.line->writes.empty()) << bench.line->writes.front();
+    bench.line->Reply("[#RotateSteps:14080.Success]\n");
+    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"started", "finished"}));
+    EXPECT_EQ(bench.line->writes, std::vector<std::string>{"#SetEngineEnabled:0."});
+}
+
+// A turn stopped and the same turn sent again before the stop's answer has
+// come: the answer ends the first, the second runs to its own end.
+TEST(TurntableProtocolTest, ALateCancelOfTheSameTurnEndsOnlyThatTurn)
+{
+    Bench bench;
+    bench.line->Reply("[#GetStepsPerRound.12800]\n");
+    bench.Connect();
+    bench.line->Reply("[#RotateSteps:1.Processing]\n[#RotateSteps:1.Success]\n"
+                      "[#RotateSteps:-1.Processing]\n[#RotateSteps:-1.Success]\n");
+    bench.table->Rotate(36, 1.1f, true);
+    bench.line->Reply("[#RotateSteps:14080.Processing]\n");
+    bench.table->StopRotation();
+    bench.table->Rotate(36, 1.1f, true);
+    bench.line->writes.clear();
+    bench.delegate->events.clear();
+
+    bench.line->Reply("[#RotateSteps:14080.Canceled]\n");
+    EXPECT_TRUE(bench.delegate->events.empty());
+    bench.line->Reply("[#RotateSteps:14080.Processing]\n[#RotateSteps:14080.Success]\n");
+    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"started", "finished"}));
+    EXPECT_EQ(bench.line->writes, std::vector<std::string>{"#SetEngineEnabled:0."});
+
+    // An end that never came (a reply lost on the line) does not hold up the
+    // next turn of the same name: its start shows the lost one is over.
+    bench.table->Rotate(36, 1.1f, true);
+    bench.line->Reply("[#RotateSteps:14080.Processing]\n");
+    bench.table->Rotate(36, 1.1f, true);
+    bench.delegate->events.clear();
+    bench.line->Reply("[#RotateSteps:14080.Processing]\n[#RotateSteps:14080.Success]\n");
+    EXPECT_EQ(bench.delegate->events, (std::vector<std::string>{"started", "finished"}));
 }
 
 TEST(TurntableProtocolTest, ErrorsAndDisconnection)
