@@ -30,16 +30,18 @@ std::shared_ptr<TcpConnection> TcpConnection::MakeServer(quint16 port)
     return std::shared_ptr<TcpConnection>(new TcpConnection(true, QString(), ServerSearch(QString()), port, kAttemptMs));
 }
 
-std::shared_ptr<TcpConnection> TcpConnection::MakeClient(const QString& host, quint16 port)
+std::shared_ptr<TcpConnection> TcpConnection::MakeClient(const QString& host, quint16 port, int stopPauseMs)
 {
-    return MakeClient(ServerSearch(host), port);
+    return MakeClient(ServerSearch(host), port, kAttemptMs, stopPauseMs);
 }
 
-std::shared_ptr<TcpConnection> TcpConnection::MakeClient(ServerSearch search, quint16 port, int attemptMs)
+std::shared_ptr<TcpConnection> TcpConnection::MakeClient(ServerSearch search, quint16 port, int attemptMs, int stopPauseMs)
 {
     ServerSearch first = search;
     const QString host = first.Next();
-    return std::shared_ptr<TcpConnection>(new TcpConnection(false, host, std::move(search), port, attemptMs));
+    auto client = std::shared_ptr<TcpConnection>(new TcpConnection(false, host, std::move(search), port, attemptMs));
+    client->m_stopPauseMs = stopPauseMs;
+    return client;
 }
 
 TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs)
@@ -93,19 +95,13 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
             QueueCommand(command, serial, parameter);
         };
         replies.sendFile = [this](const QString& path, const std::string& serial) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, path, serial] {
-                    if (m_peer && m_connected)
-                        m_writer->WriteFile(m_peer.data(), serial, path);
-                },
-                Qt::QueuedConnection);
+            QueueOnLink([this, path, serial] { m_writer->WriteFile(LinkSocket(), serial, path); });
         };
         replies.sendFrameInfo = [this](const std::string& serial, int streamType) {
             QueueOnLink([this, serial, streamType] { SendFrameInfo(serial, streamType); });
         };
         replies.sendFrame = [this](const std::string& serial) {
-            QueueOnLink([this, serial] { m_writer->WriteFrame(m_peer.data(), serial); });
+            QueueOnLink([this, serial] { m_writer->WriteFrame(LinkSocket(), serial); });
         };
         replies.sendVideo = [this] { QueueOnLink([this] { SendVideo(); }); };
         replies.customBufferAcknowledged = [this] { m_customBufferGate.Acknowledge(); };
@@ -172,72 +168,26 @@ bool TcpConnection::Start()
     } else {
         if (m_host.trimmed().isEmpty())
             return false;
-        m_peer = new QTcpSocket(this);
-        m_attemptTimer = new QTimer(this);
-        m_attemptTimer->setSingleShot(true);
-        m_dialTimer = new QTimer(this);
-        m_dialTimer->setSingleShot(true);
-        connect(m_attemptTimer, &QTimer::timeout, this, [this] {
-            if (m_peer && !m_connected)
-                m_peer->abort();
-            ScheduleDial();
-        });
-        connect(m_dialTimer, &QTimer::timeout, this, &TcpConnection::Dial);
-        connect(m_peer.data(), &QTcpSocket::connected, this, [this] {
-            m_attemptTimer->stop();
+        ClientListener::Events events;
+        events.connected = [this](QTcpSocket&) {
             NetLog::Instance().Log(0, "Received the connected() signal");
             LogHub::Log(QStringLiteral("Received the connected() signal"), false);
             SetConnected(true);
             SendDeviceInfo();
-        });
-        connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] {
-            if (m_connected)
-                OnServerLost();
-        });
-        connect(m_peer.data(), &QAbstractSocket::errorOccurred, this, [this] {
-            if (!m_connected)
-                ScheduleDial();
-        });
-        QTcpSocket* peer = m_peer.data();
-        connect(peer, &QTcpSocket::readyRead, this, [this, peer] { m_reader->ReadPackets(peer); });
+        };
+        events.readyRead = [this](QTcpSocket& socket) { m_reader->ReadPackets(&socket); };
+        events.disconnected = [this] { OnServerLost(); };
+        events.forget = [this](QTcpSocket* socket) { m_reader->ForgetSocket(socket); };
+        m_link = std::make_unique<ClientListener>(m_search, m_port, std::move(events), m_attemptMs, m_stopPauseMs,
+                                                  m_localAddress);
         m_active = true;
         NetLog::Instance().Log(0, "Search server..");
         LogHub::Log(QStringLiteral("Search server.."), false);
-        Dial();
+        m_link->Start();
         return true;
     }
     m_active = true;
     return true;
-}
-
-void TcpConnection::Dial()
-{
-    if (!m_active || !m_peer || m_connected)
-        return;
-    m_peer->abort();
-    m_reader->ForgetSocket(m_peer.data());
-    const QString address = m_search.Next();
-    // Only dotted IPv4 text is dialled: a mistyped search range must not
-    // turn an attempt into a host-name look-up.
-    if (!ServerSearch::IsDialable(address)) {
-        ScheduleDial();
-        return;
-    }
-    if (!m_localAddress.isNull())
-        m_peer->bind(m_localAddress);
-    m_peer->connectToHost(QHostAddress(address), m_port);
-    m_attemptTimer->start(m_attemptMs);
-}
-
-void TcpConnection::ScheduleDial()
-{
-    if (!m_active || m_connected || !m_dialTimer || m_dialTimer->isActive())
-        return;
-    // A refused attempt ends at once: the next one keeps the pace of an
-    // unanswered one rather than spinning.
-    const int elapsed = m_attemptMs - (m_attemptTimer->isActive() ? m_attemptTimer->remainingTime() : 0);
-    m_attemptTimer->stop();
-    m_dialTimer->start(std::max(0, m_attemptMs - elapsed));
 }
 
 void TcpConnection::OnServerLost()
@@ -256,7 +206,7 @@ void TcpConnection::OnServerLost()
     });
     NetLog::Instance().Log(0, "Search server..");
     LogHub::Log(QStringLiteral("Search server.."), false);
-    ScheduleDial();
+    m_disconnected.notify_all();
 }
 
 quint16 TcpConnection::ListeningPort() const
@@ -300,10 +250,9 @@ void TcpConnection::Close()
     // First, so that no listener hears of the connection's end.
     m_networkListeners.Clear();
     m_active = false;
-    if (m_attemptTimer)
-        m_attemptTimer->stop();
-    if (m_dialTimer)
-        m_dialTimer->stop();
+    // Blocks while the link lets go of its server (the stop pause).
+    if (m_link)
+        m_link->Close();
     if (m_peer) {
         QTcpSocket* peer = m_peer;
         m_peer.clear();
@@ -323,6 +272,7 @@ void TcpConnection::Close()
         delete m_listener;
     }
     SetConnected(false);
+    m_disconnected.notify_all();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_deviceListeners.clear();
 }
@@ -352,22 +302,23 @@ void TcpConnection::AnnounceDevices(int count, const std::vector<std::string>& i
         listed.PushBack(kind);
     // The table and the socket belong to the connection's thread; the
     // announcement may come from any other.
-    QMetaObject::invokeMethod(
-        this,
-        [this, count, serials, listed] {
-            m_devicesListener->Exclusive([&] { m_clientTable->SetDevices(count, serials, listed); });
-            SendDeviceInfo();
-        },
-        Qt::QueuedConnection);
+    auto announce = [this, count, serials, listed](QTcpSocket*) {
+        m_devicesListener->Exclusive([&] { m_clientTable->SetDevices(count, serials, listed); });
+        SendDeviceInfo();
+    };
+    if (m_link)
+        m_link->Run(std::move(announce));
+    else
+        QMetaObject::invokeMethod(this, [announce] { announce(nullptr); }, Qt::QueuedConnection);
 }
 
 void TcpConnection::SendDeviceInfo()
 {
-    if (m_server || !m_peer || !m_connected || !m_clientTable->Announced())
+    if (m_server || !LinkSocket() || !m_connected || !m_clientTable->Announced())
         return;
     PacketHead head;
     head.netStatus = NetStatus::DeviceInfo;
-    m_writer->WriteStatusPacket(m_peer.data(), head, 0, 0);
+    m_writer->WriteStatusPacket(LinkSocket(), head, 0, 0);
     // Every newly seen device starts wanted, so this pass copies the
     // current frames of the open local devices. It runs here rather than
     // on the listener's thread because the device list was just replaced
@@ -377,17 +328,12 @@ void TcpConnection::SendDeviceInfo()
 
 void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, int parameter)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, command, serial, parameter] {
-            if (!m_peer || !m_connected)
-                return;
-            PacketHead head;
-            head.netStatus = NetStatus::Command;
-            head.serialNumber = serial;
-            m_writer->WriteStatusPacket(m_peer.data(), head, static_cast<std::int32_t>(command), parameter);
-        },
-        Qt::QueuedConnection);
+    QueueOnLink([this, command, serial, parameter] {
+        PacketHead head;
+        head.netStatus = NetStatus::Command;
+        head.serialNumber = serial;
+        m_writer->WriteStatusPacket(LinkSocket(), head, static_cast<std::int32_t>(command), parameter);
+    });
 }
 
 int TcpConnection::GetDeviceState(const std::string& serial)
@@ -471,7 +417,7 @@ void TcpConnection::SetShotInProgress(bool inProgress)
         return;
     QueueOnLink([this, serial] {
         m_clientTable->SetState(BiString(serial.c_str()), 6);
-        m_writer->WriteFrame(m_peer.data(), serial);
+        m_writer->WriteFrame(LinkSocket(), serial);
     });
     QueueCommand(NetStatus::CommandIsReceived, "alldevices", -1);
 }
@@ -491,7 +437,7 @@ void TcpConnection::SendChessboard3DCorners(const std::string& serial, std::int3
     std::memcpy(entry.data.data(), &count, sizeof(count));
     if (count > 0)
         std::memcpy(entry.data.data() + 4, xyz.data(), 12 * static_cast<std::size_t>(count));
-    m_writer->WriteCustomBufferNamed(m_peer.data(), "TransferChessboard3DCorners", serial);
+    m_writer->WriteCustomBufferNamed(LinkSocket(), "TransferChessboard3DCorners", serial);
 }
 
 void TcpConnection::SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz)
@@ -514,7 +460,7 @@ void TcpConnection::SendUVFrom3DPoints(const std::string& serial, std::int32_t c
             std::memcpy(entry.data.data(), &points, sizeof(points));
         }
     }
-    m_writer->WriteCustomBufferNamed(m_peer.data(), "UVFrom3DPoints", serial);
+    m_writer->WriteCustomBufferNamed(LinkSocket(), "UVFrom3DPoints", serial);
 }
 
 void TcpConnection::SetStreamWaits(int frameInfoMs, int frameMs)
@@ -525,6 +471,15 @@ void TcpConnection::SetStreamWaits(int frameInfoMs, int frameMs)
 
 void TcpConnection::QueueOnLink(std::function<void()> write)
 {
+    // Only while the server is connected: a write for a lost server is
+    // dropped, its answer is asked for afresh.
+    if (m_link) {
+        m_link->Run([this, write = std::move(write)](QTcpSocket* socket) {
+            if (socket && m_connected)
+                write();
+        });
+        return;
+    }
     QMetaObject::invokeMethod(
         this,
         [this, write = std::move(write)] {
@@ -547,7 +502,7 @@ void TcpConnection::SendFrameInfo(const std::string& serial, int streamType)
     PacketHead head;
     head.netStatus = status;
     head.serialNumber = serial;
-    m_writer->WriteStatusPacket(m_peer.data(), head, -1, -1);
+    m_writer->WriteStatusPacket(LinkSocket(), head, -1, -1);
 }
 
 void TcpConnection::SendVideo()
@@ -558,15 +513,15 @@ void TcpConnection::SendVideo()
         PacketHead head;
         head.netStatus = NetStatus::SendTimeLineInfo;
         head.serialNumber = "alldevices";
-        m_writer->WriteStatusPacket(m_peer.data(), head, -1, -1);
-        m_writer->SendRecordedVideoFromFile(m_peer.data());
+        m_writer->WriteStatusPacket(LinkSocket(), head, -1, -1);
+        m_writer->SendRecordedVideoFromFile(LinkSocket());
     } else {
-        m_writer->SendRecordedVideo(m_peer.data());
+        m_writer->SendRecordedVideo(LinkSocket());
     }
     PacketHead done;
     done.netStatus = NetStatus::Command;
     done.serialNumber = "alldevices";
-    m_writer->WriteStatusPacket(m_peer.data(), done, static_cast<std::int32_t>(NetStatus::CommandIsReceived), -1);
+    m_writer->WriteStatusPacket(LinkSocket(), done, static_cast<std::int32_t>(NetStatus::CommandIsReceived), -1);
     m_clientState.recordingVideo = false;
 }
 
@@ -577,20 +532,16 @@ void TcpConnection::SendCustomBuffer(const std::string& name, const std::string&
         std::lock_guard<std::mutex> lock(m_mutex);
         bytes = m_customBuffers[serial];
     }
-    const bool waits = QThread::currentThread() != thread();
+    // The thread that reads the acknowledgement cannot wait for it.
+    const bool waits = QThread::currentThread() != (m_link ? m_link->Thread() : thread());
     if (waits)
         m_customBufferGate.Arm();
-    QMetaObject::invokeMethod(
-        this,
-        [this, name, serial, bytes] {
-            if (!m_peer || !m_connected)
-                return;
-            CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
-            entry.data = bytes;
-            entry.length = static_cast<std::int64_t>(bytes.size());
-            m_writer->WriteCustomBufferNamed(m_peer.data(), name, serial);
-        },
-        Qt::QueuedConnection);
+    QueueOnLink([this, name, serial, bytes] {
+        CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
+        entry.data = bytes;
+        entry.length = static_cast<std::int64_t>(bytes.size());
+        m_writer->WriteCustomBufferNamed(LinkSocket(), name, serial);
+    });
     if (waits && !m_customBufferGate.Wait(m_customBufferWaitMs))
         LogHub::Log(QStringLiteral("Can't write custom buffer"), false);
 }
@@ -647,4 +598,22 @@ void TcpConnection::RemoveNetworkListener(const std::shared_ptr<INetworkListener
 std::vector<std::shared_ptr<INetworkListener>> TcpConnection::NetworkListeners() const
 {
     return m_networkListeners.Alive();
+}
+
+QTcpSocket* TcpConnection::LinkSocket() const
+{
+    if (m_link)
+        return m_link->Socket();
+    return m_peer.data();
+}
+
+void TcpConnection::WaitForDisconnection()
+{
+    if (m_server)
+        return;
+    std::unique_lock<std::mutex> lock(m_disconnectMutex);
+    // Re-checked about once a second: the loss may come between the check
+    // and the wait.
+    while (m_connected.load())
+        m_disconnected.wait_for(lock, std::chrono::seconds(1));
 }

@@ -28,6 +28,10 @@
 
 namespace {
 
+// A closing client's pause with its socket closed, short here: the peers
+// are on this machine.
+constexpr int kStopPauseMs = 50;
+
 constexpr int kCeilingMs = 60000;
 
 std::mutex g_linesMutex;
@@ -144,7 +148,8 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     const int port = first->Port();
     // The search walks 127.0.0.1 to .3; the first server is at its start.
     std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(
-        ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.252")), static_cast<quint16>(port));
+        ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.252")), static_cast<quint16>(port),
+        TcpConnection::kAttemptMs, kStopPauseMs);
     auto hub = std::make_shared<HubEvents>();
     client->AddNetworkListener(hub);
     hub->announce = [&client] { client->AnnounceDevices(1, {"INTEL1"}, {9}); };
@@ -349,7 +354,7 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     FakeServer server(QStringLiteral("127.0.0.1"), 0);
     ASSERT_GT(server.Port(), 0);
     std::shared_ptr<TcpConnection> client =
-        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()));
+        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()), kStopPauseMs);
     client->SetStreamWaits(3000, 3000);
     // The corners collector has its own tests: here only what the node sends
     // of its answer counts, so the board's corners are a fixed list.
