@@ -206,7 +206,7 @@ void TcpConnection::OnServerLost()
     });
     NetLog::Instance().Log(0, "Search server..");
     LogHub::Log(QStringLiteral("Search server.."), false);
-    m_disconnected.notify_all();
+    NotifyDisconnected();
 }
 
 quint16 TcpConnection::ListeningPort() const
@@ -272,7 +272,7 @@ void TcpConnection::Close()
         delete m_listener;
     }
     SetConnected(false);
-    m_disconnected.notify_all();
+    NotifyDisconnected();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_deviceListeners.clear();
 }
@@ -612,8 +612,18 @@ void TcpConnection::WaitForDisconnection()
     if (m_server)
         return;
     std::unique_lock<std::mutex> lock(m_disconnectMutex);
-    // Re-checked about once a second: the loss may come between the check
-    // and the wait.
-    while (m_connected.load())
+    // A loss counts even when the search has found a server again by the
+    // time this thread wakes.
+    const std::uint64_t losses = m_losses;
+    while (m_connected.load() && m_losses == losses)
         m_disconnected.wait_for(lock, std::chrono::seconds(1));
+}
+
+void TcpConnection::NotifyDisconnected()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_disconnectMutex);
+        ++m_losses;
+    }
+    m_disconnected.notify_all();
 }

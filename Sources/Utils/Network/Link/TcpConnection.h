@@ -199,6 +199,7 @@ private:
     // The socket writes go to: a client's on its listener's thread (valid
     // there only), a server's peer.
     QTcpSocket* LinkSocket() const;
+    void NotifyDisconnected();
     void OnNewPeer();
     void SetConnected(bool connected);
     // On the connection's own thread, which owns the socket.
@@ -235,6 +236,8 @@ private:
     std::unique_ptr<ClientListener> m_link;
     std::mutex m_disconnectMutex;
     std::condition_variable m_disconnected;
+    // Losses of the server and closes, for WaitForDisconnection.
+    std::uint64_t m_losses = 0;
     bool m_reservedFlag = false;
     std::atomic<bool> m_active{false};
     std::atomic<bool> m_connected{false};
