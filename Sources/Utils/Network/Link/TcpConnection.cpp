@@ -1,14 +1,13 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Device/RecDeviceManager.h"
-#include "Sources/Calibration/CornersCollector/CornersCollector.h"
-#include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
 #include "Sources/Utils/Network/Devices/DevicesListener.h"
 #include "Sources/Utils/Network/Link/ClientReceiver.h"
+#include "Sources/Utils/Network/Link/ClientSender.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/NetLog.h"
@@ -50,18 +49,6 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
     , m_search(std::move(search))
     , m_port(port)
     , m_attemptMs(attemptMs > 0 ? attemptMs : kAttemptMs)
-    , m_cornersCollector([](IRecDevice& device, int columns, int rows) {
-        // One collector per request, as the request's answer is its alone.
-        std::vector<float> xyz;
-        const RecDeviceInfo* info = device.GetDeviceInfo();
-        std::vector<::CornersCollector::Point> points;
-        ::CornersCollector collector;
-        if (info)
-            collector.CollectCorners(info->Identifier().c_str(), columns, rows, points);
-        for (const ::CornersCollector::Point& p : points)
-            xyz.insert(xyz.end(), p.begin(), p.end());
-        return xyz;
-    })
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
         m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });
@@ -95,15 +82,15 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
             QueueCommand(command, serial, parameter);
         };
         replies.sendFile = [this](const QString& path, const std::string& serial) {
-            QueueOnLink([this, path, serial] { m_writer->WriteFile(LinkSocket(), serial, path); });
+            QueueOnLink([this, path, serial] { m_sender->SendFile(LinkSocket(), path, serial); });
         };
         replies.sendFrameInfo = [this](const std::string& serial, int streamType) {
-            QueueOnLink([this, serial, streamType] { SendFrameInfo(serial, streamType); });
+            QueueOnLink([this, serial, streamType] { m_sender->SendFrameInfo(LinkSocket(), serial, streamType); });
         };
         replies.sendFrame = [this](const std::string& serial) {
-            QueueOnLink([this, serial] { m_writer->WriteFrame(LinkSocket(), serial); });
+            QueueOnLink([this, serial] { m_sender->SendFrame(LinkSocket(), serial); });
         };
-        replies.sendVideo = [this] { QueueOnLink([this] { SendVideo(); }); };
+        replies.sendVideo = [this] { QueueOnLink([this] { m_sender->SendVideo(LinkSocket()); }); };
         replies.customBufferAcknowledged = [this] { m_customBufferGate.Acknowledge(); };
         // The server's buffers for this station's devices are acknowledged
         // once handled.
@@ -118,13 +105,14 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
         };
         hooks.requestChessboardCorners = [this](const BiString& serial, std::int32_t columns, std::int32_t rows) {
             const std::string key(serial.CStr() ? serial.CStr() : "");
-            QueueOnLink([this, key, columns, rows] { SendChessboard3DCorners(key, columns, rows); });
+            QueueOnLink(
+                [this, key, columns, rows] { m_sender->SendChessboard3DCorners(LinkSocket(), key, columns, rows); });
         };
         // The server's 3D points come back as colour coordinates of the
         // device, written after the current reading pass.
         hooks.pointsToUV = [this](const BiString& serial, std::int32_t count, const std::vector<float>& xyz) {
             const std::string key(serial.CStr() ? serial.CStr() : "");
-            QueueOnLink([this, key, count, xyz] { SendUVFrom3DPoints(key, count, xyz); });
+            QueueOnLink([this, key, count, xyz] { m_sender->SendUVFrom3DPoints(LinkSocket(), key, count, xyz); });
         };
         // The server's recording start: the listeners record those of its
         // devices this station has.
@@ -138,8 +126,8 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
         m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
         m_devicesListener = new DevicesListener([this] { return m_connected.load(); }, m_clientTable.get(),
                                                 &RecDeviceManager::Instance());
-        m_writer =
-            std::make_unique<CommandWrite>(m_clientTable.get(), m_devicesListener, &RecDeviceManager::Instance());
+        m_sender = std::make_unique<ClientSender>(*m_clientTable, *m_devicesListener, m_clientState,
+                                                  RecDeviceManager::Instance());
     }
 }
 
@@ -316,24 +304,12 @@ void TcpConnection::SendDeviceInfo()
 {
     if (m_server || !LinkSocket() || !m_connected || !m_clientTable->Announced())
         return;
-    PacketHead head;
-    head.netStatus = NetStatus::DeviceInfo;
-    m_writer->WriteStatusPacket(LinkSocket(), head, 0, 0);
-    // Every newly seen device starts wanted, so this pass copies the
-    // current frames of the open local devices. It runs here rather than
-    // on the listener's thread because the device list was just replaced
-    // on this one.
-    m_devicesListener->Update();
+    m_sender->SendDeviceInfo(LinkSocket());
 }
 
 void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, int parameter)
 {
-    QueueOnLink([this, command, serial, parameter] {
-        PacketHead head;
-        head.netStatus = NetStatus::Command;
-        head.serialNumber = serial;
-        m_writer->WriteStatusPacket(LinkSocket(), head, static_cast<std::int32_t>(command), parameter);
-    });
+    QueueOnLink([this, command, serial, parameter] { m_sender->SendCommand(LinkSocket(), serial, command, parameter); });
 }
 
 int TcpConnection::GetDeviceState(const std::string& serial)
@@ -417,56 +393,15 @@ void TcpConnection::SetShotInProgress(bool inProgress)
         return;
     QueueOnLink([this, serial] {
         m_clientTable->SetState(BiString(serial.c_str()), 6);
-        m_writer->WriteFrame(LinkSocket(), serial);
+        m_sender->SendFrame(LinkSocket(), serial);
     });
     QueueCommand(NetStatus::CommandIsReceived, "alldevices", -1);
 }
 
-void TcpConnection::SendChessboard3DCorners(const std::string& serial, std::int32_t columns, std::int32_t rows)
-{
-    std::vector<float> xyz;
-    const std::shared_ptr<IRecDevice> device = RecDeviceManager::Instance().FindDeviceSharedBySerial(serial);
-    if (device && m_cornersCollector)
-        xyz = m_cornersCollector(*device, columns, rows);
-    // Corner count, then x, y, z of each, in this machine's byte order as
-    // every custom buffer; a board not found goes out as count 0.
-    const std::int32_t count = static_cast<std::int32_t>(xyz.size() / 3);
-    CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
-    entry.data.assign(4 + 12 * static_cast<std::size_t>(count), 0);
-    entry.length = static_cast<std::int64_t>(entry.data.size());
-    std::memcpy(entry.data.data(), &count, sizeof(count));
-    if (count > 0)
-        std::memcpy(entry.data.data() + 4, xyz.data(), 12 * static_cast<std::size_t>(count));
-    m_writer->WriteCustomBufferNamed(LinkSocket(), "TransferChessboard3DCorners", serial);
-}
-
-void TcpConnection::SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz)
-{
-    const std::int32_t points = std::max<std::int32_t>(0, std::min<std::int32_t>(count, xyz.size() / 3));
-    const std::size_t size = 4 + 8 * static_cast<std::size_t>(points);
-    CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
-    if (entry.data.size() < size)
-        entry.data.resize(size);
-    entry.length = static_cast<std::int64_t>(size);
-    // A device that cannot project, or none, answers a count of 0; a
-    // neutral projection answers zeros rather than an earlier buffer's bytes.
-    std::fill(entry.data.begin(), entry.data.begin() + static_cast<std::ptrdiff_t>(size), std::uint8_t(0));
-    const std::shared_ptr<IRecDevice> device = RecDeviceManager::Instance().FindDeviceSharedBySerial(serial);
-    if (device && points > 0) {
-        std::vector<float> pixels(2 * static_cast<std::size_t>(points), 0.0f);
-        RecCoordinateMapper mapper(device.get());
-        if (mapper.ProjectPointsToColor(xyz.data(), points, pixels.data())) {
-            std::memcpy(entry.data.data() + 4, pixels.data(), pixels.size() * sizeof(float));
-            std::memcpy(entry.data.data(), &points, sizeof(points));
-        }
-    }
-    m_writer->WriteCustomBufferNamed(LinkSocket(), "UVFrom3DPoints", serial);
-}
-
 void TcpConnection::SetStreamWaits(int frameInfoMs, int frameMs)
 {
-    if (m_writer)
-        m_writer->SetStreamWaits(frameInfoMs, frameMs);
+    if (m_sender)
+        m_sender->SetStreamWaits(frameInfoMs, frameMs);
 }
 
 void TcpConnection::QueueOnLink(std::function<void()> write)
@@ -489,42 +424,6 @@ void TcpConnection::QueueOnLink(std::function<void()> write)
         Qt::QueuedConnection);
 }
 
-void TcpConnection::SendFrameInfo(const std::string& serial, int streamType)
-{
-    NetStatus status = NetStatus::NoneNetStatus;
-    switch (streamType) {
-    case IRecDevice::ColorStream: status = NetStatus::FrameColorInfo; break;
-    case IRecDevice::DepthStream: status = NetStatus::FrameDepthInfo; break;
-    case IRecDevice::InfraredStream: status = NetStatus::FrameIRInfo; break;
-    case IRecDevice::PointCloudStream: status = NetStatus::FramePointCloudInfo; break;
-    default: return;
-    }
-    PacketHead head;
-    head.netStatus = status;
-    head.serialNumber = serial;
-    m_writer->WriteStatusPacket(LinkSocket(), head, -1, -1);
-}
-
-void TcpConnection::SendVideo()
-{
-    // While recording, the frames are in the recording's file rather than
-    // in memory; the server learns the time lines' lengths first.
-    if (m_clientState.recordingVideo) {
-        PacketHead head;
-        head.netStatus = NetStatus::SendTimeLineInfo;
-        head.serialNumber = "alldevices";
-        m_writer->WriteStatusPacket(LinkSocket(), head, -1, -1);
-        m_writer->SendRecordedVideoFromFile(LinkSocket());
-    } else {
-        m_writer->SendRecordedVideo(LinkSocket());
-    }
-    PacketHead done;
-    done.netStatus = NetStatus::Command;
-    done.serialNumber = "alldevices";
-    m_writer->WriteStatusPacket(LinkSocket(), done, static_cast<std::int32_t>(NetStatus::CommandIsReceived), -1);
-    m_clientState.recordingVideo = false;
-}
-
 void TcpConnection::SendCustomBuffer(const std::string& name, const std::string& serial)
 {
     std::vector<std::uint8_t> bytes;
@@ -536,12 +435,7 @@ void TcpConnection::SendCustomBuffer(const std::string& name, const std::string&
     const bool waits = QThread::currentThread() != (m_link ? m_link->Thread() : thread());
     if (waits)
         m_customBufferGate.Arm();
-    QueueOnLink([this, name, serial, bytes] {
-        CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
-        entry.data = bytes;
-        entry.length = static_cast<std::int64_t>(bytes.size());
-        m_writer->WriteCustomBufferNamed(LinkSocket(), name, serial);
-    });
+    QueueOnLink([this, name, serial, bytes] { m_sender->WriteCustomBuffer(LinkSocket(), name, serial, bytes); });
     if (waits && !m_customBufferGate.Wait(m_customBufferWaitMs))
         LogHub::Log(QStringLiteral("Can't write custom buffer"), false);
 }
@@ -626,4 +520,10 @@ void TcpConnection::NotifyDisconnected()
         ++m_losses;
     }
     m_disconnected.notify_all();
+}
+
+void TcpConnection::SetCornersCollector(CornersCollector collector)
+{
+    if (m_sender)
+        m_sender->SetCornersCollector(std::move(collector));
 }

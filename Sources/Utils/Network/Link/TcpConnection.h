@@ -24,6 +24,7 @@
 
 class CommandRead;
 class IRecDevice;
+class ClientSender;
 class CommandWrite;
 class DevicesListener;
 class NetDeviceTable;
@@ -151,7 +152,7 @@ public:
     // z per corner, empty when none. The board finder of the calibration
     // unless the program installs another.
     using CornersCollector = std::function<std::vector<float>(IRecDevice& device, int columns, int rows)>;
-    void SetCornersCollector(CornersCollector collector) { m_cornersCollector = std::move(collector); }
+    void SetCornersCollector(CornersCollector collector);
     // Client: offered to the server (FileReady); sent when it asks and
     // deleted once it confirms.
     void NotifyFileReady(const QString& path) override;
@@ -210,15 +211,6 @@ private:
     // From any thread: `write` runs on the connection's thread while the
     // server is connected.
     void QueueOnLink(std::function<void()> write);
-    // A client's answers to the server's FrameXInfo and VideoData requests.
-    void SendFrameInfo(const std::string& serial, int streamType);
-    void SendVideo();
-    // The board's 3D corners on the serial's device, as the
-    // "TransferChessboard3DCorners" buffer.
-    void SendChessboard3DCorners(const std::string& serial, std::int32_t columns, std::int32_t rows);
-    // The colour-image coordinates of the server's camera points on the
-    // serial's device, as the "UVFrom3DPoints" buffer.
-    void SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz);
     void ClientCommand(NetStatus command, const std::string& serial)
     {
         if (!m_server)
@@ -255,10 +247,11 @@ private:
     ClientState m_clientState;
     CustomBufferGate m_customBufferGate;
     int m_customBufferWaitMs = 10000;
-    CornersCollector m_cornersCollector;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
+    // A server's writer; a client writes through its sender.
     std::unique_ptr<CommandWrite> m_writer;
+    std::unique_ptr<ClientSender> m_sender;
     // A client's; deleted with the connection, which joins its thread.
     DevicesListener* m_devicesListener = nullptr;
 };
