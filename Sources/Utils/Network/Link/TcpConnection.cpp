@@ -2,6 +2,7 @@
 
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Device/IRecDevice.h"
+#include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
@@ -187,6 +188,14 @@ void TcpConnection::OnServerLost()
         return;
     // The next server learns this station's devices afresh, when it asks.
     m_devicesListener->Exclusive([this] { m_clientTable->Clear(); });
+    // Devices of other stations that came through the lost server are
+    // closed; they stay registered until the role ends.
+    RecDeviceManager& devices = RecDeviceManager::Instance();
+    for (int i = 0; i < devices.GetDeviceCount(); ++i) {
+        const std::shared_ptr<IRecDevice> device = devices.GetDeviceShared(i);
+        if (device && device->GetDeviceInfo() && IsNetworkDeviceKind(device->GetDeviceInfo()->Kind()))
+            device->Close();
+    }
     // The listeners stay registered across the search for a new server.
     m_networkListeners.ForEach([](INetworkListener& listener) {
         listener.OnDisconnected();
