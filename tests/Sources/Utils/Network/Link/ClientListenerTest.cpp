@@ -29,10 +29,9 @@ struct Counts
 {
     std::atomic<int> connected{0};
     std::atomic<int> disconnected{0};
-    std::atomic<bool> onListenerThread{true};
 };
 
-ClientListener::Events CountingEvents(Counts& counts, QThread*& seen)
+ClientListener::Events CountingEvents(Counts& counts, std::atomic<QThread*>& seen)
 {
     ClientListener::Events events;
     events.connected = [&counts, &seen](QTcpSocket&) {
@@ -63,7 +62,7 @@ TEST(ClientListener, ItKeepsDiallingUntilAServerListensAndWorksTheSocketOnItsOwn
 {
     const quint16 port = FreePort();
     Counts counts;
-    QThread* seen = nullptr;
+    std::atomic<QThread*> seen{nullptr};
     ClientListener listener(ServerSearch(QStringLiteral("127.0.0.1")), port, CountingEvents(counts, seen),
                             ClientListener::kAttemptMs, 0);
     listener.Start();
@@ -73,10 +72,10 @@ TEST(ClientListener, ItKeepsDiallingUntilAServerListensAndWorksTheSocketOnItsOwn
 
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.IsConnected(); }, kCeilingMs));
-    EXPECT_EQ(counts.connected.load(), 1);
-    EXPECT_EQ(seen, listener.Thread());
-    EXPECT_NE(seen, QThread::currentThread());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counts.connected.load() == 1; }, kCeilingMs));
+    EXPECT_TRUE(listener.IsConnected());
+    EXPECT_EQ(seen.load(), listener.Thread());
+    EXPECT_NE(seen.load(), QThread::currentThread());
 
     // The server goes: the client hears it once and dials again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, kCeilingMs));
@@ -94,7 +93,7 @@ TEST(ClientListener, AStopWithTheServerConnectedPausesAndNothingIsDialledAfterwa
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     Counts counts;
-    QThread* seen = nullptr;
+    std::atomic<QThread*> seen{nullptr};
     constexpr int kPauseMs = 400;
     ClientListener listener(ServerSearch(QStringLiteral("127.0.0.1")), server.serverPort(),
                             CountingEvents(counts, seen), ClientListener::kAttemptMs, kPauseMs);
@@ -119,7 +118,7 @@ TEST(ClientListener, AClosedSearchDialsNoMore)
 {
     const quint16 port = FreePort();
     Counts counts;
-    QThread* seen = nullptr;
+    std::atomic<QThread*> seen{nullptr};
     // A listener that never found its server closes without the pause.
     ClientListener listener(ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.254")), port,
                             CountingEvents(counts, seen), ClientListener::kAttemptMs,
