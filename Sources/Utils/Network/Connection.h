@@ -11,6 +11,7 @@
 class INetDeviceListener;
 class INetworkListener;
 class RecVideo;
+class RecVideoFile;
 struct CaptureVideoSettings;
 
 // One station's side of a multi-device session: the server, or a client of
@@ -27,6 +28,9 @@ public:
     // A peer is connected: the server has a client, a client its server.
     virtual bool IsConnected() const = 0;
     virtual void Close() = 0;
+    // Returns once the peer is gone; a side that has no peer to lose
+    // returns at once.
+    virtual void WaitForDisconnection() {}
     // Server: the status "EndListen" once, to the broadcast serial
     // "alldevices". Client: nothing.
     virtual void EndListenAll() = 0;
@@ -57,6 +61,13 @@ public:
     virtual bool IsLiveViewStopped() const = 0;
     virtual bool IsNetShotInProgress() const = 0;
     virtual bool IsShotInProgress() const = 0;
+    // A station's own shot and frame flow. A client answers the server when
+    // its shot ends; the defaults keep nothing, for a side without shots.
+    virtual void SetShotInProgress(bool inProgress) { (void)inProgress; }
+    virtual void SetFramesPaused(bool paused) { (void)paused; }
+    virtual bool IsFramesPaused() const { return false; }
+    // Kept and never read by either side; the defaults drop it.
+    virtual void SetReservedFlag(bool reserved) { (void)reserved; }
 
     // Remote fusion on the capture nodes (server only; a client sends
     // nothing): live view back on, then initialise, run, stop and return
@@ -106,12 +117,21 @@ public:
     // the recording it sends on request. Not owned.
     virtual void SetRecVideo(RecVideo* video) { (void)video; }
     virtual void SetRecordingVideo(bool recording) { (void)recording; }
+    // Client: the video shot its recorded frames are written to; not owned.
+    virtual void SetVideoShotSource(RecVideoFile* source) { (void)source; }
     virtual bool IsRecordingVideo() const { return false; }
 
     virtual std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) = 0;
     virtual void SendCustomBuffer(const std::string& name, const std::string& serial) = 0;
     virtual void NotifyFileReady(const QString& path) = 0;
     virtual void SendNextStep() = 0;
+    // What only a client tells its server: its photo cameras took their
+    // colour shot, a command was carried out, a device lost its tracking,
+    // a buffer of the server arrived. The defaults send nothing.
+    virtual void SendColorShotCompleted() {}
+    virtual void SendCommandIsReceived() {}
+    virtual void SendTrackingLost(const std::string& serial) { (void)serial; }
+    virtual void CustomBufferReceived(const std::string& serial) { (void)serial; }
     // This station's devices for the peer; count 0 with empty lists when
     // there is none.
     virtual void AnnounceDevices(int count, const std::vector<std::string>& identifiers,

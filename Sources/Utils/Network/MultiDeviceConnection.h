@@ -40,6 +40,9 @@ public:
     // Read or replace under Lock().
     Connection* GetConnection() const { return m_connection.get(); }
     void SetConnection(std::shared_ptr<Connection> connection) { m_connection = std::move(connection); }
+    // Under Lock(): the connection leaves the holder and goes to the
+    // caller, who may then close it without the lock.
+    std::shared_ptr<Connection> TakeConnection() { return std::move(m_connection); }
 
     // The exit teardown: under both locks, when a connection exists,
     // closeDevices runs (the registry closes and drops the remote

@@ -159,11 +159,18 @@ void NetConnector::Disconnect()
     // Outside the lock: the network devices take it themselves to send
     // their last commands and to leave the connection's listeners.
     RecDeviceManager::Instance().CloseAndRemoveNetworkDevices();
-    ConnectionLockGuard guard;
-    if (Connection* connection = guard.Get()) {
-        connection->Close();
-        MultiDeviceConnection::Instance().SetConnection(nullptr);
-        NetLog::Instance().Log(1, "Disconnect");
-        LogHub::Log(QStringLiteral("Disconnect"), false);
+    std::shared_ptr<Connection> connection;
+    {
+        ConnectionLockGuard guard;
+        connection = MultiDeviceConnection::Instance().TakeConnection();
     }
+    if (!connection)
+        return;
+    // Closed outside the lock: a client's close waits for its listener
+    // thread, which may itself be waiting for the lock (a StopAll from the
+    // server stops the local devices under it). Out of the holder, nobody
+    // else reaches the connection any more.
+    connection->Close();
+    NetLog::Instance().Log(1, "Disconnect");
+    LogHub::Log(QStringLiteral("Disconnect"), false);
 }

@@ -1,14 +1,14 @@
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 
 #include "Sources/Device/RecDeviceManager.h"
-#include "Sources/Calibration/CornersCollector/CornersCollector.h"
-#include "Sources/Device/CoordinateMapping/Mapper/RecCoordinateMapper.h"
 #include "Sources/Device/IRecDevice.h"
+#include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
 #include "Sources/Utils/Network/Devices/DevicesListener.h"
 #include "Sources/Utils/Network/Link/ClientReceiver.h"
+#include "Sources/Utils/Network/Link/ClientSender.h"
 #include "Sources/Utils/Network/Link/LinkReceiver.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/NetLog.h"
@@ -30,16 +30,18 @@ std::shared_ptr<TcpConnection> TcpConnection::MakeServer(quint16 port)
     return std::shared_ptr<TcpConnection>(new TcpConnection(true, QString(), ServerSearch(QString()), port, kAttemptMs));
 }
 
-std::shared_ptr<TcpConnection> TcpConnection::MakeClient(const QString& host, quint16 port)
+std::shared_ptr<TcpConnection> TcpConnection::MakeClient(const QString& host, quint16 port, int stopPauseMs)
 {
-    return MakeClient(ServerSearch(host), port);
+    return MakeClient(ServerSearch(host), port, kAttemptMs, stopPauseMs);
 }
 
-std::shared_ptr<TcpConnection> TcpConnection::MakeClient(ServerSearch search, quint16 port, int attemptMs)
+std::shared_ptr<TcpConnection> TcpConnection::MakeClient(ServerSearch search, quint16 port, int attemptMs, int stopPauseMs)
 {
     ServerSearch first = search;
     const QString host = first.Next();
-    return std::shared_ptr<TcpConnection>(new TcpConnection(false, host, std::move(search), port, attemptMs));
+    auto client = std::shared_ptr<TcpConnection>(new TcpConnection(false, host, std::move(search), port, attemptMs));
+    client->m_stopPauseMs = stopPauseMs;
+    return client;
 }
 
 TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs)
@@ -48,18 +50,6 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
     , m_search(std::move(search))
     , m_port(port)
     , m_attemptMs(attemptMs > 0 ? attemptMs : kAttemptMs)
-    , m_cornersCollector([](IRecDevice& device, int columns, int rows) {
-        // One collector per request, as the request's answer is its alone.
-        std::vector<float> xyz;
-        const RecDeviceInfo* info = device.GetDeviceInfo();
-        std::vector<::CornersCollector::Point> points;
-        ::CornersCollector collector;
-        if (info)
-            collector.CollectCorners(info->Identifier().c_str(), columns, rows, points);
-        for (const ::CornersCollector::Point& p : points)
-            xyz.insert(xyz.end(), p.begin(), p.end());
-        return xyz;
-    })
 {
     auto onFile = [this](const QString& path, const std::string& serial) {
         m_networkListeners.ForEach([&](INetworkListener& listener) { listener.OnFileReceived(path, serial); });
@@ -93,21 +83,15 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
             QueueCommand(command, serial, parameter);
         };
         replies.sendFile = [this](const QString& path, const std::string& serial) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, path, serial] {
-                    if (m_peer && m_connected)
-                        m_writer->WriteFile(m_peer.data(), serial, path);
-                },
-                Qt::QueuedConnection);
+            QueueOnLink([this, path, serial] { m_sender->SendFile(LinkSocket(), path, serial); });
         };
         replies.sendFrameInfo = [this](const std::string& serial, int streamType) {
-            QueueOnLink([this, serial, streamType] { SendFrameInfo(serial, streamType); });
+            QueueOnLink([this, serial, streamType] { m_sender->SendFrameInfo(LinkSocket(), serial, streamType); });
         };
         replies.sendFrame = [this](const std::string& serial) {
-            QueueOnLink([this, serial] { m_writer->WriteFrame(m_peer.data(), serial); });
+            QueueOnLink([this, serial] { m_sender->SendFrame(LinkSocket(), serial); });
         };
-        replies.sendVideo = [this] { QueueOnLink([this] { SendVideo(); }); };
+        replies.sendVideo = [this] { QueueOnLink([this] { m_sender->SendVideo(LinkSocket()); }); };
         replies.customBufferAcknowledged = [this] { m_customBufferGate.Acknowledge(); };
         // The server's buffers for this station's devices are acknowledged
         // once handled.
@@ -122,13 +106,14 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
         };
         hooks.requestChessboardCorners = [this](const BiString& serial, std::int32_t columns, std::int32_t rows) {
             const std::string key(serial.CStr() ? serial.CStr() : "");
-            QueueOnLink([this, key, columns, rows] { SendChessboard3DCorners(key, columns, rows); });
+            QueueOnLink(
+                [this, key, columns, rows] { m_sender->SendChessboard3DCorners(LinkSocket(), key, columns, rows); });
         };
         // The server's 3D points come back as colour coordinates of the
         // device, written after the current reading pass.
         hooks.pointsToUV = [this](const BiString& serial, std::int32_t count, const std::vector<float>& xyz) {
             const std::string key(serial.CStr() ? serial.CStr() : "");
-            QueueOnLink([this, key, count, xyz] { SendUVFrom3DPoints(key, count, xyz); });
+            QueueOnLink([this, key, count, xyz] { m_sender->SendUVFrom3DPoints(LinkSocket(), key, count, xyz); });
         };
         // The server's recording start: the listeners record those of its
         // devices this station has.
@@ -142,8 +127,8 @@ TcpConnection::TcpConnection(bool server, QString host, ServerSearch search, qui
         m_reader = std::make_unique<CommandRead>(m_clientTable.get(), m_receiver.get(), hooks);
         m_devicesListener = new DevicesListener([this] { return m_connected.load(); }, m_clientTable.get(),
                                                 &RecDeviceManager::Instance());
-        m_writer =
-            std::make_unique<CommandWrite>(m_clientTable.get(), m_devicesListener, &RecDeviceManager::Instance());
+        m_sender = std::make_unique<ClientSender>(*m_clientTable, *m_devicesListener, m_clientState,
+                                                  RecDeviceManager::Instance());
     }
 }
 
@@ -172,72 +157,26 @@ bool TcpConnection::Start()
     } else {
         if (m_host.trimmed().isEmpty())
             return false;
-        m_peer = new QTcpSocket(this);
-        m_attemptTimer = new QTimer(this);
-        m_attemptTimer->setSingleShot(true);
-        m_dialTimer = new QTimer(this);
-        m_dialTimer->setSingleShot(true);
-        connect(m_attemptTimer, &QTimer::timeout, this, [this] {
-            if (m_peer && !m_connected)
-                m_peer->abort();
-            ScheduleDial();
-        });
-        connect(m_dialTimer, &QTimer::timeout, this, &TcpConnection::Dial);
-        connect(m_peer.data(), &QTcpSocket::connected, this, [this] {
-            m_attemptTimer->stop();
+        ClientListener::Events events;
+        events.connected = [this](QTcpSocket&) {
             NetLog::Instance().Log(0, "Received the connected() signal");
             LogHub::Log(QStringLiteral("Received the connected() signal"), false);
             SetConnected(true);
             SendDeviceInfo();
-        });
-        connect(m_peer.data(), &QTcpSocket::disconnected, this, [this] {
-            if (m_connected)
-                OnServerLost();
-        });
-        connect(m_peer.data(), &QAbstractSocket::errorOccurred, this, [this] {
-            if (!m_connected)
-                ScheduleDial();
-        });
-        QTcpSocket* peer = m_peer.data();
-        connect(peer, &QTcpSocket::readyRead, this, [this, peer] { m_reader->ReadPackets(peer); });
+        };
+        events.readyRead = [this](QTcpSocket& socket) { m_reader->ReadPackets(&socket); };
+        events.disconnected = [this] { OnServerLost(); };
+        events.forget = [this](QTcpSocket* socket) { m_reader->ForgetSocket(socket); };
+        m_link = std::make_unique<ClientListener>(m_search, m_port, std::move(events), m_attemptMs, m_stopPauseMs,
+                                                  m_localAddress);
         m_active = true;
         NetLog::Instance().Log(0, "Search server..");
         LogHub::Log(QStringLiteral("Search server.."), false);
-        Dial();
+        m_link->Start();
         return true;
     }
     m_active = true;
     return true;
-}
-
-void TcpConnection::Dial()
-{
-    if (!m_active || !m_peer || m_connected)
-        return;
-    m_peer->abort();
-    m_reader->ForgetSocket(m_peer.data());
-    const QString address = m_search.Next();
-    // Only dotted IPv4 text is dialled: a mistyped search range must not
-    // turn an attempt into a host-name look-up.
-    if (!ServerSearch::IsDialable(address)) {
-        ScheduleDial();
-        return;
-    }
-    if (!m_localAddress.isNull())
-        m_peer->bind(m_localAddress);
-    m_peer->connectToHost(QHostAddress(address), m_port);
-    m_attemptTimer->start(m_attemptMs);
-}
-
-void TcpConnection::ScheduleDial()
-{
-    if (!m_active || m_connected || !m_dialTimer || m_dialTimer->isActive())
-        return;
-    // A refused attempt ends at once: the next one keeps the pace of an
-    // unanswered one rather than spinning.
-    const int elapsed = m_attemptMs - (m_attemptTimer->isActive() ? m_attemptTimer->remainingTime() : 0);
-    m_attemptTimer->stop();
-    m_dialTimer->start(std::max(0, m_attemptMs - elapsed));
 }
 
 void TcpConnection::OnServerLost()
@@ -249,6 +188,14 @@ void TcpConnection::OnServerLost()
         return;
     // The next server learns this station's devices afresh, when it asks.
     m_devicesListener->Exclusive([this] { m_clientTable->Clear(); });
+    // Devices of other stations that came through the lost server are
+    // closed; they stay registered until the role ends.
+    RecDeviceManager& devices = RecDeviceManager::Instance();
+    for (int i = 0; i < devices.GetDeviceCount(); ++i) {
+        const std::shared_ptr<IRecDevice> device = devices.GetDeviceShared(i);
+        if (device && device->GetDeviceInfo() && IsNetworkDeviceKind(device->GetDeviceInfo()->Kind()))
+            device->Close();
+    }
     // The listeners stay registered across the search for a new server.
     m_networkListeners.ForEach([](INetworkListener& listener) {
         listener.OnDisconnected();
@@ -256,7 +203,7 @@ void TcpConnection::OnServerLost()
     });
     NetLog::Instance().Log(0, "Search server..");
     LogHub::Log(QStringLiteral("Search server.."), false);
-    ScheduleDial();
+    NotifyDisconnected();
 }
 
 quint16 TcpConnection::ListeningPort() const
@@ -300,10 +247,9 @@ void TcpConnection::Close()
     // First, so that no listener hears of the connection's end.
     m_networkListeners.Clear();
     m_active = false;
-    if (m_attemptTimer)
-        m_attemptTimer->stop();
-    if (m_dialTimer)
-        m_dialTimer->stop();
+    // Blocks while the link lets go of its server (the stop pause).
+    if (m_link)
+        m_link->Close();
     if (m_peer) {
         QTcpSocket* peer = m_peer;
         m_peer.clear();
@@ -323,6 +269,7 @@ void TcpConnection::Close()
         delete m_listener;
     }
     SetConnected(false);
+    NotifyDisconnected();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_deviceListeners.clear();
 }
@@ -352,42 +299,26 @@ void TcpConnection::AnnounceDevices(int count, const std::vector<std::string>& i
         listed.PushBack(kind);
     // The table and the socket belong to the connection's thread; the
     // announcement may come from any other.
-    QMetaObject::invokeMethod(
-        this,
-        [this, count, serials, listed] {
-            m_devicesListener->Exclusive([&] { m_clientTable->SetDevices(count, serials, listed); });
-            SendDeviceInfo();
-        },
-        Qt::QueuedConnection);
+    auto announce = [this, count, serials, listed](QTcpSocket*) {
+        m_devicesListener->Exclusive([&] { m_clientTable->SetDevices(count, serials, listed); });
+        SendDeviceInfo();
+    };
+    if (m_link)
+        m_link->Run(std::move(announce));
+    else
+        QMetaObject::invokeMethod(this, [announce] { announce(nullptr); }, Qt::QueuedConnection);
 }
 
 void TcpConnection::SendDeviceInfo()
 {
-    if (m_server || !m_peer || !m_connected || !m_clientTable->Announced())
+    if (m_server || !LinkSocket() || !m_connected || !m_clientTable->Announced())
         return;
-    PacketHead head;
-    head.netStatus = NetStatus::DeviceInfo;
-    m_writer->WriteStatusPacket(m_peer.data(), head, 0, 0);
-    // Every newly seen device starts wanted, so this pass copies the
-    // current frames of the open local devices. It runs here rather than
-    // on the listener's thread because the device list was just replaced
-    // on this one.
-    m_devicesListener->Update();
+    m_sender->SendDeviceInfo(LinkSocket());
 }
 
 void TcpConnection::QueueCommand(NetStatus command, const std::string& serial, int parameter)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, command, serial, parameter] {
-            if (!m_peer || !m_connected)
-                return;
-            PacketHead head;
-            head.netStatus = NetStatus::Command;
-            head.serialNumber = serial;
-            m_writer->WriteStatusPacket(m_peer.data(), head, static_cast<std::int32_t>(command), parameter);
-        },
-        Qt::QueuedConnection);
+    QueueOnLink([this, command, serial, parameter] { m_sender->SendCommand(LinkSocket(), serial, command, parameter); });
 }
 
 int TcpConnection::GetDeviceState(const std::string& serial)
@@ -471,60 +402,28 @@ void TcpConnection::SetShotInProgress(bool inProgress)
         return;
     QueueOnLink([this, serial] {
         m_clientTable->SetState(BiString(serial.c_str()), 6);
-        m_writer->WriteFrame(m_peer.data(), serial);
+        m_sender->SendFrame(LinkSocket(), serial);
     });
     QueueCommand(NetStatus::CommandIsReceived, "alldevices", -1);
 }
 
-void TcpConnection::SendChessboard3DCorners(const std::string& serial, std::int32_t columns, std::int32_t rows)
-{
-    std::vector<float> xyz;
-    const std::shared_ptr<IRecDevice> device = RecDeviceManager::Instance().FindDeviceSharedBySerial(serial);
-    if (device && m_cornersCollector)
-        xyz = m_cornersCollector(*device, columns, rows);
-    // Corner count, then x, y, z of each, in this machine's byte order as
-    // every custom buffer; a board not found goes out as count 0.
-    const std::int32_t count = static_cast<std::int32_t>(xyz.size() / 3);
-    CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
-    entry.data.assign(4 + 12 * static_cast<std::size_t>(count), 0);
-    entry.length = static_cast<std::int64_t>(entry.data.size());
-    std::memcpy(entry.data.data(), &count, sizeof(count));
-    if (count > 0)
-        std::memcpy(entry.data.data() + 4, xyz.data(), 12 * static_cast<std::size_t>(count));
-    m_writer->WriteCustomBufferNamed(m_peer.data(), "TransferChessboard3DCorners", serial);
-}
-
-void TcpConnection::SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz)
-{
-    const std::int32_t points = std::max<std::int32_t>(0, std::min<std::int32_t>(count, xyz.size() / 3));
-    const std::size_t size = 4 + 8 * static_cast<std::size_t>(points);
-    CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
-    if (entry.data.size() < size)
-        entry.data.resize(size);
-    entry.length = static_cast<std::int64_t>(size);
-    // A device that cannot project, or none, answers a count of 0; a
-    // neutral projection answers zeros rather than an earlier buffer's bytes.
-    std::fill(entry.data.begin(), entry.data.begin() + static_cast<std::ptrdiff_t>(size), std::uint8_t(0));
-    const std::shared_ptr<IRecDevice> device = RecDeviceManager::Instance().FindDeviceSharedBySerial(serial);
-    if (device && points > 0) {
-        std::vector<float> pixels(2 * static_cast<std::size_t>(points), 0.0f);
-        RecCoordinateMapper mapper(device.get());
-        if (mapper.ProjectPointsToColor(xyz.data(), points, pixels.data())) {
-            std::memcpy(entry.data.data() + 4, pixels.data(), pixels.size() * sizeof(float));
-            std::memcpy(entry.data.data(), &points, sizeof(points));
-        }
-    }
-    m_writer->WriteCustomBufferNamed(m_peer.data(), "UVFrom3DPoints", serial);
-}
-
 void TcpConnection::SetStreamWaits(int frameInfoMs, int frameMs)
 {
-    if (m_writer)
-        m_writer->SetStreamWaits(frameInfoMs, frameMs);
+    if (m_sender)
+        m_sender->SetStreamWaits(frameInfoMs, frameMs);
 }
 
 void TcpConnection::QueueOnLink(std::function<void()> write)
 {
+    // Only while the server is connected: a write for a lost server is
+    // dropped, its answer is asked for afresh.
+    if (m_link) {
+        m_link->Run([this, write = std::move(write)](QTcpSocket* socket) {
+            if (socket && m_connected)
+                write();
+        });
+        return;
+    }
     QMetaObject::invokeMethod(
         this,
         [this, write = std::move(write)] {
@@ -534,42 +433,6 @@ void TcpConnection::QueueOnLink(std::function<void()> write)
         Qt::QueuedConnection);
 }
 
-void TcpConnection::SendFrameInfo(const std::string& serial, int streamType)
-{
-    NetStatus status = NetStatus::NoneNetStatus;
-    switch (streamType) {
-    case IRecDevice::ColorStream: status = NetStatus::FrameColorInfo; break;
-    case IRecDevice::DepthStream: status = NetStatus::FrameDepthInfo; break;
-    case IRecDevice::InfraredStream: status = NetStatus::FrameIRInfo; break;
-    case IRecDevice::PointCloudStream: status = NetStatus::FramePointCloudInfo; break;
-    default: return;
-    }
-    PacketHead head;
-    head.netStatus = status;
-    head.serialNumber = serial;
-    m_writer->WriteStatusPacket(m_peer.data(), head, -1, -1);
-}
-
-void TcpConnection::SendVideo()
-{
-    // While recording, the frames are in the recording's file rather than
-    // in memory; the server learns the time lines' lengths first.
-    if (m_clientState.recordingVideo) {
-        PacketHead head;
-        head.netStatus = NetStatus::SendTimeLineInfo;
-        head.serialNumber = "alldevices";
-        m_writer->WriteStatusPacket(m_peer.data(), head, -1, -1);
-        m_writer->SendRecordedVideoFromFile(m_peer.data());
-    } else {
-        m_writer->SendRecordedVideo(m_peer.data());
-    }
-    PacketHead done;
-    done.netStatus = NetStatus::Command;
-    done.serialNumber = "alldevices";
-    m_writer->WriteStatusPacket(m_peer.data(), done, static_cast<std::int32_t>(NetStatus::CommandIsReceived), -1);
-    m_clientState.recordingVideo = false;
-}
-
 void TcpConnection::SendCustomBuffer(const std::string& name, const std::string& serial)
 {
     std::vector<std::uint8_t> bytes;
@@ -577,20 +440,11 @@ void TcpConnection::SendCustomBuffer(const std::string& name, const std::string&
         std::lock_guard<std::mutex> lock(m_mutex);
         bytes = m_customBuffers[serial];
     }
-    const bool waits = QThread::currentThread() != thread();
+    // The thread that reads the acknowledgement cannot wait for it.
+    const bool waits = QThread::currentThread() != (m_link ? m_link->Thread() : thread());
     if (waits)
         m_customBufferGate.Arm();
-    QMetaObject::invokeMethod(
-        this,
-        [this, name, serial, bytes] {
-            if (!m_peer || !m_connected)
-                return;
-            CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
-            entry.data = bytes;
-            entry.length = static_cast<std::int64_t>(bytes.size());
-            m_writer->WriteCustomBufferNamed(m_peer.data(), name, serial);
-        },
-        Qt::QueuedConnection);
+    QueueOnLink([this, name, serial, bytes] { m_sender->WriteCustomBuffer(LinkSocket(), name, serial, bytes); });
     if (waits && !m_customBufferGate.Wait(m_customBufferWaitMs))
         LogHub::Log(QStringLiteral("Can't write custom buffer"), false);
 }
@@ -647,4 +501,38 @@ void TcpConnection::RemoveNetworkListener(const std::shared_ptr<INetworkListener
 std::vector<std::shared_ptr<INetworkListener>> TcpConnection::NetworkListeners() const
 {
     return m_networkListeners.Alive();
+}
+
+QTcpSocket* TcpConnection::LinkSocket() const
+{
+    if (m_link)
+        return m_link->Socket();
+    return m_peer.data();
+}
+
+void TcpConnection::WaitForDisconnection()
+{
+    if (m_server)
+        return;
+    std::unique_lock<std::mutex> lock(m_disconnectMutex);
+    // A loss counts even when the search has found a server again by the
+    // time this thread wakes.
+    const std::uint64_t losses = m_losses;
+    while (m_connected.load() && m_losses == losses)
+        m_disconnected.wait_for(lock, std::chrono::seconds(1));
+}
+
+void TcpConnection::NotifyDisconnected()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_disconnectMutex);
+        ++m_losses;
+    }
+    m_disconnected.notify_all();
+}
+
+void TcpConnection::SetCornersCollector(CornersCollector collector)
+{
+    if (m_sender)
+        m_sender->SetCornersCollector(std::move(collector));
 }

@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/Network/Command/Packets/NetStatus.h"
 #include "Sources/Utils/Network/Connection.h"
+#include "Sources/Utils/Network/Link/ClientListener.h"
 #include "Sources/Utils/Network/Link/ClientState.h"
 #include "Sources/Utils/Network/CustomBufferGate.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +24,7 @@
 
 class CommandRead;
 class IRecDevice;
+class ClientSender;
 class CommandWrite;
 class DevicesListener;
 class NetDeviceTable;
@@ -49,11 +52,16 @@ public:
     // The server of `port`, or a client of `host`:`port`, or a client that
     // dials the addresses of `search` on `port` one after another until a
     // server answers, and again after it lost its server. Each attempt
-    // waits at most `attemptMs` for an answer.
+    // waits at most `attemptMs` for an answer. A client's socket lives on
+    // its own listener thread; closing a connected client pauses
+    // `stopPauseMs` with the socket closed before it lets go.
+    static constexpr int kAttemptMs = ClientListener::kAttemptMs;
+    static constexpr int kStopPauseMs = ClientListener::kStopPauseMs;
     static std::shared_ptr<TcpConnection> MakeServer(quint16 port);
-    static std::shared_ptr<TcpConnection> MakeClient(const QString& host, quint16 port);
-    static std::shared_ptr<TcpConnection> MakeClient(ServerSearch search, quint16 port, int attemptMs = kAttemptMs);
-    static constexpr int kAttemptMs = 30;
+    static std::shared_ptr<TcpConnection> MakeClient(const QString& host, quint16 port,
+                                                     int stopPauseMs = kStopPauseMs);
+    static std::shared_ptr<TcpConnection> MakeClient(ServerSearch search, quint16 port, int attemptMs = kAttemptMs,
+                                                     int stopPauseMs = kStopPauseMs);
     ~TcpConnection() override;
 
     // Server: listens (false when the port cannot be taken). Client: starts
@@ -66,6 +74,9 @@ public:
     bool IsActive() const override { return m_active.load(); }
     bool IsConnected() const override { return m_connected.load(); }
     void Close() override;
+    // A client: returns once its server is gone (at once when not
+    // connected). A server returns at once.
+    void WaitForDisconnection() override;
     void EndListenAll() override {}
 
     void StartListen(const std::string&) override {}
@@ -98,9 +109,9 @@ public:
     // A client's shot, set by the screen that takes it. Clearing it stops
     // the local devices and then answers the server: the frame it asked
     // for during the shot (and CommandIsReceived), or ShotCompleted.
-    void SetShotInProgress(bool inProgress);
-    void SetFramesPaused(bool paused) { m_clientState.framesPaused = paused; }
-    bool IsFramesPaused() const { return m_clientState.framesPaused; }
+    void SetShotInProgress(bool inProgress) override;
+    void SetFramesPaused(bool paused) override { m_clientState.framesPaused = paused; }
+    bool IsFramesPaused() const override { return m_clientState.framesPaused; }
     // While set, a recorded video is sent from its file rather than from
     // memory.
     void SetRecordingVideo(bool recording) override { m_clientState.recordingVideo = recording; }
@@ -108,7 +119,7 @@ public:
     // The recording a client sends on request, and the video shot it is
     // written to; not owned, kept until replaced.
     void SetRecVideo(RecVideo* video) override;
-    void SetVideoShotSource(RecVideoFile* source);
+    void SetVideoShotSource(RecVideoFile* source) override;
 
     // A client tells its server; a server sends nothing yet.
     void StartLiveView(const std::string& serial) override { ClientCommand(NetStatus::StartLiveView, serial); }
@@ -141,13 +152,22 @@ public:
     // z per corner, empty when none. The board finder of the calibration
     // unless the program installs another.
     using CornersCollector = std::function<std::vector<float>(IRecDevice& device, int columns, int rows)>;
-    void SetCornersCollector(CornersCollector collector) { m_cornersCollector = std::move(collector); }
+    void SetCornersCollector(CornersCollector collector);
     // Client: offered to the server (FileReady); sent when it asks and
     // deleted once it confirms.
     void NotifyFileReady(const QString& path) override;
     void SendNextStep() override { ClientCommand(NetStatus::NextStep, "alldevices"); }
     // A client's photo cameras took their colour shot.
-    void SendColorShotCompleted() { ClientCommand(NetStatus::ColorShotCompleted, "alldevices"); }
+    void SendColorShotCompleted() override { ClientCommand(NetStatus::ColorShotCompleted, "alldevices"); }
+    void SendCommandIsReceived() override { ClientCommand(NetStatus::CommandIsReceived, "alldevices"); }
+    // The serial's tracking was lost on this station.
+    void SendTrackingLost(const std::string& serial) override { ClientCommand(NetStatus::TrackingLost, serial); }
+    // The server's buffer was taken in; the serial is not part of the answer.
+    void CustomBufferReceived(const std::string&) override
+    {
+        ClientCommand(NetStatus::CustomBufferReceived, "alldevices");
+    }
+    void SetReservedFlag(bool reserved) override { m_reservedFlag = reserved; }
     // A client's recording ended; a server sends nothing.
     void SendStopRecordVideo() override { ClientCommand(NetStatus::StopRecordVideo, "alldevices"); }
     void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
@@ -176,9 +196,11 @@ private:
     void StartRecordVideoFromSettings();
     TcpConnection(bool server, QString host, ServerSearch search, quint16 port, int attemptMs);
     // A client's search: one attempt, the next one, the loss of the server.
-    void Dial();
-    void ScheduleDial();
     void OnServerLost();
+    // The socket writes go to: a client's on its listener's thread (valid
+    // there only), a server's peer.
+    QTcpSocket* LinkSocket() const;
+    void NotifyDisconnected();
     void OnNewPeer();
     void SetConnected(bool connected);
     // On the connection's own thread, which owns the socket.
@@ -189,15 +211,6 @@ private:
     // From any thread: `write` runs on the connection's thread while the
     // server is connected.
     void QueueOnLink(std::function<void()> write);
-    // A client's answers to the server's FrameXInfo and VideoData requests.
-    void SendFrameInfo(const std::string& serial, int streamType);
-    void SendVideo();
-    // The board's 3D corners on the serial's device, as the
-    // "TransferChessboard3DCorners" buffer.
-    void SendChessboard3DCorners(const std::string& serial, std::int32_t columns, std::int32_t rows);
-    // The colour-image coordinates of the server's camera points on the
-    // serial's device, as the "UVFrom3DPoints" buffer.
-    void SendUVFrom3DPoints(const std::string& serial, std::int32_t count, const std::vector<float>& xyz);
     void ClientCommand(NetStatus command, const std::string& serial)
     {
         if (!m_server)
@@ -210,9 +223,14 @@ private:
     quint16 m_port;
     QHostAddress m_localAddress;
     const int m_attemptMs;
-    // A client's: ends an unanswered attempt; paces the next one.
-    QTimer* m_attemptTimer = nullptr;
-    QTimer* m_dialTimer = nullptr;
+    int m_stopPauseMs = kStopPauseMs;
+    // A client's socket and connect loop; made by Start.
+    std::unique_ptr<ClientListener> m_link;
+    std::mutex m_disconnectMutex;
+    std::condition_variable m_disconnected;
+    // Losses of the server and closes, for WaitForDisconnection.
+    std::uint64_t m_losses = 0;
+    bool m_reservedFlag = false;
     std::atomic<bool> m_active{false};
     std::atomic<bool> m_connected{false};
     QPointer<QTcpServer> m_listener;
@@ -229,10 +247,11 @@ private:
     ClientState m_clientState;
     CustomBufferGate m_customBufferGate;
     int m_customBufferWaitMs = 10000;
-    CornersCollector m_cornersCollector;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
+    // A server's writer; a client writes through its sender.
     std::unique_ptr<CommandWrite> m_writer;
+    std::unique_ptr<ClientSender> m_sender;
     // A client's; deleted with the connection, which joins its thread.
     DevicesListener* m_devicesListener = nullptr;
 };

@@ -34,6 +34,10 @@
 
 namespace {
 
+// A closing client's pause with its socket closed, short here: the peers
+// are on this machine.
+constexpr int kStopPauseMs = 50;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kClipBytes = 500LL * 1000 * 1000;
@@ -180,7 +184,7 @@ void BM_StationClipToServer(benchmark::State& state)
     server.SetReceiveFolder(received.path());
     auto arrivals = std::make_shared<Arrivals>();
     server.AddNetworkListener(arrivals);
-    std::shared_ptr<TcpConnection> station = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort());
+    std::shared_ptr<TcpConnection> station = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort(), kStopPauseMs);
     auto offer = std::make_shared<ClipOffer>(*station, offered.path());
     station->AddNetworkListener(offer);
     if (!station->Start() || !Spin([&] { return station->IsConnected(); })) {

@@ -19,6 +19,10 @@
 
 namespace {
 
+// A closing client's pause with its socket closed, short here: the peers
+// are on this machine.
+constexpr int kStopPauseMs = 50;
+
 Connection* Current()
 {
     ConnectionLockGuard guard;
@@ -41,7 +45,7 @@ TEST(NetworkLink, AServerAndAClientOnThisMachineConnect)
     EXPECT_TRUE(server->IsServer());
     EXPECT_FALSE(server->IsConnected());
 
-    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server->ListeningPort());
+    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server->ListeningPort(), kStopPauseMs);
     ASSERT_TRUE(client->Start());
     EXPECT_FALSE(client->IsServer());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->IsConnected() && client->IsConnected(); }, 60000));
@@ -79,7 +83,7 @@ TEST(NetworkLink, ARoleStartsOnlyWithoutAConnectionAndDisconnectEmptiesTheHolder
 
     // A client of this station's own server, held outside the holder.
     std::shared_ptr<TcpConnection> peer =
-        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(Settings::Network().Port));
+        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(Settings::Network().Port), kStopPauseMs);
     ASSERT_TRUE(peer->Start());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Current()->IsConnected(); }, 60000));
 

@@ -28,6 +28,10 @@
 
 namespace {
 
+// A closing client's pause with its socket closed, short here: the peers
+// are on this machine.
+constexpr int kStopPauseMs = 50;
+
 constexpr int kCeilingMs = 60000;
 
 std::mutex g_linesMutex;
@@ -113,21 +117,36 @@ public:
     std::atomic<int> lastValue{-1};
 };
 
+// The node's events arrive on its listener thread; the test reads them on
+// its own.
 class HubEvents : public INetworkListener
 {
 public:
-    void OnDisconnected() override { events << QStringLiteral("disconnected"); }
-    void OnStopAll() override { events << QStringLiteral("stop all"); }
-    void OnStartLiveView() override { events << QStringLiteral("start live view"); }
+    void OnDisconnected() override { Note(QStringLiteral("disconnected")); }
+    void OnStopAll() override { Note(QStringLiteral("stop all")); }
+    void OnStartLiveView() override { Note(QStringLiteral("start live view")); }
     // As the screens do: the station's devices announced again.
     void OnInitDevices() override
     {
-        events << QStringLiteral("init devices");
+        Note(QStringLiteral("init devices"));
         if (announce)
             announce();
     }
+    QStringList Events() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
     std::function<void()> announce;
-    QStringList events;
+
+private:
+    void Note(const QString& event)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events << event;
+    }
+    mutable std::mutex m_mutex;
+    QStringList m_events;
 };
 
 TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
@@ -138,13 +157,18 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     RecDeviceManager::Instance().ClearDevices();
     auto depth = std::make_shared<ParameterDevice>("INTEL1", 9);
     RecDeviceManager::Instance().AddDevice(depth);
+    // Another station's camera, as a server role would have left it.
+    auto remote = std::make_shared<velmoratest::FakeDevice>("REMOTE1", RecDeviceInfo::DeviceType::NetIntel);
+    ASSERT_TRUE(remote->Open(true, true, 0));
+    RecDeviceManager::Instance().AddDevice(remote);
 
     auto first = std::make_unique<FakeServer>(QStringLiteral("127.0.0.1"), 0);
     ASSERT_GT(first->Port(), 0);
     const int port = first->Port();
     // The search walks 127.0.0.1 to .3; the first server is at its start.
     std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(
-        ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.252")), static_cast<quint16>(port));
+        ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.252")), static_cast<quint16>(port),
+        TcpConnection::kAttemptMs, kStopPauseMs);
     auto hub = std::make_shared<HubEvents>();
     client->AddNetworkListener(hub);
     hub->announce = [&client] { client->AnnounceDevices(1, {"INTEL1"}, {9}); };
@@ -188,7 +212,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     first->Send(NetStatus::StartLiveView, "alldevices");
     first->Send(NetStatus::DeviceType, "alldevices");
     EXPECT_EQ(first->Next(), QStringLiteral("command 42 alldevices 9"));
-    EXPECT_TRUE(hub->events.contains(QStringLiteral("start live view")));
+    EXPECT_TRUE(hub->Events().contains(QStringLiteral("start live view")));
 
     // The node's own requests, one command per serial.
     client->WriteFileTo({"INTEL1", "WEB1"});
@@ -269,11 +293,12 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     first->Quit();
     first.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !client->IsConnected(); }, kCeilingMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->events.contains(QStringLiteral("stop all")); }, kCeilingMs));
-    const int lost = hub->events.indexOf(QStringLiteral("disconnected"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->Events().contains(QStringLiteral("stop all")); }, kCeilingMs));
+    const int lost = hub->Events().indexOf(QStringLiteral("disconnected"));
     EXPECT_GE(lost, 0);
-    EXPECT_EQ(hub->events.indexOf(QStringLiteral("stop all")), lost + 1);
+    EXPECT_EQ(hub->Events().indexOf(QStringLiteral("stop all")), lost + 1);
     EXPECT_EQ(client->ClientTable()->Announced(), nullptr);
+    EXPECT_EQ(remote->closeCalls.load(), 1);
 
     FakeServer second(QStringLiteral("127.0.0.3"), port);
     ASSERT_EQ(second.Port(), port);
@@ -349,7 +374,7 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     FakeServer server(QStringLiteral("127.0.0.1"), 0);
     ASSERT_GT(server.Port(), 0);
     std::shared_ptr<TcpConnection> client =
-        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()));
+        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()), kStopPauseMs);
     client->SetStreamWaits(3000, 3000);
     // The corners collector has its own tests: here only what the node sends
     // of its answer counts, so the board's corners are a fixed list.

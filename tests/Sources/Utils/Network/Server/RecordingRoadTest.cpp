@@ -24,6 +24,10 @@
 
 namespace {
 
+// A closing client's pause with its socket closed, short here: the peers
+// are on this machine.
+constexpr int kStopPauseMs = 50;
+
 constexpr int kCeilingMs = 60000;
 
 // A capture node's recorder as the hub sees it: it takes the settings the
@@ -80,7 +84,7 @@ TEST(RecordingRoad, TheServersSettingsReachTheNodesRecorderWithItsOwnDevices)
     target.SetFilePath(QDir(folder.path()).filePath(QStringLiteral("take.3dvideo")).toUtf8().constData());
     server.SetRecVideo(&target);
 
-    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort());
+    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort(), kStopPauseMs);
     client->SetStreamWaits(100, 100);
     auto recorder = std::make_shared<NodeRecorder>();
     recorder->client = client.get();

@@ -25,6 +25,10 @@
 
 namespace {
 
+// A closing client's pause with its socket closed, short here: the peers
+// are on this machine.
+constexpr int kStopPauseMs = 50;
+
 void Say(const QString& line)
 {
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
@@ -147,9 +151,9 @@ int main(int argc, char** argv)
     const QString search = option(QStringLiteral("--search"), QString());
     std::shared_ptr<TcpConnection> link =
         search.isEmpty()
-            ? TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), port)
+            ? TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), port, kStopPauseMs)
             : TcpConnection::MakeClient(ServerSearch(search, option(QStringLiteral("--mask"), QStringLiteral("255.255.255.248"))),
-                                        port, 300);
+                                        port, 300, kStopPauseMs);
     link->SetLocalAddress(QHostAddress(bind));
     auto recorder = std::make_shared<StationRecorder>(*link, *camera);
     link->AddNetworkListener(recorder);
