@@ -18,7 +18,8 @@ recorded serial, and the recording ends after --steps of them).
 A custom buffer prints "buffer NAME SERIAL LENGTH". To
 "RequestChessboard3DCorners" (width, height) the node answers with
 "TransferChessboard3DCorners": width x height corners (x, y, z) = (0.04 i,
-0.04 j, 0.8) of the serial's device, row by row, then CustomBufferReceived.
+0.04 j, 0.8) of the serial's device, row by row (one fewer in mode
+corners-short), then CustomBufferReceived.
 
 A recording (settings record, status 31) lasts --record-ms and records
 --frames frames a device, each 24 colour bytes that depend on the serial
@@ -187,10 +188,10 @@ class Node:
             say("buffer %s %s %d" % (name.decode(errors="replace"), serial.decode(errors="replace"), len(content)))
             if name == b"RequestChessboard3DCorners" and len(content) == 8:
                 width, height = struct.unpack("<ii", content)
-                corners = struct.pack("<i", width * height)
-                for j in range(height):
-                    for i in range(width):
-                        corners += struct.pack("<3f", 0.04 * i, 0.04 * j, 0.8)
+                count = width * height - (1 if self.args.mode == "corners-short" else 0)
+                corners = struct.pack("<i", count)
+                for k in range(count):
+                    corners += struct.pack("<3f", 0.04 * (k % width), 0.04 * (k // width), 0.8)
                 self.send(custom_buffer(serial, b"TransferChessboard3DCorners", corners))
             self.send(command(serial, 40, -1))
 
