@@ -1,6 +1,7 @@
 #include "tests/Sources/Device/FakeConnection.h"
 #include "tests/Sources/Device/FakeDevice.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/calibration_xml/XmlFileCheck.h"
 #include "tests/Sources/Calibration/MultiCamera/MultiCameraRig.h"
 #include "Sources/Calibration/MultiFusion/MultiFusionCalibration.h"
 #include "Sources/Utils/Network/NetListeners.h"
@@ -20,6 +21,7 @@
 #include "widgets/controls/ComboBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QSignalSpy>
@@ -377,6 +379,105 @@ TEST_F(SensorCalibration, AFullBodyRunFromTheButtonToTheSavedFile)
     ASSERT_NE(saved.GetFullBodyData(), nullptr);
     EXPECT_EQ(saved.GetFullBodyData()->MiddleCameraSerial, "BODY-MIDDLE");
     Shoot(window.get(), "sensor_calibration_done");
+    ConnectionLockGuard guard;
+    MultiDeviceConnection::Instance().SetConnection(nullptr);
+}
+
+namespace {
+
+// Runs a turntable set-up from its button to the station's recording and
+// the turntable layout that shows it.
+bool RunTurntableSetup(RevidovuzClass& form, VexaSensorCalibrateDialog& screen,
+                       velmoratest::FakeConnection& connection, const QString& recording, const std::string& serial)
+{
+    const size_t stops = connection.CountOf("StopWriteFile");
+    form.btnSetupTurntableSC->click();
+    if (!QTest::qWaitFor([&] { return connection.CountOf("StopWriteFile") > stops; }, 20000))
+        return false;
+    const std::vector<std::shared_ptr<INetworkListener>> listeners = connection.NetworkListeners();
+    if (listeners.empty())
+        return false;
+    // The file arrives on the connection's thread, as a station's does.
+    std::thread station([&] { listeners.back()->OnFileReceived(recording, serial); });
+    station.join();
+    return QTest::qWaitFor([&] { return screen.GetLayoutMode() == 1; }, 60000);
+}
+
+} // namespace
+
+// The turntable set-up: the recording of the station opens in the
+// turntable layout; Back there returns to the calibration layout on the
+// same screen, and the cylinder's save writes its cut into the calibration
+// file, which an outside XML reader accepts.
+TEST_F(SensorCalibration, TheTurntableLayoutGoesBackToCalibrationAndSavesTheCylindersCut)
+{
+    velmoratest::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path());
+    multicamrig::FullBodyRig rig;
+    ASSERT_TRUE(multicamrig::WriteFullBodyRig(folder, rig));
+    SwitchViewMode(16);
+    SwitchViewMode(24);
+    const int first = RecDeviceManager::Instance().GetDeviceCount();
+    ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(std::make_shared<FakeDevice>("BODY-MIDDLE", 10)));
+    auto connection = std::make_shared<velmoratest::FakeConnection>(true);
+    {
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(connection);
+    }
+    const QString calibration = folder + "/multifusioncalib.xml";
+    screen->SetCoordinatorSetup([&](OrbFusionNetwork& network) {
+        network.SetTickInterval(10);
+        network.SetCalibrationPath(calibration);
+        network.SetReceiveFolder(folder);
+    });
+    SwitchViewMode(5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->StartTimer().isActive(); }, 20000));
+    form.cmbBaseCameraSC->setCurrentIndex(first);
+    form.spinRecordTimeSC->setValue(0);
+
+    ASSERT_TRUE(RunTurntableSetup(form, *screen, *connection, rig.middle, "BODY-MIDDLE"));
+    ASSERT_TRUE(screen->RecordingDevice());
+    EXPECT_TRUE(screen->Cylinder().IsStarted());
+    EXPECT_TRUE(screen->Form().cylinderParameter->isVisibleTo(window.get()));
+    // The shown row is laid out by the posted layout request.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    Shoot(window.get(), "sensor_calibration_turntable");
+
+    // Back in the turntable layout: the calibration layout again, on this
+    // screen, with the cylinder stopped and the recording let go.
+    form.btnBackFromSC->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetCurrentViewModeId(), 5);
+    EXPECT_EQ(screen->GetLayoutMode(), 0);
+    EXPECT_FALSE(screen->Cylinder().IsStarted());
+    EXPECT_FALSE(screen->RecordingDevice());
+    EXPECT_FALSE(screen->Form().cylinderParameter->isVisibleTo(window.get()));
+
+    // Once more, and this time the cylinder is saved.
+    ASSERT_TRUE(RunTurntableSetup(form, *screen, *connection, rig.middle, "BODY-MIDDLE"));
+    form.chkUseAsVolumeBaseSC->setChecked(true);
+    const float radiusSquared = screen->Cylinder().GetRadiusSquared();
+    form.btnSaveTurntableSC->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->GetLayoutMode(), 0);
+    EXPECT_EQ(GetCurrentViewModeId(), 5);
+    EXPECT_EQ(velmoratest::XmlLintProblem(calibration.toStdString()), "");
+    EXPECT_NE(velmoratest::ReadWholeFile(calibration.toStdString()).find("<CutData>"), std::string::npos);
+    MultiFusionCalibration saved;
+    ASSERT_TRUE(saved.Load(calibration));
+    ASSERT_EQ(saved.CutDataCount(), 1);
+    const CutData* cut = saved.FindBySerial("BODY-MIDDLE");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->UseCutCylinder, 1);
+    EXPECT_EQ(cut->UseAsVolumeBase, 1);
+    // The default diameter, 250 mm.
+    EXPECT_FLOAT_EQ(cut->RadiusSq, radiusSquared);
+    EXPECT_FLOAT_EQ(cut->RadiusSq, 0.125f * 0.125f);
+
+    form.btnBackFromSC->click();
+    QCoreApplication::processEvents();
+    EXPECT_NE(GetCurrentViewModeId(), 5);
     ConnectionLockGuard guard;
     MultiDeviceConnection::Instance().SetConnection(nullptr);
 }

@@ -24,6 +24,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -150,6 +151,31 @@ void Server::SetReceiveFolder(const QString& folder)
 void Server::SetCornersReceiver(CornersReceiver receiver)
 {
     m_listener->Run([&] { m_cornersReceiver = std::move(receiver); });
+}
+
+void Server::RetrieveChessboard3DCornersFromDevice(const std::string& serial, int columns, int rows)
+{
+    if (m_closing)
+        return;
+    // Width, then height, as 32-bit integers in this machine's order, as
+    // every custom buffer's values.
+    std::vector<std::uint8_t> request(8);
+    const std::int32_t values[2] = {static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows)};
+    std::memcpy(request.data(), values, sizeof(values));
+    m_listener->Post([this, serial, request]() mutable {
+        QTcpSocket* socket = m_table->SocketOfSerial(BiString(serial.c_str()));
+        if (!socket)
+            return;
+        // The request borrows the serial's outgoing buffer only while it is
+        // written, so a buffer a caller has filled for it still goes out.
+        CustomBufferEntry& entry = m_writer->GetCustomBufferEntry(serial);
+        std::swap(entry.data, request);
+        const std::int64_t length = entry.length;
+        entry.length = static_cast<std::int64_t>(entry.data.size());
+        m_writer->WriteCustomBufferNamed(socket, "RequestChessboard3DCorners", serial);
+        std::swap(entry.data, request);
+        entry.length = length;
+    });
 }
 
 bool Server::IsActive() const

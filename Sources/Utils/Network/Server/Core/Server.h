@@ -52,8 +52,11 @@ public:
     void SetAnswerLimit(int ms);
     void SetReceiveFolder(const QString& folder);
     // Transferred chessboard corners of a node's device; none until set.
-    using CornersReceiver = std::function<void(const std::string& serial, int count, const std::vector<float>& xyz)>;
-    void SetCornersReceiver(CornersReceiver receiver);
+    void SetCornersReceiver(CornersReceiver receiver) override;
+    // Asks the station that lists the serial for its device's inner board
+    // corners ("RequestChessboard3DCorners"); the answer reaches the
+    // corners receiver. Nothing goes out for a serial no station lists.
+    void RetrieveChessboard3DCornersFromDevice(const std::string& serial, int columns, int rows) override;
 
     bool IsServer() const override { return true; }
     bool IsActive() const override;
@@ -91,7 +94,7 @@ public:
     bool SendCommand(NetStatus command, const std::string& serial, bool wait);
 
     void StartLiveView(const std::string& serial) override;
-    void StopLiveView(const std::string& serial);
+    void StopLiveView(const std::string& serial) override;
     void InitRemoteClientFusion(const std::string& serial) override;
     void RunRemoteClientFusion(const std::string& serial) override;
     void StopRemoteClientFusion(const std::string& serial) override;

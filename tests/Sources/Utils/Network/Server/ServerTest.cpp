@@ -280,6 +280,66 @@ TEST_F(ServerTest, WaitedCommandsNeedAnAnswerFromEveryNodeAndSkipsFollowTheLocal
     EXPECT_TRUE(b.WaitFor("command 7 alldevices"));
 }
 
+// The calibration's questions through the connection interface: the
+// corners request goes only to the station of the device, its answer
+// reaches the corners receiver, and live view stops on every station.
+TEST_F(ServerTest, TheCornersRequestGoesToTheDevicesStationAndItsAnswerToTheCornersReceiver)
+{
+    auto server = Start();
+    NodeProcess a(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"9:INTELA"});
+    NodeProcess b(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"9:INTELB"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    Connection& connection = *server;
+
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::vector<float>>> answers;
+    std::vector<int> counts;
+    connection.SetCornersReceiver([&](const std::string& serial, int count, const std::vector<float>& xyz) {
+        std::lock_guard<std::mutex> lock(mutex);
+        answers.emplace_back(serial, xyz);
+        counts.push_back(count);
+    });
+    // A buffer filled for the device before the request still goes out
+    // whole after it.
+    server->GetCustomBuffer("INTELA").assign({7, 7, 7});
+
+    connection.RetrieveChessboard3DCornersFromDevice("NOSUCH", 9, 6);
+    connection.RetrieveChessboard3DCornersFromDevice("INTELA", 9, 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !answers.empty();
+    }, NodeProcess::kCeilingMs));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].first, "INTELA");
+        EXPECT_EQ(counts[0], 54);
+        ASSERT_EQ(answers[0].second.size(), 162u);
+        EXPECT_FLOAT_EQ(answers[0].second[3 * 53], 0.32f);
+        EXPECT_FLOAT_EQ(answers[0].second[3 * 53 + 1], 0.2f);
+        EXPECT_FLOAT_EQ(answers[0].second[3 * 53 + 2], 0.8f);
+    }
+    EXPECT_TRUE(a.WaitFor("buffer RequestChessboard3DCorners INTELA 8"));
+    connection.SendCustomBuffer("Mine", "INTELA");
+    EXPECT_TRUE(a.WaitFor("buffer Mine INTELA 3"));
+
+    connection.StopLiveView("alldevices");
+    EXPECT_TRUE(connection.IsLiveViewStopped());
+    EXPECT_TRUE(a.WaitFor("command 52 alldevices"));
+    EXPECT_TRUE(b.WaitFor("command 52 alldevices"));
+    for (const QString& line : a.Lines() + b.Lines())
+        EXPECT_FALSE(line.contains("NOSUCH") || line.startsWith("buffer RequestChessboard3DCorners INTELB"))
+            << line.toStdString();
+
+    // Once the receiver is removed, answers are dropped.
+    connection.SetCornersReceiver(nullptr);
+    connection.RetrieveChessboard3DCornersFromDevice("INTELB", 2, 2);
+    EXPECT_TRUE(b.WaitFor("buffer RequestChessboard3DCorners INTELB 8"));
+    EXPECT_TRUE(b.WaitFor("command 40 INTELB"));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(answers.size(), 1u);
+}
+
 TEST_F(ServerTest, TheNetShotWithAPhotoCameraTakesDepthShotsOneByOneThenTheCameraShots)
 {
     // A depth device of this station's own selects the shot with colour

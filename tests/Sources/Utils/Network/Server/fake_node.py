@@ -15,6 +15,12 @@ record-silent (falls silent once its recording started); record-steps
 (each device listens in turn: NextStep answers every StartListen of a
 recorded serial, and the recording ends after --steps of them).
 
+A custom buffer prints "buffer NAME SERIAL LENGTH". To
+"RequestChessboard3DCorners" (width, height) the node answers with
+"TransferChessboard3DCorners": width x height corners (x, y, z) = (0.04 i,
+0.04 j, 0.8) of the serial's device, row by row (one fewer in mode
+corners-short), then CustomBufferReceived.
+
 A recording (settings record, status 31) lasts --record-ms and records
 --frames frames a device, each 24 colour bytes that depend on the serial
 and the frame, with a time line of 40 ms steps; on VideoData it is sent
@@ -30,7 +36,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "Command"))
-from packet_codec import packet, command, frame_info, marker, device_info, file_transfer  # noqa: E402
+from packet_codec import packet, command, custom_buffer, frame_info, marker, device_info, file_transfer  # noqa: E402
 
 UNSET = (0, 0, -1, -1, [-1.0] * 10)
 ATTRIBUTES = [1.25, 0.75, 0.5, -1.0, 3.0, 610.5, 0.0, 1.0, -1.0, 2.0]
@@ -71,6 +77,7 @@ class Node:
         self.files = list(args.file)
         self.recorded = []
         self.steps = 0
+        self.buffers = {}
 
     def send(self, data, held=True):
         if held and self.slow:
@@ -170,6 +177,24 @@ class Node:
             return
         threading.Timer(self.args.record_ms / 1000.0, self.send, (command(b"alldevices", 32, -1),)).start()
 
+    def on_custom_buffer(self, status, serial, rest):
+        if status == 37:
+            self.buffers[serial] = b""
+        elif status == 38:
+            self.buffers[serial] = self.buffers.get(serial, b"") + rest
+        else:
+            name = rest.split(b"\0", 1)[0]
+            content = self.buffers.pop(serial, b"")
+            say("buffer %s %s %d" % (name.decode(errors="replace"), serial.decode(errors="replace"), len(content)))
+            if name == b"RequestChessboard3DCorners" and len(content) == 8:
+                width, height = struct.unpack("<ii", content)
+                count = width * height - (1 if self.args.mode == "corners-short" else 0)
+                corners = struct.pack("<i", count)
+                for k in range(count):
+                    corners += struct.pack("<3f", 0.04 * (k % width), 0.04 * (k // width), 0.8)
+                self.send(custom_buffer(serial, b"TransferChessboard3DCorners", corners))
+            self.send(command(serial, 40, -1))
+
     def send_recording(self):
         frames = self.args.frames
         head = struct.pack(">i", len(self.recorded))
@@ -219,6 +244,8 @@ class Node:
                     say("status 31")
                     if not getattr(self, "silent", False):
                         self.on_record_settings(rest)
+                elif status in (37, 38, 39):
+                    self.on_custom_buffer(status, serial, rest)
                 elif status == 41:
                     a, b = struct.unpack(">ii", rest[:8])
                     say("status 41 %s %d %d" % (serial.decode(), a, b))
