@@ -58,9 +58,35 @@ run_ctest() {
     return 0
   fi
   print_first_failures "$dir"
+  local only_tracer=0
+  [ "${TOLERATE_LSAN_TRACER:-0}" = "1" ] && only_tracer_crashes "$dir" && only_tracer=1
   echo "== the failed tests once more, with their output"
-  (cd "$dir" && "${XVFB[@]}" ctest --rerun-failed --output-on-failure --timeout 300) || true
+  if (cd "$dir" && "${XVFB[@]}" ctest --rerun-failed --output-on-failure --timeout 300) && [ "$only_tracer" = "1" ]; then
+    echo "== every failure above was the leak checker's own crash at exit, and the rerun checked them all: passed"
+    return 0
+  fi
   return 1
+}
+
+# True when every failed test passed its own checks and failed only because
+# the leak checker's tracer crashed at exit ("Tracer caught signal"): the
+# checker then reported nothing about the test, so its rerun decides.
+only_tracer_crashes() {
+  local log="$1/Testing/Temporary/LastTest.log" failed="$1/Testing/Temporary/LastTestsFailed.log"
+  [ -f "$log" ] && [ -f "$failed" ] || return 1
+  local name output
+  while read -r name; do
+    output=$(awk -v name="$name" '
+      $0 ~ ("^[0-9]+/[0-9]+ Testing: " name "$") { inside = 1 }
+      inside { print }
+      inside && index($0, "\"" name "\" end time:") == 1 { exit }
+    ' "$log")
+    grep -q "Tracer caught signal" <<<"$output" || return 1
+    grep -q "LeakSanitizer has encountered a fatal error" <<<"$output" || return 1
+    grep -q "^\[  PASSED  \]" <<<"$output" || return 1
+    grep -qE "ERROR: (AddressSanitizer|LeakSanitizer): detected|runtime error:" <<<"$output" && return 1
+  done < <(cut -d: -f2- "$failed")
+  return 0
 }
 
 phase tests
@@ -78,7 +104,10 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   # crash the checker's tracer ("Tracer caught signal 11"), which fails a
   # test that passed. Drawing on the calling thread gives the same pictures
   # and leaves the checker nothing to trip over.
+  # A whole-program suite can still end with a thread winding down under
+  # the tracer; such a test's failure is the checker's, not the test's, and
+  # its rerun (with the leak check whole) decides.
   LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp" \
+      LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp" TOLERATE_LSAN_TRACER=1 \
       run_ctest "$SAN_DIR" -L sanitize
 fi
