@@ -197,10 +197,10 @@ protected:
     std::shared_ptr<multifusion::BoothMode> booth;
 };
 
-// Off for now: the clips arrive and the fusion starts on PoCL, but the
-// result screen did not open within ten minutes on the shared machine (the
-// FullBody volume's fusion, mesh and texturing on the CPU device); where the
-// time goes is the next step.
+// Off for now: the clips arrive and the fusion runs to status 10 on PoCL,
+// but by then the screen is back in its live view, so no mesh is made and
+// the result screen never opens; which status sends it there is the next
+// step.
 TEST_F(BoothRoad, DISABLED_StartRecordsFusesHandsOverAndTheScanIsSaved)
 {
     RevidovuzClass* ui = window->Ui();
