@@ -198,9 +198,9 @@ protected:
 };
 
 // Off for now: the clips arrive and the fusion runs to status 10 on PoCL,
-// but by then the screen is back in its live view, so no mesh is made and
-// the result screen never opens; which status sends it there is the next
-// step.
+// but the screen ends in its live view and the result screen never opens,
+// most likely a failed mesh (the processing error leaves the capture): the
+// scene's clips and their placement in the FullBody volume want checking.
 TEST_F(BoothRoad, DISABLED_StartRecordsFusesHandsOverAndTheScanIsSaved)
 {
     RevidovuzClass* ui = window->Ui();
