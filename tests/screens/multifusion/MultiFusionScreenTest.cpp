@@ -53,6 +53,7 @@ const bool g_onXServer = [] {
 }();
 
 constexpr int kMultiFusionViewMode = 6;
+constexpr int kMeshResultViewMode = 8;
 const QString kFolder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
 
 std::mutex g_logMutex;
@@ -288,15 +289,12 @@ TEST_F(MultiFusionScreen, TexturingDoneHandsTheScanToTheMeshResult)
     emit booth->SignalMeshCreated();
     QApplication::processEvents();
     ASSERT_EQ(View(), 5);
-    // The hand-over itself; the mesh result screen's own run on this scan
-    // is that screen's matter.
-    QObject::disconnect(screen, &IModeDialog::SignalOpenSession, nullptr, nullptr);
     QSignalSpy handed(screen, &IModeDialog::SignalOpenSession);
     emit booth->SignalThreadWorkDone();
     QApplication::processEvents();
     EXPECT_EQ(booth->deletes, 1) << "the clips go once the scan is handed over";
     ASSERT_EQ(handed.size(), 1);
-    EXPECT_EQ(handed.at(0).at(0).toInt(), 8);
+    EXPECT_EQ(handed.at(0).at(0).toInt(), kMeshResultViewMode);
     auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(
         handed.at(0).at(1).value<SharedTransmittedContainer>());
     ASSERT_NE(container, nullptr);
@@ -308,6 +306,21 @@ TEST_F(MultiFusionScreen, TexturingDoneHandsTheScanToTheMeshResult)
     EXPECT_NE(data.scene, nullptr);
     ASSERT_NE(data.parameters, nullptr);
     EXPECT_EQ(data.parameters->GetPreset()->ObjectName, QStringLiteral("FullBody"));
+
+    // The result screen takes the scan over and shows its mesh.
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == kMeshResultViewMode; }, 60000));
+    ASSERT_TRUE(Save("view6-result.png", true, 12));
+
+    // Leaving the unsaved scan asks whether to save it (a modal question:
+    // with nobody to answer it the window's test stood still there); "No"
+    // lets the studio go home.
+    boxes.reset();
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
+    SwitchViewMode(Revidovuz::kHomeViewMode);
+    QApplication::processEvents();
+    ASSERT_FALSE(boxes->Texts().empty());
+    EXPECT_EQ(boxes->Texts().front(), QStringLiteral("#OrbSaveQuestion"));
+    EXPECT_EQ(GetCurrentViewModeId(), Revidovuz::kHomeViewMode);
 }
 
 TEST_F(MultiFusionScreen, BackInTheLiveViewAndAProcessingErrorThereLeaveTheScreen)
