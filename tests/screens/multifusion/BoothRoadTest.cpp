@@ -9,6 +9,7 @@
 #include "tests/Sources/Mesh/FusionImp/Tracker/FusionScene.h"
 #include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/screens/support/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 
@@ -45,7 +46,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -76,27 +76,18 @@ simscene::Pose StationPose(const std::string& serial)
     return fusionscene::LookingAtCentre(0.0, kStandingDistance, tilt);
 }
 
-std::mutex g_logMutex;
-std::vector<std::string> g_log;
-
-void CollectLog(const QString& text, bool)
-{
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    g_log.push_back(text.toStdString());
-}
-
 bool Logged(const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    return std::any_of(g_log.begin(), g_log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    const QStringList lines = velmoratest::LogRecorder::Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(QString::fromStdString(text)); });
 }
 
 std::string LastLog()
 {
-    std::lock_guard<std::mutex> lock(g_logMutex);
+    const QStringList lines = velmoratest::LogRecorder::Lines();
     std::string out;
-    for (size_t i = g_log.size() > 12 ? g_log.size() - 12 : 0; i < g_log.size(); ++i)
-        out += g_log[i] + " | ";
+    for (int i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+        out += lines[i].toStdString() + " | ";
     return out;
 }
 
@@ -116,7 +107,7 @@ protected:
         ModeHistory::Global().Reset();
         RenderSystem::Instance().Init();
         QDir().mkpath(kShots);
-        LogHub::AddLogListener(CollectLog);
+        velmoratest::LogRecorder::Reset();
     }
     static void TearDownTestSuite() { ReleaseCLUtils(CLUtils::Handle()); }
 

@@ -11,6 +11,7 @@
 #include "Sources/Utils/Network/Server/Core/Server.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 #include "tests/Sources/Device/FakeDevice.h"
+#include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/Sources/Utils/Network/Server/NodeProcess.h"
 
 #include <gtest/gtest.h>
@@ -18,29 +19,18 @@
 #include <QStringList>
 
 #include <memory>
-#include <mutex>
 
 namespace {
 
-std::mutex g_mutex;
-QStringList g_log;
-
-void Listen(const QString& text, bool)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_log << text;
-}
-
 bool Logged(const QString& line)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_log.contains(line);
+    return velmoratest::LogRecorder::Lines().contains(line);
 }
 
 class RemoteCorners : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { LogHub::AddLogListener(&Listen); }
+    static void SetUpTestSuite() { velmoratest::LogRecorder::Reset(); }
     void SetUp() override
     {
         RecDeviceManager::Instance().ClearDevices();
