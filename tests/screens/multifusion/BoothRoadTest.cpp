@@ -96,20 +96,17 @@ class BoothRoad : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(LoadBuiltInDefaults());
-        // The depth modes' one-time OpenCL set-up, done before the booth is
-        // reachable: without it the fusion has no context, every buffer it
-        // asks for fails and the mesh comes out empty.
-        ASSERT_TRUE(InitCLUtils(CLUtils::Handle()));
-        ASSERT_TRUE(CLUtils::Instance().LoadProgramsFromBinaries() ||
-                    CLUtils::Instance().LoadProgramsFromPackedSources());
+        // The built-in settings and the depth modes' one-time OpenCL set-up,
+        // done before the booth is reachable: without it the fusion has no
+        // context, every buffer it asks for fails and the mesh comes out empty.
+        ASSERT_TRUE(trackertest::InitFusionLayer());
         UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false);
         ModeHistory::Global().Reset();
         RenderSystem::Instance().Init();
         QDir().mkpath(kShots);
         velmoratest::LogRecorder::Reset();
     }
-    static void TearDownTestSuite() { ReleaseCLUtils(CLUtils::Handle()); }
+    static void TearDownTestSuite() { trackertest::ReleaseFusionLayer(); }
 
     void SetUp() override
     {
@@ -172,14 +169,7 @@ protected:
     bool Shot(const char* name, bool withSurface, int minimumColours = 4)
     {
         QApplication::processEvents();
-        QImage surface;
-        if (withSurface)
-            (void)QTest::qWaitFor(
-                [&] {
-                    surface = rendershots::ReadSurface();
-                    return rendershots::DistinctColours(surface) > minimumColours;
-                },
-                60000);
+        const QImage surface = withSurface ? rendershots::WaitForLivePicture(minimumColours) : QImage();
         QImage shot = withSurface ? rendershots::WindowWithSurface(*window, surface) : window->grab().toImage();
         return shot.save(kShots + QStringLiteral("/") + QLatin1String(name));
     }

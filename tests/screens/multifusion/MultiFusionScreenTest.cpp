@@ -135,14 +135,7 @@ protected:
     {
         QApplication::processEvents();
         const QString path = kFolder + QStringLiteral("/") + QLatin1String(name);
-        QImage surface;
-        if (withSurface)
-            (void)QTest::qWaitFor(
-                [&] {
-                    surface = rendershots::ReadSurface();
-                    return rendershots::DistinctColours(surface) > minimumColours;
-                },
-                60000);
+        const QImage surface = withSurface ? rendershots::WaitForLivePicture(minimumColours) : QImage();
         QImage shot = withSurface ? rendershots::WindowWithSurface(*window, surface)
                                   : window->grab().toImage();
         return shot.save(path);

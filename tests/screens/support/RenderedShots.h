@@ -49,15 +49,15 @@ inline int DistinctColours(const QImage& image)
     return static_cast<int>(colours.size());
 }
 
-// Renders until the picture is a live one (a minute at most); the last
-// frame either way.
-inline QImage WaitForLivePicture()
+// Renders until the picture is a live one, with more than `minimumColours`
+// distinct colours (a minute at most); the last frame either way.
+inline QImage WaitForLivePicture(int minimumColours = 4)
 {
     QImage shot;
     (void)QTest::qWaitFor(
         [&] {
             shot = ReadSurface();
-            return DistinctColours(shot) > 4;
+            return DistinctColours(shot) > minimumColours;
         },
         60000);
     return shot;

@@ -7,6 +7,15 @@
 
 namespace simscene {
 
+void PlaneAxes(const Eigen::Vector3d& normal, Eigen::Vector3d& u, Eigen::Vector3d& v)
+{
+    Eigen::Vector3d horizontal = Eigen::Vector3d::UnitY().cross(normal);
+    if (horizontal.norm() < 1e-9)
+        horizontal = Eigen::Vector3d::UnitX();
+    u = horizontal.normalized();
+    v = normal.cross(u).normalized();
+}
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -15,16 +24,6 @@ constexpr double kMinDistance = 1e-6;
 Eigen::Matrix3d YawMatrix(double angle)
 {
     return Eigen::AngleAxisd(angle, Eigen::Vector3d::UnitY()).toRotationMatrix();
-}
-
-// Tangents of a plane: the first horizontal where possible.
-void PlaneAxes(const Eigen::Vector3d& normal, Eigen::Vector3d& u, Eigen::Vector3d& v)
-{
-    Eigen::Vector3d horizontal = Eigen::Vector3d::UnitY().cross(normal);
-    if (horizontal.norm() < 1e-9)
-        horizontal = Eigen::Vector3d::UnitX();
-    u = horizontal.normalized();
-    v = normal.cross(u).normalized();
 }
 
 Eigen::Vector3d Pattern(const Texture& texture, double s, double t)

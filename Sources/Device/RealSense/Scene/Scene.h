@@ -77,6 +77,10 @@ public:
     TriangleMesh Tessellate(double t, int segments = 128, double planeExtent = 100.0) const;
 };
 
+// The tangents a plane's texture follows: u horizontal where possible, then
+// v = normal x u. Patterns placed on a plane from outside use the same axes.
+void PlaneAxes(const Eigen::Vector3d& normal, Eigen::Vector3d& u, Eigen::Vector3d& v);
+
 // A wall at 1.5 m, a sphere of radius 0.15 m at 0.8 m and a turning box
 // beside it, all textured.
 Scene BuiltInScene();

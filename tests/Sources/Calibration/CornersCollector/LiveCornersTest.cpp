@@ -10,6 +10,7 @@
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
+#include "Sources/Device/RealSense/Scene/Scene.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/SettingsGroups/SettingsAggregate.h"
@@ -34,17 +35,6 @@ namespace {
 constexpr int kColumns = 9;
 constexpr int kRows = 6;
 constexpr double kCell = 0.04;
-
-// The renderer's tangents of a plane (first one horizontal), which its
-// checker squares follow.
-void PlaneAxes(const Eigen::Vector3d& normal, Eigen::Vector3d& u, Eigen::Vector3d& v)
-{
-    Eigen::Vector3d horizontal = Eigen::Vector3d::UnitY().cross(normal);
-    if (horizontal.norm() < 1e-9)
-        horizontal = Eigen::Vector3d::UnitX();
-    u = horizontal.normalized();
-    v = normal.cross(u).normalized();
-}
 
 // A board of 10 x 7 squares with half squares at its edges, on a white
 // card. One checker plane always has a corner line through its centre, so
@@ -97,7 +87,8 @@ TwoPlaneBoard TiltedBoard()
         (Eigen::AngleAxisd(0.12, Eigen::Vector3d::UnitY()) * Eigen::AngleAxisd(-0.08, Eigen::Vector3d::UnitX()))
             .toRotationMatrix();
     board.normal = turn * Eigen::Vector3d(0.0, 0.0, -1.0);
-    PlaneAxes(board.normal, board.u, board.v);
+    // The renderer's own tangents, which its checker squares follow.
+    simscene::PlaneAxes(board.normal, board.u, board.v);
     board.origin = Eigen::Vector3d(0.01, -0.09, 0.72);
     return board;
 }
