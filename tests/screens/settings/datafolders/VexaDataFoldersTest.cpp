@@ -60,11 +60,12 @@ protected:
         return folder;
     }
     // Root passes every permission bit; only a file system that refuses
-    // new entries stops it.
+    // new entries stops it. The kernel's settings folder is one whose
+    // listing does not change while other processes come and go.
     QString Unwritable() const
     {
         if (geteuid() == 0)
-            return QStringLiteral("/proc");
+            return QStringLiteral("/proc/sys");
         const QString folder = MakeFolder("readonly");
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                           QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
