@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -69,6 +70,35 @@ protected:
             EXPECT_TRUE(RecDeviceManager::Instance().AddDevice(devices.back()));
         }
         return devices;
+    }
+
+    // The stations' devices, a connection that answers every request, a
+    // coordinator that saves beside the recordings, and the screen opened
+    // with its devices started. Returns the first station's index.
+    int OpenWithStations(const std::vector<const char*>& serials, const QString& folder,
+                         std::shared_ptr<velmoratest::FakeConnection>& connection,
+                         std::function<void(OrbFusionNetwork&)> extraSetup = {})
+    {
+        SwitchViewMode(16);
+        SwitchViewMode(24);
+        const int first = RecDeviceManager::Instance().GetDeviceCount();
+        for (const char* serial : serials)
+            EXPECT_TRUE(RecDeviceManager::Instance().AddDevice(std::make_shared<FakeDevice>(serial, 10)));
+        connection = std::make_shared<velmoratest::FakeConnection>(true);
+        {
+            ConnectionLockGuard guard;
+            MultiDeviceConnection::Instance().SetConnection(connection);
+        }
+        screen->SetCoordinatorSetup([folder, extraSetup](OrbFusionNetwork& network) {
+            network.SetTickInterval(10);
+            network.SetCalibrationPath(folder + QStringLiteral("/multifusioncalib.xml"));
+            network.SetReceiveFolder(folder);
+            if (extraSetup)
+                extraSetup(network);
+        });
+        SwitchViewMode(5);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !screen->StartTimer().isActive(); }, 20000));
+        return first;
     }
 
     static std::shared_ptr<Preset> MakePreset(const char* object)
@@ -330,26 +360,15 @@ TEST_F(SensorCalibration, AFullBodyRunFromTheButtonToTheSavedFile)
     const QString folder = QString::fromStdString(dir.Path());
     multicamrig::FullBodyRig rig;
     ASSERT_TRUE(multicamrig::WriteFullBodyRig(folder, rig));
-    SwitchViewMode(16);
-    SwitchViewMode(24);
-    const int first = RecDeviceManager::Instance().GetDeviceCount();
-    for (const char* serial : {"BODY-LOW", "BODY-MIDDLE", "BODY-HIGH"})
-        ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(std::make_shared<FakeDevice>(serial, 10)));
-    auto connection = std::make_shared<velmoratest::FakeConnection>(true);
-    {
-        ConnectionLockGuard guard;
-        MultiDeviceConnection::Instance().SetConnection(connection);
-    }
     const QString calibration = folder + "/multifusioncalib.xml";
     std::vector<int> statuses;
-    screen->SetCoordinatorSetup([&](OrbFusionNetwork& network) {
-        network.SetTickInterval(10);
-        network.SetCalibrationPath(calibration);
-        network.SetReceiveFolder(folder);
-        QObject::connect(&network, &OrbFusionNetwork::SignalUpdateStatus, [&statuses](int s) { statuses.push_back(s); });
-    });
-    SwitchViewMode(5);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->StartTimer().isActive(); }, 20000));
+    std::shared_ptr<velmoratest::FakeConnection> connection;
+    const int first = OpenWithStations({"BODY-LOW", "BODY-MIDDLE", "BODY-HIGH"}, folder, connection,
+                                       [&statuses](OrbFusionNetwork& network) {
+                                           QObject::connect(&network, &OrbFusionNetwork::SignalUpdateStatus,
+                                                            [&statuses](int s) { statuses.push_back(s); });
+                                       });
+    ASSERT_FALSE(HasFailure());
     form.cmbBaseCameraSC->setCurrentIndex(first);
     form.cmbTargetCameraSC->setCurrentIndex(first + 1);
     form.cmbHighCameraSC->setCurrentIndex(first + 2);
@@ -415,23 +434,10 @@ TEST_F(SensorCalibration, TheTurntableLayoutGoesBackToCalibrationAndSavesTheCyli
     const QString folder = QString::fromStdString(dir.Path());
     multicamrig::FullBodyRig rig;
     ASSERT_TRUE(multicamrig::WriteFullBodyRig(folder, rig));
-    SwitchViewMode(16);
-    SwitchViewMode(24);
-    const int first = RecDeviceManager::Instance().GetDeviceCount();
-    ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(std::make_shared<FakeDevice>("BODY-MIDDLE", 10)));
-    auto connection = std::make_shared<velmoratest::FakeConnection>(true);
-    {
-        ConnectionLockGuard guard;
-        MultiDeviceConnection::Instance().SetConnection(connection);
-    }
     const QString calibration = folder + "/multifusioncalib.xml";
-    screen->SetCoordinatorSetup([&](OrbFusionNetwork& network) {
-        network.SetTickInterval(10);
-        network.SetCalibrationPath(calibration);
-        network.SetReceiveFolder(folder);
-    });
-    SwitchViewMode(5);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->StartTimer().isActive(); }, 20000));
+    std::shared_ptr<velmoratest::FakeConnection> connection;
+    const int first = OpenWithStations({"BODY-MIDDLE"}, folder, connection);
+    ASSERT_FALSE(HasFailure());
     form.cmbBaseCameraSC->setCurrentIndex(first);
     form.spinRecordTimeSC->setValue(0);
 
