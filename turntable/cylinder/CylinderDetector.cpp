@@ -214,6 +214,22 @@ bool EllipseEnclosesInliers(const cv::Mat& inlierMask, const cv::RotatedRect& el
     return insideTotal != 0 && static_cast<double>(outsideTotal) / static_cast<double>(insideTotal) < 0.05;
 }
 
+bool FindPlanePatchEllipse(const cv::Mat& inlierMask, cv::RotatedRect& ellipse, long long& inside)
+{
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(inlierMask.clone(), contours, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
+    for (const std::vector<cv::Point>& contour : contours) {
+        if (contour.size() <= 100 || contour.size() >= 600)
+            continue;
+        const cv::RotatedRect fitted = cv::fitEllipse(contour);
+        if (EllipseEnclosesInliers(inlierMask, fitted, inside)) {
+            ellipse = fitted;
+            return true;
+        }
+    }
+    return false;
+}
+
 void CylinderDetector::DetectByPlanePatches(const ComplexFrame& frame)
 {
     const int width = frame.depthWidth, height = frame.depthHeight;
@@ -253,18 +269,10 @@ void CylinderDetector::DetectByPlanePatches(const ComplexFrame& frame)
                         kPlaneBand)
                         mask[c] = 255;
             }
-            std::vector<std::vector<cv::Point>> contours;
-            cv::findContours(inliers.clone(), contours, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
-            for (const std::vector<cv::Point>& contour : contours) {
-                if (contour.size() <= 100 || contour.size() >= 600)
-                    continue;
-                const cv::RotatedRect ellipse = cv::fitEllipse(contour);
-                long long inside = 0;
-                if (EllipseEnclosesInliers(inliers, ellipse, inside)) {
-                    candidates.push_back({inside, ellipse, plane});
-                    break;
-                }
-            }
+            cv::RotatedRect ellipse;
+            long long inside = 0;
+            if (FindPlanePatchEllipse(inliers, ellipse, inside))
+                candidates.push_back({inside, ellipse, plane});
         }
     }
     if (candidates.empty())
