@@ -56,6 +56,34 @@ QVector3D PinholeRay(float dx, float dy, float fx, float fy)
     return QVector3D(dx / fx, -dy / fy, 1.0f);
 }
 
+// The colour stream's pose takes a depth point p (y down, millimetres for
+// the translation) to R p + t in the colour camera. Its rays are therefore
+// turned by R^T into the depth camera's space and start at -R^T t: with a
+// rotated extrinsic the colour rays otherwise miss the rim by the rotation's
+// angle (some 10 mm per degree at the turntable's distance). Both here with
+// y up, as the set-up's points are.
+QVector3D TransposedRotation(const float pose[16], const QVector3D& down)
+{
+    const float in[3] = {down.x(), down.y(), down.z()};
+    float out[3];
+    for (int i = 0; i < 3; ++i)
+        out[i] = pose[i * 4] * in[0] + pose[i * 4 + 1] * in[1] + pose[i * 4 + 2] * in[2];
+    return QVector3D(out[0], out[1], out[2]);
+}
+
+QVector3D ColourRayInDepthSpace(const StreamCameraParams& colour, const QVector3D& rayUp)
+{
+    const QVector3D down = TransposedRotation(colour.pose, QVector3D(rayUp.x(), -rayUp.y(), rayUp.z()));
+    return QVector3D(down.x(), -down.y(), down.z());
+}
+
+QVector3D ColourCameraInDepthSpace(const StreamCameraParams& colour)
+{
+    const QVector3D down =
+        -TransposedRotation(colour.pose, QVector3D(colour.pose[12], colour.pose[13], colour.pose[14]) / 1000.0f);
+    return QVector3D(down.x(), -down.y(), down.z());
+}
+
 cv::Point ClampToWork(cv::Point seed)
 {
     return cv::Point(std::min(std::max(seed.x, 0), kWorkWidth - 1), std::min(std::max(seed.y, 0), kWorkHeight - 1));
@@ -214,6 +242,22 @@ bool EllipseEnclosesInliers(const cv::Mat& inlierMask, const cv::RotatedRect& el
     return insideTotal != 0 && static_cast<double>(outsideTotal) / static_cast<double>(insideTotal) < 0.05;
 }
 
+bool FindPlanePatchEllipse(const cv::Mat& inlierMask, cv::RotatedRect& ellipse, long long& inside)
+{
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(inlierMask.clone(), contours, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
+    for (const std::vector<cv::Point>& contour : contours) {
+        if (contour.size() <= 100 || contour.size() >= 600)
+            continue;
+        const cv::RotatedRect fitted = cv::fitEllipse(contour);
+        if (EllipseEnclosesInliers(inlierMask, fitted, inside)) {
+            ellipse = fitted;
+            return true;
+        }
+    }
+    return false;
+}
+
 void CylinderDetector::DetectByPlanePatches(const ComplexFrame& frame)
 {
     const int width = frame.depthWidth, height = frame.depthHeight;
@@ -253,18 +297,10 @@ void CylinderDetector::DetectByPlanePatches(const ComplexFrame& frame)
                         kPlaneBand)
                         mask[c] = 255;
             }
-            std::vector<std::vector<cv::Point>> contours;
-            cv::findContours(inliers.clone(), contours, cv::RETR_TREE, cv::CHAIN_APPROX_SIMPLE);
-            for (const std::vector<cv::Point>& contour : contours) {
-                if (contour.size() <= 100 || contour.size() >= 600)
-                    continue;
-                const cv::RotatedRect ellipse = cv::fitEllipse(contour);
-                long long inside = 0;
-                if (EllipseEnclosesInliers(inliers, ellipse, inside)) {
-                    candidates.push_back({inside, ellipse, plane});
-                    break;
-                }
-            }
+            cv::RotatedRect ellipse;
+            long long inside = 0;
+            if (FindPlanePatchEllipse(inliers, ellipse, inside))
+                candidates.push_back({inside, ellipse, plane});
         }
     }
     if (candidates.empty())
@@ -494,16 +530,11 @@ void CylinderDetector::DetectInColourFrame(const ComplexFrame&)
         return;
     StreamCameraParams colour, depth;
     m_setup.GetCalibration(colour, depth);
-    // The colour camera's translation from the depth camera is millimetres,
-    // not pixels: it moves where the rays start, not where they point. A
-    // depth point p lies at p + t in the colour camera (y down), so that
-    // camera's centre is at -t, here with y up.
-    const QVector3D origin(-colour.pose[12] / 1000.0f, colour.pose[13] / 1000.0f, -colour.pose[14] / 1000.0f);
     QVector3D rays[2];
     for (int k = 0; k < 2; ++k) {
         const float x = static_cast<float>(static_cast<int>(static_cast<float>(rim[static_cast<size_t>(k)].x) * s));
         const float y = static_cast<float>(static_cast<int>(static_cast<float>(rim[static_cast<size_t>(k)].y) * s));
-        rays[k] = PinholeRay(x - colour.cx, y - colour.cy, colour.fx, colour.fy);
+        rays[k] = ColourRayInDepthSpace(colour, PinholeRay(x - colour.cx, y - colour.cy, colour.fx, colour.fy));
     }
-    m_setup.SetCenterAndRadiusFromRim(rays[0], rays[1], origin);
+    m_setup.SetCenterAndRadiusFromRim(rays[0], rays[1], ColourCameraInDepthSpace(colour));
 }

@@ -101,6 +101,11 @@ bool FindRimInPaintedTable(const cv::Mat& tableImage, cv::RotatedRect& ellipse, 
 // pixels must stay under 5 % of the inside ones. `inside` gets their total.
 bool EllipseEnclosesInliers(const cv::Mat& inlierMask, const cv::RotatedRect& ellipse, long long& inside);
 
+// The patch of one block's inlier mask: the first contour of more than 100
+// and fewer than 600 points whose ellipse encloses inliers almost only; false
+// when none does. `inside` gets that ellipse's inside total.
+bool FindPlanePatchEllipse(const cv::Mat& inlierMask, cv::RotatedRect& ellipse, long long& inside);
+
 // The flood-fill outline of the turntable top around a seed in the blurred
 // working image (480 x 270): the ellipse of every pixel five fills from the
 // seed and four neighbours reached, grown to the outline's edge. Zero size

@@ -14,6 +14,7 @@
 #include "Sources/Utils/SettingsGroups/SettingsAggregate.h"
 #include "turntable/cylinder/CylinderSetup.h"
 
+#include <Eigen/Geometry>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -124,11 +125,13 @@ protected:
 
     // One camera of the model before the turntable, open and streaming;
     // the set-up started on it once its depth lens is known.
-    void OpenCamera(int model, const char* modelName)
+    void OpenCamera(int model, const char* modelName,
+                    const Eigen::Matrix3d& colourRotation = Eigen::Matrix3d::Identity())
     {
         SettingsAggregate::Instance().IntelModel.Update([&](IntelModelParams& p) { p.CurrentModel = modelName; });
         simrs::HardwareDescription hw;
         hw.cameras.push_back(simrs::DefaultCamera(model, QStringLiteral("TURNTABLE-CAM")));
+        hw.cameras.back().colorFromDepth.rotation = colourRotation;
         hw.scene = TurntableScene();
         hw.path = simscene::CameraPath::Fixed(simscene::Pose());
         simrs::SimulatedHardware::Instance().Install(hw);
@@ -237,15 +240,35 @@ TEST_F(CylinderScene, R200ColourDetectionVotesOnTenProposals)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_GE(watch->firstValid, 10);
     // The rays start at the colour camera, 25 mm beside the depth camera:
-    // the centre lands within a few millimetres (taken as a pixel shift, the
-    // offset put it 8 mm off).
-    // The radius comes out 0.138 m, 7.7 % short, and the 5 % is not
-    // reached: the fixed-range fills (20 of a 242 step) stop some 3 pixels
-    // inside the 7-pixel blur ramp, so the outline's vertical chord is 156
-    // of the rim's 162 working pixels (-3.6 %), and the rim points are then
-    // pulled 2 % of that chord towards each other from each end (-4.3 %).
-    // Both are how the detection is meant to work; the image itself matches
-    // the reported lens and offset to the pixel.
+    // the centre lands within a few millimetres, and the table plane is the
+    // scene's to 1e-4.
+    // The radius comes out 0.138 m, 7.7 % short, outside 5 %. The picture
+    // holds the rim where the reported lens puts it (colour rows 36 and 467
+    // on the centre column, projected 35.5 and 467.2), a vertical chord of
+    // 161.9 working pixels. Two steps of the detection itself shorten it:
+    // - the fixed-range fills (20 of a 217 step in green) stop about 3.4
+    //   pixels inside the edge blurred by the 1, 3, 5, 7 box chain, so the
+    //   outline's chord is 155.6 pixels: 0.1441 m, -3.9 %;
+    // - the rim points are then pulled 2 % of that chord towards each other
+    //   from each end: 0.1384 m, a further -4.0 %.
+    // The depth methods stay within 5 % under the same pull (0.145 m on F200,
+    // 0.144 m on SR300) because their outlines lie on the rim itself.
+    ExpectTurntable(0.005f, 0.08);
+}
+
+// A colour camera turned 3 degrees about the vertical and 1 about the
+// horizontal against the depth camera: its rays are turned back into the
+// depth camera's space, so the centre lands where the unturned one does.
+TEST_F(CylinderScene, R200ColourDetectionWithARotatedColourCamera)
+{
+    const double degree = 3.14159265358979 / 180.0;
+    const Eigen::Matrix3d rotation = (Eigen::AngleAxisd(3.0 * degree, Eigen::Vector3d::UnitY()) *
+                                      Eigen::AngleAxisd(1.0 * degree, Eigen::Vector3d::UnitX()))
+                                         .toRotationMatrix();
+    OpenCamera(simrs::kModelR200, "R200", rotation);
+    ASSERT_FALSE(HasFatalFailure());
+    Detect();
+    ASSERT_FALSE(HasFatalFailure());
     ExpectTurntable(0.005f, 0.08);
 }
 

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,44 @@ struct CountingSeeds
         };
     }
 };
+
+
+// The point count of the largest contour the way a search finds it: of the
+// image itself (an inlier mask) or of its Canny edges (a painted table).
+size_t LargestContour(const cv::Mat& image, bool edges, int mode)
+{
+    cv::Mat input = image;
+    if (edges)
+        cv::Canny(image, input, 100, 150, 3, false);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(input.clone(), contours, mode, cv::CHAIN_APPROX_SIMPLE);
+    size_t largest = 0;
+    for (const auto& c : contours)
+        largest = std::max(largest, c.size());
+    return largest;
+}
+
+// A filled ellipse drawn at the centre of a 640 x 480 image, grown in
+// quarter pixels (and a few shapes per size, since a symmetric outline
+// gains its points in pairs) until the largest contour has exactly
+// `points` points; empty when no size gives that count.
+cv::Mat DiscWithContourOf(size_t points, int type, const cv::Scalar& background, const cv::Scalar& fill, bool edges,
+                          int mode, cv::RotatedRect& disc)
+{
+    for (float width = 20.0f; width < 600.0f; width += 0.25f)
+        for (float angle : {0.0f, 7.0f, 13.0f}) {
+            cv::Mat image(480, 640, type, background);
+            disc = cv::RotatedRect(cv::Point2f(320, 240), cv::Size2f(width, width * 0.7f), angle);
+            cv::ellipse(image, disc, fill, cv::FILLED);
+            const size_t found = LargestContour(image, edges, mode);
+            if (found == points)
+                return image;
+            // Far below the count: the other shapes of this size are too.
+            if (found + 20 < points)
+                break;
+        }
+    return cv::Mat();
+}
 
 } // namespace
 
@@ -237,4 +277,55 @@ TEST(ColourDetection, TheOutlineOfAFlatTopAndOneTouchingTheBorder)
     OutlineByFloodFill(border, cv::Point(40, 140), outline);
     EXPECT_EQ(outline.size.width, 0.0f);
     EXPECT_EQ(outline.size.height, 0.0f);
+}
+
+// A patch counts only when its contour has more than 100 and fewer than 600
+// points; an inlier disc of each size is taken whole by its ellipse.
+TEST(PlanePatch, OnlyContoursOfMoreThan100AndFewerThan600PointsArePatches)
+{
+    const struct
+    {
+        size_t points;
+        bool patch;
+    } cases[] = {{100, false}, {101, true}, {599, true}, {600, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        cv::RotatedRect disc;
+        const cv::Mat mask = DiscWithContourOf(c.points, CV_8UC1, cv::Scalar(0), cv::Scalar(255), false, cv::RETR_TREE, disc);
+        ASSERT_FALSE(mask.empty());
+        cv::RotatedRect found;
+        long long inside = 0;
+        EXPECT_EQ(FindPlanePatchEllipse(mask, found, inside), c.patch);
+        if (c.patch) {
+            EXPECT_NEAR(found.center.x, disc.center.x, 1.0f);
+            EXPECT_NEAR(found.center.y, disc.center.y, 1.0f);
+            EXPECT_GT(inside, 0);
+        }
+    }
+}
+
+// The painted table's rim needs an edge contour of more than 200 points.
+TEST(PaintedTableRim, AnEdgeContourOf200PointsIsIgnoredAndOneOf201Found)
+{
+    for (size_t points : {size_t(200), size_t(201)}) {
+        SCOPED_TRACE(points);
+        cv::RotatedRect disc;
+        const cv::Mat table =
+            DiscWithContourOf(points, CV_8UC3, cv::Scalar(255, 255, 255), cv::Scalar(0, 0, 255), true, cv::RETR_LIST, disc);
+        ASSERT_FALSE(table.empty());
+        // The tracker's guess lies 15 pixels off, within the 20 allowed.
+        cv::RotatedRect ellipse(disc.center + cv::Point2f(15, -15), disc.size, disc.angle);
+        std::vector<cv::Point> rim;
+        const bool found = FindRimInPaintedTable(table, ellipse, rim);
+        EXPECT_EQ(found, points > 200);
+        if (!found) {
+            EXPECT_TRUE(rim.empty());
+            continue;
+        }
+        EXPECT_NEAR(ellipse.center.x, disc.center.x, 1.0f);
+        EXPECT_NEAR(ellipse.center.y, disc.center.y, 1.0f);
+        ASSERT_GE(rim.size(), 2u);
+        EXPECT_NEAR(rim.front().y, disc.center.y - disc.size.height / 2, 2.0f);
+        EXPECT_NEAR(rim.back().y, disc.center.y + disc.size.height / 2, 2.0f);
+    }
 }
