@@ -13,18 +13,22 @@ namespace {
 
 void FitPlane(const std::vector<Eigen::Vector3f>& points, float plane[4])
 {
-    Eigen::Vector3f centroid = Eigen::Vector3f::Zero();
+    // The sums run in double: a frame holds some 300 000 points of about a
+    // thousand units, and float sums that long drift by whole units (a flat
+    // wall at 900 came out at 897). The solver still takes the float matrix.
+    Eigen::Vector3d centroid = Eigen::Vector3d::Zero();
     for (const Eigen::Vector3f& p : points)
-        centroid += p;
-    centroid /= float(points.size());
-    Eigen::Matrix3f covariance = Eigen::Matrix3f::Zero();
+        centroid += p.cast<double>();
+    centroid /= double(points.size());
+    Eigen::Matrix3d sums = Eigen::Matrix3d::Zero();
     for (const Eigen::Vector3f& p : points) {
-        const Eigen::Vector3f q = p - centroid;
-        covariance += q * q.transpose();
+        const Eigen::Vector3d q = p.cast<double>() - centroid;
+        sums += q * q.transpose();
     }
+    const Eigen::Matrix3f covariance = sums.cast<float>();
     const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3f> solver(covariance);
     Eigen::Vector3f n = solver.eigenvectors().col(0);
-    float d = centroid.dot(n);
+    float d = float(centroid.dot(n.cast<double>()));
     if (d < 0.0f) {
         d = -d;
         n = -n;
@@ -37,10 +41,9 @@ void FitPlane(const std::vector<Eigen::Vector3f>& points, float plane[4])
 
 } // namespace
 
-std::vector<std::uint16_t> PlaneDepthImage(int width, int height, float hfov, float vfov, const float normal[3],
-                                           float distance)
+std::vector<float> PlaneDepths(int width, int height, float hfov, float vfov, const float normal[3], float distance)
 {
-    std::vector<std::uint16_t> image(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
+    std::vector<float> depths(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0.0f);
     const float tx = 2.0f * std::tan(hfov * 0.5f), ty = 2.0f * std::tan(vfov * 0.5f);
     for (int row = 0; row < height; ++row) {
         const float ry = (0.5f - float(row) / float(height)) * ty;
@@ -53,9 +56,19 @@ std::vector<std::uint16_t> PlaneDepthImage(int width, int height, float hfov, fl
             const float z = distance / along;
             if (!(z > 0.0f) || z >= 65536.0f)
                 continue;
-            image[size_t(row) * size_t(width) + size_t(column)] = std::uint16_t(z);
+            depths[size_t(row) * size_t(width) + size_t(column)] = z;
         }
     }
+    return depths;
+}
+
+std::vector<std::uint16_t> PlaneDepthImage(int width, int height, float hfov, float vfov, const float normal[3],
+                                           float distance)
+{
+    const std::vector<float> depths = PlaneDepths(width, height, hfov, vfov, normal, distance);
+    std::vector<std::uint16_t> image(depths.size());
+    for (size_t i = 0; i < depths.size(); ++i)
+        image[i] = std::uint16_t(depths[i]);
     return image;
 }
 
@@ -124,10 +137,10 @@ void PixelQuadraticFit::AddFrame(const float* measured, const float* difference)
 {
     const size_t pixels = size_t(m_width) * size_t(m_height);
     for (size_t i = 0; i < pixels; ++i) {
-        const float y = difference[i];
-        if (y == 0.0f)
+        const float x = measured[i];
+        if (x == 0.0f)
             continue;
-        const float x = measured[i], x2 = x * x;
+        const float y = difference[i], x2 = x * x;
         float* s = &m_sums[i * 8];
         s[0] += 1.0f;
         s[1] += x;

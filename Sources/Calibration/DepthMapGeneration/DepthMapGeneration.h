@@ -17,6 +17,13 @@ struct DepthDistortionMap;
 std::vector<std::uint16_t> PlaneDepthImage(int width, int height, float hfov, float vfov, const float normal[3],
                                            float distance);
 
+// The same rays' depths unquantised (0 where PlaneDepthImage gives 0). The
+// plane generator measures its differences against these: against whole
+// units every difference would carry the truncation, on average half a unit
+// that the map would then take for sensor error and subtract from every
+// corrected depth.
+std::vector<float> PlaneDepths(int width, int height, float hfov, float vfov, const float normal[3], float distance);
+
 // Least-squares plane of a depth part (16-bit depth, or a point cloud of
 // four floats per pixel in metres, taken in millimetres); plane = (nx, ny,
 // nz, d) as fitted. True when the plane faces the camera to within the
@@ -32,7 +39,8 @@ class PixelQuadraticFit
 {
 public:
     PixelQuadraticFit(int width, int height);
-    // Adds every pixel whose difference is not 0.
+    // Adds every pixel whose measured value is not 0: a zero difference is
+    // a pixel that met its true depth, a sample the fit must keep.
     void AddFrame(const float* measured, const float* difference);
     // Pixels with at least minSamples pairs get the least-squares
     // coefficients; the others, and pixels whose equations are singular

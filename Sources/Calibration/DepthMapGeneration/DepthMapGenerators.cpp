@@ -211,11 +211,12 @@ bool DepthDistortionStore::GenerateFromPlane(RecVideo& video, const RecDeviceInf
             continue;
         float plane[4];
         FitViewPlane(set.depth, 0.0f, plane);
-        const std::vector<std::uint16_t> ideal = PlaneDepthImage(W, H, float(h), float(v), plane, plane[3]);
+        const std::vector<float> ideal = PlaneDepths(W, H, float(h), float(v), plane, plane[3]);
         for (size_t p = 0; p < pixels; ++p) {
-            const std::uint16_t z = RawDepth(set.depth, p);
-            measured[p] = float(z);
-            difference[p] = z != 0 ? float(z) - float(ideal[p]) : 0.0f;
+            // A pixel whose ray misses the plane has no true depth: no sample.
+            const float z = ideal[p] > 0.0f ? float(RawDepth(set.depth, p)) : 0.0f;
+            measured[p] = z;
+            difference[p] = z != 0.0f ? z - ideal[p] : 0.0f;
         }
         fit.AddFrame(measured.data(), difference.data());
         ++used;

@@ -1,6 +1,7 @@
 // Depth-distortion maps generated from the rig's recordings: walls at
-// several distances and tilts carrying an injected depth error, a board seen
-// in only half the frames, and the file's save rules.
+// several distances and tilts carrying an injected depth error (and without
+// one), a board seen in only half the frames, the per-pixel fit, and the
+// file's save rules.
 
 #include "Sources/Calibration/DepthMapGeneration/DepthMapGeneration.h"
 
@@ -13,6 +14,8 @@
 #include "recorder/RecVideo.h"
 
 #include <gtest/gtest.h>
+
+#include <Eigen/Dense>
 
 #include <sys/stat.h>
 
@@ -66,6 +69,87 @@ uint16_t Sample(const RecFrameData& depth, size_t i)
     return z;
 }
 
+std::vector<float> DepthValues(const RecFrameData& depth)
+{
+    std::vector<float> values(depth.bytes.size() / 2);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = Sample(depth, i);
+    return values;
+}
+
+// A frame's depths as the points the depth-to-point conversion gives, a
+// point-cloud part in metres, so FitViewPlane fits unquantised depths.
+RecFrameData CloudOf(const std::vector<float>& depths, const RecFrameInfo& depthInfo)
+{
+    const int W = GetResolutionX(depthInfo), H = GetResolutionY(depthInfo);
+    double h = 0.0, v = 0.0;
+    depthInfo.GetAttribute("DEPTH_HORIZONTAL_FOV", &h);
+    depthInfo.GetAttribute("DEPTH_VERTICAL_FOV", &v);
+    const double tx = 2.0 * std::tan(h / 2.0), ty = 2.0 * std::tan(v / 2.0);
+    std::vector<float> points(size_t(W) * size_t(H) * 4, 0.0f);
+    for (int r = 0; r < H; ++r)
+        for (int u = 0; u < W; ++u) {
+            const size_t i = size_t(r) * size_t(W) + size_t(u);
+            const double z = depths[i] / 1000.0;
+            points[i * 4] = float((0.5 - double(u) / W) * z * tx);
+            points[i * 4 + 1] = float((0.5 - double(r) / H) * z * ty);
+            points[i * 4 + 2] = float(z);
+        }
+    RecFrameInfo info;
+    info.Init("C", W, H, RecFrameInfo::PointCloud, RecFrameInfo::PointCloudStream);
+    info.SetAttribute("DEPTH_HORIZONTAL_FOV", h);
+    info.SetAttribute("DEPTH_VERTICAL_FOV", v);
+    RecFrameData cloud;
+    cloud.Assign(points.data(), int(points.size() * sizeof(float)), info);
+    return cloud;
+}
+
+std::vector<float> DepthsOfPlane(const RecFrameInfo& depthInfo, const float plane[4])
+{
+    double h = 0.0, v = 0.0;
+    depthInfo.GetAttribute("DEPTH_HORIZONTAL_FOV", &h);
+    depthInfo.GetAttribute("DEPTH_VERTICAL_FOV", &v);
+    return PlaneDepths(GetResolutionX(depthInfo), GetResolutionY(depthInfo), float(h), float(v), plane, plane[3]);
+}
+
+struct PlaneResidual
+{
+    float plane[4] = {0, 0, 0, 0};
+    double rms = 0.0;
+};
+
+// RMS depth distance of a frame's non-zero depths from the plane fitted to them.
+PlaneResidual ResidualToOwnPlane(const std::vector<float>& depths, const RecFrameInfo& depthInfo)
+{
+    PlaneResidual out;
+    FitViewPlane(CloudOf(depths, depthInfo), 0.5f, out.plane);
+    const std::vector<float> ideal = DepthsOfPlane(depthInfo, out.plane);
+    double sum = 0.0;
+    size_t n = 0;
+    for (size_t i = 0; i < depths.size(); ++i) {
+        if (depths[i] == 0.0f)
+            continue;
+        sum += std::pow(double(depths[i]) - ideal[i], 2.0);
+        ++n;
+    }
+    out.rms = n > 0 ? std::sqrt(sum / double(n)) : 0.0;
+    return out;
+}
+
+double MeanOffset(const std::vector<float>& depths, const RecFrameInfo& depthInfo, const float plane[4])
+{
+    const std::vector<float> ideal = DepthsOfPlane(depthInfo, plane);
+    double sum = 0.0;
+    size_t n = 0;
+    for (size_t i = 0; i < depths.size(); ++i) {
+        if (depths[i] == 0.0f)
+            continue;
+        sum += double(depths[i]) - ideal[i];
+        ++n;
+    }
+    return n > 0 ? sum / double(n) : 0.0;
+}
+
 class DepthMapGeneration : public ::testing::Test
 {
 protected:
@@ -109,34 +193,88 @@ TEST_F(DepthMapGeneration, WallsGiveAMapThatFlattensEveryFrame)
     const size_t probe = (100 * 640 + 50) * 3 + 1;
     EXPECT_FLOAT_EQ(float(coefficients.at(int(probe)).toDouble()), generated->coefficients[probe]);
 
-    // Corrected, every frame lies on its own fitted plane's depth image (the
-    // values the map was fitted to, truncated to whole units) to within one
-    // unit; uncorrected it does not.
+    // Corrected, every frame is a plane to within half a raw unit (RMS);
+    // uncorrected it is not. The map also moves no frame as a whole off the
+    // plane the generator fitted to its raw depths.
     const RecTimeline& timeline = video.GetTimeline(0);
-    const double hfov = HorizontalFov(setup.depthLens), vfov = VerticalFov(setup.depthLens);
     for (int f = 0; f < timeline.FrameSetCount(); ++f) {
         SCOPED_TRACE(f);
         const RecFrameData& depth = timeline.GetFrameSet(f)->depth;
-        float plane[4];
-        FitViewPlane(depth, 0.5f, plane);
-        const std::vector<uint16_t> ideal = PlaneDepthImage(640, 480, float(hfov), float(vfov), plane, plane[3]);
-        double before = 0.0, after = 0.0;
-        int n = 0;
-        for (int row = 0; row < 480; ++row) {
-            for (int column = 0; column < 640; ++column) {
-                const size_t i = size_t(row) * 640 + size_t(column);
-                const float z = Sample(depth, i);
-                if (z == 0.0f)
-                    continue;
-                const float corrected = store.Correct(setup.serial, column, row, z);
-                before += std::pow(z - ideal[i], 2.0);
-                after += std::pow(corrected - ideal[i], 2.0);
-                ++n;
-            }
+        const std::vector<float> raw = DepthValues(depth);
+        std::vector<float> corrected(raw.size());
+        for (size_t i = 0; i < raw.size(); ++i)
+            corrected[i] = store.Correct(setup.serial, int(i % 640), int(i / 640), raw[i]);
+        const PlaneResidual before = ResidualToOwnPlane(raw, depth.info);
+        const PlaneResidual after = ResidualToOwnPlane(corrected, depth.info);
+        EXPECT_GT(before.rms, 2.0);
+        EXPECT_LT(after.rms, 0.5);
+        EXPECT_LT(std::fabs(MeanOffset(corrected, depth.info, before.plane)), 0.25);
+    }
+}
+
+TEST_F(DepthMapGeneration, AnExactSensorGetsNoCorrection)
+{
+    // The rig's walls without injected error: whole-unit depths of the true
+    // planes. Whatever the map subtracts is error it made up.
+    RecordingSetup setup = WallSetup();
+    setup.depthQuadratic = 0.0;
+    RecVideo video;
+    AddBoardTimeline(video, setup, WallTexture(), WallPoses());
+    const RecDeviceInfo device(setup.serial, RecDeviceInfo::DeviceType::Intel);
+    ASSERT_TRUE(store.GenerateFromPlane(video, device, folder.Path().c_str()));
+    const RecTimeline& timeline = video.GetTimeline(0);
+    for (int f = 0; f < timeline.FrameSetCount(); ++f) {
+        SCOPED_TRACE(f);
+        const std::vector<float> raw = DepthValues(timeline.GetFrameSet(f)->depth);
+        double shift = 0.0;
+        for (size_t i = 0; i < raw.size(); ++i)
+            shift += raw[i] - store.Correct(setup.serial, int(i % 640), int(i / 640), raw[i]);
+        EXPECT_LT(std::fabs(shift / double(raw.size())), 0.1);
+    }
+}
+
+TEST_F(DepthMapGeneration, PixelFitKeepsZeroDifferencesAsSamples)
+{
+    // Per row: a pixel's measured values and differences over five frames.
+    // A zero difference is a measurement that met its true depth; only a
+    // zero measured value is a missing sample.
+    struct Case
+    {
+        const char* name;
+        float x[5];
+        float y[5];
+    };
+    const Case cases[] = {
+        {"line through zero", {1000, 1500, 2000, 2500, 3000}, {0, 0.5f, 1, 1.5f, 2}},
+        {"mostly on the plane", {1000, 1500, 2000, 2500, 3000}, {0, 0, 0, 0, 1}},
+        {"noisy quadratic", {900, 1200, 1800, 2200, 2600}, {1, 0, 2, 3, 5}},
+        {"one missing sample", {900, 0, 1800, 2200, 2600}, {1, 0, 2, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelQuadraticFit fit(1, 1);
+        for (int f = 0; f < 5; ++f)
+            fit.AddFrame(&c.x[f], &c.y[f]);
+        DepthDistortionMap map;
+        fit.Solve(4, map);
+        // Double-precision least squares over the same samples.
+        Eigen::MatrixXd A(5, 3);
+        Eigen::VectorXd b(5);
+        int m = 0;
+        for (int f = 0; f < 5; ++f) {
+            if (c.x[f] == 0.0f)
+                continue;
+            A.row(m) << double(c.x[f]) * c.x[f], c.x[f], 1.0;
+            b(m++) = c.y[f];
         }
-        ASSERT_GT(n, 0);
-        EXPECT_GT(std::sqrt(before / n), 2.0);
-        EXPECT_LT(std::sqrt(after / n), 1.0);
+        const Eigen::VectorXd k = A.topRows(m).colPivHouseholderQr().solve(b.head(m));
+        for (int f = 0; f < 5; ++f) {
+            if (c.x[f] == 0.0f)
+                continue;
+            const double x = c.x[f];
+            const double expected = k(0) * x * x + k(1) * x + k(2);
+            EXPECT_NEAR(c.x[f] - DepthDistortionStore::Correct(map, 0, 0, c.x[f]), expected, 0.02) << "x " << x;
+        }
     }
 }
 
@@ -158,6 +296,16 @@ TEST_F(DepthMapGeneration, PlaneHelpers)
     float plane[4];
     EXPECT_TRUE(FitViewPlane(part, 1e-6f, plane));
     EXPECT_NEAR(plane[3], 1000.0f, 1e-2f);
+
+    // A full-size frame of a wall at 900 units: some 300 000 points, a sum
+    // long enough to drift in single precision.
+    const std::vector<uint16_t> wall = PlaneDepthImage(640, 480, 1.0f, 0.8f, facing, 900.0f);
+    info.Init("P", 640, 480, RecFrameInfo::Depth16, RecFrameInfo::DepthStream);
+    info.SetAttribute("DEPTH_HORIZONTAL_FOV", 1.0);
+    info.SetAttribute("DEPTH_VERTICAL_FOV", 0.8);
+    part.Assign(wall.data(), int(wall.size() * 2), info);
+    EXPECT_TRUE(FitViewPlane(part, 1e-6f, plane));
+    EXPECT_NEAR(plane[3], 900.0f, 1e-2f);
 
     const double m[9] = {2, 0, 1, 1, 3, 0, 0, 1, 4};
     double inverse[9];
