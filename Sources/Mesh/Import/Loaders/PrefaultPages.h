@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace stlimport {
+
+struct PageRange
+{
+    const void* data = nullptr;
+    size_t bytes = 0;
+};
+
+// Faults the whole pages of each range in, writable, spread over all cores.
+// A fresh block of many MiB otherwise takes its page faults (and the
+// system's zeroing of every page) on the one thread that first writes it.
+// The contents do not change; where the system cannot do it, nothing
+// happens and the first write faults the pages in as usual.
+void PrefaultPages(const std::vector<PageRange>& ranges);
+
+} // namespace stlimport
