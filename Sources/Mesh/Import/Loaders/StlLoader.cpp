@@ -21,6 +21,9 @@ namespace {
 
 constexpr qint64 kHeaderSize = 80;
 constexpr qint64 kFacetSize = 50;
+// Binary facets read and decoded as one task (800 kB, at home in a core's
+// cache).
+constexpr size_t kPassFacets = size_t(1) << 14;
 
 float FloatAt(const char* bytes)
 {
@@ -66,14 +69,11 @@ bool MatchVertex(const std::string& line, OrbMesh::Float3& out)
 }
 
 // Where decoded facets go: facet i's normal at normals[i], its corners at
-// positions[3i..3i+2]; with records, also its three vertex records and its
-// face as BuildMesh makes them (the mesh held nothing before).
+// positions[3i..3i+2].
 struct DecodeTarget
 {
     OrbMesh::Float3* positions;
     OrbMesh::Float3* normals;
-    OrbMesh::Vertex* vertices;
-    OrbMesh::Face* faces;
 };
 
 // The pointers are taken by value so that the stores through them need not
@@ -89,13 +89,17 @@ void DecodeFacets(const char* bytes, size_t count, size_t first, DecodeTarget in
             into.positions[3 * i + corner] = {FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)};
         }
     }
-    if (into.vertices == nullptr)
-        return;
+}
+
+// Facet i's three vertex records (its own corners and its normal) and its
+// face, for facets first..first+count-1 of a mesh that held nothing before.
+void WriteRecords(size_t first, size_t count, OrbMesh::Vertex* vertices, OrbMesh::Face* faces)
+{
     for (size_t i = first; i < first + count; ++i) {
         const auto base = static_cast<int32_t>(3 * i);
         for (int32_t corner = 0; corner < 3; ++corner)
-            into.vertices[3 * i + corner] = OrbMesh::Vertex{base + corner, static_cast<int32_t>(i), -1, -1};
-        into.faces[i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
+            vertices[3 * i + corner] = OrbMesh::Vertex{base + corner, static_cast<int32_t>(i), -1, -1};
+        faces[i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
     }
 }
 
@@ -260,27 +264,42 @@ void StlLoader::ParseBinary(QIODevice& device)
                               tail(mesh->Normals(), normalsBefore, normals),
                               tail(mesh->Vertices(), verticesBefore, vertices),
                               tail(mesh->Faces(), facesBefore, faces)});
+    // Positions and normals get their sizes first; the records and faces
+    // get theirs on this thread while the other cores already read and
+    // decode facets, and are written once every facet is in.
     OrbMesh::ArrayStorage arrays;
-    if (!mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), vertices, faces, &arrays)) {
+    if (!mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), verticesBefore, facesBefore, &arrays)) {
         result.meshReadFailed = true;
         return;
     }
+    bool recordsSized = false;
+    const auto sizeRecords = [&] {
+        if (recordsSized)
+            return true;
+        recordsSized = true;
+        // Within the room reserved above: positions and normals keep their
+        // storage, which other threads are writing meanwhile.
+        return mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), vertices, faces, &arrays);
+    };
+    bool recordsReady = true;
     progressClock.Start();
 
     // Every pass reads its own facets from their place in the file into its
     // thread's buffer (small enough to stay in the core's cache) and decodes
     // them straight into the arrays: the copy out of the system's cache runs
     // on all cores too. A device without a file handle is read in turns.
-    constexpr size_t kPassFacets = size_t(1) << 14;
     const size_t passes = (n + kPassFacets - 1) / kPassFacets;
     const unsigned workers = vmesh::WorkerCount(0, passes);
     std::vector<std::vector<char>> buffers(workers);
     stlimport::FacetSource source(device);
     std::atomic<bool> cut{false};
     std::atomic<size_t> decoded{0};
-    const DecodeTarget decodeInto{arrays.positions + positionsBefore, arrays.normals + normalsBefore,
-                                  fresh ? arrays.vertices : nullptr, fresh ? arrays.faces : nullptr};
+    const DecodeTarget decodeInto{arrays.positions + positionsBefore, arrays.normals + normalsBefore};
     vmesh::RunTasks(passes, workers, [&](unsigned worker, size_t pass) {
+        // Worker 0 is the calling thread, the only one touching the mesh
+        // itself and reporting progress.
+        if (worker == 0 && !recordsSized)
+            recordsReady = sizeRecords();
         if (cut.load(std::memory_order_relaxed))
             return;
         const size_t first = pass * kPassFacets;
@@ -296,13 +315,23 @@ void StlLoader::ParseBinary(QIODevice& device)
         }
         DecodeFacets(block.data(), count, first, decodeInto);
         const size_t done = decoded.fetch_add(count) + count;
-        // Worker 0 is the calling thread, the one progress is reported from.
         if (worker == 0)
             ReportProgress(done);
     });
-    if (cut.load()) {
+    if (!recordsSized)
+        recordsReady = sizeRecords();
+    if (cut.load() || !recordsReady) {
         result.meshReadFailed = true;
         return;
+    }
+    if (fresh) {
+        // Records and faces as BuildMesh makes them.
+        OrbMesh::Vertex* const records = arrays.vertices;
+        OrbMesh::Face* const facets = arrays.faces;
+        vmesh::RunTasks(passes, workers, [records, facets, n](unsigned, size_t pass) {
+            const size_t first = pass * kPassFacets;
+            WriteRecords(first, std::min(kPassFacets, n - first), records, facets);
+        });
     }
     binaryBuilt = fresh;
 }
