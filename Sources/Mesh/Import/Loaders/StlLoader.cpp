@@ -254,32 +254,47 @@ void StlLoader::ParseBinary(QIODevice& device)
         result.meshReadFailed = true;
         return;
     }
-    // The new room is faulted in on all cores first: sizing the arrays
-    // below writes every new element on this thread alone, and without this
-    // that thread would also take every page fault of the whole mesh.
+    // Positions and normals get their sizes (every new element written on
+    // one thread) while the other cores fault in the new room of all four
+    // arrays from its far end: without that, the one thread would also take
+    // every page fault of the whole mesh. The records and faces are sized
+    // and written on this thread while the other cores read and decode
+    // facets.
     const auto tail = [](const auto& array, size_t before, size_t after) {
         return stlimport::PageRange{array.data() + before, (after - before) * sizeof(array[0])};
     };
-    stlimport::PrefaultPages({tail(mesh->Positions(), positionsBefore, positions),
-                              tail(mesh->Normals(), normalsBefore, normals),
-                              tail(mesh->Vertices(), verticesBefore, vertices),
-                              tail(mesh->Faces(), facesBefore, faces)});
-    // Positions and normals get their sizes first; the records and faces
-    // get theirs on this thread while the other cores already read and
-    // decode facets, and are written once every facet is in.
     OrbMesh::ArrayStorage arrays;
-    if (!mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), verticesBefore, facesBefore, &arrays)) {
+    const bool sized = stlimport::RunWhileFaulting(
+        {tail(mesh->Positions(), positionsBefore, positions), tail(mesh->Normals(), normalsBefore, normals),
+         tail(mesh->Vertices(), verticesBefore, vertices), tail(mesh->Faces(), facesBefore, faces)},
+        [&] {
+            return mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), verticesBefore, facesBefore,
+                                      &arrays);
+        });
+    if (!sized) {
         result.meshReadFailed = true;
         return;
     }
     bool recordsSized = false;
-    const auto sizeRecords = [&] {
+    const auto sizeAndWriteRecords = [&] {
         if (recordsSized)
             return true;
         recordsSized = true;
-        // Within the room reserved above: positions and normals keep their
-        // storage, which other threads are writing meanwhile.
-        return mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), vertices, faces, &arrays);
+        if (!fresh)
+            return true;
+        // A pass at a time, each written while its zeroed bytes are still in
+        // this core's cache, so the memory takes one write instead of two.
+        // All within the room reserved above: positions and normals keep
+        // their storage, which other threads are writing meanwhile.
+        for (size_t first = 0; first < n; first += kPassFacets) {
+            const size_t count = std::min(kPassFacets, n - first);
+            if (!mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), 3 * (first + count), first + count,
+                                    &arrays))
+                return false;
+            // Records and faces as BuildMesh makes them.
+            WriteRecords(first, count, arrays.vertices, arrays.faces);
+        }
+        return true;
     };
     bool recordsReady = true;
     progressClock.Start();
@@ -299,7 +314,7 @@ void StlLoader::ParseBinary(QIODevice& device)
         // Worker 0 is the calling thread, the only one touching the mesh
         // itself and reporting progress.
         if (worker == 0 && !recordsSized)
-            recordsReady = sizeRecords();
+            recordsReady = sizeAndWriteRecords();
         if (cut.load(std::memory_order_relaxed))
             return;
         const size_t first = pass * kPassFacets;
@@ -319,19 +334,10 @@ void StlLoader::ParseBinary(QIODevice& device)
             ReportProgress(done);
     });
     if (!recordsSized)
-        recordsReady = sizeRecords();
+        recordsReady = sizeAndWriteRecords();
     if (cut.load() || !recordsReady) {
         result.meshReadFailed = true;
         return;
-    }
-    if (fresh) {
-        // Records and faces as BuildMesh makes them.
-        OrbMesh::Vertex* const records = arrays.vertices;
-        OrbMesh::Face* const facets = arrays.faces;
-        vmesh::RunTasks(passes, workers, [records, facets, n](unsigned, size_t pass) {
-            const size_t first = pass * kPassFacets;
-            WriteRecords(first, std::min(kPassFacets, n - first), records, facets);
-        });
     }
     binaryBuilt = fresh;
 }
