@@ -171,8 +171,7 @@ void OrbMesh::ReserveNormals(size_t count)
     m_normals.reserve(count);
 }
 
-bool OrbMesh::ResizeArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces,
-                           ArrayStorage* storage)
+bool OrbMesh::ReserveArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces)
 {
     try {
         m_positions.reserve(positions);
@@ -195,6 +194,14 @@ bool OrbMesh::ResizeArrays(size_t positions, size_t normals, size_t texCoords, s
     advise(m_texCoords);
     advise(m_vertices);
     advise(m_faces);
+    return true;
+}
+
+bool OrbMesh::ResizeArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces,
+                           ArrayStorage* storage)
+{
+    if (!ReserveArrays(positions, normals, texCoords, vertices, faces))
+        return false;
     m_positions.resize(positions);
     m_normals.resize(normals);
     m_texCoords.resize(texCoords);

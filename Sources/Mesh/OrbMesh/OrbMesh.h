@@ -148,6 +148,11 @@ public:
     // the box become invalid. False (nothing changed) when memory runs out.
     bool ResizeArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces,
                       ArrayStorage* storage);
+    // Room for the arrays at these sizes, advised for large pages, without
+    // changing a size: a reader can fault the pages in on all cores before
+    // ResizeArrays writes them on one. False (nothing changed beyond the
+    // room) when memory runs out.
+    bool ReserveArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces);
     // Reserves room for count positions; false (nothing changed) when the
     // count is beyond what the array can hold or memory runs out.
     bool ReservePositions(size_t count);

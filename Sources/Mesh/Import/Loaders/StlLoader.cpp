@@ -1,5 +1,7 @@
 #include "Sources/Mesh/Import/Loaders/StlLoader.h"
 
+#include "Sources/Mesh/Import/Loaders/FacetSource.h"
+#include "Sources/Mesh/Import/Loaders/PrefaultPages.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/NumberText.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
@@ -11,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +21,9 @@ namespace {
 
 constexpr qint64 kHeaderSize = 80;
 constexpr qint64 kFacetSize = 50;
+// Binary facets read and decoded as one task (800 kB, at home in a core's
+// cache).
+constexpr size_t kPassFacets = size_t(1) << 14;
 
 float FloatAt(const char* bytes)
 {
@@ -60,6 +66,41 @@ bool MatchVertex(const std::string& line, OrbMesh::Float3& out)
 {
     static const char* const keywords[] = {"vertex"};
     return MatchTriple(line, keywords, 1, out);
+}
+
+// Where decoded facets go: facet i's normal at normals[i], its corners at
+// positions[3i..3i+2].
+struct DecodeTarget
+{
+    OrbMesh::Float3* positions;
+    OrbMesh::Float3* normals;
+};
+
+// The pointers are taken by value so that the stores through them need not
+// be assumed to change them: the loop then keeps them in registers.
+void DecodeFacets(const char* bytes, size_t count, size_t first, DecodeTarget into)
+{
+    for (size_t k = 0; k < count; ++k) {
+        const char* facet = bytes + k * kFacetSize;
+        const size_t i = first + k;
+        into.normals[i] = {FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)};
+        for (int corner = 0; corner < 3; ++corner) {
+            const char* p = facet + 12 + corner * 12;
+            into.positions[3 * i + corner] = {FloatAt(p), FloatAt(p + 4), FloatAt(p + 8)};
+        }
+    }
+}
+
+// Facet i's three vertex records (its own corners and its normal) and its
+// face, for facets first..first+count-1 of a mesh that held nothing before.
+void WriteRecords(size_t first, size_t count, OrbMesh::Vertex* vertices, OrbMesh::Face* faces)
+{
+    for (size_t i = first; i < first + count; ++i) {
+        const auto base = static_cast<int32_t>(3 * i);
+        for (int32_t corner = 0; corner < 3; ++corner)
+            vertices[3 * i + corner] = OrbMesh::Vertex{base + corner, static_cast<int32_t>(i), -1, -1};
+        faces[i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
+    }
 }
 
 } // namespace
@@ -205,57 +246,98 @@ void StlLoader::ParseBinary(QIODevice& device)
     // Into an empty mesh the records and faces come in the same pass; a mesh
     // that already holds data gets them from BuildMesh, as it always did.
     const bool fresh = positionsBefore == 0 && normalsBefore == 0 && verticesBefore == 0 && facesBefore == 0;
-    OrbMesh::ArrayStorage arrays;
-    if (!mesh->ResizeArrays(positionsBefore + 3 * n, normalsBefore + n, mesh->TexCoords().size(),
-                            verticesBefore + (fresh ? 3 * n : 0), facesBefore + (fresh ? n : 0), &arrays)) {
+    const size_t positions = positionsBefore + 3 * n;
+    const size_t normals = normalsBefore + n;
+    const size_t vertices = verticesBefore + (fresh ? 3 * n : 0);
+    const size_t faces = facesBefore + (fresh ? n : 0);
+    if (!mesh->ReserveArrays(positions, normals, mesh->TexCoords().size(), vertices, faces)) {
         result.meshReadFailed = true;
         return;
     }
+    // Positions and normals get their sizes (every new element written on
+    // one thread) while the other cores fault in the new room of all four
+    // arrays from its far end: without that, the one thread would also take
+    // every page fault of the whole mesh. The records and faces are sized
+    // and written on this thread while the other cores read and decode
+    // facets.
+    const auto tail = [](const auto& array, size_t before, size_t after) {
+        return stlimport::PageRange{array.data() + before, (after - before) * sizeof(array[0])};
+    };
+    OrbMesh::ArrayStorage arrays;
+    const bool sized = stlimport::RunWhileFaulting(
+        {tail(mesh->Positions(), positionsBefore, positions), tail(mesh->Normals(), normalsBefore, normals),
+         tail(mesh->Vertices(), verticesBefore, vertices), tail(mesh->Faces(), facesBefore, faces)},
+        [&] {
+            return mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), verticesBefore, facesBefore,
+                                      &arrays);
+        });
+    if (!sized) {
+        result.meshReadFailed = true;
+        return;
+    }
+    bool recordsSized = false;
+    const auto sizeAndWriteRecords = [&] {
+        if (recordsSized)
+            return true;
+        recordsSized = true;
+        if (!fresh)
+            return true;
+        // A pass at a time, each written while its zeroed bytes are still in
+        // this core's cache, so the memory takes one write instead of two.
+        // All within the room reserved above: positions and normals keep
+        // their storage, which other threads are writing meanwhile.
+        for (size_t first = 0; first < n; first += kPassFacets) {
+            const size_t count = std::min(kPassFacets, n - first);
+            if (!mesh->ResizeArrays(positions, normals, mesh->TexCoords().size(), 3 * (first + count), first + count,
+                                    &arrays))
+                return false;
+            // Records and faces as BuildMesh makes them.
+            WriteRecords(first, count, arrays.vertices, arrays.faces);
+        }
+        return true;
+    };
+    bool recordsReady = true;
     progressClock.Start();
 
-    // Large reads into one reused block, each decoded on all cores straight
-    // into the arrays: positions, normals, and for an empty mesh the vertex
-    // records and faces too.
-    constexpr size_t kBlockFacets = size_t(1) << 18;
-    constexpr size_t kPassFacets = size_t(1) << 14;
-    std::vector<char> block(std::min(kBlockFacets, n) * kFacetSize);
-    for (size_t first = 0; first < n; first += kBlockFacets) {
-        const size_t count = std::min(kBlockFacets, n - first);
-        const qint64 bytes = static_cast<qint64>(count * kFacetSize);
-        qint64 got = 0;
-        while (got < bytes) {
-            const qint64 part = device.read(block.data() + got, bytes - got);
-            if (part <= 0)
-                break;
-            got += part;
-        }
-        if (got != bytes) {
-            // The data ends before the last announced facet, or inside one.
-            result.meshReadFailed = true;
+    // Every pass reads its own facets from their place in the file into its
+    // thread's buffer (small enough to stay in the core's cache) and decodes
+    // them straight into the arrays: the copy out of the system's cache runs
+    // on all cores too. A device without a file handle is read in turns.
+    const size_t passes = (n + kPassFacets - 1) / kPassFacets;
+    const unsigned workers = vmesh::WorkerCount(0, passes);
+    std::vector<std::vector<char>> buffers(workers);
+    stlimport::FacetSource source(device);
+    std::atomic<bool> cut{false};
+    std::atomic<size_t> decoded{0};
+    const DecodeTarget decodeInto{arrays.positions + positionsBefore, arrays.normals + normalsBefore};
+    vmesh::RunTasks(passes, workers, [&](unsigned worker, size_t pass) {
+        // Worker 0 is the calling thread, the only one touching the mesh
+        // itself and reporting progress.
+        if (worker == 0 && !recordsSized)
+            recordsReady = sizeAndWriteRecords();
+        if (cut.load(std::memory_order_relaxed))
+            return;
+        const size_t first = pass * kPassFacets;
+        const size_t count = std::min(kPassFacets, n - first);
+        std::vector<char>& block = buffers[worker];
+        block.resize(kPassFacets * kFacetSize);
+        if (!source.ReadAt(kHeaderSize + 4 + static_cast<qint64>(first * kFacetSize), block.data(),
+                           static_cast<qint64>(count * kFacetSize))) {
+            // The data ends before the last announced facet, or inside one
+            // (the file shrank after its size was taken).
+            cut.store(true);
             return;
         }
-        const size_t passes = (count + kPassFacets - 1) / kPassFacets;
-        vmesh::RunTasks(passes, vmesh::WorkerCount(0, passes), [&](unsigned, size_t pass) {
-            const size_t end = std::min(count, (pass + 1) * kPassFacets);
-            for (size_t k = pass * kPassFacets; k < end; ++k) {
-                const char* facet = block.data() + k * kFacetSize;
-                const size_t i = first + k;
-                arrays.normals[normalsBefore + i] = {FloatAt(facet), FloatAt(facet + 4), FloatAt(facet + 8)};
-                for (int corner = 0; corner < 3; ++corner) {
-                    const char* p = facet + 12 + corner * 12;
-                    arrays.positions[positionsBefore + 3 * i + corner] = {FloatAt(p), FloatAt(p + 4),
-                                                                          FloatAt(p + 8)};
-                }
-                if (!fresh)
-                    continue;
-                // Records and faces as BuildMesh makes them.
-                const auto base = static_cast<int32_t>(3 * i);
-                for (int32_t corner = 0; corner < 3; ++corner)
-                    arrays.vertices[3 * i + corner] = OrbMesh::Vertex{base + corner, static_cast<int32_t>(i), -1, -1};
-                arrays.faces[i] = OrbMesh::Face{{base, base + 1, base + 2}, -1};
-            }
-        });
-        ReportProgress(first + count);
+        DecodeFacets(block.data(), count, first, decodeInto);
+        const size_t done = decoded.fetch_add(count) + count;
+        if (worker == 0)
+            ReportProgress(done);
+    });
+    if (!recordsSized)
+        recordsReady = sizeAndWriteRecords();
+    if (cut.load() || !recordsReady) {
+        result.meshReadFailed = true;
+        return;
     }
     binaryBuilt = fresh;
 }

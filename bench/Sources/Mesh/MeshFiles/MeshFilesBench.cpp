@@ -2,7 +2,10 @@
 // tinyobjloader and assimp on the same files. Every reading benchmark
 // reports faces per second and its speed as a multiple of tinyobjloader's
 // on the same OBJ (x_tinyobj); STL readers report theirs as a fraction of a
-// plain read of the file (x_plain_read, 1 = as fast as reading the bytes).
+// plain read of the file (x_plain_read, 1 = as fast as reading the bytes),
+// and the processor time of all their threads as a fraction of the plain
+// read's (x_plain_read_cpu), which a machine busy with other work changes
+// far less than the wall-clock figure.
 // BM_ObjReadPeakMemory reads an OBJ in a fresh process of this program and
 // reports its peak resident memory against the size of the mesh it built.
 // The writers are timed into the benchmark's folder and, for the
@@ -26,6 +29,7 @@
 
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 using meshbench::Files;
@@ -56,6 +61,28 @@ std::map<int, double>& PlainReadSeconds()
     static std::map<int, double> seconds;
     return seconds;
 }
+std::map<int, double>& PlainReadCpuSeconds()
+{
+    static std::map<int, double> seconds;
+    return seconds;
+}
+
+// The processor time of all of this program's threads, which on a shared
+// machine shows the work a read costs apart from how long its threads
+// waited for a core.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// All threads' processor seconds per read of the last TimeReads.
+double& LastCpuSeconds()
+{
+    static double seconds = 0.0;
+    return seconds;
+}
 
 // Runs read once per iteration and sets the rate counters; returns the
 // mean seconds of one read.
@@ -67,10 +94,13 @@ double TimeReads(benchmark::State& state, const MeshFiles& files, Read read)
         return 0.0;
     }
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     size_t faces = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         faces = read();
+        cpuSeconds += ProcessCpuSeconds() - cpuStart;
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (faces == 0)
             state.SkipWithError("read failed");
@@ -79,6 +109,9 @@ double TimeReads(benchmark::State& state, const MeshFiles& files, Read read)
     state.counters["faces"] = static_cast<double>(faces);
     state.counters["faces_per_s"] =
         benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate);
+    const double reads = std::max<double>(1.0, static_cast<double>(state.iterations()));
+    LastCpuSeconds() = cpuSeconds / reads;
+    state.counters["all_threads_cpu_ms"] = 1000.0 * cpuSeconds / reads;
     return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
 }
 
@@ -208,6 +241,7 @@ void BM_PlainReadStl(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.data());
         return done == bytes.size() ? (bytes.size() - 84) / 50 : size_t(0);
     });
+    PlainReadCpuSeconds()[static_cast<int>(state.range(0))] = LastCpuSeconds();
 }
 
 void BM_LoadStlFile(benchmark::State& state)
@@ -221,6 +255,7 @@ void BM_LoadStlFile(benchmark::State& state)
         return flags.meshReadFailed ? size_t(0) : mesh.Faces().size();
     });
     SetRatio(state, "x_plain_read", PlainReadSeconds(), seconds);
+    SetRatio(state, "x_plain_read_cpu", PlainReadCpuSeconds(), LastCpuSeconds());
 }
 
 void BM_AssimpStlRead(benchmark::State& state)
@@ -228,6 +263,7 @@ void BM_AssimpStlRead(benchmark::State& state)
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
     const double seconds = TimeReads(state, files, [&files] { return AssimpRead(files.stlPath); });
     SetRatio(state, "x_plain_read", PlainReadSeconds(), seconds);
+    SetRatio(state, "x_plain_read_cpu", PlainReadCpuSeconds(), LastCpuSeconds());
 }
 
 void BM_SaveObj(benchmark::State& state)
