@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTableWidget>
 #include <QThread>
+#include <QToolButton>
 
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
@@ -53,6 +54,7 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <iostream>
 
@@ -362,9 +364,11 @@ protected:
         return items;
     }
 
-    // The tool bar's Apply Preset with the dialog's boxes ticked for the
-    // mask; waits for the log and returns the statuses it lists.
-    std::vector<int> RunPreset(BatchPresenter& presenter, unsigned mask, const QString& screenshot = QString())
+    // Apply Preset with the dialog's boxes ticked for the mask, started by
+    // start (the presenter's operation when empty); waits for the log and
+    // returns the statuses it lists.
+    std::vector<int> RunPreset(BatchPresenter& presenter, unsigned mask, const QString& screenshot = QString(),
+                               const std::function<void()>& start = {})
     {
         std::vector<int> statuses;
         screentest::DialogScript dialog("ChoosePresetParams", {[mask](QWidget* w) {
@@ -387,7 +391,10 @@ protected:
             }
             batchLog->Form().btnOk->click();
         }});
-        presenter.ApplyPreset();
+        if (start)
+            start();
+        else
+            presenter.ApplyPreset();
         bool ended = false;
         for (int minute = 0; minute < 5 && !ended; ++minute)
             ended = velmoratest::WaitUntil([&] {
@@ -599,6 +606,67 @@ TEST_F(BatchPresetRunTest, OneRunOverEveryKindOfSession)
     EXPECT_TRUE(window->grab().toImage().save(OutputDir() + QStringLiteral("/every_kind_rows.png")));
     for (int row = 0; row < 9; ++row)
         EXPECT_EQ(Status(items[size_t(row)]), logged[size_t(row)]) << row;
+}
+
+// The operator's road: the saved sessions appear as tiles when the batch
+// screen opens, Add All lists them, the main window's Apply Preset rewrites
+// each file with the current preset, and the emptied list shows the
+// sessions again.
+TEST_F(BatchPresetRunTest, FromTheToolBarClickToTheRewrittenFiles)
+{
+    ASSERT_TRUE(kOnXServer);
+    const QString root = DataPaths::View3D();
+    const QStringList paths = {root + QStringLiteral("/chair.vxm"), root + QStringLiteral("/table.vxm")};
+    std::vector<Stored> before;
+    for (const QString& path : paths) {
+        WriteView3D(path, QFileInfo(path).baseName().toUpper().toStdString(), temp);
+        before.push_back(Read(path));
+        ASSERT_FALSE(HoldsPreset(before.back()));
+    }
+
+    window->move(0, 0);
+    window->resize(1400, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    BatchView* view = presenter->GetView();
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        return presenter->GetBrowsingManager()->GetItemsCount() == paths.size();
+    }));
+    ASSERT_TRUE(view->Form().btnAddAll->isEnabled());
+    QTest::mouseClick(view->Form().btnAddAll, Qt::LeftButton);
+    ASSERT_EQ(view->GetBatchModel()->GetItemsCount(), paths.size());
+    EXPECT_EQ(view->GetViewMode(), Sessions);
+    presenter->GetView()->RefreshTable();
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().toImage().save(OutputDir() + QStringLiteral("/road_rows.png")));
+
+    ASSERT_TRUE(form.btnApplyPreset);
+    ASSERT_TRUE(form.btnApplyPreset->isVisibleTo(window.get()));
+    ASSERT_TRUE(form.btnApplyPreset->isEnabled());
+    const std::vector<int> logged = RunPreset(*presenter, kCrop | kColour | kBrush, "road_log",
+                                              [&] { QTest::mouseClick(form.btnApplyPreset, Qt::LeftButton); });
+    const int applied = int(BatchItemStatus::PresetApplied);
+    EXPECT_EQ(logged, (std::vector<int>{applied, applied}));
+    for (size_t k = 0; k < size_t(paths.size()); ++k) {
+        SCOPED_TRACE(paths[int(k)].toStdString());
+        const Stored after = Read(paths[int(k)]);
+        EXPECT_TRUE(HoldsPreset(after)) << "the file holds the preset's look";
+        EXPECT_EQ(after.sku, before[k].sku);
+        EXPECT_EQ(after.frames, before[k].frames);
+    }
+
+    // Nothing failed: the list is emptied and the sessions are tiles again.
+    EXPECT_EQ(view->GetBatchModel()->GetItemsCount(), 0);
+    EXPECT_EQ(view->GetViewMode(), Sessions);
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        return presenter->GetBrowsingManager()->GetItemsCount() == paths.size();
+    }));
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().toImage().save(OutputDir() + QStringLiteral("/road_done.png")));
 }
 
 TEST_F(BatchPresetRunTest, EachGroupOfTheDialogChangesExactlyItsParameters)
