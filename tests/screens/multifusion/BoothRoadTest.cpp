@@ -14,6 +14,8 @@
 #include "tests/screens/support/ScriptedBoxes.h"
 
 #include "GUI/ui/RevidovuzClass.h"
+#include "formats/session/file/MeshSessionFile.h"
+#include "formats/session/file/OrbStoredFusion.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Mesh/NetworkFusion/OrbFusionNetwork.h"
@@ -243,13 +245,34 @@ TEST_F(BoothRoad, StartRecordsFusesAndHandsOverToTheResult)
     }
     ASSERT_TRUE(Shot("road3-result.png", true, 12));
 
-    // Leaving asks to save; declined, the studio goes home. (Saving this
-    // scan through the naming dialog ends in "#OrbSessionSaveError" today.)
+    // Leaving asks to save: "Yes", a name, no SKU; the saved scan reads back
+    // through the program's own reader with the fused mesh in it.
     boxes.reset();
-    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::First});
+    screentest::DialogScript name("NameVXMView", {[this](QWidget* widget) {
+                                      auto* view = static_cast<NameVXMView*>(widget);
+                                      view->SetName(QStringLiteral("booth-road"));
+                                      (void)Shot("road4-naming.png", false);
+                                      view->SaveButton()->click();
+                                  }});
+    screentest::DialogScript sku("VexaEditSKU",
+                                 {[](QWidget* widget) { static_cast<VexaEditSKU*>(widget)->SkipButton()->click(); }});
     SwitchViewMode(Revidovuz::kHomeViewMode);
-    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, 300000));
-    ASSERT_TRUE(Shot("road4-home.png", false));
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, 300000))
+        << LastLog();
+    EXPECT_EQ(name.StepsRun(), 1);
+    const std::vector<QString> texts = boxes->Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("#OrbSessionSaveError")), 0) << LastLog();
+    ASSERT_TRUE(Shot("road5-home.png", false));
+
+    const QString saved = SavedScan(QStringLiteral("booth-road"));
+    ASSERT_FALSE(saved.isEmpty()) << "no booth-road.vxm below " << g_home.Home().toStdString();
+    ScannedMeshSessionFile file;
+    ASSERT_TRUE(file.Open(saved, true)) << saved.toStdString();
+    std::unique_ptr<OrbStoredFusion> stored = file.ReadStoredFusion();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_GT(stored->GetMesh()->LiveFaceCount(), 0u);
+    file.Close();
 }
 
 } // namespace

@@ -299,6 +299,8 @@ TEST_F(MultiFusionScreen, TexturingDoneHandsTheScanToTheMeshResult)
     EXPECT_NE(data.scene, nullptr);
     ASSERT_NE(data.parameters, nullptr);
     EXPECT_EQ(data.parameters->GetPreset()->ObjectName, QStringLiteral("FullBody"));
+    // Saved later on a worker thread, where the mesh view cannot be drawn.
+    EXPECT_FALSE(handler->GetSession()->preview.isNull()) << "the scan carries its picture";
 
     // The result screen takes the scan over and shows its mesh.
     ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == kMeshResultViewMode; }, 60000));
