@@ -90,13 +90,24 @@ bool OrbScanSession::SaveSession(IVexaSessionFile* file)
         RenderSystem::Instance().TakeMeshScreenshot(picture, false, Qt::white);
     if (picture.isNull())
         picture = preview;
-    if (picture.isNull())
+    if (picture.isNull()) {
+        LogHub::LogCString("SaveSession | No preview image", false);
         return false;
+    }
     const ScanSettings& parameters = *m_scanData->parameters;
     const Preset& scanPreset = *parameters.GetPreset();
-    if (!scan->WritePreview(picture, false) || !scan->WritePreset(scanPreset, true)
-        || !scan->WriteFusion(*m_scanData->fusion, true))
+    if (!scan->WritePreview(picture, false)) {
+        LogHub::LogCString("SaveSession | Can't write preview image", false);
         return false;
+    }
+    if (!scan->WritePreset(scanPreset, true)) {
+        LogHub::LogCString("SaveSession | Can't write preset", false);
+        return false;
+    }
+    if (!scan->WriteFusion(*m_scanData->fusion, true)) {
+        LogHub::LogCString("SaveSession | Can't write fusion", false);
+        return false;
+    }
     ExportOptions options;
     options.SetMeshDetail(scanPreset.PoissonOctreeDepth);
     options.SetTextureSize(parameters.GetMaxAtlasSize());
@@ -106,8 +117,10 @@ bool OrbScanSession::SaveSession(IVexaSessionFile* file)
     options.SetVertexBudget(scanPreset.RemeshingVertexBudget);
     options.SetExtraValue(parameters.LastExportValue);
     if (!scan->WriteExportOptions(options, true) || !scan->WriteDeviceInfo(deviceInfo, true)
-        || !scan->WriteViewState(viewState, true))
+        || !scan->WriteViewState(viewState, true)) {
+        LogHub::LogCString("SaveSession | Can't write export options or view state", false);
         return false;
+    }
     return sku.isEmpty() || scan->WriteSku(sku.toStdString());
 }
 

@@ -14,8 +14,12 @@
 #include "tests/screens/support/ScriptedBoxes.h"
 
 #include "GUI/ui/RevidovuzClass.h"
+#include "formats/session/file/MeshSessionFile.h"
+#include "formats/session/file/OrbStoredFusion.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
+#include "Sources/Mesh/FileFusion/OrbFileFusion.h"
+#include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Mesh/NetworkFusion/OrbFusionNetwork.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -46,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -89,6 +94,28 @@ std::string LastLog()
     for (int i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
         out += lines[i].toStdString() + " | ";
     return out;
+}
+
+// The fused volume's frame in the scene: the calibration's base station
+// (every pair is taken from MID) after the base transform the fusion set up
+// its volume with.
+Eigen::Matrix4d VolumeToScene(const OrbFileFusion& fusion)
+{
+    Eigen::Matrix4d base;
+    const std::array<float, 16> b = fusion.GetBaseTransform();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            base(r, c) = b[size_t(4 * c + r)];
+    return filefusiontest::ToMatrix(StationPose("MID")) * base.inverse();
+}
+
+// The edge of one voxel of the stored volume: its box over its voxel count.
+double VoxelSize(const OrbFusion& fusion)
+{
+    const Preset& preset = *fusion.GetPreset();
+    const std::array<int, 3> counts = fusion.GetTracker()->VoxelCounts();
+    const double box = double(preset.VolumeBoxMaxX - preset.VolumeBoxMinX);
+    return counts[0] > 0 && box > 0 ? box / counts[0] : 1.0 / preset.VoxelsPerMeter;
 }
 
 class BoothRoad : public ::testing::Test
@@ -242,14 +269,59 @@ TEST_F(BoothRoad, StartRecordsFusesAndHandsOverToTheResult)
         order.erase(order.begin(), found == order.end() ? order.begin() : found);
     }
     ASSERT_TRUE(Shot("road3-result.png", true, 12));
+    // Where the volume stands in the scene: the first clip's station, taken
+    // back through the base transform the fusion placed it with.
+    const auto live = std::dynamic_pointer_cast<OrbFileFusion>(booth->GetFusion());
+    ASSERT_NE(live, nullptr);
+    const Eigen::Matrix4d toScene = VolumeToScene(*live);
 
-    // Leaving asks to save; declined, the studio goes home. (Saving this
-    // scan through the naming dialog ends in "#OrbSessionSaveError" today.)
+    // Leaving asks to save: "Yes", a name, no SKU; the saved scan reads back
+    // through the program's own reader with the fused mesh in it.
     boxes.reset();
-    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::First});
+    screentest::DialogScript name("NameVXMView", {[this](QWidget* widget) {
+                                      auto* view = static_cast<NameVXMView*>(widget);
+                                      view->SetName(QStringLiteral("booth-road"));
+                                      (void)view->grab().toImage().save(kShots + QStringLiteral("/road4-naming.png"));
+                                      view->SaveButton()->click();
+                                  }});
+    screentest::DialogScript sku("VexaEditSKU",
+                                 {[](QWidget* widget) { static_cast<VexaEditSKU*>(widget)->SkipButton()->click(); }});
     SwitchViewMode(Revidovuz::kHomeViewMode);
-    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, 300000));
-    ASSERT_TRUE(Shot("road4-home.png", false));
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, 300000))
+        << LastLog();
+    EXPECT_EQ(name.StepsRun(), 1);
+    const std::vector<QString> texts = boxes->Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("#OrbSessionSaveError")), 0) << LastLog();
+    ASSERT_TRUE(Shot("road5-home.png", false));
+
+    const QString saved = SavedScan(QStringLiteral("booth-road"));
+    ASSERT_FALSE(saved.isEmpty()) << "no booth-road.vxm below " << g_home.Home().toStdString();
+    ScannedMeshSessionFile file;
+    ASSERT_TRUE(file.Open(saved, true)) << saved.toStdString();
+    std::unique_ptr<OrbStoredFusion> stored = file.ReadStoredFusion();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_GT(stored->GetMesh()->LiveFaceCount(), 0u);
+    file.Close();
+
+    // The stored volume's surface lies on the scene the stations saw: the
+    // fusion figures, a quarter voxel on average and one voxel for nearly
+    // all of it.
+    ASSERT_NE(stored->GetTracker(), nullptr);
+    std::vector<FusionTracker::Float4> vertices;
+    ASSERT_TRUE(stored->GetTracker()->ExtractTriangles(vertices));
+    ASSERT_GT(vertices.size(), 3000u);
+    std::vector<double> distances;
+    for (const FusionTracker::Float4& v : vertices)
+        distances.push_back(std::fabs(fusionscene::SignedDistance((toScene * Eigen::Vector4d(v[0], v[1], v[2], 1)).head<3>())));
+    double mean = 0;
+    for (double d : distances)
+        mean += d;
+    mean /= double(distances.size());
+    std::sort(distances.begin(), distances.end());
+    const double voxel = VoxelSize(*stored);
+    EXPECT_LE(mean, voxel / 4) << "voxel " << voxel;
+    EXPECT_LE(distances[distances.size() * 95 / 100], voxel) << "voxel " << voxel;
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 #include "render/system/RenderSystem.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/multifusion/VexaMultiFusionDialog.h"
+#include "screens/naming/NameVXMView.h"
+#include "screens/sku/VexaEditSKU.h"
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Device/FakeConnection.h"
 #include "formats/session/scan/ScanSession.h"
 #include "formats/session/scan/ScanSessionHandler.h"
@@ -27,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QEvent>
@@ -46,6 +50,9 @@ using multifusiontest::ScriptedBooth;
 
 // The screenshots want the test's X screen (1920 x 1080), not the offscreen
 // platform's 800 x 600; set before the test main makes the application.
+// Saved scans go below a private home, not the user's folders.
+velmoratest::SandboxHome g_home;
+
 const bool g_onXServer = [] {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -299,6 +306,8 @@ TEST_F(MultiFusionScreen, TexturingDoneHandsTheScanToTheMeshResult)
     EXPECT_NE(data.scene, nullptr);
     ASSERT_NE(data.parameters, nullptr);
     EXPECT_EQ(data.parameters->GetPreset()->ObjectName, QStringLiteral("FullBody"));
+    // Saved later on a worker thread, where the mesh view cannot be drawn.
+    EXPECT_FALSE(handler->GetSession()->preview.isNull()) << "the scan carries its picture";
 
     // The result screen takes the scan over and shows its mesh.
     ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == kMeshResultViewMode; }, 60000));
@@ -314,6 +323,51 @@ TEST_F(MultiFusionScreen, TexturingDoneHandsTheScanToTheMeshResult)
     ASSERT_FALSE(boxes->Texts().empty());
     EXPECT_EQ(boxes->Texts().front(), QStringLiteral("#OrbSaveQuestion"));
     EXPECT_EQ(GetCurrentViewModeId(), Revidovuz::kHomeViewMode);
+}
+
+// A booth scan whose save fails after the user has named it (this scripted
+// fusion has no volume to store): the error is shown, the scan stays on the
+// result screen and the name leaves no file behind, empty or half written.
+TEST_F(MultiFusionScreen, AFailedSaveOfTheHandedOverScanLeavesNoFile)
+{
+    screen->GetPreset()->TextureMesh = 0;
+    ASSERT_TRUE(booth->GiveSphere(0.2f));
+    // A processed mesh, so the save gets as far as writing the file.
+    booth->fusion->SetBackupMesh(std::make_unique<OrbMesh>(*booth->fusion->GetMesh()));
+    Status(2);
+    Status(8);
+    emit booth->SignalMeshCreated();
+    QApplication::processEvents();
+    emit booth->SignalThreadWorkDone();
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == kMeshResultViewMode; }, 60000));
+
+    boxes.reset();
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::First});
+    screentest::DialogScript name("NameVXMView", {[](QWidget* widget) {
+                                      auto* view = static_cast<NameVXMView*>(widget);
+                                      view->SetName(QStringLiteral("booth-unsaved"));
+                                      view->SaveButton()->click();
+                                  }});
+    screentest::DialogScript sku("VexaEditSKU",
+                                 {[](QWidget* widget) { static_cast<VexaEditSKU*>(widget)->SkipButton()->click(); }});
+    SwitchViewMode(Revidovuz::kHomeViewMode);
+    const auto shown = [&](const QString& text) {
+        const std::vector<QString> texts = boxes->Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("#OrbSessionSaveError")); }, 120000));
+    EXPECT_EQ(name.StepsRun(), 1);
+    EXPECT_TRUE(Logged("SaveSession | Can't write fusion"));
+    QApplication::processEvents();
+    EXPECT_EQ(GetCurrentViewModeId(), kMeshResultViewMode) << "the scan is still there to save again";
+    QDirIterator files(g_home.Home(), {QStringLiteral("booth-unsaved*")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+
+    boxes.reset();
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
+    SwitchViewMode(Revidovuz::kHomeViewMode);
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, 60000));
 }
 
 TEST_F(MultiFusionScreen, BackInTheLiveViewAndAProcessingErrorThereLeaveTheScreen)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using orbsession::OrbScanSession;
@@ -209,6 +210,34 @@ TEST_F(ScanSessionTest, RefusedSavesWriteNothing)
     ImportedMeshSessionFile other;
     EXPECT_FALSE(session.SaveSession(&other));
     EXPECT_EQ(session.LoadSession(&other), orbsession::kSessionLoadFailed);
+}
+
+// The studio saves on a worker thread, where no mesh view can be drawn: the
+// picture the screen handed over is what the file keeps, and a save that
+// has none leaves the earlier file at the path as it was.
+TEST_F(ScanSessionTest, AWorkerThreadSaveKeepsTheHandedOverPictureOrTheEarlierFile)
+{
+    const QString path = m_dir.filePath("worker.vxm");
+    OrbScanSession session;
+    Fill(session, false);
+    bool saved = false;
+    std::thread([&] { saved = Save(session, path); }).join();
+    ASSERT_TRUE(saved);
+    OrbScanSession loaded;
+    ASSERT_EQ(Load(loaded, path), orbsession::kSessionLoaded);
+    EXPECT_EQ(loaded.preview.size(), QSize(4, 4));
+
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray earlier = before.readAll();
+    before.close();
+    session.preview = QImage();
+    std::thread([&] { saved = Save(session, path); }).join();
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(Logged("SaveSession | No preview image"));
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), earlier);
 }
 
 TEST_F(ScanSessionTest, MissingOptionalChunksLoadWithDefaults)
