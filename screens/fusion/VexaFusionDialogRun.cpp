@@ -533,6 +533,7 @@ std::shared_ptr<ITransmittedContainer> VexaFusionDialog::MakeScanSession()
         data.fusion = m_fusion;
         data.scene = m_scene;
         data.parameters = MakeScanSettings();
+        session->CaptureHandOverPreview();
     }
     return std::make_shared<mode::TransmittedSessionContainer>(handler);
 }

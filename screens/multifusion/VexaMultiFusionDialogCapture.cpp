@@ -230,12 +230,7 @@ SharedTransmittedContainer VexaMultiFusionDialog::MakeScanSession()
             data.parameters = std::make_unique<ScanSettings>(ScanSettings::WithGeneralSettings(*m_preset));
         data.scene = m_scene;
         data.fusion = m_booth ? m_booth->GetFusion() : nullptr;
-        // The studio saves a scan on a worker thread, where the mesh view
-        // cannot be drawn: the picture the file keeps is taken here, on the
-        // GUI thread, while the textured mesh is on screen.
-        RenderSystem::Instance().TakeMeshScreenshot(session->preview, false, Qt::white);
-        if (session->preview.isNull())
-            LogHub::Log(QStringLiteral("Booth scan handed over without a preview image"), false);
+        session->CaptureHandOverPreview();
     }
     return std::make_shared<mode::TransmittedSessionContainer>(handler);
 }

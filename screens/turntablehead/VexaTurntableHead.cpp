@@ -336,6 +336,7 @@ SharedTransmittedContainer VexaTurntableHead::MakeScanSession()
         }
         if (std::shared_ptr<OrbLiveFusion> fusion = m_eyeHeadMode ? m_eyeHeadMode->GetFusion().lock() : nullptr)
             data.fusion = fusion;
+        session->CaptureHandOverPreview();
     }
     return std::make_shared<mode::TransmittedSessionContainer>(handler);
 }

@@ -80,6 +80,13 @@ int OrbScanSession::LoadSession(IVexaSessionFile* file)
     return kSessionLoaded;
 }
 
+void OrbScanSession::CaptureHandOverPreview()
+{
+    RenderSystem::Instance().TakeMeshScreenshot(preview, false, Qt::white);
+    if (preview.isNull())
+        LogHub::LogCString("Scan handed over without a preview image", false);
+}
+
 bool OrbScanSession::SaveSession(IVexaSessionFile* file)
 {
     auto* scan = dynamic_cast<ScannedMeshSessionFile*>(file);

@@ -48,6 +48,10 @@ public:
     void SetPresetCache(PresetCache* cache) { m_presetCache = cache; }
 
     ScanData& GetScanData() { return *m_scanData; }
+    // The studio saves a scan on a worker thread, where the mesh view cannot
+    // be drawn: a screen that hands a scan over calls this on the GUI thread,
+    // while the mesh is on screen, so the file has a picture to keep.
+    void CaptureHandOverPreview();
     DeviceInfo deviceInfo;
     QImage preview;
     // Saves the loaded picture instead of a screenshot of the mesh view

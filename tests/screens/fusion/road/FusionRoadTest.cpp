@@ -224,6 +224,9 @@ TEST(FusionRoad, ATurntableScanOnTheSimulatedR200ReachesTheMeshResult)
         EXPECT_GT(data.fusion->GetMesh()->LiveFaceCount(), 0u);
         EXPECT_EQ(data.scene, screen->GetScene());
         ASSERT_TRUE(data.parameters);
+        // The save runs on a worker thread, where the mesh view can't be
+        // drawn: the file's picture comes from the hand-over.
+        EXPECT_FALSE(session->preview.isNull()) << "the handed-over scan has no picture to save";
 
         fusion.reset();
         session.reset();
