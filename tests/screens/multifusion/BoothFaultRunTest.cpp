@@ -5,6 +5,7 @@
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/Sources/Utils/Network/Server/NodeProcess.h"
+#include "tests/screens/multifusion/BoothWindow.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 
 #include "GUI/ui/RevidovuzClass.h"
@@ -48,8 +49,6 @@ const bool g_onXServer = [] {
 
 velmoratest::SandboxHome g_home;
 
-constexpr int kMultiFusionViewMode = 6;
-constexpr int kNetworkDepthKind = 3;
 const QString kShots = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
 
 QString LoggedLine(const QString& part)
@@ -97,44 +96,14 @@ protected:
         high = std::make_unique<NodeProcess>(QStringLiteral("127.0.0.4"), server->ListeningPort(), QStringList{"9:HIGH"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return server->Registry().GetClientCount() == 3; }, NodeProcess::kCeilingMs));
 
-        window = std::make_unique<Revidovuz>(nullptr);
-        window->resize(1400, 900);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->Ready();
-        // The network devices the stations' cameras become on the server.
-        RecDeviceManager::Instance().ClearDevices();
-        for (const char* serial : {"LOW", "MID", "HIGH"})
-            ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(
-                std::make_shared<velmoratest::FakeDevice>(serial, kNetworkDepthKind)));
-        boxes = screentest::ScriptedBoxes::Install();
-        screen = GetModeScreen<VexaMultiFusionDialog>(kMultiFusionViewMode);
+        ASSERT_TRUE(boothtest::ShowWindowWithStations(window));
+        screen = boothtest::OpenCaptureScreen(boxes, booth, received, calibration);
         ASSERT_NE(screen, nullptr);
-        screen->SetBoothFactory([this] {
-            auto made = std::dynamic_pointer_cast<multifusion::BoothMode>(multifusion::CreateBoothMode());
-            made->SetNetworkSetup([this](OrbFusionNetwork& network) {
-                network.SetReceiveFolder(received);
-                network.SetCalibrationPath(calibration);
-            });
-            booth = made;
-            return made;
-        });
-        SwitchViewMode(kMultiFusionViewMode);
-        QApplication::processEvents();
-        ASSERT_EQ(GetCurrentViewModeId(), kMultiFusionViewMode);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->StartTimer().isActive(); }, 10000));
     }
     void TearDown() override
     {
-        boxes.reset();
-        boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
-        if (window)
-            SwitchViewMode(Revidovuz::kHomeViewMode);
-        QApplication::processEvents();
-        window.reset();
-        boxes.reset();
+        boothtest::LeaveWindow(window, boxes);
         booth.reset();
-        RecDeviceManager::Instance().ClearDevices();
         {
             ConnectionLockGuard guard;
             MultiDeviceConnection::Instance().SetConnection(nullptr);

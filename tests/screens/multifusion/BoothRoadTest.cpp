@@ -11,6 +11,7 @@
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/screens/support/RenderedShots.h"
+#include "tests/screens/multifusion/BoothWindow.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 
 #include "GUI/ui/RevidovuzClass.h"
@@ -63,9 +64,7 @@ const bool g_onXServer = [] {
 // The saved scan and the received clips go below a private home.
 velmoratest::SandboxHome g_home;
 
-constexpr int kMultiFusionViewMode = 6;
 constexpr int kMeshResultViewMode = 8;
-constexpr int kNetworkDepthKind = 3;
 constexpr int kClipFrames = 3;
 const QString kShots = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
 
@@ -148,47 +147,18 @@ protected:
         store.AddPair(filefusiontest::Pair("MID", "HIGH", filefusiontest::PairTransform(StationPose("MID"), StationPose("HIGH"))));
         ASSERT_TRUE(store.SaveFullBody(calibration));
 
-        window = std::make_unique<Revidovuz>(nullptr);
-        window->resize(1400, 900);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->Ready();
-        RecDeviceManager::Instance().ClearDevices();
-        for (const char* serial : {"LOW", "MID", "HIGH"})
-            ASSERT_TRUE(RecDeviceManager::Instance().AddDevice(
-                std::make_shared<velmoratest::FakeDevice>(serial, kNetworkDepthKind)));
+        ASSERT_TRUE(boothtest::ShowWindowWithStations(window));
         connection = std::make_shared<velmoratest::FakeConnection>(true);
         {
             ConnectionLockGuard guard;
             MultiDeviceConnection::Instance().SetConnection(connection);
         }
-        boxes = screentest::ScriptedBoxes::Install();
-        screen = GetModeScreen<VexaMultiFusionDialog>(kMultiFusionViewMode);
+        screen = boothtest::OpenCaptureScreen(boxes, booth, received, calibration);
         ASSERT_NE(screen, nullptr);
-        screen->SetBoothFactory([this] {
-            auto booth = std::dynamic_pointer_cast<multifusion::BoothMode>(multifusion::CreateBoothMode());
-            booth->SetNetworkSetup([this](OrbFusionNetwork& network) {
-                network.SetReceiveFolder(received);
-                network.SetCalibrationPath(calibration);
-            });
-            this->booth = booth;
-            return booth;
-        });
-        SwitchViewMode(kMultiFusionViewMode);
-        QApplication::processEvents();
-        ASSERT_EQ(GetCurrentViewModeId(), kMultiFusionViewMode);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->StartTimer().isActive(); }, 10000));
     }
     void TearDown() override
     {
-        boxes.reset();
-        boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
-        if (window)
-            SwitchViewMode(Revidovuz::kHomeViewMode);
-        QApplication::processEvents();
-        window.reset();
-        boxes.reset();
-        RecDeviceManager::Instance().ClearDevices();
+        boothtest::LeaveWindow(window, boxes);
         ConnectionLockGuard guard;
         MultiDeviceConnection::Instance().SetConnection(nullptr);
     }
