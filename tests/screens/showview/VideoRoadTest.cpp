@@ -165,6 +165,39 @@ double VideoSeconds(const QByteArray& bytes, const QString& copy)
     return ok ? seconds : -1;
 }
 
+// The angles the camera's own clip shows, frame by frame, read from the
+// band each simulated exposure carries; empty when the clip can't be
+// decoded. A failure message lists them beside the container's, to tell a
+// stalled camera from a turn search that cut short.
+std::string CameraAngles(const QString& clip)
+{
+    QProcess probe;
+    probe.start(Tool("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
+                                  "-of", "csv=p=0:s=x", clip});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return {};
+    const QStringList size = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().split(QLatin1Char('x'));
+    const int width = size.value(0).toInt();
+    const int height = size.value(1).toInt();
+    if (size.size() != 2 || width <= 0 || height <= 0)
+        return {};
+    QProcess decoder;
+    decoder.start(Tool("ffmpeg"), {"-v", "error", "-i", clip, "-f", "rawvideo", "-pix_fmt", "bgr24", "-"});
+    if (!decoder.waitForFinished(120000) || decoder.exitCode() != 0)
+        return {};
+    const QByteArray frames = decoder.readAllStandardOutput();
+    const int frameBytes = width * height * 3;
+    std::string listing;
+    for (int offset = 0; offset + frameBytes <= frames.size(); offset += frameBytes) {
+        double theta = 0;
+        uint32_t index = 0;
+        if (canon::sdk::DecodeSimBand(reinterpret_cast<const uint8_t*>(frames.constData()) + offset, width, height,
+                                      theta, index))
+            listing += " " + std::to_string(int(std::lround(theta)));
+    }
+    return listing;
+}
+
 // The mean grey of the centre quarter of the first frame ffmpeg decodes.
 double FirstFrameCentreGrey(const QString& file, const QString& shot)
 {
@@ -291,6 +324,7 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         // no turn search is meant for. Like an operator who sees the camera
         // run on, go back and record again.
         const int recorderMode = GetCurrentViewModeId();
+        std::string cameraListing;
         for (int attempt = 0;; ++attempt) {
             received.clear();
             ui.btnStartVideo->click();
@@ -306,8 +340,10 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
                     return GetCurrentViewModeId() == 10 && videoScreen && videoScreen->GetVideoGUI()->GetPlayer();
                 },
                 180000));
-            const double seconds = VideoSeconds(cameraBytes, dir.filePath(QStringLiteral("recorded.mp4")));
+            const QString recorded = dir.filePath(QStringLiteral("recorded.mp4"));
+            const double seconds = VideoSeconds(cameraBytes, recorded);
             ASSERT_GT(seconds, 0.0);
+            cameraListing = CameraAngles(recorded);
             if (seconds <= kRecordedSeconds + kLateStopSeconds || attempt == 2)
                 break;
             std::cerr << "the camera stopped " << seconds - kRecordedSeconds
@@ -447,7 +483,7 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         std::vector<double> sorted = steps;
         std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
         EXPECT_NEAR(sorted[sorted.size() / 2], 3.0, 1.0) << listing;
-        EXPECT_LE(*std::max_element(steps.begin(), steps.end()), 24.0) << listing;
+        EXPECT_LE(*std::max_element(steps.begin(), steps.end()), 24.0) << listing << "camera:" << cameraListing;
         EXPECT_NEAR(std::abs(unwrapped.back() - unwrapped.front()), 357.0, 18.0) << "one turn: " << listing;
 
         ASSERT_EQ(container->GetVideoCount(), 1u);

@@ -6,10 +6,11 @@
 namespace canon {
 namespace sdk {
 
-// The simulated camera's pictures: an upright striped cylinder with one
-// light disc on its surface, turned to theta degrees, with a band of large black and white blocks at the top
-// that carries theta in hundredths of a degree and a frame counter, so both
-// survive JPEG and video compression.
+// The simulated camera's pictures: an upright cylinder wrapped in a printed
+// label (stripes under blocks and spots that differ all round) with one
+// light disc on its surface, turned to theta degrees, with a band of large
+// black and white blocks at the top that carries theta in hundredths of a
+// degree and a frame counter, so both survive JPEG and video compression.
 struct SimFocalTags
 {
     double focalLengthMm = 0;
