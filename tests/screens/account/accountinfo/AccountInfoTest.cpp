@@ -15,6 +15,7 @@
 #include "widgets/validation/FieldRules.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +157,13 @@ TEST_F(AccountInfoTest, ThePhoneTakesNoLettersAndTheLongDescriptionStopsAt250)
         EXPECT_EQ(f.txtPhone->text(), QStringLiteral("+1 (55) "));
         f.txtPhone->setText(QStringLiteral("+1 (555) 12"));
         EXPECT_EQ(f.txtPhone->text().size(), 11);
+        // Leaving the field keeps the plus and the digits only. The field is
+        // told it lost the focus: whether moving the focus on tells it
+        // depends on the window being active, which the X server may or may
+        // not grant by then.
+        QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f.txtPhone, &leaving);
+        EXPECT_EQ(f.txtPhone->text(), QStringLiteral("+155512"));
 
         QApplication::clipboard()->setText(QString(300, QLatin1Char('w')));
         f.txtLongDescr->setFocus();
@@ -170,7 +178,7 @@ TEST_F(AccountInfoTest, ThePhoneTakesNoLettersAndTheLongDescriptionStopsAt250)
     ASSERT_EQ(boxes->Texts().size(), 1u);
     EXPECT_EQ(boxes->Texts()[0], TranslatorMessage::Tr(QStringLiteral("reg_info_updated")));
     EXPECT_EQ(m_user->longDescription.size(), 250);
-    EXPECT_EQ(m_user->phone.size(), 11) << m_user->phone.toStdString();
+    EXPECT_EQ(m_user->phone, QStringLiteral("+155512"));
 }
 
 TEST_F(AccountInfoTest, AnExpiredTokenShowsTheMessageSignsInAgainAndKeepsTheRecord)
