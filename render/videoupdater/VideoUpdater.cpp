@@ -163,10 +163,13 @@ void VideoUpdater::StartWorker()
     m_worker = std::thread([this] {
         std::unique_lock<std::mutex> hold(m_wakeLock);
         while (!m_stopWorker) {
-            const int interval = m_frameIntervalMs;
+            // Without an open file there is no pace of its own: the worker
+            // still waits between ticks, or it would hold the lock a stop
+            // needs and flood the event queue with ticks.
+            const int interval = m_frameIntervalMs > 0 ? int(m_frameIntervalMs) : kFallbackIntervalMs;
             // A stop wakes the pause at once instead of after the interval.
             const auto stopAsked = [this] { return bool(m_stopWorker); };
-            if (interval > 0 && m_wake.wait_for(hold, std::chrono::milliseconds(interval), stopAsked))
+            if (m_wake.wait_for(hold, std::chrono::milliseconds(interval), stopAsked))
                 break;
             if (!m_stopWorker)
                 emit SignalTime();

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace cliptest;
 
@@ -166,5 +169,28 @@ TEST_F(VideoFeeder, ASlowClipPlaysToTheEndAndShowsFrameZeroStopped)
     ASSERT_TRUE(velmoratest::WaitUntil([&] { return feeder.GetState() == VideoUpdater::Stopped; }));
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 0})) << "every frame, then the first again";
     EXPECT_EQ(feeder.GetCurrentFrame(), 0);
+    EXPECT_FALSE(feeder.IsWorkerRunning());
+}
+
+// Play with no file open (the console's "play" may come first): the worker
+// keeps the fallback pace, so a pause right after gets its lock and the
+// ticks stay few.
+TEST_F(VideoFeeder, PlayWithoutAFileTicksAtTheFallbackPaceAndPauses)
+{
+    VideoUpdater feeder(&view);
+    EXPECT_EQ(feeder.GetFrameIntervalMs(), 0);
+    std::atomic<int> ticks{0};
+    QObject::connect(&feeder, &VideoUpdater::SignalTime, &feeder, [&ticks] { ++ticks; }, Qt::DirectConnection);
+    const auto started = std::chrono::steady_clock::now();
+    feeder.Play();
+    // Long enough for the worker to be well into its loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int counted = ticks.load();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    // At most one tick per fallback interval of the time that went by.
+    EXPECT_LE(counted, elapsed / 33 + 1);
+    feeder.Pause();
+    EXPECT_EQ(feeder.GetState(), VideoUpdater::Paused);
     EXPECT_FALSE(feeder.IsWorkerRunning());
 }
