@@ -62,6 +62,8 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
     // reports the bytes all chunks have parsed so far, so listeners hear
     // from the thread that started the import and the fraction only rises.
     std::atomic<size_t> parsedBytes{0};
+    // Written by worker 0 only, read once every task has ended.
+    size_t reportedBytes = 0;
     vmesh::RunTasks(ranges.size(), vmesh::WorkerCount(chunkOptions.threads, ranges.size()),
                     [&](unsigned worker, size_t k) {
                         meshes[k] = std::make_unique<OrbTexturedMesh>();
@@ -72,9 +74,16 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
                         const size_t length = ranges[k].second - ranges[k].first;
                         chunk.ParseText(data + ranges[k].first, length);
                         const size_t parsed = parsedBytes.fetch_add(length) + length;
-                        if (worker == 0)
+                        if (worker == 0) {
+                            reportedBytes = parsed;
                             LogHub::Progress(static_cast<float>(parsed) / static_cast<float>(size), "Import");
+                        }
                     });
+    // On a busy machine the other workers may take every chunk before the
+    // caller's own thread gets one: the end is reported all the same.
+    const size_t parsedInAll = parsedBytes.load();
+    if (reportedBytes < parsedInAll)
+        LogHub::Progress(static_cast<float>(parsedInAll) / static_cast<float>(size), "Import");
 
     // Every negative index must reach no further back than the file start,
     // or the line-by-line reading would have dropped the face there.
