@@ -1,3 +1,4 @@
+#include "tests/screens/batch/presenter/FileSizeLimit.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
@@ -129,32 +130,7 @@ public:
     QString VolumeName(const QString&) override { return QStringLiteral("stub"); }
 };
 
-// The process may write no file larger than the limit while it lives; the
-// signal the kernel would send instead becomes a plain write error.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { Lift(); }
-    void Lift()
-    {
-        if (m_lifted)
-            return;
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        m_lifted = true;
-    }
-
-private:
-    rlimit m_old{};
-    bool m_lifted = false;
-};
+using batchtest::FileSizeLimit;
 
 class BatchImportRunTest : public ProgramModesTest
 {

@@ -1,3 +1,4 @@
+#include "tests/screens/batch/presenter/FileSizeLimit.h"
 #include "tests/formats/vxmlegacy/LegacyPhotoWriter.h"
 #include "tests/screens/browser/support/SessionTree.h"
 #include "tests/screens/support/ScriptedBoxes.h"
@@ -232,24 +233,7 @@ public:
     QString VolumeName(const QString&) override { return QStringLiteral("stub"); }
 };
 
-// While it lives, the process writes no file beyond the limit: a full disc
-// for whatever writes next. The kernel's signal becomes a write error.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
+using batchtest::FileSizeLimit;
 
 // Which report a progress signal is, from its two numbers: a marker (its
 // value), a load report (9) or a save report (8), and the item it is of.

@@ -1,3 +1,4 @@
+#include "tests/screens/batch/presenter/FileSizeLimit.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
@@ -36,24 +37,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MetaCall; }
 };
 
-// The process may write no file larger than the limit while it lives; the
-// signal the kernel would send instead becomes a plain write error.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
+using batchtest::FileSizeLimit;
 
 QStringList Containers()
 {
