@@ -15,6 +15,9 @@ phase() {
   fi
   phase_name="$1"
   phase_start=$now
+  # Free space at each phase: a build that runs out of disk shows where.
+  [ -n "$phase_name" ] && echo "== disk before '$phase_name': $(df -Ph "$REPO_ROOT" | awk 'NR == 2 { print $4 }') free"
+  return 0
 }
 run_start=$(date +%s)
 trap 'phase ""; echo "== whole run took $(( $(date +%s) - run_start )) s"' EXIT
