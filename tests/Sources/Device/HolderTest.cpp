@@ -88,23 +88,30 @@ public:
         , m_registry(registry)
     {
     }
+    ~ClosingJoinsAStopAll() override { JoinListener(); }
     void CloseConnection() override
     {
         FakeConnection::CloseConnection();
-        std::promise<void> stopped;
-        std::future<void> done = stopped.get_future();
-        std::thread listener([&] {
+        std::future<void> done = m_stopped.get_future();
+        m_listener = std::thread([this] {
             m_registry.StopAllDevices();
-            stopped.set_value();
+            m_stopped.set_value();
         });
-        // A generous bound: a deadlock fails the test instead of hanging it.
+        // A generous bound, and the listener is joined only after the
+        // teardown returned: a deadlock fails the test instead of hanging it.
         stopAllFinishedDuringClose = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-        listener.join();
+    }
+    void JoinListener()
+    {
+        if (m_listener.joinable())
+            m_listener.join();
     }
     std::atomic<bool> stopAllFinishedDuringClose{false};
 
 private:
     RecDeviceManager& m_registry;
+    std::promise<void> m_stopped;
+    std::thread m_listener;
 };
 
 TEST(HolderExit, TheTeardownClosesTheConnectionOutsideBothLocks)
@@ -119,6 +126,7 @@ TEST(HolderExit, TheTeardownClosesTheConnectionOutsideBothLocks)
     }
     int devicesClosed = 0;
     MultiDeviceConnection::Instance().Teardown([&] { ++devicesClosed; });
+    connection->JoinListener();
     EXPECT_EQ(devicesClosed, 1);
     EXPECT_EQ(connection->closeCalls, 1);
     EXPECT_TRUE(connection->stopAllFinishedDuringClose.load());
