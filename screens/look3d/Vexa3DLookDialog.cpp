@@ -456,7 +456,7 @@ void mode3dlook::Vexa3DLookDialog::AnnounceLocalDevices()
     }
     ConnectionLockGuard guard;
     if (Connection* connection = guard.Get())
-        connection->AnnounceDevices(static_cast<int>(identifiers.size()), identifiers, kinds);
+        connection->SetDeviceInfo(static_cast<int>(identifiers.size()), identifiers, kinds);
 }
 
 void mode3dlook::Vexa3DLookDialog::AddNetworkDevice(int kind, INetworkListener::DeviceProperties properties)

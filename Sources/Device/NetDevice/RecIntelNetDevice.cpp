@@ -126,7 +126,7 @@ bool RecIntelNetDevice::SetParameter(int id, int value)
         buffer.clear();
         AppendInt32LittleEndian(buffer, id);
         AppendInt32LittleEndian(buffer, value);
-        connection->SendCustomBuffer(kParameterBufferName, m_info.Identifier());
+        connection->WriteCustomBuffer(kParameterBufferName, m_info.Identifier());
     }
     return true;
 }

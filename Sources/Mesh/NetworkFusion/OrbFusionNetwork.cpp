@@ -247,7 +247,7 @@ bool OrbFusionNetwork::SetupTurntable(const std::string& serial, int recording)
         return false;
     m_mode = kTurntableSetup;
     SetStatus(kRecordingAboutToStart);
-    WithConnection([&](Connection& c) { c.WriteFileTo({serial}); });
+    WithConnection([&](Connection& c) { c.WriteFile({serial}); });
     SetStatus(kRecording);
     m_timer.start(m_tickMs);
     return true;
@@ -264,7 +264,7 @@ void OrbFusionNetwork::StartRecordingTwo()
         m_currentSerial = m_received.empty() ? m_baseSerial : m_targetSerial;
         serials = {m_currentSerial};
     }
-    WithConnection([&](Connection& c) { c.WriteFileTo(serials); });
+    WithConnection([&](Connection& c) { c.WriteFile(serials); });
     SetStatus(kRecording);
 }
 
@@ -274,14 +274,14 @@ void OrbFusionNetwork::StopRecordingTwo()
     m_timer.stop();
     const std::vector<std::string> serials =
         IsSequence() ? std::vector<std::string>{m_currentSerial} : std::vector<std::string>{m_baseSerial, m_targetSerial};
-    WithConnection([&](Connection& c) { c.StopWriteFileTo(serials); });
+    WithConnection([&](Connection& c) { c.StopWriteFile(serials); });
 }
 
 void OrbFusionNetwork::StartRecordingThree()
 {
     if (m_currentSerial.empty())
         SetStatus(kRecordingAboutToStart);
-    WithConnection([&](Connection& c) { c.WriteFileTo({m_lowSerial, m_middleSerial, m_highSerial}); });
+    WithConnection([&](Connection& c) { c.WriteFile({m_lowSerial, m_middleSerial, m_highSerial}); });
     SetStatus(kRecording);
 }
 
@@ -289,7 +289,7 @@ void OrbFusionNetwork::StopRecordingThree()
 {
     SetStatus(kWaitingForRecordings);
     m_timer3Desk.stop();
-    WithConnection([&](Connection& c) { c.StopWriteFileTo({m_lowSerial, m_middleSerial, m_highSerial}); });
+    WithConnection([&](Connection& c) { c.StopWriteFile({m_lowSerial, m_middleSerial, m_highSerial}); });
 }
 
 void OrbFusionNetwork::StartRecordingFusion()
@@ -300,7 +300,7 @@ void OrbFusionNetwork::StartRecordingFusion()
         // The next network device of those counted, one after the other.
         const size_t next = m_received.size();
         m_currentSerial = next < m_fusionSerials.size() ? m_fusionSerials[next] : std::string();
-        WithConnection([&](Connection& c) { c.WriteFileTo({m_currentSerial}); });
+        WithConnection([&](Connection& c) { c.WriteFile({m_currentSerial}); });
     } else {
         WithConnection([&](Connection& c) { c.WriteFile(kAllDevices); });
     }
@@ -318,7 +318,7 @@ void OrbFusionNetwork::StopRecordingFusion()
     SetStatus(kWaitingForRecordings);
     m_timer.stop();
     if (IsSequence())
-        WithConnection([&](Connection& c) { c.StopWriteFileTo({m_currentSerial}); });
+        WithConnection([&](Connection& c) { c.StopWriteFile({m_currentSerial}); });
     else
         WithConnection([&](Connection& c) { c.StopWriteFile(kAllDevices); });
     emit SignalUpdateReceivedStatus(int(m_received.size()), m_expected);
@@ -330,7 +330,7 @@ void OrbFusionNetwork::StopRecordingTurntable()
         return;
     SetStatus(kWaitingForRecordings);
     m_timer.stop();
-    WithConnection([&](Connection& c) { c.StopWriteFileTo({m_currentSerial}); });
+    WithConnection([&](Connection& c) { c.StopWriteFile({m_currentSerial}); });
 }
 
 // ---- Timers ----

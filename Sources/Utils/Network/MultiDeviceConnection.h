@@ -46,7 +46,8 @@ public:
 
     // The exit teardown: under both locks, when a connection exists,
     // closeDevices runs (the registry closes and drops the remote
-    // stations' devices), then the connection is closed and forgotten.
+    // stations' devices) and the connection leaves the holder; it is
+    // closed after both locks are released.
     void Teardown(const std::function<void()>& closeDevices);
 
 private:

@@ -72,7 +72,7 @@ public:
     // Whether a peer counts as connected (a test's station has one).
     std::atomic<bool> connected{true};
 
-    // Every AnnounceDevices call: (count, identifiers, kinds).
+    // Every SetDeviceInfo call: (count, identifiers, kinds).
     struct Announcement
     {
         int count = 0;
@@ -98,7 +98,8 @@ public:
     bool IsServer() const override { return m_server; }
     bool IsActive() const override { return true; }
     bool IsConnected() const override { return connected; }
-    void Close() override { ++closeCalls; }
+    void CloseConnection() override { ++closeCalls; }
+    bool StartConnection() override { return true; }
     void EndListenAll() override
     {
         if (m_server)
@@ -151,7 +152,29 @@ public:
         return m_recorded.wait_for(lock, std::chrono::seconds(20), [&] { return m_liveViewQueries >= count; });
     }
     bool IsNetShotInProgress() const override { return false; }
-    bool IsShotInProgress() const override { return false; }
+    void SetShotInProgress(bool inProgress) override { m_shot = inProgress; }
+    bool IsShotInProgress() const override { return m_shot; }
+    bool MakeNetShot() override
+    {
+        Record("MakeNetShot", "alldevices");
+        return m_server;
+    }
+    void SetFramesPaused(bool paused) override { m_framesPaused = paused; }
+    bool IsFramesPaused() const override { return m_framesPaused; }
+    void SetRecordingVideo(bool recording) override { m_recording = recording; }
+    bool IsRecordingVideo() const override { return m_recording; }
+    void SetReservedFlag(bool) override {}
+    void StopRemoteDevice(const std::string& s) override { Record("StopRemoteDevice", s); }
+    void StartRemoteDevice(const std::string& s) override { Record("StartRemoteDevice", s); }
+    void SetRecVideo(RecVideo*) override {}
+    void StartRecordVideo(const CaptureVideoSettings&) override { Record("StartRecordVideo", "alldevices"); }
+    void SendStopRecordVideo() override { Record("StopRecordVideo", "alldevices"); }
+    void SendCommandIsReceived() override { Record("CommandIsReceived", "alldevices"); }
+    void SendColorShotCompleted() override { Record("ColorShotCompleted", "alldevices"); }
+    void SendTrackingLost(const std::string& s) override { Record("TrackingLost", s); }
+    void CustomBufferAcknowledged() override {}
+    void CustomBufferReceived(const std::string& s) override { Record("CustomBufferReceived", s); }
+    void ReturnToMainWindow(const std::string& s) override { Record("ReturnToMainWindow", s); }
     void StartLiveView(const std::string& s) override { Record("StartLiveView", s); }
     void StopLiveView(const std::string& s) override { Record("StopLiveView", s); }
     void InitRemoteClientFusion(const std::string& s) override { Record("InitRemoteClientFusion", s); }
@@ -196,21 +219,14 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return bool(m_cornersReceiver);
     }
-    void WriteFileTo(const std::vector<std::string>& serials) override
-    {
-        for (const std::string& s : serials)
-            Record("WriteFile", s);
-    }
+    using Connection::StopWriteFile;
+    using Connection::StopWriteFileMode;
+    using Connection::WriteFile;
     void WriteFile(const std::string& s) override { Record("WriteFile", s); }
-    void StopWriteFileTo(const std::vector<std::string>& serials) override
-    {
-        for (const std::string& s : serials)
-            Record("StopWriteFile", s);
-    }
     void StopWriteFile(const std::string& s) override { Record("StopWriteFile", s); }
     void StopWriteFileMode(const std::string& s) override { Record("StopWriteFileMode", s); }
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& s) override { return m_custom[s]; }
-    void SendCustomBuffer(const std::string& name, const std::string& s) override { Record("CustomBuffer:" + name, s); }
+    void WriteCustomBuffer(const std::string& name, const std::string& s) override { Record("CustomBuffer:" + name, s); }
     void NotifyFileReady(const QString& path) override
     {
         if (!m_server)
@@ -221,14 +237,14 @@ public:
         if (!m_server)
             Record("NextStep", "alldevices");
     }
-    void AnnounceDevices(int count, const std::vector<std::string>& identifiers,
-                         const std::vector<std::int32_t>& kinds) override
+    void SetDeviceInfo(int count, const std::vector<std::string>& identifiers,
+                       const std::vector<std::int32_t>& kinds) override
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_announcements.push_back({count, identifiers, kinds});
         }
-        Record("AnnounceDevices", "alldevices");
+        Record("SetDeviceInfo", "alldevices");
     }
     void AddNetDevice(INetDeviceListener* l) override { m_deviceListeners.push_back(l); }
     void RemoveNetDevice(INetDeviceListener* l) override
@@ -283,6 +299,9 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_recorded;
     mutable int m_liveViewQueries = 0;
+    std::atomic<bool> m_shot{false};
+    std::atomic<bool> m_framesPaused{false};
+    std::atomic<bool> m_recording{false};
     std::vector<Sent> m_sent;
     std::vector<Announcement> m_announcements;
     std::map<std::string, int> m_transfer;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -73,6 +74,65 @@ TEST_F(Holder, StoppingAllDevicesSkipsTheLockOnlyOnTheThreadThatHoldsIt)
         registry.StopAllDevices();
     }
     EXPECT_EQ(device->endListenCalls.load(), 3);
+}
+
+// A client's close joins its listener thread, which may be stopping this
+// station's devices for the server at that moment and so waits for the
+// holder's lock: the exit teardown closes only after it let go of both
+// locks, so the stop gets through and the close returns.
+class ClosingJoinsAStopAll : public FakeConnection
+{
+public:
+    explicit ClosingJoinsAStopAll(RecDeviceManager& registry)
+        : FakeConnection(false)
+        , m_registry(registry)
+    {
+    }
+    ~ClosingJoinsAStopAll() override { JoinListener(); }
+    void CloseConnection() override
+    {
+        FakeConnection::CloseConnection();
+        std::future<void> done = m_stopped.get_future();
+        m_listener = std::thread([this] {
+            m_registry.StopAllDevices();
+            m_stopped.set_value();
+        });
+        // A generous bound, and the listener is joined only after the
+        // teardown returned: a deadlock fails the test instead of hanging it.
+        stopAllFinishedDuringClose = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    }
+    void JoinListener()
+    {
+        if (m_listener.joinable())
+            m_listener.join();
+    }
+    std::atomic<bool> stopAllFinishedDuringClose{false};
+
+private:
+    RecDeviceManager& m_registry;
+    std::promise<void> m_stopped;
+    std::thread m_listener;
+};
+
+TEST(HolderExit, TheTeardownClosesTheConnectionOutsideBothLocks)
+{
+    RecDeviceManager registry(false, false);
+    auto device = std::make_shared<FakeDevice>("K9", 9);
+    registry.AddDevice(device);
+    auto connection = std::make_shared<ClosingJoinsAStopAll>(registry);
+    {
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(connection);
+    }
+    int devicesClosed = 0;
+    MultiDeviceConnection::Instance().Teardown([&] { ++devicesClosed; });
+    connection->JoinListener();
+    EXPECT_EQ(devicesClosed, 1);
+    EXPECT_EQ(connection->closeCalls, 1);
+    EXPECT_TRUE(connection->stopAllFinishedDuringClose.load());
+    EXPECT_EQ(device->endListenCalls.load(), 1);
+    EXPECT_EQ(MultiDeviceConnection::Instance().GetConnection(), nullptr);
+    EXPECT_FALSE(MultiDeviceConnection::Instance().IsInUse());
 }
 
 } // namespace

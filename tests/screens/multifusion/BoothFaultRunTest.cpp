@@ -109,7 +109,7 @@ protected:
             MultiDeviceConnection::Instance().SetConnection(nullptr);
         }
         if (server)
-            server->Close();
+            server->CloseConnection();
         low.reset();
         middle.reset();
         high.reset();

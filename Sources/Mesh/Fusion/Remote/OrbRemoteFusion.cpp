@@ -227,6 +227,6 @@ void OrbRemoteFusion::SendVolumeAndCalib()
             return;
         std::vector<std::uint8_t>& out = c.GetCustomBuffer(serial);
         out.assign(bytes.begin(), bytes.end());
-        c.SendCustomBuffer(kVolumeAndCalib, serial);
+        c.WriteCustomBuffer(kVolumeAndCalib, serial);
     });
 }

@@ -4,7 +4,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
-#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/Link/Client.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
 #include "Sources/Utils/Network/NetLog.h"
 #include "Sources/Utils/Network/Server/Core/Server.h"
@@ -30,7 +30,7 @@ HostLookup& InstalledLookup()
     return lookup;
 }
 
-std::shared_ptr<Connection> MakeTcpConnection(const NetConnector::Request& request)
+std::shared_ptr<Connection> MakeLink(const NetConnector::Request& request)
 {
     if (request.port < 0 || request.port > 65535)
         return nullptr;
@@ -39,18 +39,18 @@ std::shared_ptr<Connection> MakeTcpConnection(const NetConnector::Request& reque
         auto server = std::make_shared<Server>(port, request.allowedPeers);
         return server->StartConnection() ? server : nullptr;
     }
-    std::shared_ptr<TcpConnection> connection;
+    std::shared_ptr<Client> connection;
     if (request.direct)
-        connection = TcpConnection::MakeClient(ServerSearch(request.serverAddress), port);
+        connection = Client::MakeClient(ServerSearch(request.serverAddress), port);
     else
-        connection = TcpConnection::MakeClient(ServerSearch(request.searchStart, request.searchMask), port);
-    return connection->Start() ? connection : nullptr;
+        connection = Client::MakeClient(ServerSearch(request.searchStart, request.searchMask), port);
+    return connection->StartConnection() ? connection : nullptr;
 }
 
 std::shared_ptr<Connection> MakeConnection(const NetConnector::Request& request)
 {
     const NetConnector::Factory& factory = InstalledFactory();
-    return factory ? factory(request) : MakeTcpConnection(request);
+    return factory ? factory(request) : MakeLink(request);
 }
 
 } // namespace
@@ -170,7 +170,7 @@ void NetConnector::Disconnect()
     // thread, which may itself be waiting for the lock (a StopAll from the
     // server stops the local devices under it). Out of the holder, nobody
     // else reaches the connection any more.
-    connection->Close();
+    connection->CloseConnection();
     NetLog::Instance().Log(1, "Disconnect");
     LogHub::Log(QStringLiteral("Disconnect"), false);
 }

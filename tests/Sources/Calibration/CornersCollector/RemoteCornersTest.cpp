@@ -45,7 +45,7 @@ protected:
             ConnectionLockGuard guard;
             MultiDeviceConnection::Instance().SetConnection(nullptr);
         }
-        server->Close();
+        server->CloseConnection();
         RecDeviceManager::Instance().ClearDevices();
     }
 

@@ -56,7 +56,7 @@ protected:
             MultiDeviceConnection::Instance().SetConnection(nullptr);
         }
         if (server)
-            server->Close();
+            server->CloseConnection();
     }
 
     QTemporaryDir home;

@@ -86,8 +86,7 @@ Server::Server(quint16 port, const QString& allowedPeers)
     CommandReadHooks hooks;
     hooks.isRecordingVideo = [this] { return m_registry->IsRecordingVideo(); };
     hooks.customBufferReceived = [this](const BiString& serial) {
-        const std::string key(serial.CStr() ? serial.CStr() : "");
-        QueueCommand(m_table->SocketOfSerial(serial), NetStatus::CustomBufferReceived, key, -1);
+        CustomBufferReceived(serial.CStr() ? serial.CStr() : "");
     };
     hooks.chessboardCorners = [this](const BiString& serial, std::int32_t count, const std::vector<float>& xyz) {
         if (m_cornersReceiver)
@@ -111,7 +110,7 @@ Server::Server(quint16 port, const QString& allowedPeers)
 
 Server::~Server()
 {
-    Close();
+    CloseConnection();
     m_listener.reset();
 }
 
@@ -188,7 +187,7 @@ bool Server::IsConnected() const
     return IsActive();
 }
 
-void Server::Close()
+void Server::CloseConnection()
 {
     if (m_closing.exchange(true))
         return;
@@ -277,6 +276,44 @@ void Server::SetShotInProgress(bool inProgress)
         m_registry->SetShotInProgress(inProgress);
 }
 
+void Server::SetFramesPaused(bool paused)
+{
+    m_registry->SetFramesPaused(paused);
+}
+
+bool Server::IsFramesPaused() const
+{
+    return m_registry->IsFramesPaused();
+}
+
+void Server::AddShotObserver(INetShotObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(m_shotObserversLock);
+    if (observer && std::find(m_shotObservers.begin(), m_shotObservers.end(), observer) == m_shotObservers.end())
+        m_shotObservers.push_back(observer);
+}
+
+void Server::RemoveShotObserver(INetShotObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(m_shotObserversLock);
+    m_shotObservers.erase(std::remove(m_shotObservers.begin(), m_shotObservers.end(), observer),
+                          m_shotObservers.end());
+}
+
+void Server::OnColorShotCompleted()
+{
+    std::lock_guard<std::mutex> lock(m_shotObserversLock);
+    for (INetShotObserver* observer : m_shotObservers)
+        observer->OnColorShotCompleted();
+}
+
+void Server::CustomBufferReceived(const std::string& serial)
+{
+    if (m_closing)
+        return;
+    QueueCommand(m_table->SocketOfSerial(BiString(serial.c_str())), NetStatus::CustomBufferReceived, serial, -1);
+}
+
 bool Server::MakeNetShot()
 {
     std::lock_guard<std::mutex> lock(m_registry->dataMutex);
@@ -332,9 +369,9 @@ void Server::FillTransfer(const std::vector<std::string>& serials, NetStatus com
     }
 }
 
-void Server::WriteFileTo(const std::vector<std::string>& serials) { FillTransfer(serials, NetStatus::WriteFile); }
+void Server::WriteFile(const std::vector<std::string>& serials) { FillTransfer(serials, NetStatus::WriteFile); }
 void Server::WriteFile(const std::string& serial) { FillTransfer({serial}, NetStatus::WriteFile); }
-void Server::StopWriteFileTo(const std::vector<std::string>& serials) { FillTransfer(serials, NetStatus::StopWriteFile); }
+void Server::StopWriteFile(const std::vector<std::string>& serials) { FillTransfer(serials, NetStatus::StopWriteFile); }
 void Server::StopWriteFile(const std::string& serial) { FillTransfer({serial}, NetStatus::StopWriteFile); }
 
 void Server::StopWriteFileMode(const std::string& serial)
@@ -357,7 +394,7 @@ std::vector<std::uint8_t>& Server::GetCustomBuffer(const std::string& serial)
     return m_writer->GetCustomBufferEntry(serial).data;
 }
 
-void Server::SendCustomBuffer(const std::string& name, const std::string& serial)
+void Server::WriteCustomBuffer(const std::string& name, const std::string& serial)
 {
     // One buffer at a time: the next waits for the acknowledgement of this.
     std::lock_guard<std::mutex> lock(m_customBufferLock);

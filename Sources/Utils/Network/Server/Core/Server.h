@@ -43,7 +43,7 @@ public:
     ~Server() override;
 
     // Listens; false (and the error box) when the port cannot be taken.
-    bool StartConnection();
+    bool StartConnection() override;
     quint16 ListeningPort() const;
     // How the error box is shown; tests and headless runs replace it.
     using ErrorPresenter = std::function<void(const QString& title, const QString& text)>;
@@ -61,7 +61,7 @@ public:
     bool IsServer() const override { return true; }
     bool IsActive() const override;
     bool IsConnected() const override;
-    void Close() override;
+    void CloseConnection() override;
     void EndListenAll() override;
 
     void StartListen(const std::string& serial) override;
@@ -86,10 +86,22 @@ public:
     bool IsLiveViewStopped() const override { return m_liveViewStopped.load(); }
     bool IsNetShotInProgress() const override { return m_netShot.load(); }
     bool IsShotInProgress() const override;
-    void SetShotInProgress(bool inProgress);
+    void SetShotInProgress(bool inProgress) override;
     // The net shot on every node that lists a device; false when a phase
     // ended without every answer.
-    bool MakeNetShot();
+    bool MakeNetShot() override;
+    void SetFramesPaused(bool paused) override;
+    bool IsFramesPaused() const override;
+    void SetReservedFlag(bool reserved) override { m_reservedFlag = reserved; }
+    // A network device's Stop (EndListen, waited for, without log lines)
+    // and Start (StartListen, not waited for).
+    void StopRemoteDevice(const std::string& serial) override { RelayWaited(NetStatus::EndListen, serial); }
+    void StartRemoteDevice(const std::string& serial) override { RelayUnwaited(NetStatus::StartListen, serial); }
+    void ReturnToMainWindow(const std::string& serial) override { RelayWaited(NetStatus::ReturnToMainWindow, serial); }
+    // Told of every node's colour shot, each observer once; not owned.
+    void AddShotObserver(INetShotObserver* observer) override;
+    void RemoveShotObserver(INetShotObserver* observer) override;
+    void OnColorShotCompleted();
     // Sends a command and, with `wait`, waits for its answers.
     bool SendCommand(NetStatus command, const std::string& serial, bool wait);
 
@@ -102,18 +114,27 @@ public:
     void SendTest1(const std::string& serial) override { RelayUnwaited(NetStatus::Test1, serial); }
     void SendTest2(const std::string& serial) override { RelayUnwaited(NetStatus::Test2, serial); }
 
-    void WriteFileTo(const std::vector<std::string>& serials) override;
+    void WriteFile(const std::vector<std::string>& serials) override;
     void WriteFile(const std::string& serial) override;
-    void StopWriteFileTo(const std::vector<std::string>& serials) override;
+    void StopWriteFile(const std::vector<std::string>& serials) override;
     void StopWriteFile(const std::string& serial) override;
+    using Connection::StopWriteFileMode;
     void StopWriteFileMode(const std::string& serial) override;
 
     std::vector<std::uint8_t>& GetCustomBuffer(const std::string& serial) override;
     // Sends the serial's buffer and waits for the node's acknowledgement
     // (at most 10 s; "Can't write custom buffer" otherwise).
-    void SendCustomBuffer(const std::string& name, const std::string& serial) override;
+    void WriteCustomBuffer(const std::string& name, const std::string& serial) override;
     void NotifyFileReady(const QString&) override {}
     void SendNextStep() override {}
+    // What only a client tells its server.
+    void SendCommandIsReceived() override {}
+    void SendColorShotCompleted() override {}
+    void SendTrackingLost(const std::string&) override {}
+    void SetVideoShotSource(RecVideoFile*) override {}
+    // A node's buffer was taken in: the node that lists the serial (every
+    // node for an unlisted one) hears CustomBufferReceived.
+    void CustomBufferReceived(const std::string& serial) override;
     // Every node that lists one of the settings' devices records them; the
     // recordings are read back into the recording target, which has been
     // set up for the settings' devices. Returns once the nodes started
@@ -128,7 +149,6 @@ public:
     // Each station's recording is read back into a file of its own beside
     // the recording target's.
     static QString StationRecordingPath(const QString& base, const QString& station);
-    void AnnounceDevices(int, const std::vector<std::string>&, const std::vector<std::int32_t>&) override {}
 
     void AddNetDevice(INetDeviceListener* listener) override;
     void RemoveNetDevice(INetDeviceListener* listener) override;
@@ -157,7 +177,7 @@ public:
     void AnnounceNetDevice(std::int32_t kind, INetworkListener::DeviceProperties properties);
     void NotifyFrameArrived(const std::string& serial);
     void OnDeviceClosed(const std::string& serial);
-    void CustomBufferAcknowledged() { m_customBufferGate.Acknowledge(); }
+    void CustomBufferAcknowledged() override { m_customBufferGate.Acknowledge(); }
     // The node's file once it asked for it, taken only from the node last
     // told to send one, and only once.
     void RequestFile(QTcpSocket* socket);
@@ -194,6 +214,9 @@ private:
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_liveViewStopped{false};
     std::atomic<bool> m_netShot{false};
+    bool m_reservedFlag = false;
+    std::mutex m_shotObserversLock;
+    std::vector<INetShotObserver*> m_shotObservers;
     std::mutex m_netDeviceLock;
     mutable std::mutex m_namesLock;
     std::map<QTcpSocket*, QString> m_names;

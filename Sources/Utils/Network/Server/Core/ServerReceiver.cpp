@@ -34,6 +34,7 @@ void ServerReceiver::CommandReceived(QTcpSocket* socket, NetStatus command, BiSt
         break;
     case NetStatus::ColorShotCompleted:
         NetLog::Printf(1, "Canon Shot Completed - %s", name.constData());
+        m_server.OnColorShotCompleted();
         m_processing.OnColorShotAnswer(socket);
         break;
     case NetStatus::CommandIsReceived: m_processing.OnAnswer(socket); break;

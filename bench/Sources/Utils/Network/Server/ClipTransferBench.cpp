@@ -6,7 +6,7 @@
 // its speed as a multiple of it (x_socat, above 1 = faster than socat).
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
-#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/Link/Client.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/Server/Core/Server.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
@@ -124,7 +124,7 @@ void BM_SocatClip(benchmark::State& state)
 class ClipOffer : public INetworkListener
 {
 public:
-    explicit ClipOffer(TcpConnection& link, QString folder)
+    explicit ClipOffer(Client& link, QString folder)
         : m_link(link)
         , m_folder(std::move(folder))
     {
@@ -137,7 +137,7 @@ public:
     }
 
 private:
-    TcpConnection& m_link;
+    Client& m_link;
     QString m_folder;
     int m_taken = 0;
 };
@@ -184,14 +184,14 @@ void BM_StationClipToServer(benchmark::State& state)
     server.SetReceiveFolder(received.path());
     auto arrivals = std::make_shared<Arrivals>();
     server.AddNetworkListener(arrivals);
-    std::shared_ptr<TcpConnection> station = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort(), kStopPauseMs);
+    std::shared_ptr<Client> station = Client::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort(), kStopPauseMs);
     auto offer = std::make_shared<ClipOffer>(*station, offered.path());
     station->AddNetworkListener(offer);
-    if (!station->Start() || !Spin([&] { return station->IsConnected(); })) {
+    if (!station->StartConnection() || !Spin([&] { return station->IsConnected(); })) {
         state.SkipWithError("the station did not connect");
         return;
     }
-    station->AnnounceDevices(1, {kSerial}, {9});
+    station->SetDeviceInfo(1, {kSerial}, {9});
     if (!Spin([&] { return server.DeviceTable().DeviceCount() == 1; })) {
         state.SkipWithError("the station's device did not arrive");
         return;
@@ -215,8 +215,8 @@ void BM_StationClipToServer(benchmark::State& state)
     const double perIteration = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
     if (perIteration > 0.0 && SocatSeconds() > 0.0)
         state.counters["x_socat"] = SocatSeconds() / perIteration;
-    station->Close();
-    server.Close();
+    station->CloseConnection();
+    server.CloseConnection();
     RecDeviceManager::Instance().ClearDevices();
 }
 

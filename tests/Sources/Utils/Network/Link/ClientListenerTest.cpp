@@ -1,5 +1,5 @@
 #include "Sources/Utils/Network/Link/ClientListener.h"
-#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/Link/Client.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -140,11 +140,11 @@ TEST(ClientLink, WaitForDisconnectionReturnsOnceTheServerIsGone)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    std::shared_ptr<TcpConnection> client =
-        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server.serverPort(), 0);
+    std::shared_ptr<Client> client =
+        Client::MakeClient(QStringLiteral("127.0.0.1"), server.serverPort(), 0);
     // Not connected yet: nothing to wait for.
     client->WaitForDisconnection();
-    ASSERT_TRUE(client->Start());
+    ASSERT_TRUE(client->StartConnection());
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, kCeilingMs));
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
@@ -159,7 +159,7 @@ TEST(ClientLink, WaitForDisconnectionReturnsOnceTheServerIsGone)
     peer->abort();
     EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, kCeilingMs));
     waiter.join();
-    client->Close();
+    client->CloseConnection();
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/Network/Link/NetConnector.h"
 #include "Sources/Utils/Network/Link/NetworkObserver.h"
-#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/Link/Client.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 #include "Sources/Utils/Network/MultiDeviceConnection.h"
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
+#include "Sources/Utils/Network/Server/Core/Server.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SettingsGroups/SettingsGroups.h"
 
@@ -39,32 +40,26 @@ quint16 FreePort()
 
 TEST(NetworkLink, AServerAndAClientOnThisMachineConnect)
 {
-    std::shared_ptr<TcpConnection> server = TcpConnection::MakeServer(0);
-    ASSERT_TRUE(server->Start());
-    ASSERT_NE(server->ListeningPort(), 0);
-    EXPECT_TRUE(server->IsServer());
-    EXPECT_FALSE(server->IsConnected());
+    Server server(0, QString());
+    ASSERT_TRUE(server.StartConnection());
+    ASSERT_NE(server.ListeningPort(), 0);
+    EXPECT_TRUE(server.IsServer());
 
-    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server->ListeningPort(), kStopPauseMs);
-    ASSERT_TRUE(client->Start());
+    std::shared_ptr<Client> client = Client::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort(), kStopPauseMs);
+    ASSERT_TRUE(client->StartConnection());
     EXPECT_FALSE(client->IsServer());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->IsConnected() && client->IsConnected(); }, 60000));
-    // The server keeps its node in its registry; a client keeps none.
-    ASSERT_NE(server->Clients(), nullptr);
-    EXPECT_EQ(client->Clients(), nullptr);
-    EXPECT_EQ(server->Clients()->GetClientCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Registry().GetClientCount() == 1 && client->IsConnected(); }, 60000));
 
     // The client's local devices reach the server's device table.
-    client->AnnounceDevices(2, {"INTEL01", "WEB02"}, {9, 6});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->ServerTable()->DeviceCount() == 2; }, 60000));
-    EXPECT_EQ(server->ServerTable()->DeviceKind(BiString("WEB02")), 6);
+    client->SetDeviceInfo(2, {"INTEL01", "WEB02"}, {9, 6});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.DeviceTable().DeviceCount() == 2; }, 60000));
+    EXPECT_EQ(server.DeviceTable().DeviceKind(BiString("WEB02")), 6);
 
-    client->Close();
+    client->CloseConnection();
     EXPECT_FALSE(client->IsConnected());
     EXPECT_FALSE(client->IsActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->IsConnected(); }, 60000));
-    EXPECT_EQ(server->Clients()->GetClientCount(), 0);
-    server->Close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Registry().GetClientCount() == 0; }, 60000));
+    server.CloseConnection();
 }
 
 TEST(NetworkLink, ARoleStartsOnlyWithoutAConnectionAndDisconnectEmptiesTheHolder)
@@ -82,9 +77,9 @@ TEST(NetworkLink, ARoleStartsOnlyWithoutAConnectionAndDisconnectEmptiesTheHolder
     EXPECT_FALSE(connector.ConnectClient());
 
     // A client of this station's own server, held outside the holder.
-    std::shared_ptr<TcpConnection> peer =
-        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(Settings::Network().Port), kStopPauseMs);
-    ASSERT_TRUE(peer->Start());
+    std::shared_ptr<Client> peer =
+        Client::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(Settings::Network().Port), kStopPauseMs);
+    ASSERT_TRUE(peer->StartConnection());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Current()->IsConnected(); }, 60000));
 
     connector.Disconnect();

@@ -2,7 +2,7 @@
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
-#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/Link/Client.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -166,21 +166,28 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     ASSERT_GT(first->Port(), 0);
     const int port = first->Port();
     // The search walks 127.0.0.1 to .3; the first server is at its start.
-    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(
+    std::shared_ptr<Client> client = Client::MakeClient(
         ServerSearch(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.252")), static_cast<quint16>(port),
-        TcpConnection::kAttemptMs, kStopPauseMs);
+        Client::kAttemptMs, kStopPauseMs);
     auto hub = std::make_shared<HubEvents>();
     client->AddNetworkListener(hub);
-    hub->announce = [&client] { client->AnnounceDevices(1, {"INTEL1"}, {9}); };
-    ASSERT_TRUE(client->Start());
+    hub->announce = [&client] { client->SetDeviceInfo(1, {"INTEL1"}, {9}); };
+    ASSERT_TRUE(client->StartConnection());
     ASSERT_EQ(first->Next(), QStringLiteral("connected"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
 
-    client->AnnounceDevices(1, {"INTEL1"}, {9});
+    client->SetDeviceInfo(1, {"INTEL1"}, {9});
     EXPECT_EQ(first->Next(), QStringLiteral("devices 9:INTEL1"));
-    // Nothing to announce: NoDevices.
-    client->AnnounceDevices(0, {}, {});
+    // Nothing to announce: NoDevices, and the table keeps its list.
+    client->SetDeviceInfo(0, {}, {});
     EXPECT_EQ(first->Next(), QStringLiteral("command 17 alldevices -1"));
+    ASSERT_NE(client->ClientTable()->Announced(), nullptr);
+    EXPECT_EQ(client->ClientTable()->Announced()->count, 1);
+    // The server asks for frames itself, whatever the serial.
+    Connection& connection = *client;
+    EXPECT_FALSE(connection.IsServer());
+    EXPECT_TRUE(connection.RequestNextFrame("INTEL1", false));
+    EXPECT_TRUE(connection.RequestNextFrame("NOSUCH", true));
 
     struct Exchange
     {
@@ -215,10 +222,10 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     EXPECT_TRUE(hub->Events().contains(QStringLiteral("start live view")));
 
     // The node's own requests, one command per serial.
-    client->WriteFileTo({"INTEL1", "WEB1"});
+    client->WriteFile(std::vector<std::string>{"INTEL1", "WEB1"});
     EXPECT_EQ(first->Next(), QStringLiteral("command 44 INTEL1 -1"));
     EXPECT_EQ(first->Next(), QStringLiteral("command 44 WEB1 -1"));
-    client->StopWriteFileTo({"INTEL1"});
+    client->StopWriteFile(std::vector<std::string>{"INTEL1"});
     EXPECT_EQ(first->Next(), QStringLiteral("command 45 INTEL1 -1"));
     client->StopWriteFileMode("alldevices");
     EXPECT_EQ(first->Next(), QStringLiteral("command 46 alldevices -1"));
@@ -244,7 +251,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     client->GetCustomBuffer("INTEL1") = std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
     std::atomic<bool> written{false};
     std::thread writer([&] {
-        client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
+        client->WriteCustomBuffer("UVFrom3DPoints", "INTEL1");
         written = true;
     });
     EXPECT_EQ(first->Next(), QStringLiteral("buffer INTEL1 UVFrom3DPoints 0102030405060708"));
@@ -260,7 +267,7 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     client->SetCustomBufferWait(300);
     written = false;
     writer = std::thread([&] {
-        client->SendCustomBuffer("UVFrom3DPoints", "INTEL1");
+        client->WriteCustomBuffer("UVFrom3DPoints", "INTEL1");
         written = true;
     });
     EXPECT_EQ(first->Next(), QStringLiteral("buffer INTEL1 UVFrom3DPoints 0102030405060708"));
@@ -308,8 +315,12 @@ TEST(Station, ANodeAnswersItsServerSendsItsRecordingAndFindsTheNextServer)
     second.Send(NetStatus::DeviceInfo, "alldevices");
     EXPECT_EQ(second.Next(), QStringLiteral("devices 9:INTEL1"));
 
-    client->Close();
+    // Closing lets go of the listeners first: they hear nothing of it.
+    const int heardBeforeClose = hub->Events().size();
+    client->CloseConnection();
     EXPECT_EQ(second.Next(), QStringLiteral("disconnected"));
+    EXPECT_EQ(hub->Events().size(), heardBeforeClose);
+    EXPECT_TRUE(client->NetworkListeners().empty());
     RecDeviceManager::Instance().ClearDevices();
 }
 
@@ -373,8 +384,8 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
 
     FakeServer server(QStringLiteral("127.0.0.1"), 0);
     ASSERT_GT(server.Port(), 0);
-    std::shared_ptr<TcpConnection> client =
-        TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()), kStopPauseMs);
+    std::shared_ptr<Client> client =
+        Client::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()), kStopPauseMs);
     client->SetStreamWaits(3000, 3000);
     // The corners collector has its own tests: here only what the node sends
     // of its answer counts, so the board's corners are a fixed list.
@@ -388,10 +399,10 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     });
     auto hub = std::make_shared<ShotEvents>();
     client->AddNetworkListener(hub);
-    ASSERT_TRUE(client->Start());
+    ASSERT_TRUE(client->StartConnection());
     ASSERT_EQ(server.Next(), QStringLiteral("connected"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
-    client->AnnounceDevices(3, {"WEB1", "INTEL1", "CANON3"}, {6, 9, 2});
+    client->SetDeviceInfo(3, {"WEB1", "INTEL1", "CANON3"}, {6, 9, 2});
     EXPECT_EQ(server.Next(), QStringLiteral("devices 6:WEB1 9:INTEL1 2:CANON3"));
 
     server.Send(NetStatus::FrameColorInfo, "WEB1");
@@ -474,7 +485,7 @@ TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)
     EXPECT_EQ(server.Next(), QStringLiteral("frame CANON3 ColorData@0:") + Sha(picture));
     EXPECT_EQ(server.Next(), QStringLiteral("command 14 alldevices -1"));
 
-    client->Close();
+    client->CloseConnection();
     EXPECT_EQ(server.Next(), QStringLiteral("disconnected"));
     client.reset();
     RecDeviceManager::Instance().ClearDevices();

@@ -3,7 +3,7 @@
 
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
-#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/Link/Client.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 #include "recorder/CaptureVideoSettings.h"
@@ -84,14 +84,14 @@ TEST(RecordingRoad, TheServersSettingsReachTheNodesRecorderWithItsOwnDevices)
     target.SetFilePath(QDir(folder.path()).filePath(QStringLiteral("take.3dvideo")).toUtf8().constData());
     server.SetRecVideo(&target);
 
-    std::shared_ptr<TcpConnection> client = TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort(), kStopPauseMs);
+    std::shared_ptr<Client> client = Client::MakeClient(QStringLiteral("127.0.0.1"), server.ListeningPort(), kStopPauseMs);
     client->SetStreamWaits(100, 100);
     auto recorder = std::make_shared<NodeRecorder>();
     recorder->client = client.get();
     client->AddNetworkListener(recorder);
-    ASSERT_TRUE(client->Start());
+    ASSERT_TRUE(client->StartConnection());
     ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
-    client->AnnounceDevices(1, {"NODEWEB1"}, {6});
+    client->SetDeviceInfo(1, {"NODEWEB1"}, {6});
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.DeviceTable().DeviceCount() == 1; }, kCeilingMs));
 
     // The settings a booth recording uses: by time, colour only, the
@@ -132,8 +132,8 @@ TEST(RecordingRoad, TheServersSettingsReachTheNodesRecorderWithItsOwnDevices)
     RunAside([&] { server.StartRecordVideo(settings); });
     EXPECT_EQ(recorder->starts.load(), 1);
 
-    client->Close();
-    server.Close();
+    client->CloseConnection();
+    server.CloseConnection();
     RecDeviceManager::Instance().ClearDevices();
 }
 

@@ -274,10 +274,20 @@ TEST_F(ServerTest, WaitedCommandsNeedAnAnswerFromEveryNodeAndSkipsFollowTheLocal
     }
     EXPECT_EQ(server->Registry().GetClientCount(), 2);
 
-    // The plain net shot: every node's shot, then every node's frames.
-    EXPECT_TRUE(server->MakeNetShot());
+    // The plain net shot: every node's shot, then every node's frames,
+    // asked for through the interface the screens hold.
+    Connection& connection = *server;
+    EXPECT_TRUE(connection.MakeNetShot());
     EXPECT_TRUE(a.WaitFor("command 7 alldevices"));
     EXPECT_TRUE(b.WaitFor("command 7 alldevices"));
+
+    // The node's home screen, waited for; the flags the devices poll.
+    connection.ReturnToMainWindow("WEBB");
+    EXPECT_TRUE(b.WaitFor("command 59 WEBB"));
+    connection.SetFramesPaused(true);
+    EXPECT_TRUE(connection.IsFramesPaused());
+    connection.SetFramesPaused(false);
+    EXPECT_FALSE(server->Registry().IsFramesPaused());
 }
 
 // The calibration's questions through the connection interface: the
@@ -320,7 +330,7 @@ TEST_F(ServerTest, TheCornersRequestGoesToTheDevicesStationAndItsAnswerToTheCorn
         EXPECT_FLOAT_EQ(answers[0].second[3 * 53 + 2], 0.8f);
     }
     EXPECT_TRUE(a.WaitFor("buffer RequestChessboard3DCorners INTELA 8"));
-    connection.SendCustomBuffer("Mine", "INTELA");
+    connection.WriteCustomBuffer("Mine", "INTELA");
     EXPECT_TRUE(a.WaitFor("buffer Mine INTELA 3"));
 
     connection.StopLiveView("alldevices");
@@ -353,7 +363,22 @@ TEST_F(ServerTest, TheNetShotWithAPhotoCameraTakesDepthShotsOneByOneThenTheCamer
     NodeProcess depth(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"9:INTEL1"});
     NodeProcess photo(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"2:CANON1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
-    EXPECT_TRUE(server->MakeNetShot());
+    // Told of the photo camera's colour shot, once however often it was
+    // added.
+    struct ColourShots : INetShotObserver
+    {
+        void OnColorShotCompleted() override { ++count; }
+        std::atomic<int> count{0};
+    } observer, removed;
+    Connection& connection = *server;
+    connection.AddShotObserver(&observer);
+    connection.AddShotObserver(&observer);
+    connection.AddShotObserver(&removed);
+    connection.RemoveShotObserver(&removed);
+    EXPECT_TRUE(connection.MakeNetShot());
+    EXPECT_EQ(observer.count.load(), 1);
+    EXPECT_EQ(removed.count.load(), 0);
+    connection.RemoveShotObserver(&observer);
     EXPECT_TRUE(depth.WaitFor("command 15 alldevices 0"));
     EXPECT_TRUE(photo.WaitFor("command 15 alldevices 0"));
     auto shots = [](NodeProcess& node) {
@@ -392,7 +417,7 @@ TEST_F(ServerTest, FilesAreCollectedLastNodeFirstByteEqualAndConfirmed)
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == static_cast<std::size_t>(i + 1); },
                                     NodeProcess::kCeilingMs));
     }
-    server->WriteFileTo({"NODE0", "NODE1", "NODE2"});
+    server->WriteFile({"NODE0", "NODE1", "NODE2"});
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             std::lock_guard<std::mutex> lock(m_recorder->mutex);

@@ -212,7 +212,7 @@ protected:
     void TearDown() override
     {
         m_stations.clear();
-        m_server.Close();
+        m_server.CloseConnection();
         for (const auto& device : m_devices)
             RecDeviceManager::Instance().RemoveDevicesByIdentifier(device->GetDeviceInfo()->Identifier());
     }
@@ -402,7 +402,7 @@ TEST(StationNamespaces, StationsInTheirOwnNamespacesFindTheServerBySearch)
         for (int i = 1; i <= 3; ++i)
             EXPECT_NE(server.Registry().FindSocketByAddress(NamespaceStation::Subnet(i) + QStringLiteral(".2")), nullptr);
     }
-    server.Close();
+    server.CloseConnection();
     // Each station's script took its namespace with it.
     QProcess list;
     list.start(QStringLiteral("ip"), {"netns", "list"});

@@ -8,7 +8,7 @@
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
-#include "Sources/Utils/Network/Link/TcpConnection.h"
+#include "Sources/Utils/Network/Link/Client.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "recorder/CaptureVideoSettings.h"
 #include "recorder/RecVideo.h"
@@ -62,7 +62,7 @@ public:
 class StationRecorder : public INetworkListener
 {
 public:
-    StationRecorder(TcpConnection& link, StationCamera& camera)
+    StationRecorder(Client& link, StationCamera& camera)
         : m_link(link)
         , m_camera(camera)
     {
@@ -114,7 +114,7 @@ public:
     }
 
 private:
-    TcpConnection& m_link;
+    Client& m_link;
     StationCamera& m_camera;
     std::unique_ptr<RecVideo> m_video;
 };
@@ -149,15 +149,15 @@ int main(int argc, char** argv)
     // With --search the station finds its server by walking that subnet,
     // as a node whose settings give no server address does.
     const QString search = option(QStringLiteral("--search"), QString());
-    std::shared_ptr<TcpConnection> link =
+    std::shared_ptr<Client> link =
         search.isEmpty()
-            ? TcpConnection::MakeClient(QStringLiteral("127.0.0.1"), port, kStopPauseMs)
-            : TcpConnection::MakeClient(ServerSearch(search, option(QStringLiteral("--mask"), QStringLiteral("255.255.255.248"))),
+            ? Client::MakeClient(QStringLiteral("127.0.0.1"), port, kStopPauseMs)
+            : Client::MakeClient(ServerSearch(search, option(QStringLiteral("--mask"), QStringLiteral("255.255.255.248"))),
                                         port, 300, kStopPauseMs);
     link->SetLocalAddress(QHostAddress(bind));
     auto recorder = std::make_shared<StationRecorder>(*link, *camera);
     link->AddNetworkListener(recorder);
-    if (!link->Start()) {
+    if (!link->StartConnection()) {
         Say(QStringLiteral("cannot connect"));
         return 1;
     }
@@ -171,11 +171,11 @@ int main(int argc, char** argv)
         if (announced)
             return;
         announced = true;
-        link->AnnounceDevices(1, {serial}, {kind});
+        link->SetDeviceInfo(1, {serial}, {kind});
         Say(QStringLiteral("connected"));
     });
     announce.start(20);
     const int code = app.exec();
-    link->Close();
+    link->CloseConnection();
     return code;
 }
