@@ -1,7 +1,11 @@
 #include "video/converter/FrameLayouts.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace vvideo {
 namespace layouts {
@@ -87,24 +91,129 @@ bool HasPlanesFor(const IVideoFrame& frame, int kind)
     }
 }
 
-void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bool alphaOut, bool blendOverWhite)
+namespace {
+
+// Last cell of the table: a four-byte load there would read past its end.
+constexpr uint32_t kLastCell = 0xFFFFFF;
+
+// Blue, green, red of one cell as the low three bytes of a word (the fourth
+// byte is the next cell's red, overwritten by the next pixel's store).
+inline void PutBgr4(uint8_t* dst, const uint8_t* table, uint32_t index)
+{
+    const uint8_t* cell = table + size_t(index) * 3;
+    if (index != kLastCell) {
+        uint32_t rgbx;
+        std::memcpy(&rgbx, cell, 4);
+        const uint32_t bgr = __builtin_bswap32(rgbx) >> 8;
+        std::memcpy(dst, &bgr, 4);
+    } else {
+        dst[0] = cell[2];
+        dst[1] = cell[1];
+        dst[2] = cell[0];
+    }
+}
+
+inline void PutBgr3(uint8_t* dst, const uint8_t* table, uint32_t index)
+{
+    const uint8_t* cell = table + size_t(index) * 3;
+    dst[0] = cell[2];
+    dst[1] = cell[1];
+    dst[2] = cell[0];
+}
+
+// One row to three bytes a pixel. Whole words are stored for every pixel
+// but the row's last, so no store reaches past the row: bands of rows are
+// written by different threads.
+void LookUpBgrRow(const uint8_t* luma, const ChromaRow& chroma, const uint8_t* table, uint8_t* dst, int width)
+{
+    int c = 0;
+    if (chroma.shift == 1) {
+        // A chroma pair serves two pixels: read and place it once.
+        for (; c + 2 < width; c += 2) {
+            const ptrdiff_t sample = ptrdiff_t(c >> 1) * chroma.step;
+            const uint32_t base = uint32_t(chroma.cr[sample]) << 16 | uint32_t(chroma.cb[sample]) << 8;
+            PutBgr4(dst + ptrdiff_t(c) * 3, table, base | luma[c]);
+            PutBgr4(dst + ptrdiff_t(c) * 3 + 3, table, base | luma[c + 1]);
+        }
+    } else {
+        for (; c + 1 < width; ++c) {
+            const ptrdiff_t sample = ptrdiff_t(c) * chroma.step;
+            PutBgr4(dst + ptrdiff_t(c) * 3, table,
+                    uint32_t(chroma.cr[sample]) << 16 | uint32_t(chroma.cb[sample]) << 8 | luma[c]);
+        }
+    }
+    for (; c < width; ++c) {
+        const ptrdiff_t sample = ptrdiff_t(c >> chroma.shift) * chroma.step;
+        PutBgr3(dst + ptrdiff_t(c) * 3, table,
+                uint32_t(chroma.cr[sample]) << 16 | uint32_t(chroma.cb[sample]) << 8 | luma[c]);
+    }
+}
+
+// Pixels ahead whose cells are asked for early: the table is far larger
+// than the caches, and the look-ups of one row hop between its rows.
+constexpr int kPrefetchPixels = 48;
+
+// Two rows that share their chroma row (4:2:0): each chroma pair places
+// one cell row of the table for four pixels. Stores as in LookUpBgrRow.
+void LookUpBgrRowPair(const uint8_t* luma0, const uint8_t* luma1, const ChromaRow& chroma, const uint8_t* table,
+                      uint8_t* dst0, uint8_t* dst1, int width)
+{
+    int c = 0;
+    for (; c + 2 < width; c += 2) {
+        const int ahead = c + kPrefetchPixels;
+        if (ahead < width) {
+            const ptrdiff_t far = ptrdiff_t(ahead >> 1) * chroma.step;
+            const uint32_t farBase = uint32_t(chroma.cr[far]) << 16 | uint32_t(chroma.cb[far]) << 8;
+            __builtin_prefetch(table + size_t(farBase | luma0[ahead]) * 3);
+            __builtin_prefetch(table + size_t(farBase | luma1[ahead]) * 3);
+        }
+        const ptrdiff_t sample = ptrdiff_t(c >> 1) * chroma.step;
+        const uint32_t base = uint32_t(chroma.cr[sample]) << 16 | uint32_t(chroma.cb[sample]) << 8;
+        PutBgr4(dst0 + ptrdiff_t(c) * 3, table, base | luma0[c]);
+        PutBgr4(dst0 + ptrdiff_t(c) * 3 + 3, table, base | luma0[c + 1]);
+        PutBgr4(dst1 + ptrdiff_t(c) * 3, table, base | luma1[c]);
+        PutBgr4(dst1 + ptrdiff_t(c) * 3 + 3, table, base | luma1[c + 1]);
+    }
+    for (; c < width; ++c) {
+        const ptrdiff_t sample = ptrdiff_t(c >> 1) * chroma.step;
+        const uint32_t base = uint32_t(chroma.cr[sample]) << 16 | uint32_t(chroma.cb[sample]) << 8;
+        PutBgr3(dst0 + ptrdiff_t(c) * 3, table, base | luma0[c]);
+        PutBgr3(dst1 + ptrdiff_t(c) * 3, table, base | luma1[c]);
+    }
+}
+
+bool SharesChromaRows(int kind)
+{
+    return kind == FrameFormatKind::Yuv420 || kind == FrameFormatKind::Yuva420 || kind == FrameFormatKind::Nv12
+        || kind == FrameFormatKind::Nv21;
+}
+
+void LookUpRows(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bool alphaOut, bool blendOverWhite,
+                int firstRow, int endRow)
 {
     const int kind = frame.GetFormatKind();
     const int width = frame.GetWidth();
-    const int height = frame.GetHeight();
     const bool hasAlpha = kind == FrameFormatKind::Yuva420;
     const int pixelBytes = alphaOut ? 4 : 3;
-    for (int row = 0; row < height; ++row) {
+    const bool plain = !alphaOut && !(blendOverWhite && hasAlpha);
+    for (int row = firstRow; row < endRow; ++row) {
         const uint8_t* luma = frame.GetPlaneData(0) + ptrdiff_t(row) * frame.GetLineSize(0);
-        const uint8_t* alpha = hasAlpha ? frame.GetPlaneData(3) + ptrdiff_t(row) * frame.GetLineSize(3) : nullptr;
         const ChromaRow chroma = ChromaOf(frame, kind, row);
         uint8_t* dst = out + ptrdiff_t(row) * width * pixelBytes;
+        if (plain) {
+            if (SharesChromaRows(kind) && row % 2 == 0 && row + 1 < endRow) {
+                LookUpBgrRowPair(luma, luma + frame.GetLineSize(0), chroma, table, dst, dst + ptrdiff_t(width) * 3,
+                                 width);
+                ++row;
+            } else {
+                LookUpBgrRow(luma, chroma, table, dst, width);
+            }
+            continue;
+        }
+        const uint8_t* alpha = hasAlpha ? frame.GetPlaneData(3) + ptrdiff_t(row) * frame.GetLineSize(3) : nullptr;
         for (int c = 0; c < width; ++c, dst += pixelBytes) {
             const ptrdiff_t sample = ptrdiff_t(c >> chroma.shift) * chroma.step;
-            const size_t cell = ((size_t(chroma.cr[sample]) << 16) | (size_t(chroma.cb[sample]) << 8) | luma[c]) * 3;
-            dst[0] = table[cell + 2];
-            dst[1] = table[cell + 1];
-            dst[2] = table[cell];
+            PutBgr3(dst, table, uint32_t(chroma.cr[sample]) << 16 | uint32_t(chroma.cb[sample]) << 8 | luma[c]);
             if (alphaOut)
                 dst[3] = alpha ? alpha[c] : 255;
             else if (blendOverWhite && alpha) {
@@ -115,6 +224,42 @@ void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, boo
             }
         }
     }
+}
+
+// Rows a thread takes at least: below this the start-up of a thread costs
+// more than its share of the look-ups.
+constexpr int kRowsPerThread = 64;
+// Past this the look-ups wait on memory more than on cores, and a frame
+// should not take every core from the decoder and the screen.
+constexpr int kMaxThreads = 8;
+
+} // namespace
+
+void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bool alphaOut, bool blendOverWhite,
+               int threadLimit)
+{
+    const int height = frame.GetHeight();
+    const int cores = threadLimit > 0
+        ? threadLimit
+        : std::min(kMaxThreads, int(std::max(1u, std::thread::hardware_concurrency())));
+    const int threads = std::max(1, std::min(cores, height / kRowsPerThread));
+    if (threads == 1) {
+        LookUpRows(frame, table, out, alphaOut, blendOverWhite, 0, height);
+        return;
+    }
+    // Each band is one run of rows; the pixels do not depend on each other.
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads - 1));
+    // Even starts keep the rows that share a chroma row in one band.
+    auto bandStart = [&](int band) {
+        return band == threads ? height : int(int64_t(height / 2) * band / threads) * 2;
+    };
+    for (int band = 1; band < threads; ++band)
+        workers.emplace_back(LookUpRows, std::cref(frame), table, out, alphaOut, blendOverWhite, bandStart(band),
+                             bandStart(band + 1));
+    LookUpRows(frame, table, out, alphaOut, blendOverWhite, 0, bandStart(1));
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 void SwapRgb24(const IVideoFrame& frame, uint8_t* out)

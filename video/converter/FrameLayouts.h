@@ -17,8 +17,10 @@ bool HasPlanesFor(const IVideoFrame& frame, int kind);
 // Y'CbCr layouts (Yuv420, Yuv422, Yuv444, Yuva420, Nv12, Nv21) through the
 // table into blue, green, red; with alphaOut the alpha plane goes to a
 // fourth byte, and with blendOverWhite (Yuva420 only) the colour is laid
-// over white by its alpha.
-void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bool alphaOut, bool blendOverWhite);
+// over white by its alpha. Bands of rows go to up to threadLimit threads
+// (0: one per core); the output does not depend on their number.
+void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bool alphaOut, bool blendOverWhite,
+               int threadLimit = 0);
 // Red, green, blue rows to blue, green, red.
 void SwapRgb24(const IVideoFrame& frame, uint8_t* out);
 // Alpha, red, green, blue rows to blue, green, red, alpha.

@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,18 @@ std::shared_ptr<vimage::IImage> GrayOfPacked(const IVideoFrame& frame)
     cv::Mat gray;
     cv::cvtColor(rgb, gray, cv::COLOR_RGB2GRAY);
     return vimage::opencv::MakeImage(gray);
+}
+
+// An image whose every byte the caller writes: a zero fill first would be a
+// whole extra pass over the frame.
+std::shared_ptr<vimage::IImage> UnfilledImage(const IVideoFrame& frame, int type)
+{
+    try {
+        return vimage::opencv::MakeImage(cv::Mat(frame.GetHeight(), frame.GetWidth(), type));
+    } catch (const std::exception&) {
+        // The matrix library's out-of-memory error, or std::bad_alloc.
+        return {};
+    }
 }
 
 } // namespace
@@ -120,7 +133,7 @@ std::shared_ptr<vimage::IImage> VideoFrameConverter::ConvertYuv(const SharedVide
         return FitToDisplay(NewImage(*frame, PixelFormat::BGR));
     if (!IsYuvKind(kind) || !layouts::HasPlanesFor(*frame, kind))
         return {};
-    std::shared_ptr<vimage::IImage> image = NewImage(*frame, PixelFormat::BGR);
+    std::shared_ptr<vimage::IImage> image = UnfilledImage(*frame, CV_8UC3);
     if (!image)
         return {};
     {
@@ -144,7 +157,7 @@ std::shared_ptr<vimage::IImage> VideoFrameConverter::ConvertYuva(const SharedVid
     }
     if (!layouts::HasPlanesFor(*frame, kind))
         return {};
-    std::shared_ptr<vimage::IImage> image = NewImage(*frame, PixelFormat::BGRA);
+    std::shared_ptr<vimage::IImage> image = UnfilledImage(*frame, CV_8UC4);
     if (!image)
         return {};
     {

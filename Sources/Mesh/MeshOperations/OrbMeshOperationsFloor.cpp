@@ -3,15 +3,14 @@
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
 #include "Sources/Mesh/RepairHost/MeshRepairHost.h"
+#include "Sources/Mesh/MeshOperations/FloorPlaneSearch.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsBuildingBlocks.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
 #include "Sources/Mesh/OrbMesh/Plane.h"
-#include "Sources/Mesh/OrbMesh/PointKdTree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <random>
 
 using vmesh::Float3;
 
@@ -126,52 +125,8 @@ bool OrbMeshOperations::CutByFloorPlane(int iterations, int neighbourCount, floa
     if (vertexCount == 0 || mesh.Positions().empty())
         return true;
 
-    PointKdTree tree(mesh.Positions());
-    tree.SetNeighbourCount(static_cast<size_t>(std::max(neighbourCount, 0)));
-    std::vector<uint8_t> inliers(vertexCount, 0);
-    std::vector<uint8_t> bestInliers(vertexCount, 0);
-    long long bestCount = -1;
-    Plane best;
-    std::vector<Float3> neighbourhood;
-    const float radiusSquared = radius * radius;
-    auto positionOf = [&](size_t vertex) -> const Float3* {
-        const int32_t p = mesh.Vertices()[vertex].position;
-        return p >= 0 && static_cast<size_t>(p) < mesh.Positions().size() ? &mesh.Positions()[p] : nullptr;
-    };
-
-    // Seeded the same at every call, so a scan always gives the same cut.
-    std::mt19937 generator(5489u);
-    for (int iteration = 0; iteration < iterations; ++iteration) {
-        const Float3* seed = positionOf(generator() % vertexCount);
-        neighbourhood.clear();
-        if (seed) {
-            tree.FindNearest(*seed);
-            for (size_t i = 0; i < tree.ResultCount(); ++i) {
-                if (tree.ResultDistanceSquared(i) <= radiusSquared)
-                    neighbourhood.push_back(tree.ResultPoint(i));
-            }
-        }
-        const Plane candidate = Plane::Fit(neighbourhood);
-        long long count = 0;
-        for (size_t v = 0; v < vertexCount; ++v) {
-            const Float3* p = positionOf(v);
-            const bool inside = !neighbourhood.empty() && p && std::fabs(candidate.Distance(*p)) < tolerance;
-            inliers[v] = inside ? 1 : 0;
-            count += inside ? 1 : 0;
-        }
-        if (count > bestCount) {
-            bestCount = count;
-            best = candidate;
-            inliers.swap(bestInliers);
-        }
-    }
-
     std::vector<Float3> floorPoints;
-    for (size_t v = 0; v < vertexCount; ++v) {
-        if (bestInliers[v])
-            if (const Float3* p = positionOf(v))
-                floorPoints.push_back(*p);
-    }
+    vmeshops::FindFloorPlane(mesh, iterations, neighbourCount, radius, tolerance, floorPoints);
     const Plane refit = Plane::Fit(floorPoints);
     Float3 normal = refit.Normal();
     float offset = refit.Offset();
@@ -186,7 +141,11 @@ bool OrbMeshOperations::CutByFloorPlane(int iterations, int neighbourCount, floa
     const Float3 onPlane = lengthSquared > 0.0f ? displayNormal * (cutOffset / lengthSquared) : Float3{};
     const Plane cut(displayNormal, onPlane);
     SplitByPlane(cut.Project(Float3{}), displayNormal, vmeshops::AnyEdge());
-    mesh.CleanupAndDecimate(0);
+    // CleanupAndDecimate(0) without its face-to-face table: nothing reads
+    // that table before the cleanup below throws it away, and building it
+    // sorts every edge of the scan.
+    mesh.Cleanup(OrbMesh::ProgressCallback());
+    mesh.ComputeVertexNormals();
     // The split points lie on the plane only up to rounding; the same
     // tolerance as the plane cut keeps them (and the border faces) whole.
     DeleteOutside([&](const Float3& p) { return !(cut.Distance(p) > vmeshops::kSideEpsilon); }, true);

@@ -26,36 +26,71 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
 {
     if (!m_mesh)
         return;
-    std::vector<OrbMesh::Edge> edges = m_mesh->CollectEdges();
+    OrbMesh& mesh = *m_mesh;
+    const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
+    const std::vector<Float3>& positions = mesh.Positions();
+    auto usable = [&](int32_t v) {
+        return v >= 0 && static_cast<size_t>(v) < vertices.size() && !mesh.IsVertexDeleted(v)
+            && vertices[v].position >= 0 && static_cast<size_t>(vertices[v].position) < positions.size();
+    };
+    // Strictly opposite sides: an end on the plane never splits.
+    auto crosses = [&](const OrbMesh::Edge& edge) {
+        const float sideA = vmesh::Dot(vmeshops::ToDisplay(edge.a) - point, normal);
+        const float sideB = vmesh::Dot(vmeshops::ToDisplay(edge.b) - point, normal);
+        return sideA * sideB < 0.0f;
+    };
+
+    // The edges of the live faces, as OrbMesh::CollectEdges lists them (a
+    // face with an unusable corner or two corners at one position is
+    // deleted), but only those the plane crosses: whether an edge splits
+    // depends on its ends alone, and a plane meets few of a scan's edges,
+    // so only those few are sorted into runs of equal edges.
+    std::vector<OrbMesh::Edge> edges;
+    const size_t faceCount = mesh.Faces().size();
+    for (size_t f = 0; f < faceCount; ++f) {
+        if (mesh.IsFaceDeleted(f))
+            continue;
+        const OrbMesh::Face& face = mesh.Faces()[f];
+        bool degenerate = false;
+        for (int k = 0; k < 3 && !degenerate; ++k) {
+            const int32_t next = face.corner[(k + 1) % 3];
+            if (!usable(face.corner[k]))
+                degenerate = true;
+            else if (usable(next) && positions[vertices[face.corner[k]].position] == positions[vertices[next].position])
+                degenerate = true;
+        }
+        if (degenerate) {
+            mesh.MarkFaceDeleted(f);
+            continue;
+        }
+        for (int e = 0; e < 3; ++e) {
+            OrbMesh::Edge edge(positions[vertices[face.corner[e]].position],
+                               positions[vertices[face.corner[(e + 1) % 3]].position], static_cast<int32_t>(f), e);
+            if (crosses(edge))
+                edges.push_back(edge);
+        }
+    }
     std::sort(edges.begin(), edges.end(), EdgeLess);
 
-    std::vector<int32_t> splitTable(3 * m_mesh->Faces().size(), -1);
+    std::vector<int32_t> splitTable(3 * faceCount, -1);
     size_t first = 0;
     while (first < edges.size()) {
         size_t end = first + 1;
         while (end < edges.size() && SameEdge(edges[first], edges[end]))
             ++end;
         const OrbMesh::Edge& edge = edges[first];
-        int32_t inserted = -1;
         if (!filter || filter(edge)) {
             const Float3 a = vmeshops::ToDisplay(edge.a);
             const Float3 b = vmeshops::ToDisplay(edge.b);
-            const float sideA = vmesh::Dot(a - point, normal);
-            const float sideB = vmesh::Dot(b - point, normal);
-            // Strictly opposite sides: an end on the plane never splits.
-            if (sideA * sideB < 0.0f) {
-                const float t = vmesh::Dot(point - a, normal) / vmesh::Dot(b - a, normal);
-                inserted = static_cast<int32_t>(m_mesh->Positions().size());
-                m_mesh->AddPosition(vmeshops::ToDisplay(a + (b - a) * t));
-            }
-        }
-        if (inserted >= 0) {
+            const float t = vmesh::Dot(point - a, normal) / vmesh::Dot(b - a, normal);
+            const int32_t inserted = static_cast<int32_t>(mesh.Positions().size());
+            mesh.AddPosition(vmeshops::ToDisplay(a + (b - a) * t));
             for (size_t i = first; i < end; ++i)
                 splitTable[3 * static_cast<size_t>(edges[i].face) + static_cast<size_t>(edges[i].edge)] = inserted;
         }
         first = end;
     }
-    std::vector<int32_t> positionMap(m_mesh->Positions().size(), -1);
+    std::vector<int32_t> positionMap(mesh.Positions().size(), -1);
     SplitFaces(splitTable, positionMap);
 }
 

@@ -1,21 +1,26 @@
 // The frame converter (one table look-up per pixel) beside swscale's
 // yuv420p to bgr24 on 1080p and 4K frames of a BT.709 limited-range
-// picture. Each run reports `psnr_db`, the agreement of its output with the
-// exact colour math evaluated for every pixel (capped at 100 dB for an
-// exact match), and `mpix_per_s`.
+// picture, both on one thread and on one thread per core, with the ratio of
+// their times. Each run reports `psnr_db`, the agreement of its output with
+// the exact colour math evaluated for every pixel (capped at 100 dB for an
+// exact match).
 
 #include "imageprocessing/vimage/IImage.h"
 #include "video/colormath/VideoColorMath.h"
+#include "video/converter/FrameLayouts.h"
 #include "video/converter/VideoFrameConverter.h"
 #include "video/engine/PlaneVideoFrame.h"
 
 #include <benchmark/benchmark.h>
 
 extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -136,37 +141,137 @@ void FrameConverter(benchmark::State& state)
         = benchmark::Counter(double(width) * height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void SwsScale(benchmark::State& state)
+// swscale's context for the picture: BT.709 coefficients, limited-range
+// input, full-range output, slices on the given number of threads.
+SwsContext* SwsContextFor(int width, int height, int threads)
+{
+    SwsContext* context = sws_alloc_context();
+    if (!context)
+        return nullptr;
+    av_opt_set_int(context, "srcw", width, 0);
+    av_opt_set_int(context, "srch", height, 0);
+    av_opt_set_int(context, "src_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(context, "dstw", width, 0);
+    av_opt_set_int(context, "dsth", height, 0);
+    av_opt_set_int(context, "dst_format", AV_PIX_FMT_BGR24, 0);
+    av_opt_set_int(context, "sws_flags", SWS_BILINEAR, 0);
+    av_opt_set_int(context, "threads", threads, 0);
+    // Set before the slice contexts are made, so each of them has it too.
+    av_opt_set_int(context, "src_range", 0, 0);
+    av_opt_set_int(context, "dst_range", 1, 0);
+    if (sws_init_context(context, nullptr, nullptr) < 0) {
+        sws_freeContext(context);
+        return nullptr;
+    }
+    const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(context, coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+    return context;
+}
+
+struct SwsFrames
+{
+    AVFrame* in = av_frame_alloc();
+    AVFrame* out = av_frame_alloc();
+    ~SwsFrames()
+    {
+        av_frame_free(&in);
+        av_frame_free(&out);
+    }
+};
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Ours and swscale's on the same frame, on the same number of threads
+// (range 2; 0: one per core). Below one thread per core ours is the pixel
+// loop into a ready buffer, as swscale's is; on all cores it is the whole
+// converter, image allocation included.
+void ConverterAgainstSwsScale(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = state.range(2) > 0 ? int(state.range(2)) : cores;
     const Picture& picture = PictureOf(width, height);
-    SwsContext* context = sws_getContext(width, height, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_BGR24,
-                                         SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!context) {
+    const vvideo::SharedVideoFrameConverter& converter = Converter();
+    SwsContext* context = SwsContextFor(width, height, threads);
+    SwsFrames frames;
+    if (!context || !frames.in || !frames.out) {
+        sws_freeContext(context);
         state.SkipWithError("swscale context");
         return;
     }
-    // BT.709 coefficients, limited-range input, full-range output.
-    const int* coefficients = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(context, coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
-    std::vector<uint8_t> out(size_t(width) * size_t(height) * 3);
     const int cw = (width + 1) / 2;
-    const uint8_t* planes[3] = {picture.y.data(), picture.cb.data(), picture.cr.data()};
-    const int strides[3] = {width, cw, cw};
-    uint8_t* outPlanes[1] = {out.data()};
-    const int outStrides[1] = {width * 3};
+    frames.in->format = AV_PIX_FMT_YUV420P;
+    frames.in->width = width;
+    frames.in->height = height;
+    frames.in->data[0] = const_cast<uint8_t*>(picture.y.data());
+    frames.in->data[1] = const_cast<uint8_t*>(picture.cb.data());
+    frames.in->data[2] = const_cast<uint8_t*>(picture.cr.data());
+    frames.in->linesize[0] = width;
+    frames.in->linesize[1] = cw;
+    frames.in->linesize[2] = cw;
+    std::vector<uint8_t> theirOut(size_t(width) * size_t(height) * 3);
+    frames.out->format = AV_PIX_FMT_BGR24;
+    frames.out->width = width;
+    frames.out->height = height;
+    // swscale writes into a frame with buffers of its own (it would
+    // allocate them itself at every call otherwise).
+    if (av_frame_get_buffer(frames.out, 0) < 0) {
+        sws_freeContext(context);
+        state.SkipWithError("output frame");
+        return;
+    }
+    std::vector<uint8_t> ourOut(theirOut.size());
+    std::shared_ptr<vimage::IImage> image;
+
+    double ours = 0, theirs = 0;
     for (auto _ : state) {
-        sws_scale(context, planes, strides, 0, height, outPlanes, outStrides);
-        benchmark::DoNotOptimize(out.data());
+        auto start = std::chrono::steady_clock::now();
+        if (threads < cores) {
+            vvideo::layouts::LookUpYuv(*picture.frame, converter->GetLutData(), ourOut.data(), false, true,
+                                       threads);
+        } else {
+            image = converter->ConvertYuv(picture.frame);
+        }
+        ours += Seconds(start);
+        benchmark::DoNotOptimize(ourOut.data());
+
+        start = std::chrono::steady_clock::now();
+        const int done = sws_scale_frame(context, frames.out, frames.in);
+        theirs += Seconds(start);
+        benchmark::DoNotOptimize(frames.out->data[0]);
+        if (done < 0) {
+            state.SkipWithError("sws_scale_frame");
+            break;
+        }
     }
     sws_freeContext(context);
-    state.counters["psnr_db"] = Psnr(out.data(), picture.exact.data(), out.size());
-    state.counters["mpix_per_s"]
-        = benchmark::Counter(double(width) * height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    for (int row = 0; row < height; ++row)
+        std::copy_n(frames.out->data[0] + ptrdiff_t(row) * frames.out->linesize[0], size_t(width) * 3,
+                    theirOut.data() + size_t(row) * size_t(width) * 3);
+    if (threads >= cores && image)
+        image->GetData(ourOut);
+    const double iterations = double(state.iterations());
+    state.counters["threads"] = threads;
+    state.counters["ours_ms"] = 1e3 * ours / iterations;
+    state.counters["sws_ms"] = 1e3 * theirs / iterations;
+    state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
+    state.counters["psnr_db"] = Psnr(ourOut.data(), picture.exact.data(), ourOut.size());
+    state.counters["sws_psnr_db"] = Psnr(theirOut.data(), picture.exact.data(), theirOut.size());
 }
 
 } // namespace
 
-BENCHMARK(FrameConverter)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
-BENCHMARK(SwsScale)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameConverter)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ConverterAgainstSwsScale)
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2160, 1})
+    ->Args({1920, 1080, 4})
+    ->Args({3840, 2160, 4})
+    ->Args({1920, 1080, 8})
+    ->Args({3840, 2160, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

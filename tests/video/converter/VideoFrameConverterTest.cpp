@@ -2,6 +2,7 @@
 
 #include "imageprocessing/vimage/IImage.h"
 #include "tests/video/converter/FrameTable.h"
+#include "video/converter/FrameLayouts.h"
 #include "video/colormath/VideoColorMath.h"
 #include "video/engine/PlaneVideoFrame.h"
 #include "video/engine/VideoInfoImp.h"
@@ -29,25 +30,30 @@ vvideo::SharedVideoFrameConverter MakeConverter(vvideo::SharedVideoInfo info = n
     return vvideo::CreateFrameConverter(std::move(info), std::move(copy));
 }
 
-std::vector<uint8_t> Noise(size_t size, unsigned seed)
+// With extremes, a third of the bytes are 0 and a third 255, so the
+// table's first and last cells (Y', Cb, Cr all 0 or all 255) come up often.
+std::vector<uint8_t> Noise(size_t size, unsigned seed, bool extremes = false)
 {
     std::mt19937 random(seed);
     std::vector<uint8_t> bytes(size);
-    for (uint8_t& b : bytes)
-        b = uint8_t(random());
+    for (uint8_t& b : bytes) {
+        const uint32_t value = random();
+        b = !extremes || value % 3 == 2 ? uint8_t(value >> 8) : value % 3 == 0 ? 0 : 255;
+    }
     return bytes;
 }
 
 // A frame of the kind with noise in every plane and rows padded by 5 bytes
 // of noise, so reading past a row's width or the wrong plane shows.
-std::shared_ptr<vvideo::PlaneVideoFrame> NoiseFrame(int kind, int width, int height, unsigned seed = 1)
+std::shared_ptr<vvideo::PlaneVideoFrame> NoiseFrame(int kind, int width, int height, unsigned seed = 1,
+                                                    bool extremes = false)
 {
     auto frame = std::make_shared<vvideo::PlaneVideoFrame>(width, height, kind);
     const int halfWidth = (width + 1) / 2;
     const int halfHeight = (height + 1) / 2;
     auto add = [&](int rowBytes, int rows) {
         const int stride = rowBytes + 5;
-        frame->AddPlane(Noise(size_t(stride) * size_t(rows), seed++), stride);
+        frame->AddPlane(Noise(size_t(stride) * size_t(rows), seed++, extremes), stride);
     };
     switch (kind) {
     case Kind::Yuv420: add(width, height), add(halfWidth, halfHeight), add(halfWidth, halfHeight); break;
@@ -62,7 +68,7 @@ std::shared_ptr<vvideo::PlaneVideoFrame> NoiseFrame(int kind, int width, int hei
     case Kind::Nv21:
         add(width, height);
         // Semi-planar chroma rows hold whole pairs.
-        frame->AddPlane(Noise(size_t(halfWidth * 2 + 6) * size_t(halfHeight), seed++), halfWidth * 2 + 6);
+        frame->AddPlane(Noise(size_t(halfWidth * 2 + 6) * size_t(halfHeight), seed++, extremes), halfWidth * 2 + 6);
         break;
     case Kind::Rgb24: add(width * 3, height); break;
     case Kind::Argb: add(width * 4, height); break;
@@ -136,6 +142,47 @@ TEST(VideoFrameConverter, YCbCrLayoutsMatchTheColourMathPixelByPixel)
                 wrong += px[0] != rgb[2] || px[1] != rgb[1] || px[2] != rgb[0];
             }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Frames tall enough to be cut into bands of rows for several threads, with
+// odd sides and the table's last cell at row ends: every pixel is the
+// colour math's, whatever the number of threads.
+TEST(VideoFrameConverter, LargeFramesMatchTheColourMathOnAnyNumberOfThreads)
+{
+    const auto converter = MakeConverter();
+    ASSERT_TRUE(converter);
+    const int width = 37;
+    const int height = 601;
+    for (int kind : {Kind::Yuv420, Kind::Yuv422, Kind::Yuv444, Kind::Nv12, Kind::Nv21, Kind::Yuva420}) {
+        SCOPED_TRACE(kind);
+        const auto frame = NoiseFrame(kind, width, height, 11, true);
+        const std::vector<uint8_t> out = Pixels(converter->ConvertYuv(frame));
+        ASSERT_EQ(out.size(), size_t(width) * height * 3);
+        int wrong = 0;
+        int lastCells = 0;
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c) {
+                const vvideo::Byte3 samples = Samples(*frame, r, c);
+                const vvideo::Byte3 rgb = vvideo::YCbCrToRgb(samples, kDescription);
+                const uint8_t* px = &out[size_t(r * width + c) * 3];
+                lastCells += samples[0] == 255 && samples[1] == 255 && samples[2] == 255;
+                if (kind == Kind::Yuva420) {
+                    // Laid over white by alpha; only where it is opaque is
+                    // the colour the table's.
+                    const uint8_t alpha = frame->GetPlaneData(3)[r * frame->GetLineSize(3) + c];
+                    if (alpha != 255)
+                        continue;
+                }
+                wrong += px[0] != rgb[2] || px[1] != rgb[1] || px[2] != rgb[0];
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lastCells, 0);
+        for (int threads : {1, 2, 3, 7}) {
+            std::vector<uint8_t> banded(out.size());
+            vvideo::layouts::LookUpYuv(*frame, converter->GetLutData(), banded.data(), false, true, threads);
+            EXPECT_EQ(banded, out) << threads << " threads";
+        }
     }
 }
 
