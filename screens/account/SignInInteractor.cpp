@@ -2,7 +2,7 @@
 
 #include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
 #include "Module/Filtering/Profiles/ProfileManager.h"
-#include "Sources/Utils/Connectivity/ProxyChecks.h"
+#include "Module/Cloud/Common/ConnectionChecks/ProxyChecks.h"
 #include "Sources/Utils/Languages/LanguageManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"

@@ -1,7 +1,6 @@
 #include "screens/sku/SkuQuestions.h"
 
 #include "screens/sku/VexaEditSKU.h"
-#include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/WebLinks/LinkMarkup.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -88,17 +87,4 @@ int AskSkuConflict(const QString& modelId, QString& sku, const SharedUserInfo& u
     default:
         return sku::ConflictNoAnswer;
     }
-}
-
-SharedUserInfo UserForClientToken(const QString& token)
-{
-    SharedUserInfo current = RegService::Instance().GetCurrentUser();
-    if (current && current->jwt == token)
-        return current;
-    auto user = std::make_shared<UserInfo>();
-    user->jwt = token;
-    user->tokenType = QStringLiteral("Bearer");
-    if (RegService::Instance().RefreshUserQuietly(user))
-        return user;
-    return std::make_shared<UserInfo>();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Module/Cloud/Common/CloudUtils/ClientTokens.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 
 #include <QString>
@@ -35,6 +36,3 @@ bool AskOverrideModel(const QString& modelId, const QString& sku, const SharedUs
 // 0 overwrite, 1 skip, 2 the SKU was renamed (sku holds the new one, maybe
 // unchanged when the SKU dialog was left), 4 no answer or no user.
 int AskSkuConflict(const QString& modelId, QString& sku, const SharedUserInfo& user);
-// The signed-in user when the token is theirs; else a record fetched for
-// the token, or an empty record when that fails.
-SharedUserInfo UserForClientToken(const QString& token);

@@ -1,17 +1,6 @@
 #include "Sources/Utils/Connectivity/NetworkCheck.h"
 
-#include "Module/Cloud/Common/VexaNetworkManager.h"
-#include "Module/Cloud/Common/VexaNetworkStatus.h"
-#include "Sources/Utils/LogHub/LogHub.h"
-
 namespace NetworkCheck {
-
-namespace {
-
-const int kApiTimeoutMs = 1000;
-const int kApiAttempts = 3;
-
-} // namespace
 
 bool QueryConnectivity(int& code)
 {
@@ -34,31 +23,6 @@ bool QueryConnectivity(int& code, const RouteTables::Files& files)
     if (code == kSystemNotAsked)
         code = kNoInternet;
     return code != kNoInternet;
-}
-
-bool CheckConnection(int& bits)
-{
-    return CheckConnection(bits, RouteTables::Files());
-}
-
-bool CheckConnection(int& bits, const RouteTables::Files& files)
-{
-    if (!QueryConnectivity(bits, files))
-        return false;
-    VexaNetworkStatus status;
-    const bool answered = VexaNetworkManager::CheckApiConnection(status, kApiTimeoutMs, kApiAttempts);
-    if (!answered) {
-        LogHub::Log(QStringLiteral("Connection problem: ") + status.Reason() + QStringLiteral(" http code = ")
-                        + QString::number(status.HttpCode()),
-                    false);
-        bits += ApiFailureBit(status);
-    }
-    return answered;
-}
-
-int ApiFailureBit(const VexaNetworkStatus& status)
-{
-    return status.IsTlsInitFailure() ? kTlsFailed : kApiFailed;
 }
 
 } // namespace NetworkCheck

@@ -2,11 +2,10 @@
 
 #include "Sources/Utils/Connectivity/RouteTables.h"
 
-class VexaNetworkStatus;
-
-// The network side of start-up: does the system report internet access, and
-// does the cloud API answer. The result bits tell the initializer which
-// message to show.
+// The system's side of start-up's network check: does the system report
+// internet access. The cloud API's side (CheckConnection) lives with the
+// cloud layer (Module/Cloud/Common/ConnectionChecks/ApiConnectionCheck.h).
+// The result bits tell the initializer which message to show.
 namespace NetworkCheck {
 
 // Values of the connection result; the first five are exclusive, and
@@ -26,15 +25,5 @@ enum ConnectionBits
 // counts as connected, so the API check decides.
 bool QueryConnectivity(int& code);
 bool QueryConnectivity(int& code, const RouteTables::Files& files);
-
-// QueryConnectivity, then (unless it said no internet) the cloud API check
-// of 1000 ms and 3 attempts; a failed check is logged (not for the
-// operator) and adds kTlsFailed or kApiFailed. True when the system reports
-// access and the API answers.
-bool CheckConnection(int& bits);
-bool CheckConnection(int& bits, const RouteTables::Files& files);
-
-// The bit a failed API check adds.
-int ApiFailureBit(const VexaNetworkStatus& status);
 
 } // namespace NetworkCheck

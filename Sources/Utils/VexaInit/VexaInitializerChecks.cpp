@@ -2,9 +2,9 @@
 // image-processing engine, error-event client and network.
 #include "Sources/Utils/VexaInit/VexaInitializer.h"
 
+#include "Module/Cloud/Common/ConnectionChecks/ApiConnectionCheck.h"
 #include "Module/Filtering/Device/GpuCheck.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
-#include "Sources/Utils/Connectivity/NetworkCheck.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/LogHub/LogHub.h"

@@ -1,7 +1,7 @@
 #include "screens/account/internetoptions/InternetOptionsInteractor.h"
 
 #include "Module/Cloud/Common/Proxy.h"
-#include "Sources/Utils/Connectivity/ProxyChecks.h"
+#include "Module/Cloud/Common/ConnectionChecks/ProxyChecks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
 ProxySettings InternetOptionsInteractor::Load() const

@@ -14,7 +14,7 @@
 #include "screens/batch/presenter/BatchViewDelegate.h"
 #include "screens/batchstageprogress/BatchStageProgress.h"
 #include "screens/browser/manager/FileBrowsingManager.h"
-#include "screens/cloud/upload/UploadDialogOptions.h"
+#include "Module/Cloud/Common/CloudUtils/UploadDialogOptions.h"
 #include "Sources/Utils/Tasks/AsyncJobs/AsyncJobRunner.h"
 #include "video/processing/import/MultipleVideoProcessing.h"
 #include "video/processing/loading/VideoLoader.h"

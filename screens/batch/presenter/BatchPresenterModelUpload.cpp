@@ -4,7 +4,7 @@
 #include "formats/session/file/MeshSessionFile.h"
 #include "Module/Cloud/Common/UploadService/UploadContent.h"
 #include "screens/batch/presenter/BatchInteractor.h"
-#include "screens/cloud/upload/UploadDialogOptions.h"
+#include "Module/Cloud/Common/CloudUtils/UploadDialogOptions.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/TexturedMeshExport/TexturedMeshJsonBin.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"

@@ -16,7 +16,7 @@
 #include "screens/account/tokens/UserTokensPresenter.h"
 #include "screens/batch/list/BatchModel.h"
 #include "screens/batch/presenter/BatchInteractor.h"
-#include "screens/cloud/upload/UploadDialogOptions.h"
+#include "Module/Cloud/Common/CloudUtils/UploadDialogOptions.h"
 #include "screens/cloud/upload3dview/Upload3DViewBatchPollingPresenter.h"
 #include "screens/cloud/upload3dview/Upload3DViewBatchProgressPresenter.h"
 #include "screens/sku/SkuQuestions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/cloud/upload/UploadDialogOptions.h"
+#include "Module/Cloud/Common/CloudUtils/UploadDialogOptions.h"
 #include "widgets/dialogs/IVexaDialogWidget.h"
 
 class ColorWidget;

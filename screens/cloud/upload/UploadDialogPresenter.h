@@ -2,7 +2,8 @@
 
 #include "screens/account/tokens/IUserTokensView.h"
 #include "screens/cloud/upload/IUploadDialogViewDelegate.h"
-#include "screens/cloud/upload/UploadDialogOptions.h"
+#include "Module/Cloud/Common/CloudUtils/CloudDialogs.h"
+#include "Module/Cloud/Common/CloudUtils/UploadDialogOptions.h"
 
 #include <QObject>
 #include <QString>
@@ -43,8 +44,9 @@ private:
 // or the edit of a cloud model's information, and the account the upload
 // goes to (the signed-in user or one of the user's client tokens). Nothing
 // is kept in settings: every value comes from the caller's record and goes
-// back in it. GUI thread.
-class UploadDialogPresenter : public QObject, public IUserTokensPresenterDelegate
+// back in it. The cloud flows run it through their dialog interface. GUI
+// thread.
+class UploadDialogPresenter : public QObject, public IUserTokensPresenterDelegate, public clouddialogs::IUploadDialog
 {
 public:
     explicit UploadDialogPresenter(QWidget* parent = nullptr);
@@ -52,15 +54,15 @@ public:
     UploadDialogPresenter(const UploadDialogPresenter&) = delete;
     UploadDialogPresenter& operator=(const UploadDialogPresenter&) = delete;
 
-    void SetOptions(const UploadDialogOptions& options);
+    void SetOptions(const UploadDialogOptions& options) override;
     // 1 accepted, 0 cancelled; the record is collected before the accept.
-    int ExecUpload(bool is3DView);
+    int ExecUpload(bool is3DView) override;
     // 1 accepted, 0 cancelled; the record is collected after either.
-    int ExecUpdate(bool zoomAllowed, bool backgroundImageEditable);
-    UploadDialogOptions GetOptions() const;
+    int ExecUpdate(bool zoomAllowed, bool backgroundImageEditable) override;
+    UploadDialogOptions GetOptions() const override;
     // The chosen client token or the signed-in user's own; empty while
     // nobody is signed in.
-    QString GetChosenToken() const;
+    QString GetChosenToken() const override;
 
     // A client token is stored only when the cloud can be reached and names
     // a valid account for it.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Module/Cloud/Common/Model3DView/Polling.h"
-#include "screens/cloud/upload/UploadDialogOptions.h"
+#include "Module/Cloud/Common/CloudUtils/UploadDialogOptions.h"
 
 // The upload dialog's options written into the 3D View upload's options.
 // Fields of the description the dialog has no place for keep their values.

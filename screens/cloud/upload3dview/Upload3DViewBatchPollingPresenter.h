@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Module/Cloud/Common/Model3DView/Polling.h"
-#include "screens/cloud/upload/UploadDialogOptions.h"
+#include "Module/Cloud/Common/CloudUtils/UploadDialogOptions.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 
 // The polling step of one batch item's 3D View upload: the options the

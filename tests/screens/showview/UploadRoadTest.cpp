@@ -32,6 +32,7 @@
 #include "screens/account/SignInGate.h"
 #include "screens/account/tokens/UserTokensManager.h"
 #include "screens/account/tokens/UserTokensView.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/batch/importphotos/ImportPhotosPresenter.h"
 #include "screens/batch/filessort/FilesSortView.h"
@@ -171,6 +172,13 @@ private:
 
 class UploadRoad : public KeptBuild
 {
+protected:
+    void SetUp() override
+    {
+        KeptBuild::SetUp();
+        // As start-up does: the cloud flows show the screens' dialogs.
+        InstallCloudDialogs();
+    }
 };
 
 TEST_F(UploadRoad, ThePlayersUploadGoesToTheChosenClientTokensAccount)

@@ -3,6 +3,7 @@
 // loopback cloud whose result comes back to the GUI thread and whose
 // preview, decoded by djpeg, shows the edit. The GPU colour filter runs on
 // this machine's OpenCL (PoCL in CI).
+#include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/showview/VexaShowView.h"
 
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
@@ -126,6 +127,8 @@ protected:
         KeptBuild::SetUp();
         if (IsSkipped())
             return;
+        // As start-up does: the cloud flows show the screens' dialogs.
+        InstallCloudDialogs();
         ASSERT_TRUE(kNoNativeDialogs);
         if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty())
             GTEST_SKIP() << "no djpeg";

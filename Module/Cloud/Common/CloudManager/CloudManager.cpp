@@ -1,5 +1,6 @@
 #include "Module/Cloud/Common/CloudManager/CloudManager.h"
 
+#include "Module/Cloud/Common/CloudUtils/CloudDialogs.h"
 #include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
 #include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
@@ -9,7 +10,6 @@
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
-#include "widgets/snapshots/RenderSnapshots.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -28,6 +28,7 @@ QString BaseNameOf(const QString& fileName)
 
 CloudManager::CloudManager()
     : QObject(nullptr)
+    , m_exportWaiter(clouddialogs::MakeExportWait())
 {
     qRegisterMetaType<SharedUserInfo>("SharedUserInfo");
     qRegisterMetaType<UploadService::ProgressStatus>("UploadService::ProgressStatus");
@@ -115,7 +116,7 @@ bool CloudManager::RunUploadDialogStep(const ExportedMeshBuffers& buffers, std::
         return false;
     if (attributes.backgroundColor.compare(colourBefore, Qt::CaseInsensitive) != 0) {
         const bool noTextures = buffers.textureNames.isEmpty() || buffers.textureData.isEmpty();
-        auto rendered = std::make_unique<QImage>(RenderMeshPreview(noTextures, QColor(attributes.backgroundColor)));
+        auto rendered = std::make_unique<QImage>(clouddialogs::RenderMeshPreview(noTextures, QColor(attributes.backgroundColor)));
         attributes.previewSize = rendered->isNull() ? QSize() : rendered->size();
         preview = std::move(rendered);
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Module/Cloud/Common/CloudUtils/CloudDialogs.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Sources/Utils/RegService/UserInfo.h"
 #include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
-#include "widgets/waiting/WaiterForExport.h"
 
 #include <QImage>
 #include <QMetaType>
@@ -69,8 +69,8 @@ public:
     // Removes the upload service's progress and status connections.
     void DisconnectServiceSignals();
 
-    // The export wait's dialog, for scripted runs.
-    WaiterForExport& ExportWaiter() { return m_exportWaiter; }
+    // The export wait, made when the manager is, for scripted runs.
+    clouddialogs::IExportWait& ExportWaiter() { return *m_exportWaiter; }
 
 signals:
     void uploadFinished(SharedUserInfo info, QString id);
@@ -106,7 +106,7 @@ private:
 
     bool m_exportCancelled = false;
     vprogress::PlateScope m_progressPlate;
-    WaiterForExport m_exportWaiter;
+    std::unique_ptr<clouddialogs::IExportWait> m_exportWaiter;
     UploadService m_exportService;
     UploadService m_uploadService;
     QString m_exportModelId;

@@ -1,9 +1,7 @@
 #include "Module/Cloud/Common/CloudManager/CloudManager.h"
 
+#include "Module/Cloud/Common/CloudUtils/CloudDialogs.h"
 #include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
-#include "screens/cloud/upload/UploadDialogPresenter.h"
-#include "screens/cloud/upload/VexaUpdateAccessDlg.h"
-#include "screens/sku/SkuQuestions.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
@@ -37,17 +35,19 @@ bool CloudManager::UploadBackground(const QString& path, QString& url)
 bool CloudManager::EditUploadAttributes(CloudModelParams& attributes, QString& overrideId, bool zoomAllowed,
                                         bool backgroundImageEditable)
 {
-    UploadDialogPresenter presenter;
-    presenter.SetOptions(ToUploadDialogOptions(attributes));
+    const std::unique_ptr<clouddialogs::IUploadDialog> dialog = clouddialogs::MakeUploadDialog();
+    if (!dialog)
+        return false;
+    dialog->SetOptions(ToUploadDialogOptions(attributes));
     const QString skuBefore = attributes.alias;
-    while (presenter.ExecUpdate(zoomAllowed, backgroundImageEditable)) {
-        attributes = ToCloudModelParams(presenter.GetOptions(), attributes);
+    while (dialog->ExecUpdate(zoomAllowed, backgroundImageEditable)) {
+        attributes = ToCloudModelParams(dialog->GetOptions(), attributes);
         if (attributes.alias == skuBefore)
             return true;
         QString existingId;
         if (cloud::CloudUtils::CheckSku(attributes.alias, m_user, existingId))
             return true;
-        if (AskOverrideModel(existingId, attributes.alias, m_user)) {
+        if (clouddialogs::AskOverrideModel(existingId, attributes.alias, m_user)) {
             overrideId = existingId;
             return true;
         }
@@ -57,14 +57,14 @@ bool CloudManager::EditUploadAttributes(CloudModelParams& attributes, QString& o
 
 bool CloudManager::ChangeListingType(CloudModelParams& attributes)
 {
-    VexaUpdateAccessDlg dialog;
-    if (!dialog.Exec(attributes.access))
+    int access = attributes.access;
+    if (!clouddialogs::AskListingType(access))
         return false;
-    attributes.access = dialog.GetAccess();
+    attributes.access = access;
     return true;
 }
 
 bool CloudManager::CheckSkuFormat(const QString& sku)
 {
-    return ValidateSku(sku, false);
+    return clouddialogs::ValidateSku(sku);
 }

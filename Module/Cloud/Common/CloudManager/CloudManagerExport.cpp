@@ -60,7 +60,7 @@ bool CloudManager::WaitForExport(const QString& modelId, int format)
     m_exportFormat = format;
     m_exportCancelled = false;
     m_exportUrl.clear();
-    m_exportWaiter.Run([this] { onProgressDlgShown(); }, [this] { onExportCancelled(); });
+    m_exportWaiter->Run([this] { onProgressDlgShown(); }, [this] { onExportCancelled(); });
     m_exportPoll.stop();
     return !m_exportUrl.isEmpty();
 }
@@ -94,7 +94,7 @@ void CloudManager::onExportCancelled()
 void CloudManager::EndExportWait()
 {
     m_exportPoll.stop();
-    m_exportWaiter.Finish();
+    m_exportWaiter->Finish();
 }
 
 bool CloudManager::CanExport(const QString& modelId)

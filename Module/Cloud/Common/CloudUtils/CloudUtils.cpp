@@ -1,8 +1,8 @@
 #include "Module/Cloud/Common/CloudUtils/CloudUtils.h"
 
+#include "Module/Cloud/Common/CloudUtils/ClientTokens.h"
+#include "Module/Cloud/Common/CloudUtils/CloudDialogs.h"
 #include "Module/Cloud/Common/UploadService/UploadService.h"
-#include "screens/cloud/upload/UploadDialogPresenter.h"
-#include "screens/sku/SkuQuestions.h"
 #include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/RegService/RegService.h"
@@ -40,11 +40,13 @@ void TakePlayerSettings(const UploadDialogOptions& from, CloudModelParams& to)
 
 bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialogKind)
 {
-    UploadDialogPresenter presenter;
-    presenter.SetOptions(ToUploadDialogOptions(params));
-    while (presenter.ExecUpload(dialogKind == 1)) {
-        params = ToCloudModelParams(presenter.GetOptions(), params);
-        user = UserForToken(presenter.GetChosenToken());
+    const std::unique_ptr<clouddialogs::IUploadDialog> dialog = clouddialogs::MakeUploadDialog();
+    if (!dialog)
+        return false;
+    dialog->SetOptions(ToUploadDialogOptions(params));
+    while (dialog->ExecUpload(dialogKind == 1)) {
+        params = ToCloudModelParams(dialog->GetOptions(), params);
+        user = UserForToken(dialog->GetChosenToken());
         if (!user || !user->IsValid())
             return true;
         QString existingId;
@@ -53,7 +55,7 @@ bool ShowUploadDialog(CloudModelParams& params, SharedUserInfo& user, int dialog
         if (AskReplaceModel(existingId, user, params.alias))
             return true;
     }
-    TakePlayerSettings(presenter.GetOptions(), params);
+    TakePlayerSettings(dialog->GetOptions(), params);
     return false;
 }
 
@@ -78,7 +80,7 @@ bool CheckSku(const QString& sku, const SharedUserInfo& user, QString& modelId)
 
 bool AskReplaceModel(const QString& modelId, const SharedUserInfo& user, const QString& sku)
 {
-    if (!AskOverrideModel(modelId, sku, user))
+    if (!clouddialogs::AskOverrideModel(modelId, sku, user))
         return false;
     UploadService service;
     service.SetUserInfo(user);

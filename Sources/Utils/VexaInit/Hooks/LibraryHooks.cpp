@@ -4,6 +4,7 @@
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/vstreams/ChunkedCopy.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/settings/updatedownload/DownloadNewVersionView.h"
 #include "widgets/messagebox/MessageBoxPromptHook.h"
 #include "widgets/progress/ProgressDialogHolder.h"
@@ -64,4 +65,5 @@ void InstallLibraryHooks()
     InstallMessageBoxPromptHook();
     InstallProgressDisplayHooks();
     InstallDownloadNewVersionView();
+    InstallCloudDialogs();
 }

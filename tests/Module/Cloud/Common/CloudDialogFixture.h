@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Sources/Utils/Raven/Raven.h"
 #include "Sources/Utils/RegService/RegService.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
@@ -110,6 +111,8 @@ class CloudDialogFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As start-up does: the cloud flows show the screens' dialogs.
+        InstallCloudDialogs();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         ASSERT_TRUE(m_peer.Start());
         m_peer.Install();

@@ -1,6 +1,6 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/ConnectionChecks/ApiConnectionCheck.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
-#include "Sources/Utils/Connectivity/NetworkCheck.h"
 #include "Sources/Utils/Connectivity/RouteTables.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "tests/support/LoopbackWebServer.h"

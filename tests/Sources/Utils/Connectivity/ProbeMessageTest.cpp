@@ -1,5 +1,5 @@
 #include "Module/Cloud/Common/CloudEndpoints.h"
-#include "Sources/Utils/Connectivity/ProxyChecks.h"
+#include "Module/Cloud/Common/ConnectionChecks/ProxyChecks.h"
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"

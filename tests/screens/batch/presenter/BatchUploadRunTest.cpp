@@ -23,6 +23,7 @@
 #include "screens/batch/log/VexaBatchLog.h"
 #include "screens/batch/presenter/BatchInteractor.h"
 #include "screens/batch/presenter/BatchPresenter.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/sku/VexaEditSKU.h"
 #include "screens/cloud/uploadprogress/VexaUploadProgress.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
@@ -153,6 +154,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(kOnXServer);
+        // As start-up does: the cloud flows show the screens' dialogs.
+        InstallCloudDialogs();
         // Made on the GUI thread as start-up does: a report sent first from
         // an upload's worker must not give the reporter to that thread.
         Raven::Instance();

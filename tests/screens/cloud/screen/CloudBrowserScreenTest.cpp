@@ -5,6 +5,7 @@
 #include "screens/cloud/VexaCloudDialog.h"
 #include "screens/cloud/items/CloudItemDelegate.h"
 #include "screens/cloud/manager/CloudBrowsingManager.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/cloud/upload/VexaUpdateAccessDlg.h"
 #include "screens/exportdialog/exportformat/VexaExportFormat.h"
@@ -83,6 +84,8 @@ class CloudBrowserScreenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As start-up does: the cloud flows show the screens' dialogs.
+        InstallCloudDialogs();
         static const bool defaults = LoadBuiltInDefaults();
         ASSERT_TRUE(defaults);
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);

@@ -4,6 +4,7 @@
 #include "screens/account/scanagain/AskScanOneMoreTime.h"
 #include "screens/account/tokens/UserTokensManager.h"
 #include "screens/account/tokens/UserTokensView.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/browser/meshdownloader/MeshDownloader.h"
 #include "screens/cloud/upload/UploadDialogView.h"
 #include "screens/showmesh/shareinteraction/ShowMeshAndShareInteraction.h"
@@ -317,6 +318,8 @@ protected:
     void SetUp() override
     {
         ShowMeshBehaviorTest::SetUp();
+        // As start-up does: the cloud flows show the screens' dialogs.
+        InstallCloudDialogs();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         ASSERT_TRUE(peer.Start());
         peer.Install();

@@ -9,6 +9,7 @@
 #include "formats/session/file/MeshSessionFile.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "screens/account/SignInGate.h"
+#include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
 #include "screens/showmesh/importedmeshsettings/VexaImportedMeshSettings.h"
 #include "screens/showmesh/importprocessing/BehaviorImportDataProcessing.h"
@@ -99,6 +100,8 @@ protected:
     static void SetUpTestSuite()
     {
         ScreenFixture::SetUpTestSuite();
+        // As start-up does: the cloud flows show the screens' dialogs.
+        InstallCloudDialogs();
         LogHub::AddLogListener(&importtest::RecordLog);
     }
     BehaviorShowMeshImpl* Behaviour() const { return static_cast<BehaviorShowMeshImpl*>(screen->GetBehaviour()); }

@@ -128,4 +128,33 @@ TEST_F(ExportTest, ARefusedExportOrAFailedOneReportsTheServicesError)
     EXPECT_EQ(m_signals.errors[1], QStringLiteral("Export timed out"));
 }
 
+// A run without screens (nothing installed) keeps its cloud work: the export
+// waits on an event loop of its own and ends with the URL, and a flow that
+// needs a dialog counts it as left and sends nothing.
+TEST_F(ExportTest, WithoutTheScreensTheExportStillEndsAndDialogsCountAsLeft)
+{
+    clouddialogs::Install({});
+    CloudManager manager;
+    manager.SetUserInfo(m_user);
+    velmoratest::ManagerSignals seen;
+    seen.Watch(manager);
+    EXPECT_EQ(manager.ExportWaiter().Dialog(), nullptr);
+
+    m_peer.ScriptProcess({CloudPeer::Json(200, "{}")});
+    m_peer.ScriptInfo("user-7", "m-bare", {CloudPeer::ModelStatus("processing"), CloudPeer::ModelStatus("processed")});
+    m_peer.ScriptDownload("m-bare", {UrlsReply(kUrls)});
+    EXPECT_TRUE(manager.ExportTo3D(QStringLiteral("m-bare"), 0));
+    ASSERT_EQ(seen.exported.size(), 1u);
+    EXPECT_EQ(seen.exported[0].second, QStringLiteral("https://cdn.example/x/chair.stl.zip"));
+    EXPECT_EQ(CountRequests("GET", CloudPeer::InfoPath("user-7", "m-bare")), 2u);
+
+    const size_t posts = m_peer.RequestsTo("POST", "/api/files").size();
+    CloudModelParams attributes;
+    attributes.access = 2;
+    EXPECT_FALSE(manager.Upload3DModel(ChairBuffers(), Preview(), attributes, false));
+    EXPECT_FALSE(manager.ChangeListingType(attributes));
+    EXPECT_EQ(attributes.access, 2);
+    EXPECT_EQ(m_peer.RequestsTo("POST", "/api/files").size(), posts);
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "Sources/Utils/Connectivity/ProxyChecks.h"
+#include "Module/Cloud/Common/ConnectionChecks/ProxyChecks.h"
 
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"

@@ -1,4 +1,4 @@
-#include "screens/cloud/upload/UploadDialogOptions.h"
+#include "Module/Cloud/Common/CloudUtils/UploadDialogOptions.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,0 +1,41 @@
+#include "Module/Cloud/Common/ConnectionChecks/ApiConnectionCheck.h"
+
+#include "Module/Cloud/Common/VexaNetworkManager.h"
+#include "Module/Cloud/Common/VexaNetworkStatus.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+
+namespace NetworkCheck {
+
+namespace {
+
+const int kApiTimeoutMs = 1000;
+const int kApiAttempts = 3;
+
+} // namespace
+
+bool CheckConnection(int& bits)
+{
+    return CheckConnection(bits, RouteTables::Files());
+}
+
+bool CheckConnection(int& bits, const RouteTables::Files& files)
+{
+    if (!QueryConnectivity(bits, files))
+        return false;
+    VexaNetworkStatus status;
+    const bool answered = VexaNetworkManager::CheckApiConnection(status, kApiTimeoutMs, kApiAttempts);
+    if (!answered) {
+        LogHub::Log(QStringLiteral("Connection problem: ") + status.Reason() + QStringLiteral(" http code = ")
+                        + QString::number(status.HttpCode()),
+                    false);
+        bits += ApiFailureBit(status);
+    }
+    return answered;
+}
+
+int ApiFailureBit(const VexaNetworkStatus& status)
+{
+    return status.IsTlsInitFailure() ? kTlsFailed : kApiFailed;
+}
+
+} // namespace NetworkCheck
