@@ -73,6 +73,7 @@ void FusionTracker::AllocateVolume()
         return;
     volume_.Create(y * z, x);
     LaunchInitVolume(x, y, z, volume_.View());
+    reachedBlocks_.Clear(x, y, z);
     if (colorEnabled_) {
         colorVolume_.Create(y * z, x);
         LaunchInitColorVolume(x, y, z, colorVolume_.View());
@@ -192,6 +193,7 @@ void FusionTracker::Reset(bool clearVolume)
     if (clearVolume && !volume_.Empty()) {
         const auto [x, y, z] = voxelCounts_;
         LaunchInitVolume(x, y, z, volume_.View());
+        reachedBlocks_.Clear(x, y, z);
         if (colorEnabled_ && !colorVolume_.Empty())
             LaunchInitColorVolume(x, y, z, colorVolume_.View());
     }

@@ -6,6 +6,7 @@
 // and the running measures of camera motion.
 #include "Sources/Mesh/FusionImp/FusionPoseMath.h"
 #include "Sources/Mesh/FusionImp/FusionStateStream.h"
+#include "Sources/Mesh/FusionImp/OPENCL/IntegrationBlocks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
 #include "Sources/Utils/Threads/CriticalLock.h"
 
@@ -145,6 +146,7 @@ private:
     DeviceArray<float> icpResult_;
     DeviceArray2D<ColorElement> viewImage_, colorInput_, colorViewImage_, colorRenderImage_;
     DeviceArray2D<VolumeElement> volume_, colorVolume_;
+    integrationblocks::ReachedBlocks reachedBlocks_;
     std::vector<DeviceArray2D<std::uint16_t>> depthPyramid_;
     std::vector<DeviceArray2D<float>> predictedVmaps_, predictedNmaps_, currentVmaps_, currentNmaps_;
 

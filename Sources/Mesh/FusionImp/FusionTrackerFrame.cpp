@@ -106,13 +106,15 @@ void FusionTracker::Integrate(const Mat3& r, const Vec3& t, bool useColour, bool
     const auto [x, y, z] = voxelCounts_;
     const FusionMat33 rInv = ToKernelRotation(Mat3(Eigen::Matrix3d(r).inverse()));
     const FusionVec3 size{volumeSize_[0], volumeSize_[1], volumeSize_[2]};
+    std::vector<int> launched;
     if (useColour)
         LaunchIntegrateWithColor(x, y, z, maxWeight_, depthPyramid_[0], Intrinsics(0), size, rInv,
                                  ToKernelVector(t), truncationDistance_, volume_.View(), scaledDepth_,
-                                 colorVolume_.View(), colorInput_.View(), maxColorWeight_, distortion, k);
+                                 colorVolume_.View(), colorInput_.View(), maxColorWeight_, distortion, k, &launched);
     else
         LaunchIntegrate(x, y, z, maxWeight_, depthPyramid_[0], Intrinsics(0), size, rInv, ToKernelVector(t),
-                        truncationDistance_, volume_.View(), scaledDepth_, distortion, k);
+                        truncationDistance_, volume_.View(), scaledDepth_, distortion, k, &launched);
+    reachedBlocks_.Add(launched);
 }
 
 void FusionTracker::Predict(const Mat3& r, const Vec3& t, bool useColour, bool distortion, const DistortionCoeffs& k)

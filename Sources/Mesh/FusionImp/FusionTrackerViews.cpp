@@ -61,7 +61,10 @@ bool FusionTracker::ExtractTriangles(std::vector<Float4>& vertices)
     DeviceArray<cl_float4> output(kMaxTriangleVertices);
     DeviceArray<int> occupied(kMaxOccupiedVoxels), counts(kMaxOccupiedVoxels), offsets(kMaxOccupiedVoxels);
     const auto [x, y, z] = voxelCounts_;
-    const int n = LaunchGetOccupiedVoxelsInBlocks(volume_.View(), occupied, counts, x, y, z, vertexCounts);
+    // Only blocks integration reached can hold observed voxels.
+    const std::vector<int> reached = reachedBlocks_.Unknown() ? std::vector<int>() : reachedBlocks_.List();
+    const int n = LaunchGetOccupiedVoxelsInBlocks(volume_.View(), occupied, counts, x, y, z, vertexCounts,
+                                                  reachedBlocks_.Unknown() ? nullptr : &reached);
     if (n <= 0)
         return false;
     // The launchers read the lists' sizes: hand them the first n entries.

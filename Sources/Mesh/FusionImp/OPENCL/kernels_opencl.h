@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct FusionIntr
 {
@@ -72,13 +73,16 @@ bool LaunchInitColorVolume(int volumeX, int volumeY, int volumeZ, const DeviceVi
 bool LaunchIntegrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const DeviceArray2D<std::uint16_t>& depth,
                      const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
                      const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume,
-                     DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k);
+                     DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k,
+                     std::vector<int>* launched = nullptr);
 bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight,
                               const DeviceArray2D<std::uint16_t>& depth, const FusionIntr& intr,
                               const FusionVec3& volumeSize, const FusionMat33& RcurrInv, const FusionVec3& tcurr,
                               float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
                               const DeviceView2D& colorVolume, const DeviceView2D& colorImage, int maxColorWeight,
-                              bool distortions, const DistortionCoeffs& k);
+                              bool distortions, const DistortionCoeffs& k, std::vector<int>* launched = nullptr);
+// launched (when given) gets the packed blocks the frame was applied to
+// appended: every block whose voxels the update may have changed.
 
 // ---- raycast and preview images ----
 // vmap and nmap must already hold 3 * rows rows (and colorImage rows x cols).
@@ -109,8 +113,12 @@ void LaunchGenerateImageColoringDistAndLevels(const DeviceArray2D<float>& vmap, 
 // number of occupied voxels written, at most that capacity.
 // The same list over only the 16^3 blocks whose corners hold both signs of
 // observed distance (in no fixed order); -1 when a launch fails.
+// With reached, only those packed blocks are searched: the blocks any
+// integration since the volume was cleared was applied to (a block never
+// reached holds no observed voxel, so no cube of it has a surface).
 int LaunchGetOccupiedVoxelsInBlocks(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
-                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable);
+                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable,
+                                    const std::vector<int>* reached = nullptr);
 int LaunchGetOccupiedVoxels(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
                             int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable);
 // Exclusive prefix sum of counts into offsets; returns the vertex total.
