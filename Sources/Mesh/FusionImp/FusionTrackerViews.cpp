@@ -30,7 +30,7 @@ bool FusionTracker::RenderView(std::uint8_t* image, const Mat4& pose, bool colou
         {
             FusionTrackerHold volume(volumeLock_);
             LaunchRaycastWithColor(intr, r, t, truncationDistance_, size, x, y, z, volume_.View(), viewVmap_, viewNmap_,
-                                   colorVolume_.View(), colorRenderImage_.View(), false, none);
+                                   colorVolume_.View(), colorRenderImage_.View(), false, none, Summary());
         }
         if (image && !colorRenderImage_.Empty())
             colorRenderImage_.Download(reinterpret_cast<ColorElement*>(image), size_t(width_) * 4);
@@ -39,7 +39,7 @@ bool FusionTracker::RenderView(std::uint8_t* image, const Mat4& pose, bool colou
     {
         FusionTrackerHold volume(volumeLock_);
         LaunchRaycast(intr, r, t, truncationDistance_, size, x, y, z, volume_.View(), viewVmap_, viewNmap_, false,
-                      none);
+                      none, Summary());
     }
     DeviceArray2D<ColorElement> shaded(height_, width_);
     LaunchGenerateImage(viewVmap_, viewNmap_, t, shaded.View());

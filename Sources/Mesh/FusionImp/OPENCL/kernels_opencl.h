@@ -67,6 +67,17 @@ void LaunchEstimateCombined(const FusionMat33& Rcurr, const FusionVec3& tcurr, c
                             float p2);
 
 // ---- TSDF volume ----
+// A summary of the distance volume by 16^3 block (z-major, one int each):
+// the packed tsdf all voxels of the block share, or kBlockMixed. Integration
+// keeps it up to date for the blocks it changes; the raycast's march reads
+// uniform blocks from it. No buffer: no summary is kept or read.
+struct BlockSummary
+{
+    cl_mem buffer = nullptr;
+    int blocksX = 0, blocksY = 0;
+};
+constexpr int kBlockMixed = 0x40000000;
+
 bool LaunchInitVolume(int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume);
 bool LaunchInitColorVolume(int volumeX, int volumeY, int volumeZ, const DeviceView2D& colorVolume);
 // Rcurr_inv takes world offsets into the camera frame; tcurr is the camera position.
@@ -74,13 +85,14 @@ bool LaunchIntegrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const
                      const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
                      const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume,
                      DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k,
-                     std::vector<int>* launched = nullptr);
+                     std::vector<int>* launched = nullptr, const BlockSummary& summary = BlockSummary());
 bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight,
                               const DeviceArray2D<std::uint16_t>& depth, const FusionIntr& intr,
                               const FusionVec3& volumeSize, const FusionMat33& RcurrInv, const FusionVec3& tcurr,
                               float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
                               const DeviceView2D& colorVolume, const DeviceView2D& colorImage, int maxColorWeight,
-                              bool distortions, const DistortionCoeffs& k, std::vector<int>* launched = nullptr);
+                              bool distortions, const DistortionCoeffs& k, std::vector<int>* launched = nullptr,
+                              const BlockSummary& summary = BlockSummary());
 // launched (when given) gets the packed blocks the frame was applied to
 // appended: every block whose voxels the update may have changed.
 
@@ -89,12 +101,12 @@ bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeig
 bool LaunchRaycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
                    const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume,
                    DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap, bool distortions,
-                   const DistortionCoeffs& k);
+                   const DistortionCoeffs& k, const BlockSummary& summary = BlockSummary());
 bool LaunchRaycastWithColor(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr,
                             float trancDist, const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ,
                             const DeviceView2D& volume, DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap,
                             const DeviceView2D& colorVolume, const DeviceView2D& colorImage, bool distortions,
-                            const DistortionCoeffs& k);
+                            const DistortionCoeffs& k, const BlockSummary& summary = BlockSummary());
 // The image view must be tightly packed (step = cols * 4).
 void LaunchGenerateImage(const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,
                          const FusionVec3& lightPos, const DeviceView2D& view);

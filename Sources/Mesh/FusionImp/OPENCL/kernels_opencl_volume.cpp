@@ -34,7 +34,7 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
                const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
                const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
                const DeviceView2D* colorVolume, const DeviceView2D* colorImage, int maxColorWeight, bool distortions,
-               const DistortionCoeffs& k, std::vector<int>* launched)
+               const DistortionCoeffs& k, std::vector<int>* launched, const BlockSummary& summary)
 {
     if (!integrationblocks::Packable(volumeX, volumeY, volumeZ))
         return false;
@@ -85,7 +85,7 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
     if (colorVolume)
         integrate << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage)
                   << maxColorWeight;
-    integrate << blocks.Buffer();
+    integrate << blocks.Buffer() << summary.buffer << summary.blocksX << summary.blocksY;
     const size_t edge = integrationblocks::kBlockEdge;
     const size_t global[2] = {edge, edge * active.size()}, local[2] = {edge, edge};
     return integrate.Run("tsdf_volume", colorVolume ? "integrateVolumeWithColor" : "tsdf23", 2, global, local);
@@ -94,14 +94,14 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
 bool Raycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
              const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume,
              DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap, const DeviceView2D* colorVolume,
-             const DeviceView2D* colorImage, bool distortions, const DistortionCoeffs& k)
+             const DeviceView2D* colorImage, bool distortions, const DistortionCoeffs& k, const BlockSummary& summary)
 {
     const int cols = vmap.Cols(), rows = vmap.Rows() / 3;
     KernelArgs args;
     args << volume.buffer << Pitch4(volume) << volumeSize << volumeX << volumeY << volumeZ
          << CellSize(volumeSize, volumeX, volumeY, volumeZ) << static_cast<int>(vmap.ElementStep()) << cols << rows
          << vmap.Buffer() << nmap.Buffer() << 0.8f * trancDist << intr.fx << intr.fy << intr.cx << intr.cy << Rcurr
-         << tcurr;
+         << tcurr << summary.buffer << summary.blocksX << summary.blocksY;
     if (colorVolume)
         args << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage);
     if (distortions)
@@ -147,10 +147,10 @@ bool LaunchIntegrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const
                      const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
                      const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume,
                      DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k,
-                     std::vector<int>* launched)
+                     std::vector<int>* launched, const BlockSummary& summary)
 {
     return Integrate(volumeX, volumeY, volumeZ, maxWeight, depth, intr, volumeSize, RcurrInv, tcurr, trancDist,
-                     volume, scaled, nullptr, nullptr, 0, distortions, k, launched);
+                     volume, scaled, nullptr, nullptr, 0, distortions, k, launched, summary);
 }
 
 bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight,
@@ -158,29 +158,30 @@ bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeig
                               const FusionVec3& volumeSize, const FusionMat33& RcurrInv, const FusionVec3& tcurr,
                               float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
                               const DeviceView2D& colorVolume, const DeviceView2D& colorImage, int maxColorWeight,
-                              bool distortions, const DistortionCoeffs& k, std::vector<int>* launched)
+                              bool distortions, const DistortionCoeffs& k, std::vector<int>* launched,
+                              const BlockSummary& summary)
 {
     return Integrate(volumeX, volumeY, volumeZ, maxWeight, depth, intr, volumeSize, RcurrInv, tcurr, trancDist,
-                     volume, scaled, &colorVolume, &colorImage, maxColorWeight, distortions, k, launched);
+                     volume, scaled, &colorVolume, &colorImage, maxColorWeight, distortions, k, launched, summary);
 }
 
 bool LaunchRaycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
                    const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume,
                    DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap, bool distortions,
-                   const DistortionCoeffs& k)
+                   const DistortionCoeffs& k, const BlockSummary& summary)
 {
     return Raycast(intr, Rcurr, tcurr, trancDist, volumeSize, volumeX, volumeY, volumeZ, volume, vmap, nmap, nullptr,
-                   nullptr, distortions, k);
+                   nullptr, distortions, k, summary);
 }
 
 bool LaunchRaycastWithColor(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr,
                             float trancDist, const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ,
                             const DeviceView2D& volume, DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap,
                             const DeviceView2D& colorVolume, const DeviceView2D& colorImage, bool distortions,
-                            const DistortionCoeffs& k)
+                            const DistortionCoeffs& k, const BlockSummary& summary)
 {
     return Raycast(intr, Rcurr, tcurr, trancDist, volumeSize, volumeX, volumeY, volumeZ, volume, vmap, nmap,
-                   &colorVolume, &colorImage, distortions, k);
+                   &colorVolume, &colorImage, distortions, k, summary);
 }
 
 void LaunchGenerateImage(const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,

@@ -10,6 +10,7 @@
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "tests/Sources/Mesh/FusionImp/Tracker/FusionScene.h"
 
+#include <QBuffer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -102,6 +103,35 @@ void Profile(benchmark::State& state)
         const auto d = Clock::now();
         Print(("extract " + std::to_string(width)).c_str(), launchprofile::Take(), 1);
         launchprofile::Enable(false);
+
+        // The same volume restored from its state keeps no summary of its
+        // blocks: views from both, alternated, show what the summary saves.
+        QByteArray bytes;
+        {
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            tracker.WriteState(&out);
+        }
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        FusionTracker restored;
+        restored.SetPreset(&preset);
+        restored.ReadState(&in);
+        const FusionTracker::Mat4 pose = tracker.GetCurrentPose();
+        std::vector<std::uint8_t> image(size_t(lens.width) * size_t(lens.height) * 4), plain(image.size());
+        double summarisedMs = 1e300, wholeMs = 1e300;
+        for (int round = 0; round < 5; ++round) {
+            const auto r0 = Clock::now();
+            tracker.RenderView(image.data(), pose, false);
+            const auto r1 = Clock::now();
+            restored.RenderView(plain.data(), pose, false);
+            const auto r2 = Clock::now();
+            summarisedMs = std::min(summarisedMs, Ms(r0, r1));
+            wholeMs = std::min(wholeMs, Ms(r1, r2));
+        }
+        state.counters["view_summarised_ms"] = summarisedMs;
+        state.counters["view_unsummarised_ms"] = wholeMs;
+        state.counters["views_equal"] = image == plain ? 1 : 0;
         state.counters["profiled_track_ms"] = Ms(a, b) / tracked;
         state.counters["profiled_extract_ms"] = Ms(c, d);
         state.counters["triangles"] = double(vertices.size() / 3);
