@@ -37,7 +37,9 @@ std::vector<Triangle> Triangles(FusionTracker& tracker)
     return out;
 }
 
-std::vector<Triangle> RestoredTriangles(FusionTracker& tracker, const FusionPreset& preset)
+// The same volume read back from the tracker's state: the restored tracker
+// knows neither which blocks were reached nor their summary.
+std::unique_ptr<FusionTracker> Restored(FusionTracker& tracker, const FusionPreset& preset)
 {
     QByteArray bytes;
     {
@@ -47,10 +49,22 @@ std::vector<Triangle> RestoredTriangles(FusionTracker& tracker, const FusionPres
     }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    FusionTracker restored;
-    restored.SetPreset(&preset);
-    EXPECT_EQ(restored.ReadState(&buffer), 0);
-    return Triangles(restored);
+    auto restored = std::make_unique<FusionTracker>();
+    restored->SetPreset(&preset);
+    EXPECT_EQ(restored->ReadState(&buffer), 0);
+    return restored;
+}
+
+std::vector<Triangle> RestoredTriangles(FusionTracker& tracker, const FusionPreset& preset)
+{
+    return Triangles(*Restored(tracker, preset));
+}
+
+std::vector<std::uint8_t> View(FusionTracker& tracker, const simscene::Pose& pose)
+{
+    std::vector<std::uint8_t> image(size_t(fusionscene::Lens(320).width) * size_t(fusionscene::Lens(320).height) * 4);
+    EXPECT_TRUE(tracker.RenderView(image.data(), ToVolumePose(pose, 0.6), false));
+    return image;
 }
 
 } // namespace
@@ -75,4 +89,25 @@ TEST_F(ReachedExtraction, MatchesTheWholeGridSearchAfterFramesAndAfterAClear)
     ASSERT_FALSE(after.empty());
     EXPECT_NE(after, limited);
     EXPECT_EQ(after, RestoredTriangles(*tracker, preset));
+}
+
+TEST_F(ReachedExtraction, ViewsThroughTheBlockSummaryMatchViewsOfTheVolume)
+{
+    // The frames leave blocks cleared, blocks of free space all at +1 and
+    // blocks the surface crosses; views from the frames' side and from
+    // beside and behind cross all three kinds.
+    const FusionPreset preset = DefaultPreset();
+    auto tracker = MakeTracker(preset, fusionscene::LookingAtCentre(0, 0.7, 10), 320, 128);
+    for (double yaw : {0.0, 3.0, 6.0, 9.0})
+        ASSERT_TRUE(Feed(*tracker, fusionscene::Depth(scene, fusionscene::LookingAtCentre(yaw, 0.7, 10), 320)));
+    auto restored = Restored(*tracker, preset);
+    int drawn = 0;
+    for (double yaw : {0.0, 45.0, 90.0, 200.0}) {
+        const simscene::Pose pose = fusionscene::LookingAtCentre(yaw, 0.7, 10);
+        const std::vector<std::uint8_t> summarised = View(*tracker, pose);
+        EXPECT_EQ(summarised, View(*restored, pose)) << "yaw " << yaw;
+        const auto [low, high] = std::minmax_element(summarised.begin(), summarised.end());
+        drawn += *low != *high;
+    }
+    EXPECT_GT(drawn, 0);
 }
