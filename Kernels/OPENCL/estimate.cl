@@ -4,15 +4,18 @@
 
 #define ICP_GROUP 256
 
-// Tree reduction of 256 values per product in local memory.
+// Tree reduction of 256 values per product in local memory, the pairs of
+// each level added by the first item alone: the very additions of a tree
+// spread over the group, without a barrier per level, which a CPU device
+// pays for far more than for the adds (one group runs on one core anyway).
 static void reduce_products(__local float (*sums)[ICP_GROUP], int tid)
 {
-    for (int span = ICP_GROUP / 2; span > 0; span >>= 1) {
-        if (tid < span)
-            for (int k = 0; k < FK_ICP_SUMS; ++k)
-                sums[k][tid] += sums[k][tid + span];
-        barrier(CLK_LOCAL_MEM_FENCE);
-    }
+    if (tid != 0)
+        return;
+    for (int span = ICP_GROUP / 2; span > 0; span >>= 1)
+        for (int k = 0; k < FK_ICP_SUMS; ++k)
+            for (int t = 0; t < span; ++t)
+                sums[k][t] += sums[k][t + span];
 }
 
 static void combined(int stride, int cols, int rows, __global const float* nmap_curr, __global const float* nmap_g_prev,
@@ -85,11 +88,11 @@ transformReductionKernel(__global const float* gbuf, int gbufStride, int gbufCol
         sum += gbuf[k * gbufStride + column];
     partial[tid] = sum;
     barrier(CLK_LOCAL_MEM_FENCE);
-    for (int span = ICP_GROUP / 2; span > 0; span >>= 1) {
-        if (tid < span)
-            partial[tid] += partial[tid + span];
-        barrier(CLK_LOCAL_MEM_FENCE);
-    }
-    if (tid == 0)
-        output[k] = partial[0];
+    // The same tree as reduce_products, by the first item.
+    if (tid != 0)
+        return;
+    for (int span = ICP_GROUP / 2; span > 0; span >>= 1)
+        for (int t = 0; t < span; ++t)
+            partial[t] += partial[t + span];
+    output[k] = partial[0];
 }

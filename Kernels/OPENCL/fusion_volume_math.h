@@ -48,6 +48,25 @@ FK_FN float fk_read_tsdf(FK_GLOBAL const short* volume, int volumeStride, int vo
     return fk_unpack_tsdf(volume[2 * fk_voxel_element(volumeStride, volumeY, x, y, z)]);
 }
 
+/* Per-block summary of the distance volume (16^3 blocks, z-major): the one
+ * packed tsdf every voxel of the block holds, or FK_BLOCK_MIXED. A sample in
+ * a uniform block reads the summary instead of the volume, the same value
+ * from memory a ray visits far more often than the voxels. */
+#define FK_BLOCK_EDGE_BITS 4
+#define FK_BLOCK_MIXED 0x40000000
+
+FK_FN float fk_sample_tsdf(FK_GLOBAL const short* volume, int volumeStride, int volumeY, FK_GLOBAL const int* blockTsdf,
+                           int blocksX, int blocksY, int x, int y, int z)
+{
+    if (blockTsdf) {
+        const int s = blockTsdf[((z >> FK_BLOCK_EDGE_BITS) * blocksY + (y >> FK_BLOCK_EDGE_BITS)) * blocksX +
+                                (x >> FK_BLOCK_EDGE_BITS)];
+        if (s != FK_BLOCK_MIXED)
+            return fk_unpack_tsdf((short)s);
+    }
+    return fk_read_tsdf(volume, volumeStride, volumeY, x, y, z);
+}
+
 /* Running weighted mean of one voxel; the weight stops at maxWeight. */
 FK_FN void fk_tsdf_update(FK_GLOBAL short* voxel, float tsdf, int maxWeight)
 {
@@ -258,12 +277,16 @@ FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int 
 /* Casts the ray of pixel (x, y) and writes the first front-face crossing to
  * vmap (normal to nmap where the central difference fits in the volume).
  * colorImage 0 skips the colour view. */
-FK_FN void fk_raycast_pixel(FK_GLOBAL const short* volume, int volumeStride, fvec3 volumeSize, int volumeX,
-                            int volumeY, int volumeZ, fvec3 cell, int stride, int rows, FK_GLOBAL float* vmap,
-                            FK_GLOBAL float* nmap, float timeStep, float fx, float fy, float cx, float cy, fvec3 r0,
-                            fvec3 r1, fvec3 r2, fvec3 tcurr, FK_GLOBAL const uchar* colorVolume, int colorVolumeStride,
-                            FK_GLOBAL uchar* colorImage, int colorImageStride, int distorted, float k0, float k1,
-                            float k2, float k3, float k4, int x, int y)
+/* As fk_raycast_pixel, the march's samples read through the block summary
+ * (none when blockTsdf is 0). */
+FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volumeStride, fvec3 volumeSize, int volumeX,
+                                       int volumeY, int volumeZ, fvec3 cell, int stride, int rows,
+                                       FK_GLOBAL float* vmap, FK_GLOBAL float* nmap, float timeStep, float fx,
+                                       float fy, float cx, float cy, fvec3 r0, fvec3 r1, fvec3 r2, fvec3 tcurr,
+                                       FK_GLOBAL const uchar* colorVolume, int colorVolumeStride,
+                                       FK_GLOBAL uchar* colorImage, int colorImageStride, int distorted, float k0,
+                                       float k1, float k2, float k3, float k4, FK_GLOBAL const int* blockTsdf,
+                                       int blocksX, int blocksY, int x, int y)
 {
     const int plane = rows * stride, at = y * stride + x;
     vmap[at] = NAN;
@@ -300,7 +323,7 @@ FK_FN void fk_raycast_pixel(FK_GLOBAL const short* volume, int volumeStride, fve
     g[0] = FK_MIN(FK_MAX(g[0], 0), volumeX - 1);
     g[1] = FK_MIN(FK_MAX(g[1], 0), volumeY - 1);
     g[2] = FK_MIN(FK_MAX(g[2], 0), volumeZ - 1);
-    float tsdf = fk_read_tsdf(volume, volumeStride, volumeY, g[0], g[1], g[2]);
+    float tsdf = fk_sample_tsdf(volume, volumeStride, volumeY, blockTsdf, blocksX, blocksY, g[0], g[1], g[2]);
 
     const float maxTime = 3.0f * (volumeSize.x + volumeSize.y + volumeSize.z);
     for (; t < maxTime; t += timeStep) {
@@ -309,7 +332,7 @@ FK_FN void fk_raycast_pixel(FK_GLOBAL const short* volume, int volumeStride, fve
         if (!fk_voxel_of(next, cell, g) || g[0] < 0 || g[0] >= volumeX || g[1] < 0 || g[1] >= volumeY || g[2] < 0 ||
             g[2] >= volumeZ)
             return;
-        tsdf = fk_read_tsdf(volume, volumeStride, volumeY, g[0], g[1], g[2]);
+        tsdf = fk_sample_tsdf(volume, volumeStride, volumeY, blockTsdf, blocksX, blocksY, g[0], g[1], g[2]);
         if (previous < 0.0f && tsdf > 0.0f)
             return;
         if (!(previous > 0.0f && tsdf < 0.0f))
@@ -354,6 +377,18 @@ FK_FN void fk_raycast_pixel(FK_GLOBAL const short* volume, int volumeStride, fve
         }
         return;
     }
+}
+
+FK_FN void fk_raycast_pixel(FK_GLOBAL const short* volume, int volumeStride, fvec3 volumeSize, int volumeX,
+                            int volumeY, int volumeZ, fvec3 cell, int stride, int rows, FK_GLOBAL float* vmap,
+                            FK_GLOBAL float* nmap, float timeStep, float fx, float fy, float cx, float cy, fvec3 r0,
+                            fvec3 r1, fvec3 r2, fvec3 tcurr, FK_GLOBAL const uchar* colorVolume, int colorVolumeStride,
+                            FK_GLOBAL uchar* colorImage, int colorImageStride, int distorted, float k0, float k1,
+                            float k2, float k3, float k4, int x, int y)
+{
+    fk_raycast_pixel_summarised(volume, volumeStride, volumeSize, volumeX, volumeY, volumeZ, cell, stride, rows, vmap,
+                                nmap, timeStep, fx, fy, cx, cy, r0, r1, r2, tcurr, colorVolume, colorVolumeStride,
+                                colorImage, colorImageStride, distorted, k0, k1, k2, k3, k4, 0, 0, 0, x, y);
 }
 
 /* ---- preview shading ---- */

@@ -125,3 +125,31 @@ getOccupiedVoxelsInBlocksKernel(__global const short2* volume, int volumeStride,
         }
     }
 }
+
+/* The same marks over a list of blocks (the ones integration has reached;
+ * a block it never reached holds no observed voxel, so none of its cubes
+ * can hold a surface): marks[i] belongs to blocks[i]. */
+__kernel __attribute__((reqd_work_group_size(MC_BLOCK, MC_BLOCK, 1))) void
+markListedBlocksKernel(__global const short2* volume, int volumeStride, int volumeX, int volumeY, int volumeZ,
+                       __global const int* blocks, __global int* marks)
+{
+    const int packed = blocks[get_group_id(1)];
+    const int x = (packed & 1023) * MC_BLOCK + (int)get_local_id(0);
+    const int y = ((packed >> 10) & 1023) * MC_BLOCK + (int)get_local_id(1);
+    const int zBegin = ((packed >> 20) & 1023) * MC_BLOCK, zEnd = min(zBegin + MC_BLOCK + 1, volumeZ);
+    __global const short* voxels = (__global const short*)volume;
+    int seen = 0;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const int cx = x + dx * MC_BLOCK, cy = y + dy * MC_BLOCK;
+            if ((dx && get_local_id(0) != 0) || (dy && get_local_id(1) != 0) || cx >= volumeX || cy >= volumeY)
+                continue;
+            for (int z = zBegin; z < zEnd; ++z) {
+                const int e = fk_voxel_element(volumeStride, volumeY, cx, cy, z);
+                if (voxels[2 * e + 1] != 0)
+                    seen |= voxels[2 * e] < 0 ? 1 : 2;
+            }
+        }
+    if (seen)
+        atomic_or(&marks[get_group_id(1)], seen);
+}

@@ -8,17 +8,18 @@
         return;
 
 #define RAY_CALL(colorVolume, colorVolumeStride, colorImage, colorImageStride, distorted, k0, k1, k2, k3, k4)           \
-    fk_raycast_pixel((__global const short*)volume, volumeStride, fk_vec(volume_size.x, volume_size.y, volume_size.z), \
+    fk_raycast_pixel_summarised((__global const short*)volume, volumeStride, fk_vec(volume_size.x, volume_size.y, volume_size.z), \
                      volumeX, volumeY, volumeZ, fk_vec(cell_size.x, cell_size.y, cell_size.z), stride, rows, vmap,   \
                      nmap, time_step, fx, fy, cx, cy, fk_vec(Rcurr0.x, Rcurr0.y, Rcurr0.z),                           \
                      fk_vec(Rcurr1.x, Rcurr1.y, Rcurr1.z), fk_vec(Rcurr2.x, Rcurr2.y, Rcurr2.z),                      \
                      fk_vec(tcurr.x, tcurr.y, tcurr.z), colorVolume, colorVolumeStride, colorImage, colorImageStride, \
-                     distorted, k0, k1, k2, k3, k4, x, y)
+                     distorted, k0, k1, k2, k3, k4, blockTsdf, blocksX, blocksY, x, y)
 
 #define RAY_ARGS                                                                                                       \
     __global const short2 *volume, int volumeStride, float3 volume_size, int volumeX, int volumeY, int volumeZ,        \
         float3 cell_size, int stride, int cols, int rows, __global float *vmap, __global float *nmap, float time_step, \
-        float fx, float fy, float cx, float cy, float3 Rcurr0, float3 Rcurr1, float3 Rcurr2, float3 tcurr
+        float fx, float fy, float cx, float cy, float3 Rcurr0, float3 Rcurr1, float3 Rcurr2, float3 tcurr,             \
+        __global const int *blockTsdf, int blocksX, int blocksY
 
 __kernel void raycastKernel(RAY_ARGS)
 {

@@ -51,18 +51,53 @@ __kernel void scaleDepth_distortions(__global const ushort* depth, int stride, i
     const int zBegin = ((packed >> 20) & 1023) * FUSION_BLOCK;                                                         \
     const int zEnd = min(zBegin + FUSION_BLOCK, (volumeZ));
 
+/* After the update, the block's summary (see fk_sample_tsdf): each item
+ * checks its column, the first item the block. Items past the volume's edge
+ * hold no voxel and constrain nothing. blockTsdf is 0 when the caller keeps
+ * no summary. */
+#define FUSION_NO_VOXEL (FK_BLOCK_MIXED + 1)
+#define SUMMARISE_BLOCK(volumeX, volumeY, volumeStride)                                                                \
+    if (blockTsdf) {                                                                                                   \
+        __global const short* voxels = (__global const short*)volume;                                                  \
+        const int item = get_local_id(1) * FUSION_BLOCK + get_local_id(0);                                             \
+        int value = FUSION_NO_VOXEL;                                                                                   \
+        if (x < (volumeX) && y < (volumeY)) {                                                                          \
+            value = voxels[2 * fk_voxel_element((volumeStride), (volumeY), x, y, zBegin)];                             \
+            for (int z = zBegin + 1; z < zEnd; ++z)                                                                    \
+                if (voxels[2 * fk_voxel_element((volumeStride), (volumeY), x, y, z)] != value) {                       \
+                    value = FK_BLOCK_MIXED;                                                                            \
+                    break;                                                                                             \
+                }                                                                                                      \
+        }                                                                                                              \
+        columns[item] = value;                                                                                         \
+        barrier(CLK_LOCAL_MEM_FENCE);                                                                                  \
+        if (item == 0) {                                                                                               \
+            int block = FUSION_NO_VOXEL;                                                                               \
+            for (int i = 0; i < FUSION_BLOCK * FUSION_BLOCK && block != FK_BLOCK_MIXED; ++i) {                         \
+                const int c = columns[i];                                                                              \
+                if (c == FUSION_NO_VOXEL)                                                                              \
+                    continue;                                                                                          \
+                block = (block == FUSION_NO_VOXEL || block == c) ? c : FK_BLOCK_MIXED;                                 \
+            }                                                                                                          \
+            const int bx = packed & 1023, by = (packed >> 10) & 1023, bz = (packed >> 20) & 1023;                      \
+            blockTsdf[(bz * blocksY + by) * blocksX + bx] = block == FUSION_NO_VOXEL ? 0 : block;                      \
+        }                                                                                                              \
+    }
+
 __kernel __attribute__((reqd_work_group_size(FUSION_BLOCK, FUSION_BLOCK, 1))) void
 tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const float* depthScaled, int scaledStride,
        int cols, int rows, __global short2* volume, int volumeStride, float tranc_dist, float3 Rcurr_inv0,
        float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy, float cx, float cy, float3 cell_size,
-       __global const int* blocks)
+       __global const int* blocks, __global int* blockTsdf, int blocksX, int blocksY)
 {
+    __local int columns[FUSION_BLOCK * FUSION_BLOCK];
     VOLUME_BLOCK(volumeZ)
     fk_integrate_span(volumeX, volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,
                       volumeStride, tranc_dist, fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z),
                       fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z), fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z),
                       fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx, cy, fk_vec(cell_size.x, cell_size.y, cell_size.z),
                       0, 0, 0, 0, 0, x, y, zBegin, zEnd);
+    SUMMARISE_BLOCK(volumeX, volumeY, volumeStride)
 }
 
 __kernel __attribute__((reqd_work_group_size(FUSION_BLOCK, FUSION_BLOCK, 1))) void
@@ -71,8 +106,10 @@ integrateVolumeWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight, _
                          float tranc_dist, float3 Rcurr_inv0, float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr,
                          float fx, float fy, float cx, float cy, float3 cell_size, __global uchar4* colorVolume,
                          int colorVolumeStride, __global const uchar4* colorImage, int colorImageStride,
-                         int maxColorWeight, __global const int* blocks)
+                         int maxColorWeight, __global const int* blocks, __global int* blockTsdf, int blocksX,
+                         int blocksY)
 {
+    __local int columns[FUSION_BLOCK * FUSION_BLOCK];
     VOLUME_BLOCK(volumeZ)
     fk_integrate_span(volumeX, volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,
                       volumeStride, tranc_dist, fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z),
@@ -80,4 +117,5 @@ integrateVolumeWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight, _
                       fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx, cy, fk_vec(cell_size.x, cell_size.y, cell_size.z),
                       (__global uchar*)colorVolume, colorVolumeStride, (__global const uchar*)colorImage,
                       colorImageStride, maxColorWeight, x, y, zBegin, zEnd);
+    SUMMARISE_BLOCK(volumeX, volumeY, volumeStride)
 }

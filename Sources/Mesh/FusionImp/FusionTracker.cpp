@@ -59,6 +59,31 @@ bool FusionTracker::InitWithColor(const FusionPreset* preset, int width, int hei
     return Init(preset, width, height, resX, resY, resZ, volumeSize);
 }
 
+void FusionTracker::ResetBlockSummary(bool cleared)
+{
+    const auto [x, y, z] = voxelCounts_;
+    const int edge = integrationblocks::kBlockEdge;
+    summaryBlocks_ = {(x + edge - 1) / edge, (y + edge - 1) / edge, (z + edge - 1) / edge};
+    if (!integrationblocks::Packable(x, y, z)) {
+        blockTsdf_.Release();
+        return;
+    }
+    const std::vector<int> values(size_t(summaryBlocks_[0]) * size_t(summaryBlocks_[1]) * size_t(summaryBlocks_[2]),
+                                  cleared ? 0 : kBlockMixed);
+    blockTsdf_.Upload(values.data(), values.size());
+}
+
+BlockSummary FusionTracker::Summary() const
+{
+    BlockSummary summary;
+    if (!blockTsdf_.Empty()) {
+        summary.buffer = blockTsdf_.Buffer();
+        summary.blocksX = summaryBlocks_[0];
+        summary.blocksY = summaryBlocks_[1];
+    }
+    return summary;
+}
+
 bool FusionTracker::SetPreset(const FusionPreset* preset)
 {
     preset_ = preset;
@@ -73,6 +98,8 @@ void FusionTracker::AllocateVolume()
         return;
     volume_.Create(y * z, x);
     LaunchInitVolume(x, y, z, volume_.View());
+    reachedBlocks_.Clear(x, y, z);
+    ResetBlockSummary(true);
     if (colorEnabled_) {
         colorVolume_.Create(y * z, x);
         LaunchInitColorVolume(x, y, z, colorVolume_.View());
@@ -192,6 +219,8 @@ void FusionTracker::Reset(bool clearVolume)
     if (clearVolume && !volume_.Empty()) {
         const auto [x, y, z] = voxelCounts_;
         LaunchInitVolume(x, y, z, volume_.View());
+        reachedBlocks_.Clear(x, y, z);
+        ResetBlockSummary(true);
         if (colorEnabled_ && !colorVolume_.Empty())
             LaunchInitColorVolume(x, y, z, colorVolume_.View());
     }

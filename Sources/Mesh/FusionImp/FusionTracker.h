@@ -6,6 +6,7 @@
 // and the running measures of camera motion.
 #include "Sources/Mesh/FusionImp/FusionPoseMath.h"
 #include "Sources/Mesh/FusionImp/FusionStateStream.h"
+#include "Sources/Mesh/FusionImp/OPENCL/IntegrationBlocks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
 #include "Sources/Utils/Threads/CriticalLock.h"
 
@@ -96,6 +97,10 @@ public:
 private:
     struct EstimateResult;
     void AllocateVolume();
+    // Every block uniform at the cleared volume's 0, or every block mixed
+    // (the content came from elsewhere).
+    void ResetBlockSummary(bool cleared);
+    BlockSummary Summary() const;
     void AllocateBuffers();
     void Integrate(const fusionpose::Mat3& r, const fusionpose::Vec3& t, bool useColour, bool distortion,
                    const DistortionCoeffs& k);
@@ -145,6 +150,10 @@ private:
     DeviceArray<float> icpResult_;
     DeviceArray2D<ColorElement> viewImage_, colorInput_, colorViewImage_, colorRenderImage_;
     DeviceArray2D<VolumeElement> volume_, colorVolume_;
+    integrationblocks::ReachedBlocks reachedBlocks_;
+    // The volume's summary by block (see BlockSummary), and its grid.
+    DeviceArray<int> blockTsdf_;
+    std::array<int, 3> summaryBlocks_{0, 0, 0};
     std::vector<DeviceArray2D<std::uint16_t>> depthPyramid_;
     std::vector<DeviceArray2D<float>> predictedVmaps_, predictedNmaps_, currentVmaps_, currentNmaps_;
 

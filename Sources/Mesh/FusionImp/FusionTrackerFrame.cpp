@@ -106,13 +106,16 @@ void FusionTracker::Integrate(const Mat3& r, const Vec3& t, bool useColour, bool
     const auto [x, y, z] = voxelCounts_;
     const FusionMat33 rInv = ToKernelRotation(Mat3(Eigen::Matrix3d(r).inverse()));
     const FusionVec3 size{volumeSize_[0], volumeSize_[1], volumeSize_[2]};
+    std::vector<int> launched;
     if (useColour)
         LaunchIntegrateWithColor(x, y, z, maxWeight_, depthPyramid_[0], Intrinsics(0), size, rInv,
                                  ToKernelVector(t), truncationDistance_, volume_.View(), scaledDepth_,
-                                 colorVolume_.View(), colorInput_.View(), maxColorWeight_, distortion, k);
+                                 colorVolume_.View(), colorInput_.View(), maxColorWeight_, distortion, k, &launched,
+                                 Summary());
     else
         LaunchIntegrate(x, y, z, maxWeight_, depthPyramid_[0], Intrinsics(0), size, rInv, ToKernelVector(t),
-                        truncationDistance_, volume_.View(), scaledDepth_, distortion, k);
+                        truncationDistance_, volume_.View(), scaledDepth_, distortion, k, &launched, Summary());
+    reachedBlocks_.Add(launched);
 }
 
 void FusionTracker::Predict(const Mat3& r, const Vec3& t, bool useColour, bool distortion, const DistortionCoeffs& k)
@@ -125,11 +128,11 @@ void FusionTracker::Predict(const Mat3& r, const Vec3& t, bool useColour, bool d
     if (useColour) {
         LaunchRaycastWithColor(Intrinsics(0), rk, tk, truncationDistance_, size, x, y, z, volume_.View(),
                                predictedVmaps_[0], predictedNmaps_[0], colorVolume_.View(), colorViewImage_.View(),
-                               distortion, k);
+                               distortion, k, Summary());
         return;
     }
     LaunchRaycast(Intrinsics(0), rk, tk, truncationDistance_, size, x, y, z, volume_.View(), predictedVmaps_[0],
-                  predictedNmaps_[0], distortion, k);
+                  predictedNmaps_[0], distortion, k, Summary());
     if (preset_ && preset_->DistColoringEnable) {
         const std::array<float, 4> distances{preset_->NearDistColoringStart, preset_->NearDistColoringEnd,
                                              preset_->FarDistColoringStart, preset_->FarDistColoringEnd};

@@ -217,6 +217,8 @@ void FusionTracker::ApplyState(const fusionstate::State& s)
     Restore(b.colorViewImage, colorViewImage_);
     Restore(b.colorRenderImage, colorRenderImage_);
     Restore(b.volume, volume_);
+    reachedBlocks_.SetUnknown();
+    ResetBlockSummary(false);
     Restore(b.colorVolume, colorVolume_);
     RestoreList(b.depthPyramid, depthPyramid_);
     RestoreList(b.predictedVertexMaps, predictedVmaps_);

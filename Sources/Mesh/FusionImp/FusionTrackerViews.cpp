@@ -30,7 +30,7 @@ bool FusionTracker::RenderView(std::uint8_t* image, const Mat4& pose, bool colou
         {
             FusionTrackerHold volume(volumeLock_);
             LaunchRaycastWithColor(intr, r, t, truncationDistance_, size, x, y, z, volume_.View(), viewVmap_, viewNmap_,
-                                   colorVolume_.View(), colorRenderImage_.View(), false, none);
+                                   colorVolume_.View(), colorRenderImage_.View(), false, none, Summary());
         }
         if (image && !colorRenderImage_.Empty())
             colorRenderImage_.Download(reinterpret_cast<ColorElement*>(image), size_t(width_) * 4);
@@ -39,7 +39,7 @@ bool FusionTracker::RenderView(std::uint8_t* image, const Mat4& pose, bool colou
     {
         FusionTrackerHold volume(volumeLock_);
         LaunchRaycast(intr, r, t, truncationDistance_, size, x, y, z, volume_.View(), viewVmap_, viewNmap_, false,
-                      none);
+                      none, Summary());
     }
     DeviceArray2D<ColorElement> shaded(height_, width_);
     LaunchGenerateImage(viewVmap_, viewNmap_, t, shaded.View());
@@ -61,7 +61,10 @@ bool FusionTracker::ExtractTriangles(std::vector<Float4>& vertices)
     DeviceArray<cl_float4> output(kMaxTriangleVertices);
     DeviceArray<int> occupied(kMaxOccupiedVoxels), counts(kMaxOccupiedVoxels), offsets(kMaxOccupiedVoxels);
     const auto [x, y, z] = voxelCounts_;
-    const int n = LaunchGetOccupiedVoxelsInBlocks(volume_.View(), occupied, counts, x, y, z, vertexCounts);
+    // Only blocks integration reached can hold observed voxels.
+    const std::vector<int> reached = reachedBlocks_.Unknown() ? std::vector<int>() : reachedBlocks_.List();
+    const int n = LaunchGetOccupiedVoxelsInBlocks(volume_.View(), occupied, counts, x, y, z, vertexCounts,
+                                                  reachedBlocks_.Unknown() ? nullptr : &reached);
     if (n <= 0)
         return false;
     // The launchers read the lists' sizes: hand them the first n entries.

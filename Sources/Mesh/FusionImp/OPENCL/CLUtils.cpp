@@ -1,4 +1,5 @@
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
+#include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -41,7 +42,7 @@ const std::vector<KernelSet>& FusionKernels()
         {"raycast", {"raycastKernel", "raycastKernel_distortions", "raycastWithColorKernel",
                      "raycastWithColorKernel_distortions"}},
         {"marchingcubes", {"getOccupiedVoxelsKernel", "generateTriangles", "markSurfaceBlocksKernel",
-                           "getOccupiedVoxelsInBlocksKernel"}},
+                           "getOccupiedVoxelsInBlocksKernel", "markListedBlocksKernel"}},
         {"cut", {"cutByCylinder", "cutByCylinder_distortions", "cutByPlane", "cutByPlane_distortions",
                  "cutByCylinderWithoutPlane", "cutByCylinderWithoutPlane_distortions"}},
     };
@@ -521,6 +522,7 @@ bool CLUtils::RunKernel(const std::string& programName, const std::string& kerne
     CLKernel* kernel = program ? program->GetKernel(kernelName) : nullptr;
     if (!kernel)
         return false;
+    const launchprofile::Scope timed(kernelName.c_str());
     for (cl_uint i = 0; i < kernel->argCount; ++i)
         clSetKernelArg(kernel->kernel, i, argSizes[i], argValues[i]);
     if (clEnqueueNDRangeKernel(queue_, kernel->kernel, workDim, nullptr, globalSize, localSize, 0, nullptr,

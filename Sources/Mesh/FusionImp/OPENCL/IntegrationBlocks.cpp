@@ -144,4 +144,39 @@ std::vector<int> ActiveBlocks(const Frame& f)
     return blocks;
 }
 
+void ReachedBlocks::Clear(int volumeX, int volumeY, int volumeZ)
+{
+    unknown_ = !Packable(volumeX, volumeY, volumeZ);
+    blocksX_ = unknown_ ? 0 : BlockCount(volumeX);
+    blocksY_ = unknown_ ? 0 : BlockCount(volumeY);
+    blocksZ_ = unknown_ ? 0 : BlockCount(volumeZ);
+    reached_.assign(size_t(blocksX_) * size_t(blocksY_) * size_t(blocksZ_), 0);
+}
+
+void ReachedBlocks::Add(const std::vector<int>& packed)
+{
+    const int mask = (1 << kAxisBits) - 1;
+    for (int p : packed) {
+        const int i = p & mask, j = (p >> kAxisBits) & mask, k = (p >> 2 * kAxisBits) & mask;
+        // A block outside the grid means the record no longer matches the volume.
+        if (i >= blocksX_ || j >= blocksY_ || k >= blocksZ_) {
+            unknown_ = true;
+            continue;
+        }
+        reached_[(size_t(k) * size_t(blocksY_) + size_t(j)) * size_t(blocksX_) + size_t(i)] = 1;
+    }
+}
+
+std::vector<int> ReachedBlocks::List() const
+{
+    std::vector<int> out;
+    size_t n = 0;
+    for (int k = 0; k < blocksZ_; ++k)
+        for (int j = 0; j < blocksY_; ++j)
+            for (int i = 0; i < blocksX_; ++i)
+                if (reached_[n++])
+                    out.push_back(i | j << kAxisBits | k << 2 * kAxisBits);
+    return out;
+}
+
 } // namespace integrationblocks

@@ -38,4 +38,25 @@ bool Packable(int volumeX, int volumeY, int volumeZ);
 // The packed blocks the frame can change, z-major.
 std::vector<int> ActiveBlocks(const Frame& frame);
 
+// The blocks integration has reached since the volume was last cleared, so
+// extraction searches only where observed voxels can be. Unknown (every
+// block counts) after the volume's content came from elsewhere.
+class ReachedBlocks
+{
+public:
+    // An empty record for a cleared volume of these counts.
+    void Clear(int volumeX, int volumeY, int volumeZ);
+    // Content of unknown origin: every block counts as reached.
+    void SetUnknown() { unknown_ = true; }
+    bool Unknown() const { return unknown_; }
+    void Add(const std::vector<int>& packed);
+    // The reached blocks, packed, z-major.
+    std::vector<int> List() const;
+
+private:
+    int blocksX_ = 0, blocksY_ = 0, blocksZ_ = 0;
+    bool unknown_ = true;
+    std::vector<unsigned char> reached_;
+};
+
 } // namespace integrationblocks

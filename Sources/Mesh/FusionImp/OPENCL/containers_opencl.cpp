@@ -1,5 +1,7 @@
 #include "Sources/Mesh/FusionImp/OPENCL/containers_opencl.h"
 
+#include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
+
 #include <utility>
 
 namespace {
@@ -81,6 +83,7 @@ void DeviceMemory::Release()
 
 void DeviceMemory::Upload(const void* host, size_t sizeBytes)
 {
+    const launchprofile::Scope timed("copy: upload");
     Create(sizeBytes);
     if (!buffer_)
         return;
@@ -91,6 +94,7 @@ void DeviceMemory::Upload(const void* host, size_t sizeBytes)
 
 void DeviceMemory::Download(void* host) const
 {
+    const launchprofile::Scope timed("copy: download");
     if (!buffer_)
         return;
     if (clEnqueueReadBuffer(CLUtils::Instance().Queue(), buffer_, CL_TRUE, 0, sizeBytes_, host, 0, nullptr,
@@ -100,6 +104,7 @@ void DeviceMemory::Download(void* host) const
 
 void DeviceMemory::CopyTo(DeviceMemory& other) const
 {
+    const launchprofile::Scope timed("copy: device to device");
     if (Empty()) {
         other.Release();
         return;
@@ -166,6 +171,7 @@ void DeviceMemory2D::Release()
 
 void DeviceMemory2D::Upload(const void* host, size_t hostStep, int rows, int colsBytes)
 {
+    const launchprofile::Scope timed("copy: upload");
     Create(rows, colsBytes);
     if (!buffer_)
         return;
@@ -179,6 +185,7 @@ void DeviceMemory2D::Upload(const void* host, size_t hostStep, int rows, int col
 
 void DeviceMemory2D::Download(void* host, size_t hostStep) const
 {
+    const launchprofile::Scope timed("copy: download");
     if (!buffer_)
         return;
     const size_t origin[3] = {0, 0, 0};
@@ -191,6 +198,7 @@ void DeviceMemory2D::Download(void* host, size_t hostStep) const
 
 void DeviceMemory2D::CopyTo(DeviceMemory2D& other) const
 {
+    const launchprofile::Scope timed("copy: device to device");
     if (Empty()) {
         other.Release();
         return;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct FusionIntr
 {
@@ -66,31 +67,46 @@ void LaunchEstimateCombined(const FusionMat33& Rcurr, const FusionVec3& tcurr, c
                             float p2);
 
 // ---- TSDF volume ----
+// A summary of the distance volume by 16^3 block (z-major, one int each):
+// the packed tsdf all voxels of the block share, or kBlockMixed. Integration
+// keeps it up to date for the blocks it changes; the raycast's march reads
+// uniform blocks from it. No buffer: no summary is kept or read.
+struct BlockSummary
+{
+    cl_mem buffer = nullptr;
+    int blocksX = 0, blocksY = 0;
+};
+constexpr int kBlockMixed = 0x40000000;
+
 bool LaunchInitVolume(int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume);
 bool LaunchInitColorVolume(int volumeX, int volumeY, int volumeZ, const DeviceView2D& colorVolume);
 // Rcurr_inv takes world offsets into the camera frame; tcurr is the camera position.
 bool LaunchIntegrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const DeviceArray2D<std::uint16_t>& depth,
                      const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
                      const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume,
-                     DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k);
+                     DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k,
+                     std::vector<int>* launched = nullptr, const BlockSummary& summary = BlockSummary());
 bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight,
                               const DeviceArray2D<std::uint16_t>& depth, const FusionIntr& intr,
                               const FusionVec3& volumeSize, const FusionMat33& RcurrInv, const FusionVec3& tcurr,
                               float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
                               const DeviceView2D& colorVolume, const DeviceView2D& colorImage, int maxColorWeight,
-                              bool distortions, const DistortionCoeffs& k);
+                              bool distortions, const DistortionCoeffs& k, std::vector<int>* launched = nullptr,
+                              const BlockSummary& summary = BlockSummary());
+// launched (when given) gets the packed blocks the frame was applied to
+// appended: every block whose voxels the update may have changed.
 
 // ---- raycast and preview images ----
 // vmap and nmap must already hold 3 * rows rows (and colorImage rows x cols).
 bool LaunchRaycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
                    const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume,
                    DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap, bool distortions,
-                   const DistortionCoeffs& k);
+                   const DistortionCoeffs& k, const BlockSummary& summary = BlockSummary());
 bool LaunchRaycastWithColor(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr,
                             float trancDist, const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ,
                             const DeviceView2D& volume, DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap,
                             const DeviceView2D& colorVolume, const DeviceView2D& colorImage, bool distortions,
-                            const DistortionCoeffs& k);
+                            const DistortionCoeffs& k, const BlockSummary& summary = BlockSummary());
 // The image view must be tightly packed (step = cols * 4).
 void LaunchGenerateImage(const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,
                          const FusionVec3& lightPos, const DeviceView2D& view);
@@ -109,8 +125,12 @@ void LaunchGenerateImageColoringDistAndLevels(const DeviceArray2D<float>& vmap, 
 // number of occupied voxels written, at most that capacity.
 // The same list over only the 16^3 blocks whose corners hold both signs of
 // observed distance (in no fixed order); -1 when a launch fails.
+// With reached, only those packed blocks are searched: the blocks any
+// integration since the volume was cleared was applied to (a block never
+// reached holds no observed voxel, so no cube of it has a surface).
 int LaunchGetOccupiedVoxelsInBlocks(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
-                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable);
+                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable,
+                                    const std::vector<int>* reached = nullptr);
 int LaunchGetOccupiedVoxels(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
                             int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable);
 // Exclusive prefix sum of counts into offsets; returns the vertex total.

@@ -1,10 +1,12 @@
 // Launchers of the TSDF volume, raycast, preview image and marching-cubes kernels.
 #include "Sources/Mesh/FusionImp/OPENCL/IntegrationBlocks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/KernelArgs.h"
+#include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchSizing.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 using launchsizing::Grid2D;
@@ -32,7 +34,7 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
                const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
                const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
                const DeviceView2D* colorVolume, const DeviceView2D* colorImage, int maxColorWeight, bool distortions,
-               const DistortionCoeffs& k)
+               const DistortionCoeffs& k, std::vector<int>* launched, const BlockSummary& summary)
 {
     if (!integrationblocks::Packable(volumeX, volumeY, volumeZ))
         return false;
@@ -63,9 +65,16 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
     frame.truncation = trancDist;
     frame.depth = rays.data();
     frame.depthPitch = size_t(cols);
-    const std::vector<int> active = rays.empty() ? std::vector<int>() : integrationblocks::ActiveBlocks(frame);
+    std::vector<int> active;
+    {
+        const launchprofile::Scope timed("host: active blocks");
+        if (!rays.empty())
+            active = integrationblocks::ActiveBlocks(frame);
+    }
     if (active.empty())
         return true;
+    if (launched)
+        launched->insert(launched->end(), active.begin(), active.end());
     DeviceArray<int> blocks(active.size());
     blocks.Upload(active.data(), active.size());
 
@@ -76,7 +85,7 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
     if (colorVolume)
         integrate << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage)
                   << maxColorWeight;
-    integrate << blocks.Buffer();
+    integrate << blocks.Buffer() << summary.buffer << summary.blocksX << summary.blocksY;
     const size_t edge = integrationblocks::kBlockEdge;
     const size_t global[2] = {edge, edge * active.size()}, local[2] = {edge, edge};
     return integrate.Run("tsdf_volume", colorVolume ? "integrateVolumeWithColor" : "tsdf23", 2, global, local);
@@ -85,14 +94,14 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
 bool Raycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
              const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume,
              DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap, const DeviceView2D* colorVolume,
-             const DeviceView2D* colorImage, bool distortions, const DistortionCoeffs& k)
+             const DeviceView2D* colorImage, bool distortions, const DistortionCoeffs& k, const BlockSummary& summary)
 {
     const int cols = vmap.Cols(), rows = vmap.Rows() / 3;
     KernelArgs args;
     args << volume.buffer << Pitch4(volume) << volumeSize << volumeX << volumeY << volumeZ
          << CellSize(volumeSize, volumeX, volumeY, volumeZ) << static_cast<int>(vmap.ElementStep()) << cols << rows
          << vmap.Buffer() << nmap.Buffer() << 0.8f * trancDist << intr.fx << intr.fy << intr.cx << intr.cy << Rcurr
-         << tcurr;
+         << tcurr << summary.buffer << summary.blocksX << summary.blocksY;
     if (colorVolume)
         args << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage);
     if (distortions)
@@ -137,10 +146,11 @@ bool LaunchInitColorVolume(int volumeX, int volumeY, int volumeZ, const DeviceVi
 bool LaunchIntegrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const DeviceArray2D<std::uint16_t>& depth,
                      const FusionIntr& intr, const FusionVec3& volumeSize, const FusionMat33& RcurrInv,
                      const FusionVec3& tcurr, float trancDist, const DeviceView2D& volume,
-                     DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k)
+                     DeviceArray2D<float>& scaled, bool distortions, const DistortionCoeffs& k,
+                     std::vector<int>* launched, const BlockSummary& summary)
 {
     return Integrate(volumeX, volumeY, volumeZ, maxWeight, depth, intr, volumeSize, RcurrInv, tcurr, trancDist,
-                     volume, scaled, nullptr, nullptr, 0, distortions, k);
+                     volume, scaled, nullptr, nullptr, 0, distortions, k, launched, summary);
 }
 
 bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight,
@@ -148,29 +158,30 @@ bool LaunchIntegrateWithColor(int volumeX, int volumeY, int volumeZ, int maxWeig
                               const FusionVec3& volumeSize, const FusionMat33& RcurrInv, const FusionVec3& tcurr,
                               float trancDist, const DeviceView2D& volume, DeviceArray2D<float>& scaled,
                               const DeviceView2D& colorVolume, const DeviceView2D& colorImage, int maxColorWeight,
-                              bool distortions, const DistortionCoeffs& k)
+                              bool distortions, const DistortionCoeffs& k, std::vector<int>* launched,
+                              const BlockSummary& summary)
 {
     return Integrate(volumeX, volumeY, volumeZ, maxWeight, depth, intr, volumeSize, RcurrInv, tcurr, trancDist,
-                     volume, scaled, &colorVolume, &colorImage, maxColorWeight, distortions, k);
+                     volume, scaled, &colorVolume, &colorImage, maxColorWeight, distortions, k, launched, summary);
 }
 
 bool LaunchRaycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr, float trancDist,
                    const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ, const DeviceView2D& volume,
                    DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap, bool distortions,
-                   const DistortionCoeffs& k)
+                   const DistortionCoeffs& k, const BlockSummary& summary)
 {
     return Raycast(intr, Rcurr, tcurr, trancDist, volumeSize, volumeX, volumeY, volumeZ, volume, vmap, nmap, nullptr,
-                   nullptr, distortions, k);
+                   nullptr, distortions, k, summary);
 }
 
 bool LaunchRaycastWithColor(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3& tcurr,
                             float trancDist, const FusionVec3& volumeSize, int volumeX, int volumeY, int volumeZ,
                             const DeviceView2D& volume, DeviceArray2D<float>& vmap, DeviceArray2D<float>& nmap,
                             const DeviceView2D& colorVolume, const DeviceView2D& colorImage, bool distortions,
-                            const DistortionCoeffs& k)
+                            const DistortionCoeffs& k, const BlockSummary& summary)
 {
     return Raycast(intr, Rcurr, tcurr, trancDist, volumeSize, volumeX, volumeY, volumeZ, volume, vmap, nmap,
-                   &colorVolume, &colorImage, distortions, k);
+                   &colorVolume, &colorImage, distortions, k, summary);
 }
 
 void LaunchGenerateImage(const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,
@@ -215,31 +226,89 @@ int LaunchGetOccupiedVoxels(const DeviceView2D& volume, DeviceArray<int>& indice
     return result[0];
 }
 
-int LaunchGetOccupiedVoxelsInBlocks(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
-                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable)
+namespace {
+
+// Marks (bit 1 a negative, bit 2 a non-negative observed distance) of every
+// block of the grid, z-major.
+bool MarkAllBlocks(const DeviceView2D& volume, int volumeX, int volumeY, int volumeZ, std::vector<int>& packed,
+                   std::vector<int>& marks)
 {
-    if (!integrationblocks::Packable(volumeX, volumeY, volumeZ))
-        return -1;
     const int edge = integrationblocks::kBlockEdge;
     const int bx = (volumeX + edge - 1) / edge, by = (volumeY + edge - 1) / edge, bz = (volumeZ + edge - 1) / edge;
-    std::vector<int> marks(size_t(bx) * size_t(by) * size_t(bz), 0);
+    marks.assign(size_t(bx) * size_t(by) * size_t(bz), 0);
     DeviceArray<int> deviceMarks(marks.size());
     deviceMarks.Upload(marks.data(), marks.size());
     KernelArgs mark;
     mark << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << bx << by << deviceMarks.Buffer();
-    const size_t markGlobal[2] = {size_t(edge) * size_t(bx), size_t(edge) * size_t(by) * size_t(bz)};
+    const size_t global[2] = {size_t(edge) * size_t(bx), size_t(edge) * size_t(by) * size_t(bz)};
     const size_t local[2] = {size_t(edge), size_t(edge)};
-    if (!mark.Run("marchingcubes", "markSurfaceBlocksKernel", 2, markGlobal, local))
-        return -1;
+    if (!mark.Run("marchingcubes", "markSurfaceBlocksKernel", 2, global, local))
+        return false;
     deviceMarks.Download(marks.data());
-    std::vector<int> surface;
+    const launchprofile::Scope timed("host: surface block list");
+    packed.clear();
+    packed.reserve(marks.size());
     for (int k = 0; k < bz; ++k)
         for (int j = 0; j < by; ++j)
             for (int i = 0; i < bx; ++i)
-                if (marks[(size_t(k) * size_t(by) + size_t(j)) * size_t(bx) + size_t(i)] == 3)
-                    surface.push_back(i | j << integrationblocks::kAxisBits | k << 2 * integrationblocks::kAxisBits);
+                packed.push_back(i | j << integrationblocks::kAxisBits | k << 2 * integrationblocks::kAxisBits);
+    return true;
+}
+
+// The same marks over the listed blocks only, in the list's order.
+bool MarkListedBlocks(const DeviceView2D& volume, int volumeX, int volumeY, int volumeZ,
+                      const std::vector<int>& packed, std::vector<int>& marks)
+{
+    marks.assign(packed.size(), 0);
+    if (packed.empty())
+        return true;
+    const size_t edge = integrationblocks::kBlockEdge;
+    DeviceArray<int> deviceBlocks(packed.size()), deviceMarks(marks.size());
+    deviceBlocks.Upload(packed.data(), packed.size());
+    deviceMarks.Upload(marks.data(), marks.size());
+    KernelArgs mark;
+    mark << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << deviceBlocks.Buffer()
+         << deviceMarks.Buffer();
+    const size_t global[2] = {edge, edge * packed.size()}, local[2] = {edge, edge};
+    if (!mark.Run("marchingcubes", "markListedBlocksKernel", 2, global, local))
+        return false;
+    deviceMarks.Download(marks.data());
+    return true;
+}
+
+} // namespace
+
+int LaunchGetOccupiedVoxelsInBlocks(const DeviceView2D& volume, DeviceArray<int>& indices, DeviceArray<int>& counts,
+                                    int volumeX, int volumeY, int volumeZ, const DeviceArray<int>& vertexCountTable,
+                                    const std::vector<int>* reached)
+{
+    if (!integrationblocks::Packable(volumeX, volumeY, volumeZ))
+        return -1;
+    std::vector<int> packed, marks;
+    if (reached) {
+        // z-major, as the whole-grid pass lists them.
+        packed = *reached;
+        std::sort(packed.begin(), packed.end(), [](int a, int b) {
+            const auto key = [](int p) {
+                const int m = (1 << integrationblocks::kAxisBits) - 1;
+                return std::array<int, 3>{(p >> 2 * integrationblocks::kAxisBits) & m,
+                                          (p >> integrationblocks::kAxisBits) & m, p & m};
+            };
+            return key(a) < key(b);
+        });
+        packed.erase(std::unique(packed.begin(), packed.end()), packed.end());
+        if (!MarkListedBlocks(volume, volumeX, volumeY, volumeZ, packed, marks))
+            return -1;
+    } else if (!MarkAllBlocks(volume, volumeX, volumeY, volumeZ, packed, marks)) {
+        return -1;
+    }
+    std::vector<int> surface;
+    for (size_t i = 0; i < packed.size(); ++i)
+        if (marks[i] == 3)
+            surface.push_back(packed[i]);
     if (surface.empty())
         return 0;
+    const size_t edge = integrationblocks::kBlockEdge;
     DeviceArray<int> blocks(surface.size());
     blocks.Upload(surface.data(), surface.size());
     const int zero = 0;
@@ -248,7 +317,7 @@ int LaunchGetOccupiedVoxelsInBlocks(const DeviceView2D& volume, DeviceArray<int>
     KernelArgs list;
     list << volume.buffer << Pitch4(volume) << volumeX << volumeY << volumeZ << blocks.Buffer() << indices.Buffer()
          << counts.Buffer() << static_cast<int>(indices.Size()) << vertexCountTable.Buffer() << counter.Buffer();
-    const size_t listGlobal[2] = {size_t(edge), size_t(edge) * surface.size()};
+    const size_t listGlobal[2] = {edge, edge * surface.size()}, local[2] = {edge, edge};
     if (!list.Run("marchingcubes", "getOccupiedVoxelsInBlocksKernel", 2, listGlobal, local))
         return -1;
     int found = 0;
@@ -262,7 +331,11 @@ int ComputeVertexOffsets(const DeviceArray<int>& counts, DeviceArray<int>& offse
     if (host.empty())
         return 0;
     counts.Download(host.data());
-    const long long total = launchsizing::ExclusivePrefixSum(host, prefix);
+    long long total = 0;
+    {
+        const launchprofile::Scope timed("host: vertex offsets");
+        total = launchsizing::ExclusivePrefixSum(host, prefix);
+    }
     // offsets holds exactly as many entries as counts.
     prefix.resize(offsets.Size());
     offsets.Upload(prefix.data(), prefix.size());

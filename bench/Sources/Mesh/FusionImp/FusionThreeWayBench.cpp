@@ -11,6 +11,8 @@
 //              studio's raycast, OpenCV's raycast, nothing more for Open3D)
 //   extract    the surface of the fused volume
 //
+// VELMORA_BENCH_OPEN3D=0 leaves Open3D out.
+//
 // Counters are milliseconds per frame (extraction once) and the studio's
 // time over each peer's.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
@@ -247,6 +249,11 @@ void ThreeWay(benchmark::State& state)
         state.counters["ratio_extract_over_cv"] = oursExtract / cvExtract;
 
 #ifdef VELMORA_WITH_OPEN3D
+        // Open3D's volume takes seconds a frame on a loaded machine: a run
+        // repeated to compare the studio's own figures may leave it out.
+        const char* withOpen3d = std::getenv("VELMORA_BENCH_OPEN3D");
+        if (withOpen3d && std::string(withOpen3d) == "0")
+            continue;
         // Open3D: its extrinsic maps the world into the camera; the volume
         // keeps no colour, but an RGB-D frame needs an image.
         namespace o3i = open3d::pipelines::integration;
