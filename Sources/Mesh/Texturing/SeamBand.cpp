@@ -61,23 +61,44 @@ void SeamBand::Assemble(const uint8_t* target, const Renders& renders, System& s
 
 void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)
 {
-    const int r = m_radius;
-    for (int y = 0; y < m_height; ++y)
+    // A pixel is in the band when a seam pixel lies within r along both
+    // axes: the seam's square dilation, found as a row pass and a column
+    // pass over running counts, so the cost no longer grows with r^2 for
+    // every seam pixel.
+    const int r = std::max(0, m_radius);
+    const size_t width = static_cast<size_t>(m_width);
+    std::vector<int> runs(width + 1);
+    std::vector<uint8_t> nearInRow(m_fatEdge.size() / 4, 0);
+    for (int y = 0; y < m_height; ++y) {
+        const size_t row = static_cast<size_t>(y) * width;
+        runs[0] = 0;
         for (int x = 0; x < m_width; ++x) {
-            const size_t p = static_cast<size_t>(y) * m_width + x;
+            const size_t p = row + static_cast<size_t>(x);
+            const bool seam = Set(renders.edgeMask, p);
+            runs[static_cast<size_t>(x) + 1] = runs[static_cast<size_t>(x)] + (seam ? 1 : 0);
             uint8_t* out = &m_composite[p * 4];
-            if (!Set(renders.edgeMask, p)) {
-                std::memcpy(out, &target[p * 4], kChannels);
-                continue;
-            }
-            for (int qy = std::max(0, y - r); qy <= std::min(m_height - 1, y + r); ++qy)
-                for (int qx = std::max(0, x - r); qx <= std::min(m_width - 1, x + r); ++qx) {
-                    const size_t q = static_cast<size_t>(qy) * m_width + qx;
-                    if (Set(renders.mask, q) && !Set(renders.edgeMask, q))
-                        std::memset(&m_fatEdge[q * 4], 255, kChannels);
-                }
-            std::memcpy(out, &renders.edgeTexture[p * 4], kChannels);
+            std::memcpy(out, seam ? &renders.edgeTexture[p * 4] : &target[p * 4], kChannels);
         }
+        for (int x = 0; x < m_width; ++x) {
+            const int low = std::max(0, x - r), high = std::min(m_width - 1, x + r);
+            nearInRow[row + static_cast<size_t>(x)] = runs[static_cast<size_t>(high) + 1] > runs[static_cast<size_t>(low)];
+        }
+    }
+    std::vector<int> column(static_cast<size_t>(m_height) + 1);
+    for (int x = 0; x < m_width; ++x) {
+        column[0] = 0;
+        for (int y = 0; y < m_height; ++y)
+            column[static_cast<size_t>(y) + 1] = column[static_cast<size_t>(y)]
+                                               + nearInRow[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+        for (int y = 0; y < m_height; ++y) {
+            const int low = std::max(0, y - r), high = std::min(m_height - 1, y + r);
+            if (column[static_cast<size_t>(high) + 1] == column[static_cast<size_t>(low)])
+                continue;
+            const size_t q = static_cast<size_t>(y) * width + static_cast<size_t>(x);
+            if (Set(renders.mask, q) && !Set(renders.edgeMask, q))
+                std::memset(&m_fatEdge[q * 4], 255, kChannels);
+        }
+    }
 }
 
 void SeamBand::BuildSystem(const uint8_t* target, System& system) const
