@@ -132,9 +132,9 @@ void TextureMapper::BlendSeams()
             task.SetInput(triangles.data(), static_cast<int>(triangles.size() / 4), edges.data(),
                           static_cast<int>(edges.size() / 6), source, width, height);
             task.RenderPasses();
-            const std::vector<uint8_t> mask = task.GetMask();
-            const std::vector<uint8_t> edgeTexture = task.GetEdgeTexture();
-            const std::vector<uint8_t> edgeMask = task.GetEdgeMask();
+            const std::vector<uint8_t>& mask = task.Mask();
+            const std::vector<uint8_t>& edgeTexture = task.EdgeTexture();
+            const std::vector<uint8_t>& edgeMask = task.EdgeMask();
             if (mask.size() != bytes || edgeTexture.size() != bytes || edgeMask.size() != bytes)
                 continue;
             band.Blend(targetPixels, {mask.data(), edgeTexture.data(), edgeMask.data()});

@@ -46,6 +46,10 @@ public:
     std::vector<uint8_t> GetMask() const { return m_mask; }
     std::vector<uint8_t> GetEdgeTexture() const { return m_edgeTexture; }
     std::vector<uint8_t> GetEdgeMask() const { return m_edgeMask; }
+    // The same renders without a copy, valid until the next RenderPasses.
+    const std::vector<uint8_t>& Mask() const { return m_mask; }
+    const std::vector<uint8_t>& EdgeTexture() const { return m_edgeTexture; }
+    const std::vector<uint8_t>& EdgeMask() const { return m_edgeMask; }
     int GetPassSelector() const { return m_pass; }
 
     static const char* PlainVertexShader();
