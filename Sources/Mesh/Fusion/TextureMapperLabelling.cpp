@@ -313,6 +313,16 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     if (!optimiser->SetAllNeighbours(counts, neighbours, std::vector<int64_t>(faces * 3, 1)))
         return {};
     optimiser->SetSmoothCost(smooth, &mapper);
+    // A pair's cost is its samples' jumps, each at most the distance
+    // across the colour cube plus one, times the smooth weight: the bound
+    // lets a move leave out the faces the expanded view cannot win.
+    const TextureMapper::LabellingWeights weights = mapper.Weights();
+    if (weights.steps >= 0 && weights.smooth >= 0) {
+        const double largestJump = std::floor(std::sqrt(3.0) * 255.0 + 1.0);
+        const double high = (double(weights.steps) + 1.0) * largestJump * double(weights.smooth);
+        if (high < 9e15)
+            optimiser->SetSmoothRange(0, static_cast<int64_t>(high));
+    }
     // The mapper's costs only read the mapper and the fusion's shots.
     optimiser->SetThreads(0);
     std::vector<int64_t> costs(faces * static_cast<size_t>(labels));
