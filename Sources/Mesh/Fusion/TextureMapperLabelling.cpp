@@ -323,8 +323,12 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
         if (high < 9e15)
             optimiser->SetSmoothRange(0, static_cast<int64_t>(high));
     }
-    // The mapper's costs only read the mapper and the fusion's shots.
-    optimiser->SetThreads(0);
+    // A move's pair terms, mostly read from the edge colour cache, take a
+    // few milliseconds: starting and joining threads for each of the
+    // thousands of moves cost more than they save, and on a busy machine
+    // every move waits for its slowest thread. The costs are filled on all
+    // cores below.
+    optimiser->SetThreads(1);
     std::vector<int64_t> costs(faces * static_cast<size_t>(labels));
     const auto fill = [&](size_t begin, size_t end) {
         for (size_t f = begin; f < end; ++f)
