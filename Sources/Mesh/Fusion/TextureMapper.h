@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sources/Mesh/Fusion/EdgeColourCache.h"
 #include "Sources/Mesh/OrbMesh/MeshVector.h"
 #include "Sources/Mesh/Texturing/TextureTune.h"
 
@@ -154,7 +155,9 @@ private:
     class LabellingCache;
     friend class LabellingCache;
     LabellingWeights ComputeWeights() const;
-    bool CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second) const;
+    // slot, when given, is faceA's neighbour slot naming faceB (-1 when the
+    // edge did not come from the cache).
+    bool CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second, int* slot = nullptr) const;
 
     OrbFusion& m_fusion;
     std::shared_ptr<const Preset> m_preset;
@@ -187,4 +190,7 @@ private:
     // Per face, for each of its three neighbour slots, the two shared
     // positions (-1 when there is no shared edge).
     std::vector<std::array<int32_t, 6>> m_sharedEdges;
+    // Per face and neighbour slot, the colours sampled along the shared
+    // edge under recent labels (filled by the cost calls).
+    mutable EdgeColourCache m_edgeColours;
 };

@@ -136,6 +136,12 @@ public:
                     }
                 }
         }
+        // A few hundred megabytes at most: beyond that (a huge mesh or
+        // many steps) the costs sample every call as before.
+        constexpr size_t kMaxColourBytes = size_t(256) << 20;
+        const int steps = m_mapper.m_labellingWeights.steps;
+        if (steps >= 0 && steps < INT32_MAX)
+            m_mapper.m_edgeColours.Reset(m_mapper.m_sharedEdges.size() * 3, steps + 1, kMaxColourBytes);
         m_mapper.m_labelling = true;
     }
     ~LabellingCache()
@@ -143,6 +149,7 @@ public:
         m_mapper.m_labelling = false;
         m_mapper.m_sharedEdges.clear();
         m_mapper.m_sharedEdges.shrink_to_fit();
+        m_mapper.m_edgeColours.Clear();
     }
     LabellingCache(const LabellingCache&) = delete;
     LabellingCache& operator=(const LabellingCache&) = delete;
@@ -151,8 +158,10 @@ private:
     TextureMapper& m_mapper;
 };
 
-bool TextureMapper::CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second) const
+bool TextureMapper::CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second, int* slot) const
 {
+    if (slot)
+        *slot = -1;
     if (!m_labelling || static_cast<size_t>(faceA) >= m_sharedEdges.size())
         return SharedEdge(faceA, faceB, first, second);
     const std::vector<int32_t>& adjacency = m_fusion.GetMesh()->FaceFace();
@@ -166,6 +175,8 @@ bool TextureMapper::CachedSharedEdge(int faceA, int faceB, int32_t& first, int32
             return false;
         first = edges[e * 2];
         second = edges[e * 2 + 1];
+        if (slot)
+            *slot = static_cast<int>(e);
         return true;
     }
     return false;
@@ -183,7 +194,8 @@ int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) 
     if (staged && (mesh->Faces()[static_cast<size_t>(faceA)].tag < 0 || mesh->Faces()[static_cast<size_t>(faceB)].tag < 0))
         return 0;
     int32_t e0 = 0, e1 = 0;
-    if (!CachedSharedEdge(faceA, faceB, e0, e1))
+    int slot = -1;
+    if (!CachedSharedEdge(faceA, faceB, e0, e1, &slot))
         return 0;
     const LabellingWeights w = Weights();
     if (w.steps < 0)
@@ -230,17 +242,44 @@ int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) 
         sides[k].height = height;
     }
 
+    const auto sample = [&](int k, int j) {
+        const Float2 uv = Lerp(sides[k].start, sides[k].end, SampleParameter(j, w.steps));
+        return staged ? viewsampling::Bilinear(sides[k].pixels, sides[k].width, sides[k].height, uv.u, uv.v)
+                      : viewsampling::Nearest(sides[k].pixels, sides[k].width, sides[k].height, uv.u, uv.v);
+    };
+    const size_t edge = static_cast<size_t>(faceA) * 3 + static_cast<size_t>(slot);
     int64_t sum = 0;
-    for (int j = 0; j <= w.steps; ++j) {
-        const float t = SampleParameter(j, w.steps);
-        viewsampling::Colour colours[2];
+    constexpr int kMaxCachedSamples = 64;
+    if (slot >= 0 && m_edgeColours.Enabled() && m_edgeColours.Samples() == w.steps + 1
+        && w.steps < kMaxCachedSamples && edge < m_edgeColours.EdgeCount()) {
+        // Each label's samples along this edge, from the cache or sampled
+        // into it once.
+        const EdgeColourCache::Lock lock(m_edgeColours, edge);
+        // A copy of each, as the other label's insert may move an entry.
+        uint8_t colours[2][3 * kMaxCachedSamples];
         for (int k = 0; k < 2; ++k) {
-            const Float2 uv = Lerp(sides[k].start, sides[k].end, t);
-            colours[k] = staged ? viewsampling::Bilinear(sides[k].pixels, sides[k].width, sides[k].height, uv.u, uv.v)
-                                : viewsampling::Nearest(sides[k].pixels, sides[k].width, sides[k].height, uv.u, uv.v);
+            const uint8_t* found = m_edgeColours.Find(edge, labels[k]);
+            if (!found) {
+                uint8_t* fill = m_edgeColours.Insert(edge, labels[k]);
+                for (int j = 0; j <= w.steps; ++j) {
+                    const viewsampling::Colour c = sample(k, j);
+                    for (int ch = 0; ch < 3; ++ch)
+                        fill[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
+                }
+                found = fill;
+            }
+            std::copy_n(found, static_cast<size_t>(w.steps + 1) * 3, colours[k]);
         }
-        sum += viewsampling::Jump(colours[0], colours[1]);
+        for (int j = 0; j <= w.steps; ++j) {
+            viewsampling::Colour c[2];
+            for (int k = 0; k < 2; ++k)
+                c[k] = {colours[k][j * 3], colours[k][j * 3 + 1], colours[k][j * 3 + 2]};
+            sum += viewsampling::Jump(c[0], c[1]);
+        }
+        return sum * w.smooth;
     }
+    for (int j = 0; j <= w.steps; ++j)
+        sum += viewsampling::Jump(sample(0, j), sample(1, j));
     return sum * w.smooth;
 }
 
@@ -274,8 +313,22 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     if (!optimiser->SetAllNeighbours(counts, neighbours, std::vector<int64_t>(faces * 3, 1)))
         return {};
     optimiser->SetSmoothCost(smooth, &mapper);
-    // The mapper's costs only read the mapper and the fusion's shots.
-    optimiser->SetThreads(0);
+    // A pair's cost is its samples' jumps, each at most the distance
+    // across the colour cube plus one, times the smooth weight: the bound
+    // lets a move leave out the faces the expanded view cannot win.
+    const TextureMapper::LabellingWeights weights = mapper.Weights();
+    if (weights.steps >= 0 && weights.smooth >= 0) {
+        const double largestJump = std::floor(std::sqrt(3.0) * 255.0 + 1.0);
+        const double high = (double(weights.steps) + 1.0) * largestJump * double(weights.smooth);
+        if (high < 9e15)
+            optimiser->SetSmoothRange(0, static_cast<int64_t>(high));
+    }
+    // A move's pair terms, mostly read from the edge colour cache, take a
+    // few milliseconds: starting and joining threads for each of the
+    // thousands of moves cost more than they save, and on a busy machine
+    // every move waits for its slowest thread. The costs are filled on all
+    // cores below.
+    optimiser->SetThreads(1);
     std::vector<int64_t> costs(faces * static_cast<size_t>(labels));
     const auto fill = [&](size_t begin, size_t end) {
         for (size_t f = begin; f < end; ++f)

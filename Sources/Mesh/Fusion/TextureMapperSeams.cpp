@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <thread>
+
 using vmesh::Float2;
 using vmesh::Float3;
 
@@ -29,6 +31,29 @@ Float2 CornerTexCoord(const OrbMesh& mesh, size_t face, int corner)
 }
 
 bool SamePoint(const Float3& a, const Float3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// One pair's band solve on a thread of its own, with the renders it reads.
+struct PendingBlend
+{
+    int target = -1;
+    std::vector<uint8_t> mask, edgeTexture, edgeMask;
+    std::thread worker;
+
+    void Start(SeamBand& band, int view, uint8_t* pixels)
+    {
+        target = view;
+        worker = std::thread([this, &band, pixels] {
+            band.Blend(pixels, {mask.data(), edgeTexture.data(), edgeMask.data()});
+        });
+    }
+    void Finish()
+    {
+        if (worker.joinable())
+            worker.join();
+        target = -1;
+    }
+    ~PendingBlend() { Finish(); }
+};
 
 } // namespace
 
@@ -106,6 +131,8 @@ void TextureMapper::BlendSeams()
         return pixels != nullptr && w == width && h == height && m_fusion.GetShotByteCount(view + 1) == int64_t(bytes);
     };
     std::vector<float> triangles, edges; // alive until the next SetInput
+    // The CPU solve of one pair runs while the GPU renders the next.
+    PendingBlend pending;
     for (int t = views - 1; t >= 1; --t) {
         Progress(static_cast<float>(views - 1 - t) / static_cast<float>(views - 1), "Blending");
         if (!sized(t)) {
@@ -129,16 +156,21 @@ void TextureMapper::BlendSeams()
             int64_t w = 0, h = 0;
             uint8_t* targetPixels = m_fusion.GetShotPixels(t + 1, w, h);
             const uint8_t* source = m_fusion.GetShotPixels(n + 1, w, h);
+            // The neighbour's colours are uploaded now: a blend still
+            // writing that view ends first.
+            if (pending.target == n)
+                pending.Finish();
             task.SetInput(triangles.data(), static_cast<int>(triangles.size() / 4), edges.data(),
                           static_cast<int>(edges.size() / 6), source, width, height);
             task.RenderPasses();
-            const std::vector<uint8_t> mask = task.GetMask();
-            const std::vector<uint8_t> edgeTexture = task.GetEdgeTexture();
-            const std::vector<uint8_t> edgeMask = task.GetEdgeMask();
-            if (mask.size() != bytes || edgeTexture.size() != bytes || edgeMask.size() != bytes)
+            // Each pair of a target blends over the one before it.
+            pending.Finish();
+            task.TakeRenders(pending.mask, pending.edgeTexture, pending.edgeMask);
+            if (pending.mask.size() != bytes || pending.edgeTexture.size() != bytes || pending.edgeMask.size() != bytes)
                 continue;
-            band.Blend(targetPixels, {mask.data(), edgeTexture.data(), edgeMask.data()});
+            pending.Start(band, t, targetPixels);
         }
     }
+    pending.Finish();
     task.ReleaseTarget();
 }

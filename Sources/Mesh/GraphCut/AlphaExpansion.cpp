@@ -1,9 +1,18 @@
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
 
 #include <algorithm>
+#include <limits>
 #include <thread>
 
 namespace graphcut {
+
+namespace {
+
+// nodeOfSite codes besides a node's index.
+constexpr int kAtAlpha = -1;
+constexpr int kKept = -2; // left out of the move: keeps its label
+
+} // namespace
 
 std::unique_ptr<AlphaExpansion> AlphaExpansion::Create(int sites, int labels, std::unique_ptr<MaxFlow> backend)
 {
@@ -50,7 +59,44 @@ bool AlphaExpansion::SetAllNeighbours(const std::vector<int>& counts, const std:
             m_pairWeight.push_back(weights[k]);
         }
     }
+    UpdateGiveBack();
     return true;
+}
+
+bool AlphaExpansion::SetSmoothRange(int64_t low, int64_t high)
+{
+    if (low > high)
+        return false;
+    m_rangeSet = true;
+    m_smoothLow = low;
+    m_smoothHigh = high;
+    UpdateGiveBack();
+    return true;
+}
+
+void AlphaExpansion::UpdateGiveBack()
+{
+    m_giveBack.clear();
+    // Each of a pair's graph terms lies in [0, 2 high] when V lies in
+    // [0, high], so a site's move changes each of its pairs by at most
+    // 2 w high either way. Bounds that could overflow leave every site in.
+    constexpr int64_t kLargest = int64_t(1) << 40;
+    if (!m_rangeSet || m_smoothLow < 0 || m_smoothHigh > kLargest)
+        return;
+    std::vector<int64_t> giveBack(static_cast<size_t>(m_sites), 0);
+    for (size_t p = 0; p < m_pairA.size(); ++p) {
+        const int64_t w = m_pairWeight[p];
+        if (w < 0 || w > kLargest)
+            return;
+        const int64_t most = 2 * w * m_smoothHigh;
+        for (int site : {m_pairA[p], m_pairB[p]}) {
+            int64_t& total = giveBack[static_cast<size_t>(site)];
+            if (total > std::numeric_limits<int64_t>::max() / 4 - most)
+                return;
+            total += most;
+        }
+    }
+    m_giveBack = std::move(giveBack);
 }
 
 void AlphaExpansion::SetSmoothCost(SmoothCostFn fn, void* extra)
@@ -154,13 +200,13 @@ void AlphaExpansion::EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOf
             const int a = m_pairA[p], b = m_pairB[p];
             const int na = nodeOfSite[static_cast<size_t>(a)], nb = nodeOfSite[static_cast<size_t>(b)];
             if (na < 0 && nb < 0)
-                continue;
+                continue; // neither site can move
             const int64_t w = m_pairWeight[p];
             const int la = m_labelling[static_cast<size_t>(a)], lb = m_labelling[static_cast<size_t>(b)];
             if (current)
                 (*current)[p] = w * Smooth(a, b, la, lb);
             terms.bothMove[p] = w * Smooth(a, b, alpha, alpha);
-            if (na >= 0 && nb >= 0) {
+            if (na != kAtAlpha && nb != kAtAlpha) {
                 const size_t slot = p * static_cast<size_t>(m_labels) + static_cast<size_t>(alpha);
                 if (memo && memo->labelA[slot] == la && memo->labelB[slot] == lb) {
                     terms.secondMoves[p] = memo->secondMoves[slot];
@@ -224,6 +270,19 @@ void AlphaExpansion::AssembleGraph(int alpha, MaxFlow& flow, const std::vector<i
         const int na = nodeOfSite[static_cast<size_t>(a)], nb = nodeOfSite[static_cast<size_t>(b)];
         if (na < 0 && nb < 0)
             continue;
+        // A site left out stays at x = 0: the pair's terms at x_a = 0 or
+        // x_b = 0, truncation and all, fall on the other site alone.
+        if (na == kKept) {
+            const int64_t A = current[p], B = terms.secondMoves[p], C = terms.firstMoves[p], D = terms.bothMove[p];
+            keep[static_cast<size_t>(nb)] += A;
+            take[static_cast<size_t>(nb)] += A + (D - C) + std::max<int64_t>(0, B + C - A - D);
+            continue;
+        }
+        if (nb == kKept) {
+            keep[static_cast<size_t>(na)] += current[p];
+            take[static_cast<size_t>(na)] += terms.firstMoves[p];
+            continue;
+        }
         // With one site at alpha already, the pair's value now is V(l, alpha).
         if (nb < 0) {
             keep[static_cast<size_t>(na)] += current[p];
@@ -287,11 +346,24 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         return false;
     if (!m_pairsCurrent)
         energy = RefreshPairValues();
-    m_nodeOfSite.assign(static_cast<size_t>(m_sites), -1);
+    m_nodeOfSite.assign(static_cast<size_t>(m_sites), kAtAlpha);
     int nodes = 0;
-    for (int i = 0; i < m_sites; ++i)
-        if (m_labelling[static_cast<size_t>(i)] != alpha)
-            m_nodeOfSite[static_cast<size_t>(i)] = nodes++;
+    const bool leaveOut = !m_giveBack.empty() && !m_dataCost.empty();
+    const size_t labelCount = static_cast<size_t>(m_labels);
+    for (int i = 0; i < m_sites; ++i) {
+        const int label = m_labelling[static_cast<size_t>(i)];
+        if (label == alpha)
+            continue;
+        if (leaveOut) {
+            const size_t row = static_cast<size_t>(i) * labelCount;
+            const int64_t rise = m_dataCost[row + static_cast<size_t>(alpha)] - m_dataCost[row + static_cast<size_t>(label)];
+            if (rise > m_giveBack[static_cast<size_t>(i)]) {
+                m_nodeOfSite[static_cast<size_t>(i)] = kKept;
+                continue;
+            }
+        }
+        m_nodeOfSite[static_cast<size_t>(i)] = nodes++;
+    }
     EvaluateMoveTerms(alpha, m_nodeOfSite, m_terms, nullptr, m_memoValid ? &m_memo : nullptr);
     AssembleGraph(alpha, *m_flow, m_nodeOfSite, m_terms, m_pairCurrent, m_keep, m_take, m_edges);
     m_flow->Solve();
@@ -321,9 +393,10 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         const bool movesB = m_moved[static_cast<size_t>(m_pairB[p])] != 0;
         if (!movesA && !movesB)
             return false;
-        const bool bothNodes = m_nodeOfSite[static_cast<size_t>(m_pairA[p])] >= 0
-                            && m_nodeOfSite[static_cast<size_t>(m_pairB[p])] >= 0;
-        if (!bothNodes || (movesA && movesB))
+        // Unless the other site is at alpha already, it keeps its label.
+        const bool neitherAtAlpha = m_nodeOfSite[static_cast<size_t>(m_pairA[p])] != kAtAlpha
+                                 && m_nodeOfSite[static_cast<size_t>(m_pairB[p])] != kAtAlpha;
+        if (!neitherAtAlpha || (movesA && movesB))
             value = m_terms.bothMove[p];
         else
             value = movesA ? m_terms.firstMoves[p] : m_terms.secondMoves[p];

@@ -43,6 +43,14 @@ public:
     // that may be called from several threads at a time. The labels and
     // energies do not depend on it.
     void SetThreads(int threads);
+    // Every value the smooth cost can return lies in [low, high]. With
+    // low >= 0 and non-negative weights a move leaves out the sites whose
+    // data cost of the expanded label exceeds their current one by more
+    // than their pairs could ever give back: such a site keeps its label in
+    // every minimum cut, and the cut read back (the sites the source
+    // cannot reach) is the same without it. False (nothing set) when
+    // low > high.
+    bool SetSmoothRange(int64_t low, int64_t high);
     // sites x labels costs, labels running fastest. False on a wrong size.
     bool SetDataCost(std::vector<int64_t> costs);
     // Labels start at 0; false for a site or label out of range.
@@ -114,6 +122,12 @@ private:
     SmoothCostFn m_smooth = nullptr;
     void* m_extra = nullptr;
     int m_threads = 1;
+    // Per site, what its pairs can give back at most when it moves (no
+    // site is left out while empty).
+    std::vector<int64_t> m_giveBack;
+    bool m_rangeSet = false;
+    int64_t m_smoothLow = 0, m_smoothHigh = 0;
+    void UpdateGiveBack();
     // Each pair's weighted V under the current labelling, so a move reads
     // its old terms and its energy from what it evaluated; valid while
     // m_pairsCurrent is set.

@@ -46,6 +46,14 @@ public:
     std::vector<uint8_t> GetMask() const { return m_mask; }
     std::vector<uint8_t> GetEdgeTexture() const { return m_edgeTexture; }
     std::vector<uint8_t> GetEdgeMask() const { return m_edgeMask; }
+    // Hands the three renders over without a copy (the task keeps the
+    // given vectors' room for its next passes).
+    void TakeRenders(std::vector<uint8_t>& mask, std::vector<uint8_t>& edgeTexture, std::vector<uint8_t>& edgeMask)
+    {
+        m_mask.swap(mask);
+        m_edgeTexture.swap(edgeTexture);
+        m_edgeMask.swap(edgeMask);
+    }
     int GetPassSelector() const { return m_pass; }
 
     static const char* PlainVertexShader();

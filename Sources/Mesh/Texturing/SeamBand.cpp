@@ -42,7 +42,11 @@ SeamBand::Outcome SeamBand::Blend(uint8_t* target, const Renders& renders)
     if (!Solve(system))
         return Outcome::Singular;
     ExtendSeamOutward(renders);
-    std::memcpy(target, m_composite.data(), m_composite.size());
+    // Outside the window the composite is the target's own bytes.
+    for (int y = m_window.top; y < m_window.bottom; ++y) {
+        const size_t first = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(m_window.left)) * 4;
+        std::memcpy(target + first, m_composite.data() + first, static_cast<size_t>(m_window.right - m_window.left) * 4);
+    }
     return Outcome::Solved;
 }
 
@@ -52,42 +56,116 @@ void SeamBand::Assemble(const uint8_t* target, const Renders& renders, System& s
     if (target == nullptr || !renders.mask || !renders.edgeTexture || !renders.edgeMask || m_fatEdge.empty())
         return;
     std::fill(m_fatEdge.begin(), m_fatEdge.end(), uint8_t(0));
-    // The composite starts as the target, so its alpha (never written by
-    // the passes) survives the final copy.
-    std::memcpy(m_composite.data(), target, m_composite.size());
+    FindWindow(renders);
+    // Inside the window the composite starts as the target, so its alpha
+    // (never written by the passes) survives the final copy; nothing
+    // outside the window is read or written back.
+    for (int y = m_window.top; y < m_window.bottom; ++y) {
+        const size_t first = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(m_window.left)) * 4;
+        std::memcpy(m_composite.data() + first, target + first, static_cast<size_t>(m_window.right - m_window.left) * 4);
+    }
     MarkBandAndSeam(target, renders);
     BuildSystem(target, system);
 }
 
+void SeamBand::FindWindow(const Renders& renders)
+{
+    int top = m_height, bottom = -1, left = m_width, right = -1;
+    for (int y = 0; y < m_height; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_width);
+        for (int x = 0; x < m_width; ++x)
+            if (Set(renders.edgeMask, row + static_cast<size_t>(x))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (bottom < 0) {
+        m_window = Window();
+        return;
+    }
+    // The band reaches r past the seam, its equations one pixel further,
+    // and the seam's outward copy one pixel past the seam.
+    const int reach = std::max(0, m_radius) + 1;
+    m_window.top = std::max(0, top - reach);
+    m_window.bottom = std::min(m_height, bottom + reach + 1);
+    m_window.left = std::max(0, left - reach);
+    m_window.right = std::min(m_width, right + reach + 1);
+}
+
 void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)
 {
-    const int r = m_radius;
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            const size_t p = static_cast<size_t>(y) * m_width + x;
-            uint8_t* out = &m_composite[p * 4];
-            if (!Set(renders.edgeMask, p)) {
-                std::memcpy(out, &target[p * 4], kChannels);
-                continue;
-            }
-            for (int qy = std::max(0, y - r); qy <= std::min(m_height - 1, y + r); ++qy)
-                for (int qx = std::max(0, x - r); qx <= std::min(m_width - 1, x + r); ++qx) {
-                    const size_t q = static_cast<size_t>(qy) * m_width + qx;
-                    if (Set(renders.mask, q) && !Set(renders.edgeMask, q))
-                        std::memset(&m_fatEdge[q * 4], 255, kChannels);
-                }
-            std::memcpy(out, &renders.edgeTexture[p * 4], kChannels);
+    // A pixel is in the band when a seam pixel lies within r along both
+    // axes: the seam's square dilation, found as a row pass and a column
+    // pass over running counts inside the seam's window, so the cost no
+    // longer grows with r^2 for every seam pixel.
+    (void)target; // the composite already holds the target's bytes
+    const int r = std::max(0, m_radius);
+    const Window& w = m_window;
+    const int columns = w.right - w.left, rows = w.bottom - w.top;
+    if (columns <= 0 || rows <= 0)
+        return;
+    const size_t width = static_cast<size_t>(m_width);
+    std::vector<int> runs(static_cast<size_t>(columns) + 1);
+    std::vector<uint8_t> nearInRow(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    for (int y = w.top; y < w.bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * width + static_cast<size_t>(w.left);
+        runs[0] = 0;
+        for (int i = 0; i < columns; ++i) {
+            const size_t p = row + static_cast<size_t>(i);
+            const bool seam = Set(renders.edgeMask, p);
+            runs[static_cast<size_t>(i) + 1] = runs[static_cast<size_t>(i)] + (seam ? 1 : 0);
+            if (seam)
+                std::memcpy(&m_composite[p * 4], &renders.edgeTexture[p * 4], kChannels);
         }
+        uint8_t* nearRow = &nearInRow[static_cast<size_t>(y - w.top) * static_cast<size_t>(columns)];
+        for (int i = 0; i < columns; ++i) {
+            const int low = std::max(0, i - r), high = std::min(columns - 1, i + r);
+            nearRow[i] = runs[static_cast<size_t>(high) + 1] > runs[static_cast<size_t>(low)];
+        }
+    }
+    // Running counts down the columns, a row of them at a time.
+    std::vector<int> counts((static_cast<size_t>(rows) + 1) * static_cast<size_t>(columns), 0);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
+            counts[(static_cast<size_t>(j) + 1) * columns + i] =
+                counts[static_cast<size_t>(j) * columns + i] + nearInRow[static_cast<size_t>(j) * columns + i];
+    for (int j = 0; j < rows; ++j) {
+        const int low = std::max(0, j - r), high = std::min(rows - 1, j + r);
+        const int* above = &counts[static_cast<size_t>(low) * columns];
+        const int* below = &counts[(static_cast<size_t>(high) + 1) * columns];
+        const size_t row = static_cast<size_t>(w.top + j) * width + static_cast<size_t>(w.left);
+        for (int i = 0; i < columns; ++i) {
+            if (below[i] == above[i])
+                continue;
+            const size_t q = row + static_cast<size_t>(i);
+            if (Set(renders.mask, q) && !Set(renders.edgeMask, q))
+                std::memset(&m_fatEdge[q * 4], 255, kChannels);
+        }
+    }
 }
 
 void SeamBand::BuildSystem(const uint8_t* target, System& system) const
 {
-    const size_t pixels = m_fatEdge.size() / 4;
-    std::vector<int> index(pixels, -1);
-    for (size_t p = 0; p < pixels; ++p)
-        if (Set(m_fatEdge.data(), p)) {
-            index[p] = system.size++;
-            system.pixels.push_back(p);
+    const Window& w = m_window;
+    const int columns = w.right - w.left, rows = w.bottom - w.top;
+    if (columns <= 0 || rows <= 0)
+        return;
+    const size_t width = static_cast<size_t>(m_width);
+    // Variable of each window pixel, -1 outside the band.
+    std::vector<int> index(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
+    const auto indexOf = [&](size_t p) -> int& {
+        const size_t x = p % width, y = p / width;
+        return index[(y - static_cast<size_t>(w.top)) * static_cast<size_t>(columns) + (x - static_cast<size_t>(w.left))];
+    };
+    for (int y = w.top; y < w.bottom; ++y)
+        for (int x = w.left; x < w.right; ++x) {
+            const size_t p = static_cast<size_t>(y) * width + static_cast<size_t>(x);
+            if (Set(m_fatEdge.data(), p)) {
+                indexOf(p) = system.size++;
+                system.pixels.push_back(p);
+            }
         }
     if (system.size == 0)
         return;
@@ -97,20 +175,22 @@ void SeamBand::BuildSystem(const uint8_t* target, System& system) const
     const int dx[4] = {0, -1, 0, 1}; // up, left, down, right
     const int dy[4] = {-1, 0, 1, 0};
     for (size_t p : system.pixels) {
-        const int x = static_cast<int>(p % static_cast<size_t>(m_width));
-        const int y = static_cast<int>(p / static_cast<size_t>(m_width));
-        const int row = index[p];
+        const int x = static_cast<int>(p % width);
+        const int y = static_cast<int>(p / width);
+        const int row = indexOf(p);
         int neighbours = 0;
         for (int k = 0; k < 4; ++k) {
             const int qx = x + dx[k], qy = y + dy[k];
             if (qx < 0 || qy < 0 || qx >= m_width || qy >= m_height)
                 continue;
-            const size_t q = static_cast<size_t>(qy) * m_width + qx;
+            const size_t q = static_cast<size_t>(qy) * width + static_cast<size_t>(qx);
             ++neighbours;
             for (int c = 0; c < kChannels; ++c)
                 system.rhs[c][static_cast<size_t>(row)] += double(target[p * 4 + c]) - double(target[q * 4 + c]);
-            if (index[q] >= 0)
-                system.triplets.push_back({row, index[q], -1.0});
+            // Band pixels lie a pixel inside the window, so q is in it.
+            const int column = indexOf(q);
+            if (column >= 0)
+                system.triplets.push_back({row, column, -1.0});
             else
                 for (int c = 0; c < kChannels; ++c)
                     system.rhs[c][static_cast<size_t>(row)] += double(m_composite[q * 4 + c]);
@@ -158,8 +238,9 @@ bool SeamBand::Solve(const System& system)
 
 void SeamBand::ExtendSeamOutward(const Renders& renders)
 {
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
+    const Window& w = m_window;
+    for (int y = w.top; y < w.bottom; ++y)
+        for (int x = w.left; x < w.right; ++x) {
             const size_t p = static_cast<size_t>(y) * m_width + x;
             if (!Set(renders.edgeMask, p))
                 continue;

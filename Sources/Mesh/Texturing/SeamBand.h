@@ -58,6 +58,13 @@ public:
     const std::vector<uint8_t>& FatEdge() const { return m_fatEdge; }
 
 private:
+    // The seam's bounding box grown by everything a pair can touch: the
+    // band, its equations' neighbours and the seam's outward copy.
+    struct Window
+    {
+        int top = 0, bottom = 0, left = 0, right = 0; // half-open
+    };
+    void FindWindow(const Renders& renders);
     void MarkBandAndSeam(const uint8_t* target, const Renders& renders);
     void BuildSystem(const uint8_t* target, System& system) const;
     bool Solve(const System& system);
@@ -68,4 +75,5 @@ private:
     int m_radius;
     std::vector<uint8_t> m_fatEdge;
     std::vector<uint8_t> m_composite;
+    Window m_window;
 };

@@ -362,3 +362,36 @@ TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
         }
     }
 }
+
+// Labels a site can hardly take (as a view that does not see a face) let a
+// move leave that site out once the pair costs' range is known; the labels
+// and energy stay the plain expansion's, truncated pair terms included.
+TEST(AlphaExpansion, SitesLeftOutOfAMoveChangeNeitherLabelsNorEnergy)
+{
+    std::mt19937 rng(777);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int metric = 0; metric < 4; ++metric) {
+        SCOPED_TRACE("metric " + std::to_string(metric));
+        Problem p = GridProblem(rng, 30, 6, metric);
+        // A label out of reach costs more than any site's pairs can repay.
+        for (int64_t& cost : p.data)
+            if (coin(rng))
+                cost += 5000;
+        int64_t highest = 0;
+        for (int la = 0; la < p.labels; ++la)
+            for (int lb = 0; lb < p.labels; ++lb)
+                highest = std::max(highest, Problem::Metric(metric, la, lb));
+        const int64_t largestScale = *std::max_element(p.scale.begin(), p.scale.end());
+        std::vector<int> start(static_cast<size_t>(p.sites), 0);
+        int64_t plainEnergy = 0;
+        const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
+        for (int threads : {1, 4}) {
+            auto opt = p.Optimiser();
+            opt->SetThreads(threads);
+            EXPECT_FALSE(opt->SetSmoothRange(1, 0));
+            EXPECT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
+            EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
+            EXPECT_EQ(opt->Labels(), plain) << threads;
+        }
+    }
+}

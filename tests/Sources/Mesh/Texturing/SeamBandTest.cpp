@@ -132,3 +132,40 @@ TEST(SeamBand, NoBandLeavesTheTargetUnchanged)
 }
 
 } // namespace
+
+// The band is every target pixel within the radius of a seam pixel along
+// both axes, seam pixels themselves excluded: scattered seams over a
+// patchy target, compared with a pixel-by-pixel search, for radii that
+// reach past the image's edges and for none.
+TEST(SeamBand, BandIsTheSeamsSquareNeighbourhoodInsideTheTarget)
+{
+    constexpr int kW = 37, kH = 23;
+    std::vector<uint8_t> target(size_t(kW * kH * 4), 90), mask(target.size(), 0), edgeTexture(target.size(), 0),
+        edgeMask(target.size(), 0);
+    unsigned seed = 7;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (size_t p = 0; p < size_t(kW * kH); ++p) {
+        mask[p * 4] = next() % 4 != 0 ? 255 : 0;
+        if (next() % 29 == 0) {
+            edgeMask[p * 4] = 255;
+            edgeTexture[p * 4] = edgeTexture[p * 4 + 1] = edgeTexture[p * 4 + 2] = 200;
+        }
+    }
+    for (int radius : {0, 1, 3, 8, 40}) {
+        SCOPED_TRACE(radius);
+        SeamBand band(kW, kH, radius);
+        SeamBand::System system;
+        band.Assemble(target.data(), {mask.data(), edgeTexture.data(), edgeMask.data()}, system);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t p = size_t(y * kW + x);
+                bool nearSeam = false;
+                for (int qy = y - radius; qy <= y + radius; ++qy)
+                    for (int qx = x - radius; qx <= x + radius; ++qx)
+                        nearSeam = nearSeam
+                                || (qx >= 0 && qy >= 0 && qx < kW && qy < kH && edgeMask[size_t(qy * kW + qx) * 4]);
+                const bool expected = nearSeam && mask[p * 4] && !edgeMask[p * 4];
+                ASSERT_EQ(band.FatEdge()[p * 4] == 255, expected) << x << ", " << y;
+            }
+    }
+}
