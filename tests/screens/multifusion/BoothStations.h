@@ -106,7 +106,9 @@ public:
         m_process.start(QStringLiteral(VELMORA_CAPTURE_STATION),
                         {QStringLiteral("--bind"), bind, QStringLiteral("--port"), QString::number(port),
                          QStringLiteral("--serial"), QString::fromStdString(serial), QStringLiteral("--folder"), home,
-                         QStringLiteral("--view"), QStringLiteral("0,%1,%2").arg(kStandingDistance).arg(StationTilt(serial))});
+                         QStringLiteral("--view"), QStringLiteral("0,%1,%2").arg(kStandingDistance).arg(StationTilt(serial)),
+                         // A clip the server confirmed stays, to be compared.
+                         QStringLiteral("--keep-clips")});
     }
     // Where its clips go, once it said.
     QString VideoFolder()

@@ -6,11 +6,13 @@
 // camera is a photo camera, which takes colour shots. With "--view
 // yaw,distance,tilt" it is a booth station: a simulated R200 at that place
 // records stream files at the server's request ("video FOLDER" names where
-// they go; "liveview stop|start", "write", "stop write" echo the requests).
+// they go; "liveview stop|start", "write", "stop write" echo the requests);
+// "--keep-clips" keeps a clip once the server confirmed it.
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/Link/TcpConnection.h"
 #include "Sources/Utils/Network/NetListeners.h"
@@ -149,6 +151,8 @@ int main(int argc, char** argv)
         Say(QStringLiteral("cannot start"));
         return 1;
     }
+    if (arguments.contains(QStringLiteral("--keep-clips")))
+        Settings::General().SaveFusionFilesOnClient = true;
     // A booth station's camera is a depth camera: the server fetches its
     // file under that device's serial.
     const std::int32_t kind = option(QStringLiteral("--kind"), view.isEmpty() ? QStringLiteral("6") : QStringLiteral("9")).toInt();
