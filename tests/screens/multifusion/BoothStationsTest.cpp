@@ -297,6 +297,12 @@ void BoothStationsRun::RunToTheResult()
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return booth->GetStatus() == 6; }, kRunCeilingMs)) << LastLog();
     ASSERT_TRUE(Shot("stations2-downloading.png"));
+    // Each clip as it arrived against the station's own file, compared
+    // while the stations still hold them (a finished run clears them).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals->Shas().size() == 3; }, kRunCeilingMs)) << LastLog();
+    const std::map<std::string, QString> sent = StationShas();
+    EXPECT_EQ(sent.size(), 3u);
+    EXPECT_EQ(arrivals->Shas(), sent) << "every clip arrives byte for byte, under its station's serial";
 
     // Fusion, mesh, texturing, then the result screen; a failed mesh sends
     // the capture back to its live view.
@@ -311,13 +317,8 @@ void BoothStationsRun::RunToTheResult()
         EXPECT_NE(found, order.end()) << wanted;
         order.erase(order.begin(), found == order.end() ? order.begin() : found);
     }
-    for (const auto& station : stations) {
+    for (const auto& station : stations)
         EXPECT_TRUE(station->WaitFor(QStringLiteral("liveview start"))) << station->Serial();
-        EXPECT_EQ(station->Clips().size(), 1) << station->Serial();
-    }
-    const std::map<std::string, QString> sent = StationShas();
-    EXPECT_EQ(sent.size(), 3u);
-    EXPECT_EQ(arrivals->Shas(), sent) << "every clip arrives byte for byte, under its station's serial";
     EXPECT_TRUE(boothtest::Clips(received).isEmpty()) << "a finished run deletes the received clips";
     ASSERT_TRUE(Shot("stations3-result.png", true, 12));
 }
