@@ -297,8 +297,8 @@ void BoothStationsRun::RunToTheResult()
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return booth->GetStatus() == 6; }, kRunCeilingMs)) << LastLog();
     ASSERT_TRUE(Shot("stations2-downloading.png"));
-    // Each clip as it arrived against the station's own file, compared
-    // while the stations still hold them (a finished run clears them).
+    // Each clip as it arrived against the station's own file, compared as
+    // soon as all three are in.
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals->Shas().size() == 3; }, kRunCeilingMs)) << LastLog();
     const std::map<std::string, QString> sent = StationShas();
     EXPECT_EQ(sent.size(), 3u);
