@@ -11,6 +11,8 @@
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaType>
 
 #include <cmath>
@@ -145,7 +147,15 @@ void BoothMode::DeleteClipFiles()
     if (Settings::General().SaveFusionFilesOnServer)
         return;
     OrbFileFusion* fusion = FileFusion();
-    if (fusion && !fusion->DeleteRecordedFiles())
+    bool removed = !fusion || fusion->DeleteRecordedFiles();
+    // A run stopped while the clips were still being collected holds clips
+    // the fusion never opened: they go as well. The coordinator lists only
+    // clips it received inside its receive folder.
+    if (m_network)
+        for (const QString& path : m_network->GetReceivedRecordings())
+            if (QFileInfo::exists(path) && !QFile::remove(path))
+                removed = false;
+    if (!removed)
         LogHub::Log(QStringLiteral("Can't delete .vxv video files"), false);
 }
 

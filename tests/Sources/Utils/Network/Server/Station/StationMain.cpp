@@ -3,16 +3,23 @@
 // and a recorder that answers the server's recordings. Prints one line an
 // event: "live SERIAL SHA", "connected", "record SERIAL FRAMES",
 // "recorded SERIAL INDEX SHA", "shot depth|colour". With "--kind 2" the
-// camera is a photo camera, which takes colour shots.
+// camera is a photo camera, which takes colour shots. With "--view
+// yaw,distance,tilt" it is a booth station: a simulated R200 at that place
+// records stream files at the server's request ("video FOLDER" names where
+// they go; "liveview stop|start", "write", "stop write" echo the requests);
+// "--keep-clips" keeps a clip once the server confirmed it.
 #include "Sources/Device/RecDeviceManager.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Network/Link/ServerSearch.h"
 #include "Sources/Utils/Network/Link/Client.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "recorder/CaptureVideoSettings.h"
 #include "recorder/RecVideo.h"
 #include "tests/Sources/Device/FakeDevice.h"
+#include "tests/Sources/Utils/Network/Server/Station/BoothStation.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -138,7 +145,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const std::int32_t kind = option(QStringLiteral("--kind"), QStringLiteral("6")).toInt();
+    const QString view = option(QStringLiteral("--view"), QString());
+    simscene::Pose pose;
+    if (!view.isEmpty() && (!BoothStation::ParseView(view, pose) || !BoothStation::InstallCamera(serial, pose))) {
+        Say(QStringLiteral("cannot start"));
+        return 1;
+    }
+    if (arguments.contains(QStringLiteral("--keep-clips")))
+        Settings::General().SaveFusionFilesOnClient = true;
+    // A booth station's camera is a depth camera: the server fetches its
+    // file under that device's serial.
+    const std::int32_t kind = option(QStringLiteral("--kind"), view.isEmpty() ? QStringLiteral("6") : QStringLiteral("9")).toInt();
     auto camera = std::make_shared<StationCamera>(serial, kind);
     camera->Open(false, true, 0);
     const QByteArray live = SceneView(serial, 0);
@@ -157,6 +174,11 @@ int main(int argc, char** argv)
     link->SetLocalAddress(QHostAddress(bind));
     auto recorder = std::make_shared<StationRecorder>(*link, *camera);
     link->AddNetworkListener(recorder);
+    std::unique_ptr<BoothStation> booth;
+    if (!view.isEmpty()) {
+        booth = std::make_unique<BoothStation>(link);
+        Say(QStringLiteral("video %1").arg(DataPaths::Video()));
+    }
     if (!link->StartConnection()) {
         Say(QStringLiteral("cannot connect"));
         return 1;
@@ -176,6 +198,7 @@ int main(int argc, char** argv)
     });
     announce.start(20);
     const int code = app.exec();
+    booth.reset();
     link->CloseConnection();
     return code;
 }
