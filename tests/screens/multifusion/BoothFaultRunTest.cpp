@@ -104,12 +104,7 @@ protected:
     {
         boothtest::LeaveWindow(window, boxes);
         booth.reset();
-        {
-            ConnectionLockGuard guard;
-            MultiDeviceConnection::Instance().SetConnection(nullptr);
-        }
-        if (server)
-            server->CloseConnection();
+        boothtest::CloseServer(server);
         low.reset();
         middle.reset();
         high.reset();

@@ -122,15 +122,7 @@ class BoothRoad : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        // The built-in settings and the depth modes' one-time OpenCL set-up,
-        // done before the booth is reachable: without it the fusion has no
-        // context, every buffer it asks for fails and the mesh comes out empty.
-        ASSERT_TRUE(trackertest::InitFusionLayer());
-        UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false);
-        ModeHistory::Global().Reset();
-        RenderSystem::Instance().Init();
-        QDir().mkpath(kShots);
-        velmoratest::LogRecorder::Reset();
+        boothtest::PrepareFusionSuite(kShots);
     }
     static void TearDownTestSuite() { trackertest::ReleaseFusionLayer(); }
 

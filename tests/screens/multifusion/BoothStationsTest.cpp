@@ -131,14 +131,7 @@ class BoothStationsRun : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        // The depth modes' one-time OpenCL set-up, done in the studio before
-        // the booth is reachable.
-        ASSERT_TRUE(trackertest::InitFusionLayer());
-        UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false);
-        ModeHistory::Global().Reset();
-        RenderSystem::Instance().Init();
-        QDir().mkpath(kShots);
-        velmoratest::LogRecorder::Reset();
+        boothtest::PrepareFusionSuite(kShots);
     }
     static void TearDownTestSuite() { trackertest::ReleaseFusionLayer(); }
 
@@ -202,12 +195,7 @@ protected:
         statuses.reset();
         boothtest::LeaveWindow(window, boxes);
         booth.reset();
-        {
-            ConnectionLockGuard guard;
-            MultiDeviceConnection::Instance().SetConnection(nullptr);
-        }
-        if (server)
-            server->CloseConnection();
+        boothtest::CloseServer(server);
         stations.clear();
         relay.reset();
         Settings::General().SaveFusionFilesOnServer = false;

@@ -6,10 +6,16 @@
 // calibration file.
 
 #include "tests/Sources/Device/FakeDevice.h"
+#include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
+#include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Mesh/NetworkFusion/OrbFusionNetwork.h"
+#include "Sources/Utils/Network/MultiDeviceConnection.h"
+#include "Sources/Utils/Network/Server/Core/Server.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
+#include "render/system/RenderSystem.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/multifusion/VexaMultiFusionDialog.h"
 #include "screens/multifusion/booth/BoothMode.h"
@@ -17,6 +23,7 @@
 #include "viewmodes/modes/ModePrototype.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -25,6 +32,33 @@ namespace boothtest {
 
 constexpr int kCaptureViewMode = 6;
 constexpr int kNetworkCameraKind = 3;
+
+// What the studio has done before the booth is reachable, for suites whose
+// booth runs the fusion: the depth modes' one-time OpenCL set-up (without it
+// the fusion has no context, every buffer it asks for fails and the mesh
+// comes out empty), the first launch behind it, no mode history, the render
+// system up; the suite's screenshot folder made and the log emptied.
+inline void PrepareFusionSuite(const QString& shots)
+{
+    ASSERT_TRUE(trackertest::InitFusionLayer());
+    UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false);
+    ModeHistory::Global().Reset();
+    RenderSystem::Instance().Init();
+    QDir().mkpath(shots);
+    velmoratest::LogRecorder::Reset();
+}
+
+// Takes the server out of the program's connection holder, then closes it
+// outside the holder's lock, as the program's exit does.
+inline void CloseServer(const std::shared_ptr<Server>& server)
+{
+    {
+        ConnectionLockGuard guard;
+        MultiDeviceConnection::Instance().SetConnection(nullptr);
+    }
+    if (server)
+        server->CloseConnection();
+}
 
 // Shows the window, lets it start up, and only then adds the stations'
 // cameras: its start-up empties the device registry.
