@@ -11,6 +11,7 @@
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/screens/support/RenderedShots.h"
+#include "tests/screens/multifusion/BoothScene.h"
 #include "tests/screens/multifusion/BoothWindow.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 
@@ -68,44 +69,14 @@ constexpr int kMeshResultViewMode = 8;
 constexpr int kClipFrames = 3;
 const QString kShots = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
 
-// The rig: one yaw, three heights (tilts) at the distance a booth's
-// stations stand from the subject. The built-in full-body volume is a box
-// 0.9 m to 1.5 m in front of the base camera; a station closer than that
-// sees nothing the volume holds.
-constexpr double kStandingDistance = 1.2;
-
-simscene::Pose StationPose(const std::string& serial)
-{
-    const double tilt = serial == "LOW" ? 5.0 : serial == "MID" ? 25.0 : 45.0;
-    return fusionscene::LookingAtCentre(0.0, kStandingDistance, tilt);
-}
+using boothtest::LastLog;
+using boothtest::StationPose;
+using boothtest::VolumeToScene;
 
 bool Logged(const std::string& text)
 {
     const QStringList lines = velmoratest::LogRecorder::Lines();
     return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(QString::fromStdString(text)); });
-}
-
-std::string LastLog()
-{
-    const QStringList lines = velmoratest::LogRecorder::Lines();
-    std::string out;
-    for (int i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
-        out += lines[i].toStdString() + " | ";
-    return out;
-}
-
-// The fused volume's frame in the scene: the calibration's base station
-// (every pair is taken from MID) after the base transform the fusion set up
-// its volume with.
-Eigen::Matrix4d VolumeToScene(const OrbFileFusion& fusion)
-{
-    Eigen::Matrix4d base;
-    const std::array<float, 16> b = fusion.GetBaseTransform();
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            base(r, c) = b[size_t(4 * c + r)];
-    return filefusiontest::ToMatrix(StationPose("MID")) * base.inverse();
 }
 
 // The edge of one voxel of the stored volume: its box over its voxel count.

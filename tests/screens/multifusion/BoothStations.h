@@ -5,7 +5,7 @@
 // its own (its clips stay there), optionally behind a relay that slows its
 // bytes or answers the server's file request with a malformed packet.
 
-#include "tests/Sources/Mesh/FusionImp/Tracker/FusionScene.h"
+#include "tests/screens/multifusion/BoothScene.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,20 +20,6 @@
 namespace boothtest {
 
 constexpr int kStationCeilingMs = 120000;
-
-// The rig: one yaw, three heights (tilts) at the distance a booth's
-// stations stand from the subject, inside the built-in full-body volume.
-constexpr double kStandingDistance = 1.2;
-
-inline double StationTilt(const std::string& serial)
-{
-    return serial == "LOW" ? 5.0 : serial == "MID" ? 25.0 : 45.0;
-}
-
-inline simscene::Pose StationPose(const std::string& serial)
-{
-    return fusionscene::LookingAtCentre(0.0, kStandingDistance, StationTilt(serial));
-}
 
 inline QString Sha(const QString& path)
 {

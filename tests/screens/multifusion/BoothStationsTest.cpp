@@ -71,27 +71,8 @@ QString LoggedLine(const QString& part)
     return found == lines.end() ? QString() : *found;
 }
 
-std::string LastLog()
-{
-    const QStringList lines = velmoratest::LogRecorder::Lines();
-    std::string out;
-    for (int i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
-        out += lines[i].toStdString() + " | ";
-    return out;
-}
-
-// The fused volume's frame in the scene: the calibration's base station
-// (every pair is taken from MID) after the base transform the fusion set up
-// its volume with.
-Eigen::Matrix4d VolumeToScene(const OrbFileFusion& fusion)
-{
-    Eigen::Matrix4d base;
-    const std::array<float, 16> b = fusion.GetBaseTransform();
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            base(r, c) = b[size_t(4 * c + r)];
-    return filefusiontest::ToMatrix(boothtest::StationPose("MID")) * base.inverse();
-}
+using boothtest::LastLog;
+using boothtest::VolumeToScene;
 
 double VoxelSize(const OrbFusion& fusion)
 {
