@@ -18,6 +18,12 @@ OpenCLFilterBase::OpenCLFilterBase(vexafilter::OpenCLProgramData program, std::s
 {
 }
 
+OpenCLFilterBase::~OpenCLFilterBase()
+{
+    if (m_program.queue())
+        m_program.queue.finish();
+}
+
 std::shared_ptr<ContextToken> OpenCLFilterBase::GetToken() const
 {
     return m_token;

@@ -35,6 +35,10 @@ class OpenCLFilterBase : public IFilter
 public:
     OpenCLFilterBase(vexafilter::OpenCLProgramData program, std::shared_ptr<ContextToken> token,
                      std::shared_ptr<GPUBufferPool> pool);
+    // Waits for the launches still queued: the device may compile a kernel
+    // only when it runs it, and a launch outliving its filter could outlive
+    // the process's OpenCL and compiler state at exit.
+    ~OpenCLFilterBase() override;
 
     std::shared_ptr<ContextToken> GetToken() const override;
     bool SetParameters(const std::string& text) override;
