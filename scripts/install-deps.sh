@@ -41,6 +41,7 @@ PACKAGES=(
   oathtool iso-codes
   breeze-icon-theme
   qttranslations5-l10n openbox
+  mold
 )
 PACKAGES+=("$@")
 
