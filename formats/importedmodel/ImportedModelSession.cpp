@@ -1,11 +1,13 @@
 #include "formats/importedmodel/ImportedModelSession.h"
 
-#include "render/system/RenderSystem.h"
-
 #include "formats/session/file/MeshSessionFile.h"
+#include "formats/session/handlers/MeshPreview.h"
 
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <string>
 
@@ -85,7 +87,7 @@ bool OrbImportedModelSession::SaveSession(IVexaSessionFile* file)
     QImage picture;
     const bool untextured = workingMesh->textures.empty() || workingMesh->TexCoords().empty();
     if (!keepStoredPreview)
-        RenderSystem::Instance().TakeMeshScreenshot(picture, untextured, Qt::white);
+        TakeMeshScreenshot(picture, untextured, Qt::white);
     if (picture.isNull())
         picture = preview;
     if (picture.isNull())

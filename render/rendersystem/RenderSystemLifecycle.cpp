@@ -1,5 +1,6 @@
 #include "render/system/RenderSystem.h"
 
+#include "formats/session/handlers/MeshPreview.h"
 #include "render/core/RenderRegistry.h"
 #include "render/deviceupdater/DeviceUpdater.h"
 #include "render/fusionupdater/FusionUpdater.h"
@@ -55,6 +56,11 @@ void RenderSystem::Init()
     m_renderModes = MakePart<RenderModes>(parts);
     if (m_renderModes)
         m_renderModes->InitAll();
+    // Sessions store the mesh view's picture as their preview; before the
+    // modes exist there is no mesh view, so no picture (as after Release).
+    orbsession::SetMeshScreenshotTaker([](QImage& image, bool untextured, const QColor& background) {
+        RenderSystem::Instance().TakeMeshScreenshot(image, untextured, background);
+    });
     if (m_videoUpdater && m_renderModes)
         m_videoUpdater->SetViewMode(&m_renderModes->GetVideoViewMode());
 }

@@ -5,6 +5,7 @@
 #include "Module/Filtering/Profiles/ProfileManager.h"
 #include "Module/Filtering/Profiles/Widgets/ProfilesWidget.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
@@ -22,7 +23,6 @@
 #include "viewmodes/host/IMainWindowForm.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 #include "widgets/style/StyleSheets.h"
 
@@ -468,7 +468,7 @@ void VexaCropView::OnClickBack()
         SaveAspectRatio();
     PresetEditState& edit = PresetEditState::Instance();
     if (HasProcessingChanges() || m_reversed || edit.ProfileChanged()) {
-        const int answer = AskLeaveEditorQuestion();
+        const int answer = AskLeaveEditorQuestion(IsShowViewModeId(GetPreviousViewModeId()));
         if (answer == MessageBoxYes) {
             OnContinueClick();
             return;

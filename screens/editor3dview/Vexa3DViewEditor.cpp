@@ -6,6 +6,7 @@
 #include "Module/Filtering/Profiles/ProfileManager.h"
 #include "Module/Filtering/Profiles/Widgets/ProfilesWidget.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/WebLinks/ScreenInfo.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
@@ -23,7 +24,6 @@
 #include "widgets/binders/LevelsWidgetBinder.h"
 #include "widgets/controls/VexaSlider.h"
 #include "widgets/messagebox/ExecMessageBox.h"
-#include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 #include "widgets/style/StyleAppliers.h"
 
@@ -907,7 +907,7 @@ void Vexa3DViewEditor::OnFilteringComplete()
 void Vexa3DViewEditor::OnClickBack()
 {
     if (!m_unchanged) {
-        const int answer = AskLeaveEditorQuestion();
+        const int answer = AskLeaveEditorQuestion(IsShowViewModeId(GetPreviousViewModeId()));
         if (answer == MessageBoxYes) {
             OnClickContinueInEditor();
             return;

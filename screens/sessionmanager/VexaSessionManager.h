@@ -3,6 +3,7 @@
 #include "formats/session/convert/VXMConverter.h"
 #include "formats/session/strategies/ISession.h"
 #include "formats/session/strategies/SessionResults.h"
+#include "viewmodes/core/ViewType.h"
 #include "widgets/progress/ProgressDialogHolder.h"
 
 #include <QMetaType>

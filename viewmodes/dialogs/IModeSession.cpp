@@ -1,8 +1,8 @@
 #include "viewmodes/dialogs/IModeSession.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "formats/session/handlers/ISessionHandler.h"
 #include "viewmodes/dialogs/GuiThreadCallback.h"
-#include "viewmodes/host/ISessionHandler.h"
 #include "viewmodes/host/TransmittedSessionContainer.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/session/handlers/ISessionHandler.h"
 #include "viewmodes/core/ITransmittedContainer.h"
-#include "viewmodes/host/ISessionHandler.h"
 
 #include <QMetaType>
 #include <QObject>

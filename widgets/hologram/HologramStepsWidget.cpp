@@ -1,6 +1,6 @@
 #include "widgets/hologram/HologramStepsWidget.h"
 
-#include "screens/arfactory/ProcessStepWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 #include "widgets/style/StyleAppliers.h"
 
 #include <QCoreApplication>

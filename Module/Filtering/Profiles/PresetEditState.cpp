@@ -6,7 +6,6 @@
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
-#include "viewmodes/core/ModeHistory.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -85,10 +84,10 @@ void PresetEditState::DiscardAndRestore(IPresetBar* bar)
     m_atEntry.clear();
 }
 
-int AskLeaveEditorQuestion()
+int AskLeaveEditorQuestion(bool leavingForShowMode)
 {
     operatorprompt::MessagePrompt question;
-    if (IsShowViewModeId(GetPreviousViewModeId())) {
+    if (leavingForShowMode) {
         question.text = QStringLiteral("#SaveChangesQuestion");
         question.buttons = operatorprompt::PromptButtons::YesNoCancel;
         return operatorprompt::Ask(question);

@@ -52,7 +52,8 @@ private:
     QString m_atEntry;
 };
 
-// Asks whether to keep the edits on leaving an editor: after a show mode
-// (12, 34) yes 0x4000 keeps, no 0x10000 discards, cancel 0x400000 stays;
-// otherwise yes answers 0x10000 (discard and leave), no 0x100000 (stay).
-int AskLeaveEditorQuestion();
+// Asks whether to keep the edits on leaving an editor: when the editor goes
+// back to the show mode it came from (12, 34) yes 0x4000 keeps, no 0x10000
+// discards, cancel 0x400000 stays; otherwise yes answers 0x10000 (discard
+// and leave), no 0x100000 (stay). The screen knows where it goes back to.
+int AskLeaveEditorQuestion(bool leavingForShowMode);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sources/Device/IColorDeviceProperties.h"
-#include "Sources/Device/Canon/CameraSettings/IPhotoCameraImpl.h"
+#include "Sources/Device/Canon/Settings/IPhotoCameraImpl.h"
 #include "Sources/Device/Canon/CameraSettings/VexaCameraSettingsForm.h"
 
 #include <QFrame>

@@ -1,10 +1,42 @@
 #include "Sources/Utils/BiHashMap/BiHashMap.h"
 
-#include "Sources/Utils/LogHub/LogHub.h"
-
-#include <QString>
+#include <mutex>
+#include <utility>
 
 namespace bihash {
+
+namespace {
+
+std::mutex& ReporterMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+RefusalReporter& InstalledReporter()
+{
+    static RefusalReporter reporter;
+    return reporter;
+}
+
+void ReportRefusal(const std::string& line)
+{
+    RefusalReporter reporter;
+    {
+        std::lock_guard<std::mutex> lock(ReporterMutex());
+        reporter = InstalledReporter();
+    }
+    if (reporter)
+        reporter(line);
+}
+
+} // namespace
+
+void SetRefusalReporter(RefusalReporter reporter)
+{
+    std::lock_guard<std::mutex> lock(ReporterMutex());
+    InstalledReporter() = std::move(reporter);
+}
 
 std::uint32_t KeyOf(const char* text, std::size_t length)
 {
@@ -40,10 +72,8 @@ bool NameFits(const std::string& name)
 {
     if (name.size() <= kMaxNameBytes)
         return true;
-    LogHub::Log(QStringLiteral("Serial of %1 bytes refused: at most %2 are kept")
-                    .arg(name.size())
-                    .arg(kMaxNameBytes),
-                false);
+    ReportRefusal("Serial of " + std::to_string(name.size()) + " bytes refused: at most " +
+                  std::to_string(kMaxNameBytes) + " are kept");
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,14 @@ inline std::uint32_t KeyOf(const std::string& text)
 // present (found set), else the index of the first larger key.
 std::int32_t FindSortedIndex(const std::uint32_t* keys, std::int32_t count, std::uint32_t key, bool& found);
 
-// Logs the refusal of an overlong name; false when the name is too long.
+// Reports the refusal of an overlong name; false when the name is too long.
 bool NameFits(const std::string& name);
+
+// Where refusals are reported (a line for the log). The log lives above this
+// library, so start-up installs it; until then a refusal is only answered.
+// Safe from any thread.
+using RefusalReporter = std::function<void(const std::string& line)>;
+void SetRefusalReporter(RefusalReporter reporter);
 
 } // namespace bihash
 

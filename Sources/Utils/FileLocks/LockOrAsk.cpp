@@ -1,7 +1,7 @@
 #include "Sources/Utils/FileLocks/LockOrAsk.h"
 
-#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
+#include "Sources/Utils/TranslationContexts/TranslationContexts.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "Sources/Utils/SystemUtils/DiskSpaceProvider.h"
 #include "Sources/Utils/SystemUtils/ProcessList.h"
-#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/TranslationContexts/TranslationContexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,45 +1,6 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-
-// Empty classes whose meta-object names are the translation contexts of the
-// catalogues. Tr looks the key up in the installed catalogue and returns the
-// key itself, a leading "#" included, when the catalogue has no entry.
-// Safe from any thread.
-
-// Button captions.
-class TranslatorButton : public QObject
-{
-    Q_OBJECT
-public:
-    static QString Tr(const QString& key);
-    TranslatorButton() = delete;
-};
-
-// Error texts.
-class TranslatorError : public QObject
-{
-    Q_OBJECT
-public:
-    static QString Tr(const QString& key);
-    TranslatorError() = delete;
-};
-
-// Message-box texts, titles and general labels.
-class TranslatorMessage : public QObject
-{
-    Q_OBJECT
-public:
-    static QString Tr(const QString& key);
-    TranslatorMessage() = delete;
-};
-
-// Progress and state lines.
-class TranslatorStatus : public QObject
-{
-    Q_OBJECT
-public:
-    static QString Tr(const QString& key);
-    TranslatorStatus() = delete;
-};
+// The contexts live with the base utilities, so that code below the
+// translator can word its messages; the rest of the tree keeps naming them
+// through the translator.
+#include "Sources/Utils/TranslationContexts/TranslationContexts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/session/handlers/ISessionHandler.h"
 #include "formats/session/kinds/CurrentSession.h"
-#include "viewmodes/host/ISessionHandler.h"
 
 #include <QString>
 

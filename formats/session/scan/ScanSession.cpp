@@ -1,12 +1,15 @@
 #include "formats/session/scan/ScanSession.h"
 
 #include "formats/session/file/OrbStoredFusion.h"
-#include "render/system/RenderSystem.h"
+#include "formats/session/handlers/MeshPreview.h"
 #include "formats/session/scansettings/ScanSettings.h"
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <string>
 
@@ -82,7 +85,7 @@ int OrbScanSession::LoadSession(IVexaSessionFile* file)
 
 void OrbScanSession::CaptureHandOverPreview()
 {
-    RenderSystem::Instance().TakeMeshScreenshot(preview, false, Qt::white);
+    TakeMeshScreenshot(preview, false, Qt::white);
     if (preview.isNull())
         LogHub::LogCString("Scan handed over without a preview image", false);
 }
@@ -94,7 +97,7 @@ bool OrbScanSession::SaveSession(IVexaSessionFile* file)
         return false;
     QImage picture;
     if (!keepStoredPreview)
-        RenderSystem::Instance().TakeMeshScreenshot(picture, false, Qt::white);
+        TakeMeshScreenshot(picture, false, Qt::white);
     if (picture.isNull())
         picture = preview;
     if (picture.isNull()) {

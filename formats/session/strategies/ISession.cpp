@@ -105,7 +105,7 @@ std::unique_ptr<ISession> CreateSessionByKind(int kind)
     }
 }
 
-std::unique_ptr<ISession> CreateSessionByViewType(ViewType viewType)
+std::unique_ptr<ISession> CreateSessionByViewType(int viewType)
 {
     switch (viewType) {
     case 1:

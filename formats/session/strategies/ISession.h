@@ -52,4 +52,4 @@ protected:
 std::unique_ptr<ISession> CreateSessionByKind(int kind);
 // The strategy of the screen's view type; none for a view type that shows
 // no session.
-std::unique_ptr<ISession> CreateSessionByViewType(ViewType viewType);
+std::unique_ptr<ISession> CreateSessionByViewType(int viewType);

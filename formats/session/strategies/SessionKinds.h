@@ -12,7 +12,7 @@ public:
 
 protected:
     virtual int HeaderKind() const = 0;
-    virtual ViewType OpenedViewType() const = 0;
+    virtual int OpenedViewType() const = 0;
     // Readies the choosers for the opened file; false fails the open.
     virtual bool PrepareScreens(IVexaSessionFile* file) = 0;
 };
@@ -26,7 +26,7 @@ public:
 
 protected:
     int HeaderKind() const override { return 2; }
-    ViewType OpenedViewType() const override { return 29; }
+    int OpenedViewType() const override { return 29; }
     bool PrepareScreens(IVexaSessionFile* file) override;
 };
 
@@ -39,7 +39,7 @@ public:
 
 protected:
     int HeaderKind() const override { return 1; }
-    ViewType OpenedViewType() const override { return 30; }
+    int OpenedViewType() const override { return 30; }
     bool PrepareScreens(IVexaSessionFile* file) override;
 };
 
@@ -52,7 +52,7 @@ public:
 
 protected:
     int HeaderKind() const override { return 3; }
-    ViewType OpenedViewType() const override { return 31; }
+    int OpenedViewType() const override { return 31; }
     bool PrepareScreens(IVexaSessionFile* file) override;
 };
 
@@ -65,7 +65,7 @@ public:
 
 protected:
     int HeaderKind() const override { return 5; }
-    ViewType OpenedViewType() const override { return 32; }
+    int OpenedViewType() const override { return 32; }
     bool PrepareScreens(IVexaSessionFile*) override { return true; }
 };
 

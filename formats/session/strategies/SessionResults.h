@@ -1,7 +1,6 @@
 #pragma once
 
-#include "viewmodes/core/ViewType.h"
-#include "viewmodes/host/ISessionHandler.h"
+#include "formats/session/handlers/ISessionHandler.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,12 +8,12 @@
 // What an open answers: status 0 opened; 1 opened, the image-processing
 // engine to be reset before the switch; 2 failed; 3 not opened (no lock
 // file, no temporary storage, or the photo loader answered 1). The view
-// type names the screen that shows the session; the handler is set only
-// for status 0 and 1.
+// type is the view-mode id of the screen that shows the session; the
+// handler is set only for status 0 and 1.
 struct OpenSessionInfo
 {
     int32_t status = 0;
-    ViewType viewType = 0;
+    int viewType = 0;
     std::shared_ptr<ISessionHandler> handler;
 };
 

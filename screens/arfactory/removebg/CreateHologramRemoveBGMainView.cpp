@@ -1,7 +1,7 @@
 #include "screens/arfactory/removebg/CreateHologramRemoveBGMainView.h"
 
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "widgets/hologram/HologramStepsWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 #include "widgets/hologram/RemoveBGMainWidget.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "screens/arfactory/removebg/CreateHologramRemoveBGRegView.h"
 
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "widgets/hologram/HologramStepsWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 #include "widgets/hologram/RemoveBGRegistrationWidget.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "screens/arfactory/views/CreateHologramStep1Views.h"
 
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "screens/arfactory/views/StepOneFormParts.h"
 #include "widgets/hologram/HologramStepsWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 #include "widgets/icons/SvgLoading.h"
 #include "widgets/style/StyleAppliers.h"
 

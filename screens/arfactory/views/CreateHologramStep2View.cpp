@@ -1,9 +1,9 @@
 #include "screens/arfactory/views/CreateHologramStep2View.h"
 
 #include "Sources/Utils/Translator/TranslationContexts.h"
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "screens/arfactory/views/StepOneFormParts.h"
 #include "widgets/hologram/HologramStepsWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 #include "widgets/style/StyleAppliers.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "screens/mainwindow/filenames/ExportFileNames.h"
 
+#include "formats/session/handlers/ISessionHandler.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "screens/sessionmanager/SessionHolders.h"
 #include "viewmodes/core/ModeHistory.h"
-#include "viewmodes/host/ISessionHandler.h"
 
 #include <QFileInfo>
 

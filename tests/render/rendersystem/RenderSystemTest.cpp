@@ -1,5 +1,6 @@
 #include "tests/render/rendersystem/RecordFixture.h"
 
+#include "formats/session/handlers/MeshPreview.h"
 #include "imageprocessing/VexaImgProc/viewpanel/ViewPanels.h"
 #include "render/core/RenderRegistry.h"
 #include "render/deviceupdater/DeviceUpdater.h"
@@ -25,6 +26,29 @@ TEST(RenderSystemRecord, ReleaseOfARecordNeverBuiltReleasesOnlyTheEmptyRegistry)
     EXPECT_FALSE(record.GetRenderWidget() || record.Manager() || record.GetDeviceUpdater() || record.GetFusionUpdater()
                  || record.GetVideoUpdater() || record.GetRenderModes() || record.GetOverlayPainter()
                  || record.GetScheduler());
+}
+
+TEST(RenderSystemRecord, SessionsGetNoMeshPictureBeforeTheRecordIsBuilt)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    orbsession::TakeMeshScreenshot(picture, false, Qt::white);
+    EXPECT_TRUE(picture.isNull());
+}
+
+TEST_F(RenderRecord, SessionsTakeTheMeshPictureOfTheBuiltRecordOnlyInTheMeshMode)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    orbsession::TakeMeshScreenshot(picture, false, Qt::white);
+    EXPECT_TRUE(picture.isNull()) << "no mode is current after Init";
+
+    modes().SwitchMode(MeshKind);
+    orbsession::TakeMeshScreenshot(picture, false, Qt::white);
+    EXPECT_EQ(picture.size(), QSize(512, 512));
+
+    record().Release();
+    widget = nullptr;
+    orbsession::TakeMeshScreenshot(picture, false, Qt::white);
+    EXPECT_TRUE(picture.isNull()) << "a released record has no mesh view";
 }
 
 TEST_F(RenderRecord, InitBuildsEveryPartWithAPanelPerModeAndReleaseTakesThemDown)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodes/host/ISessionHandler.h"
+#include "formats/session/handlers/ISessionHandler.h"
 
 #include <mutex>
 

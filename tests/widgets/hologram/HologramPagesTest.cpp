@@ -4,9 +4,9 @@
 
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "tests/widgets/support/ChildTest.h"
 #include "tests/widgets/support/ScreenGrab.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 
 #include <QLabel>
 #include <QLineEdit>

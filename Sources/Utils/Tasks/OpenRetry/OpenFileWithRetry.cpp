@@ -3,7 +3,7 @@
 #include "Sources/Utils/Indexers/ITimer.h"
 #include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "Sources/Utils/Tasks/ImplementationInMainThread.h"
-#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/TranslationContexts/TranslationContexts.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
 
 #include <chrono>

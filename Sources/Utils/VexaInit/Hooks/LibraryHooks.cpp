@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/ProgressHooks/ProgressHooks.h"
 #include "Sources/Mesh/Import/ErrorSink/MeshErrorSink.h"
+#include "Sources/Utils/BiHashMap/BiHashMap.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/vstreams/ChunkedCopy.h"
 #include "screens/cloud/upload/CloudDialogsInstall.h"
@@ -61,6 +62,7 @@ void InstallLibraryHooks()
 {
     vstreams::SetCopyProgressReporter([](float fraction, const char* label) { LogHub::Progress(fraction, label); });
     vmesh::InstallMeshErrorSink();
+    bihash::SetRefusalReporter([](const std::string& line) { LogHub::Log(QString::fromStdString(line), false); });
     InstallCloudProgressHooks();
     InstallMessageBoxPromptHook();
     InstallProgressDisplayHooks();

@@ -111,7 +111,7 @@ TEST_F(PresetEditStateTest, TheLeaveQuestionDependsOnTheModeLeftFor)
             for (QPushButton* button : box->findChildren<QPushButton*>())
                 visibleButtons += button->isVisible() ? 1 : 0;
         });
-        EXPECT_EQ(AskLeaveEditorQuestion(), c.result) << c.previousMode;
+        EXPECT_EQ(AskLeaveEditorQuestion(IsShowViewModeId(GetPreviousViewModeId())), c.result) << c.previousMode;
         EXPECT_EQ(visibleButtons, c.buttons) << c.previousMode;
         PopViewModeId();
         PopViewModeId();

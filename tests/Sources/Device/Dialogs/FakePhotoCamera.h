@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sources/Device/Canon/CameraSettings/IPhotoCameraImpl.h"
+#include "Sources/Device/Canon/Settings/IPhotoCameraImpl.h"
 
 #include <QThread>
 

@@ -107,4 +107,19 @@ TEST(BiHashMap, RefusesNamesOf256BytesOrMore)
     EXPECT_EQ(map.Find(std::string(255, 'x'))->value, 2);
 }
 
+TEST(BiHashMap, ReportsEachRefusalToTheInstalledReporterOnly)
+{
+    std::vector<std::string> lines;
+    bihash::SetRefusalReporter([&](const std::string& line) { lines.push_back(line); });
+    BiHashMap<Record> map;
+    EXPECT_FALSE(map.Insert(std::string(300, 'x'), std::make_unique<Record>(Record{1})));
+    EXPECT_TRUE(map.Insert("fits", std::make_unique<Record>(Record{2})));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Serial of 300 bytes refused: at most 255 are kept");
+
+    bihash::SetRefusalReporter(nullptr);
+    EXPECT_FALSE(map.Insert(std::string(256, 'y'), std::make_unique<Record>(Record{3})));
+    EXPECT_EQ(lines.size(), 1u) << "without a reporter a refusal is only answered";
+}
+
 } // namespace

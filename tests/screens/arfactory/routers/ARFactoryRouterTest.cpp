@@ -12,9 +12,9 @@
 #include "imageprocessing/vimage/CvImage.h"
 #include "imageprocessing/vimagecodecs/CodecFactory.h"
 #include "imageprocessing/vimagecontainer/ImageContainer.h"
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "widgets/hologram/HologramStepsWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -6,8 +6,8 @@
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/Translator/Translator.h"
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "widgets/hologram/HologramStepsWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 
 #include <QApplication>
 #include <QDesktopServices>

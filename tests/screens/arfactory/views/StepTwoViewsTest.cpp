@@ -7,11 +7,11 @@
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "widgets/arattributes/DimensionWidget.h"
 #include "widgets/controls/VexaSlider.h"
-#include "widgets/inputs/CheckedComboBox.h"
 #include "widgets/hologram/HologramStepsWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
+#include "widgets/inputs/CheckedComboBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "screens/arfactory/ProcessStepWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 
 #include "widgets/icons/SvgLoading.h"
 #include "widgets/icons/WidgetIconResources.h"

@@ -1,5 +1,5 @@
-#include "screens/arfactory/ProcessStepWidget.h"
 #include "widgets/hologram/HologramStepsWidget.h"
+#include "widgets/hologram/ProcessStepWidget.h"
 
 #include <QDir>
 #include <QGridLayout>

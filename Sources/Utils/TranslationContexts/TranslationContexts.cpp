@@ -1,4 +1,4 @@
-#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/TranslationContexts/TranslationContexts.h"
 
 #include <QCoreApplication>
 
