@@ -133,6 +133,7 @@ void TextureMapper::BlendSeams()
     std::vector<float> triangles, edges; // alive until the next SetInput
     // The CPU solve of one pair runs while the GPU renders the next.
     PendingBlend pending;
+    int maskOf = -1; // the target whose mask pending.mask holds
     for (int t = views - 1; t >= 1; --t) {
         Progress(static_cast<float>(views - 1 - t) / static_cast<float>(views - 1), "Blending");
         if (!sized(t)) {
@@ -160,14 +161,24 @@ void TextureMapper::BlendSeams()
             // writing that view ends first.
             if (pending.target == n)
                 pending.Finish();
+            // A view's texture stays uploaded from pair to pair until a
+            // blend writes the view.
             task.SetInput(triangles.data(), static_cast<int>(triangles.size() / 4), edges.data(),
-                          static_cast<int>(edges.size() / 6), source, width, height);
-            task.RenderPasses();
+                          static_cast<int>(edges.size() / 6), source, width, height, n);
+            // The mask is the target's faces alone: one render per target.
+            const bool newMask = maskOf != t;
+            task.RenderPasses(newMask);
             // Each pair of a target blends over the one before it.
             pending.Finish();
-            task.TakeRenders(pending.mask, pending.edgeTexture, pending.edgeMask);
+            if (newMask) {
+                task.TakeRenders(pending.mask, pending.edgeTexture, pending.edgeMask);
+                maskOf = pending.mask.size() == bytes ? t : -1;
+            } else {
+                task.TakeEdgeRenders(pending.edgeTexture, pending.edgeMask);
+            }
             if (pending.mask.size() != bytes || pending.edgeTexture.size() != bytes || pending.edgeMask.size() != bytes)
                 continue;
+            task.ForgetSource(t);
             pending.Start(band, t, targetPixels);
         }
     }
