@@ -68,30 +68,34 @@ void SeamBand::Assemble(const uint8_t* target, const Renders& renders, System& s
     BuildSystem(target, system);
 }
 
-void SeamBand::FindWindow(const Renders& renders)
+void SeamBand::FindWindow(const Renders& renders) { m_window = WindowOf(renders.edgeMask); }
+
+SeamBand::Window SeamBand::WindowOf(const uint8_t* edgeMask) const
 {
+    Window window;
+    if (!edgeMask)
+        return window;
     int top = m_height, bottom = -1, left = m_width, right = -1;
     for (int y = 0; y < m_height; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_width);
         for (int x = 0; x < m_width; ++x)
-            if (Set(renders.edgeMask, row + static_cast<size_t>(x))) {
+            if (Set(edgeMask, row + static_cast<size_t>(x))) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
     }
-    if (bottom < 0) {
-        m_window = Window();
-        return;
-    }
+    if (bottom < 0)
+        return window;
     // The band reaches r past the seam, its equations one pixel further,
     // and the seam's outward copy one pixel past the seam.
     const int reach = std::max(0, m_radius) + 1;
-    m_window.top = std::max(0, top - reach);
-    m_window.bottom = std::min(m_height, bottom + reach + 1);
-    m_window.left = std::max(0, left - reach);
-    m_window.right = std::min(m_width, right + reach + 1);
+    window.top = std::max(0, top - reach);
+    window.bottom = std::min(m_height, bottom + reach + 1);
+    window.left = std::max(0, left - reach);
+    window.right = std::min(m_width, right + reach + 1);
+    return window;
 }
 
 void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)
