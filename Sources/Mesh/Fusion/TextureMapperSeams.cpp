@@ -51,7 +51,7 @@ struct PendingBlend
     {
         target = view;
         worker = std::thread([this, pixels] {
-            band->Blend(pixels, {mask->data(), edgeTexture.data(), edgeMask.data()});
+            band->Blend(pixels, {mask->data(), edgeTexture.data(), edgeMask.data(), &window});
         });
     }
     void Finish()
