@@ -218,11 +218,8 @@ int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) 
         if (!kept[k] && !EdgeSideOf(e0, e1, labels[k], sides[k]))
             return 0;
     const auto jumps = [&](const uint8_t* a, const uint8_t* b) {
-        for (int j = 0; j <= w.steps; ++j) {
-            const viewsampling::Colour ca = {a[j * 3], a[j * 3 + 1], a[j * 3 + 2]};
-            const viewsampling::Colour cb = {b[j * 3], b[j * 3 + 1], b[j * 3 + 2]};
-            sum += viewsampling::Jump(ca, cb);
-        }
+        for (int j = 0; j <= w.steps; ++j)
+            sum += viewsampling::ByteJump(a + j * 3, b + j * 3);
         return sum * w.smooth;
     };
     if (kept[0] && kept[1])
