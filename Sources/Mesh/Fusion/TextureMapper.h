@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Sources/Mesh/Fusion/EdgeColourCache.h"
+#include "Sources/Mesh/Fusion/EdgeColourTable.h"
+#include "Sources/Mesh/Fusion/ViewSampling.h"
 #include "Sources/Mesh/OrbMesh/MeshVector.h"
 #include "Sources/Mesh/Texturing/TextureTune.h"
 
@@ -158,6 +160,19 @@ private:
     // slot, when given, is faceA's neighbour slot naming faceB (-1 when the
     // edge did not come from the cache).
     bool CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second, int* slot = nullptr) const;
+    // One label's side of a shared edge (positions e0, e1): its ends in the
+    // label's view and the image sampled; false where a cost is 0.
+    struct EdgeSide
+    {
+        vmesh::Float2 start, end;
+        const uint8_t* pixels = nullptr; // null reads as black
+        int width = 0, height = 0;
+    };
+    bool EdgeSideOf(int32_t e0, int32_t e1, int label, EdgeSide& side) const;
+    viewsampling::Colour SampleEdge(const EdgeSide& side, int j, int steps) const;
+    // Samples, on all cores, each shared edge under the labels whose views
+    // see one of its faces.
+    void FillEdgeTable();
 
     OrbFusion& m_fusion;
     std::shared_ptr<const Preset> m_preset;
@@ -193,4 +208,6 @@ private:
     // Per face and neighbour slot, the colours sampled along the shared
     // edge under recent labels (filled by the cost calls).
     mutable EdgeColourCache m_edgeColours;
+    // The same, sampled before the moves for the likely labels.
+    EdgeColourTable m_edgeTable;
 };

@@ -143,6 +143,7 @@ public:
         if (steps >= 0 && steps < INT32_MAX)
             m_mapper.m_edgeColours.Reset(m_mapper.m_sharedEdges.size() * 3, steps + 1, kMaxColourBytes);
         m_mapper.m_labelling = true;
+        m_mapper.FillEdgeTable();
     }
     ~LabellingCache()
     {
@@ -150,6 +151,7 @@ public:
         m_mapper.m_sharedEdges.clear();
         m_mapper.m_sharedEdges.shrink_to_fit();
         m_mapper.m_edgeColours.Clear();
+        m_mapper.m_edgeTable.Clear();
     }
     LabellingCache(const LabellingCache&) = delete;
     LabellingCache& operator=(const LabellingCache&) = delete;
@@ -201,68 +203,40 @@ int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) 
     if (w.steps < 0)
         return 0;
 
-    // Edge ends in the two labels' views, and the images sampled.
-    struct Side
-    {
-        Float2 start, end;
-        const uint8_t* pixels = nullptr;
-        int width = 0, height = 0;
-    };
-    Side sides[2];
-    const int labels[2] = {labelA, labelB};
-    for (int k = 0; k < 2; ++k) {
-        const int view = staged ? labels[k] / kCandidates : labels[k];
-        const int candidate = staged ? labels[k] % kCandidates : kUnshiftedCandidate;
-        if (view < 0 || static_cast<size_t>(view) >= m_vertexProjections.size())
-            return 0;
-        const std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(view)];
-        if (static_cast<size_t>(std::max(e0, e1)) >= records.size())
-            return 0;
-        const VertexProjection& r0 = records[static_cast<size_t>(e0)];
-        const VertexProjection& r1 = records[static_cast<size_t>(e1)];
-        sides[k].start = staged ? r0.shiftedUV[candidate] : r0.uv;
-        sides[k].end = staged ? r1.shiftedUV[candidate] : r1.uv;
-        const vmesh::ShotImage* shot = m_fusion.GetShot(view + 1);
-        if (!shot || !shot->pixels)
-            continue; // no image reads as black
-        int width = static_cast<int>(shot->width), height = static_cast<int>(shot->height);
-        const uint8_t* pixels = shot->pixels;
-        if (staged && m_stageLevel > 0) {
-            const size_t level = static_cast<size_t>(std::min(m_stageLevel, 3) - 1);
-            const size_t shotIndex = static_cast<size_t>(view + 1);
-            width >>= (level + 1);
-            height >>= (level + 1);
-            const bool built = shotIndex < m_pyramids.size()
-                            && m_pyramids[shotIndex][level].size()
-                                   >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-            pixels = built ? m_pyramids[shotIndex][level].data() : nullptr;
-        }
-        sides[k].pixels = pixels;
-        sides[k].width = width;
-        sides[k].height = height;
-    }
-
-    const auto sample = [&](int k, int j) {
-        const Float2 uv = Lerp(sides[k].start, sides[k].end, SampleParameter(j, w.steps));
-        return staged ? viewsampling::Bilinear(sides[k].pixels, sides[k].width, sides[k].height, uv.u, uv.v)
-                      : viewsampling::Nearest(sides[k].pixels, sides[k].width, sides[k].height, uv.u, uv.v);
-    };
     const size_t edge = static_cast<size_t>(faceA) * 3 + static_cast<size_t>(slot);
     int64_t sum = 0;
     constexpr int kMaxCachedSamples = 64;
+    const bool tabled = slot >= 0 && m_edgeTable.Enabled() && m_edgeTable.Samples() == w.steps + 1
+                     && edge < m_edgeTable.EdgeCount();
+    const uint8_t* kept[2] = {tabled ? m_edgeTable.Find(edge, labelA) : nullptr,
+                              tabled ? m_edgeTable.Find(edge, labelB) : nullptr};
+    // A kept label's side was valid when it was sampled; the others are
+    // worked out (and may make the cost 0) only now.
+    EdgeSide sides[2];
+    const int labels[2] = {labelA, labelB};
+    for (int k = 0; k < 2; ++k)
+        if (!kept[k] && !EdgeSideOf(e0, e1, labels[k], sides[k]))
+            return 0;
+    const auto jumps = [&](const uint8_t* a, const uint8_t* b) {
+        for (int j = 0; j <= w.steps; ++j)
+            sum += viewsampling::ByteJump(a + j * 3, b + j * 3);
+        return sum * w.smooth;
+    };
+    if (kept[0] && kept[1])
+        return jumps(kept[0], kept[1]); // read only: no lock
     if (slot >= 0 && m_edgeColours.Enabled() && m_edgeColours.Samples() == w.steps + 1
         && w.steps < kMaxCachedSamples && edge < m_edgeColours.EdgeCount()) {
-        // Each label's samples along this edge, from the cache or sampled
-        // into it once.
+        // Each label's samples along this edge, from the table, the cache
+        // or sampled into the cache once.
         const EdgeColourCache::Lock lock(m_edgeColours, edge);
         // A copy of each, as the other label's insert may move an entry.
         uint8_t colours[2][3 * kMaxCachedSamples];
         for (int k = 0; k < 2; ++k) {
-            const uint8_t* found = m_edgeColours.Find(edge, labels[k]);
+            const uint8_t* found = kept[k] ? kept[k] : m_edgeColours.Find(edge, labels[k]);
             if (!found) {
                 uint8_t* fill = m_edgeColours.Insert(edge, labels[k]);
                 for (int j = 0; j <= w.steps; ++j) {
-                    const viewsampling::Colour c = sample(k, j);
+                    const viewsampling::Colour c = SampleEdge(sides[k], j, w.steps);
                     for (int ch = 0; ch < 3; ++ch)
                         fill[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
                 }
@@ -270,17 +244,122 @@ int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) 
             }
             std::copy_n(found, static_cast<size_t>(w.steps + 1) * 3, colours[k]);
         }
-        for (int j = 0; j <= w.steps; ++j) {
-            viewsampling::Colour c[2];
-            for (int k = 0; k < 2; ++k)
-                c[k] = {colours[k][j * 3], colours[k][j * 3 + 1], colours[k][j * 3 + 2]};
-            sum += viewsampling::Jump(c[0], c[1]);
-        }
-        return sum * w.smooth;
+        return jumps(colours[0], colours[1]);
     }
     for (int j = 0; j <= w.steps; ++j)
-        sum += viewsampling::Jump(sample(0, j), sample(1, j));
+        sum += viewsampling::Jump(SampleEdge(sides[0], j, w.steps), SampleEdge(sides[1], j, w.steps));
     return sum * w.smooth;
+}
+
+bool TextureMapper::EdgeSideOf(int32_t e0, int32_t e1, int label, EdgeSide& side) const
+{
+    const bool staged = m_mode == kModeStages;
+    const int view = staged ? label / kCandidates : label;
+    const int candidate = staged ? label % kCandidates : kUnshiftedCandidate;
+    if (view < 0 || static_cast<size_t>(view) >= m_vertexProjections.size() || e0 < 0 || e1 < 0)
+        return false;
+    const std::vector<VertexProjection>& records = m_vertexProjections[static_cast<size_t>(view)];
+    if (static_cast<size_t>(std::max(e0, e1)) >= records.size())
+        return false;
+    const VertexProjection& r0 = records[static_cast<size_t>(e0)];
+    const VertexProjection& r1 = records[static_cast<size_t>(e1)];
+    side = EdgeSide();
+    side.start = staged ? r0.shiftedUV[candidate] : r0.uv;
+    side.end = staged ? r1.shiftedUV[candidate] : r1.uv;
+    const vmesh::ShotImage* shot = m_fusion.GetShot(view + 1);
+    if (!shot || !shot->pixels)
+        return true; // no image reads as black
+    int width = static_cast<int>(shot->width), height = static_cast<int>(shot->height);
+    const uint8_t* pixels = shot->pixels;
+    if (staged && m_stageLevel > 0) {
+        const size_t level = static_cast<size_t>(std::min(m_stageLevel, 3) - 1);
+        const size_t shotIndex = static_cast<size_t>(view + 1);
+        width >>= (level + 1);
+        height >>= (level + 1);
+        const bool built = shotIndex < m_pyramids.size()
+                        && m_pyramids[shotIndex][level].size()
+                               >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+        pixels = built ? m_pyramids[shotIndex][level].data() : nullptr;
+    }
+    side.pixels = pixels;
+    side.width = width;
+    side.height = height;
+    return true;
+}
+
+viewsampling::Colour TextureMapper::SampleEdge(const EdgeSide& side, int j, int steps) const
+{
+    const Float2 uv = Lerp(side.start, side.end, SampleParameter(j, steps));
+    return m_mode == kModeStages ? viewsampling::Bilinear(side.pixels, side.width, side.height, uv.u, uv.v)
+                                 : viewsampling::Nearest(side.pixels, side.width, side.height, uv.u, uv.v);
+}
+
+void TextureMapper::FillEdgeTable()
+{
+    m_edgeTable.Clear();
+    const OrbMesh* mesh = m_fusion.GetMesh();
+    const int steps = m_labellingWeights.steps;
+    constexpr int kMaxCachedSamples = 64;
+    if (!mesh || m_sharedEdges.empty() || steps < 0 || steps >= kMaxCachedSamples)
+        return;
+    const bool staged = m_mode == kModeStages;
+    const size_t faces = m_sharedEdges.size();
+    const std::vector<int32_t>& adjacency = mesh->FaceFace();
+    const auto sees = [&](size_t view, int32_t face) {
+        return face >= 0 && static_cast<size_t>(face) < m_faceViews[view].size()
+            && m_faceViews[view][static_cast<size_t>(face)].quality != kNotEvaluated;
+    };
+    // An edge's pair costs are asked for from the face with the higher
+    // index, through the first slot naming the other face.
+    std::vector<std::vector<int32_t>> groupsOf(faces * 3);
+    const size_t views = std::min(m_vertexProjections.size(), m_faceViews.size());
+    for (size_t f = 0; f < faces; ++f)
+        for (size_t e = 0; e < 3; ++e) {
+            const int32_t across = adjacency[f * 6 + e];
+            if (across < 0 || static_cast<size_t>(across) >= f || m_sharedEdges[f][e * 2] < 0)
+                continue;
+            if (e > 0 && adjacency[f * 6] == across)
+                continue;
+            if (e > 1 && adjacency[f * 6 + 1] == across)
+                continue;
+            if (staged && (mesh->Faces()[f].tag < 0 || mesh->Faces()[static_cast<size_t>(across)].tag < 0))
+                continue;
+            for (size_t v = 0; v < views; ++v)
+                if (sees(v, static_cast<int32_t>(f)) || sees(v, across))
+                    groupsOf[f * 3 + e].push_back(static_cast<int32_t>(v));
+        }
+    constexpr size_t kMaxTableBytes = size_t(512) << 20;
+    const int groupSize = staged ? kCandidates : 1;
+    m_edgeTable.Reset(groupsOf, groupSize, steps + 1, kMaxTableBytes);
+    if (!m_edgeTable.Enabled())
+        return;
+    groupsOf = {};
+    const auto fill = [&](size_t begin, size_t end) {
+        for (size_t edge = begin; edge < end; ++edge) {
+            const int32_t e0 = m_sharedEdges[edge / 3][(edge % 3) * 2], e1 = m_sharedEdges[edge / 3][(edge % 3) * 2 + 1];
+            for (size_t entry = m_edgeTable.First(edge); entry < m_edgeTable.First(edge + 1); ++entry)
+                for (int member = 0; member < groupSize; ++member) {
+                    const int label = m_edgeTable.GroupOf(entry) * groupSize + member;
+                    EdgeSide side;
+                    // Every listed view is in range, so the side exists.
+                    EdgeSideOf(e0, e1, label, side);
+                    uint8_t* out = m_edgeTable.Colours(entry, member);
+                    for (int j = 0; j <= steps; ++j) {
+                        const viewsampling::Colour c = SampleEdge(side, j, steps);
+                        for (int ch = 0; ch < 3; ++ch)
+                            out[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
+                    }
+                }
+        }
+    };
+    const size_t edges = faces * 3;
+    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), edges / 4096));
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(fill, edges * t / threads, edges * (t + 1) / threads);
+    fill(0, edges / threads);
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)

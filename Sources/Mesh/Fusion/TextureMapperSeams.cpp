@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <memory>
 #include <thread>
 
 using vmesh::Float2;
@@ -32,18 +34,24 @@ Float2 CornerTexCoord(const OrbMesh& mesh, size_t face, int corner)
 
 bool SamePoint(const Float3& a, const Float3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// One pair's band solve on a thread of its own, with the renders it reads.
+// One pair's band solve on a thread of its own, with the renders it reads
+// and a band of its own.
 struct PendingBlend
 {
     int target = -1;
-    std::vector<uint8_t> mask, edgeTexture, edgeMask;
+    SeamBand::Window window;
+    uint64_t order = 0; // when it started, to free the oldest slot first
+    std::shared_ptr<const std::vector<uint8_t>> mask; // shared by the target's pairs
+    std::vector<uint8_t> edgeTexture, edgeMask;
+    std::unique_ptr<SeamBand> band;
     std::thread worker;
 
-    void Start(SeamBand& band, int view, uint8_t* pixels)
+    bool Busy() const { return worker.joinable(); }
+    void Start(int view, uint8_t* pixels)
     {
         target = view;
-        worker = std::thread([this, &band, pixels] {
-            band.Blend(pixels, {mask.data(), edgeTexture.data(), edgeMask.data()});
+        worker = std::thread([this, pixels] {
+            band->Blend(pixels, {mask->data(), edgeTexture.data(), edgeMask.data(), &window});
         });
     }
     void Finish()
@@ -51,8 +59,75 @@ struct PendingBlend
         if (worker.joinable())
             worker.join();
         target = -1;
+        mask.reset();
     }
     ~PendingBlend() { Finish(); }
+};
+
+// Up to a few pair solves at once. A pair waits for the earlier pairs of
+// its target whose windows meet its own (each blends over the one before
+// it); a view's pixels are uploaded as a neighbour only after every blend
+// writing that view has ended. Pairs that touch disjoint pixels give the
+// same bytes in any order, so the result is the one-by-one result.
+class BlendQueue
+{
+public:
+    BlendQueue(int width, int height, int radius)
+    {
+        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+        for (size_t k = 0; k < std::min<size_t>(kMostAtOnce, hardware); ++k) {
+            m_slots.push_back(std::make_unique<PendingBlend>());
+            m_slots.back()->band = std::make_unique<SeamBand>(width, height, radius);
+        }
+    }
+    ~BlendQueue() { FinishAll(); }
+
+    SeamBand::Window WindowOf(const std::vector<uint8_t>& edgeMask) const
+    {
+        return m_slots.front()->band->WindowOf(edgeMask.data());
+    }
+    // Ends every blend that writes the view.
+    void FinishView(int view)
+    {
+        for (const auto& slot : m_slots)
+            if (slot->Busy() && slot->target == view)
+                slot->Finish();
+    }
+    // A free slot for a pair of view over the window, once nothing it
+    // must follow still runs.
+    PendingBlend& FreeSlot(int view, const SeamBand::Window& window)
+    {
+        for (const auto& slot : m_slots)
+            if (slot->Busy() && slot->target == view && slot->window.Meets(window))
+                slot->Finish();
+        PendingBlend* oldest = nullptr;
+        for (const auto& slot : m_slots) {
+            if (!slot->Busy()) {
+                slot->Finish();
+                return *slot;
+            }
+            if (!oldest || slot->order < oldest->order)
+                oldest = slot.get();
+        }
+        oldest->Finish();
+        return *oldest;
+    }
+    void Start(PendingBlend& slot, int view, const SeamBand::Window& window, uint8_t* pixels)
+    {
+        slot.window = window;
+        slot.order = ++m_started;
+        slot.Start(view, pixels);
+    }
+    void FinishAll()
+    {
+        for (const auto& slot : m_slots)
+            slot->Finish();
+    }
+
+private:
+    static constexpr size_t kMostAtOnce = 4;
+    std::vector<std::unique_ptr<PendingBlend>> m_slots;
+    uint64_t m_started = 0;
 };
 
 } // namespace
@@ -123,7 +198,6 @@ void TextureMapper::BlendSeams()
     OrbPoissonBlendingRenderTask task(m_renderOnRenderThread);
     task.PrepareShaders();
     task.CreateTarget(width, height);
-    SeamBand band(width, height, m_edgeRadius);
     const int views = m_fusion.GetShotCount() - 1; // filled pages count as views
     auto sized = [&](int view) {
         int64_t w = 0, h = 0;
@@ -131,8 +205,11 @@ void TextureMapper::BlendSeams()
         return pixels != nullptr && w == width && h == height && m_fusion.GetShotByteCount(view + 1) == int64_t(bytes);
     };
     std::vector<float> triangles, edges; // alive until the next SetInput
-    // The CPU solve of one pair runs while the GPU renders the next.
-    PendingBlend pending;
+    // The CPU solves of earlier pairs run while the GPU renders the next.
+    BlendQueue queue(width, height, m_edgeRadius);
+    std::shared_ptr<std::vector<uint8_t>> mask;
+    int maskOf = -1; // the target whose faces mask holds
+    std::vector<uint8_t> edgeTexture, edgeMask;
     for (int t = views - 1; t >= 1; --t) {
         Progress(static_cast<float>(views - 1 - t) / static_cast<float>(views - 1), "Blending");
         if (!sized(t)) {
@@ -158,19 +235,34 @@ void TextureMapper::BlendSeams()
             const uint8_t* source = m_fusion.GetShotPixels(n + 1, w, h);
             // The neighbour's colours are uploaded now: a blend still
             // writing that view ends first.
-            if (pending.target == n)
-                pending.Finish();
+            queue.FinishView(n);
+            // A view's texture stays uploaded from pair to pair until a
+            // blend writes the view.
             task.SetInput(triangles.data(), static_cast<int>(triangles.size() / 4), edges.data(),
-                          static_cast<int>(edges.size() / 6), source, width, height);
-            task.RenderPasses();
-            // Each pair of a target blends over the one before it.
-            pending.Finish();
-            task.TakeRenders(pending.mask, pending.edgeTexture, pending.edgeMask);
-            if (pending.mask.size() != bytes || pending.edgeTexture.size() != bytes || pending.edgeMask.size() != bytes)
+                          static_cast<int>(edges.size() / 6), source, width, height, n);
+            // The mask is the target's faces alone: one render per target.
+            const bool newMask = maskOf != t;
+            task.RenderPasses(newMask);
+            if (newMask) {
+                // The last target's pairs keep reading their own mask.
+                mask = std::make_shared<std::vector<uint8_t>>();
+                task.TakeRenders(*mask, edgeTexture, edgeMask);
+                maskOf = mask->size() == bytes ? t : -1;
+            } else {
+                task.TakeEdgeRenders(edgeTexture, edgeMask);
+            }
+            if (!mask || mask->size() != bytes || edgeTexture.size() != bytes || edgeMask.size() != bytes)
                 continue;
-            pending.Start(band, t, targetPixels);
+            const SeamBand::Window window = queue.WindowOf(edgeMask);
+            PendingBlend& slot = queue.FreeSlot(t, window);
+            slot.mask = mask;
+            // The slot's old buffers go back to the task for its next passes.
+            slot.edgeTexture.swap(edgeTexture);
+            slot.edgeMask.swap(edgeMask);
+            task.ForgetSource(t);
+            queue.Start(slot, t, window, targetPixels);
         }
     }
-    pending.Finish();
+    queue.FinishAll();
     task.ReleaseTarget();
 }

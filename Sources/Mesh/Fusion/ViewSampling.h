@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 // Colour reads of the view labelling: three colour bytes of a 4-byte-a-pixel
 // image (rows from the top) at a texture coordinate (u across, v up). A read
@@ -67,6 +68,22 @@ inline int64_t Jump(const Colour& a, const Colour& b)
 {
     const double d0 = a[0] - b[0], d1 = a[1] - b[1], d2 = a[2] - b[2];
     return static_cast<int64_t>(std::sqrt(d0 * d0 + d1 * d1 + d2 * d2) + 1.0);
+}
+
+// Jump of two byte colours, each three bytes: the same value read from a
+// table of every squared distance (3 x 255^2 + 1 entries), as the labelling
+// asks millions of times and a square root per sample dominated its cost.
+inline int64_t ByteJump(const uint8_t* a, const uint8_t* b)
+{
+    constexpr int kLargestSquare = 3 * 255 * 255;
+    static const std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> jumps(kLargestSquare + 1);
+        for (int d = 0; d <= kLargestSquare; ++d)
+            jumps[static_cast<size_t>(d)] = static_cast<uint16_t>(static_cast<int64_t>(std::sqrt(double(d)) + 1.0));
+        return jumps;
+    }();
+    const int d0 = int(a[0]) - int(b[0]), d1 = int(a[1]) - int(b[1]), d2 = int(a[2]) - int(b[2]);
+    return table[static_cast<size_t>(d0 * d0 + d1 * d1 + d2 * d2)];
 }
 
 } // namespace viewsampling

@@ -78,17 +78,17 @@ OrbPoissonBlendingRenderTask::~OrbPoissonBlendingRenderTask()
 {
     // The programs and the source texture are GL objects too: they go in
     // the same last job as the target.
-    if (m_whiteProgram || m_texturedProgram || m_sourceTexture)
+    if (m_whiteProgram || m_texturedProgram || m_sourceTexture || !m_keptSources.empty())
         Execute([this](VexaRender::IRenderManager* manager) {
             manager->MakeCurrent();
             m_whiteProgram.reset();
             m_texturedProgram.reset();
-            m_sourceTexture.reset();
+            DropSourceTextures();
             ReleaseJob(manager);
         });
     m_whiteProgram.reset();
     m_texturedProgram.reset();
-    m_sourceTexture.reset();
+    DropSourceTextures();
 }
 
 bool OrbPoissonBlendingRenderTask::PrepareShaders()
@@ -118,8 +118,10 @@ bool OrbPoissonBlendingRenderTask::CreateTarget(int width, int height)
 
 bool OrbPoissonBlendingRenderTask::SetInput(const float* triangleVertices, int triangleVertexCount,
                                             const float* edgeVertices, int edgeVertexCount,
-                                            const uint8_t* sourcePixels, int sourceWidth, int sourceHeight)
+                                            const uint8_t* sourcePixels, int sourceWidth, int sourceHeight,
+                                            int sourceKey)
 {
+    m_sourceKey = sourceKey;
     m_triangles = triangleVertices;
     m_triangleCount = std::max(0, triangleVertexCount);
     m_edges = edgeVertices;
@@ -152,17 +154,8 @@ void OrbPoissonBlendingRenderTask::BuildScene(VexaRender::IRenderManager* manage
     if (m_edges && m_edgeCount > 0)
         edges->Build(kPositionsAndTexCoords, m_edgeCount, m_edges, 0, 0, nullptr);
 
-    if (m_source && m_targetWidth > 0 && m_targetHeight > 0) {
-        m_sourceTexture = manager->GetTexturePool()->CreateTexture(QOpenGLTexture::Target2D);
-        if (m_sourceTexture) {
-            m_sourceTexture->setSize(m_targetWidth, m_targetHeight, 1);
-            m_sourceTexture->setFormat(QOpenGLTexture::RGBA8_UNorm);
-            m_sourceTexture->allocateStorage(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8);
-            m_sourceTexture->setMinMagFilters(QOpenGLTexture::Nearest, QOpenGLTexture::Nearest);
-            m_sourceTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
-            m_sourceTexture->setData(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8, m_source);
-        }
-    }
+    if (m_source && m_targetWidth > 0 && m_targetHeight > 0)
+        m_sourceTexture = SourceTexture(manager);
 
     auto addPart = [&](const std::shared_ptr<QOpenGLShaderProgram>& program,
                        const std::shared_ptr<VexaRender::IGeometry>& geometry, int primitive) {
@@ -186,6 +179,69 @@ void OrbPoissonBlendingRenderTask::BuildScene(VexaRender::IRenderManager* manage
     SignalDone(true);
 }
 
+std::shared_ptr<QOpenGLTexture> OrbPoissonBlendingRenderTask::SourceTexture(VexaRender::IRenderManager* manager)
+{
+    for (int key : m_staleKeys)
+        m_keptSources.erase(std::remove_if(m_keptSources.begin(), m_keptSources.end(),
+                                           [key](const KeptSource& kept) { return kept.key == key; }),
+                            m_keptSources.end());
+    m_staleKeys.clear();
+    const size_t bytes = static_cast<size_t>(m_targetWidth) * static_cast<size_t>(m_targetHeight) * 4;
+    if (m_sourceKey >= 0) {
+        const auto kept = std::find_if(m_keptSources.begin(), m_keptSources.end(), [this](const KeptSource& k) {
+            return k.key == m_sourceKey;
+        });
+        if (kept != m_keptSources.end()) {
+            KeptSource found = *kept;
+            m_keptSources.erase(kept);
+            // Same key, other size: the caller's pixels are not what was kept.
+            if (found.bytes == bytes && found.texture->width() == m_targetWidth
+                && found.texture->height() == m_targetHeight) {
+                m_keptSources.push_back(found);
+                return found.texture;
+            }
+        }
+    }
+    std::shared_ptr<QOpenGLTexture> texture = manager->GetTexturePool()->CreateTexture(QOpenGLTexture::Target2D);
+    if (!texture)
+        return texture;
+    texture->setSize(m_targetWidth, m_targetHeight, 1);
+    texture->setFormat(QOpenGLTexture::RGBA8_UNorm);
+    texture->allocateStorage(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8);
+    texture->setMinMagFilters(QOpenGLTexture::Nearest, QOpenGLTexture::Nearest);
+    texture->setWrapMode(QOpenGLTexture::ClampToEdge);
+    texture->setData(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8, m_source);
+    if (m_sourceKey >= 0 && bytes <= kKeptSourceBytes) {
+        size_t total = bytes;
+        for (const KeptSource& kept : m_keptSources)
+            total += kept.bytes;
+        size_t dropped = 0;
+        while (total > kKeptSourceBytes && dropped < m_keptSources.size())
+            total -= m_keptSources[dropped++].bytes;
+        m_keptSources.erase(m_keptSources.begin(), m_keptSources.begin() + static_cast<std::ptrdiff_t>(dropped));
+        m_keptSources.push_back({m_sourceKey, texture, bytes});
+    }
+    return texture;
+}
+
+void OrbPoissonBlendingRenderTask::ForgetSource(int sourceKey) { m_staleKeys.push_back(sourceKey); }
+
+void OrbPoissonBlendingRenderTask::DropSourceTextures()
+{
+    m_sourceTexture.reset();
+    m_keptSources.clear();
+    m_staleKeys.clear();
+}
+
+void OrbPoissonBlendingRenderTask::ReleaseTarget()
+{
+    Execute([this](VexaRender::IRenderManager* manager) {
+        manager->MakeCurrent();
+        DropSourceTextures();
+        ReleaseJob(manager);
+    });
+}
+
 void OrbPoissonBlendingRenderTask::ShowOnlyPart(size_t shown)
 {
     if (!m_scene || m_scene->ObjectCount() == 0)
@@ -195,10 +251,10 @@ void OrbPoissonBlendingRenderTask::ShowOnlyPart(size_t shown)
         object->GetPart(i)->SetVisible(i == shown);
 }
 
-void OrbPoissonBlendingRenderTask::RenderPasses()
+void OrbPoissonBlendingRenderTask::RenderPasses(bool withMask)
 {
     const Pass passes[] = {kMaskPass, kEdgeTexturePass, kEdgeMaskPass};
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = withMask ? 0 : 1; i < 3; ++i) {
         m_pass = passes[i];
         // The parts belong to the render thread: switch them in a job.
         Execute([this, i](VexaRender::IRenderManager*) {
@@ -210,15 +266,36 @@ void OrbPoissonBlendingRenderTask::RenderPasses()
     m_pass = kNoPass;
 }
 
+std::vector<uint8_t>* OrbPoissonBlendingRenderTask::PassTarget()
+{
+    return m_pass == kMaskPass          ? &m_mask
+         : m_pass == kEdgeTexturePass ? &m_edgeTexture
+         : m_pass == kEdgeMaskPass    ? &m_edgeMask
+                                      : nullptr;
+}
+
+std::vector<unsigned char>& OrbPoissonBlendingRenderTask::ReadBackBuffer()
+{
+    std::vector<uint8_t>* target = PassTarget();
+    return target ? *target : OrbTexturingBaseTask::ReadBackBuffer();
+}
+
 void OrbPoissonBlendingRenderTask::OnPixels(const std::vector<unsigned char>& pixels)
 {
-    std::vector<uint8_t>* target = m_pass == kMaskPass          ? &m_mask
-                                 : m_pass == kEdgeTexturePass ? &m_edgeTexture
-                                 : m_pass == kEdgeMaskPass    ? &m_edgeMask
-                                                              : nullptr;
+    std::vector<uint8_t>* target = PassTarget();
     if (!target || m_targetWidth <= 0 || m_targetHeight <= 0)
         return;
     const size_t bytes = static_cast<size_t>(m_targetWidth) * static_cast<size_t>(m_targetHeight) * 4;
+    if (&pixels == target) {
+        // Read in place. A target of another size than the source gave no
+        // render of the source's size: an empty one says so, where stale
+        // bytes would pass for this pair's.
+        if (pixels.size() < bytes)
+            target->clear();
+        else
+            target->resize(bytes);
+        return;
+    }
     // A source larger than the target would read past the read-back.
     if (pixels.size() < bytes)
         return;

@@ -19,6 +19,9 @@ class QOpenGLShaderProgram;
 //
 // Calling order: PrepareShaders, CreateTarget, then per view pair
 // SetInput, RenderPasses and the three getters; ReleaseTarget at the end.
+//
+// A source given with a key stays uploaded for later pairs with the same
+// key (within a memory budget), until ForgetSource says its pixels changed.
 class OrbPoissonBlendingRenderTask : public OrbTexturingBaseTask
 {
 public:
@@ -38,10 +41,16 @@ public:
     // source has 4 bytes per pixel (B, G, R, A) and must have the target's
     // size; the arrays must stay alive until the next SetInput.
     bool SetInput(const float* triangleVertices, int triangleVertexCount, const float* edgeVertices,
-                  int edgeVertexCount, const uint8_t* sourcePixels, int sourceWidth, int sourceHeight);
-    // The mask, edge texture and edge mask renders; the selector is 0 after.
-    void RenderPasses();
+                  int edgeVertexCount, const uint8_t* sourcePixels, int sourceWidth, int sourceHeight,
+                  int sourceKey = -1);
+    // The source of that key was written to: its next use uploads it again.
+    void ForgetSource(int sourceKey);
+    // The mask, edge texture and edge mask renders (the mask only when
+    // asked: it depends on the triangles alone, which a caller may know to
+    // be those of its last render); the selector is 0 after.
+    void RenderPasses(bool withMask = true);
     void OnPixels(const std::vector<unsigned char>& pixels) override;
+    void ReleaseTarget() override;
 
     std::vector<uint8_t> GetMask() const { return m_mask; }
     std::vector<uint8_t> GetEdgeTexture() const { return m_edgeTexture; }
@@ -51,6 +60,11 @@ public:
     void TakeRenders(std::vector<uint8_t>& mask, std::vector<uint8_t>& edgeTexture, std::vector<uint8_t>& edgeMask)
     {
         m_mask.swap(mask);
+        m_edgeTexture.swap(edgeTexture);
+        m_edgeMask.swap(edgeMask);
+    }
+    void TakeEdgeRenders(std::vector<uint8_t>& edgeTexture, std::vector<uint8_t>& edgeMask)
+    {
         m_edgeTexture.swap(edgeTexture);
         m_edgeMask.swap(edgeMask);
     }
@@ -64,6 +78,11 @@ public:
 protected:
     void BuildScene(VexaRender::IRenderManager* manager);
     void ShowOnlyPart(size_t part);
+    // The pass's own vector: the read-back lands where the render is kept.
+    std::vector<unsigned char>& ReadBackBuffer() override;
+    std::vector<uint8_t>* PassTarget();
+    std::shared_ptr<QOpenGLTexture> SourceTexture(VexaRender::IRenderManager* manager);
+    void DropSourceTextures();
 
     std::vector<uint8_t> m_mask;
     std::vector<uint8_t> m_edgeTexture;
@@ -78,5 +97,17 @@ protected:
     const float* m_edges = nullptr;
     int m_edgeCount = 0;
     const uint8_t* m_source = nullptr;
+    int m_sourceKey = -1;
     bool m_warnedIncomplete = false;
+    // Uploaded sources by key, least recently used first; touched only in
+    // render jobs but for m_staleKeys, which the caller fills between them.
+    struct KeptSource
+    {
+        int key;
+        std::shared_ptr<QOpenGLTexture> texture;
+        size_t bytes;
+    };
+    std::vector<KeptSource> m_keptSources;
+    std::vector<int> m_staleKeys;
+    static constexpr size_t kKeptSourceBytes = size_t(256) << 20;
 };

@@ -55,7 +55,13 @@ void SeamBand::Assemble(const uint8_t* target, const Renders& renders, System& s
     system = System();
     if (target == nullptr || !renders.mask || !renders.edgeTexture || !renders.edgeMask || m_fatEdge.empty())
         return;
-    std::fill(m_fatEdge.begin(), m_fatEdge.end(), uint8_t(0));
+    // The band is only ever marked inside a window: clearing the last
+    // one clears it all.
+    for (int y = m_window.top; y < m_window.bottom; ++y) {
+        const size_t first = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(m_window.left)) * 4;
+        std::fill_n(m_fatEdge.begin() + static_cast<std::ptrdiff_t>(first),
+                    static_cast<size_t>(m_window.right - m_window.left) * 4, uint8_t(0));
+    }
     FindWindow(renders);
     // Inside the window the composite starts as the target, so its alpha
     // (never written by the passes) survives the final copy; nothing
@@ -70,28 +76,42 @@ void SeamBand::Assemble(const uint8_t* target, const Renders& renders, System& s
 
 void SeamBand::FindWindow(const Renders& renders)
 {
+    m_window = renders.window ? *renders.window : WindowOf(renders.edgeMask);
+}
+
+SeamBand::Window SeamBand::WindowOf(const uint8_t* edgeMask) const
+{
+    Window window;
+    if (!edgeMask)
+        return window;
     int top = m_height, bottom = -1, left = m_width, right = -1;
     for (int y = 0; y < m_height; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_width);
-        for (int x = 0; x < m_width; ++x)
-            if (Set(renders.edgeMask, row + static_cast<size_t>(x))) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+        // Most rows hold no seam: find the first and the last set pixel
+        // from either end, so a row costs one pass at most.
+        int x = 0;
+        while (x < m_width && !Set(edgeMask, row + static_cast<size_t>(x)))
+            ++x;
+        if (x == m_width)
+            continue;
+        int last = m_width - 1;
+        while (!Set(edgeMask, row + static_cast<size_t>(last)))
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, last);
     }
-    if (bottom < 0) {
-        m_window = Window();
-        return;
-    }
+    if (bottom < 0)
+        return window;
     // The band reaches r past the seam, its equations one pixel further,
     // and the seam's outward copy one pixel past the seam.
     const int reach = std::max(0, m_radius) + 1;
-    m_window.top = std::max(0, top - reach);
-    m_window.bottom = std::min(m_height, bottom + reach + 1);
-    m_window.left = std::max(0, left - reach);
-    m_window.right = std::min(m_width, right + reach + 1);
+    window.top = std::max(0, top - reach);
+    window.bottom = std::min(m_height, bottom + reach + 1);
+    window.left = std::max(0, left - reach);
+    window.right = std::min(m_width, right + reach + 1);
+    return window;
 }
 
 void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)

@@ -21,11 +21,27 @@ public:
         Singular, // the band's system could not be factorised: unchanged
     };
 
+    // The seam's bounding box grown by everything a pair can touch: the
+    // band, its equations' neighbours and the seam's outward copy. Blend
+    // reads and writes the target inside it alone, so pairs of one target
+    // whose windows do not meet may blend at the same time.
+    struct Window
+    {
+        int top = 0, bottom = 0, left = 0, right = 0; // half-open
+        bool Empty() const { return top >= bottom || left >= right; }
+        bool Meets(const Window& other) const
+        {
+            return !Empty() && !other.Empty() && top < other.bottom && other.top < bottom && left < other.right
+                && other.left < right;
+        }
+    };
     struct Renders
     {
         const uint8_t* mask = nullptr;
         const uint8_t* edgeTexture = nullptr;
         const uint8_t* edgeMask = nullptr;
+        // WindowOf(edgeMask), when the caller has it already.
+        const Window* window = nullptr;
     };
 
     // The band's sparse system: one variable per band pixel in row-major
@@ -57,13 +73,10 @@ public:
     // The band of the last Blend: 255 in bytes 0 .. 2 of each band pixel.
     const std::vector<uint8_t>& FatEdge() const { return m_fatEdge; }
 
+    // The window of a pair from its edge mask (empty without a seam).
+    Window WindowOf(const uint8_t* edgeMask) const;
+
 private:
-    // The seam's bounding box grown by everything a pair can touch: the
-    // band, its equations' neighbours and the seam's outward copy.
-    struct Window
-    {
-        int top = 0, bottom = 0, left = 0, right = 0; // half-open
-    };
     void FindWindow(const Renders& renders);
     void MarkBandAndSeam(const uint8_t* target, const Renders& renders);
     void BuildSystem(const uint8_t* target, System& system) const;

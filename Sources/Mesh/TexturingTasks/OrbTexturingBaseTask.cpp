@@ -145,7 +145,7 @@ void OrbTexturingBaseTask::RenderAndRead()
             pool->SetTarget(m_framebuffer);
             m_scene->Draw();
             pool->ResetTarget();
-            std::vector<unsigned char> pixels;
+            std::vector<unsigned char>& pixels = ReadBackBuffer();
             m_framebuffer->ReadColorPixels(0, m_colourFormat, m_colourType, pixels);
             OnPixels(pixels);
         }
@@ -156,6 +156,7 @@ void OrbTexturingBaseTask::RenderAndRead()
 void OrbTexturingBaseTask::ReleaseJob(VexaRender::IRenderManager* manager)
 {
     manager->MakeCurrent();
+    m_readBack = {};
     m_framebuffer.reset();
     m_colourTexture.reset();
     m_depthTexture.reset();

@@ -56,6 +56,11 @@ public:
 protected:
     void SignalDone(bool success);
     void ReleaseJob(VexaRender::IRenderManager* manager);
+    // Where RenderAndRead reads the colour buffer into before OnPixels: a
+    // buffer kept between renders, so that a frame of several megabytes is
+    // neither allocated nor cleared per render. A task that keeps the pixels
+    // may hand out its own vector and skip the copy.
+    virtual std::vector<unsigned char>& ReadBackBuffer() { return m_readBack; }
 
     bool m_onRenderThread = false;
     int m_targetWidth = 0;
@@ -68,6 +73,7 @@ protected:
     std::shared_ptr<VexaRender::IScene> m_scene;
 
 private:
+    std::vector<unsigned char> m_readBack;
     std::shared_ptr<VexaRender::TaskUserData> m_userData;
     std::mutex m_mutex;
     std::condition_variable m_condition;

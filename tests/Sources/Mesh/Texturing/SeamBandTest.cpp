@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -168,4 +169,62 @@ TEST(SeamBand, BandIsTheSeamsSquareNeighbourhoodInsideTheTarget)
                 ASSERT_EQ(band.FatEdge()[p * 4] == 255, expected) << x << ", " << y;
             }
     }
+}
+
+namespace {
+
+// A pair of a 64 x 16 target with a vertical seam at one column, the
+// target's faces on the seam's left.
+struct WidePair
+{
+    static constexpr int kWidth = 64, kHeight = 16;
+    std::vector<uint8_t> mask = std::vector<uint8_t>(kWidth * kHeight * 4, 0);
+    std::vector<uint8_t> edgeTexture = mask, edgeMask = mask;
+    explicit WidePair(int seam)
+    {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = seam - 8; x <= seam; ++x) {
+                const size_t p = static_cast<size_t>(y * kWidth + x) * 4;
+                mask[p] = 255;
+                if (x == seam) {
+                    edgeMask[p] = 255;
+                    edgeTexture[p] = edgeTexture[p + 1] = edgeTexture[p + 2] = uint8_t(3 * seam);
+                }
+            }
+    }
+    SeamBand::Renders Renders() const { return {mask.data(), edgeTexture.data(), edgeMask.data()}; }
+};
+
+} // namespace
+
+// Pairs whose windows do not meet touch disjoint bytes: blended in either
+// order, or at once on two threads, the target comes out the same; a seam
+// two columns over meets the first one's window.
+TEST(SeamBand, PairsWithDisjointWindowsBlendInAnyOrder)
+{
+    const int radius = 3;
+    const WidePair left(10), right(50), nearLeft(12);
+    SeamBand first(WidePair::kWidth, WidePair::kHeight, radius), second(WidePair::kWidth, WidePair::kHeight, radius);
+    const SeamBand::Window a = first.WindowOf(left.edgeMask.data()), b = first.WindowOf(right.edgeMask.data());
+    EXPECT_FALSE(a.Meets(b));
+    EXPECT_FALSE(b.Meets(a));
+    EXPECT_TRUE(a.Meets(first.WindowOf(nearLeft.edgeMask.data())));
+    EXPECT_FALSE(a.Meets(SeamBand::Window()));
+    EXPECT_TRUE(first.WindowOf(std::vector<uint8_t>(WidePair::kWidth * WidePair::kHeight * 4, 0).data()).Empty());
+
+    std::vector<uint8_t> target(WidePair::kWidth * WidePair::kHeight * 4);
+    std::srand(11);
+    for (uint8_t& byte : target)
+        byte = uint8_t(std::rand() % 256);
+    std::vector<uint8_t> leftFirst = target, rightFirst = target, together = target;
+    ASSERT_EQ(first.Blend(leftFirst.data(), left.Renders()), SeamBand::Outcome::Solved);
+    ASSERT_EQ(first.Blend(leftFirst.data(), right.Renders()), SeamBand::Outcome::Solved);
+    ASSERT_EQ(first.Blend(rightFirst.data(), right.Renders()), SeamBand::Outcome::Solved);
+    ASSERT_EQ(first.Blend(rightFirst.data(), left.Renders()), SeamBand::Outcome::Solved);
+    std::thread other([&] { second.Blend(together.data(), right.Renders()); });
+    first.Blend(together.data(), left.Renders());
+    other.join();
+    EXPECT_NE(leftFirst, target);
+    EXPECT_EQ(leftFirst, rightFirst);
+    EXPECT_EQ(leftFirst, together);
 }

@@ -75,3 +75,17 @@ TEST(ViewSampling, JumpIsTheTruncatedDistancePlusOne)
     EXPECT_EQ(viewsampling::Jump({0, 0, 0}, {255, 255, 255}), 442);
     EXPECT_EQ(viewsampling::Jump({3, 0, 0}, {0, 4, 0}), 6);
 }
+
+// The table read equals the square root over a sweep of byte colours, both
+// ways round, up to the largest distance.
+TEST(ViewSampling, ByteJumpEqualsJumpForEveryDistance)
+{
+    for (int d0 = 0; d0 <= 255; ++d0)
+        for (int d1 = 0; d1 <= 255; d1 += 1 + d0 % 3)
+            for (int d2 : {0, 1, 17, 128, 254, 255}) {
+                const uint8_t a[3] = {uint8_t(d0), uint8_t(d1), uint8_t(d2)}, b[3] = {0, 0, 0};
+                ASSERT_EQ(viewsampling::ByteJump(a, b), viewsampling::Jump({d0, d1, d2}, {0, 0, 0}))
+                    << d0 << " " << d1 << " " << d2;
+                ASSERT_EQ(viewsampling::ByteJump(b, a), viewsampling::Jump({0, 0, 0}, {d0, d1, d2}));
+            }
+}

@@ -186,4 +186,41 @@ TEST_F(GpuPoisson, DestroyedTaskHoldsNoGlObject)
         EXPECT_TRUE(objects[i].expired()) << i;
 }
 
+// A keyed source is uploaded once: a later pair with the same key draws
+// the kept texture until ForgetSource, and a pair that skips the mask keeps
+// the mask of the render before.
+TEST_F(GpuPoisson, KeyedSourceStaysUploadedUntilForgotten)
+{
+    Inputs in;
+    ObservedTask task(false);
+    ASSERT_TRUE(task.PrepareShaders());
+    ASSERT_TRUE(task.CreateTarget(kWidth, kHeight));
+    const size_t seam = size_t(Inputs::kEdgeRow * kWidth + 6) * 4;
+    const size_t from = size_t(Inputs::kSourceRow * kWidth + 6) * 4;
+    const uint8_t original = in.source[from + 2];
+    ASSERT_TRUE(task.SetInput(in.triangle.data(), 3, in.edge.data(), 2, in.source.data(), kWidth, kHeight, 7));
+    task.RenderPasses();
+    const std::vector<uint8_t> mask = task.GetMask();
+    ASSERT_EQ(task.GetEdgeTexture()[seam + 2], original);
+
+    in.source[from + 2] = 200; // the view was written by a blend
+    ASSERT_TRUE(task.SetInput(in.triangle.data(), 3, in.edge.data(), 2, in.source.data(), kWidth, kHeight, 7));
+    task.RenderPasses(false);
+    EXPECT_EQ(task.GetEdgeTexture()[seam + 2], original) << "the kept upload";
+    EXPECT_EQ(task.GetMask(), mask);
+
+    task.ForgetSource(7);
+    ASSERT_TRUE(task.SetInput(in.triangle.data(), 3, in.edge.data(), 2, in.source.data(), kWidth, kHeight, 7));
+    task.RenderPasses(false);
+    EXPECT_EQ(task.GetEdgeTexture()[seam + 2], 200);
+    // Unkeyed, every pair uploads its own pixels.
+    in.source[from + 2] = 90;
+    ASSERT_TRUE(task.SetInput(in.triangle.data(), 3, in.edge.data(), 2, in.source.data(), kWidth, kHeight));
+    task.RenderPasses(false);
+    EXPECT_EQ(task.GetEdgeTexture()[seam + 2], 90);
+    const std::weak_ptr<void> texture = task.Objects()[4];
+    task.ReleaseTarget();
+    EXPECT_TRUE(texture.expired());
+}
+
 } // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The colours sampled along each shared edge under the labels a labelling
+// will most likely ask for, filled once before its moves (on all cores) and
+// only read after. Labels come in groups (a view's shifted candidates in the
+// staged mode, a single view otherwise); an edge lists the groups it keeps,
+// each with room for every member's samples. Entries hold the sampler's
+// exact bytes, so a cost read from here equals a sampled one; a label not
+// kept is sampled as before.
+class EdgeColourTable
+{
+public:
+    // groupsOf[e]: the label groups edge e keeps. Empty (Enabled() false)
+    // when the table would take more than maxBytes.
+    void Reset(const std::vector<std::vector<int32_t>>& groupsOf, int groupSize, int samples, size_t maxBytes)
+    {
+        Clear();
+        if (groupsOf.empty() || groupSize <= 0 || samples <= 0)
+            return;
+        const size_t groupBytes = static_cast<size_t>(groupSize) * static_cast<size_t>(samples) * 3;
+        size_t groups = 0;
+        for (const std::vector<int32_t>& list : groupsOf)
+            groups += list.size();
+        if (groups == 0 || groups > maxBytes / groupBytes)
+            return;
+        m_starts.reserve(groupsOf.size() + 1);
+        m_groups.reserve(groups);
+        m_starts.push_back(0);
+        for (const std::vector<int32_t>& list : groupsOf) {
+            m_groups.insert(m_groups.end(), list.begin(), list.end());
+            m_starts.push_back(static_cast<uint32_t>(m_groups.size()));
+        }
+        m_colours.assign(groups * groupBytes, 0);
+        m_groupSize = groupSize;
+        m_samples = samples;
+    }
+
+    void Clear()
+    {
+        m_starts = {};
+        m_groups = {};
+        m_colours = {};
+        m_groupSize = 0;
+        m_samples = 0;
+    }
+
+    bool Enabled() const { return m_samples > 0; }
+    int Samples() const { return m_samples; }
+    int GroupSize() const { return m_groupSize; }
+    size_t EdgeCount() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
+    // The groups of an edge are entries First(e) .. First(e + 1) - 1.
+    size_t First(size_t edge) const { return m_starts[edge]; }
+    int32_t GroupOf(size_t entry) const { return m_groups[entry]; }
+
+    // Room for one member of an entry's group: Samples() * 3 bytes.
+    uint8_t* Colours(size_t entry, int member)
+    {
+        return &m_colours[(entry * static_cast<size_t>(m_groupSize) + static_cast<size_t>(member)) * Stride()];
+    }
+
+    // The samples of label on edge; null when the edge does not keep it.
+    const uint8_t* Find(size_t edge, int label) const
+    {
+        if (!Enabled() || edge + 1 >= m_starts.size() || label < 0)
+            return nullptr;
+        const int32_t group = label / m_groupSize;
+        for (size_t entry = m_starts[edge]; entry < m_starts[edge + 1]; ++entry)
+            if (m_groups[entry] == group)
+                return &m_colours[(entry * static_cast<size_t>(m_groupSize) + static_cast<size_t>(label % m_groupSize))
+                                  * Stride()];
+        return nullptr;
+    }
+
+private:
+    size_t Stride() const { return static_cast<size_t>(m_samples) * 3; }
+
+    std::vector<uint32_t> m_starts;
+    std::vector<int32_t> m_groups;
+    std::vector<uint8_t> m_colours;
+    int m_groupSize = 0;
+    int m_samples = 0;
+};
