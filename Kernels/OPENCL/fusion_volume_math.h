@@ -51,9 +51,16 @@ FK_FN float fk_read_tsdf(FK_GLOBAL const short* volume, int volumeStride, int vo
 /* Per-block summary of the distance volume (16^3 blocks, z-major): the one
  * packed tsdf every voxel of the block holds, or FK_BLOCK_MIXED. A sample in
  * a uniform block reads the summary instead of the volume, the same value
- * from memory a ray visits far more often than the voxels. */
+ * from memory a ray visits far more often than the voxels.
+ * FK_BLOCK_FREE + w: every voxel holds packed +1 (free space) at weight w,
+ * a block that another +1 update at maximum weight w leaves as it is. */
 #define FK_BLOCK_EDGE_BITS 4
 #define FK_BLOCK_MIXED 0x40000000
+#define FK_BLOCK_FREE 0x20000000
+#define FK_TSDF_FREE 32767
+
+/* The packed tsdf of a summary entry that is not FK_BLOCK_MIXED. */
+FK_FN short fk_block_tsdf(int s) { return s >= FK_BLOCK_FREE ? (short)FK_TSDF_FREE : (short)s; }
 
 FK_FN float fk_sample_tsdf(FK_GLOBAL const short* volume, int volumeStride, int volumeY, FK_GLOBAL const int* blockTsdf,
                            int blocksX, int blocksY, int x, int y, int z)
@@ -62,7 +69,7 @@ FK_FN float fk_sample_tsdf(FK_GLOBAL const short* volume, int volumeStride, int 
         const int s = blockTsdf[((z >> FK_BLOCK_EDGE_BITS) * blocksY + (y >> FK_BLOCK_EDGE_BITS)) * blocksX +
                                 (x >> FK_BLOCK_EDGE_BITS)];
         if (s != FK_BLOCK_MIXED)
-            return fk_unpack_tsdf((short)s);
+            return fk_unpack_tsdf(fk_block_tsdf(s));
     }
     return fk_read_tsdf(volume, volumeStride, volumeY, x, y, z);
 }
