@@ -10,7 +10,7 @@ namespace integrationblocks {
 namespace {
 
 // Pixels per side of a tile of the depth maximum map.
-constexpr int kTile = 16;
+constexpr int kTile = 4;
 // Slack for the kernel's single-precision arithmetic: an offset of 0.1 mm,
 // far above float rounding in a volume of a few metres.
 constexpr double kSlack = 1e-4;
