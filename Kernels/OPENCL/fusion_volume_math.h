@@ -51,9 +51,16 @@ FK_FN float fk_read_tsdf(FK_GLOBAL const short* volume, int volumeStride, int vo
 /* Per-block summary of the distance volume (16^3 blocks, z-major): the one
  * packed tsdf every voxel of the block holds, or FK_BLOCK_MIXED. A sample in
  * a uniform block reads the summary instead of the volume, the same value
- * from memory a ray visits far more often than the voxels. */
+ * from memory a ray visits far more often than the voxels.
+ * FK_BLOCK_FREE + w: every voxel holds packed +1 (free space) at weight w,
+ * a block that another +1 update at maximum weight w leaves as it is. */
 #define FK_BLOCK_EDGE_BITS 4
 #define FK_BLOCK_MIXED 0x40000000
+#define FK_BLOCK_FREE 0x20000000
+#define FK_TSDF_FREE 32767
+
+/* The packed tsdf of a summary entry that is not FK_BLOCK_MIXED. */
+FK_FN short fk_block_tsdf(int s) { return s >= FK_BLOCK_FREE ? (short)FK_TSDF_FREE : (short)s; }
 
 FK_FN float fk_sample_tsdf(FK_GLOBAL const short* volume, int volumeStride, int volumeY, FK_GLOBAL const int* blockTsdf,
                            int blocksX, int blocksY, int x, int y, int z)
@@ -62,7 +69,7 @@ FK_FN float fk_sample_tsdf(FK_GLOBAL const short* volume, int volumeStride, int 
         const int s = blockTsdf[((z >> FK_BLOCK_EDGE_BITS) * blocksY + (y >> FK_BLOCK_EDGE_BITS)) * blocksX +
                                 (x >> FK_BLOCK_EDGE_BITS)];
         if (s != FK_BLOCK_MIXED)
-            return fk_unpack_tsdf((short)s);
+            return fk_unpack_tsdf(fk_block_tsdf(s));
     }
     return fk_read_tsdf(volume, volumeStride, volumeY, x, y, z);
 }
@@ -274,6 +281,34 @@ FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int 
     return 0;
 }
 
+/* The ray times [*enter, leave] during which every sample lies inside voxel
+ * g's block, when that block holds one distance; an empty span when it does
+ * not. The block's box is shrunk by a hundredth of a voxel, far more than the
+ * rounding of a sample's position or of these times, so a sample in the span
+ * is certain to land in the block. */
+FK_FN float fk_uniform_block_span(FK_GLOBAL const int* blockTsdf, int blocksX, int blocksY, const int* g, fvec3 cell,
+                                  fvec3 start, fvec3 inverseDir, float* enter)
+{
+    const int bx = g[0] >> FK_BLOCK_EDGE_BITS, by = g[1] >> FK_BLOCK_EDGE_BITS, bz = g[2] >> FK_BLOCK_EDGE_BITS;
+    *enter = 1.0f;
+    if (blockTsdf[(bz * blocksY + by) * blocksX + bx] == FK_BLOCK_MIXED)
+        return -1.0f;
+    const float edge = (float)(1 << FK_BLOCK_EDGE_BITS);
+    const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
+    const float ly = ((float)by * edge + 0.01f) * cell.y, hy = ((float)(by + 1) * edge - 0.01f) * cell.y;
+    const float lz = ((float)bz * edge + 0.01f) * cell.z, hz = ((float)(bz + 1) * edge - 0.01f) * cell.z;
+    const float ax = (lx - start.x) * inverseDir.x, bx2 = (hx - start.x) * inverseDir.x;
+    const float ay = (ly - start.y) * inverseDir.y, by2 = (hy - start.y) * inverseDir.y;
+    const float az = (lz - start.z) * inverseDir.z, bz2 = (hz - start.z) * inverseDir.z;
+    /* dir has no zero component (fk_nonzero), so every time is a number. */
+    const float spanIn = FK_MAX(FK_MAX(FK_MIN(ax, bx2), FK_MIN(ay, by2)), FK_MIN(az, bz2));
+    const float spanOut = FK_MIN(FK_MIN(FK_MAX(ax, bx2), FK_MAX(ay, by2)), FK_MAX(az, bz2));
+    if (!(spanIn <= spanOut))
+        return -1.0f;
+    *enter = spanIn;
+    return spanOut;
+}
+
 /* Casts the ray of pixel (x, y) and writes the first front-face crossing to
  * vmap (normal to nmap where the central difference fits in the volume).
  * colorImage 0 skips the colour view. */
@@ -326,8 +361,26 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
     float tsdf = fk_sample_tsdf(volume, volumeStride, volumeY, blockTsdf, blocksX, blocksY, g[0], g[1], g[2]);
 
     const float maxTime = 3.0f * (volumeSize.x + volumeSize.y + volumeSize.z);
+    const fvec3 inverseDir = fk_vec(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
     for (; t < maxTime; t += timeStep) {
         const float previous = tsdf;
+        if (blockTsdf) {
+            /* Every sample inside a block of one distance reads the value the
+             * ray already holds, so neither sign test can fire there: the
+             * march only adds its steps, the same additions in the same order,
+             * until the next sample may leave the block. */
+            float enter;
+            const float leave = fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter);
+            float tn = t + timeStep;
+            if (tn >= enter && tn <= leave) {
+                do {
+                    t = tn;
+                    tn = t + timeStep;
+                } while (t < maxTime && tn <= leave);
+                if (!(t < maxTime))
+                    return;
+            }
+        }
         const fvec3 next = fk_add(start, fk_scale(dir, t + timeStep));
         if (!fk_voxel_of(next, cell, g) || g[0] < 0 || g[0] >= volumeX || g[1] < 0 || g[1] >= volumeY || g[2] < 0 ||
             g[2] >= volumeZ)

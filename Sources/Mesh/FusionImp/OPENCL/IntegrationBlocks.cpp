@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace integrationblocks {
 
 namespace {
 
 // Pixels per side of a tile of the depth maximum map.
-constexpr int kTile = 16;
+constexpr int kTile = 4;
 // Slack for the kernel's single-precision arithmetic: an offset of 0.1 mm,
 // far above float rounding in a volume of a few metres.
 constexpr double kSlack = 1e-4;
@@ -50,6 +52,57 @@ struct TileMaxima
     }
 };
 
+// Pixels per side of a tile of the depth minimum map: finer than the
+// maximum's, since a block is free space only when no ray of its footprint
+// ends near it.
+constexpr int kMinTile = 4;
+
+// Smallest ray length with depth in each kMinTile x kMinTile tile, and
+// whether the tile holds a pixel without depth (whose voxels the kernel
+// leaves as they are).
+struct TileMinima
+{
+    int tilesX = 0, tilesY = 0;
+    std::vector<float> min;
+    std::vector<unsigned char> hole;
+
+    explicit TileMinima(const Frame& f)
+        : tilesX((f.cols + kMinTile - 1) / kMinTile), tilesY((f.rows + kMinTile - 1) / kMinTile),
+          min(size_t(tilesX) * size_t(tilesY), std::numeric_limits<float>::infinity()),
+          hole(min.size(), 0)
+    {
+        for (int y = 0; y < f.rows; ++y) {
+            const float* row = f.depth + size_t(y) * f.depthPitch;
+            float* lows = min.data() + size_t(y / kMinTile) * size_t(tilesX);
+            unsigned char* holes = hole.data() + size_t(y / kMinTile) * size_t(tilesX);
+            for (int x = 0; x < f.cols; ++x) {
+                const float d = row[x];
+                if (d == 0.f)
+                    holes[x / kMinTile] = 1;
+                // A NaN ray would write NaN into any voxel: no block under it is free.
+                else
+                    lows[x / kMinTile] =
+                        std::isnan(d) ? -std::numeric_limits<float>::infinity() : std::min(lows[x / kMinTile], d);
+            }
+        }
+    }
+
+    // Smallest over the pixels [u0, u1] x [v0, v1], already clamped to the
+    // image (infinite where none has depth); anyHole whether one has none.
+    float Under(int u0, int u1, int v0, int v1, bool& anyHole) const
+    {
+        float m = std::numeric_limits<float>::infinity();
+        anyHole = false;
+        for (int ty = v0 / kMinTile; ty <= v1 / kMinTile; ++ty)
+            for (int tx = u0 / kMinTile; tx <= u1 / kMinTile; ++tx) {
+                const size_t at = size_t(ty) * size_t(tilesX) + size_t(tx);
+                m = std::min(m, min[at]);
+                anyHole = anyHole || hole[at];
+            }
+        return m;
+    }
+};
+
 struct Corners
 {
     double c[8][3]; // camera coordinates
@@ -64,12 +117,17 @@ bool Packable(int volumeX, int volumeY, int volumeZ)
            BlockCount(volumeY) <= limit && BlockCount(volumeZ) <= limit;
 }
 
-std::vector<int> ActiveBlocks(const Frame& f)
+std::vector<int> ActiveBlocks(const Frame& f, std::vector<unsigned char>* freeOnly)
 {
     std::vector<int> blocks;
+    if (freeOnly)
+        freeOnly->clear();
     if (!Packable(f.volumeX, f.volumeY, f.volumeZ) || f.cols <= 0 || f.rows <= 0 || !f.depth)
         return blocks;
     const TileMaxima tiles(f);
+    std::optional<TileMinima> lows;
+    if (freeOnly)
+        lows.emplace(f);
     if (!(tiles.overall > 0.f))
         return blocks;
 
@@ -116,6 +174,8 @@ std::vector<int> ActiveBlocks(const Frame& f)
                 // The deepest ray the block's footprint can read; the whole
                 // image when part of the block lies beside or behind the camera.
                 float deepest = tiles.overall;
+                float shallowest = -std::numeric_limits<float>::infinity();
+                bool everyVoxel = false;
                 if (minZ > 1e-3) {
                     double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
                     for (const auto& c : box.c) {
@@ -128,6 +188,14 @@ std::vector<int> ActiveBlocks(const Frame& f)
                     const int pv0 = int(std::clamp(std::floor(v0) - 2.0, 0.0, double(f.rows - 1)));
                     const int pv1 = int(std::clamp(std::ceil(v1) + 2.0, 0.0, double(f.rows - 1)));
                     deepest = tiles.Over(pu0, pu1, pv0, pv1);
+                    if (lows) {
+                        bool anyHole = false;
+                        shallowest = lows->Under(pu0, pu1, pv0, pv1, anyHole);
+                        // Every voxel rounds to a pixel of the footprint, and
+                        // each of those lies in the image and has depth.
+                        everyVoxel = !anyHole && std::floor(u0) - 2.0 >= 0.0 && std::ceil(u1) + 2.0 <= f.cols - 1 &&
+                                     std::floor(v0) - 2.0 >= 0.0 && std::ceil(v1) + 2.0 <= f.rows - 1;
+                    }
                 }
                 if (!(deepest > 0.f))
                     continue;
@@ -140,6 +208,23 @@ std::vector<int> ActiveBlocks(const Frame& f)
                 if (std::sqrt(nearest) > double(deepest) + f.truncation + kSlack * (1.0 + double(deepest)))
                     continue;
                 blocks.push_back(i | j << kAxisBits | k << 2 * kAxisBits);
+                if (freeOnly) {
+                    // The farthest voxel centre is a corner; each voxel's
+                    // ray then ends beyond it by more than the truncation,
+                    // so its distance is clamped to +1.
+                    double farthest = 0;
+                    for (int n = 0; n < 8; ++n) {
+                        double d2 = 0;
+                        for (int a = 0; a < 3; ++a) {
+                            const double d = ((n >> a) & 1 ? hi[a] : lo[a]) - f.camera[a];
+                            d2 += d * d;
+                        }
+                        farthest = std::max(farthest, d2);
+                    }
+                    const double reach = std::sqrt(farthest) + f.truncation + kSlack * (1.0 + double(deepest));
+                    const bool free = std::isfinite(shallowest) && reach < double(shallowest);
+                    freeOnly->push_back(!free ? 0 : everyVoxel ? kFreeEveryVoxel : kFreeOnly);
+                }
             }
     return blocks;
 }

@@ -35,8 +35,16 @@ struct Frame
 // Whether the volume's counts fit the packing.
 bool Packable(int volumeX, int volumeY, int volumeZ);
 
-// The packed blocks the frame can change, z-major.
-std::vector<int> ActiveBlocks(const Frame& frame);
+// Flags of a block whose voxels the frame can only write free space (+1)
+// into: the whole block lies nearer than each depth its footprint reads, by
+// more than the truncation. kFreeEveryVoxel: also every voxel of it is
+// updated (its footprint lies in the image, with depth at every pixel).
+constexpr unsigned char kFreeOnly = 1;
+constexpr unsigned char kFreeEveryVoxel = 3;
+
+// The packed blocks the frame can change, z-major. With freeOnly, also one
+// flag per returned block: 0, kFreeOnly or kFreeEveryVoxel.
+std::vector<int> ActiveBlocks(const Frame& frame, std::vector<unsigned char>* freeOnly = nullptr);
 
 // The blocks integration has reached since the volume was last cleared, so
 // extraction searches only where observed voxels can be. Unknown (every

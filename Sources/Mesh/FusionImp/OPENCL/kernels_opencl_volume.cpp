@@ -66,15 +66,23 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
     frame.depth = rays.data();
     frame.depthPitch = size_t(cols);
     std::vector<int> active;
+    // Without colour, a block of free space that this frame only writes +1
+    // into takes its update from the summary (see kFreeOnly): most of a
+    // frame's blocks lie between the camera and the surface. A colour update
+    // changes such voxels all the same, so it gets no flags.
+    std::vector<unsigned char> freeOnly;
+    const bool markFree = !colorVolume && summary.buffer;
     {
         const launchprofile::Scope timed("host: active blocks");
         if (!rays.empty())
-            active = integrationblocks::ActiveBlocks(frame);
+            active = integrationblocks::ActiveBlocks(frame, markFree ? &freeOnly : nullptr);
     }
     if (active.empty())
         return true;
     if (launched)
         launched->insert(launched->end(), active.begin(), active.end());
+    for (size_t i = 0; i < freeOnly.size(); ++i)
+        active[i] = int(unsigned(active[i]) | unsigned(freeOnly[i]) << kFreeFlagShift);
     DeviceArray<int> blocks(active.size());
     blocks.Upload(active.data(), active.size());
 

@@ -263,13 +263,18 @@ void ThreeWay(benchmark::State& state)
         const open3d::camera::PinholeCameraIntrinsic o3dLens(rec.lens.width, rec.lens.height, o3dK);
         open3d::geometry::Image grey;
         grey.Prepare(rec.lens.width, rec.lens.height, 1, 1);
-        std::vector<std::shared_ptr<open3d::geometry::RGBDImage>> rgbd;
+        // Odometry takes the pair as float intensity and float depth (a
+        // one-byte image fails its check, and each step then reports the
+        // identity); integration takes the image as it is.
+        std::vector<std::shared_ptr<open3d::geometry::RGBDImage>> rgbd, rgbdOdometry;
         for (const auto& frame : rec.frames) {
             open3d::geometry::Image depth;
             depth.Prepare(rec.lens.width, rec.lens.height, 1, 2);
             std::memcpy(depth.data_.data(), frame.data(), frame.size() * sizeof(std::uint16_t));
             rgbd.push_back(
                 open3d::geometry::RGBDImage::CreateFromColorAndDepth(grey, depth, 1000.0, preset.MaxZ, false));
+            rgbdOdometry.push_back(
+                open3d::geometry::RGBDImage::CreateFromColorAndDepth(grey, depth, 1000.0, preset.MaxZ, true));
         }
         const double voxel = kEdge / kVoxels;
         o3i::ScalableTSDFVolume o3dKnown(voxel, kTruncation, o3i::TSDFVolumeColorType::NoColor);
@@ -288,7 +293,7 @@ void ThreeWay(benchmark::State& state)
         const auto o0 = Clock::now();
         for (size_t i = 1; i < rgbd.size(); ++i) {
             // The transform takes the source frame (i) into the target (i - 1).
-            const auto [ok, step, info] = o3o::ComputeRGBDOdometry(*rgbd[i], *rgbd[i - 1], o3dLens,
+            const auto [ok, step, info] = o3o::ComputeRGBDOdometry(*rgbdOdometry[i], *rgbdOdometry[i - 1], o3dLens,
                                                                   Eigen::Matrix4d::Identity(),
                                                                   o3o::RGBDOdometryJacobianFromHybridTerm(), option);
             (void)info;

@@ -140,3 +140,76 @@ TEST(IntegrationBlocks, FrameWithoutDepthKeepsNothing)
     EXPECT_FALSE(ib::Packable(16 * 1025, 16, 16));
     EXPECT_TRUE(ib::Packable(512, 512, 512));
 }
+
+// Blocks flagged as free space against the CPU twin on a volume of +1 at
+// weight 5: in a kFreeOnly block each voxel either keeps (+1, 5) or takes
+// (+1, 6); in a kFreeEveryVoxel block each takes (+1, 6). The hole of no
+// depth and the image's edges must keep their blocks off the second kind.
+// The last view looks at a wall of rays 1.2 m long from afar, where blocks
+// of free space fit in the image.
+TEST(IntegrationBlocks, FreeSpaceFlagsOnlyBlocksTheFrameWritesPlusOneInto)
+{
+    const Pose poses[] = {
+        {0.f, {0.3f, 0.3f, -0.3f}},
+        {0.6f, {0.05f, 0.32f, -0.1f}},
+        {0.f, {0.3f, 0.3f, 0.05f}},
+        {0.f, {0.3f, 0.3f, -0.6f}},
+    };
+    const float cell = kEdge / kN;
+    int freeOnly = 0, everyVoxel = 0;
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.camera[2]);
+        const bool wall = &pose == &poses[3];
+        const std::vector<float> rays = wall ? std::vector<float>(size_t(kCols * kRows), 1.2f) : SphereRays(pose);
+        std::vector<short> volume(size_t(2 * kN * kN * kN), 0);
+        for (size_t i = 0; i < volume.size(); i += 2)
+            volume[i] = 32767, volume[i + 1] = 5;
+        float r[3][3];
+        Rows(pose.yaw, r);
+        for (int y = 0; y < kN; ++y)
+            for (int x = 0; x < kN; ++x)
+                fk::fk_integrate_column(kN, kN, kN, 64, rays.data(), kCols, kCols, kRows, volume.data(), kN, kTrunc,
+                                        fk::fk_vec(r[0][0], r[0][1], r[0][2]), fk::fk_vec(r[1][0], r[1][1], r[1][2]),
+                                        fk::fk_vec(r[2][0], r[2][1], r[2][2]),
+                                        fk::fk_vec(pose.camera[0], pose.camera[1], pose.camera[2]), kFx, kFy, kCx,
+                                        kCy, fk::fk_vec(cell, cell, cell), nullptr, 0, nullptr, 0, 0, x, y);
+        ib::Frame frame;
+        frame.volumeX = frame.volumeY = frame.volumeZ = kN;
+        frame.cell[0] = frame.cell[1] = frame.cell[2] = cell;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                frame.rotation[i][j] = r[i][j];
+        for (int k = 0; k < 3; ++k)
+            frame.camera[k] = pose.camera[k];
+        frame.fx = kFx, frame.fy = kFy, frame.cx = kCx, frame.cy = kCy;
+        frame.cols = kCols, frame.rows = kRows;
+        frame.truncation = kTrunc;
+        frame.depth = rays.data();
+        frame.depthPitch = kCols;
+        std::vector<unsigned char> flags;
+        const std::vector<int> kept = ib::ActiveBlocks(frame, &flags);
+        ASSERT_EQ(flags.size(), kept.size());
+        EXPECT_EQ(kept, ib::ActiveBlocks(frame)); // the flags leave the blocks as they were
+        const int mask = (1 << ib::kAxisBits) - 1;
+        for (size_t b = 0; b < kept.size(); ++b) {
+            if (!flags[b])
+                continue;
+            ASSERT_TRUE(flags[b] == ib::kFreeOnly || flags[b] == ib::kFreeEveryVoxel);
+            (flags[b] == ib::kFreeOnly ? freeOnly : everyVoxel)++;
+            const int bx = kept[b] & mask, by = (kept[b] >> ib::kAxisBits) & mask,
+                      bz = (kept[b] >> 2 * ib::kAxisBits) & mask;
+            for (int z = bz * ib::kBlockEdge; z < (bz + 1) * ib::kBlockEdge; ++z)
+                for (int y = by * ib::kBlockEdge; y < (by + 1) * ib::kBlockEdge; ++y)
+                    for (int x = bx * ib::kBlockEdge; x < (bx + 1) * ib::kBlockEdge; ++x) {
+                        const size_t at = size_t(2 * ((z * kN + y) * kN + x));
+                        ASSERT_EQ(volume[at], 32767) << x << " " << y << " " << z;
+                        if (flags[b] == ib::kFreeEveryVoxel)
+                            ASSERT_EQ(volume[at + 1], 6) << x << " " << y << " " << z;
+                        else
+                            ASSERT_TRUE(volume[at + 1] == 5 || volume[at + 1] == 6);
+                    }
+        }
+    }
+    EXPECT_GT(freeOnly, 0);
+    EXPECT_GT(everyVoxel, 0);
+}
