@@ -68,6 +68,8 @@ int DelaunayTriangulator::AppendVertex(float x, float y)
 int DelaunayTriangulator::GetTriangleEdge(int t, int k) const
 {
     const Triangle& triangle = m_triangles[t];
+    if (triangle.e[k] >= 0)
+        return triangle.e[k];
     return GetEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
 }
 
@@ -141,6 +143,7 @@ bool DelaunayTriangulator::AddTriangle(int a, int b, int c)
     const int t = TriangleCount() - 1;
     for (int k = 0; k < 3; ++k) {
         const int e = FindOrAddEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
+        m_triangles[t].e[k] = e;
         Edge& edge = m_edges[e];
         if (edge.firstTriangle == -1) {
             edge.firstTriangle = t;
@@ -256,10 +259,13 @@ bool DelaunayTriangulator::FlipEdges(std::vector<int>& queue)
             queue.clear();
             return false;
         }
-        queue.push_back(GetEdge(quad.a0, quad.p));
-        queue.push_back(GetEdge(quad.p, quad.a1));
-        queue.push_back(GetEdge(quad.a1, quad.q));
-        queue.push_back(GetEdge(quad.q, quad.a0));
+        // (a0, p), (p, a1) and (a1, q), (q, a0): the first two sides of the two new triangles.
+        const Triangle& first = m_triangles[m_triangles.size() - 2];
+        const Triangle& second = m_triangles[m_triangles.size() - 1];
+        queue.push_back(first.e[0]);
+        queue.push_back(first.e[1]);
+        queue.push_back(second.e[0]);
+        queue.push_back(second.e[1]);
         // Keep the queue from holding the processed prefix of a long cascade.
         if (head > 4096 && head * 2 > queue.size()) {
             queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head + 1));

@@ -69,6 +69,9 @@ public:
         uint8_t deleted = 0;
         uint8_t marked = 0; // region mark of the boundary loops
         int v[3] = {-1, -1, -1};
+        // Edge of local edge k, filled as the triangle is linked: an edge's
+        // index never changes until Reset, so this spares the map look-up.
+        int e[3] = {-1, -1, -1};
     };
 
     using Polygon = std::vector<int>;
