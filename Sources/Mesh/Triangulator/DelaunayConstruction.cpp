@@ -13,19 +13,35 @@ namespace {
 
 using IndexList = std::vector<int>;
 
+// A run of vertex indices inside one of the construction's buffers.
+struct Span
+{
+    const int* data;
+    size_t size;
+    int operator[](size_t i) const { return data[i]; }
+    const int* begin() const { return data; }
+    const int* end() const { return data + size; }
+};
+
 class Construction
 {
 public:
-    explicit Construction(DelaunayTriangulator& store) : m_store(store), m_rank(store.VertexCount(), 0) {}
+    explicit Construction(DelaunayTriangulator& store)
+        : m_store(store), m_rank(store.VertexCount(), 0), m_scratch(store.VertexCount(), 0)
+    {
+    }
 
-    bool Triangulate(const IndexList& xList, const IndexList& yList, int axis, IndexList* lower, IndexList* upper);
+    // Both lists hold the same vertices, ordered by (x, y) and by (y, x);
+    // the list that is not cut is reordered in place into its two halves.
+    bool Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper);
 
 private:
-    IndexList HullChain(const IndexList& xList, bool forward) const;
+    IndexList HullChain(Span xList, bool forward) const;
+    IndexList HullChain(const IndexList& xList, bool forward) const { return HullChain(Span{xList.data(), xList.size()}, forward); }
     static IndexList JoinHull(const IndexList& lower, const IndexList& upper);
     IndexList MergeChains(const IndexList& a, const IndexList& b, bool descending) const;
-    void TriangulateThree(const IndexList& xList, IndexList* lower, IndexList* upper);
-    void TriangulateFour(const IndexList& xList, IndexList* lower, IndexList* upper);
+    void TriangulateThree(Span xList, IndexList* lower, IndexList* upper);
+    void TriangulateFour(Span xList, IndexList* lower, IndexList* upper);
     bool MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
                      const IndexList& bUpper, IndexList* lower, IndexList* upper);
     static bool FindFacingChains(const IndexList& pHull, const IndexList& qHull, const IndexList& hull,
@@ -35,19 +51,20 @@ private:
 
     DelaunayTriangulator& m_store;
     std::vector<int> m_rank; // position of each vertex in the current cut list
+    std::vector<int> m_scratch; // the second half while a list is split
 };
 
-IndexList Construction::HullChain(const IndexList& xList, bool forward) const
+IndexList Construction::HullChain(Span xList, bool forward) const
 {
     IndexList chain;
-    if (xList.size() < 3) {
-        chain = xList;
+    if (xList.size < 3) {
+        chain.assign(xList.begin(), xList.end());
         if (!forward)
             std::reverse(chain.begin(), chain.end());
         return chain;
     }
-    chain.reserve(xList.size());
-    const size_t n = xList.size();
+    chain.reserve(xList.size);
+    const size_t n = xList.size;
     for (size_t i = 0; i < n; ++i) {
         const int next = forward ? xList[i] : xList[n - 1 - i];
         const DelaunayTriangulator::Vertex& vn = m_store.GetVertex(next);
@@ -94,7 +111,7 @@ IndexList Construction::MergeChains(const IndexList& a, const IndexList& b, bool
     return merged;
 }
 
-void Construction::TriangulateThree(const IndexList& xList, IndexList* lower, IndexList* upper)
+void Construction::TriangulateThree(Span xList, IndexList* lower, IndexList* upper)
 {
     IndexList low = HullChain(xList, true);
     IndexList up = HullChain(xList, false);
@@ -107,7 +124,7 @@ void Construction::TriangulateThree(const IndexList& xList, IndexList* lower, In
         *upper = std::move(up);
 }
 
-void Construction::TriangulateFour(const IndexList& xList, IndexList* lower, IndexList* upper)
+void Construction::TriangulateFour(Span xList, IndexList* lower, IndexList* upper)
 {
     IndexList low = HullChain(xList, true);
     IndexList up = HullChain(xList, false);
@@ -161,49 +178,45 @@ void Construction::TriangulateFour(const IndexList& xList, IndexList* lower, Ind
         *upper = std::move(up);
 }
 
-bool Construction::Triangulate(const IndexList& xList, const IndexList& yList, int axis, IndexList* lower,
-                               IndexList* upper)
+bool Construction::Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper)
 {
-    const size_t m = xList.size();
+    const Span xSpan{xList, m};
     if (m <= 2) {
         if (lower && upper) {
-            *lower = HullChain(xList, true);
-            *upper = HullChain(xList, false);
+            *lower = HullChain(xSpan, true);
+            *upper = HullChain(xSpan, false);
         }
         return true;
     }
     if (m == 3) {
-        TriangulateThree(xList, lower, upper);
+        TriangulateThree(xSpan, lower, upper);
         return true;
     }
     if (m == 4) {
-        TriangulateFour(xList, lower, upper);
+        TriangulateFour(xSpan, lower, upper);
         return true;
     }
     const size_t k = m == 8 ? 4 : (m >= 12 ? m / 2 : 3);
 
-    // Split the cut list at k and the other list into the same halves, in order.
-    const IndexList& cutList = axis == 0 ? yList : xList;
-    const IndexList& otherList = axis == 0 ? xList : yList;
+    // The cut list splits at k; the other list keeps its order within each half.
+    const int* cutList = axis == 0 ? yList : xList;
+    int* otherList = axis == 0 ? xList : yList;
     for (size_t i = 0; i < m; ++i)
         m_rank[static_cast<size_t>(cutList[i])] = static_cast<int>(i);
-    IndexList cutFirst(cutList.begin(), cutList.begin() + static_cast<std::ptrdiff_t>(k));
-    IndexList cutSecond(cutList.begin() + static_cast<std::ptrdiff_t>(k), cutList.end());
-    IndexList otherFirst, otherSecond;
-    otherFirst.reserve(k);
-    otherSecond.reserve(m - k);
-    for (int v : otherList)
-        (m_rank[static_cast<size_t>(v)] < static_cast<int>(k) ? otherFirst : otherSecond).push_back(v);
-
-    const IndexList& xFirst = axis == 0 ? otherFirst : cutFirst;
-    const IndexList& yFirst = axis == 0 ? cutFirst : otherFirst;
-    const IndexList& xSecond = axis == 0 ? otherSecond : cutSecond;
-    const IndexList& ySecond = axis == 0 ? cutSecond : otherSecond;
+    size_t first = 0, second = 0;
+    for (size_t i = 0; i < m; ++i) {
+        const int v = otherList[i];
+        if (m_rank[static_cast<size_t>(v)] < static_cast<int>(k))
+            otherList[first++] = v;
+        else
+            m_scratch[second++] = v;
+    }
+    std::copy(m_scratch.begin(), m_scratch.begin() + static_cast<std::ptrdiff_t>(second), otherList + first);
 
     IndexList aLower, aUpper, bLower, bUpper;
-    if (!Triangulate(xFirst, yFirst, 1 - axis, &aLower, &aUpper))
+    if (!Triangulate(xList, yList, k, 1 - axis, &aLower, &aUpper))
         return false;
-    if (!Triangulate(xSecond, ySecond, 1 - axis, &bLower, &bUpper))
+    if (!Triangulate(xList + k, yList + k, m - k, 1 - axis, &bLower, &bUpper))
         return false;
     return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
 }
@@ -338,6 +351,28 @@ bool Construction::StitchChains(const IndexList& x, const IndexList& y)
 
 } // namespace
 
+void DelaunayTriangulator::SortByCoordinates(std::vector<int>& list, bool yFirst) const
+{
+    // The coordinates sit next to each index, so the sort reads no vertex
+    // record; the comparisons are those of LessXY / LessYX, which gives the
+    // same permutation (ties included) as sorting the indices with them.
+    struct Key
+    {
+        float major, minor;
+        int index;
+    };
+    std::vector<Key> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Vertex& vertex = m_vertices[static_cast<size_t>(list[i])];
+        keys[i] = yFirst ? Key{vertex.y, vertex.x, list[i]} : Key{vertex.x, vertex.y, list[i]};
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.major < b.major || (a.major == b.major && a.minor < b.minor);
+    });
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = keys[i].index;
+}
+
 bool DelaunayTriangulator::Run()
 {
     Reset();
@@ -361,10 +396,10 @@ bool DelaunayTriangulator::Run()
     for (int i = 0; i < n; ++i)
         xList[static_cast<size_t>(i)] = i;
     std::vector<int> yList = xList;
-    std::sort(xList.begin(), xList.end(), [this](int a, int b) { return LessXY(a, b); });
-    std::sort(yList.begin(), yList.end(), [this](int a, int b) { return LessYX(a, b); });
+    SortByCoordinates(xList, false);
+    SortByCoordinates(yList, true);
     Construction construction(*this);
-    return construction.Triangulate(xList, yList, 0, nullptr, nullptr);
+    return construction.Triangulate(xList.data(), yList.data(), xList.size(), 0, nullptr, nullptr);
 }
 
 } // namespace triangulator

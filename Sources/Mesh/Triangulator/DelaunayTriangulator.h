@@ -196,6 +196,8 @@ private:
         int t0, s0, t1, s1, p, q, a0, a1;
     };
     bool QuadOf(int e, Quad& quad) const;
+    // Indices in (x, y) order, or (y, x) order when yFirst.
+    void SortByCoordinates(std::vector<int>& list, bool yFirst) const;
     void UnlinkTriangle(int e, int t);
 };
 
