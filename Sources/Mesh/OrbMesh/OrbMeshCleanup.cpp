@@ -1,3 +1,4 @@
+#include "Sources/Mesh/OrbMesh/IndexSort.h"
 #include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
@@ -48,7 +49,7 @@ std::vector<int32_t> SortedOrder(const std::vector<T>& values, Less less)
 {
     std::vector<int32_t> order(values.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int32_t i, int32_t j) { return less(values[i], values[j]); });
+    vmesh::SortIndicesByValue(values, order, less);
     return order;
 }
 
@@ -494,14 +495,11 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     std::vector<int32_t> usedTexCoords = listUsed(texCoordUsed);
 
     report(0.23f);
-    std::sort(usedPositions.begin(), usedPositions.end(),
-              [this](int32_t i, int32_t j) { return vmesh::Float3Less(m_positions[i], m_positions[j]); });
+    vmesh::SortIndicesByValue(m_positions, usedPositions, vmesh::Float3Less);
     report(0.31f);
-    std::sort(usedNormals.begin(), usedNormals.end(),
-              [this](int32_t i, int32_t j) { return vmesh::Float3Less(m_normals[i], m_normals[j]); });
+    vmesh::SortIndicesByValue(m_normals, usedNormals, vmesh::Float3Less);
     report(0.36f);
-    std::sort(usedTexCoords.begin(), usedTexCoords.end(),
-              [this](int32_t i, int32_t j) { return vmesh::Float2Less(m_texCoords[i], m_texCoords[j]); });
+    vmesh::SortIndicesByValue(m_texCoords, usedTexCoords, vmesh::Float2Less);
 
     report(0.46f);
     const std::vector<int32_t> positionMap = MergeSorted(m_positions, usedPositions);
@@ -512,8 +510,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
 
     report(0.69f);
     RemapVertexAttributes(positionMap, normalMap, texCoordMap);
-    std::sort(keptVertices.begin(), keptVertices.end(),
-              [this](int32_t i, int32_t j) { return vmesh::VertexLess(m_vertices[i], m_vertices[j]); });
+    vmesh::SortIndicesByValue(m_vertices, keptVertices, vmesh::VertexLess);
 
     report(0.77f);
     std::vector<int32_t> vertexMap(m_vertices.size(), -1);
@@ -529,8 +526,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
 
     report(0.85f);
     RemapFaceVertices(vertexMap);
-    std::sort(keptFaces.begin(), keptFaces.end(),
-              [this](int32_t i, int32_t j) { return vmesh::FaceLess(m_faces[i], m_faces[j]); });
+    vmesh::SortIndicesByValue(m_faces, keptFaces, vmesh::FaceLess);
 
     report(0.92f);
     std::vector<Face> mergedFaces;

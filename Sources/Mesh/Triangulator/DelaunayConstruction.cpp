@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace triangulator {
 
@@ -23,10 +24,12 @@ struct Span
     const int* end() const { return data + size; }
 };
 
-class Construction
+} // namespace
+
+class DelaunayConstruction
 {
 public:
-    explicit Construction(DelaunayTriangulator& store)
+    explicit DelaunayConstruction(DelaunayTriangulator& store)
         : m_store(store), m_rank(store.VertexCount(), 0), m_scratch(store.VertexCount(), 0)
     {
     }
@@ -34,8 +37,30 @@ public:
     // Both lists hold the same vertices, ordered by (x, y) and by (y, x);
     // the list that is not cut is reordered in place into its two halves.
     bool Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper);
+    // The same triangulation with the subtrees `depth` cuts down built side
+    // by side, each in a store of its own, and absorbed in the order the
+    // one-by-one construction makes them, so every record comes out equal.
+    bool TriangulateInParts(int* xList, int* yList, size_t m, int depth);
 
 private:
+    struct Part
+    {
+        int* xList;
+        int* yList;
+        size_t size;
+        int axis;
+        const DelaunayTriangulator* sourceStore = nullptr;
+        std::vector<int> vertexOf; // part vertex -> store vertex, increasing
+        DelaunayTriangulator store;
+        IndexList lower, upper;
+        bool ok = false;
+    };
+    static size_t CutSize(size_t m) { return m == 8 ? 4 : (m >= 12 ? m / 2 : 3); }
+    void Split(int* xList, int* yList, size_t m, int axis, size_t k);
+    void CollectParts(int* xList, int* yList, size_t m, int axis, int depth, std::vector<Part>& parts);
+    static void BuildPart(Part& part);
+    bool MergeParts(size_t m, int depth, std::vector<Part>& parts, size_t& next, IndexList* lower, IndexList* upper);
+
     IndexList HullChain(Span xList, bool forward) const;
     IndexList HullChain(const IndexList& xList, bool forward) const { return HullChain(Span{xList.data(), xList.size()}, forward); }
     static IndexList JoinHull(const IndexList& lower, const IndexList& upper);
@@ -54,7 +79,7 @@ private:
     std::vector<int> m_scratch; // the second half while a list is split
 };
 
-IndexList Construction::HullChain(Span xList, bool forward) const
+IndexList DelaunayConstruction::HullChain(Span xList, bool forward) const
 {
     IndexList chain;
     if (xList.size < 3) {
@@ -86,7 +111,7 @@ IndexList Construction::HullChain(Span xList, bool forward) const
     return chain;
 }
 
-IndexList Construction::JoinHull(const IndexList& lower, const IndexList& upper)
+IndexList DelaunayConstruction::JoinHull(const IndexList& lower, const IndexList& upper)
 {
     IndexList hull = lower;
     if (upper.size() > 2)
@@ -94,7 +119,7 @@ IndexList Construction::JoinHull(const IndexList& lower, const IndexList& upper)
     return hull;
 }
 
-IndexList Construction::MergeChains(const IndexList& a, const IndexList& b, bool descending) const
+IndexList DelaunayConstruction::MergeChains(const IndexList& a, const IndexList& b, bool descending) const
 {
     IndexList merged;
     merged.reserve(a.size() + b.size());
@@ -111,7 +136,7 @@ IndexList Construction::MergeChains(const IndexList& a, const IndexList& b, bool
     return merged;
 }
 
-void Construction::TriangulateThree(Span xList, IndexList* lower, IndexList* upper)
+void DelaunayConstruction::TriangulateThree(Span xList, IndexList* lower, IndexList* upper)
 {
     IndexList low = HullChain(xList, true);
     IndexList up = HullChain(xList, false);
@@ -124,7 +149,7 @@ void Construction::TriangulateThree(Span xList, IndexList* lower, IndexList* upp
         *upper = std::move(up);
 }
 
-void Construction::TriangulateFour(Span xList, IndexList* lower, IndexList* upper)
+void DelaunayConstruction::TriangulateFour(Span xList, IndexList* lower, IndexList* upper)
 {
     IndexList low = HullChain(xList, true);
     IndexList up = HullChain(xList, false);
@@ -178,7 +203,7 @@ void Construction::TriangulateFour(Span xList, IndexList* lower, IndexList* uppe
         *upper = std::move(up);
 }
 
-bool Construction::Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper)
+bool DelaunayConstruction::Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper)
 {
     const Span xSpan{xList, m};
     if (m <= 2) {
@@ -196,8 +221,19 @@ bool Construction::Triangulate(int* xList, int* yList, size_t m, int axis, Index
         TriangulateFour(xSpan, lower, upper);
         return true;
     }
-    const size_t k = m == 8 ? 4 : (m >= 12 ? m / 2 : 3);
+    const size_t k = CutSize(m);
+    Split(xList, yList, m, axis, k);
 
+    IndexList aLower, aUpper, bLower, bUpper;
+    if (!Triangulate(xList, yList, k, 1 - axis, &aLower, &aUpper))
+        return false;
+    if (!Triangulate(xList + k, yList + k, m - k, 1 - axis, &bLower, &bUpper))
+        return false;
+    return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
+}
+
+void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, size_t k)
+{
     // The cut list splits at k; the other list keeps its order within each half.
     const int* cutList = axis == 0 ? yList : xList;
     int* otherList = axis == 0 ? xList : yList;
@@ -212,16 +248,99 @@ bool Construction::Triangulate(int* xList, int* yList, size_t m, int axis, Index
             m_scratch[second++] = v;
     }
     std::copy(m_scratch.begin(), m_scratch.begin() + static_cast<std::ptrdiff_t>(second), otherList + first);
+}
 
+void DelaunayConstruction::CollectParts(int* xList, int* yList, size_t m, int axis, int depth, std::vector<Part>& parts)
+{
+    if (depth == 0 || m <= 4) {
+        Part part;
+        part.xList = xList;
+        part.yList = yList;
+        part.size = m;
+        part.axis = axis;
+        parts.push_back(std::move(part));
+        return;
+    }
+    const size_t k = CutSize(m);
+    Split(xList, yList, m, axis, k);
+    CollectParts(xList, yList, k, 1 - axis, depth - 1, parts);
+    CollectParts(xList + k, yList + k, m - k, 1 - axis, depth - 1, parts);
+}
+
+void DelaunayConstruction::BuildPart(Part& part)
+{
+    // Store vertices in increasing order keep every comparison of indices
+    // (the maps' order) the same in the part's own numbering.
+    part.vertexOf.assign(part.xList, part.xList + part.size);
+    std::sort(part.vertexOf.begin(), part.vertexOf.end());
+    const DelaunayTriangulator& source = *part.sourceStore;
+    std::vector<DelaunayTriangulator::Vertex> vertices(part.size);
+    for (size_t i = 0; i < part.size; ++i) {
+        const DelaunayTriangulator::Vertex& from = source.GetVertex(part.vertexOf[i]);
+        vertices[i].x = from.x;
+        vertices[i].y = from.y;
+        vertices[i].fan.reserve(8);
+        vertices[i].edges.Reserve(12);
+    }
+    part.store = DelaunayTriangulator(std::move(vertices));
+    part.store.m_triangles.reserve(part.size * 11 / 2);
+    part.store.m_edges.reserve(part.size * 5);
+    auto local = [&part](int* list) {
+        IndexList out(list, list + part.size);
+        for (int& v : out)
+            v = static_cast<int>(std::lower_bound(part.vertexOf.begin(), part.vertexOf.end(), v) - part.vertexOf.begin());
+        return out;
+    };
+    IndexList xLocal = local(part.xList), yLocal = local(part.yList);
+    DelaunayConstruction construction(part.store);
+    part.ok = construction.Triangulate(xLocal.data(), yLocal.data(), part.size, part.axis, &part.lower, &part.upper);
+    for (IndexList* chain : {&part.lower, &part.upper}) {
+        for (int& v : *chain)
+            v = part.vertexOf[static_cast<size_t>(v)];
+    }
+}
+
+bool DelaunayConstruction::MergeParts(size_t m, int depth, std::vector<Part>& parts, size_t& next, IndexList* lower,
+                                      IndexList* upper)
+{
+    if (depth == 0 || m <= 4) {
+        Part& part = parts[next++];
+        if (!part.ok)
+            return false;
+        m_store.AbsorbPart(part.store, part.vertexOf);
+        part.store = DelaunayTriangulator();
+        if (lower)
+            *lower = std::move(part.lower);
+        if (upper)
+            *upper = std::move(part.upper);
+        return true;
+    }
+    const size_t k = CutSize(m);
     IndexList aLower, aUpper, bLower, bUpper;
-    if (!Triangulate(xList, yList, k, 1 - axis, &aLower, &aUpper))
+    if (!MergeParts(k, depth - 1, parts, next, &aLower, &aUpper))
         return false;
-    if (!Triangulate(xList + k, yList + k, m - k, 1 - axis, &bLower, &bUpper))
+    if (!MergeParts(m - k, depth - 1, parts, next, &bLower, &bUpper))
         return false;
     return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
 }
 
-bool Construction::MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
+bool DelaunayConstruction::TriangulateInParts(int* xList, int* yList, size_t m, int depth)
+{
+    std::vector<Part> parts;
+    CollectParts(xList, yList, m, 0, depth, parts);
+    std::vector<std::thread> threads;
+    threads.reserve(parts.size());
+    for (Part& part : parts) {
+        part.sourceStore = &m_store;
+        threads.emplace_back([&part]() { BuildPart(part); });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    size_t next = 0;
+    return MergeParts(m, depth, parts, next, nullptr, nullptr);
+}
+
+bool DelaunayConstruction::MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
                                const IndexList& bUpper, IndexList* lower, IndexList* upper)
 {
     if (aLower.empty() || bLower.empty())
@@ -251,7 +370,7 @@ bool Construction::MergeHalves(const IndexList& aLower, const IndexList& aUpper,
     return StitchChains(x, y);
 }
 
-bool Construction::FindFacingChains(const IndexList& pHull, const IndexList& qHull, const IndexList& hull,
+bool DelaunayConstruction::FindFacingChains(const IndexList& pHull, const IndexList& qHull, const IndexList& hull,
                                     IndexList& pFacing, IndexList& qFacing)
 {
     const size_t pSize = pHull.size(), qSize = qHull.size(), cSize = hull.size();
@@ -293,7 +412,7 @@ bool Construction::FindFacingChains(const IndexList& pHull, const IndexList& qHu
     return true;
 }
 
-bool Construction::QueueEdge(std::vector<int>& queue, int a, int b) const
+bool DelaunayConstruction::QueueEdge(std::vector<int>& queue, int a, int b) const
 {
     const int e = m_store.GetEdge(a, b);
     if (e < 0)
@@ -302,7 +421,7 @@ bool Construction::QueueEdge(std::vector<int>& queue, int a, int b) const
     return true;
 }
 
-bool Construction::StitchChains(const IndexList& x, const IndexList& y)
+bool DelaunayConstruction::StitchChains(const IndexList& x, const IndexList& y)
 {
     if (x.empty() || y.empty())
         return false;
@@ -349,8 +468,6 @@ bool Construction::StitchChains(const IndexList& x, const IndexList& y)
     return m_store.FlipEdges(queue);
 }
 
-} // namespace
-
 void DelaunayTriangulator::SortByCoordinates(std::vector<int>& list, bool yFirst) const
 {
     // The coordinates sit next to each index, so the sort reads no vertex
@@ -388,17 +505,30 @@ bool DelaunayTriangulator::Run()
     // included; a vertex ends with about 6 triangles and 9 map entries.
     m_triangles.reserve(static_cast<size_t>(n) * 11 / 2);
     m_edges.reserve(static_cast<size_t>(n) * 5);
-    for (Vertex& vertex : m_vertices) {
-        vertex.fan.reserve(8);
-        vertex.edges.Reserve(12);
-    }
     std::vector<int> xList(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         xList[static_cast<size_t>(i)] = i;
     std::vector<int> yList = xList;
+    std::thread ySort([this, &yList]() { SortByCoordinates(yList, true); });
     SortByCoordinates(xList, false);
-    SortByCoordinates(yList, true);
-    Construction construction(*this);
+    ySort.join();
+
+    // Parts of at least kPartSize points, at most kMaxParts of them; the
+    // parts' vertices get their records from the parts.
+    constexpr size_t kPartSize = 8192;
+    constexpr int kMaxDepth = 3; // 8 parts
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    int depth = 0;
+    while (depth < kMaxDepth && (size_t(1) << (depth + 1)) <= cores
+           && (static_cast<size_t>(n) >> (depth + 1)) >= kPartSize)
+        ++depth;
+    DelaunayConstruction construction(*this);
+    if (depth > 0)
+        return construction.TriangulateInParts(xList.data(), yList.data(), xList.size(), depth);
+    for (Vertex& vertex : m_vertices) {
+        vertex.fan.reserve(8);
+        vertex.edges.Reserve(12);
+    }
     return construction.Triangulate(xList.data(), yList.data(), xList.size(), 0, nullptr, nullptr);
 }
 

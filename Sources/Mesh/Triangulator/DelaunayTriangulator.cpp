@@ -22,6 +22,51 @@ void DelaunayTriangulator::EdgeMap::Insert(int neighbour, int edge)
         m_entries.insert(it, Entry(neighbour, edge));
 }
 
+void DelaunayTriangulator::EdgeMap::Renumber(const std::vector<int>& vertexOf, int edgeOffset)
+{
+    for (Entry& entry : m_entries) {
+        entry.first = vertexOf[static_cast<size_t>(entry.first)];
+        entry.second += edgeOffset;
+    }
+}
+
+void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vector<int>& vertexOf)
+{
+    const int triangleOffset = TriangleCount();
+    const int edgeOffset = EdgeCount();
+    m_triangles.reserve(m_triangles.size() + part.m_triangles.size());
+    for (Triangle triangle : part.m_triangles) {
+        for (int k = 0; k < 3; ++k) {
+            triangle.v[k] = vertexOf[static_cast<size_t>(triangle.v[k])];
+            if (triangle.e[k] >= 0)
+                triangle.e[k] += edgeOffset;
+        }
+        m_triangles.push_back(triangle);
+    }
+    const auto shift = [triangleOffset](int& t) {
+        if (t >= 0)
+            t += triangleOffset;
+    };
+    m_edges.reserve(m_edges.size() + part.m_edges.size());
+    for (Edge edge : part.m_edges) {
+        edge.start = vertexOf[static_cast<size_t>(edge.start)];
+        edge.end = vertexOf[static_cast<size_t>(edge.end)];
+        shift(edge.firstTriangle);
+        shift(edge.secondTriangle);
+        m_edges.push_back(edge);
+    }
+    for (size_t i = 0; i < part.m_vertices.size(); ++i) {
+        Vertex& from = part.m_vertices[i];
+        Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
+        for (TriangleCorner& corner : from.fan)
+            shift(corner.triangle);
+        from.edges.Renumber(vertexOf, edgeOffset);
+        to.fan = std::move(from.fan);
+        to.edges = std::move(from.edges);
+    }
+    OnEdgesAppended(part.EdgeCount());
+}
+
 DelaunayTriangulator::DelaunayTriangulator(std::vector<Vertex> vertices)
     : m_vertices(std::move(vertices)), m_inputVertexCount(static_cast<int>(m_vertices.size()))
 {

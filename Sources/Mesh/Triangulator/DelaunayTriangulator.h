@@ -10,6 +10,8 @@
 
 namespace triangulator {
 
+class DelaunayConstruction;
+
 using Point2 = vgeometry::Point2F;
 
 // A planar triangulation of 2D float points with a caller tag on each vertex.
@@ -37,6 +39,9 @@ public:
         void Clear() { m_entries.clear(); }
         void Reserve(size_t count) { m_entries.reserve(count); }
         size_t Size() const { return m_entries.size(); }
+        // Neighbour n becomes vertexOf[n] and every edge index grows by
+        // edgeOffset; vertexOf must be increasing, which keeps the order.
+        void Renumber(const std::vector<int>& vertexOf, int edgeOffset);
         std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
         std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
 
@@ -182,6 +187,8 @@ protected:
     // barrier: one bit per edge that the fill never crosses; null for none.
     bool MarkRegion(const Loop& loop, int flag, const std::vector<bool>* barrier);
     bool IsValidVertex(int v) const { return v >= 0 && v < VertexCount(); }
+    // Edges appended without FindOrAddEdge (a part built on its own).
+    virtual void OnEdgesAppended(int count) { (void)count; }
     int AppendVertex(float x, float y);
 
     std::vector<Vertex> m_vertices;
@@ -190,6 +197,13 @@ protected:
     int m_inputVertexCount = 0;
 
 private:
+    friend class DelaunayConstruction;
+    // Appends the triangles and edges of a part triangulated in a store of
+    // its own, whose vertex i is this store's vertexOf[i] (increasing), and
+    // hands it those vertices' fans and maps: the records this store would
+    // hold had it built the part itself at this point.
+    void AbsorbPart(DelaunayTriangulator& part, const std::vector<int>& vertexOf);
+
     // Corners of the two triangles of a flippable edge.
     struct Quad
     {
