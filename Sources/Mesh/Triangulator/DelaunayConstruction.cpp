@@ -517,7 +517,8 @@ bool DelaunayTriangulator::Run()
     // parts' vertices get their records from the parts.
     constexpr size_t kPartSize = 8192;
     constexpr int kMaxDepth = 3; // 8 parts
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
+                                                     : std::max(1u, std::thread::hardware_concurrency());
     int depth = 0;
     while (depth < kMaxDepth && (size_t(1) << (depth + 1)) <= cores
            && (static_cast<size_t>(n) >> (depth + 1)) >= kPartSize)

@@ -155,6 +155,9 @@ public:
     // for coincident or non-finite input that the merge cannot handle; the
     // store is then partly built and must not be used.
     bool Run();
+    // Threads Run may use, at most 8 (parts of 8192 points or more); 0, the
+    // default, is as many as the machine has. The result is the same for any.
+    void SetConstructionThreads(unsigned threads) { m_constructionThreads = threads; }
 
     // Predicates on vertex indices.
     bool IsLeftTurn(int i, int j, int k) const;
@@ -195,6 +198,7 @@ protected:
     std::vector<Triangle> m_triangles;
     std::vector<Edge> m_edges;
     int m_inputVertexCount = 0;
+    unsigned m_constructionThreads = 0;
 
 private:
     friend class DelaunayConstruction;
