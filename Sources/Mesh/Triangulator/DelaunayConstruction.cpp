@@ -50,6 +50,7 @@ private:
         size_t size;
         int axis;
         const DelaunayTriangulator* sourceStore = nullptr;
+        std::vector<int>* localOf = nullptr; // store vertex -> part vertex
         std::vector<int> vertexOf; // part vertex -> store vertex, increasing
         DelaunayTriangulator store;
         IndexList lower, upper;
@@ -285,10 +286,14 @@ void DelaunayConstruction::BuildPart(Part& part)
     part.store = DelaunayTriangulator(std::move(vertices));
     part.store.m_triangles.reserve(part.size * 11 / 2);
     part.store.m_edges.reserve(part.size * 5);
-    auto local = [&part](int* list) {
+    // Parts hold disjoint vertices, so each writes its own entries of the shared table.
+    std::vector<int>& localOf = *part.localOf;
+    for (size_t i = 0; i < part.size; ++i)
+        localOf[static_cast<size_t>(part.vertexOf[i])] = static_cast<int>(i);
+    auto local = [&part, &localOf](int* list) {
         IndexList out(list, list + part.size);
         for (int& v : out)
-            v = static_cast<int>(std::lower_bound(part.vertexOf.begin(), part.vertexOf.end(), v) - part.vertexOf.begin());
+            v = localOf[static_cast<size_t>(v)];
         return out;
     };
     IndexList xLocal = local(part.xList), yLocal = local(part.yList);
@@ -330,8 +335,10 @@ bool DelaunayConstruction::TriangulateInParts(int* xList, int* yList, size_t m, 
     CollectParts(xList, yList, m, 0, depth, parts);
     std::vector<std::thread> threads;
     threads.reserve(parts.size());
+    std::vector<int> localOf(static_cast<size_t>(m_store.VertexCount()), -1);
     for (Part& part : parts) {
         part.sourceStore = &m_store;
+        part.localOf = &localOf;
         threads.emplace_back([&part]() { BuildPart(part); });
     }
     for (std::thread& thread : threads)
