@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -68,14 +69,14 @@ void MergeRuns(std::vector<Item>& items, std::vector<size_t> bounds, Before befo
 
 } // namespace detail
 
-// Reorders `indices` (each a valid index into values) by less on the values,
-// equal values by index. The values are copied next to their indices first,
-// so the sort reads no scattered memory.
-template <typename T, typename Less>
-void SortIndicesByValue(const std::vector<T>& values, std::vector<int32_t>& indices, Less less,
-                        unsigned maxThreads = kIndexSortThreads)
+// Reorders `indices` by less on keyOf(index), equal keys by index. The keys
+// are made once and kept next to their indices, so the sort reads no
+// scattered memory.
+template <typename KeyOf, typename Less>
+void SortIndicesByKey(std::vector<int32_t>& indices, KeyOf keyOf, Less less, unsigned maxThreads = kIndexSortThreads)
 {
-    using Item = detail::KeyedIndex<T>;
+    using Key = decltype(keyOf(int32_t(0)));
+    using Item = detail::KeyedIndex<Key>;
     const auto before = [less](const Item& a, const Item& b) {
         if (less(a.value, b.value))
             return true;
@@ -85,7 +86,7 @@ void SortIndicesByValue(const std::vector<T>& values, std::vector<int32_t>& indi
     };
     std::vector<Item> items(indices.size());
     for (size_t i = 0; i < indices.size(); ++i)
-        items[i] = Item{values[static_cast<size_t>(indices[i])], indices[i]};
+        items[i] = Item{keyOf(indices[i]), indices[i]};
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t byLength = std::max<size_t>(1, items.size() / kIndexSortRun);
@@ -101,6 +102,53 @@ void SortIndicesByValue(const std::vector<T>& values, std::vector<int32_t>& indi
     }
     for (size_t i = 0; i < items.size(); ++i)
         indices[i] = items[i].index;
+}
+
+// The same with the values themselves as keys.
+template <typename T, typename Less>
+void SortIndicesByValue(const std::vector<T>& values, std::vector<int32_t>& indices, Less less,
+                        unsigned maxThreads = kIndexSortThreads)
+{
+    SortIndicesByKey(
+        indices, [&values](int32_t i) { return values[static_cast<size_t>(i)]; }, less, maxThreads);
+}
+
+// An unsigned key whose order is FloatLess's: 0.0 and -0.0 get one key, every
+// NaN the largest. Integer comparisons then replace the NaN tests.
+inline uint32_t FloatOrderKey(float value)
+{
+    if (value != value)
+        return 0xFFFFFFFFu;
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+// SortIndicesByValue with Float3Less, on integer keys.
+template <typename Float3Type>
+void SortIndicesByFloat3(const std::vector<Float3Type>& values, std::vector<int32_t>& indices,
+                         unsigned maxThreads = kIndexSortThreads)
+{
+    struct Key
+    {
+        uint32_t x, y, z;
+    };
+    SortIndicesByKey(
+        indices,
+        [&values](int32_t i) {
+            const Float3Type& v = values[static_cast<size_t>(i)];
+            return Key{FloatOrderKey(v.x), FloatOrderKey(v.y), FloatOrderKey(v.z)};
+        },
+        [](const Key& a, const Key& b) {
+            if (a.x != b.x)
+                return a.x < b.x;
+            if (a.y != b.y)
+                return a.y < b.y;
+            return a.z < b.z;
+        },
+        maxThreads);
 }
 
 } // namespace vmesh

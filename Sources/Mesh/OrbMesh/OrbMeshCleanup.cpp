@@ -502,9 +502,9 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     std::vector<int32_t> usedTexCoords = listUsed(texCoordUsed);
 
     report(0.23f);
-    vmesh::SortIndicesByValue(m_positions, usedPositions, kFloat3Less);
+    vmesh::SortIndicesByFloat3(m_positions, usedPositions);
     report(0.31f);
-    vmesh::SortIndicesByValue(m_normals, usedNormals, kFloat3Less);
+    vmesh::SortIndicesByFloat3(m_normals, usedNormals);
     report(0.36f);
     vmesh::SortIndicesByValue(m_texCoords, usedTexCoords, kFloat2Less);
 

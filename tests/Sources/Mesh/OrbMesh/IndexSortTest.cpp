@@ -18,9 +18,10 @@ namespace {
 std::vector<Float3> TiedPositions(size_t count)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float pool[] = {0.0f, -0.0f, nan, 1.0f, -2.5f, std::numeric_limits<float>::infinity()};
+    const float inf = std::numeric_limits<float>::infinity();
+    const float pool[] = {0.0f, -0.0f, nan, -nan, 1.0f, -2.5f, inf, -inf, 1e-40f, -1e-40f};
     std::mt19937 random(17);
-    std::uniform_int_distribution<int> pick(0, 5);
+    std::uniform_int_distribution<int> pick(0, 9);
     std::vector<Float3> positions(count);
     for (Float3& p : positions)
         p = {pool[pick(random)], pool[pick(random)], pool[pick(random)]};
@@ -48,10 +49,14 @@ TEST(IndexSort, AnyNumberOfThreadsGivesTheOneSortWithTiesInIndexOrder)
             ASSERT_LT(reference[i - 1], reference[i]) << i;
         }
     }
-    for (unsigned threads : {2u, 3u, 7u, 8u}) {
+    for (unsigned threads : {1u, 2u, 3u, 7u, 8u}) {
         std::vector<int32_t> order = all;
         vmesh::SortIndicesByValue(positions, order, vmesh::Float3Less, threads);
         EXPECT_EQ(order, reference) << threads << " threads";
+        // Integer keys in place of the float order.
+        order = all;
+        vmesh::SortIndicesByFloat3(positions, order, threads);
+        EXPECT_EQ(order, reference) << threads << " threads, integer keys";
     }
 }
 
