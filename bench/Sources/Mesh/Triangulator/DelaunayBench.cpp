@@ -228,12 +228,13 @@ void BM_RunAgainstCgal(benchmark::State& state)
 void BM_InsertLoopsAgainstCgal(benchmark::State& state)
 {
     const OutlineScene& scene = Scene();
-    ConstrainedDelaunayTriangulator triangulated(Records(scene.points));
-    triangulated.Run();
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         {
-            ConstrainedDelaunayTriangulator store = triangulated;
+            // Built here rather than copied: a copy has no spare capacity,
+            // and its first added triangle would move every record.
+            ConstrainedDelaunayTriangulator store(Records(scene.points));
+            store.Run();
             std::vector<DelaunayTriangulator::Loop> loops;
             const auto start = std::chrono::steady_clock::now();
             if (!store.InsertConstraintLoops(scene.polygons, loops))
