@@ -1,3 +1,4 @@
+#include "Sources/Mesh/OrbMesh/IndexSort.h"
 #include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
@@ -8,6 +9,13 @@ using vmesh::Float2;
 using vmesh::Float3;
 
 namespace {
+
+// The value orders as function objects, which the sorts inline (a function
+// pointer costs a call per comparison).
+const auto kFloat3Less = [](const Float3& a, const Float3& b) { return vmesh::Float3Less(a, b); };
+const auto kFloat2Less = [](const Float2& a, const Float2& b) { return vmesh::Float2Less(a, b); };
+const auto kVertexLess = [](const OrbMesh::Vertex& a, const OrbMesh::Vertex& b) { return vmesh::VertexLess(a, b); };
+const auto kFaceLess = [](const OrbMesh::Face& a, const OrbMesh::Face& b) { return vmesh::FaceLess(a, b); };
 
 // table[index], or -1 with inRange cleared when the index lies outside.
 int32_t Lookup(const std::vector<int32_t>& table, int32_t index, bool& inRange)
@@ -48,7 +56,7 @@ std::vector<int32_t> SortedOrder(const std::vector<T>& values, Less less)
 {
     std::vector<int32_t> order(values.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int32_t i, int32_t j) { return less(values[i], values[j]); });
+    vmesh::SortIndicesByValue(values, order, less);
     return order;
 }
 
@@ -175,7 +183,7 @@ void OrbMesh::MergeDuplicatePositions()
 {
     if (m_positions.empty())
         return;
-    const std::vector<int32_t> map = MergeSorted(m_positions, SortedOrder(m_positions, vmesh::Float3Less));
+    const std::vector<int32_t> map = MergeSorted(m_positions, SortedOrder(m_positions, kFloat3Less));
     RemapPositionIndices(map);
     m_positionFaceValid = false;
 }
@@ -184,14 +192,14 @@ void OrbMesh::MergeDuplicateNormals()
 {
     if (m_normals.empty())
         return;
-    RemapNormalIndices(MergeSorted(m_normals, SortedOrder(m_normals, vmesh::Float3Less)));
+    RemapNormalIndices(MergeSorted(m_normals, SortedOrder(m_normals, kFloat3Less)));
 }
 
 void OrbMesh::MergeDuplicateTexCoords()
 {
     if (m_texCoords.empty())
         return;
-    RemapTexCoordIndices(MergeSorted(m_texCoords, SortedOrder(m_texCoords, vmesh::Float2Less)));
+    RemapTexCoordIndices(MergeSorted(m_texCoords, SortedOrder(m_texCoords, kFloat2Less)));
 }
 
 void OrbMesh::MergeDuplicateVertices()
@@ -199,7 +207,7 @@ void OrbMesh::MergeDuplicateVertices()
     if (m_vertices.empty())
         return;
     m_vertexFaceValid = false;
-    const std::vector<int32_t> order = SortedOrder(m_vertices, vmesh::VertexLess);
+    const std::vector<int32_t> order = SortedOrder(m_vertices, kVertexLess);
     std::vector<int32_t> map(m_vertices.size(), -1);
     std::vector<Vertex> merged;
     merged.reserve(m_vertices.size());
@@ -220,7 +228,7 @@ void OrbMesh::RemoveDuplicateFaces()
     if (m_faces.empty())
         return;
     InvalidateAdjacency();
-    const std::vector<int32_t> order = SortedOrder(m_faces, vmesh::FaceLess);
+    const std::vector<int32_t> order = SortedOrder(m_faces, kFaceLess);
     std::vector<Face> kept;
     kept.reserve(m_faces.size());
     for (int32_t f : order) {
@@ -494,14 +502,11 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     std::vector<int32_t> usedTexCoords = listUsed(texCoordUsed);
 
     report(0.23f);
-    std::sort(usedPositions.begin(), usedPositions.end(),
-              [this](int32_t i, int32_t j) { return vmesh::Float3Less(m_positions[i], m_positions[j]); });
+    vmesh::SortIndicesByFloat3(m_positions, usedPositions);
     report(0.31f);
-    std::sort(usedNormals.begin(), usedNormals.end(),
-              [this](int32_t i, int32_t j) { return vmesh::Float3Less(m_normals[i], m_normals[j]); });
+    vmesh::SortIndicesByFloat3(m_normals, usedNormals);
     report(0.36f);
-    std::sort(usedTexCoords.begin(), usedTexCoords.end(),
-              [this](int32_t i, int32_t j) { return vmesh::Float2Less(m_texCoords[i], m_texCoords[j]); });
+    vmesh::SortIndicesByValue(m_texCoords, usedTexCoords, kFloat2Less);
 
     report(0.46f);
     const std::vector<int32_t> positionMap = MergeSorted(m_positions, usedPositions);
@@ -512,8 +517,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
 
     report(0.69f);
     RemapVertexAttributes(positionMap, normalMap, texCoordMap);
-    std::sort(keptVertices.begin(), keptVertices.end(),
-              [this](int32_t i, int32_t j) { return vmesh::VertexLess(m_vertices[i], m_vertices[j]); });
+    vmesh::SortIndicesByValue(m_vertices, keptVertices, kVertexLess);
 
     report(0.77f);
     std::vector<int32_t> vertexMap(m_vertices.size(), -1);
@@ -529,8 +533,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
 
     report(0.85f);
     RemapFaceVertices(vertexMap);
-    std::sort(keptFaces.begin(), keptFaces.end(),
-              [this](int32_t i, int32_t j) { return vmesh::FaceLess(m_faces[i], m_faces[j]); });
+    vmesh::SortIndicesByValue(m_faces, keptFaces, kFaceLess);
 
     report(0.92f);
     std::vector<Face> mergedFaces;

@@ -32,6 +32,9 @@ public:
     // The same per-pair rule as a polygon's sides for an open or closed polyline.
     bool InsertPolyline(const Polygon& polyline, bool closed, std::vector<int>& path);
 
+protected:
+    void OnEdgesAppended(int count) override { m_constrained.resize(m_constrained.size() + static_cast<size_t>(count), false); }
+
 private:
     struct Crossing
     {

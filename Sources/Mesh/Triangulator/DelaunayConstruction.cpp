@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace triangulator {
 
@@ -13,19 +14,60 @@ namespace {
 
 using IndexList = std::vector<int>;
 
-class Construction
+// A run of vertex indices inside one of the construction's buffers.
+struct Span
+{
+    const int* data;
+    size_t size;
+    int operator[](size_t i) const { return data[i]; }
+    const int* begin() const { return data; }
+    const int* end() const { return data + size; }
+};
+
+} // namespace
+
+class DelaunayConstruction
 {
 public:
-    explicit Construction(DelaunayTriangulator& store) : m_store(store), m_rank(store.VertexCount(), 0) {}
+    explicit DelaunayConstruction(DelaunayTriangulator& store)
+        : m_store(store), m_rank(store.VertexCount(), 0), m_scratch(store.VertexCount(), 0)
+    {
+    }
 
-    bool Triangulate(const IndexList& xList, const IndexList& yList, int axis, IndexList* lower, IndexList* upper);
+    // Both lists hold the same vertices, ordered by (x, y) and by (y, x);
+    // the list that is not cut is reordered in place into its two halves.
+    bool Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper);
+    // The same triangulation with the subtrees `depth` cuts down built side
+    // by side, each in a store of its own, and absorbed in the order the
+    // one-by-one construction makes them, so every record comes out equal.
+    bool TriangulateInParts(int* xList, int* yList, size_t m, int depth);
 
 private:
-    IndexList HullChain(const IndexList& xList, bool forward) const;
+    struct Part
+    {
+        int* xList;
+        int* yList;
+        size_t size;
+        int axis;
+        const DelaunayTriangulator* sourceStore = nullptr;
+        std::vector<int>* localOf = nullptr; // store vertex -> part vertex
+        std::vector<int> vertexOf; // part vertex -> store vertex, increasing
+        DelaunayTriangulator store;
+        IndexList lower, upper;
+        bool ok = false;
+    };
+    static size_t CutSize(size_t m) { return m == 8 ? 4 : (m >= 12 ? m / 2 : 3); }
+    void Split(int* xList, int* yList, size_t m, int axis, size_t k);
+    void CollectParts(int* xList, int* yList, size_t m, int axis, int depth, std::vector<Part>& parts);
+    static void BuildPart(Part& part);
+    bool MergeParts(size_t m, int depth, std::vector<Part>& parts, size_t& next, IndexList* lower, IndexList* upper);
+
+    IndexList HullChain(Span xList, bool forward) const;
+    IndexList HullChain(const IndexList& xList, bool forward) const { return HullChain(Span{xList.data(), xList.size()}, forward); }
     static IndexList JoinHull(const IndexList& lower, const IndexList& upper);
     IndexList MergeChains(const IndexList& a, const IndexList& b, bool descending) const;
-    void TriangulateThree(const IndexList& xList, IndexList* lower, IndexList* upper);
-    void TriangulateFour(const IndexList& xList, IndexList* lower, IndexList* upper);
+    void TriangulateThree(Span xList, IndexList* lower, IndexList* upper);
+    void TriangulateFour(Span xList, IndexList* lower, IndexList* upper);
     bool MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
                      const IndexList& bUpper, IndexList* lower, IndexList* upper);
     static bool FindFacingChains(const IndexList& pHull, const IndexList& qHull, const IndexList& hull,
@@ -35,19 +77,20 @@ private:
 
     DelaunayTriangulator& m_store;
     std::vector<int> m_rank; // position of each vertex in the current cut list
+    std::vector<int> m_scratch; // the second half while a list is split
 };
 
-IndexList Construction::HullChain(const IndexList& xList, bool forward) const
+IndexList DelaunayConstruction::HullChain(Span xList, bool forward) const
 {
     IndexList chain;
-    if (xList.size() < 3) {
-        chain = xList;
+    if (xList.size < 3) {
+        chain.assign(xList.begin(), xList.end());
         if (!forward)
             std::reverse(chain.begin(), chain.end());
         return chain;
     }
-    chain.reserve(xList.size());
-    const size_t n = xList.size();
+    chain.reserve(xList.size);
+    const size_t n = xList.size;
     for (size_t i = 0; i < n; ++i) {
         const int next = forward ? xList[i] : xList[n - 1 - i];
         const DelaunayTriangulator::Vertex& vn = m_store.GetVertex(next);
@@ -69,7 +112,7 @@ IndexList Construction::HullChain(const IndexList& xList, bool forward) const
     return chain;
 }
 
-IndexList Construction::JoinHull(const IndexList& lower, const IndexList& upper)
+IndexList DelaunayConstruction::JoinHull(const IndexList& lower, const IndexList& upper)
 {
     IndexList hull = lower;
     if (upper.size() > 2)
@@ -77,7 +120,7 @@ IndexList Construction::JoinHull(const IndexList& lower, const IndexList& upper)
     return hull;
 }
 
-IndexList Construction::MergeChains(const IndexList& a, const IndexList& b, bool descending) const
+IndexList DelaunayConstruction::MergeChains(const IndexList& a, const IndexList& b, bool descending) const
 {
     IndexList merged;
     merged.reserve(a.size() + b.size());
@@ -94,7 +137,7 @@ IndexList Construction::MergeChains(const IndexList& a, const IndexList& b, bool
     return merged;
 }
 
-void Construction::TriangulateThree(const IndexList& xList, IndexList* lower, IndexList* upper)
+void DelaunayConstruction::TriangulateThree(Span xList, IndexList* lower, IndexList* upper)
 {
     IndexList low = HullChain(xList, true);
     IndexList up = HullChain(xList, false);
@@ -107,7 +150,7 @@ void Construction::TriangulateThree(const IndexList& xList, IndexList* lower, In
         *upper = std::move(up);
 }
 
-void Construction::TriangulateFour(const IndexList& xList, IndexList* lower, IndexList* upper)
+void DelaunayConstruction::TriangulateFour(Span xList, IndexList* lower, IndexList* upper)
 {
     IndexList low = HullChain(xList, true);
     IndexList up = HullChain(xList, false);
@@ -161,54 +204,150 @@ void Construction::TriangulateFour(const IndexList& xList, IndexList* lower, Ind
         *upper = std::move(up);
 }
 
-bool Construction::Triangulate(const IndexList& xList, const IndexList& yList, int axis, IndexList* lower,
-                               IndexList* upper)
+bool DelaunayConstruction::Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper)
 {
-    const size_t m = xList.size();
+    const Span xSpan{xList, m};
     if (m <= 2) {
         if (lower && upper) {
-            *lower = HullChain(xList, true);
-            *upper = HullChain(xList, false);
+            *lower = HullChain(xSpan, true);
+            *upper = HullChain(xSpan, false);
         }
         return true;
     }
     if (m == 3) {
-        TriangulateThree(xList, lower, upper);
+        TriangulateThree(xSpan, lower, upper);
         return true;
     }
     if (m == 4) {
-        TriangulateFour(xList, lower, upper);
+        TriangulateFour(xSpan, lower, upper);
         return true;
     }
-    const size_t k = m == 8 ? 4 : (m >= 12 ? m / 2 : 3);
-
-    // Split the cut list at k and the other list into the same halves, in order.
-    const IndexList& cutList = axis == 0 ? yList : xList;
-    const IndexList& otherList = axis == 0 ? xList : yList;
-    for (size_t i = 0; i < m; ++i)
-        m_rank[static_cast<size_t>(cutList[i])] = static_cast<int>(i);
-    IndexList cutFirst(cutList.begin(), cutList.begin() + static_cast<std::ptrdiff_t>(k));
-    IndexList cutSecond(cutList.begin() + static_cast<std::ptrdiff_t>(k), cutList.end());
-    IndexList otherFirst, otherSecond;
-    otherFirst.reserve(k);
-    otherSecond.reserve(m - k);
-    for (int v : otherList)
-        (m_rank[static_cast<size_t>(v)] < static_cast<int>(k) ? otherFirst : otherSecond).push_back(v);
-
-    const IndexList& xFirst = axis == 0 ? otherFirst : cutFirst;
-    const IndexList& yFirst = axis == 0 ? cutFirst : otherFirst;
-    const IndexList& xSecond = axis == 0 ? otherSecond : cutSecond;
-    const IndexList& ySecond = axis == 0 ? cutSecond : otherSecond;
+    const size_t k = CutSize(m);
+    Split(xList, yList, m, axis, k);
 
     IndexList aLower, aUpper, bLower, bUpper;
-    if (!Triangulate(xFirst, yFirst, 1 - axis, &aLower, &aUpper))
+    if (!Triangulate(xList, yList, k, 1 - axis, &aLower, &aUpper))
         return false;
-    if (!Triangulate(xSecond, ySecond, 1 - axis, &bLower, &bUpper))
+    if (!Triangulate(xList + k, yList + k, m - k, 1 - axis, &bLower, &bUpper))
         return false;
     return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
 }
 
-bool Construction::MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
+void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, size_t k)
+{
+    // The cut list splits at k; the other list keeps its order within each half.
+    const int* cutList = axis == 0 ? yList : xList;
+    int* otherList = axis == 0 ? xList : yList;
+    for (size_t i = 0; i < m; ++i)
+        m_rank[static_cast<size_t>(cutList[i])] = static_cast<int>(i);
+    size_t first = 0, second = 0;
+    for (size_t i = 0; i < m; ++i) {
+        const int v = otherList[i];
+        if (m_rank[static_cast<size_t>(v)] < static_cast<int>(k))
+            otherList[first++] = v;
+        else
+            m_scratch[second++] = v;
+    }
+    std::copy(m_scratch.begin(), m_scratch.begin() + static_cast<std::ptrdiff_t>(second), otherList + first);
+}
+
+void DelaunayConstruction::CollectParts(int* xList, int* yList, size_t m, int axis, int depth, std::vector<Part>& parts)
+{
+    if (depth == 0 || m <= 4) {
+        Part part;
+        part.xList = xList;
+        part.yList = yList;
+        part.size = m;
+        part.axis = axis;
+        parts.push_back(std::move(part));
+        return;
+    }
+    const size_t k = CutSize(m);
+    Split(xList, yList, m, axis, k);
+    CollectParts(xList, yList, k, 1 - axis, depth - 1, parts);
+    CollectParts(xList + k, yList + k, m - k, 1 - axis, depth - 1, parts);
+}
+
+void DelaunayConstruction::BuildPart(Part& part)
+{
+    // Store vertices in increasing order keep every comparison of indices
+    // (the maps' order) the same in the part's own numbering.
+    part.vertexOf.assign(part.xList, part.xList + part.size);
+    std::sort(part.vertexOf.begin(), part.vertexOf.end());
+    const DelaunayTriangulator& source = *part.sourceStore;
+    std::vector<DelaunayTriangulator::Vertex> vertices(part.size);
+    for (size_t i = 0; i < part.size; ++i) {
+        const DelaunayTriangulator::Vertex& from = source.GetVertex(part.vertexOf[i]);
+        vertices[i].x = from.x;
+        vertices[i].y = from.y;
+        vertices[i].fan.reserve(8);
+        vertices[i].edges.Reserve(12);
+    }
+    part.store = DelaunayTriangulator(std::move(vertices));
+    part.store.m_triangles.reserve(part.size * 11 / 2);
+    part.store.m_edges.reserve(part.size * 5);
+    // Parts hold disjoint vertices, so each writes its own entries of the shared table.
+    std::vector<int>& localOf = *part.localOf;
+    for (size_t i = 0; i < part.size; ++i)
+        localOf[static_cast<size_t>(part.vertexOf[i])] = static_cast<int>(i);
+    auto local = [&part, &localOf](int* list) {
+        IndexList out(list, list + part.size);
+        for (int& v : out)
+            v = localOf[static_cast<size_t>(v)];
+        return out;
+    };
+    IndexList xLocal = local(part.xList), yLocal = local(part.yList);
+    DelaunayConstruction construction(part.store);
+    part.ok = construction.Triangulate(xLocal.data(), yLocal.data(), part.size, part.axis, &part.lower, &part.upper);
+    for (IndexList* chain : {&part.lower, &part.upper}) {
+        for (int& v : *chain)
+            v = part.vertexOf[static_cast<size_t>(v)];
+    }
+}
+
+bool DelaunayConstruction::MergeParts(size_t m, int depth, std::vector<Part>& parts, size_t& next, IndexList* lower,
+                                      IndexList* upper)
+{
+    if (depth == 0 || m <= 4) {
+        Part& part = parts[next++];
+        if (!part.ok)
+            return false;
+        m_store.AbsorbPart(part.store, part.vertexOf);
+        part.store = DelaunayTriangulator();
+        if (lower)
+            *lower = std::move(part.lower);
+        if (upper)
+            *upper = std::move(part.upper);
+        return true;
+    }
+    const size_t k = CutSize(m);
+    IndexList aLower, aUpper, bLower, bUpper;
+    if (!MergeParts(k, depth - 1, parts, next, &aLower, &aUpper))
+        return false;
+    if (!MergeParts(m - k, depth - 1, parts, next, &bLower, &bUpper))
+        return false;
+    return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
+}
+
+bool DelaunayConstruction::TriangulateInParts(int* xList, int* yList, size_t m, int depth)
+{
+    std::vector<Part> parts;
+    CollectParts(xList, yList, m, 0, depth, parts);
+    std::vector<std::thread> threads;
+    threads.reserve(parts.size());
+    std::vector<int> localOf(static_cast<size_t>(m_store.VertexCount()), -1);
+    for (Part& part : parts) {
+        part.sourceStore = &m_store;
+        part.localOf = &localOf;
+        threads.emplace_back([&part]() { BuildPart(part); });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    size_t next = 0;
+    return MergeParts(m, depth, parts, next, nullptr, nullptr);
+}
+
+bool DelaunayConstruction::MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
                                const IndexList& bUpper, IndexList* lower, IndexList* upper)
 {
     if (aLower.empty() || bLower.empty())
@@ -238,7 +377,7 @@ bool Construction::MergeHalves(const IndexList& aLower, const IndexList& aUpper,
     return StitchChains(x, y);
 }
 
-bool Construction::FindFacingChains(const IndexList& pHull, const IndexList& qHull, const IndexList& hull,
+bool DelaunayConstruction::FindFacingChains(const IndexList& pHull, const IndexList& qHull, const IndexList& hull,
                                     IndexList& pFacing, IndexList& qFacing)
 {
     const size_t pSize = pHull.size(), qSize = qHull.size(), cSize = hull.size();
@@ -280,7 +419,7 @@ bool Construction::FindFacingChains(const IndexList& pHull, const IndexList& qHu
     return true;
 }
 
-bool Construction::QueueEdge(std::vector<int>& queue, int a, int b) const
+bool DelaunayConstruction::QueueEdge(std::vector<int>& queue, int a, int b) const
 {
     const int e = m_store.GetEdge(a, b);
     if (e < 0)
@@ -289,7 +428,7 @@ bool Construction::QueueEdge(std::vector<int>& queue, int a, int b) const
     return true;
 }
 
-bool Construction::StitchChains(const IndexList& x, const IndexList& y)
+bool DelaunayConstruction::StitchChains(const IndexList& x, const IndexList& y)
 {
     if (x.empty() || y.empty())
         return false;
@@ -336,7 +475,27 @@ bool Construction::StitchChains(const IndexList& x, const IndexList& y)
     return m_store.FlipEdges(queue);
 }
 
-} // namespace
+void DelaunayTriangulator::SortByCoordinates(std::vector<int>& list, bool yFirst) const
+{
+    // The coordinates sit next to each index, so the sort reads no vertex
+    // record; the comparisons are those of LessXY / LessYX, which gives the
+    // same permutation (ties included) as sorting the indices with them.
+    struct Key
+    {
+        float major, minor;
+        int index;
+    };
+    std::vector<Key> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Vertex& vertex = m_vertices[static_cast<size_t>(list[i])];
+        keys[i] = yFirst ? Key{vertex.y, vertex.x, list[i]} : Key{vertex.x, vertex.y, list[i]};
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.major < b.major || (a.major == b.major && a.minor < b.minor);
+    });
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = keys[i].index;
+}
 
 bool DelaunayTriangulator::Run()
 {
@@ -353,18 +512,32 @@ bool DelaunayTriangulator::Run()
     // included; a vertex ends with about 6 triangles and 9 map entries.
     m_triangles.reserve(static_cast<size_t>(n) * 11 / 2);
     m_edges.reserve(static_cast<size_t>(n) * 5);
-    for (Vertex& vertex : m_vertices) {
-        vertex.fan.reserve(8);
-        vertex.edges.Reserve(12);
-    }
     std::vector<int> xList(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         xList[static_cast<size_t>(i)] = i;
     std::vector<int> yList = xList;
-    std::sort(xList.begin(), xList.end(), [this](int a, int b) { return LessXY(a, b); });
-    std::sort(yList.begin(), yList.end(), [this](int a, int b) { return LessYX(a, b); });
-    Construction construction(*this);
-    return construction.Triangulate(xList, yList, 0, nullptr, nullptr);
+    std::thread ySort([this, &yList]() { SortByCoordinates(yList, true); });
+    SortByCoordinates(xList, false);
+    ySort.join();
+
+    // Parts of at least kPartSize points, at most kMaxParts of them; the
+    // parts' vertices get their records from the parts.
+    constexpr size_t kPartSize = 8192;
+    constexpr int kMaxDepth = 3; // 8 parts
+    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
+                                                     : std::max(1u, std::thread::hardware_concurrency());
+    int depth = 0;
+    while (depth < kMaxDepth && (size_t(1) << (depth + 1)) <= cores
+           && (static_cast<size_t>(n) >> (depth + 1)) >= kPartSize)
+        ++depth;
+    DelaunayConstruction construction(*this);
+    if (depth > 0)
+        return construction.TriangulateInParts(xList.data(), yList.data(), xList.size(), depth);
+    for (Vertex& vertex : m_vertices) {
+        vertex.fan.reserve(8);
+        vertex.edges.Reserve(12);
+    }
+    return construction.Triangulate(xList.data(), yList.data(), xList.size(), 0, nullptr, nullptr);
 }
 
 } // namespace triangulator

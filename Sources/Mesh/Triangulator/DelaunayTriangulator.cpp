@@ -22,6 +22,51 @@ void DelaunayTriangulator::EdgeMap::Insert(int neighbour, int edge)
         m_entries.insert(it, Entry(neighbour, edge));
 }
 
+void DelaunayTriangulator::EdgeMap::Renumber(const std::vector<int>& vertexOf, int edgeOffset)
+{
+    for (Entry& entry : m_entries) {
+        entry.first = vertexOf[static_cast<size_t>(entry.first)];
+        entry.second += edgeOffset;
+    }
+}
+
+void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vector<int>& vertexOf)
+{
+    const int triangleOffset = TriangleCount();
+    const int edgeOffset = EdgeCount();
+    m_triangles.reserve(m_triangles.size() + part.m_triangles.size());
+    for (Triangle triangle : part.m_triangles) {
+        for (int k = 0; k < 3; ++k) {
+            triangle.v[k] = vertexOf[static_cast<size_t>(triangle.v[k])];
+            if (triangle.e[k] >= 0)
+                triangle.e[k] += edgeOffset;
+        }
+        m_triangles.push_back(triangle);
+    }
+    const auto shift = [triangleOffset](int& t) {
+        if (t >= 0)
+            t += triangleOffset;
+    };
+    m_edges.reserve(m_edges.size() + part.m_edges.size());
+    for (Edge edge : part.m_edges) {
+        edge.start = vertexOf[static_cast<size_t>(edge.start)];
+        edge.end = vertexOf[static_cast<size_t>(edge.end)];
+        shift(edge.firstTriangle);
+        shift(edge.secondTriangle);
+        m_edges.push_back(edge);
+    }
+    for (size_t i = 0; i < part.m_vertices.size(); ++i) {
+        Vertex& from = part.m_vertices[i];
+        Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
+        for (TriangleCorner& corner : from.fan)
+            shift(corner.triangle);
+        from.edges.Renumber(vertexOf, edgeOffset);
+        to.fan = std::move(from.fan);
+        to.edges = std::move(from.edges);
+    }
+    OnEdgesAppended(part.EdgeCount());
+}
+
 DelaunayTriangulator::DelaunayTriangulator(std::vector<Vertex> vertices)
     : m_vertices(std::move(vertices)), m_inputVertexCount(static_cast<int>(m_vertices.size()))
 {
@@ -68,6 +113,8 @@ int DelaunayTriangulator::AppendVertex(float x, float y)
 int DelaunayTriangulator::GetTriangleEdge(int t, int k) const
 {
     const Triangle& triangle = m_triangles[t];
+    if (triangle.e[k] >= 0)
+        return triangle.e[k];
     return GetEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
 }
 
@@ -141,6 +188,7 @@ bool DelaunayTriangulator::AddTriangle(int a, int b, int c)
     const int t = TriangleCount() - 1;
     for (int k = 0; k < 3; ++k) {
         const int e = FindOrAddEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
+        m_triangles[t].e[k] = e;
         Edge& edge = m_edges[e];
         if (edge.firstTriangle == -1) {
             edge.firstTriangle = t;
@@ -256,10 +304,13 @@ bool DelaunayTriangulator::FlipEdges(std::vector<int>& queue)
             queue.clear();
             return false;
         }
-        queue.push_back(GetEdge(quad.a0, quad.p));
-        queue.push_back(GetEdge(quad.p, quad.a1));
-        queue.push_back(GetEdge(quad.a1, quad.q));
-        queue.push_back(GetEdge(quad.q, quad.a0));
+        // (a0, p), (p, a1) and (a1, q), (q, a0): the first two sides of the two new triangles.
+        const Triangle& first = m_triangles[m_triangles.size() - 2];
+        const Triangle& second = m_triangles[m_triangles.size() - 1];
+        queue.push_back(first.e[0]);
+        queue.push_back(first.e[1]);
+        queue.push_back(second.e[0]);
+        queue.push_back(second.e[1]);
         // Keep the queue from holding the processed prefix of a long cascade.
         if (head > 4096 && head * 2 > queue.size()) {
             queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head + 1));

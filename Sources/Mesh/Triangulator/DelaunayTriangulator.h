@@ -10,6 +10,8 @@
 
 namespace triangulator {
 
+class DelaunayConstruction;
+
 using Point2 = vgeometry::Point2F;
 
 // A planar triangulation of 2D float points with a caller tag on each vertex.
@@ -37,6 +39,9 @@ public:
         void Clear() { m_entries.clear(); }
         void Reserve(size_t count) { m_entries.reserve(count); }
         size_t Size() const { return m_entries.size(); }
+        // Neighbour n becomes vertexOf[n] and every edge index grows by
+        // edgeOffset; vertexOf must be increasing, which keeps the order.
+        void Renumber(const std::vector<int>& vertexOf, int edgeOffset);
         std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
         std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
 
@@ -69,6 +74,9 @@ public:
         uint8_t deleted = 0;
         uint8_t marked = 0; // region mark of the boundary loops
         int v[3] = {-1, -1, -1};
+        // Edge of local edge k, filled as the triangle is linked: an edge's
+        // index never changes until Reset, so this spares the map look-up.
+        int e[3] = {-1, -1, -1};
     };
 
     using Polygon = std::vector<int>;
@@ -147,6 +155,9 @@ public:
     // for coincident or non-finite input that the merge cannot handle; the
     // store is then partly built and must not be used.
     bool Run();
+    // Threads Run may use, at most 8 (parts of 8192 points or more); 0, the
+    // default, is as many as the machine has. The result is the same for any.
+    void SetConstructionThreads(unsigned threads) { m_constructionThreads = threads; }
 
     // Predicates on vertex indices.
     bool IsLeftTurn(int i, int j, int k) const;
@@ -179,20 +190,32 @@ protected:
     // barrier: one bit per edge that the fill never crosses; null for none.
     bool MarkRegion(const Loop& loop, int flag, const std::vector<bool>* barrier);
     bool IsValidVertex(int v) const { return v >= 0 && v < VertexCount(); }
+    // Edges appended without FindOrAddEdge (a part built on its own).
+    virtual void OnEdgesAppended(int count) { (void)count; }
     int AppendVertex(float x, float y);
 
     std::vector<Vertex> m_vertices;
     std::vector<Triangle> m_triangles;
     std::vector<Edge> m_edges;
     int m_inputVertexCount = 0;
+    unsigned m_constructionThreads = 0;
 
 private:
+    friend class DelaunayConstruction;
+    // Appends the triangles and edges of a part triangulated in a store of
+    // its own, whose vertex i is this store's vertexOf[i] (increasing), and
+    // hands it those vertices' fans and maps: the records this store would
+    // hold had it built the part itself at this point.
+    void AbsorbPart(DelaunayTriangulator& part, const std::vector<int>& vertexOf);
+
     // Corners of the two triangles of a flippable edge.
     struct Quad
     {
         int t0, s0, t1, s1, p, q, a0, a1;
     };
     bool QuadOf(int e, Quad& quad) const;
+    // Indices in (x, y) order, or (y, x) order when yFirst.
+    void SortByCoordinates(std::vector<int>& list, bool yFirst) const;
     void UnlinkTriangle(int e, int t);
 };
 

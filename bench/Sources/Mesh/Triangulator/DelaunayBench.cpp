@@ -9,6 +9,7 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <set>
@@ -180,8 +181,86 @@ void BM_CgalConstrainedWhole(benchmark::State& state)
     }
 }
 
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both constructions on the same points in one loop, ours on range(1)
+// threads (CGAL's has one); the records and CGAL's points are made
+// outside the clock, the stores' destruction inside it on both sides.
+void BM_RunAgainstCgal(benchmark::State& state)
+{
+    const std::vector<Point2>& points = Points(static_cast<size_t>(state.range(0)));
+    std::vector<Kernel::Point_2> cgalPoints;
+    for (const Point2& p : points)
+        cgalPoints.emplace_back(p.x, p.y);
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        {
+            DelaunayTriangulator store(Records(points));
+            store.SetConstructionThreads(static_cast<unsigned>(state.range(1)));
+            const auto start = std::chrono::steady_clock::now();
+            {
+                DelaunayTriangulator built = std::move(store);
+                if (!built.Run())
+                    state.SkipWithError("Run failed");
+                benchmark::DoNotOptimize(built.TriangleCount());
+            }
+            ours += Seconds(start);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        {
+            CGAL::Delaunay_triangulation_2<Kernel> delaunay(cgalPoints.begin(), cgalPoints.end());
+            benchmark::DoNotOptimize(delaunay.number_of_faces());
+        }
+        theirs += Seconds(start);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["threads"] = double(state.range(1));
+    state.counters["ours_s"] = ours / iterations;
+    state.counters["cgal_s"] = theirs / iterations;
+    state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
+}
+
+// Loop insertion (sides and region marks) next to CGAL's insert_constraint
+// on the same triangulated scene.
+void BM_InsertLoopsAgainstCgal(benchmark::State& state)
+{
+    const OutlineScene& scene = Scene();
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        {
+            // Built here rather than copied: a copy has no spare capacity,
+            // and its first added triangle would move every record.
+            ConstrainedDelaunayTriangulator store(Records(scene.points));
+            store.Run();
+            std::vector<DelaunayTriangulator::Loop> loops;
+            const auto start = std::chrono::steady_clock::now();
+            if (!store.InsertConstraintLoops(scene.polygons, loops))
+                state.SkipWithError("loop insertion failed");
+            ours += Seconds(start);
+            benchmark::DoNotOptimize(loops.data());
+        }
+        Cdt cdt;
+        const std::vector<Cdt::Vertex_handle> handles = InsertCgalPoints(cdt, scene);
+        const auto start = std::chrono::steady_clock::now();
+        InsertCgalConstraints(cdt, scene, handles);
+        theirs += Seconds(start);
+        benchmark::DoNotOptimize(cdt.number_of_faces());
+    }
+    const double iterations = double(state.iterations());
+    state.counters["ours_ms"] = 1e3 * ours / iterations;
+    state.counters["cgal_ms"] = 1e3 * theirs / iterations;
+    state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
+}
+
 } // namespace
 
+BENCHMARK(BM_RunAgainstCgal)
+    ->Args({100000, 1})->Args({100000, 8})->Args({1000000, 1})->Args({1000000, 8})
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsertLoopsAgainstCgal)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Run)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalDelaunay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertLoops)->Unit(benchmark::kMillisecond);

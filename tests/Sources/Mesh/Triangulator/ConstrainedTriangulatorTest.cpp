@@ -272,3 +272,37 @@ TEST(ConstrainedTriangulatorTest, OutlineWithHoleMatchesCgalEdgesAndDomain)
     EXPECT_EQ(compared, static_cast<int>(cgalDomain.size()));
     EXPECT_GT(inDomain, 1000);
 }
+
+TEST(ConstrainedTriangulatorTest, LoopsAfterARunOnManyThreadsGiveTheSameRecords)
+{
+    // Enough points for construction parts: their edges must get constraint bits too.
+    std::vector<Point2> points = RandomPoints(40000, 22);
+    DelaunayTriangulator::Polygon outer, inner;
+    for (const Point2& p : Ring(300, 800.0f, 0.15f, 0.0f, 0.0f, false)) {
+        outer.push_back(static_cast<int>(points.size()));
+        points.push_back(p);
+    }
+    for (const Point2& p : Ring(100, 250.0f, 0.2f, 60.0f, -40.0f, true)) {
+        inner.push_back(static_cast<int>(points.size()));
+        points.push_back(p);
+    }
+    std::vector<int> oneByOne;
+    for (unsigned threads : {1u, 4u}) {
+        ConstrainedDelaunayTriangulator store = Constrained(points);
+        store.SetConstructionThreads(threads);
+        ASSERT_TRUE(store.Run());
+        Loops loops;
+        ASSERT_TRUE(store.InsertConstraintLoops({outer, inner}, loops));
+        std::vector<int> records = StoreRecords(store);
+        int constrained = 0;
+        for (int e = 0; e < store.EdgeCount(); ++e) {
+            records.push_back(store.IsConstrained(e));
+            constrained += store.IsConstrained(e) ? 1 : 0;
+        }
+        EXPECT_GE(constrained, 400);
+        if (threads == 1)
+            oneByOne = records;
+        else
+            EXPECT_TRUE(records == oneByOne);
+    }
+}

@@ -133,3 +133,32 @@ TEST(DelaunayRunTest, ElephantXzProjectionMatchesCgal)
     EXPECT_TRUE(TilesHull(store));
     EXPECT_EQ(LiveEdges(store), CgalDelaunayEdges(store));
 }
+
+TEST(DelaunayRunTest, AnyNumberOfThreadsBuildsTheSameRecords)
+{
+    // Parts of 8192 points: 70,000 points make up to 8; a grid of
+    // cocircular points makes ties at every seam.
+    std::vector<Point2> grid;
+    for (int i = 0; i < 180; ++i) {
+        for (int j = 0; j < 120; ++j)
+            grid.push_back({float(i) * 3.0f, float(j) * 2.0f});
+    }
+    for (const std::vector<Point2>& points : {RandomPoints(70000, 21), grid}) {
+        const bool unique = points.size() != grid.size(); // the grid has many Delaunay triangulations
+        std::vector<int> oneByOne;
+        for (unsigned threads : {1u, 2u, 3u, 8u}) {
+            DelaunayTriangulator store{std::vector<Point2>(points)};
+            store.SetConstructionThreads(threads);
+            ASSERT_TRUE(store.Run());
+            if (threads == 1) {
+                oneByOne = StoreRecords(store);
+                EXPECT_TRUE(store.CheckDelaunay());
+                EXPECT_TRUE(TilesHull(store));
+                if (unique)
+                    EXPECT_EQ(LiveEdges(store), CgalDelaunayEdges(store));
+            } else {
+                EXPECT_TRUE(StoreRecords(store) == oneByOne) << threads << " threads";
+            }
+        }
+    }
+}

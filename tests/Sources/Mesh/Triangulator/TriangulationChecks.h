@@ -126,4 +126,33 @@ inline std::vector<Point2> RandomPoints(size_t count, unsigned seed)
     return points;
 }
 
+// Every record of the store: triangles with their deleted slots, edges,
+// each vertex's map and fan in stored order.
+inline std::vector<int> StoreRecords(const DelaunayTriangulator& store)
+{
+    std::vector<int> records;
+    for (int t = 0; t < store.TriangleCount(); ++t) {
+        const DelaunayTriangulator::Triangle& triangle = store.GetTriangle(t);
+        records.insert(records.end(), {triangle.deleted, triangle.marked, triangle.v[0], triangle.v[1], triangle.v[2]});
+        for (int k = 0; k < 3; ++k)
+            records.push_back(store.GetTriangleEdge(t, k));
+    }
+    for (int e = 0; e < store.EdgeCount(); ++e) {
+        const DelaunayTriangulator::Edge& edge = store.GetEdgeRecord(e);
+        records.insert(records.end(), {edge.start, edge.end, edge.firstTriangle, edge.firstSide, edge.secondTriangle,
+                                       edge.secondSide});
+    }
+    for (int v = 0; v < store.VertexCount(); ++v) {
+        const DelaunayTriangulator::Vertex& vertex = store.GetVertex(v);
+        for (const auto& entry : vertex.edges)
+            records.insert(records.end(), {entry.first, entry.second});
+        records.push_back(-2);
+        for (const auto& corner : vertex.fan)
+            records.insert(records.end(), {corner.triangle, corner.corner});
+        records.push_back(-3);
+    }
+    return records;
+}
+
+
 } // namespace trianglecheck
