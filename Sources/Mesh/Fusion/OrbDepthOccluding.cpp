@@ -55,12 +55,16 @@ __attribute__((target_clones("avx2", "default"))) void RasteriseSmallBox(const S
         const double rowDepth = row0 * t.za + row1 * t.zb + (1.0 - row0 - row1) * t.zc;
         float* depthRow = depth + static_cast<size_t>(y) * width;
         int x = x0;
-        for (; x + 3 <= x1; x += 4) {
+        // The last group of a row is masked rather than finished pixel by
+        // pixel; only at the image's right edge, where a group would read
+        // past the buffer, the scalar loop below takes over.
+        const double last = x1;
+        for (; x <= x1 && x + 3 < width; x += 4) {
             const Double4 xs = {double(x), double(x + 1), double(x + 2), double(x + 3)};
             const Double4 w0 = row0 + t.a0 * xs;
             const Double4 w1 = row1 + t.a1 * xs;
             const Double4 w2 = 1.0 - w0 - w1;
-            const Long4 inside = (w0 >= lowest) & (w1 >= lowest) & (w2 >= lowest);
+            const Long4 inside = (w0 >= lowest) & (w1 >= lowest) & (w2 >= lowest) & (xs <= last);
             const Float4 value = __builtin_convertvector(rowDepth + t.depthStep * xs, Float4);
             Float4 stored;
             std::memcpy(&stored, depthRow + x, sizeof(stored));
