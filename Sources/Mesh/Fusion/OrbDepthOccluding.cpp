@@ -25,6 +25,64 @@ constexpr int kFourFloatPositions = 2; // geometry layout: "position" as 4 float
 constexpr int kRgb32F = 0x8815, kRgb = 0x1907, kFloat = 0x1406;
 constexpr int kDepth24 = 0x81A6, kDepthComponent = 0x1902, kUnsignedInt = 0x1405;
 constexpr int kTriangles = 0x0004;
+// Boxes narrower than this many pixels are rasterised whole.
+constexpr double kSmallTriangleBox = 12.0;
+
+// The affine weights of one triangle over its pixel box: w0 = r0 + a0 x +
+// b0 y, w1 likewise, w2 = 1 - w0 - w1.
+struct SmallBox
+{
+    double r0, b0, a0, r1, b1, a1;
+    double za, zb, zc, depthStep;
+    double epsilon;
+};
+
+// Keeps the nearer depth of every covered pixel of the box. Four pixels at
+// a time; the same operations in the same order as one at a time, so the
+// vector and the scalar tail write the same values. AVX2 where the
+// processor has it (no FMA: contraction would change the rounding).
+__attribute__((target_clones("avx2", "default"))) void RasteriseSmallBox(const SmallBox& t, int x0, int x1, int y0,
+                                                                           int y1, float* depth, int width)
+{
+    typedef double Double4 __attribute__((vector_size(32)));
+    typedef float Float4 __attribute__((vector_size(16)));
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    typedef int64_t Long4 __attribute__((vector_size(32)));
+    const double lowest = -t.epsilon;
+    for (int y = y0; y <= y1; ++y) {
+        const double row0 = t.r0 + t.b0 * y;
+        const double row1 = t.r1 + t.b1 * y;
+        const double rowDepth = row0 * t.za + row1 * t.zb + (1.0 - row0 - row1) * t.zc;
+        float* depthRow = depth + static_cast<size_t>(y) * width;
+        int x = x0;
+        // The last group of a row is masked rather than finished pixel by
+        // pixel; only at the image's right edge, where a group would read
+        // past the buffer, the scalar loop below takes over.
+        const double last = x1;
+        for (; x <= x1 && x + 3 < width; x += 4) {
+            const Double4 xs = {double(x), double(x + 1), double(x + 2), double(x + 3)};
+            const Double4 w0 = row0 + t.a0 * xs;
+            const Double4 w1 = row1 + t.a1 * xs;
+            const Double4 w2 = 1.0 - w0 - w1;
+            const Long4 inside = (w0 >= lowest) & (w1 >= lowest) & (w2 >= lowest) & (xs <= last);
+            const Float4 value = __builtin_convertvector(rowDepth + t.depthStep * xs, Float4);
+            Float4 stored;
+            std::memcpy(&stored, depthRow + x, sizeof(stored));
+            const Int4 take = __builtin_convertvector(inside, Int4) & ((stored == 0.0f) | (value < stored));
+            const Float4 result = take ? value : stored;
+            std::memcpy(depthRow + x, &result, sizeof(result));
+        }
+        for (; x <= x1; ++x) {
+            const double w0 = row0 + t.a0 * x;
+            const double w1 = row1 + t.a1 * x;
+            const double w2 = 1.0 - w0 - w1;
+            const bool inside = (w0 >= lowest) & (w1 >= lowest) & (w2 >= lowest);
+            const float value = float(rowDepth + t.depthStep * x);
+            const float stored = depthRow[x];
+            depthRow[x] = (inside & ((stored == 0.0f) | (value < stored))) ? value : stored;
+        }
+    }
+}
 
 } // namespace
 
@@ -212,17 +270,72 @@ void OrbDepthOccluding::DrawTriangle(const vmesh::Float3& a, const vmesh::Float3
     const double minY = std::max(0.0, double(std::floor(std::min({pa.y, pb.y, pc.y}))));
     const double maxY = std::min(double(m_height - 1), double(std::ceil(std::max({pa.y, pb.y, pc.y}))));
     const double epsilon = 1e-9;
+    // The barycentric weights are affine in the pixel position: w = r + a x
+    // + b y. Each row's covered span is solved from them first, so only the
+    // pixels at and inside the triangle are visited; the per-pixel test
+    // below still decides coverage.
+    const double inverseArea = 1.0 / area;
+    const double a0 = double(pb.y - pc.y) * inverseArea, b0 = double(pc.x - pb.x) * inverseArea;
+    const double r0 = (double(pb.x) * pc.y - double(pb.y) * pc.x) * inverseArea;
+    const double a1 = double(pc.y - pa.y) * inverseArea, b1 = double(pa.x - pc.x) * inverseArea;
+    const double r1 = (double(pc.x) * pa.y - double(pc.y) * pa.x) * inverseArea;
+    const double za = pa.z, zb = pb.z, zc = pc.z;
+    const double a2 = -a0 - a1;
+    const double depthStep = a0 * za + a1 * zb + a2 * zc;
+    // Most triangles of a scan cover a few pixels: their whole box is
+    // tested without branches, which costs less than finding each row's run.
+    if (maxX - minX < kSmallTriangleBox) {
+        const SmallBox box{r0, b0, a0, r1, b1, a1, za, zb, zc, depthStep, epsilon};
+        RasteriseSmallBox(box, int(minX), int(maxX), int(minY), int(maxY), m_depth.data(), m_width);
+        return;
+    }
+    // w(x) = row + a x >= -epsilon bounds x from one side per edge; the
+    // bound is only a start for the search below, so a reciprocal will do.
+    const double slopes[3] = {a0, a1, a2};
+    double inverse[3];
+    for (int e = 0; e < 3; ++e)
+        inverse[e] = slopes[e] != 0.0 ? 1.0 / slopes[e] : 0.0;
     for (int y = int(minY); y <= int(maxY); ++y) {
-        for (int x = int(minX); x <= int(maxX); ++x) {
-            const double w0 = (double(pb.x - x) * (pc.y - y) - double(pb.y - y) * (pc.x - x)) / area;
-            const double w1 = (double(pc.x - x) * (pa.y - y) - double(pc.y - y) * (pa.x - x)) / area;
+        const double row0 = r0 + b0 * y;
+        const double row1 = r1 + b1 * y;
+        const double row2 = 1.0 - row0 - row1;
+        const double bases[3] = {row0, row1, row2};
+        double lo = minX, hi = maxX;
+        bool empty = false;
+        for (int e = 0; e < 3; ++e) {
+            // One pixel of slack on each side covers the rounding.
+            const double bound = (-epsilon - bases[e]) * inverse[e];
+            if (slopes[e] > 0.0)
+                lo = std::max(lo, std::floor(bound) - 1.0);
+            else if (slopes[e] < 0.0)
+                hi = std::min(hi, std::ceil(bound) + 1.0);
+            else if (bases[e] < -epsilon - 1e-12)
+                empty = true;
+        }
+        if (empty || !(lo <= hi))
+            continue;
+        const auto covered = [&](int x) {
+            const double w0 = row0 + a0 * x;
+            const double w1 = row1 + a1 * x;
             const double w2 = 1.0 - w0 - w1;
-            if (w0 < -epsilon || w1 < -epsilon || w2 < -epsilon)
-                continue;
-            const float depth = float(w0 * pa.z + w1 * pb.z + w2 * pc.z);
-            float& stored = m_depth[static_cast<size_t>(y) * m_width + x];
-            if (stored == 0.0f || depth < stored)
-                stored = depth;
+            return !(w0 < -epsilon || w1 < -epsilon || w2 < -epsilon);
+        };
+        // Coverage along a row is one run: found from both ends, then the
+        // run is written without further tests.
+        int first = int(lo), last = int(hi);
+        while (first <= last && !covered(first))
+            ++first;
+        while (last >= first && !covered(last))
+            --last;
+        if (first > last)
+            continue;
+        // Depth is affine along the row too.
+        const double rowDepth = row0 * za + row1 * zb + row2 * zc;
+        float* depthRow = &m_depth[static_cast<size_t>(y) * m_width];
+        for (int x = first; x <= last; ++x) {
+            const float depth = float(rowDepth + depthStep * x);
+            const float stored = depthRow[x];
+            depthRow[x] = (stored == 0.0f || depth < stored) ? depth : stored;
         }
     }
 }

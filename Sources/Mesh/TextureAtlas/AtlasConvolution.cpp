@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <fftw3.h>
 #include <opencv2/core.hpp>
 
 #include <QString>
@@ -54,37 +55,55 @@ AtlasCellSet Negated(const AtlasCellSet& cells)
 
 OccupancyGrid ConvolveGrids(const OccupancyGrid& f, const OccupancyGrid& g)
 {
+    // FFTW's planner is not thread-safe; the lock also keeps one large
+    // chart's buffers at a time.
     std::lock_guard<std::mutex> lock(g_convolutionMutex);
     if (f.Empty() || f.rows != g.rows || f.cols != g.cols
         || f.values.size() != static_cast<size_t>(f.rows) * f.cols || g.values.size() != f.values.size())
         return OccupancyGrid();
-    try {
-        const auto toComplex = [](const OccupancyGrid& grid) {
-            cv::Mat real(grid.rows, grid.cols, CV_32F, const_cast<float*>(grid.values.data()));
-            cv::Mat planes[] = {real, cv::Mat::zeros(grid.rows, grid.cols, CV_32F)};
-            cv::Mat complex;
-            cv::merge(planes, 2, complex);
-            return complex;
-        };
-        cv::Mat a = toComplex(f);
-        cv::Mat b = toComplex(g);
-        cv::dft(a, a, cv::DFT_COMPLEX_OUTPUT);
-        cv::dft(b, b, cv::DFT_COMPLEX_OUTPUT);
-        cv::Mat product;
-        cv::mulSpectrums(a, b, product, 0);
-        // No scale on the way back, as the convolution's users expect.
-        cv::dft(product, product, cv::DFT_INVERSE | cv::DFT_COMPLEX_OUTPUT);
-        OccupancyGrid result(f.rows, f.cols);
-        for (int32_t r = 0; r < f.rows; ++r) {
-            const cv::Vec2f* row = product.ptr<cv::Vec2f>(r);
-            for (int32_t c = 0; c < f.cols; ++c)
-                result.At(r, c) = row[c][0];
+    // Both grids are real, so the half spectra of the real transforms carry
+    // everything; the backward transform is unscaled, as the users expect.
+    const int32_t rows = f.rows;
+    const int32_t cols = f.cols;
+    const size_t halfCols = static_cast<size_t>(cols / 2 + 1);
+    const size_t spectrumSize = static_cast<size_t>(rows) * halfCols;
+    const size_t gridSize = f.values.size();
+    float* real = fftwf_alloc_real(gridSize);
+    fftwf_complex* first = fftwf_alloc_complex(spectrumSize);
+    fftwf_complex* second = fftwf_alloc_complex(spectrumSize);
+    OccupancyGrid result;
+    if (real && first && second) {
+        // Plans are made before the data goes in: planning may write to the
+        // arrays it is given.
+        fftwf_plan forward = fftwf_plan_dft_r2c_2d(rows, cols, real, first, FFTW_ESTIMATE);
+        fftwf_plan backward = fftwf_plan_dft_c2r_2d(rows, cols, first, real, FFTW_ESTIMATE);
+        if (forward && backward) {
+            std::copy(g.values.begin(), g.values.end(), real);
+            fftwf_execute_dft_r2c(forward, real, second);
+            std::copy(f.values.begin(), f.values.end(), real);
+            fftwf_execute_dft_r2c(forward, real, first);
+            for (size_t i = 0; i < spectrumSize; ++i) {
+                const float re = first[i][0] * second[i][0] - first[i][1] * second[i][1];
+                const float im = first[i][0] * second[i][1] + first[i][1] * second[i][0];
+                first[i][0] = re;
+                first[i][1] = im;
+            }
+            // The complex-to-real transform overwrites its input.
+            fftwf_execute_dft_c2r(backward, first, real);
+            result = OccupancyGrid(rows, cols);
+            std::copy(real, real + gridSize, result.values.begin());
+        } else {
+            LogHub::Log(QStringLiteral("No transform plan for a %1 x %2 grid.").arg(rows).arg(cols), false);
         }
-        return result;
-    } catch (const cv::Exception& e) {
-        LogHub::Log(QString("Status = %1.").arg(e.code), false);
-        return OccupancyGrid();
+        if (forward)
+            fftwf_destroy_plan(forward);
+        if (backward)
+            fftwf_destroy_plan(backward);
     }
+    fftwf_free(real);
+    fftwf_free(first);
+    fftwf_free(second);
+    return result;
 }
 
 AtlasCellSet OffsetMask::ToSet() const

@@ -1,6 +1,7 @@
 // The collision search of large charts (an 818 x 818 cell grid, the size two
-// page-filling charts give) through OpenCV's DFT, next to FFTW's plans and
-// to testing every pair of cells; and whole combining runs of 36 full-HD
+// page-filling charts give): the atlas's convolution (FFTW's real
+// transforms), next to OpenCV's DFT and FFTW's complex plans on the same
+// grids and to testing every pair of cells; and whole combining runs of 36 full-HD
 // shots on 4096- and 8192-pixel pages.
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "Sources/Mesh/TextureAtlas/AtlasConvolution.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fftw3.h>
+#include <opencv2/core.hpp>
 
 #include <random>
 #include <vector>
@@ -47,11 +49,41 @@ const Grids& SharedGrids()
     return grids;
 }
 
-void BM_ConvolveGridsOpenCv(benchmark::State& state)
+void BM_ConvolveGrids(benchmark::State& state)
 {
     const Grids& grids = SharedGrids();
     for (auto _ : state)
         benchmark::DoNotOptimize(ConvolveGrids(grids.f, grids.g).values.data());
+}
+BENCHMARK(BM_ConvolveGrids)->Unit(benchmark::kMillisecond);
+
+// The peer: the same unnormalised convolution through OpenCV's complex DFT.
+void BM_ConvolveGridsOpenCv(benchmark::State& state)
+{
+    const Grids& grids = SharedGrids();
+    const auto toComplex = [](const OccupancyGrid& grid) {
+        cv::Mat real(grid.rows, grid.cols, CV_32F, const_cast<float*>(grid.values.data()));
+        cv::Mat planes[] = {real, cv::Mat::zeros(grid.rows, grid.cols, CV_32F)};
+        cv::Mat complex;
+        cv::merge(planes, 2, complex);
+        return complex;
+    };
+    std::vector<float> result(grids.f.values.size());
+    for (auto _ : state) {
+        cv::Mat a = toComplex(grids.f);
+        cv::Mat b = toComplex(grids.g);
+        cv::dft(a, a, cv::DFT_COMPLEX_OUTPUT);
+        cv::dft(b, b, cv::DFT_COMPLEX_OUTPUT);
+        cv::Mat product;
+        cv::mulSpectrums(a, b, product, 0);
+        cv::dft(product, product, cv::DFT_INVERSE | cv::DFT_COMPLEX_OUTPUT);
+        for (int r = 0; r < grids.f.rows; ++r) {
+            const cv::Vec2f* row = product.ptr<cv::Vec2f>(r);
+            for (int c = 0; c < grids.f.cols; ++c)
+                result[size_t(r) * size_t(grids.f.cols) + size_t(c)] = row[c][0];
+        }
+        benchmark::DoNotOptimize(result.data());
+    }
 }
 BENCHMARK(BM_ConvolveGridsOpenCv)->Unit(benchmark::kMillisecond);
 

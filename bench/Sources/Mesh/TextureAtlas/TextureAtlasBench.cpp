@@ -142,8 +142,14 @@ void BM_AtlasShelfPacking(benchmark::State& state)
     std::vector<AtlasChart> extracted;
     const auto layout = Shared().Extract(extracted);
     int pages = 0;
+    std::vector<AtlasChart> charts;
     for (auto _ : state) {
-        std::vector<AtlasChart> charts = extracted;
+        // Fresh charts each round; copying (and freeing) their cell sets is
+        // not packing, so the clock stops for it as stb's boxes are made
+        // outside its clock too.
+        state.PauseTiming();
+        charts = extracted;
+        state.ResumeTiming();
         pages = PackOnShelves(charts);
         benchmark::DoNotOptimize(charts.data());
     }

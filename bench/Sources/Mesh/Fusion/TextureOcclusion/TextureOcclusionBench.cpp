@@ -216,8 +216,10 @@ void BM_RayCaster(benchmark::State& state)
 }
 BENCHMARK(BM_RayCaster)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// All 24 shots through the occluder (range(0): 1 GL, 0 CPU) and through
-// Open3D's RaycastingScene; counters: seconds of each, ratio peer / ours.
+// All 24 shots through the occluder (range(0): 1 GL, 0 CPU), through
+// Open3D's RaycastingScene and through Embree, each on one thread;
+// counters: seconds per 24 shots of each, ratio peer / ours, and
+// ours_per_embree (ours / Embree's, the figure to keep at or below 2).
 void BM_OcclusionRatio(benchmark::State& state)
 {
     const bool gl = state.range(0) == 1;
@@ -229,11 +231,12 @@ void BM_OcclusionRatio(benchmark::State& state)
     OrbDepthOccluding occluder(false);
     occluder.AllocateTarget(kWidth, kHeight);
     Open3DCaster open3d(scene.mesh);
+    EmbreeCaster embree(scene.mesh);
     std::vector<std::vector<Float3>> corners;
     for (const View& view : scene.views)
         corners.push_back(DeviceCorners(scene.mesh, view));
     std::vector<uint8_t> classes;
-    double ours = 0.0, peer = 0.0;
+    double ours = 0.0, peer = 0.0, embreeSeconds = 0.0;
     for (auto _ : state) {
         if (gl) {
             for (size_t v = 0; v < scene.views.size(); ++v)
@@ -250,13 +253,17 @@ void BM_OcclusionRatio(benchmark::State& state)
             });
             worker.join();
         }
-        for (size_t v = 0; v < scene.views.size(); ++v)
+        for (size_t v = 0; v < scene.views.size(); ++v) {
             peer += open3d.Shot(scene.mesh, scene.views[v]);
+            embreeSeconds += embree.Shot(scene.mesh, scene.views[v]);
+        }
     }
     occluder.Release();
     state.counters["ours_s"] = ours / double(state.iterations());
     state.counters["open3d_s"] = peer / double(state.iterations());
     state.counters["ratio"] = ours > 0.0 ? peer / ours : 0.0;
+    state.counters["embree_s"] = embreeSeconds / double(state.iterations());
+    state.counters["ours_per_embree"] = embreeSeconds > 0.0 ? ours / embreeSeconds : 0.0;
     state.SetLabel(gl ? "GL vs Open3D" : "CPU vs Open3D");
 }
 BENCHMARK(BM_OcclusionRatio)->Arg(1)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond);
