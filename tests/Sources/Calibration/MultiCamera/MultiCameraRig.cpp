@@ -3,6 +3,13 @@
 #include <Eigen/Geometry>
 #include <opencv2/calib3d.hpp>
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
 #include <cmath>
 
 namespace multicamrig {
@@ -87,11 +94,73 @@ Pose FacingPose(const calibrig::BoardTexture& board, double distance, double til
 // A pose that keeps the board well out of the camera's view.
 Pose HiddenPose() { return MatrixPose(Rigid(0, Eigen::Vector3d::UnitX(), Eigen::Vector3d(6.0, 0.0, 1.0))); }
 
-bool Write(const QString& path, const QString& serial, const calibrig::BoardTexture& board,
-           const std::vector<Pose>& poses)
+// Rendering a recording costs most of a suite's time, and every test
+// process would draw the same frames again: a recording is drawn once into
+// the build folder's cache, named by everything that decides its bytes (the
+// rig's and renderer's sources through the build's key, which names the
+// folder; the serial, the board and every pose), and copied from there.
+QString CacheName(const QString& serial, const calibrig::BoardTexture& board, const std::vector<Pose>& poses)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(serial.toUtf8());
+    const cv::Mat& texture = board.image;
+    const double shape[] = {double(board.margin), double(board.pixelsPerSquare), board.squareLength,
+                            double(board.squaresX), double(board.squaresY), double(texture.type())};
+    hash.addData(reinterpret_cast<const char*>(shape), sizeof(shape));
+    for (int r = 0; r < texture.rows; ++r)
+        hash.addData(reinterpret_cast<const char*>(texture.ptr(r)), int(texture.cols * texture.elemSize()));
+    for (const Pose& pose : poses) {
+        hash.addData(reinterpret_cast<const char*>(pose.rvec.val), sizeof(pose.rvec.val));
+        hash.addData(reinterpret_cast<const char*>(pose.tvec.val), sizeof(pose.tvec.val));
+    }
+    return serial + "-" + QString::fromLatin1(hash.result().toHex().left(24)) + ".vxv";
+}
+
+bool Render(const QString& path, const QString& serial, const calibrig::BoardTexture& board,
+            const std::vector<Pose>& poses)
 {
     QString error;
     return calibrig::WriteBoardRecording(path, serial, RigCamera(), RigDepth(), board, poses, error);
+}
+
+bool Write(const QString& path, const QString& serial, const calibrig::BoardTexture& board,
+           const std::vector<Pose>& poses)
+{
+#ifdef VELMORA_MULTICAMERA_RIG_CACHE
+    // One folder per build key: recordings drawn by older sources are
+    // dropped so the cache does not grow with every edit.
+    const QString root = QStringLiteral(VELMORA_MULTICAMERA_RIG_CACHE);
+    const QString key = QStringLiteral(VELMORA_MULTICAMERA_RIG_KEY).left(16);
+    const QString folder = root + "/" + key;
+    if (!QFileInfo::exists(folder)) {
+        for (const QString& old : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(root + "/" + old).removeRecursively();
+    }
+    if (!QDir().mkpath(folder))
+        return Render(path, serial, board, poses);
+    const QString cached = folder + "/" + CacheName(serial, board, poses);
+    // The suite's cases run in processes side by side: one draws a
+    // recording while the others wait for it, and only a whole recording
+    // takes the cache's name.
+    QLockFile lock(cached + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        return Render(path, serial, board, poses);
+    if (!QFileInfo::exists(cached)) {
+        const QString drawing = cached + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+        if (!Render(drawing, serial, board, poses)) {
+            QFile::remove(drawing);
+            return false;
+        }
+        if (!QFile::rename(drawing, cached))
+            QFile::remove(drawing);
+    }
+    lock.unlock();
+    QFile::remove(path);
+    return QFile::copy(cached, path);
+#else
+    return Render(path, serial, board, poses);
+#endif
 }
 
 } // namespace
