@@ -72,7 +72,7 @@ bool FusionTracker::ProcessFrame(const std::uint16_t* depth, const std::uint8_t*
     Mat3 rcurr = rprev;
     Vec3 tcurr = tprev;
     // A repeated frame keeps the previous pose, as aligning it to its own
-    // maps would.
+    // maps would, and is not fused again.
     const bool repeated = RepeatsTrackedFrame(depth);
     if (!repeated && !EstimatePose(distortion, {d0, d1, d2, d3, d4}, rcurr, tcurr))
         return false;
@@ -89,7 +89,7 @@ bool FusionTracker::ProcessFrame(const std::uint16_t* depth, const std::uint8_t*
     angles_.push_back(angle);
     totalRotation_ += angle;
     motionMetric_ = fusionpose::MotionMetric(rprev, tprev, rcurr, tcurr);
-    if (motionMetric_ >= double(integrationThreshold_) && !integrationPaused_.load())
+    if (!repeated && motionMetric_ >= double(integrationThreshold_) && !integrationPaused_.load())
         Integrate(rcurr, tcurr, useColour, distortion, k);
     Predict(rcurr, tcurr, useColour, distortion, k);
     for (int i = 1; i < levels_; ++i) {

@@ -45,7 +45,8 @@ TEST_F(StillCamera, RepeatedFramesKeepThePoseAtEveryStationHeight)
 }
 
 // A frame repeats the last frame that was tracked: after a move, and across
-// a frame that lost tracking; a reset forgets it.
+// a frame that lost tracking; it keeps the pose and is not fused again. A
+// reset forgets it.
 TEST_F(StillCamera, ARepeatIsOfTheLastTrackedFrame)
 {
     const simscene::Pose first = fusionscene::LookingAtCentre(0.0, 1.2, 25.0);
@@ -56,9 +57,13 @@ TEST_F(StillCamera, ARepeatIsOfTheLastTrackedFrame)
     const std::vector<std::uint16_t> blank(a.size(), 0);
     ASSERT_TRUE(Feed(*tracker, a));
     ASSERT_TRUE(Feed(*tracker, b));
+    std::vector<std::int32_t> fused, after;
+    tracker->DownloadVolume(fused);
     ASSERT_FALSE(Feed(*tracker, blank));
     ASSERT_TRUE(Feed(*tracker, b));
     ASSERT_TRUE(Feed(*tracker, b));
+    tracker->DownloadVolume(after);
+    EXPECT_EQ(after, fused) << "a repeat is not fused again";
     const auto& t = tracker->Translations();
     ASSERT_EQ(t.size(), 4u);
     EXPECT_GT((t[1] - t[0]).norm(), 0.01) << "the move was tracked";
