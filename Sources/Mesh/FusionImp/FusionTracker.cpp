@@ -112,6 +112,7 @@ void FusionTracker::AllocateBuffers()
     for (auto* list : {&predictedVmaps_, &predictedNmaps_, &currentVmaps_, &currentNmaps_})
         list->resize(static_cast<size_t>(levels_));
     depthPyramid_.resize(static_cast<size_t>(levels_));
+    trackedDepth_.clear();
     if (width_ <= 0 || height_ <= 0)
         return;
     for (int i = 0; i < levels_; ++i) {
@@ -136,6 +137,7 @@ void FusionTracker::AllocateBuffers()
 void FusionTracker::SetIntrinsics(float fx, float fy, float cx, float cy)
 {
     FusionTrackerHold engine(engineLock_);
+    trackedDepth_.clear();
     fx_ = fx;
     fy_ = fy;
     cx_ = cx;
@@ -216,6 +218,7 @@ void FusionTracker::Reset(bool clearVolume)
     angles_.assign(1, 0.0);
     totalRotation_ = 0;
     frameCount_ = 0;
+    trackedDepth_.clear();
     if (clearVolume && !volume_.Empty()) {
         const auto [x, y, z] = voxelCounts_;
         LaunchInitVolume(x, y, z, volume_.View());

@@ -108,6 +108,9 @@ private:
                  const DistortionCoeffs& k);
     bool EstimatePose(bool distortion, const std::array<float, 5>& d, fusionpose::Mat3& rcurr,
                       fusionpose::Vec3& tcurr);
+    // Whether `depth` is the very frame last tracked (see trackedDepth_).
+    bool RepeatsTrackedFrame(const std::uint16_t* depth) const;
+    void KeepTrackedFrame(const std::uint16_t* depth);
     FusionIntr Intrinsics(int level) const;
     fusionstate::State CaptureState() const;
     void ApplyState(const fusionstate::State& state);
@@ -141,6 +144,16 @@ private:
     fusionpose::Vec3 currentTranslation_ = fusionpose::Vec3::Zero();
     std::vector<fusionpose::Mat3> rotations_;
     std::vector<fusionpose::Vec3> translations_;
+    // The raw depth of the last frame that was fused or tracked since the
+    // last reset; empty when there is none. A frame equal to it is the same
+    // measurement again: the camera has not moved, and the frame adds
+    // nothing to the volume. Aligning it to the volume's prediction would
+    // move the pose by the prediction's small mismatch with the frame (depth
+    // steps of a millimetre, silhouettes), the next integration would carry
+    // the volume after it, and over a still camera's frames the pose would
+    // wander off along its weakest direction. Fusing it again would only
+    // weigh that one view above every view of the scan that follows.
+    std::vector<std::uint16_t> trackedDepth_;
     // Written by the GUI thread, read once per frame: one atomic word for
     // the flag and a sequence-guarded copy of the levels.
     std::atomic<int> coloringLevelsEnabled_{0};

@@ -9,6 +9,7 @@
 #include <Eigen/Cholesky>
 #include <Eigen/LU>
 
+#include <algorithm>
 #include <cmath>
 
 using fusionpose::Mat3;
@@ -61,16 +62,22 @@ bool FusionTracker::ProcessFrame(const std::uint16_t* depth, const std::uint8_t*
         for (int i = 0; i < levels_; ++i)
             LaunchTransformMaps(currentVmaps_[i], currentNmaps_[i], ToKernelRotation(r0), ToKernelVector(t0),
                                 predictedVmaps_[i], predictedNmaps_[i]);
+        KeepTrackedFrame(depth);
         ++frameCount_;
         return true;
     }
 
-    Mat3 rcurr;
-    Vec3 tcurr;
-    if (!EstimatePose(distortion, {d0, d1, d2, d3, d4}, rcurr, tcurr))
-        return false;
     const Mat3 rprev = rotations_.back();
     const Vec3 tprev = translations_.back();
+    Mat3 rcurr = rprev;
+    Vec3 tcurr = tprev;
+    // A repeated frame keeps the previous pose, as aligning it to its own
+    // maps would, and is not fused again.
+    const bool repeated = RepeatsTrackedFrame(depth);
+    if (!repeated && !EstimatePose(distortion, {d0, d1, d2, d3, d4}, rcurr, tcurr))
+        return false;
+    if (!repeated)
+        KeepTrackedFrame(depth);
     rotations_.push_back(rcurr);
     translations_.push_back(tcurr);
     {
@@ -82,7 +89,7 @@ bool FusionTracker::ProcessFrame(const std::uint16_t* depth, const std::uint8_t*
     angles_.push_back(angle);
     totalRotation_ += angle;
     motionMetric_ = fusionpose::MotionMetric(rprev, tprev, rcurr, tcurr);
-    if (motionMetric_ >= double(integrationThreshold_) && !integrationPaused_.load())
+    if (!repeated && motionMetric_ >= double(integrationThreshold_) && !integrationPaused_.load())
         Integrate(rcurr, tcurr, useColour, distortion, k);
     Predict(rcurr, tcurr, useColour, distortion, k);
     for (int i = 1; i < levels_; ++i) {
@@ -148,6 +155,18 @@ void FusionTracker::Predict(const Mat3& r, const Vec3& t, bool useColour, bool d
     } else {
         LaunchGenerateImage(predictedVmaps_[0], predictedNmaps_[0], tk, viewImage_.View());
     }
+}
+
+bool FusionTracker::RepeatsTrackedFrame(const std::uint16_t* depth) const
+{
+    return !trackedDepth_.empty() && std::equal(trackedDepth_.begin(), trackedDepth_.end(), depth);
+}
+
+void FusionTracker::KeepTrackedFrame(const std::uint16_t* depth)
+{
+    // clear() keeps the capacity: only a larger frame allocates again.
+    trackedDepth_.resize(size_t(width_) * size_t(height_));
+    std::copy(depth, depth + trackedDepth_.size(), trackedDepth_.begin());
 }
 
 bool FusionTracker::EstimatePose(bool distortion, const std::array<float, 5>& d, Mat3& rcurr, Vec3& tcurr)

@@ -150,6 +150,8 @@ void FusionTracker::ApplyState(const fusionstate::State& s)
     using fusionpose::Mat3;
     using fusionpose::Vec3;
     const auto& h = s.header;
+    // The stream holds no frame: the next one is aligned to the volume.
+    trackedDepth_.clear();
     width_ = h.width;
     height_ = h.height;
     minDepth_ = h.minDepth;

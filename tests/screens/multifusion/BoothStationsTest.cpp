@@ -297,12 +297,9 @@ TEST_F(BoothStationsRun, ThreeStationsRecordSendAndFuseIntoTheResult)
     RunToTheResult();
 }
 
-// Disabled: the tracker drifts over the stations' long still clips (about
-// 125 identical frames each), so the fused surface stands some millimetres
-// off the scene (mean 1.2 to 3.1 mm, 95th percentile 3.9 to 11 mm, against
-// a quarter voxel and one voxel of the built-in full-body preset); the last
-// station's tracked pose ends 9 mm from where it stands.
-TEST_F(BoothStationsRun, DISABLED_TheFusedSurfaceLiesOnTheScene)
+// The stations' long still clips (about 125 identical frames each) fused at
+// the built-in full-body preset.
+TEST_F(BoothStationsRun, TheFusedSurfaceLiesOnTheScene)
 {
     RunToTheResult();
     if (HasFatalFailure())
@@ -316,6 +313,18 @@ TEST_F(BoothStationsRun, DISABLED_TheFusedSurfaceLiesOnTheScene)
     std::vector<FusionTracker::Float4> vertices;
     ASSERT_TRUE(fusion->GetTracker()->ExtractTriangles(vertices));
     ASSERT_GT(vertices.size(), 3000u);
+    // The station fused last ends where it stands: still clips, still poses.
+    // (The finished run has closed its clips, so which one it was is not
+    // asked: the nearest station's pose.)
+    Eigen::Matrix4d tracked = Eigen::Matrix4d::Identity();
+    tracked.topLeftCorner<3, 3>() = fusion->GetTracker()->Rotations().back();
+    tracked.topRightCorner<3, 1>() = fusion->GetTracker()->Translations().back();
+    double offMetres = 1e9;
+    for (const char* serial : kSerials) {
+        const Eigen::Matrix4d off = filefusiontest::ToMatrix(boothtest::StationPose(serial)).inverse() * toScene * tracked;
+        offMetres = std::min(offMetres, double(off.topRightCorner<3, 1>().norm()));
+    }
+    EXPECT_LT(offMetres, 1e-3);
     std::vector<double> distances;
     for (const FusionTracker::Float4& v : vertices)
         distances.push_back(std::fabs(fusionscene::SignedDistance((toScene * Eigen::Vector4d(v[0], v[1], v[2], 1)).head<3>())));
