@@ -325,14 +325,8 @@ TEST_F(BoothStationsRun, TheFusedSurfaceLiesOnTheScene)
         offMetres = std::min(offMetres, double(off.topRightCorner<3, 1>().norm()));
     }
     EXPECT_LT(offMetres, 1e-3);
-    std::vector<double> distances;
-    for (const FusionTracker::Float4& v : vertices)
-        distances.push_back(std::fabs(fusionscene::SignedDistance((toScene * Eigen::Vector4d(v[0], v[1], v[2], 1)).head<3>())));
     double mean = 0;
-    for (double d : distances)
-        mean += d;
-    mean /= double(distances.size());
-    std::sort(distances.begin(), distances.end());
+    const std::vector<double> distances = fusionscene::SortedSceneDistances(vertices, toScene, mean);
     const double voxel = VoxelSize(*fusion);
     EXPECT_LE(mean, voxel / 4) << "voxel " << voxel;
     EXPECT_LE(distances[distances.size() * 95 / 100], voxel) << "voxel " << voxel;

@@ -4,6 +4,7 @@
 // for the queue, so the sum is somewhat above an unprofiled frame). The
 // table goes to standard output; the counters carry the totals.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
+#include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -31,18 +32,7 @@ constexpr int kVoxels = 512;
 constexpr float kTruncation = 0.04f;
 constexpr double kNoiseMm = 1.5;
 
-bool LayerReady()
-{
-    static const bool ready = [] {
-        const char* value = std::getenv("VELMORA_BENCH_THREADS");
-        setenv("POCL_MAX_PTHREAD_COUNT", value ? value : "8", 0);
-        if (!LoadBuiltInDefaults() || !InitCLUtils(CLUtils::Handle()))
-            return false;
-        CLUtils& cl = CLUtils::Instance();
-        return cl.LoadProgramsFromBinaries() || cl.LoadProgramsFromPackedSources();
-    }();
-    return ready;
-}
+using fusionbench::FusionLayerReady;
 
 void Print(const char* title, std::vector<launchprofile::Entry> entries, double frames)
 {
@@ -55,7 +45,7 @@ void Print(const char* title, std::vector<launchprofile::Entry> entries, double 
 void Profile(benchmark::State& state)
 {
     const int width = int(state.range(0));
-    if (!LayerReady()) {
+    if (!FusionLayerReady()) {
         state.SkipWithError("no OpenCL device");
         return;
     }

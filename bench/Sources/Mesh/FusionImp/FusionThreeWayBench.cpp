@@ -16,6 +16,7 @@
 // Counters are milliseconds per frame (extraction once) and the studio's
 // time over each peer's.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
+#include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -56,25 +57,9 @@ constexpr float kTruncation = 0.04f;
 // The simulated R200's depth noise.
 constexpr double kNoiseMm = 1.5;
 
-int Threads()
-{
-    const char* value = std::getenv("VELMORA_BENCH_THREADS");
-    const int n = value ? std::atoi(value) : 8;
-    return n > 0 ? n : 8;
-}
+using fusionbench::Threads;
 
-bool FusionLayerReady()
-{
-    static const bool ready = [] {
-        // PoCL reads its thread count when the platform starts.
-        setenv("POCL_MAX_PTHREAD_COUNT", std::to_string(Threads()).c_str(), 0);
-        if (!LoadBuiltInDefaults() || !InitCLUtils(CLUtils::Handle()))
-            return false;
-        CLUtils& cl = CLUtils::Instance();
-        return cl.LoadProgramsFromBinaries() || cl.LoadProgramsFromPackedSources();
-    }();
-    return ready;
-}
+using fusionbench::FusionLayerReady;
 
 void Finish() { clFinish(CLUtils::Instance().Queue()); }
 

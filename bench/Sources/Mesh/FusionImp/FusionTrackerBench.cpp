@@ -6,6 +6,7 @@
 // Open3D at hand, also its uniform TSDF volume (cubic shapes) integrating the same frames
 // at the true poses and extracting its mesh.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
+#include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
@@ -38,16 +39,7 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 constexpr int kFrames = 20;
 constexpr double kEdge = 0.6;
 
-bool FusionLayerReady()
-{
-    static const bool ready = [] {
-        if (!LoadBuiltInDefaults() || !InitCLUtils(CLUtils::Handle()))
-            return false;
-        CLUtils& cl = CLUtils::Instance();
-        return cl.LoadProgramsFromBinaries() || cl.LoadProgramsFromPackedSources();
-    }();
-    return ready;
-}
+using fusionbench::FusionLayerReady;
 
 Eigen::Matrix4d Pose4(const Eigen::Matrix3d& r, const Eigen::Vector3d& t)
 {

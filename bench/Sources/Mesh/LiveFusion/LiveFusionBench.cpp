@@ -5,6 +5,8 @@
 // device layer drops it: the counters give processed and dropped frames and
 // the milliseconds per callback.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
+#include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
+#include "bench/Sources/Mesh/LiveFusion/LiveBenchFrames.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -25,16 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kTicks = 90; // three seconds of camera time
 const auto kFramePeriod = std::chrono::microseconds(33333);
 
-bool FusionLayerReady()
-{
-    static const bool ready = [] {
-        if (!LoadBuiltInDefaults() || !InitCLUtils(CLUtils::Handle()))
-            return false;
-        CLUtils& cl = CLUtils::Instance();
-        return cl.LoadProgramsFromBinaries() || cl.LoadProgramsFromPackedSources();
-    }();
-    return ready;
-}
+using fusionbench::FusionLayerReady;
 
 void FeedAt30Fps(benchmark::State& state)
 {
@@ -44,16 +37,7 @@ void FeedAt30Fps(benchmark::State& state)
     }
     const int width = int(state.range(0));
     const simscene::Intrinsics lens = fusionscene::Lens(width);
-    const simscene::Scene scene = fusionscene::Scene();
-    std::vector<livetest::FrameBytes> frames;
-    for (int i = 0; i < kTicks; ++i) {
-        livetest::FrameBytes frame;
-        frame.colourWidth = frame.depthWidth = lens.width;
-        frame.colourHeight = frame.depthHeight = lens.height;
-        frame.depth = fusionscene::Depth(scene, fusionscene::LookingAtCentre(i * 0.5, 0.7), width, 1.0, i);
-        frame.colour.assign(size_t(lens.width * lens.height * 3), 128);
-        frames.push_back(std::move(frame));
-    }
+    std::vector<livetest::FrameBytes> frames = livebench::OrbitFrames(width, 1.0, kTicks);
     const std::shared_ptr<Preset> preset =
         Settings::FusionPreset(QStringLiteral("Turntable"), QStringLiteral("EyeHead"), QStringLiteral("R200"));
     QTemporaryDir dir;

@@ -7,6 +7,8 @@
 // cannot hand over. It prints the kept share and, with VELMORA_BENCH_PROFILE=1,
 // a second pass's time per kernel, copy and host step of a processed frame.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
+#include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
+#include "bench/Sources/Mesh/LiveFusion/LiveBenchFrames.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
@@ -34,18 +36,7 @@ const auto kFramePeriod = std::chrono::microseconds(33333);
 // The simulated R200's depth noise, as the three-way fusion benchmark renders it.
 constexpr double kR200NoiseMm = 1.5;
 
-bool FusionLayerReady()
-{
-    static const bool ready = [] {
-        const char* threads = std::getenv("VELMORA_BENCH_THREADS");
-        setenv("POCL_MAX_PTHREAD_COUNT", threads ? threads : "8", 0);
-        if (!LoadBuiltInDefaults() || !InitCLUtils(CLUtils::Handle()))
-            return false;
-        CLUtils& cl = CLUtils::Instance();
-        return cl.LoadProgramsFromBinaries() || cl.LoadProgramsFromPackedSources();
-    }();
-    return ready;
-}
+using fusionbench::FusionLayerReady;
 
 struct Pass
 {
@@ -100,17 +91,7 @@ void KeepRateAt30Fps(benchmark::State& state)
     }
     const int width = int(state.range(0));
     const simscene::Intrinsics lens = fusionscene::Lens(width);
-    const simscene::Scene scene = fusionscene::Scene();
-    std::vector<livetest::FrameBytes> frames;
-    for (int i = 0; i < kTicks; ++i) {
-        livetest::FrameBytes frame;
-        frame.colourWidth = frame.depthWidth = lens.width;
-        frame.colourHeight = frame.depthHeight = lens.height;
-        frame.depth =
-            fusionscene::Depth(scene, fusionscene::LookingAtCentre(i * 0.5, 0.7), width, kR200NoiseMm, i);
-        frame.colour.assign(size_t(lens.width * lens.height * 3), 128);
-        frames.push_back(std::move(frame));
-    }
+    std::vector<livetest::FrameBytes> frames = livebench::OrbitFrames(width, kR200NoiseMm, kTicks);
     const std::shared_ptr<Preset> preset =
         Settings::FusionPreset(QStringLiteral("Turntable"), QStringLiteral("EyeHead"), QStringLiteral("R200"));
     QTemporaryDir dir;

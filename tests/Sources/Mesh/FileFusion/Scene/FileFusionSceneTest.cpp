@@ -2,6 +2,7 @@
 
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
+#include "tests/Sources/Mesh/FileFusion/Scene/FusionEndWait.h"
 #include "tests/Sources/Mesh/FileFusion/SceneRecordings.h"
 #include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -18,24 +19,6 @@ namespace {
 using filefusiontest::Arc;
 using fusiontest::LogLines;
 using filefusiontest::ToMatrix;
-
-struct DoneEvent : IOrbFusionListener
-{
-    void OnFusionEvent(int code) override
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        codes.push_back(code);
-        changed.notify_all();
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        return changed.wait_for(hold, std::chrono::seconds(200), [&] { return !codes.empty(); });
-    }
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<int> codes;
-};
 
 std::shared_ptr<Preset> ScenePreset()
 {
@@ -73,7 +56,7 @@ protected:
         EXPECT_TRUE(fusion.PrepareFrames());
         EXPECT_TRUE(fusion.CreateVolume());
         fusion.Reset(true);
-        DoneEvent done;
+        filefusiontest::FusionEndWait done;
         fusion.AddListener(&done);
         fusion.Start();
         EXPECT_TRUE(done.Wait());

@@ -6,6 +6,7 @@
 
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "tests/Sources/Mesh/FileFusion/Scene/FusionEndWait.h"
 #include "tests/Sources/Mesh/FileFusion/SceneRecordings.h"
 #include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -20,38 +21,13 @@
 
 namespace {
 
-struct RunEnd : IOrbFusionListener
-{
-    void OnFusionEvent(int code) override
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        codes.push_back(code);
-        changed.notify_all();
-    }
-    bool Wait()
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        return changed.wait_for(hold, std::chrono::seconds(300), [&] { return !codes.empty(); });
-    }
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<int> codes;
-};
-
 // The booth's rig: one yaw, 1.2 m from the subject, three tilts.
 simscene::Pose StationPose(const std::string& serial)
 {
     return fusionscene::LookingAtCentre(0.0, 1.2, serial == "LOW" ? 5.0 : serial == "MID" ? 25.0 : 45.0);
 }
 
-Eigen::Matrix4d FromColumns(const std::array<float, 16>& m)
-{
-    Eigen::Matrix4d out;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            out(r, c) = m[size_t(4 * c + r)];
-    return out;
-}
+using fusionscene::FromColumns;
 
 class StillStations : public trackertest::FusionLayer
 {
@@ -81,7 +57,7 @@ TEST_F(StillStations, FuseOntoTheSceneAtTheFullBodyPreset)
     ASSERT_TRUE(fusion.PrepareFrames());
     ASSERT_TRUE(fusion.CreateVolume());
     fusion.Reset(true);
-    RunEnd end;
+    filefusiontest::FusionEndWait end;
     fusion.AddListener(&end);
     fusion.Start();
     ASSERT_TRUE(end.Wait());
@@ -102,14 +78,8 @@ TEST_F(StillStations, FuseOntoTheSceneAtTheFullBodyPreset)
     std::vector<FusionTracker::Float4> vertices;
     ASSERT_TRUE(fusion.GetTracker()->ExtractTriangles(vertices));
     ASSERT_GT(vertices.size(), 3000u);
-    std::vector<double> distances;
-    for (const FusionTracker::Float4& v : vertices)
-        distances.push_back(std::fabs(fusionscene::SignedDistance((toScene * Eigen::Vector4d(v[0], v[1], v[2], 1)).head<3>())));
     double mean = 0;
-    for (double d : distances)
-        mean += d;
-    mean /= double(distances.size());
-    std::sort(distances.begin(), distances.end());
+    const std::vector<double> distances = fusionscene::SortedSceneDistances(vertices, toScene, mean);
     const double voxel = double(preset->VolumeBoxMaxX - preset->VolumeBoxMinX) / tracker.VoxelCounts()[0];
     RecordProperty("mean mm", std::to_string(mean * 1000));
     RecordProperty("95th mm", std::to_string(distances[distances.size() * 95 / 100] * 1000));

@@ -67,6 +67,35 @@ std::vector<float> SphereRays(const Pose& pose)
     return rays;
 }
 
+// The CPU twin's update of the whole volume by one frame at the pose, and
+// the block search's description of that frame.
+ib::Frame IntegrateOnTheCpu(const Pose& pose, const std::vector<float>& rays, float cell, std::vector<short>& volume)
+{
+    float r[3][3];
+    Rows(pose.yaw, r);
+    for (int y = 0; y < kN; ++y)
+        for (int x = 0; x < kN; ++x)
+            fk::fk_integrate_column(kN, kN, kN, 64, rays.data(), kCols, kCols, kRows, volume.data(), kN, kTrunc,
+                                    fk::fk_vec(r[0][0], r[0][1], r[0][2]), fk::fk_vec(r[1][0], r[1][1], r[1][2]),
+                                    fk::fk_vec(r[2][0], r[2][1], r[2][2]),
+                                    fk::fk_vec(pose.camera[0], pose.camera[1], pose.camera[2]), kFx, kFy, kCx, kCy,
+                                    fk::fk_vec(cell, cell, cell), nullptr, 0, nullptr, 0, 0, x, y);
+    ib::Frame frame;
+    frame.volumeX = frame.volumeY = frame.volumeZ = kN;
+    frame.cell[0] = frame.cell[1] = frame.cell[2] = cell;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            frame.rotation[i][j] = r[i][j];
+    for (int k = 0; k < 3; ++k)
+        frame.camera[k] = pose.camera[k];
+    frame.fx = kFx, frame.fy = kFy, frame.cx = kCx, frame.cy = kCy;
+    frame.cols = kCols, frame.rows = kRows;
+    frame.truncation = kTrunc;
+    frame.depth = rays.data();
+    frame.depthPitch = kCols;
+    return frame;
+}
+
 } // namespace
 
 TEST(IntegrationBlocks, KeepEveryBlockTheUpdateChangesAndLeaveOutMost)
@@ -82,29 +111,7 @@ TEST(IntegrationBlocks, KeepEveryBlockTheUpdateChangesAndLeaveOutMost)
         SCOPED_TRACE(pose.yaw);
         const std::vector<float> rays = SphereRays(pose);
         std::vector<short> volume(size_t(2 * kN * kN * kN), 0);
-        float r[3][3];
-        Rows(pose.yaw, r);
-        for (int y = 0; y < kN; ++y)
-            for (int x = 0; x < kN; ++x)
-                fk::fk_integrate_column(kN, kN, kN, 64, rays.data(), kCols, kCols, kRows, volume.data(), kN, kTrunc,
-                                        fk::fk_vec(r[0][0], r[0][1], r[0][2]), fk::fk_vec(r[1][0], r[1][1], r[1][2]),
-                                        fk::fk_vec(r[2][0], r[2][1], r[2][2]),
-                                        fk::fk_vec(pose.camera[0], pose.camera[1], pose.camera[2]), kFx, kFy, kCx,
-                                        kCy, fk::fk_vec(cell, cell, cell), nullptr, 0, nullptr, 0, 0, x, y);
-
-        ib::Frame frame;
-        frame.volumeX = frame.volumeY = frame.volumeZ = kN;
-        frame.cell[0] = frame.cell[1] = frame.cell[2] = cell;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                frame.rotation[i][j] = r[i][j];
-        for (int k = 0; k < 3; ++k)
-            frame.camera[k] = pose.camera[k];
-        frame.fx = kFx, frame.fy = kFy, frame.cx = kCx, frame.cy = kCy;
-        frame.cols = kCols, frame.rows = kRows;
-        frame.truncation = kTrunc;
-        frame.depth = rays.data();
-        frame.depthPitch = kCols;
+        const ib::Frame frame = IntegrateOnTheCpu(pose, rays, cell, volume);
         const std::vector<int> kept = ib::ActiveBlocks(frame);
         const std::set<int> keptSet(kept.begin(), kept.end());
 
@@ -164,28 +171,7 @@ TEST(IntegrationBlocks, FreeSpaceFlagsOnlyBlocksTheFrameWritesPlusOneInto)
         std::vector<short> volume(size_t(2 * kN * kN * kN), 0);
         for (size_t i = 0; i < volume.size(); i += 2)
             volume[i] = 32767, volume[i + 1] = 5;
-        float r[3][3];
-        Rows(pose.yaw, r);
-        for (int y = 0; y < kN; ++y)
-            for (int x = 0; x < kN; ++x)
-                fk::fk_integrate_column(kN, kN, kN, 64, rays.data(), kCols, kCols, kRows, volume.data(), kN, kTrunc,
-                                        fk::fk_vec(r[0][0], r[0][1], r[0][2]), fk::fk_vec(r[1][0], r[1][1], r[1][2]),
-                                        fk::fk_vec(r[2][0], r[2][1], r[2][2]),
-                                        fk::fk_vec(pose.camera[0], pose.camera[1], pose.camera[2]), kFx, kFy, kCx,
-                                        kCy, fk::fk_vec(cell, cell, cell), nullptr, 0, nullptr, 0, 0, x, y);
-        ib::Frame frame;
-        frame.volumeX = frame.volumeY = frame.volumeZ = kN;
-        frame.cell[0] = frame.cell[1] = frame.cell[2] = cell;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                frame.rotation[i][j] = r[i][j];
-        for (int k = 0; k < 3; ++k)
-            frame.camera[k] = pose.camera[k];
-        frame.fx = kFx, frame.fy = kFy, frame.cx = kCx, frame.cy = kCy;
-        frame.cols = kCols, frame.rows = kRows;
-        frame.truncation = kTrunc;
-        frame.depth = rays.data();
-        frame.depthPitch = kCols;
+        const ib::Frame frame = IntegrateOnTheCpu(pose, rays, cell, volume);
         std::vector<unsigned char> flags;
         const std::vector<int> kept = ib::ActiveBlocks(frame, &flags);
         ASSERT_EQ(flags.size(), kept.size());

@@ -9,6 +9,7 @@
 #include <Eigen/Geometry>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -126,6 +127,34 @@ inline std::vector<std::uint16_t> Depth(const simscene::Scene& scene, const sims
     options.noiseSigmaMm = noiseMm;
     options.seed = 11;
     return simscene::RenderDepth(view, options);
+}
+
+// A pose as the fusion keeps it (column-major 4×4) as a matrix.
+inline Eigen::Matrix4d FromColumns(const std::array<float, 16>& m)
+{
+    Eigen::Matrix4d out;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            out(r, c) = m[size_t(4 * c + r)];
+    return out;
+}
+
+// How far a fused mesh lies from the scene: each vertex's unsigned distance,
+// sorted, and their mean; toScene maps the volume's frame into the scene's.
+template <typename Vertex>
+std::vector<double> SortedSceneDistances(const std::vector<Vertex>& vertices, const Eigen::Matrix4d& toScene,
+                                         double& mean)
+{
+    std::vector<double> distances;
+    distances.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        distances.push_back(std::fabs(SignedDistance((toScene * Eigen::Vector4d(v[0], v[1], v[2], 1)).head<3>())));
+    mean = 0;
+    for (double d : distances)
+        mean += d;
+    mean /= double(distances.size());
+    std::sort(distances.begin(), distances.end());
+    return distances;
 }
 
 } // namespace fusionscene

@@ -85,14 +85,7 @@ FrameBytes SceneFrame(const simscene::Scene& scene, const simscene::Pose& pose, 
     return frame;
 }
 
-Eigen::Matrix4d FromColumns(const std::array<float, 16>& m)
-{
-    Eigen::Matrix4d out;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            out(r, c) = m[size_t(4 * c + r)];
-    return out;
-}
+using fusionscene::FromColumns;
 
 Eigen::Matrix4d FromPose(const simscene::Pose& pose)
 {

@@ -105,14 +105,7 @@ QByteArray Description(const std::vector<simscene::Pose>& path)
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-Eigen::Matrix4d FromColumns(const std::array<float, 16>& m)
-{
-    Eigen::Matrix4d out;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            out(r, c) = m[size_t(4 * c + r)];
-    return out;
-}
+using fusionscene::FromColumns;
 
 Eigen::Matrix4d FromPose(const simscene::Pose& pose)
 {
