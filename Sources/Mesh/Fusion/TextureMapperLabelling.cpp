@@ -19,6 +19,20 @@ using vmesh::Float2;
 
 namespace {
 
+// Runs fill(begin, end) over [0, count) in contiguous slices, one per core
+// but none under grain items; the calling thread takes the first slice.
+template <typename Fill>
+void RunInSlices(size_t count, size_t grain, const Fill& fill)
+{
+    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), count / grain));
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(fill, count * t / threads, count * (t + 1) / threads);
+    fill(0, count / threads);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
 constexpr int kModeStages = 2;
 constexpr int kCandidates = 9;
 constexpr int kUnshiftedCandidate = 4;
@@ -352,14 +366,7 @@ void TextureMapper::FillEdgeTable()
                 }
         }
     };
-    const size_t edges = faces * 3;
-    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), edges / 4096));
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(fill, edges * t / threads, edges * (t + 1) / threads);
-    fill(0, edges / threads);
-    for (std::thread& worker : workers)
-        worker.join();
+    RunInSlices(faces * 3, 4096, fill);
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)
@@ -414,13 +421,7 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
             for (int l = 0; l < labels; ++l)
                 costs[f * static_cast<size_t>(labels) + static_cast<size_t>(l)] = mapper.DataCost(f, l);
     };
-    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), faces / 1024));
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(fill, faces * t / threads, faces * (t + 1) / threads);
-    fill(0, faces / threads);
-    for (std::thread& worker : workers)
-        worker.join();
+    RunInSlices(faces, 1024, fill);
     optimiser->SetDataCost(std::move(costs));
     return optimiser;
 }
