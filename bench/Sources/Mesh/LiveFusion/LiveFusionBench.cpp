@@ -6,7 +6,7 @@
 // the milliseconds per callback.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
-#include "bench/Sources/Mesh/LiveFusion/LiveBenchFrames.h"
+#include "bench/Sources/Mesh/LiveFusion/LiveBench.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -18,14 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <thread>
+#include <array>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kTicks = 90; // three seconds of camera time
-const auto kFramePeriod = std::chrono::microseconds(33333);
 
 using fusionbench::FusionLayerReady;
 
@@ -41,46 +38,19 @@ void FeedAt30Fps(benchmark::State& state)
     const std::shared_ptr<Preset> preset =
         Settings::FusionPreset(QStringLiteral("Turntable"), QStringLiteral("EyeHead"), QStringLiteral("R200"));
     QTemporaryDir dir;
+    std::array<int, 3> voxels{};
     for (auto _ : state) {
-        auto device = std::make_shared<livetest::ComplexFakeDevice>(
-            "R1", lens.width, lens.height, lens.width, lens.height,
-            std::array<float, 4>{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)});
-        OrbLiveFusion fusion;
-        fusion.Init(preset, dir.filePath("none.xml"));
-        fusion.SetDevice(device);
-        fusion.PrepareFrames();
-        if (!fusion.CreateVolume() || !fusion.GetTracker()) {
+        livebench::Pass pass;
+        if (!livebench::RunPass(preset, lens, frames, kTicks, dir.filePath("none.xml"), pass, voxels)) {
             state.SkipWithError("no volume");
             return;
         }
-        state.counters["voxelsX"] = fusion.GetTracker()->VoxelCounts()[0];
-        state.counters["voxelsY"] = fusion.GetTracker()->VoxelCounts()[1];
-        state.counters["voxelsZ"] = fusion.GetTracker()->VoxelCounts()[2];
-        fusion.Start();
-        long long delivered = 0, dropped = 0;
-        double callbackMs = 0;
-        std::thread camera([&] {
-            const Clock::time_point start = Clock::now();
-            for (int tick = 0; tick < kTicks;) {
-                std::this_thread::sleep_until(start + tick * kFramePeriod);
-                const Clock::time_point before = Clock::now();
-                device->Deliver(frames[size_t(tick)].View());
-                const Clock::time_point after = Clock::now();
-                callbackMs += std::chrono::duration<double, std::milli>(after - before).count();
-                ++delivered;
-                // The ticks that came and went during the callback.
-                int next = tick + 1;
-                while (next < kTicks && start + next * kFramePeriod < after)
-                    ++next;
-                dropped += next - tick - 1;
-                tick = next;
-            }
-        });
-        camera.join();
-        fusion.Stop();
-        state.counters["processed"] = double(fusion.ProcessedFrames());
-        state.counters["dropped"] = double(dropped);
-        state.counters["msPerCallback"] = delivered ? callbackMs / double(delivered) : 0;
+        state.counters["voxelsX"] = voxels[0];
+        state.counters["voxelsY"] = voxels[1];
+        state.counters["voxelsZ"] = voxels[2];
+        state.counters["processed"] = double(pass.processed);
+        state.counters["dropped"] = double(pass.dropped);
+        state.counters["msPerCallback"] = pass.delivered ? pass.callbackMs / double(pass.delivered) : 0;
     }
 }
 

@@ -8,7 +8,7 @@
 // a second pass's time per kernel, copy and host step of a processed frame.
 #include "Sources/Mesh/FusionImp/FusionTracker.h"
 #include "bench/Sources/Mesh/FusionImp/FusionBenchLayer.h"
-#include "bench/Sources/Mesh/LiveFusion/LiveBenchFrames.h"
+#include "bench/Sources/Mesh/LiveFusion/LiveBench.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
 #include "Sources/Mesh/LiveFusion/OrbLiveFusion.h"
@@ -30,58 +30,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kTicks = 90; // three seconds of camera time
-const auto kFramePeriod = std::chrono::microseconds(33333);
 // The simulated R200's depth noise, as the three-way fusion benchmark renders it.
 constexpr double kR200NoiseMm = 1.5;
 
 using fusionbench::FusionLayerReady;
-
-struct Pass
-{
-    long long delivered = 0, dropped = 0, processed = 0;
-    double callbackMs = 0;
-};
-
-// One scan of kTicks camera ticks through a fresh live session.
-bool RunPass(const std::shared_ptr<Preset>& preset, const simscene::Intrinsics& lens,
-             std::vector<livetest::FrameBytes>& frames, const QString& settingsFile, Pass& pass,
-             std::array<int, 3>& voxels)
-{
-    auto device = std::make_shared<livetest::ComplexFakeDevice>(
-        "R1", lens.width, lens.height, lens.width, lens.height,
-        std::array<float, 4>{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)});
-    OrbLiveFusion fusion;
-    fusion.Init(preset, settingsFile);
-    fusion.SetDevice(device);
-    fusion.PrepareFrames();
-    if (!fusion.CreateVolume() || !fusion.GetTracker())
-        return false;
-    for (int i = 0; i < 3; ++i)
-        voxels[size_t(i)] = fusion.GetTracker()->VoxelCounts()[size_t(i)];
-    fusion.Start();
-    std::thread camera([&] {
-        const Clock::time_point start = Clock::now();
-        for (int tick = 0; tick < kTicks;) {
-            std::this_thread::sleep_until(start + tick * kFramePeriod);
-            const Clock::time_point before = Clock::now();
-            device->Deliver(frames[size_t(tick)].View());
-            const Clock::time_point after = Clock::now();
-            pass.callbackMs += std::chrono::duration<double, std::milli>(after - before).count();
-            ++pass.delivered;
-            int next = tick + 1;
-            while (next < kTicks && start + next * kFramePeriod < after)
-                ++next;
-            pass.dropped += next - tick - 1;
-            tick = next;
-        }
-    });
-    camera.join();
-    fusion.Stop();
-    pass.processed = fusion.ProcessedFrames();
-    return true;
-}
 
 void KeepRateAt30Fps(benchmark::State& state)
 {
@@ -97,8 +50,8 @@ void KeepRateAt30Fps(benchmark::State& state)
     QTemporaryDir dir;
     std::array<int, 3> voxels{};
     for (auto _ : state) {
-        Pass pass;
-        if (!RunPass(preset, lens, frames, dir.filePath("none.xml"), pass, voxels)) {
+        livebench::Pass pass;
+        if (!livebench::RunPass(preset, lens, frames, kTicks, dir.filePath("none.xml"), pass, voxels)) {
             state.SkipWithError("no volume");
             return;
         }
@@ -113,10 +66,10 @@ void KeepRateAt30Fps(benchmark::State& state)
     }
     const char* profile = std::getenv("VELMORA_BENCH_PROFILE");
     if (profile && std::strcmp(profile, "1") == 0) {
-        Pass pass;
+        livebench::Pass pass;
         launchprofile::Take();
         launchprofile::Enable(true);
-        RunPass(preset, lens, frames, dir.filePath("none.xml"), pass, voxels);
+        livebench::RunPass(preset, lens, frames, kTicks, dir.filePath("none.xml"), pass, voxels);
         launchprofile::Enable(false);
         std::vector<launchprofile::Entry> entries = launchprofile::Take();
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });
