@@ -128,4 +128,25 @@ TEST(DepthFrameFilters, BilateralGivesThePerNeighbourSamples)
     }
 }
 
+// Rows of fewer centres than one run of lanes go pixel by pixel; rows just
+// wider move their last run back over centres already filtered.
+TEST(DepthFrameFilters, BilateralOfNarrowAndUnevenRowsGivesThePerNeighbourSamples)
+{
+    std::mt19937 random(5);
+    for (int width : {5, 12, 19, 20, 21, 37}) {
+        const int height = 9;
+        std::vector<std::uint16_t> depth(static_cast<std::size_t>(width) * height);
+        std::vector<std::uint8_t> colour(depth.size() * 3);
+        for (std::size_t cell = 0; cell < depth.size(); ++cell) {
+            depth[cell] = cell % 7 == 3 ? 0 : static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 65535)(random));
+            for (int k = 0; k < 3; ++k)
+                colour[cell * 3 + k] = cell % 5 == 1 ? 0 : static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(random));
+        }
+        std::vector<std::uint16_t> ours = depth, expected = depth;
+        BilateralFilterDepth(ours, colour.data(), width, height, 2);
+        PerNeighbourBilateral(expected, colour.data(), width, height, 2);
+        EXPECT_EQ(ours, expected) << "width " << width;
+    }
+}
+
 } // namespace
