@@ -91,19 +91,9 @@ void MedianFilterRgba(int width, int height, const std::uint8_t* image, int radi
     std::fill(out, out + pixels * 4, std::uint8_t(0));
     if (radius < 0 || width <= 2 * radius || height <= 2 * radius)
         return;
-    // One plane per colour channel, so each channel's windows run side by
-    // side through the median network.
-    std::vector<std::uint8_t> plane(pixels), median(pixels);
-    for (int channel = 0; channel < 3; ++channel) {
-        for (std::size_t p = 0; p < pixels; ++p)
-            plane[p] = image[p * 4 + channel];
-        WindowMedianPlane(plane.data(), width, height, radius, median.data());
-        for (int y = radius; y < height - radius; ++y)
-            for (int x = radius; x < width - radius; ++x) {
-                const std::size_t p = static_cast<std::size_t>(y) * width + x;
-                out[p * 4 + channel] = median[p];
-            }
-    }
+    // All four channels go through the windows together, the interleaved
+    // bytes side by side; the alpha medians are then overwritten.
+    WindowMedianInterleaved(image, width, height, 4, radius, out);
     for (int y = radius; y < height - radius; ++y)
         for (int x = radius; x < width - radius; ++x)
             out[(static_cast<std::size_t>(y) * width + x) * 4 + 3] = 1;

@@ -149,4 +149,34 @@ TEST(DepthFrameFilters, BilateralOfNarrowAndUnevenRowsGivesThePerNeighbourSample
     }
 }
 
+// Any 16-bit or 8-bit values, rows just narrower and wider than one vector
+// of windows and rows that end inside a vector, so both the shared column
+// sorts and their moved-back last vectors are met.
+TEST(DepthFrameFilters, MediansOfAnyValuesAndRowLengthsAreTheMiddleOfEverySortedWindow)
+{
+    std::mt19937 random(13);
+    for (int radius : {1, 2})
+        for (int inner : {15, 16, 17, 31, 33, 47}) {
+            const int width = inner + 2 * radius, height = 2 * radius + 4;
+            std::vector<std::uint16_t> depth(static_cast<std::size_t>(width) * height);
+            for (std::uint16_t& d : depth)
+                d = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 65535)(random));
+            const std::vector<std::uint16_t> expected = SortedWindowMedians(depth, width, height, radius);
+            SpatialMedianDepth(depth, width, height, radius);
+            EXPECT_EQ(depth, expected) << "width " << width << ", radius " << radius;
+
+            const int pixels = (inner + 3) / 4 + 2 * radius;
+            std::vector<std::uint8_t> image(static_cast<std::size_t>(pixels) * height * 4);
+            for (std::uint8_t& v : image)
+                v = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 255)(random));
+            std::vector<std::uint8_t> out(image.size());
+            MedianFilterRgba(pixels, height, image.data(), radius, out.data());
+            for (int channel = 0; channel < 3; ++channel) {
+                const std::vector<std::uint8_t> medians = SortedWindowMedians(image, pixels, height, radius, 4, channel);
+                for (std::size_t p = 0; p < medians.size(); ++p)
+                    ASSERT_EQ(out[p * 4 + channel], medians[p]) << pixels << " pixels, radius " << radius;
+            }
+        }
+}
+
 } // namespace
