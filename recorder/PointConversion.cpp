@@ -173,6 +173,78 @@ bool PointImageBranch(RecPointCloud& out, const RecFrameSet& set, float minZ, fl
     return true;
 }
 
+typedef float Float4 __attribute__((vector_size(16)));
+typedef double Double4 __attribute__((vector_size(32)));
+typedef std::int32_t Int4 __attribute__((vector_size(16)));
+
+typedef std::uint16_t Ushort4 __attribute__((vector_size(8)));
+
+// The frame's 16-bit samples as floats.
+__attribute__((target_clones("avx2", "default"))) void SamplesToFloats(const std::uint8_t* bytes, std::size_t cells,
+                                                                      float* out)
+{
+    std::size_t cell = 0;
+    for (; cell + 4 <= cells; cell += 4) {
+        Ushort4 v;
+        std::memcpy(&v, bytes + cell * 2, sizeof(v));
+        const Float4 f = __builtin_convertvector(__builtin_convertvector(v, Int4), Float4);
+        std::memcpy(out + cell, &f, sizeof(f));
+    }
+    for (; cell < cells; ++cell) {
+        std::uint16_t v;
+        std::memcpy(&v, bytes + cell * 2, 2);
+        out[cell] = v;
+    }
+}
+
+// The samples' relative depths in place: the device's scale and offset,
+// then the division by the frame's "MAX_DEPTH", each with the float and
+// double roundings of the pixel-by-pixel form. Returns how many fall
+// strictly inside (minZ, maxZ). Four samples at a time; AVX2 where the
+// processor has it (no FMA, which would change the rounding).
+template <bool scale, bool offset>
+__attribute__((always_inline)) inline std::size_t RelativeDepthsOf(float* depth, std::size_t cells,
+                                                                   const DepthSetup& s, float minZ, float maxZ)
+{
+    std::size_t cell = 0;
+    Int4 inside = {0, 0, 0, 0};
+    for (; cell + 4 <= cells; cell += 4) {
+        Float4 v;
+        std::memcpy(&v, depth + cell, sizeof(v));
+        Double4 d = __builtin_convertvector(v, Double4);
+        if constexpr (scale)
+            d = __builtin_convertvector(__builtin_convertvector(d * s.scale, Float4), Double4);
+        if constexpr (offset)
+            d = __builtin_convertvector(__builtin_convertvector(d * s.gain + s.bias, Float4), Double4);
+        const Float4 z = __builtin_convertvector(d / s.maxDepth, Float4);
+        std::memcpy(depth + cell, &z, sizeof(z));
+        inside -= (minZ < z) & (z < maxZ);
+    }
+    std::size_t count = static_cast<std::size_t>(inside[0]) + inside[1] + inside[2] + inside[3];
+    for (; cell < cells; ++cell) {
+        float v = depth[cell];
+        if constexpr (scale)
+            v = static_cast<float>(v * s.scale);
+        if constexpr (offset)
+            v = static_cast<float>(static_cast<double>(v) * s.gain + s.bias);
+        const float z = static_cast<float>(v / s.maxDepth);
+        depth[cell] = z;
+        count += minZ < z && z < maxZ;
+    }
+    return count;
+}
+
+__attribute__((target_clones("avx2", "default"))) std::size_t RelativeDepths(float* depth, std::size_t cells,
+                                                                            const DepthSetup& s, float minZ,
+                                                                            float maxZ)
+{
+    if (s.hasScale)
+        return s.hasOffset ? RelativeDepthsOf<true, true>(depth, cells, s, minZ, maxZ)
+                           : RelativeDepthsOf<true, false>(depth, cells, s, minZ, maxZ);
+    return s.hasOffset ? RelativeDepthsOf<false, true>(depth, cells, s, minZ, maxZ)
+                       : RelativeDepthsOf<false, false>(depth, cells, s, minZ, maxZ);
+}
+
 } // namespace
 
 bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float minZ, float maxZ,
@@ -207,87 +279,75 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
     colour.info.GetAttribute("IR_SCALE", &irScale);
     const std::int32_t colourType = colour.info.PixelType();
 
-    // Points go out column by column, as the grid's readers expect them;
-    // the samples are read and the grid written a band of columns at a time,
-    // so both arrays are walked along their rows.
-    constexpr int kBand = 32;
-    std::vector<float> band(static_cast<std::size_t>(kBand) * h);
-    std::vector<std::int32_t> bandIndex(static_cast<std::size_t>(kBand) * h);
+    // The depth-distortion map corrects the whole frame in one pass, then
+    // every sample becomes its relative depth; only the points' count is
+    // needed before they are written.
+    const std::size_t cells = static_cast<std::size_t>(w) * h;
+    std::vector<float> depth(cells);
+    SamplesToFloats(set.depth.bytes.data(), cells, depth.data());
+    if (s.map)
+        DepthDistortionStore::CorrectFrame(*s.map, depth.data(), w, h, depth.data());
+    out.points.reserve(out.points.size() + RelativeDepths(depth.data(), cells, s, minZ, maxZ));
+
+    // Points go out column by column, as the grid's readers expect them.
+    // A column's depths and grid cells lie a row apart, but the next column
+    // takes the same cache lines, so they are read once from memory.
     std::vector<float> rowFactor(static_cast<std::size_t>(h));
     for (int row = 0; row < h; ++row)
         rowFactor[static_cast<std::size_t>(row)] = 0.5f - static_cast<float>(row) / s.height;
-    out.points.reserve(out.points.size() + static_cast<std::size_t>(w) * h);
-    // The depth-distortion map corrects the whole frame in one pass.
-    std::vector<float> depth(static_cast<std::size_t>(w) * h);
-    for (std::size_t cell = 0; cell < depth.size(); ++cell)
-        depth[cell] = DepthSample(set.depth.bytes, cell);
-    if (s.map)
-        DepthDistortionStore::CorrectFrame(*s.map, depth.data(), w, h, depth.data());
-    for (int first = 0; first < w; first += kBand) {
-        const int columns = std::min(kBand, w - first);
-        for (int row = 0; row < h; ++row)
-            for (int k = 0; k < columns; ++k)
-                band[static_cast<std::size_t>(k) * h + row] = depth[static_cast<std::size_t>(row) * w + first + k];
-        std::fill(bandIndex.begin(), bandIndex.end(), -1);
-        for (int k = 0; k < columns; ++k) {
-            const int column = first + k;
-            const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
-            for (int row = 0; row < h; ++row) {
-                float v = band[static_cast<std::size_t>(k) * h + row];
-                if (s.hasScale)
-                    v = static_cast<float>(v * s.scale);
-                if (s.hasOffset)
-                    v = static_cast<float>(static_cast<double>(v) * s.gain + s.bias);
-                float z = static_cast<float>(v / s.maxDepth);
-                if (!(minZ < z && z < maxZ))
-                    continue;
-                if (s.curve)
-                    z = static_cast<float>(z + s.depthCurve.Evaluate(z));
+    auto index = static_cast<std::int32_t>(out.points.size());
+    for (int column = 0; column < w; ++column) {
+        const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
+        for (int row = 0; row < h; ++row) {
+            const std::size_t cell = static_cast<std::size_t>(row) * w + column;
+            float z = depth[cell];
+            if (!(minZ < z && z < maxZ))
+                continue;
+            if (s.curve)
+                z = static_cast<float>(z + s.depthCurve.Evaluate(z));
 
-                RecPoint p;
-                if (s.useIntrinsics) {
-                    Position(s, column, row, z, p);
-                } else {
-                    p.x = columnFactor * z * s.th;
-                    p.y = rowFactor[static_cast<std::size_t>(row)] * z * s.tv;
-                    p.z = z;
-                }
-                SetColour(p, kUnsampledColour[0], kUnsampledColour[1], kUnsampledColour[2]);
-                p.a = kUnsampledColour[3];
-                if (hasColour) {
-                    int cc = static_cast<int>(static_cast<float>(column) / w * cw);
-                    int cr = static_cast<int>(row * sx + rowOffset);
-                    if (colourType == RecFrameInfo::Rgb24) {
-                        if (s.projectColor) {
-                            const DeviceConfig::Point2 uv = s.config->ProjectPoint(p.x, p.y, p.z);
-                            if (!NearestPixel(uv.u, cc) || !NearestPixel(uv.v, cr))
-                                cc = cr = -1;
-                        }
-                        const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
-                        if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && at + 3 <= colour.bytes.size())
-                            SetColour(p, colour.bytes[at], colour.bytes[at + 1], colour.bytes[at + 2]);
-                    } else if (colourType == RecFrameInfo::Depth16) {
-                        cc += 4;
-                        cr += 1;
-                        const std::size_t at = static_cast<std::size_t>(cr) * cw + cc;
-                        if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && (at + 1) * 2 <= colour.bytes.size()) {
-                            const double sample = DepthSample(colour.bytes, at);
-                            const auto grey = static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, sample * irScale)));
-                            SetColour(p, grey, grey, grey);
-                        }
+            // Written field by field where it lies: a whole record built
+            // aside and copied is read back before its parts have left
+            // the store queue.
+            RecPoint& p = out.points.emplace_back();
+            if (s.useIntrinsics) {
+                Position(s, column, row, z, p);
+            } else {
+                p.x = columnFactor * z * s.th;
+                p.y = rowFactor[static_cast<std::size_t>(row)] * z * s.tv;
+                p.z = z;
+            }
+            SetColour(p, kUnsampledColour[0], kUnsampledColour[1], kUnsampledColour[2]);
+            p.a = kUnsampledColour[3];
+            if (hasColour) {
+                int cc = static_cast<int>(static_cast<float>(column) / w * cw);
+                int cr = static_cast<int>(row * sx + rowOffset);
+                if (colourType == RecFrameInfo::Rgb24) {
+                    if (s.projectColor) {
+                        const DeviceConfig::Point2 uv = s.config->ProjectPoint(p.x, p.y, p.z);
+                        if (!NearestPixel(uv.u, cc) || !NearestPixel(uv.v, cr))
+                            cc = cr = -1;
+                    }
+                    const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
+                    if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && at + 3 <= colour.bytes.size())
+                        SetColour(p, colour.bytes[at], colour.bytes[at + 1], colour.bytes[at + 2]);
+                } else if (colourType == RecFrameInfo::Depth16) {
+                    cc += 4;
+                    cr += 1;
+                    const std::size_t at = static_cast<std::size_t>(cr) * cw + cc;
+                    if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && (at + 1) * 2 <= colour.bytes.size()) {
+                        const double sample = DepthSample(colour.bytes, at);
+                        const auto grey = static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, sample * irScale)));
+                        SetColour(p, grey, grey, grey);
                     }
                 }
-                p.column = column;
-                p.row = row;
-                p.depth = z;
-                bandIndex[static_cast<std::size_t>(k) * h + row] = out.GetPointCount();
-                out.PushPoint(p);
+            }
+            p.column = column;
+            p.row = row;
+            p.depth = z;
+            out.grid[cell] = index++;
             }
         }
-        for (int row = 0; row < h; ++row)
-            for (int k = 0; k < columns; ++k)
-                out.grid[static_cast<std::size_t>(row) * w + first + k] = bandIndex[static_cast<std::size_t>(k) * h + row];
-    }
     return true;
 }
 

@@ -93,6 +93,49 @@ TEST(DepthFrameToPointCloud, EmptyDepthAndBoundsAndOrder)
     EXPECT_EQ(cloud.GetPointCount(), 0);
 }
 
+// A whole frame gives, in column order, the points its pixels give one by
+// one: samples below, inside and above the range, a width that does not
+// fill the last group of four.
+TEST(DepthFrameToPointCloud, WholeFrameGivesEveryPixelsOwnPoint)
+{
+    velmoratest::ConfigFolder config("");
+    const int w = 37, h = 29;
+    std::vector<std::uint16_t> samples(static_cast<std::size_t>(w) * h);
+    for (std::size_t cell = 0; cell < samples.size(); ++cell)
+        samples[cell] = cell % 9 == 0 ? 0 : static_cast<std::uint16_t>((cell * 7919) % 12000);
+    const RecFrameSet set = DepthOnly("D", w, h, samples);
+    const float minZ = 0.05f, maxZ = 0.95f;
+    RecPointCloud cloud;
+    ASSERT_TRUE(DepthFrameToPointCloud(cloud, set, minZ, maxZ, false, false));
+    int next = 0;
+    for (int column = 0; column < w; ++column)
+        for (int row = 0; row < h; ++row) {
+            const std::uint16_t raw = samples[static_cast<std::size_t>(row) * w + column];
+            const float z = static_cast<float>(raw / 10000.0);
+            if (!(minZ < z && z < maxZ)) {
+                EXPECT_EQ(cloud.GridIndexAt(column, row), -1);
+                continue;
+            }
+            ASSERT_LT(next, cloud.GetPointCount());
+            EXPECT_EQ(cloud.GridIndexAt(column, row), next);
+            const RecPoint expected = DepthPixelToPoint(raw, column, row, set.depth, minZ, maxZ, false, false);
+            const RecPoint& p = cloud.GetPoint(next++);
+            EXPECT_EQ(p.x, expected.x);
+            EXPECT_EQ(p.y, expected.y);
+            EXPECT_EQ(p.z, expected.z);
+            EXPECT_EQ(p.depth, expected.depth);
+            EXPECT_EQ(p.column, column);
+            EXPECT_EQ(p.row, row);
+            EXPECT_EQ(p.nx, 0.0f);
+            EXPECT_EQ(p.ny, 0.0f);
+            EXPECT_EQ(p.nz, 0.0f);
+            EXPECT_EQ(p.mark, 0);
+            EXPECT_EQ(p.r + p.g + p.b, 0);
+            EXPECT_EQ(p.a, 255);
+        }
+    EXPECT_EQ(next, cloud.GetPointCount());
+}
+
 TEST(DepthFrameToPointCloud, PointImageBranchGoesRowByRowAndSkipsEmptyCells)
 {
     velmoratest::ConfigFolder config("");
