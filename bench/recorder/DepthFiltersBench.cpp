@@ -3,17 +3,19 @@
 // (ours / OpenCV) printed beside both times: the bilateral filter
 // against cv::bilateralFilter on the depth as floats, the spatial median
 // against cv::medianBlur on 16-bit samples, MedianFilterRgba against
-// cv::medianBlur on four channels. Radius 2 (5 x 5 windows) throughout.
+// cv::medianBlur on four channels. Radius 2 (5 x 5 windows) throughout;
+// each side's time is its thread's CPU time, OpenCV on one thread.
 
 #include "recorder/Filters/ColorSegmentation.h"
 #include "recorder/Filters/DepthFrameFilters.h"
+
+#include "bench/recorder/ThreadSeconds.h"
 
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -54,15 +56,15 @@ std::vector<std::uint8_t> Colour(int channels)
 template <typename Ours, typename Peer>
 void SideBySide(benchmark::State& state, Ours ours, Peer peer)
 {
-    using Clock = std::chrono::steady_clock;
+    cv::setNumThreads(1);
     double oursSeconds = 0, peerSeconds = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        double start = ThreadSeconds();
         ours();
-        oursSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
+        oursSeconds += ThreadSeconds() - start;
+        start = ThreadSeconds();
         peer();
-        peerSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        peerSeconds += ThreadSeconds() - start;
     }
     const double iterations = double(state.iterations());
     state.counters["ours_ms"] = 1e3 * oursSeconds / iterations;

@@ -1,17 +1,19 @@
 // One 640 x 480 depth frame turned into points: the recorder's conversion
 // (grid, colour and point records included) beside OpenCV's depthTo3d on the
 // same samples and the pinhole matrix of the same fields of view, timed in
-// turn; the ratio (ours / OpenCV) is printed beside both times.
+// turn on one thread each (thread CPU time); the ratio (ours / OpenCV) is
+// printed beside both times.
 
 #include "recorder/PointConversion.h"
 #include "recorder/RecFrameData.h"
+
+#include "bench/recorder/ThreadSeconds.h"
 
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/rgbd.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -67,18 +69,18 @@ void PointsAgainstDepthTo3d(benchmark::State& state)
     const cv::Mat k = (cv::Mat_<double>(3, 3) << fx, 0, kWidth / 2.0, 0, fy, kHeight / 2.0, 0, 0, 1);
     cv::Mat points;
 
-    using Clock = std::chrono::steady_clock;
+    cv::setNumThreads(1);
     double ours = 0, theirs = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        double start = ThreadSeconds();
         cloud.Init();
         DepthFrameToPointCloud(cloud, set, 0.0f, 1.0f, false, false);
         benchmark::DoNotOptimize(cloud.points.data());
-        ours += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
+        ours += ThreadSeconds() - start;
+        start = ThreadSeconds();
         cv::rgbd::depthTo3d(millimetres, k, points);
         benchmark::DoNotOptimize(points.data);
-        theirs += std::chrono::duration<double>(Clock::now() - start).count();
+        theirs += ThreadSeconds() - start;
     }
     const double iterations = double(state.iterations());
     state.counters["points"] = cloud.GetPointCount();
