@@ -199,50 +199,77 @@ __attribute__((target_clones("avx2", "default"))) void SamplesToFloats(const std
 
 // The samples' relative depths in place: the device's scale and offset,
 // then the division by the frame's "MAX_DEPTH", each with the float and
-// double roundings of the pixel-by-pixel form. Returns how many fall
-// strictly inside (minZ, maxZ). Four samples at a time; AVX2 where the
-// processor has it (no FMA, which would change the rounding).
+// double roundings of the pixel-by-pixel form. Adds to counts[column] how
+// many of each column fall strictly inside (minZ, maxZ). Four samples at a
+// time; AVX2 where the processor has it (no FMA, which would change the
+// rounding).
 template <bool scale, bool offset>
-__attribute__((always_inline)) inline std::size_t RelativeDepthsOf(float* depth, std::size_t cells,
-                                                                   const DepthSetup& s, float minZ, float maxZ)
+__attribute__((always_inline)) inline void RelativeDepthsOf(float* depth, int width, int height, const DepthSetup& s,
+                                                            float minZ, float maxZ, std::int32_t* counts)
 {
-    std::size_t cell = 0;
-    Int4 inside = {0, 0, 0, 0};
-    for (; cell + 4 <= cells; cell += 4) {
-        Float4 v;
-        std::memcpy(&v, depth + cell, sizeof(v));
-        Double4 d = __builtin_convertvector(v, Double4);
-        if constexpr (scale)
-            d = __builtin_convertvector(__builtin_convertvector(d * s.scale, Float4), Double4);
-        if constexpr (offset)
-            d = __builtin_convertvector(__builtin_convertvector(d * s.gain + s.bias, Float4), Double4);
-        const Float4 z = __builtin_convertvector(d / s.maxDepth, Float4);
-        std::memcpy(depth + cell, &z, sizeof(z));
-        inside -= (minZ < z) & (z < maxZ);
+    for (int row = 0; row < height; ++row) {
+        float* line = depth + static_cast<std::size_t>(row) * width;
+        int column = 0;
+        for (; column + 4 <= width; column += 4) {
+            Float4 v;
+            std::memcpy(&v, line + column, sizeof(v));
+            Double4 d = __builtin_convertvector(v, Double4);
+            if constexpr (scale)
+                d = __builtin_convertvector(__builtin_convertvector(d * s.scale, Float4), Double4);
+            if constexpr (offset)
+                d = __builtin_convertvector(__builtin_convertvector(d * s.gain + s.bias, Float4), Double4);
+            const Float4 z = __builtin_convertvector(d / s.maxDepth, Float4);
+            std::memcpy(line + column, &z, sizeof(z));
+            Int4 count;
+            std::memcpy(&count, counts + column, sizeof(count));
+            count -= (minZ < z) & (z < maxZ);
+            std::memcpy(counts + column, &count, sizeof(count));
+        }
+        for (; column < width; ++column) {
+            float v = line[column];
+            if constexpr (scale)
+                v = static_cast<float>(v * s.scale);
+            if constexpr (offset)
+                v = static_cast<float>(static_cast<double>(v) * s.gain + s.bias);
+            const float z = static_cast<float>(v / s.maxDepth);
+            line[column] = z;
+            counts[column] += minZ < z && z < maxZ;
+        }
     }
-    std::size_t count = static_cast<std::size_t>(inside[0]) + inside[1] + inside[2] + inside[3];
-    for (; cell < cells; ++cell) {
-        float v = depth[cell];
-        if constexpr (scale)
-            v = static_cast<float>(v * s.scale);
-        if constexpr (offset)
-            v = static_cast<float>(static_cast<double>(v) * s.gain + s.bias);
-        const float z = static_cast<float>(v / s.maxDepth);
-        depth[cell] = z;
-        count += minZ < z && z < maxZ;
-    }
-    return count;
 }
 
-__attribute__((target_clones("avx2", "default"))) std::size_t RelativeDepths(float* depth, std::size_t cells,
-                                                                            const DepthSetup& s, float minZ,
-                                                                            float maxZ)
+__attribute__((target_clones("avx2", "default"))) void RelativeDepths(float* depth, int width, int height,
+                                                                     const DepthSetup& s, float minZ, float maxZ,
+                                                                     std::int32_t* counts)
 {
-    if (s.hasScale)
-        return s.hasOffset ? RelativeDepthsOf<true, true>(depth, cells, s, minZ, maxZ)
-                           : RelativeDepthsOf<true, false>(depth, cells, s, minZ, maxZ);
-    return s.hasOffset ? RelativeDepthsOf<false, true>(depth, cells, s, minZ, maxZ)
-                       : RelativeDepthsOf<false, false>(depth, cells, s, minZ, maxZ);
+    if (s.hasScale) {
+        if (s.hasOffset)
+            RelativeDepthsOf<true, true>(depth, width, height, s, minZ, maxZ, counts);
+        else
+            RelativeDepthsOf<true, false>(depth, width, height, s, minZ, maxZ, counts);
+    } else if (s.hasOffset) {
+        RelativeDepthsOf<false, true>(depth, width, height, s, minZ, maxZ, counts);
+    } else {
+        RelativeDepthsOf<false, false>(depth, width, height, s, minZ, maxZ, counts);
+    }
+}
+
+// The grid of points that go out column by column, row by row: first[c]
+// holds the index of column c's first point and is advanced past each
+// point of the column found.
+void FillGrid(const float* depth, int width, int height, float minZ, float maxZ, std::int32_t* first,
+              std::int32_t* grid)
+{
+    for (int row = 0; row < height; ++row) {
+        const float* line = depth + static_cast<std::size_t>(row) * width;
+        std::int32_t* cells = grid + static_cast<std::size_t>(row) * width;
+        for (int column = 0; column < width; ++column) {
+            const float z = line[column];
+            const std::int32_t inside = minZ < z && z < maxZ;
+            cells[column] = inside ? first[column] : -1;
+            first[column] += inside;
+        }
+    }
 }
 
 } // namespace
@@ -280,22 +307,29 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
     const std::int32_t colourType = colour.info.PixelType();
 
     // The depth-distortion map corrects the whole frame in one pass, then
-    // every sample becomes its relative depth; only the points' count is
-    // needed before they are written.
+    // every sample becomes its relative depth, which also counts each
+    // column's points. With the counts the grid is filled row by row, and
+    // the points, which go out column by column as the grid's readers expect
+    // them, are only written.
     const std::size_t cells = static_cast<std::size_t>(w) * h;
     std::vector<float> depth(cells);
     SamplesToFloats(set.depth.bytes.data(), cells, depth.data());
     if (s.map)
         DepthDistortionStore::CorrectFrame(*s.map, depth.data(), w, h, depth.data());
-    out.points.reserve(out.points.size() + RelativeDepths(depth.data(), cells, s, minZ, maxZ));
+    std::vector<std::int32_t> first(static_cast<std::size_t>(w), 0);
+    RelativeDepths(depth.data(), w, h, s, minZ, maxZ, first.data());
+    auto index = static_cast<std::int32_t>(out.points.size());
+    for (std::int32_t& column : first) {
+        const std::int32_t count = column;
+        column = index;
+        index += count;
+    }
+    out.points.reserve(static_cast<std::size_t>(index));
+    FillGrid(depth.data(), w, h, minZ, maxZ, first.data(), out.grid.data());
 
-    // Points go out column by column, as the grid's readers expect them.
-    // A column's depths and grid cells lie a row apart, but the next column
-    // takes the same cache lines, so they are read once from memory.
     std::vector<float> rowFactor(static_cast<std::size_t>(h));
     for (int row = 0; row < h; ++row)
         rowFactor[static_cast<std::size_t>(row)] = 0.5f - static_cast<float>(row) / s.height;
-    auto index = static_cast<std::int32_t>(out.points.size());
     for (int column = 0; column < w; ++column) {
         const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
         for (int row = 0; row < h; ++row) {
@@ -345,7 +379,6 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
             p.column = column;
             p.row = row;
             p.depth = z;
-            out.grid[cell] = index++;
             }
         }
     return true;
