@@ -175,6 +175,9 @@ int64_t AlphaExpansion::RefreshPairValues()
                          * Smooth(a, b, m_labelling[static_cast<size_t>(a)], m_labelling[static_cast<size_t>(b)]);
         smooth += m_pairCurrent[p];
     }
+    m_labelCost.assign(m_dataCost.empty() ? 0 : static_cast<size_t>(m_sites), 0);
+    for (size_t i = 0; i < m_labelCost.size(); ++i)
+        m_labelCost[i] = m_dataCost[i * static_cast<size_t>(m_labels) + static_cast<size_t>(m_labelling[i])];
     m_pairsCurrent = true;
     if (!m_listsBuilt)
         BuildLists();
@@ -209,6 +212,7 @@ void AlphaExpansion::BuildLists()
     m_siteListStart.clear();
     m_pairListStart.clear();
     m_siteList.clear();
+    m_siteListCost.clear();
     m_pairList.clear();
     m_reach.clear();
     // Lists rebuilt over and over (labels climbing past their reach) cost
@@ -261,12 +265,15 @@ void AlphaExpansion::BuildLists()
         m_pairListStart[l + 1] = m_pairListStart[l] + pairCount[l];
     }
     m_siteList.resize(siteTotal);
+    m_siteListCost.resize(siteTotal);
     m_pairList.resize(pairTotal);
     std::vector<size_t> fill(m_siteListStart.begin(), m_siteListStart.end() - 1);
     for (size_t i = 0; i < sites; ++i)
         for (size_t l = 0; l < labels; ++l)
-            if (candidate[i * labels + l])
+            if (candidate[i * labels + l]) {
+                m_siteListCost[fill[l]] = m_dataCost[i * labels + l];
                 m_siteList[fill[l]++] = static_cast<int>(i);
+            }
     fill.assign(m_pairListStart.begin(), m_pairListStart.end() - 1);
     for (size_t p = 0; p < pairs; ++p) {
         const uint8_t* a = &candidate[static_cast<size_t>(m_pairA[p]) * labels];
@@ -292,6 +299,7 @@ AlphaExpansion::MoveScope AlphaExpansion::ScopeOf(int alpha) const
     }
     const size_t l = static_cast<size_t>(alpha);
     scope.sites = m_siteList.data() + m_siteListStart[l];
+    scope.alphaCosts = m_siteListCost.data() + m_siteListStart[l];
     scope.siteCount = m_siteListStart[l + 1] - m_siteListStart[l];
     scope.pairs = m_pairList.data() + m_pairListStart[l];
     scope.pairCount = m_smooth ? m_pairListStart[l + 1] - m_pairListStart[l] : 0;
@@ -357,7 +365,8 @@ void AlphaExpansion::EvaluateMoveTerms(int alpha, const MoveScope& scope, const 
 }
 
 void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const MoveScope& scope,
-                                   const std::vector<int>& nodeOfSite, const MoveTerms& terms,
+                                   const std::vector<int>& nodeOfSite, const NodeData* nodeData,
+                                   const MoveTerms& terms,
                                    const std::vector<int64_t>& current, std::vector<int64_t>& keep,
                                    std::vector<int64_t>& take, std::vector<PairEdge>& edges) const
 {
@@ -366,7 +375,10 @@ void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const Mo
     keep.assign(static_cast<size_t>(nodes), 0);
     take.assign(static_cast<size_t>(nodes), 0);
     const size_t labels = static_cast<size_t>(m_labels);
-    if (!m_dataCost.empty()) {
+    if (nodeData) {
+        keep = *nodeData->keep;
+        take = *nodeData->take;
+    } else if (!m_dataCost.empty()) {
         for (size_t k = 0; k < scope.siteCount; ++k) {
             const int i = scope.sites[k];
             const int n = nodeOfSite[static_cast<size_t>(i)];
@@ -452,7 +464,7 @@ void AlphaExpansion::BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<i
     std::vector<int64_t> current, keep, take;
     std::vector<PairEdge> edges;
     EvaluateMoveTerms(alpha, scope, nodeOfSite, terms, &current, nullptr);
-    AssembleGraph(alpha, nodes, flow, scope, nodeOfSite, terms, current, keep, take, edges);
+    AssembleGraph(alpha, nodes, flow, scope, nodeOfSite, nullptr, terms, current, keep, take, edges);
 }
 
 bool AlphaExpansion::ExpandLabel(int alpha)
@@ -475,59 +487,63 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
     // Only the sites of the label's list can become nodes: every other
     // site is at alpha or left out, and only pairs touching a node change.
     const MoveScope scope = ScopeOf(alpha);
-    int nodes = 0;
     const bool leaveOut = !m_giveBack.empty() && !m_dataCost.empty();
+    const bool withData = !m_dataCost.empty();
     const size_t labelCount = static_cast<size_t>(m_labels);
+    m_nodeSite.clear();
+    m_nodeKeepData.clear();
+    m_nodeTakeData.clear();
     for (size_t k = 0; k < scope.siteCount; ++k) {
         const int i = scope.sites[k];
         const int label = m_labelling[static_cast<size_t>(i)];
         if (label == alpha)
             continue;
-        if (leaveOut) {
-            const size_t row = static_cast<size_t>(i) * labelCount;
-            const int64_t rise = m_dataCost[row + static_cast<size_t>(alpha)] - m_dataCost[row + static_cast<size_t>(label)];
-            if (rise > m_giveBack[static_cast<size_t>(i)])
+        int64_t now = 0, then = 0;
+        if (withData) {
+            now = m_labelCost[static_cast<size_t>(i)];
+            then = scope.alphaCosts ? scope.alphaCosts[k]
+                                    : m_dataCost[static_cast<size_t>(i) * labelCount + static_cast<size_t>(alpha)];
+            if (leaveOut && then - now > m_giveBack[static_cast<size_t>(i)])
                 continue;
         }
-        m_nodeOfSite[static_cast<size_t>(i)] = nodes++;
+        m_nodeOfSite[static_cast<size_t>(i)] = static_cast<int>(m_nodeSite.size());
+        m_nodeSite.push_back(i);
+        m_nodeKeepData.push_back(now);
+        m_nodeTakeData.push_back(then);
     }
+    const int nodes = static_cast<int>(m_nodeSite.size());
     // The node marks go when the move ends, whatever it decides.
     struct ClearMarks
     {
-        const MoveScope& scope;
+        const std::vector<int>& nodeSite;
         std::vector<int>& nodeOfSite;
         std::vector<char>& moved;
         ~ClearMarks()
         {
-            for (size_t k = 0; k < scope.siteCount; ++k) {
-                nodeOfSite[static_cast<size_t>(scope.sites[k])] = -1;
-                moved[static_cast<size_t>(scope.sites[k])] = 0;
+            for (int i : nodeSite) {
+                nodeOfSite[static_cast<size_t>(i)] = -1;
+                moved[static_cast<size_t>(i)] = 0;
             }
         }
-    } clearMarks{scope, m_nodeOfSite, m_moved};
+    } clearMarks{m_nodeSite, m_nodeOfSite, m_moved};
     if (nodes == 0)
         return false;
     EvaluateMoveTerms(alpha, scope, m_nodeOfSite, m_terms, nullptr, m_memoValid ? &m_memo : nullptr);
-    AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, m_terms, m_pairCurrent, m_keep, m_take, m_edges);
+    const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
+    AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
+                  m_keep, m_take, m_edges);
     m_flow->Solve();
 
     // The move's energy from the terms it was built from: only the sites
     // that take alpha and the pairs they touch change.
     bool changed = false;
     int64_t delta = 0;
-    const size_t labels = static_cast<size_t>(m_labels);
-    for (size_t k = 0; k < scope.siteCount; ++k) {
-        const int i = scope.sites[k];
-        const int n = m_nodeOfSite[static_cast<size_t>(i)];
-        if (n < 0 || m_flow->OnSourceSide(n))
+    for (int n = 0; n < nodes; ++n) {
+        if (m_flow->OnSourceSide(n))
             continue;
-        m_moved[static_cast<size_t>(i)] = 1;
+        m_moved[static_cast<size_t>(m_nodeSite[static_cast<size_t>(n)])] = 1;
         changed = true;
-        if (!m_dataCost.empty()) {
-            const size_t row = static_cast<size_t>(i) * labels;
-            delta += m_dataCost[row + static_cast<size_t>(alpha)]
-                   - m_dataCost[row + static_cast<size_t>(m_labelling[static_cast<size_t>(i)])];
-        }
+        delta += m_nodeTakeData[static_cast<size_t>(n)] - m_nodeKeepData[static_cast<size_t>(n)];
     }
     if (!changed)
         return false;
@@ -560,14 +576,16 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         if (movedValue(k, value))
             m_pairCurrent[static_cast<size_t>(scope.pairs[k])] = value;
     }
-    for (size_t k = 0; k < scope.siteCount; ++k) {
-        const int i = scope.sites[k];
-        if (!m_moved[static_cast<size_t>(i)])
+    for (int n = 0; n < nodes; ++n) {
+        const size_t i = static_cast<size_t>(m_nodeSite[static_cast<size_t>(n)]);
+        if (!m_moved[i])
             continue;
-        m_labelling[static_cast<size_t>(i)] = alpha;
+        m_labelling[i] = alpha;
+        if (!withData)
+            continue;
+        m_labelCost[i] = m_nodeTakeData[static_cast<size_t>(n)];
         // A label dearer than the site's reach: the lists no longer hold.
-        if (m_listsPerLabel
-            && m_dataCost[static_cast<size_t>(i) * labels + static_cast<size_t>(alpha)] > m_reach[static_cast<size_t>(i)])
+        if (m_listsPerLabel && m_labelCost[i] > m_reach[i])
             m_listsBuilt = false;
     }
     energy = movedEnergy;

@@ -93,6 +93,7 @@ private:
     struct MoveScope
     {
         const int* sites = nullptr;
+        const int64_t* alphaCosts = nullptr; // each listed site's data cost of alpha, or null
         size_t siteCount = 0;
         const int* pairs = nullptr;
         size_t pairCount = 0;
@@ -130,8 +131,15 @@ private:
     // weighted V now, or null to evaluate it too.
     void EvaluateMoveTerms(int alpha, const MoveScope& scope, const std::vector<int>& nodeOfSite, MoveTerms& terms,
                            std::vector<int64_t>* current, TermMemo* memo) const;
+    // nodeData: each node's data cost now and at alpha, or null to read
+    // them from the table.
+    struct NodeData
+    {
+        const std::vector<int64_t>* keep;
+        const std::vector<int64_t>* take;
+    };
     void AssembleGraph(int alpha, int nodes, MaxFlow& flow, const MoveScope& scope,
-                       const std::vector<int>& nodeOfSite, const MoveTerms& terms,
+                       const std::vector<int>& nodeOfSite, const NodeData* nodeData, const MoveTerms& terms,
                        const std::vector<int64_t>& current, std::vector<int64_t>& keep, std::vector<int64_t>& take,
                        std::vector<PairEdge>& edges) const;
     int64_t Smooth(int a, int b, int la, int lb) const;
@@ -169,6 +177,9 @@ private:
     std::vector<int64_t> m_reach;
     std::vector<size_t> m_siteListStart, m_pairListStart;
     std::vector<int> m_siteList, m_pairList;
+    std::vector<int64_t> m_siteListCost; // the listed site's data cost of the list's label
+    // Each site's data cost of its label, while m_pairsCurrent holds.
+    std::vector<int64_t> m_labelCost;
     // A move's scratch, kept between moves so that nothing is reallocated.
     // m_nodeOfSite and m_moved are -1 and 0 outside a move.
     MoveTerms m_terms;
@@ -177,6 +188,8 @@ private:
     std::vector<int> m_nodeOfSite;
     std::vector<char> m_moved;
     std::vector<int64_t> m_keep, m_take;
+    std::vector<int> m_nodeSite;
+    std::vector<int64_t> m_nodeKeepData, m_nodeTakeData;
     std::vector<PairEdge> m_edges;
 };
 
