@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,16 +24,38 @@ public:
             return;
         const size_t groupBytes = static_cast<size_t>(groupSize) * static_cast<size_t>(samples) * 3;
         size_t groups = 0;
-        for (const std::vector<int32_t>& list : groupsOf)
+        int32_t largest = -1;
+        for (const std::vector<int32_t>& list : groupsOf) {
             groups += list.size();
-        if (groups == 0 || groups > maxBytes / groupBytes)
+            for (int32_t g : list) {
+                if (g < 0)
+                    return;
+                largest = std::max(largest, g);
+            }
+        }
+        if (groups == 0 || largest < 0 || groups > maxBytes / groupBytes || groups > UINT32_MAX)
             return;
         m_starts.reserve(groupsOf.size() + 1);
         m_groups.reserve(groups);
+        m_ranks.reserve(groups);
         m_starts.push_back(0);
+        // Each label's samples lie edge after edge: a move reads its label
+        // along the edges in order, and the labels of neighbouring faces
+        // mostly agree, so its reads stream through memory rather than
+        // jump an edge's whole record at a time.
+        m_groupCount.assign(static_cast<size_t>(largest) + 1, 0);
         for (const std::vector<int32_t>& list : groupsOf) {
-            m_groups.insert(m_groups.end(), list.begin(), list.end());
+            for (int32_t g : list) {
+                m_groups.push_back(g);
+                m_ranks.push_back(m_groupCount[static_cast<size_t>(g)]++);
+            }
             m_starts.push_back(static_cast<uint32_t>(m_groups.size()));
+        }
+        m_groupBase.assign(m_groupCount.size(), 0);
+        size_t offset = 0;
+        for (size_t g = 0; g < m_groupCount.size(); ++g) {
+            m_groupBase[g] = offset;
+            offset += static_cast<size_t>(m_groupCount[g]) * groupBytes;
         }
         m_colours.assign(groups * groupBytes, 0);
         m_groupSize = groupSize;
@@ -43,6 +66,9 @@ public:
     {
         m_starts = {};
         m_groups = {};
+        m_ranks = {};
+        m_groupCount = {};
+        m_groupBase = {};
         m_colours = {};
         m_groupSize = 0;
         m_samples = 0;
@@ -57,10 +83,7 @@ public:
     int32_t GroupOf(size_t entry) const { return m_groups[entry]; }
 
     // Room for one member of an entry's group: Samples() * 3 bytes.
-    uint8_t* Colours(size_t entry, int member)
-    {
-        return &m_colours[(entry * static_cast<size_t>(m_groupSize) + static_cast<size_t>(member)) * Stride()];
-    }
+    uint8_t* Colours(size_t entry, int member) { return &m_colours[Offset(entry, member)]; }
 
     // The samples of label on edge; null when the edge does not keep it.
     const uint8_t* Find(size_t edge, int label) const
@@ -70,16 +93,25 @@ public:
         const int32_t group = label / m_groupSize;
         for (size_t entry = m_starts[edge]; entry < m_starts[edge + 1]; ++entry)
             if (m_groups[entry] == group)
-                return &m_colours[(entry * static_cast<size_t>(m_groupSize) + static_cast<size_t>(label % m_groupSize))
-                                  * Stride()];
+                return &m_colours[Offset(entry, label % m_groupSize)];
         return nullptr;
     }
 
 private:
     size_t Stride() const { return static_cast<size_t>(m_samples) * 3; }
+    // Member m of group g on the edge of rank r among g's edges.
+    size_t Offset(size_t entry, int member) const
+    {
+        const size_t g = static_cast<size_t>(m_groups[entry]);
+        return m_groupBase[g]
+             + (static_cast<size_t>(member) * m_groupCount[g] + m_ranks[entry]) * Stride();
+    }
 
     std::vector<uint32_t> m_starts;
     std::vector<int32_t> m_groups;
+    std::vector<uint32_t> m_ranks; // the entry's place among its group's edges
+    std::vector<uint32_t> m_groupCount;
+    std::vector<size_t> m_groupBase;
     std::vector<uint8_t> m_colours;
     int m_groupSize = 0;
     int m_samples = 0;

@@ -11,7 +11,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using vmesh::Float2;
@@ -34,100 +37,145 @@ Float2 CornerTexCoord(const OrbMesh& mesh, size_t face, int corner)
 
 bool SamePoint(const Float3& a, const Float3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// One pair's band solve on a thread of its own, with the renders it reads
-// and a band of its own.
-struct PendingBlend
-{
-    int target = -1;
-    SeamBand::Window window;
-    uint64_t order = 0; // when it started, to free the oldest slot first
-    std::shared_ptr<const std::vector<uint8_t>> mask; // shared by the target's pairs
-    std::vector<uint8_t> edgeTexture, edgeMask;
-    std::unique_ptr<SeamBand> band;
-    std::thread worker;
-
-    bool Busy() const { return worker.joinable(); }
-    void Start(int view, uint8_t* pixels)
-    {
-        target = view;
-        worker = std::thread([this, pixels] {
-            band->Blend(pixels, {mask->data(), edgeTexture.data(), edgeMask.data(), &window});
-        });
-    }
-    void Finish()
-    {
-        if (worker.joinable())
-            worker.join();
-        target = -1;
-        mask.reset();
-    }
-    ~PendingBlend() { Finish(); }
-};
-
-// Up to a few pair solves at once. A pair waits for the earlier pairs of
-// its target whose windows meet its own (each blends over the one before
-// it); a view's pixels are uploaded as a neighbour only after every blend
-// writing that view has ended. Pairs that touch disjoint pixels give the
-// same bytes in any order, so the result is the one-by-one result.
-class BlendQueue
+// The band solves of the seam blending, on a few threads of their own,
+// while the caller renders the next pairs. A pair runs once no earlier pair
+// of its target whose window meets its own is still waiting or running
+// (each blends over the one before it); pairs that touch disjoint pixels
+// give the same bytes in any order, so the result is the one-by-one
+// result. The caller ends every blend writing a view (FinishView) before
+// it uploads that view as a neighbour.
+class BlendScheduler
 {
 public:
-    BlendQueue(int width, int height, int radius)
+    BlendScheduler(int width, int height, int radius)
     {
         const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-        for (size_t k = 0; k < std::min<size_t>(kMostAtOnce, hardware); ++k) {
-            m_slots.push_back(std::make_unique<PendingBlend>());
-            m_slots.back()->band = std::make_unique<SeamBand>(width, height, radius);
-        }
+        const size_t threads = std::min<size_t>(kThreads, hardware);
+        for (size_t k = 0; k < threads; ++k)
+            m_bands.push_back(std::make_unique<SeamBand>(width, height, radius));
+        for (size_t k = 0; k < threads; ++k)
+            m_workers.emplace_back([this, k] { Work(*m_bands[k]); });
     }
-    ~BlendQueue() { FinishAll(); }
+    ~BlendScheduler()
+    {
+        FinishAll();
+        {
+            const std::lock_guard<std::mutex> hold(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& worker : m_workers)
+            worker.join();
+    }
+    BlendScheduler(const BlendScheduler&) = delete;
+    BlendScheduler& operator=(const BlendScheduler&) = delete;
 
     SeamBand::Window WindowOf(const std::vector<uint8_t>& edgeMask) const
     {
-        return m_slots.front()->band->WindowOf(edgeMask.data());
+        return m_bands.front()->WindowOf(edgeMask.data());
+    }
+    // Hands a finished pair's render buffers back for the next renders, so
+    // that a frame is not allocated anew per pair (empty when none is free).
+    void TakeFreeBuffer(std::vector<uint8_t>& buffer)
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        buffer.clear();
+        if (!m_free.empty()) {
+            buffer.swap(m_free.back());
+            m_free.pop_back();
+        }
+    }
+    // Queues a pair; waits while too many pairs hold their renders.
+    void Submit(int target, const SeamBand::Window& window, std::shared_ptr<const std::vector<uint8_t>> mask,
+                std::vector<uint8_t>&& edgeTexture, std::vector<uint8_t>&& edgeMask, uint8_t* pixels)
+    {
+        auto job = std::make_unique<Job>();
+        job->target = target;
+        job->window = window;
+        job->mask = std::move(mask);
+        job->edgeTexture = std::move(edgeTexture);
+        job->edgeMask = std::move(edgeMask);
+        job->pixels = pixels;
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_changed.wait(hold, [this] { return m_jobs.size() < kMostQueued; });
+        m_jobs.push_back(std::move(job));
+        hold.unlock();
+        m_changed.notify_all();
     }
     // Ends every blend that writes the view.
     void FinishView(int view)
     {
-        for (const auto& slot : m_slots)
-            if (slot->Busy() && slot->target == view)
-                slot->Finish();
-    }
-    // A free slot for a pair of view over the window, once nothing it
-    // must follow still runs.
-    PendingBlend& FreeSlot(int view, const SeamBand::Window& window)
-    {
-        for (const auto& slot : m_slots)
-            if (slot->Busy() && slot->target == view && slot->window.Meets(window))
-                slot->Finish();
-        PendingBlend* oldest = nullptr;
-        for (const auto& slot : m_slots) {
-            if (!slot->Busy()) {
-                slot->Finish();
-                return *slot;
-            }
-            if (!oldest || slot->order < oldest->order)
-                oldest = slot.get();
-        }
-        oldest->Finish();
-        return *oldest;
-    }
-    void Start(PendingBlend& slot, int view, const SeamBand::Window& window, uint8_t* pixels)
-    {
-        slot.window = window;
-        slot.order = ++m_started;
-        slot.Start(view, pixels);
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_changed.wait(hold, [this, view] {
+            return std::none_of(m_jobs.begin(), m_jobs.end(), [view](const auto& job) { return job->target == view; });
+        });
     }
     void FinishAll()
     {
-        for (const auto& slot : m_slots)
-            slot->Finish();
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_changed.wait(hold, [this] { return m_jobs.empty(); });
     }
 
 private:
-    static constexpr size_t kMostAtOnce = 4;
-    std::vector<std::unique_ptr<PendingBlend>> m_slots;
-    uint64_t m_started = 0;
+    struct Job
+    {
+        int target = -1;
+        SeamBand::Window window;
+        std::shared_ptr<const std::vector<uint8_t>> mask; // shared by the target's pairs
+        std::vector<uint8_t> edgeTexture, edgeMask;
+        uint8_t* pixels = nullptr;
+        bool running = false;
+    };
+
+    // The first queued pair that follows no unfinished earlier pair of its
+    // target over a meeting window; null when none may run yet.
+    Job* NextRunnable()
+    {
+        for (size_t j = 0; j < m_jobs.size(); ++j) {
+            Job& job = *m_jobs[j];
+            if (job.running)
+                continue;
+            bool free = true;
+            for (size_t k = 0; k < j && free; ++k)
+                free = !(m_jobs[k]->target == job.target && m_jobs[k]->window.Meets(job.window));
+            if (free)
+                return &job;
+        }
+        return nullptr;
+    }
+    void Work(SeamBand& band)
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        for (;;) {
+            Job* job = nullptr;
+            m_changed.wait(hold, [this, &job] { return m_stop || (job = NextRunnable()) != nullptr; });
+            if (!job)
+                return; // stopping with nothing to run
+            job->running = true;
+            hold.unlock();
+            band.Blend(job->pixels, {job->mask->data(), job->edgeTexture.data(), job->edgeMask.data(), &job->window});
+            hold.lock();
+            const auto done = std::find_if(m_jobs.begin(), m_jobs.end(), [job](const auto& j) { return j.get() == job; });
+            if (m_free.size() < kMostFree) {
+                m_free.push_back(std::move((*done)->edgeTexture));
+                m_free.push_back(std::move((*done)->edgeMask));
+            }
+            m_jobs.erase(done);
+            m_changed.notify_all();
+        }
+    }
+
+    static constexpr size_t kThreads = 4;
+    // Each queued pair holds two frames of renders.
+    static constexpr size_t kMostQueued = 8;
+    static constexpr size_t kMostFree = 4;
+    std::vector<std::unique_ptr<SeamBand>> m_bands;
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<Job>> m_jobs; // in submission order
+    std::vector<std::vector<uint8_t>> m_free;
+    bool m_stop = false;
 };
 
 } // namespace
@@ -206,7 +254,7 @@ void TextureMapper::BlendSeams()
     };
     std::vector<float> triangles, edges; // alive until the next SetInput
     // The CPU solves of earlier pairs run while the GPU renders the next.
-    BlendQueue queue(width, height, m_edgeRadius);
+    BlendScheduler blends(width, height, m_edgeRadius);
     std::shared_ptr<std::vector<uint8_t>> mask;
     int maskOf = -1; // the target whose faces mask holds
     std::vector<uint8_t> edgeTexture, edgeMask;
@@ -235,7 +283,7 @@ void TextureMapper::BlendSeams()
             const uint8_t* source = m_fusion.GetShotPixels(n + 1, w, h);
             // The neighbour's colours are uploaded now: a blend still
             // writing that view ends first.
-            queue.FinishView(n);
+            blends.FinishView(n);
             // A view's texture stays uploaded from pair to pair until a
             // blend writes the view.
             task.SetInput(triangles.data(), static_cast<int>(triangles.size() / 4), edges.data(),
@@ -253,16 +301,14 @@ void TextureMapper::BlendSeams()
             }
             if (!mask || mask->size() != bytes || edgeTexture.size() != bytes || edgeMask.size() != bytes)
                 continue;
-            const SeamBand::Window window = queue.WindowOf(edgeMask);
-            PendingBlend& slot = queue.FreeSlot(t, window);
-            slot.mask = mask;
-            // The slot's old buffers go back to the task for its next passes.
-            slot.edgeTexture.swap(edgeTexture);
-            slot.edgeMask.swap(edgeMask);
+            const SeamBand::Window window = blends.WindowOf(edgeMask);
             task.ForgetSource(t);
-            queue.Start(slot, t, window, targetPixels);
+            blends.Submit(t, window, mask, std::move(edgeTexture), std::move(edgeMask), targetPixels);
+            // Finished pairs' buffers go back to the task for its next passes.
+            blends.TakeFreeBuffer(edgeTexture);
+            blends.TakeFreeBuffer(edgeMask);
         }
     }
-    queue.FinishAll();
+    blends.FinishAll();
     task.ReleaseTarget();
 }

@@ -6,14 +6,6 @@
 
 namespace graphcut {
 
-namespace {
-
-// nodeOfSite codes besides a node's index.
-constexpr int kAtAlpha = -1;
-constexpr int kKept = -2; // left out of the move: keeps its label
-
-} // namespace
-
 std::unique_ptr<AlphaExpansion> AlphaExpansion::Create(int sites, int labels, std::unique_ptr<MaxFlow> backend)
 {
     if (sites < 1 || labels < 2)
@@ -24,8 +16,12 @@ std::unique_ptr<AlphaExpansion> AlphaExpansion::Create(int sites, int labels, st
 }
 
 AlphaExpansion::AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend)
-    : m_sites(sites), m_labels(labels), m_flow(std::move(backend)), m_labelling(static_cast<size_t>(sites), 0)
+    : m_sites(sites), m_labels(labels), m_flow(std::move(backend)), m_labelling(static_cast<size_t>(sites), 0),
+      m_allSites(static_cast<size_t>(sites)), m_nodeOfSite(static_cast<size_t>(sites), -1),
+      m_moved(static_cast<size_t>(sites), 0)
 {
+    for (int i = 0; i < sites; ++i)
+        m_allSites[static_cast<size_t>(i)] = i;
 }
 
 bool AlphaExpansion::SetAllNeighbours(const std::vector<int>& counts, const std::vector<int>& neighbours,
@@ -59,6 +55,9 @@ bool AlphaExpansion::SetAllNeighbours(const std::vector<int>& counts, const std:
             m_pairWeight.push_back(weights[k]);
         }
     }
+    m_allPairs.resize(m_pairA.size());
+    for (size_t p = 0; p < m_allPairs.size(); ++p)
+        m_allPairs[p] = static_cast<int>(p);
     UpdateGiveBack();
     return true;
 }
@@ -76,6 +75,8 @@ bool AlphaExpansion::SetSmoothRange(int64_t low, int64_t high)
 
 void AlphaExpansion::UpdateGiveBack()
 {
+    m_listsBuilt = false;
+    m_listRebuilds = 0;
     m_giveBack.clear();
     // Each of a pair's graph terms lies in [0, 2 high] when V lies in
     // [0, high], so a site's move changes each of its pairs by at most
@@ -111,6 +112,8 @@ bool AlphaExpansion::SetDataCost(std::vector<int64_t> costs)
     if (costs.size() != static_cast<size_t>(m_sites) * static_cast<size_t>(m_labels))
         return false;
     m_dataCost = std::move(costs);
+    m_listsBuilt = false;
+    m_listRebuilds = 0;
     return true;
 }
 
@@ -120,6 +123,7 @@ bool AlphaExpansion::SetLabel(int site, int label)
         return false;
     m_labelling[static_cast<size_t>(site)] = label;
     m_pairsCurrent = false;
+    m_listsBuilt = false;
     return true;
 }
 
@@ -171,32 +175,150 @@ int64_t AlphaExpansion::RefreshPairValues()
                          * Smooth(a, b, m_labelling[static_cast<size_t>(a)], m_labelling[static_cast<size_t>(b)]);
         smooth += m_pairCurrent[p];
     }
+    m_labelCost.assign(m_dataCost.empty() ? 0 : static_cast<size_t>(m_sites), 0);
+    for (size_t i = 0; i < m_labelCost.size(); ++i)
+        m_labelCost[i] = m_dataCost[i * static_cast<size_t>(m_labels) + static_cast<size_t>(m_labelling[i])];
     m_pairsCurrent = true;
-    // The memo holds two terms per pair and label; beyond a bound (many
-    // labels) its memory outweighs what it saves.
-    constexpr size_t kMemoEntries = size_t(1) << 21;
-    const size_t entries = m_smooth ? m_pairA.size() * static_cast<size_t>(m_labels) : 0;
+    if (!m_listsBuilt)
+        BuildLists();
+    ResetMemo();
+    return DataEnergy() + smooth;
+}
+
+void AlphaExpansion::ResetMemo()
+{
+    // The memo holds two terms per pair of each label's move; beyond a
+    // bound (many labels on a large mesh) its memory outweighs what it
+    // saves.
+    constexpr size_t kMemoEntries = size_t(1) << 22;
+    const size_t entries = !m_smooth       ? 0
+                         : m_listsPerLabel ? m_pairList.size()
+                                           : m_pairA.size() * static_cast<size_t>(m_labels);
     m_memoValid = entries > 0 && entries <= kMemoEntries;
     if (m_memoValid) {
         m_memo.firstMoves.assign(entries, 0);
         m_memo.secondMoves.assign(entries, 0);
         m_memo.labelA.assign(entries, -1);
         m_memo.labelB.assign(entries, -1);
+    } else {
+        m_memo = TermMemo();
     }
-    return DataEnergy() + smooth;
 }
 
-void AlphaExpansion::EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOfSite, MoveTerms& terms,
-                                       std::vector<int64_t>* current, TermMemo* memo) const
+void AlphaExpansion::BuildLists()
 {
-    const size_t pairs = m_smooth ? m_pairA.size() : 0;
-    terms.firstMoves.resize(pairs);
-    terms.secondMoves.resize(pairs);
-    terms.bothMove.resize(pairs);
+    m_listsBuilt = true;
+    m_listsPerLabel = false;
+    m_siteListStart.clear();
+    m_pairListStart.clear();
+    m_siteList.clear();
+    m_siteListCost.clear();
+    m_pairList.clear();
+    m_reach.clear();
+    // Lists rebuilt over and over (labels climbing past their reach) cost
+    // more than they save.
+    constexpr int kMostRebuilds = 16;
+    if (m_giveBack.empty() || m_dataCost.empty() || m_listRebuilds > kMostRebuilds)
+        return;
+    const size_t labels = static_cast<size_t>(m_labels), sites = static_cast<size_t>(m_sites);
+    // Whether the site can be a node of the label's move: its rise over
+    // its reach (which bounds the rise over its label) within what its
+    // pairs can give back.
+    std::vector<uint8_t> candidate(sites * labels, 0);
+    std::vector<size_t> siteCount(labels, 0), pairCount(labels, 0);
+    std::vector<int64_t> reach(sites, 0);
+    for (size_t i = 0; i < sites; ++i) {
+        const int64_t* row = &m_dataCost[i * labels];
+        const int64_t cheapest = *std::min_element(row, row + labels);
+        int64_t& r = reach[i];
+        r = row[m_labelling[i]];
+        for (size_t l = 0; l < labels; ++l)
+            if (row[l] - cheapest <= m_giveBack[i])
+                r = std::max(r, row[l]);
+        for (size_t l = 0; l < labels; ++l)
+            if (row[l] - r <= m_giveBack[i]) {
+                candidate[i * labels + l] = 1;
+                ++siteCount[l];
+            }
+    }
+    const size_t pairs = m_pairA.size();
+    for (size_t p = 0; p < pairs; ++p) {
+        const uint8_t* a = &candidate[static_cast<size_t>(m_pairA[p]) * labels];
+        const uint8_t* b = &candidate[static_cast<size_t>(m_pairB[p]) * labels];
+        for (size_t l = 0; l < labels; ++l)
+            pairCount[l] += (a[l] | b[l]) != 0 ? 1 : 0;
+    }
+    size_t siteTotal = 0, pairTotal = 0;
+    for (size_t l = 0; l < labels; ++l) {
+        siteTotal += siteCount[l];
+        pairTotal += pairCount[l];
+    }
+    // Lists about as long as every move over every site would hold
+    // nothing back; past a bound their memory is not worth it.
+    constexpr size_t kListEntries = size_t(1) << 25;
+    if (siteTotal + pairTotal > kListEntries || siteTotal + pairTotal >= labels * (sites + pairs))
+        return;
+    m_siteListStart.assign(labels + 1, 0);
+    m_pairListStart.assign(labels + 1, 0);
+    for (size_t l = 0; l < labels; ++l) {
+        m_siteListStart[l + 1] = m_siteListStart[l] + siteCount[l];
+        m_pairListStart[l + 1] = m_pairListStart[l] + pairCount[l];
+    }
+    m_siteList.resize(siteTotal);
+    m_siteListCost.resize(siteTotal);
+    m_pairList.resize(pairTotal);
+    std::vector<size_t> fill(m_siteListStart.begin(), m_siteListStart.end() - 1);
+    for (size_t i = 0; i < sites; ++i)
+        for (size_t l = 0; l < labels; ++l)
+            if (candidate[i * labels + l]) {
+                m_siteListCost[fill[l]] = m_dataCost[i * labels + l];
+                m_siteList[fill[l]++] = static_cast<int>(i);
+            }
+    fill.assign(m_pairListStart.begin(), m_pairListStart.end() - 1);
+    for (size_t p = 0; p < pairs; ++p) {
+        const uint8_t* a = &candidate[static_cast<size_t>(m_pairA[p]) * labels];
+        const uint8_t* b = &candidate[static_cast<size_t>(m_pairB[p]) * labels];
+        for (size_t l = 0; l < labels; ++l)
+            if (a[l] | b[l])
+                m_pairList[fill[l]++] = static_cast<int>(p);
+    }
+    m_reach = std::move(reach);
+    m_listsPerLabel = true;
+}
+
+AlphaExpansion::MoveScope AlphaExpansion::ScopeOf(int alpha) const
+{
+    MoveScope scope;
+    if (!m_listsPerLabel) {
+        scope.sites = m_allSites.data();
+        scope.siteCount = m_allSites.size();
+        scope.pairs = m_allPairs.data();
+        scope.pairCount = m_smooth ? m_allPairs.size() : 0;
+        scope.memoBase = static_cast<size_t>(alpha) * m_allPairs.size();
+        return scope;
+    }
+    const size_t l = static_cast<size_t>(alpha);
+    scope.sites = m_siteList.data() + m_siteListStart[l];
+    scope.alphaCosts = m_siteListCost.data() + m_siteListStart[l];
+    scope.siteCount = m_siteListStart[l + 1] - m_siteListStart[l];
+    scope.pairs = m_pairList.data() + m_pairListStart[l];
+    scope.pairCount = m_smooth ? m_pairListStart[l + 1] - m_pairListStart[l] : 0;
+    scope.memoBase = m_pairListStart[l];
+    return scope;
+}
+
+void AlphaExpansion::EvaluateMoveTerms(int alpha, const MoveScope& scope, const std::vector<int>& nodeOfSite,
+                                       MoveTerms& terms, std::vector<int64_t>* current, TermMemo* memo) const
+{
+    const size_t count = scope.pairCount;
+    terms.firstMoves.resize(count);
+    terms.secondMoves.resize(count);
+    terms.bothMove.resize(count);
     if (current)
-        current->resize(pairs);
+        current->resize(m_pairA.size());
     const auto evaluate = [&](size_t begin, size_t end) {
-        for (size_t p = begin; p < end; ++p) {
+        for (size_t k = begin; k < end; ++k) {
+            const size_t p = static_cast<size_t>(scope.pairs[k]);
             const int a = m_pairA[p], b = m_pairB[p];
             const int na = nodeOfSite[static_cast<size_t>(a)], nb = nodeOfSite[static_cast<size_t>(b)];
             if (na < 0 && nb < 0)
@@ -205,19 +327,20 @@ void AlphaExpansion::EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOf
             const int la = m_labelling[static_cast<size_t>(a)], lb = m_labelling[static_cast<size_t>(b)];
             if (current)
                 (*current)[p] = w * Smooth(a, b, la, lb);
-            terms.bothMove[p] = w * Smooth(a, b, alpha, alpha);
-            if (na != kAtAlpha && nb != kAtAlpha) {
-                const size_t slot = p * static_cast<size_t>(m_labels) + static_cast<size_t>(alpha);
+            terms.bothMove[k] = w * Smooth(a, b, alpha, alpha);
+            // A site that is no node is at alpha or keeps its label.
+            if (la != alpha && lb != alpha) {
+                const size_t slot = scope.memoBase + k;
                 if (memo && memo->labelA[slot] == la && memo->labelB[slot] == lb) {
-                    terms.secondMoves[p] = memo->secondMoves[slot];
-                    terms.firstMoves[p] = memo->firstMoves[slot];
+                    terms.secondMoves[k] = memo->secondMoves[slot];
+                    terms.firstMoves[k] = memo->firstMoves[slot];
                     continue;
                 }
-                terms.secondMoves[p] = w * Smooth(a, b, la, alpha);
-                terms.firstMoves[p] = w * Smooth(a, b, alpha, lb);
+                terms.secondMoves[k] = w * Smooth(a, b, la, alpha);
+                terms.firstMoves[k] = w * Smooth(a, b, alpha, lb);
                 if (memo) {
-                    memo->secondMoves[slot] = terms.secondMoves[p];
-                    memo->firstMoves[slot] = terms.firstMoves[p];
+                    memo->secondMoves[slot] = terms.secondMoves[k];
+                    memo->firstMoves[slot] = terms.firstMoves[k];
                     memo->labelA[slot] = la;
                     memo->labelB[slot] = lb;
                 }
@@ -227,35 +350,37 @@ void AlphaExpansion::EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOf
     // Each pair writes only its own entries, so the split cannot change a
     // value; small moves are not worth the threads.
     constexpr size_t kPairsPerThread = 1024;
-    const size_t threads = std::min(static_cast<size_t>(m_threads), pairs / kPairsPerThread);
+    const size_t threads = std::min(static_cast<size_t>(m_threads), count / kPairsPerThread);
     if (threads <= 1) {
-        evaluate(0, pairs);
+        evaluate(0, count);
         return;
     }
     std::vector<std::thread> workers;
     workers.reserve(threads - 1);
     for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(evaluate, pairs * t / threads, pairs * (t + 1) / threads);
-    evaluate(0, pairs / threads);
+        workers.emplace_back(evaluate, count * t / threads, count * (t + 1) / threads);
+    evaluate(0, count / threads);
     for (std::thread& worker : workers)
         worker.join();
 }
 
-void AlphaExpansion::AssembleGraph(int alpha, MaxFlow& flow, const std::vector<int>& nodeOfSite,
-                                   const MoveTerms& terms, const std::vector<int64_t>& current,
-                                   std::vector<int64_t>& keep, std::vector<int64_t>& take,
-                                   std::vector<PairEdge>& edges) const
+void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const MoveScope& scope,
+                                   const std::vector<int>& nodeOfSite, const NodeData* nodeData,
+                                   const MoveTerms& terms,
+                                   const std::vector<int64_t>& current, std::vector<int64_t>& keep,
+                                   std::vector<int64_t>& take, std::vector<PairEdge>& edges) const
 {
     // x_i = 0 keeps the current label (source side), x_i = 1 takes alpha
     // (sink side). keep[n] and take[n] collect each node's unary terms.
-    int nodes = 0;
-    for (int n : nodeOfSite)
-        nodes += n >= 0 ? 1 : 0;
     keep.assign(static_cast<size_t>(nodes), 0);
     take.assign(static_cast<size_t>(nodes), 0);
     const size_t labels = static_cast<size_t>(m_labels);
-    if (!m_dataCost.empty()) {
-        for (int i = 0; i < m_sites; ++i) {
+    if (nodeData) {
+        keep = *nodeData->keep;
+        take = *nodeData->take;
+    } else if (!m_dataCost.empty()) {
+        for (size_t k = 0; k < scope.siteCount; ++k) {
+            const int i = scope.sites[k];
             const int n = nodeOfSite[static_cast<size_t>(i)];
             if (n < 0)
                 continue;
@@ -265,40 +390,43 @@ void AlphaExpansion::AssembleGraph(int alpha, MaxFlow& flow, const std::vector<i
         }
     }
     edges.clear();
-    for (size_t p = 0; m_smooth && p < m_pairA.size(); ++p) {
+    for (size_t k = 0; k < scope.pairCount; ++k) {
+        const size_t p = static_cast<size_t>(scope.pairs[k]);
         const int a = m_pairA[p], b = m_pairB[p];
         const int na = nodeOfSite[static_cast<size_t>(a)], nb = nodeOfSite[static_cast<size_t>(b)];
         if (na < 0 && nb < 0)
             continue;
+        const bool keptA = na < 0 && m_labelling[static_cast<size_t>(a)] != alpha;
+        const bool keptB = nb < 0 && m_labelling[static_cast<size_t>(b)] != alpha;
         // A site left out stays at x = 0: the pair's terms at x_a = 0 or
         // x_b = 0, truncation and all, fall on the other site alone.
-        if (na == kKept) {
-            const int64_t A = current[p], B = terms.secondMoves[p], C = terms.firstMoves[p], D = terms.bothMove[p];
+        if (keptA) {
+            const int64_t A = current[p], B = terms.secondMoves[k], C = terms.firstMoves[k], D = terms.bothMove[k];
             keep[static_cast<size_t>(nb)] += A;
             take[static_cast<size_t>(nb)] += A + (D - C) + std::max<int64_t>(0, B + C - A - D);
             continue;
         }
-        if (nb == kKept) {
+        if (keptB) {
             keep[static_cast<size_t>(na)] += current[p];
-            take[static_cast<size_t>(na)] += terms.firstMoves[p];
+            take[static_cast<size_t>(na)] += terms.firstMoves[k];
             continue;
         }
         // With one site at alpha already, the pair's value now is V(l, alpha).
         if (nb < 0) {
             keep[static_cast<size_t>(na)] += current[p];
-            take[static_cast<size_t>(na)] += terms.bothMove[p];
+            take[static_cast<size_t>(na)] += terms.bothMove[k];
             continue;
         }
         if (na < 0) {
             keep[static_cast<size_t>(nb)] += current[p];
-            take[static_cast<size_t>(nb)] += terms.bothMove[p];
+            take[static_cast<size_t>(nb)] += terms.bothMove[k];
             continue;
         }
         // V(x_a, x_b) = A + (C - A) x_a + (D - C) x_b + (B + C - A - D)(1 - x_a) x_b
         const int64_t A = current[p];
-        const int64_t B = terms.secondMoves[p];
-        const int64_t C = terms.firstMoves[p];
-        const int64_t D = terms.bothMove[p];
+        const int64_t B = terms.secondMoves[k];
+        const int64_t C = terms.firstMoves[k];
+        const int64_t D = terms.bothMove[k];
         keep[static_cast<size_t>(na)] += A;
         take[static_cast<size_t>(na)] += C;
         take[static_cast<size_t>(nb)] += D - C;
@@ -327,11 +455,16 @@ void AlphaExpansion::BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<i
     for (int i = 0; i < m_sites; ++i)
         if (m_labelling[static_cast<size_t>(i)] != alpha)
             nodeOfSite[static_cast<size_t>(i)] = nodes++;
+    MoveScope scope;
+    scope.sites = m_allSites.data();
+    scope.siteCount = m_allSites.size();
+    scope.pairs = m_allPairs.data();
+    scope.pairCount = m_smooth ? m_allPairs.size() : 0;
     MoveTerms terms;
     std::vector<int64_t> current, keep, take;
     std::vector<PairEdge> edges;
-    EvaluateMoveTerms(alpha, nodeOfSite, terms, &current, nullptr);
-    AssembleGraph(alpha, flow, nodeOfSite, terms, current, keep, take, edges);
+    EvaluateMoveTerms(alpha, scope, nodeOfSite, terms, &current, nullptr);
+    AssembleGraph(alpha, nodes, flow, scope, nodeOfSite, nullptr, terms, current, keep, take, edges);
 }
 
 bool AlphaExpansion::ExpandLabel(int alpha)
@@ -346,78 +479,115 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         return false;
     if (!m_pairsCurrent)
         energy = RefreshPairValues();
-    m_nodeOfSite.assign(static_cast<size_t>(m_sites), kAtAlpha);
-    int nodes = 0;
+    else if (!m_listsBuilt) {
+        ++m_listRebuilds;
+        BuildLists();
+        ResetMemo();
+    }
+    // Only the sites of the label's list can become nodes: every other
+    // site is at alpha or left out, and only pairs touching a node change.
+    const MoveScope scope = ScopeOf(alpha);
     const bool leaveOut = !m_giveBack.empty() && !m_dataCost.empty();
+    const bool withData = !m_dataCost.empty();
     const size_t labelCount = static_cast<size_t>(m_labels);
-    for (int i = 0; i < m_sites; ++i) {
+    m_nodeSite.clear();
+    m_nodeKeepData.clear();
+    m_nodeTakeData.clear();
+    for (size_t k = 0; k < scope.siteCount; ++k) {
+        const int i = scope.sites[k];
         const int label = m_labelling[static_cast<size_t>(i)];
         if (label == alpha)
             continue;
-        if (leaveOut) {
-            const size_t row = static_cast<size_t>(i) * labelCount;
-            const int64_t rise = m_dataCost[row + static_cast<size_t>(alpha)] - m_dataCost[row + static_cast<size_t>(label)];
-            if (rise > m_giveBack[static_cast<size_t>(i)]) {
-                m_nodeOfSite[static_cast<size_t>(i)] = kKept;
+        int64_t now = 0, then = 0;
+        if (withData) {
+            now = m_labelCost[static_cast<size_t>(i)];
+            then = scope.alphaCosts ? scope.alphaCosts[k]
+                                    : m_dataCost[static_cast<size_t>(i) * labelCount + static_cast<size_t>(alpha)];
+            if (leaveOut && then - now > m_giveBack[static_cast<size_t>(i)])
                 continue;
+        }
+        m_nodeOfSite[static_cast<size_t>(i)] = static_cast<int>(m_nodeSite.size());
+        m_nodeSite.push_back(i);
+        m_nodeKeepData.push_back(now);
+        m_nodeTakeData.push_back(then);
+    }
+    const int nodes = static_cast<int>(m_nodeSite.size());
+    // The node marks go when the move ends, whatever it decides.
+    struct ClearMarks
+    {
+        const std::vector<int>& nodeSite;
+        std::vector<int>& nodeOfSite;
+        std::vector<char>& moved;
+        ~ClearMarks()
+        {
+            for (int i : nodeSite) {
+                nodeOfSite[static_cast<size_t>(i)] = -1;
+                moved[static_cast<size_t>(i)] = 0;
             }
         }
-        m_nodeOfSite[static_cast<size_t>(i)] = nodes++;
-    }
-    EvaluateMoveTerms(alpha, m_nodeOfSite, m_terms, nullptr, m_memoValid ? &m_memo : nullptr);
-    AssembleGraph(alpha, *m_flow, m_nodeOfSite, m_terms, m_pairCurrent, m_keep, m_take, m_edges);
+    } clearMarks{m_nodeSite, m_nodeOfSite, m_moved};
+    if (nodes == 0)
+        return false;
+    EvaluateMoveTerms(alpha, scope, m_nodeOfSite, m_terms, nullptr, m_memoValid ? &m_memo : nullptr);
+    const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
+    AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
+                  m_keep, m_take, m_edges);
     m_flow->Solve();
 
     // The move's energy from the terms it was built from: only the sites
     // that take alpha and the pairs they touch change.
-    m_moved.assign(static_cast<size_t>(m_sites), 0);
     bool changed = false;
     int64_t delta = 0;
-    const size_t labels = static_cast<size_t>(m_labels);
-    for (int i = 0; i < m_sites; ++i) {
-        const int n = m_nodeOfSite[static_cast<size_t>(i)];
-        if (n < 0 || m_flow->OnSourceSide(n))
+    for (int n = 0; n < nodes; ++n) {
+        if (m_flow->OnSourceSide(n))
             continue;
-        m_moved[static_cast<size_t>(i)] = 1;
+        m_moved[static_cast<size_t>(m_nodeSite[static_cast<size_t>(n)])] = 1;
         changed = true;
-        if (!m_dataCost.empty()) {
-            const size_t row = static_cast<size_t>(i) * labels;
-            delta += m_dataCost[row + static_cast<size_t>(alpha)]
-                   - m_dataCost[row + static_cast<size_t>(m_labelling[static_cast<size_t>(i)])];
-        }
+        delta += m_nodeTakeData[static_cast<size_t>(n)] - m_nodeKeepData[static_cast<size_t>(n)];
     }
     if (!changed)
         return false;
-    const auto movedValue = [&](size_t p, int64_t& value) {
-        const bool movesA = m_moved[static_cast<size_t>(m_pairA[p])] != 0;
-        const bool movesB = m_moved[static_cast<size_t>(m_pairB[p])] != 0;
+    const auto movedValue = [&](size_t k, int64_t& value) {
+        const size_t p = static_cast<size_t>(scope.pairs[k]);
+        const int a = m_pairA[p], b = m_pairB[p];
+        const bool movesA = m_moved[static_cast<size_t>(a)] != 0;
+        const bool movesB = m_moved[static_cast<size_t>(b)] != 0;
         if (!movesA && !movesB)
             return false;
         // Unless the other site is at alpha already, it keeps its label.
-        const bool neitherAtAlpha = m_nodeOfSite[static_cast<size_t>(m_pairA[p])] != kAtAlpha
-                                 && m_nodeOfSite[static_cast<size_t>(m_pairB[p])] != kAtAlpha;
+        const bool neitherAtAlpha = m_labelling[static_cast<size_t>(a)] != alpha
+                                 && m_labelling[static_cast<size_t>(b)] != alpha;
         if (!neitherAtAlpha || (movesA && movesB))
-            value = m_terms.bothMove[p];
+            value = m_terms.bothMove[k];
         else
-            value = movesA ? m_terms.firstMoves[p] : m_terms.secondMoves[p];
+            value = movesA ? m_terms.firstMoves[k] : m_terms.secondMoves[k];
         return true;
     };
-    for (size_t p = 0; m_smooth && p < m_pairA.size(); ++p) {
+    for (size_t k = 0; k < scope.pairCount; ++k) {
         int64_t value = 0;
-        if (movedValue(p, value))
-            delta += value - m_pairCurrent[p];
+        if (movedValue(k, value))
+            delta += value - m_pairCurrent[static_cast<size_t>(scope.pairs[k])];
     }
     const int64_t movedEnergy = energy + delta;
     if (movedEnergy >= energy)
         return false;
-    for (size_t p = 0; m_smooth && p < m_pairA.size(); ++p) {
+    for (size_t k = 0; k < scope.pairCount; ++k) {
         int64_t value = 0;
-        if (movedValue(p, value))
-            m_pairCurrent[p] = value;
+        if (movedValue(k, value))
+            m_pairCurrent[static_cast<size_t>(scope.pairs[k])] = value;
     }
-    for (int i = 0; i < m_sites; ++i)
-        if (m_moved[static_cast<size_t>(i)])
-            m_labelling[static_cast<size_t>(i)] = alpha;
+    for (int n = 0; n < nodes; ++n) {
+        const size_t i = static_cast<size_t>(m_nodeSite[static_cast<size_t>(n)]);
+        if (!m_moved[i])
+            continue;
+        m_labelling[i] = alpha;
+        if (!withData)
+            continue;
+        m_labelCost[i] = m_nodeTakeData[static_cast<size_t>(n)];
+        // A label dearer than the site's reach: the lists no longer hold.
+        if (m_listsPerLabel && m_labelCost[i] > m_reach[i])
+            m_listsBuilt = false;
+    }
     energy = movedEnergy;
     return true;
 }

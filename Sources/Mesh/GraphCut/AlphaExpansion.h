@@ -74,9 +74,9 @@ public:
     void BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<int>& nodeOfSite) const;
 
 private:
-    // The pair terms of one move: each pair's weighted V with the second,
-    // the first and both sites at alpha (A, the current value, is kept in
-    // m_pairCurrent).
+    // The pair terms of one move, by the pair's place in the move's pair
+    // list: each pair's weighted V with the second, the first and both
+    // sites at alpha (A, the current value, is kept in m_pairCurrent).
     struct MoveTerms
     {
         std::vector<int64_t> firstMoves, secondMoves, bothMove;
@@ -86,14 +86,19 @@ private:
         int i, j;
         int64_t capacity;
     };
-
-    AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);
-    // energy: the current labelling's total, updated when the move is kept.
-    bool TryExpansion(int alpha, int64_t& energy);
-    // Fills m_pairCurrent from the labelling and returns the total energy.
-    int64_t RefreshPairValues();
-    // Evaluates the move's pair terms (on m_threads threads) into terms;
-    // current: each pair's weighted V now, or null to evaluate it too.
+    // The sites and pairs a move looks at: the sites a move on its label
+    // could ever make nodes, and the pairs touching them, each in
+    // ascending order. memoBase is where the move's pairs start in the
+    // term memo.
+    struct MoveScope
+    {
+        const int* sites = nullptr;
+        const int64_t* alphaCosts = nullptr; // each listed site's data cost of alpha, or null
+        size_t siteCount = 0;
+        const int* pairs = nullptr;
+        size_t pairCount = 0;
+        size_t memoBase = 0;
+    };
     // The two mixed terms of (pair, alpha) from the last move that needed
     // them, with the pair's labels then: a later cycle whose pair still
     // has those labels reads them instead of calling V again.
@@ -102,9 +107,39 @@ private:
         std::vector<int64_t> firstMoves, secondMoves;
         std::vector<int32_t> labelA, labelB;
     };
-    void EvaluateMoveTerms(int alpha, const std::vector<int>& nodeOfSite, MoveTerms& terms,
+
+    AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);
+    // energy: the current labelling's total, updated when the move is kept.
+    bool TryExpansion(int alpha, int64_t& energy);
+    // Fills m_pairCurrent from the labelling and returns the total energy.
+    int64_t RefreshPairValues();
+    // Per label, the sites whose data cost of that label exceeds their
+    // reach by no more than their pairs can give back, and the pairs
+    // touching them. A site's reach is the dearest of its labels within
+    // that much of its cheapest, or its label's cost if higher: while its
+    // label costs no more than its reach, a move on a label off its list
+    // leaves it out. Without a smooth range every site and pair is in
+    // every move, and so they are when the lists would outgrow a bound or
+    // had to be rebuilt too often.
+    void BuildLists();
+    // Empties the term memo, sized by the lists.
+    void ResetMemo();
+    MoveScope ScopeOf(int alpha) const;
+    // Evaluates the move's pair terms (on m_threads threads) into terms;
+    // nodeOfSite: a node's index, negative for every other site (at alpha
+    // when its label is alpha, left out otherwise); current: each pair's
+    // weighted V now, or null to evaluate it too.
+    void EvaluateMoveTerms(int alpha, const MoveScope& scope, const std::vector<int>& nodeOfSite, MoveTerms& terms,
                            std::vector<int64_t>* current, TermMemo* memo) const;
-    void AssembleGraph(int alpha, MaxFlow& flow, const std::vector<int>& nodeOfSite, const MoveTerms& terms,
+    // nodeData: each node's data cost now and at alpha, or null to read
+    // them from the table.
+    struct NodeData
+    {
+        const std::vector<int64_t>* keep;
+        const std::vector<int64_t>* take;
+    };
+    void AssembleGraph(int alpha, int nodes, MaxFlow& flow, const MoveScope& scope,
+                       const std::vector<int>& nodeOfSite, const NodeData* nodeData, const MoveTerms& terms,
                        const std::vector<int64_t>& current, std::vector<int64_t>& keep, std::vector<int64_t>& take,
                        std::vector<PairEdge>& edges) const;
     int64_t Smooth(int a, int b, int la, int lb) const;
@@ -133,13 +168,28 @@ private:
     // m_pairsCurrent is set.
     std::vector<int64_t> m_pairCurrent;
     bool m_pairsCurrent = false;
+    // Every site and every pair in order; the move lists, per label, when
+    // m_listsPerLabel (offsets labels + 1 long into the lists).
+    std::vector<int> m_allSites, m_allPairs;
+    bool m_listsBuilt = false;
+    bool m_listsPerLabel = false;
+    int m_listRebuilds = 0; // in moves, since the costs or pairs last changed
+    std::vector<int64_t> m_reach;
+    std::vector<size_t> m_siteListStart, m_pairListStart;
+    std::vector<int> m_siteList, m_pairList;
+    std::vector<int64_t> m_siteListCost; // the listed site's data cost of the list's label
+    // Each site's data cost of its label, while m_pairsCurrent holds.
+    std::vector<int64_t> m_labelCost;
     // A move's scratch, kept between moves so that nothing is reallocated.
+    // m_nodeOfSite and m_moved are -1 and 0 outside a move.
     MoveTerms m_terms;
     TermMemo m_memo;
     bool m_memoValid = false;
     std::vector<int> m_nodeOfSite;
     std::vector<char> m_moved;
     std::vector<int64_t> m_keep, m_take;
+    std::vector<int> m_nodeSite;
+    std::vector<int64_t> m_nodeKeepData, m_nodeTakeData;
     std::vector<PairEdge> m_edges;
 };
 

@@ -2,6 +2,11 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 constexpr float kGaussian[5][5] = {
@@ -44,7 +49,23 @@ void TextureDenoise::FilterShot(const Shot& shot)
 
 void TextureDenoise::FilterShots(const std::vector<Shot>& shots)
 {
+    // Each shot is filtered on its own, into its own pixels: the shots go
+    // to all cores at once, as one image's filters leave most cores idle
+    // between their passes.
+    std::vector<const Shot*> cameraShots;
     for (const Shot& shot : shots)
         if (shot.kind == kCameraShotKind)
-            FilterShot(shot);
+            cameraShots.push_back(&shot);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t k = next++; k < cameraShots.size(); k = next++)
+            FilterShot(*cameraShots[k]);
+    };
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), cameraShots.size());
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
 }

@@ -395,3 +395,41 @@ TEST(AlphaExpansion, SitesLeftOutOfAMoveChangeNeitherLabelsNorEnergy)
         }
     }
 }
+
+// Data costs spread over a few times what a site's pairs can give back:
+// sites then climb, in some moves, to labels dearer than any their move
+// lists were drawn for. The lists follow, and the labels and energy stay
+// the plain expansion's from random and from uniform starts.
+TEST(AlphaExpansion, SitesClimbingToDearerLabelsKeepThePlainExpansionsLabels)
+{
+    std::mt19937 rng(4242);
+    for (int metric = 0; metric < 4; ++metric) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE("metric " + std::to_string(metric) + " round " + std::to_string(round));
+            Problem p = GridProblem(rng, 24, 6, metric);
+            int64_t highest = 0;
+            for (int la = 0; la < p.labels; ++la)
+                for (int lb = 0; lb < p.labels; ++lb)
+                    highest = std::max(highest, Problem::Metric(metric, la, lb));
+            const int64_t largestScale = *std::max_element(p.scale.begin(), p.scale.end());
+            // What an interior site's six pairs could give back, at most.
+            const int64_t giveBack = 12 * highest * largestScale;
+            std::uniform_int_distribution<int64_t> cost(0, 3 * giveBack);
+            for (int64_t& c : p.data)
+                c = cost(rng);
+            std::uniform_int_distribution<int> label(0, p.labels - 1);
+            std::vector<int> start(static_cast<size_t>(p.sites), 0);
+            if (round > 0)
+                for (int& l : start)
+                    l = label(rng);
+            int64_t plainEnergy = 0;
+            const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
+            auto opt = p.Optimiser();
+            ASSERT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
+            for (int i = 0; i < p.sites; ++i)
+                opt->SetLabel(i, start[static_cast<size_t>(i)]);
+            EXPECT_EQ(opt->Expand(-1), plainEnergy);
+            EXPECT_EQ(opt->Labels(), plain);
+        }
+    }
+}
