@@ -121,6 +121,9 @@ void FuhrmannRemeshing::TriangulateFaces()
         Float3 y = Cross(Cross(x, e2), x);
         y = Scale(y, 1.0 / Norm(y));
         triangulator::DelaunayTriangulator triangulator;
+        // A face holds a handful of samples: one thread, and no asking the
+        // system for its core count once per face.
+        triangulator.SetConstructionThreads(1);
         triangulator.ReserveVertices(3 + range.end - range.begin);
         auto add = [&](int w) {
             const Float3 d = Sub(position(w), p0);
