@@ -121,6 +121,9 @@ void FuhrmannRemeshing::TriangulateFaces()
         Float3 y = Cross(Cross(x, e2), x);
         y = Scale(y, 1.0 / Norm(y));
         triangulator::DelaunayTriangulator triangulator;
+        // A face holds a handful of samples: one thread, and no asking the
+        // system for its core count once per face.
+        triangulator.SetConstructionThreads(1);
         triangulator.ReserveVertices(3 + range.end - range.begin);
         auto add = [&](int w) {
             const Float3 d = Sub(position(w), p0);
@@ -227,7 +230,47 @@ bool FuhrmannRemeshing::ShouldFlip(int e) const
         return false;
     const double sine0 = std::sqrt(1.0 - cosine[0] * cosine[0]);
     const double sine1 = std::sqrt(1.0 - cosine[1] * cosine[1]);
-    return sine0 * cosine[1] + cosine[0] * sine1 < 0.0;
+    if (!(sine0 * cosine[1] + cosine[0] * sine1 < 0.0))
+        return false;
+    return FlipKeepsOrientation(e, apex);
+}
+
+// On a flat or gently curved pair the angle test implies a convex quad, and
+// the flip is sound. Where the pair is folded onto itself (the two faces on
+// one side of their edge, as the first triangulation leaves it along nearly
+// straight boundaries), the same test passes and the flip builds a triangle
+// of zero area or one turned against its neighbours, which no later step
+// repairs because boundary vertices never move. Such a flip is refused.
+bool FuhrmannRemeshing::FlipKeepsOrientation(int e, const int apex[2]) const
+{
+    auto position = [this](int w) {
+        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
+        return Float3{v.x, v.y, v.z};
+    };
+    const auto& links = workingMesh.EdgeLinksTable[static_cast<std::size_t>(e)];
+    Float3 normal[2];
+    for (int s = 0; s < 2; ++s) {
+        const auto& face = workingMesh.Faces[static_cast<std::size_t>(links.face[s])];
+        const Float3 p0 = position(face.Corner(0));
+        const Float3 n = Cross(Sub(position(face.Corner(1)), p0), Sub(position(face.Corner(2)), p0));
+        const double length = Norm(n);
+        normal[s] = length > 0.0 ? Scale(n, 1.0 / length) : n;
+    }
+    const Float3 before{normal[0][0] + normal[1][0], normal[0][1] + normal[1][1], normal[0][2] + normal[1][2]};
+    // The new faces in the order the flip builds them: (apex0, start0, apex1), (apex1, start1, apex0).
+    for (int s = 0; s < 2; ++s) {
+        const auto& face = workingMesh.Faces[static_cast<std::size_t>(links.face[s])];
+        const int from = face.Corner(links.corner[s]);
+        const Float3 a = position(apex[s]);
+        const Float3 n = Cross(Sub(position(from), a), Sub(position(apex[1 - s]), a));
+        const double length = Norm(n);
+        const double scale = Norm(Sub(position(from), a)) * Norm(Sub(position(apex[1 - s]), a));
+        // A triangle whose sine at the apex is below 1e-5 (float positions
+        // of three points on one line give about 1e-7) has no direction of its own.
+        if (!(length > 1e-5 * scale) || Dot(n, before) <= 0.0)
+            return false;
+    }
+    return true;
 }
 
 void FuhrmannRemeshing::RemoveInputVertices(float from, float to)

@@ -88,6 +88,9 @@ public:
     void InsertFeatureSamples();
     void FlipToDelaunay();
     bool ShouldFlip(int edge) const;
+    // False when flipping the edge would build a degenerate face or one
+    // turned against the pair it replaces.
+    bool FlipKeepsOrientation(int edge, const int apex[2]) const;
     void RemoveInputVertices(float from, float to);
     void ReplaceVertexByFaces(int vertex, const std::vector<int>& fan, const std::vector<std::array<int, 3>>& newFaces);
     // Flips queued edges that break the Delaunay property, queueing the edges

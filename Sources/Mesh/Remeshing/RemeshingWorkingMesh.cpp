@@ -119,25 +119,44 @@ bool RemeshingWorkingMesh::BuildTopology()
     struct HalfEdge {
         int from, to, face, corner;
     };
-    std::vector<HalfEdge> halfEdges;
-    halfEdges.reserve(Faces.size() * 3);
-    for (std::size_t f = 0; f < Faces.size(); ++f) {
-        if (Faces[f].deleted)
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            VertexLinks& links = VertexLinksTable[Faces[f].Corner(k)];
-            FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
-            links.faces.push_back(static_cast<int>(f));
-            links.corners.push_back(k);
-            halfEdges.push_back(
-                HalfEdge{Faces[f].Corner(k), Faces[f].Corner((k + 1) % 3), static_cast<int>(f), k});
+    // Half-edges ordered by (lower end, upper end, face, corner): a counting
+    // sort on the lower end (faces are walked in order, so each bucket starts
+    // in face and corner order), then a sort of each bucket, which holds
+    // about six entries, on the upper end.
+    std::vector<int> bucketStart(Vertices.size() + 1, 0);
+    for (const Face& face : Faces)
+        if (!face.deleted)
+            for (int k = 0; k < 3; ++k)
+                ++bucketStart[static_cast<std::size_t>(std::min(face.Corner(k), face.Corner((k + 1) % 3))) + 1];
+    for (std::size_t v = 0; v < Vertices.size(); ++v)
+        bucketStart[v + 1] += bucketStart[v];
+    std::vector<HalfEdge> halfEdges(static_cast<std::size_t>(bucketStart.back()));
+    {
+        std::vector<int> next(bucketStart.begin(), bucketStart.end() - 1);
+        for (std::size_t f = 0; f < Faces.size(); ++f) {
+            if (Faces[f].deleted)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                VertexLinks& links = VertexLinksTable[Faces[f].Corner(k)];
+                FaceLinksTable[f].slot[k] = static_cast<int>(links.faces.size());
+                links.faces.push_back(static_cast<int>(f));
+                links.corners.push_back(k);
+                const HalfEdge half{Faces[f].Corner(k), Faces[f].Corner((k + 1) % 3), static_cast<int>(f), k};
+                halfEdges[static_cast<std::size_t>(next[static_cast<std::size_t>(std::min(half.from, half.to))]++)] = half;
+            }
         }
     }
-    auto key = [](const HalfEdge& h) {
-        return std::make_tuple(std::min(h.from, h.to), std::max(h.from, h.to), h.face, h.corner);
-    };
-    std::sort(halfEdges.begin(), halfEdges.end(),
-              [&](const HalfEdge& l, const HalfEdge& r) { return key(l) < key(r); });
+    // Insertion sort: stable, and without the buffer a library stable sort
+    // allocates per call.
+    auto upper = [](const HalfEdge& h) { return std::max(h.from, h.to); };
+    for (std::size_t v = 0; v < Vertices.size(); ++v)
+        for (int i = bucketStart[v] + 1; i < bucketStart[v + 1]; ++i) {
+            const HalfEdge moving = halfEdges[static_cast<std::size_t>(i)];
+            int j = i;
+            for (; j > bucketStart[v] && upper(halfEdges[static_cast<std::size_t>(j - 1)]) > upper(moving); --j)
+                halfEdges[static_cast<std::size_t>(j)] = halfEdges[static_cast<std::size_t>(j - 1)];
+            halfEdges[static_cast<std::size_t>(j)] = moving;
+        }
     auto samePair = [](const HalfEdge& l, const HalfEdge& r) {
         return std::min(l.from, l.to) == std::min(r.from, r.to)
                && std::max(l.from, l.to) == std::max(r.from, r.to);
@@ -180,8 +199,10 @@ bool RemeshingWorkingMesh::BuildTopology()
     }
     for (std::size_t e = 0; e < Edges.size(); ++e) {
         for (int s = 0; s < 2; ++s) {
-            VertexLinksTable[Edges[e].End(s)].neighbours[Edges[e].End(1 - s)] =
-                EdgeRef{static_cast<int>(e), s};
+            // Edges come in (lower end, upper end) order, so every vertex
+            // meets its neighbours in increasing order: each goes at the end.
+            auto& neighbours = VertexLinksTable[Edges[e].End(s)].neighbours;
+            neighbours.emplace_hint(neighbours.end(), Edges[e].End(1 - s), EdgeRef{static_cast<int>(e), s});
         }
     }
     return true;

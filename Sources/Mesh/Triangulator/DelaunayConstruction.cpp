@@ -516,16 +516,25 @@ bool DelaunayTriangulator::Run()
     for (int i = 0; i < n; ++i)
         xList[static_cast<size_t>(i)] = i;
     std::vector<int> yList = xList;
-    std::thread ySort([this, &yList]() { SortByCoordinates(yList, true); });
-    SortByCoordinates(xList, false);
-    ySort.join();
+    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
+                                                     : std::max(1u, std::thread::hardware_concurrency());
+    // Starting a thread costs more than sorting a few thousand points, and
+    // callers that triangulate many small point sets (one per mesh face) pay
+    // that cost once per set.
+    constexpr size_t kSortThreadMinimum = 4096;
+    if (cores > 1 && static_cast<size_t>(n) >= kSortThreadMinimum) {
+        std::thread ySort([this, &yList]() { SortByCoordinates(yList, true); });
+        SortByCoordinates(xList, false);
+        ySort.join();
+    } else {
+        SortByCoordinates(yList, true);
+        SortByCoordinates(xList, false);
+    }
 
     // Parts of at least kPartSize points, at most kMaxParts of them; the
     // parts' vertices get their records from the parts.
     constexpr size_t kPartSize = 8192;
     constexpr int kMaxDepth = 3; // 8 parts
-    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
-                                                     : std::max(1u, std::thread::hardware_concurrency());
     int depth = 0;
     while (depth < kMaxDepth && (size_t(1) << (depth + 1)) <= cores
            && (static_cast<size_t>(n) >> (depth + 1)) >= kPartSize)

@@ -5,7 +5,11 @@
 // protected, 5 iterations, one thread. Ours gets the vertex budget
 // N = 2A / (sqrt(3) L^2), 5 relaxation iterations, no self-intersection step,
 // with uniform sizing (every density 1) at 1 and 4 threads; a second family
-// runs ours with its default curvature-driven sizing at the same budget.
+// runs ours with its default curvature-driven sizing at the same budget. At L
+// CGAL ends with edges of about 0.92 L and 10-30% more vertices than N, and a
+// chord error falls with the vertex count, so a third family runs ours with
+// uniform sizing at a budget of CGAL's own vertex count: the Hausdorff
+// distances of that family compare meshes of one resolution.
 // Each case reports the median of 5 timed runs, the ratio ours / CGAL, the
 // peak resident set of each side, and the quality figures of RemeshQuality.h.
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
@@ -128,7 +132,7 @@ const SideResult& CgalResult(const std::string& name)
     return cache[name] = RunCgal(input, TargetLength(input));
 }
 
-SideResult RunOurs(const Soup& input, double target, bool uniform, std::uint64_t threads)
+SideResult RunOurs(const Soup& input, double target, int budget, bool uniform, std::uint64_t threads)
 {
     SideResult result;
     RemeshingSettings settings;
@@ -139,7 +143,6 @@ SideResult RunOurs(const Soup& input, double target, bool uniform, std::uint64_t
     settings.relaxationIterations = 5;
     settings.maxRelaxationThreads = threads;
     settings.removeSelfIntersections = false;
-    const int budget = static_cast<int>(std::lround(2.0 * Area(input) / (std::sqrt(3.0) * target * target)));
     std::vector<double> times;
     Soup output;
     peakrss::Reset();
@@ -185,7 +188,8 @@ void Report(benchmark::State& state, const std::string& prefix, const Quality& q
     state.counters[prefix + "hausdorff"] = q.hausdorffOverDiagonal;
 }
 
-// range(0): mesh; range(1): threads; range(2): 1 uniform sizing, 0 default sizing.
+// range(0): mesh; range(1): threads; range(2): 1 uniform sizing, 0 default
+// sizing, 2 uniform sizing with CGAL's vertex count as the budget.
 void BM_RemeshingAgainstCgal(benchmark::State& state)
 {
     const std::string name = kMeshes[state.range(0)];
@@ -196,15 +200,19 @@ void BM_RemeshingAgainstCgal(benchmark::State& state)
     }
     const double target = TargetLength(input);
     const bool uniform = state.range(2) != 0;
+    const bool cgalCount = state.range(2) == 2;
+    const SideResult& cgal = CgalResult(name);
+    const int budget = cgalCount ? static_cast<int>(cgal.quality.vertices)
+                                 : static_cast<int>(std::lround(2.0 * Area(input) / (std::sqrt(3.0) * target * target)));
     SideResult ours;
     for (auto _ : state)
-        ours = RunOurs(input, target, uniform, static_cast<std::uint64_t>(state.range(1)));
+        ours = RunOurs(input, target, budget, uniform, static_cast<std::uint64_t>(state.range(1)));
     if (!ours.ok) {
         state.SkipWithError("our remeshing failed");
         return;
     }
-    const SideResult& cgal = CgalResult(name);
-    state.SetLabel(name + (uniform ? " uniform" : " curvature") + " threads " + std::to_string(state.range(1)));
+    state.SetLabel(name + (cgalCount ? " uniform at CGAL's vertex count" : uniform ? " uniform" : " curvature")
+                   + " threads " + std::to_string(state.range(1)));
     state.counters["ours_s"] = ours.seconds;
     state.counters["cgal_s"] = cgal.seconds;
     state.counters["ratio"] = ours.seconds / cgal.seconds;
@@ -217,7 +225,7 @@ void BM_RemeshingAgainstCgal(benchmark::State& state)
 
 void Cases(benchmark::internal::Benchmark* b)
 {
-    for (int uniform : {1, 0})
+    for (int uniform : {1, 0, 2})
         for (int mesh = 0; mesh < 4; ++mesh)
             for (int threads : {1, 4})
                 b->Args({mesh, threads, uniform});

@@ -217,3 +217,22 @@ TEST(InitialMesh, NoFlipOntoAnExistingEdge)
     for (std::size_t e = 0; e < engine->workingMesh.Edges.size(); ++e)
         EXPECT_FALSE(engine->ShouldFlip(static_cast<int>(e)));
 }
+
+TEST(InitialMesh, NoFlipOfAFoldedPairIntoALineOfThreeVertices)
+{
+    // Faces (0, 1, 2) and (1, 0, 3) lie folded onto one side of their edge,
+    // with vertex 2 on the segment from 0 to 3, as the first triangulation
+    // leaves them along a straight boundary. The opposite angles (about 179
+    // and 3 degrees) pass the angle test, but the flip would build the face
+    // (2, 0, 3) of zero area, which no later step can mend.
+    TriangleSoup soup;
+    soup.vertices = {{1, 0, 0}, {0.2f, 0.01f, 0}, {0.9f, 0, 0}, {0, 0, 0}};
+    soup.faces = {{0, 1, 2}, {1, 0, 3}};
+    auto engine = EngineWithWorkingMesh(soup);
+    const int e = engine->workingMesh.EdgeBetween(0, 1);
+    ASSERT_GE(e, 0);
+    EXPECT_FALSE(engine->ShouldFlip(e));
+    engine->FlipAllToDelaunay();
+    EXPECT_GE(engine->workingMesh.EdgeBetween(0, 1), 0);
+    EXPECT_LT(engine->workingMesh.EdgeBetween(2, 3), 0);
+}
