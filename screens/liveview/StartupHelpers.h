@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sources/Utils/VexaInit/InitializingApp.h"
+#include "screens/liveview/InitializingApp.h"
 
 #include <memory>
 

@@ -16,7 +16,7 @@
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/VexaInit/SensorRestartPrompts.h"
 #include "Sources/Utils/VexaInit/StartupRules.h"
-#include "Sources/Utils/VexaInit/StartupTrace.h"
+#include "Sources/Utils/VexaInit/Status/StartupTrace.h"
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/VexaInit/SystemDescription.h"
@@ -37,6 +37,7 @@
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
 #include "screens/sessionscreens/SessionScreensImpl.h"
+#include "screens/liveview/IntelDeviceSetUp.h"
 #include "screens/share/WebCookies.h"
 #include "widgets/webviewfonts/WebViewFonts.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -329,4 +330,9 @@ QMenuBar* VexaInitializer::CreateMenuBar(Revidovuz* window)
         window->setMenuBar(bar);
     }
     return bar;
+}
+
+int VexaInitializer::InitForIntelDevices()
+{
+    return liveview::SetUpIntelDevicesOnce();
 }

@@ -53,7 +53,8 @@ public:
     void CreateDataFolders();
 
     // The one-time depth-fusion OpenCL set-up: 0, 20, 21 or 22. Later calls
-    // answer the first call's status and do nothing else.
+    // answer the first call's status and do nothing else. The depth modes'
+    // screens run it (liveview::SetUpIntelDevicesOnce); this is the same call.
     static int InitForIntelDevices();
 
     static QString GetCpuName();

@@ -11,7 +11,7 @@
 #include "Sources/Utils/Raven/Raven.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/VexaInit/StartupRules.h"
-#include "Sources/Utils/VexaInit/StartupTrace.h"
+#include "Sources/Utils/VexaInit/Status/StartupTrace.h"
 #include "Sources/Utils/VexaInit/ImgProc/ImgProcStartup.h"
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"

@@ -21,6 +21,7 @@
 #include "screens/videosloader/VideosLoaderPresenter.h"
 #include "viewmodes/host/IVexaToolBar.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
+#include "viewmodes/modes/ImportScreenHooks.h"
 #include "viewmodes/modes/ModePrototype.h"
 
 #include <QPushButton>
@@ -86,6 +87,9 @@ CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::sha
     , m_startupObject(std::move(startupObject))
     , m_leftToolBar(std::move(leftToolBar))
 {
+    // The import service sits below the view modes: the window that owns it
+    // connects it to them before it is made ready to import.
+    InstallImportScreenHooks();
     m_importService->Create();
     m_photoImport = std::make_unique<ImportPhotosPresenter>(m_startupObject, MainWidget());
     m_videoLoader = std::make_unique<VideosLoaderPresenter>(m_startupObject, MainWidget());

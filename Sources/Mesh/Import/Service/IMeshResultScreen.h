@@ -6,7 +6,8 @@ class OrbTexturedMesh;
 
 // What the mesh-result mode (component 12) offers an import: it is told the
 // kind of result it is about to show. The mode implements this beside its
-// mode interface; an import finds it through the view-mode framework.
+// mode interface; the hooks the main window installs into the import
+// service find it through the view-mode framework.
 class IMeshResultScreen
 {
 public:

@@ -4,7 +4,6 @@
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/Loaders/StlLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
-#include "Sources/Mesh/Import/Service/IMeshResultScreen.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/VexaPhrases.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
@@ -12,21 +11,39 @@
 #include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "formats/importedmodel/ImportedModelSession.h"
-#include "viewmodes/core/IVexaMode.h"
-#include "viewmodes/host/TransmittedSessionContainer.h"
-#include "viewmodes/manager/ViewModeSwitching.h"
+#include "formats/session/handlers/TransmittedSessionContainer.h"
 
 #include <QFileInfo>
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
-constexpr int kMeshResultComponent = 12;
 constexpr int kImportedResultKind = 4;
 constexpr int kImportedModelView = 18;
 
+std::mutex g_hooksMutex;
+
+ImportService::ScreenHooks& InstalledHooks()
+{
+    static ImportService::ScreenHooks hooks;
+    return hooks;
+}
+
+ImportService::ScreenHooks CopyInstalledHooks()
+{
+    std::lock_guard<std::mutex> lock(g_hooksMutex);
+    return InstalledHooks();
+}
+
 } // namespace
+
+void ImportService::InstallScreenHooks(ScreenHooks hooks)
+{
+    std::lock_guard<std::mutex> lock(g_hooksMutex);
+    InstalledHooks() = std::move(hooks);
+}
 
 ImportService::ImportService() = default;
 
@@ -43,7 +60,9 @@ void ImportService::Create()
         vprogress::HidePlate();
     m_hidePlateOnDestroy = true;
     task = vexathread::QtCallbackHandler::Create();
-    m_openSession = &OpenViewModeWithSession;
+    const ScreenHooks hooks = CopyInstalledHooks();
+    m_openSession = hooks.openSession;
+    m_tellResultKind = hooks.tellResultKind;
 }
 
 void ImportService::Destroy()
@@ -120,10 +139,8 @@ void ImportService::OnImportFinished(std::shared_ptr<OrbTexturedMesh> mesh, Load
         operatorprompt::ShowMessage(result.second);
     }
     if (result.first && mesh) {
-        if (IVexaMode* mode = GetModeByComponentId(kMeshResultComponent)) {
-            if (auto* screen = dynamic_cast<IMeshResultScreen*>(mode))
-                screen->SetResultKind(kImportedResultKind, mesh);
-        }
+        if (m_tellResultKind)
+            m_tellResultKind(kImportedResultKind, mesh);
         auto handler = std::make_shared<orbsession::ImportedModelHandler>();
         handler->CreateSession();
         handler->GetSession()->SetImportedMesh(std::move(mesh));

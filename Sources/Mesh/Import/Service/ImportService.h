@@ -2,7 +2,7 @@
 
 #include "Sources/Mesh/Import/ImportResultFlags.h"
 #include "Sources/Utils/Tasks/CallbackTasks/CallbackTasks.h"
-#include "viewmodes/core/ITransmittedContainer.h"
+#include "formats/session/handlers/ITransmittedContainer.h"
 
 #include <QString>
 
@@ -22,8 +22,22 @@ class ImportService
 public:
     using LoadResult = std::pair<bool, QString>;
     // Opens a view mode with a session container (the view-mode framework's
-    // OpenViewModeWithSession unless replaced).
+    // OpenViewModeWithSession, as installed, unless replaced).
     using SessionOpener = std::function<void(int viewId, SharedTransmittedContainer container)>;
+    // Tells the mesh-result screen the kind of result it is about to show.
+    using ResultKindTeller = std::function<void(int kind, std::shared_ptr<OrbTexturedMesh> mesh)>;
+    // What a good import does with the screens. The service sits below the
+    // view-mode framework, so the main window that owns the service installs
+    // the framework's calls; until then a good import tells no screen and
+    // opens no view (its mesh goes with the container).
+    struct ScreenHooks
+    {
+        SessionOpener openSession;
+        ResultKindTeller tellResultKind;
+    };
+    // Any thread before the first import; every service made afterwards
+    // takes them at Create.
+    static void InstallScreenHooks(ScreenHooks hooks);
 
     ImportService();
     ~ImportService();
@@ -51,4 +65,5 @@ private:
     bool m_hidePlateOnDestroy = false;
     std::unique_ptr<vexathread::QtCallbackHandler> task;
     SessionOpener m_openSession;
+    ResultKindTeller m_tellResultKind;
 };

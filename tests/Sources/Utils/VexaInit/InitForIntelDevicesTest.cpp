@@ -5,7 +5,7 @@
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
-#include "Sources/Utils/VexaInit/InitializingApp.h"
+#include "screens/liveview/InitializingApp.h"
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
 #include "Sources/Utils/VexaInit/Status/VexaInitUtils.h"
 #include "Sources/Utils/VexaInit/VexaInitializer.h"

@@ -1,4 +1,4 @@
-#include "Sources/Utils/VexaInit/InitializingApp.h"
+#include "screens/liveview/InitializingApp.h"
 #include "screens/mainwindow/toolbar/VexaToolBar.h"
 #include "viewmodes/core/ModeHistory.h"
 

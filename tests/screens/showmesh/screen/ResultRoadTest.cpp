@@ -14,6 +14,7 @@
 #include "screens/showmesh/importedmeshsettings/VexaImportedMeshSettings.h"
 #include "screens/showmesh/importprocessing/BehaviorImportDataProcessing.h"
 #include "tests/screens/showmesh/screen/ScreenFixture.h"
+#include "viewmodes/modes/ImportScreenHooks.h"
 #include "widgets/progress/ProgressPlatePresenter.h"
 
 #include <QApplication>
@@ -100,8 +101,10 @@ protected:
     static void SetUpTestSuite()
     {
         ScreenFixture::SetUpTestSuite();
-        // As start-up does: the cloud flows show the screens' dialogs.
+        // As start-up does: the cloud flows show the screens' dialogs; and
+        // as the main window does: an import opens the mesh-result view.
         InstallCloudDialogs();
+        InstallImportScreenHooks();
         LogHub::AddLogListener(&importtest::RecordLog);
     }
     BehaviorShowMeshImpl* Behaviour() const { return static_cast<BehaviorShowMeshImpl*>(screen->GetBehaviour()); }

@@ -239,3 +239,32 @@ TEST_F(ImportServiceTest, MeshErrorsReachTheUserTranslated)
 }
 
 } // namespace
+
+TEST_F(ImportServiceTest, AServiceMadeAfterTheScreensConnectedTellsTheResultKindThenOpensTheView)
+{
+    // What the main window installs before it makes its service; a service
+    // made ready before that (the fixture's) keeps reporting to its own opener.
+    std::vector<std::string> calls;
+    std::shared_ptr<OrbTexturedMesh> toldMesh;
+    ImportService::InstallScreenHooks(
+        {[&](int viewId, SharedTransmittedContainer container) {
+             auto carried = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(container);
+             auto handler = carried ? std::dynamic_pointer_cast<orbsession::ImportedModelHandler>(carried->Handler())
+                                    : nullptr;
+             const bool sameMesh = handler && handler->GetSession() && handler->GetSession()->ImportedMesh() == toldMesh;
+             calls.push_back("open " + std::to_string(viewId) + (sameMesh ? " same mesh" : " other mesh"));
+         },
+         [&](int kind, std::shared_ptr<OrbTexturedMesh> mesh) {
+             toldMesh = std::move(mesh);
+             calls.push_back("kind " + std::to_string(kind));
+         }});
+    ImportService connected;
+    connected.Create();
+    WriteText(File("chair.obj"), kTriangle);
+    connected.Import(QString::fromStdString(File("chair.obj")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; }, 60000));
+    EXPECT_EQ(calls, (std::vector<std::string>{"kind 4", "open 18 same mesh"}));
+    EXPECT_TRUE(m_opened.empty());
+    connected.Destroy();
+    ImportService::InstallScreenHooks({});
+}

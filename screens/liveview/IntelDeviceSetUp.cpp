@@ -1,12 +1,12 @@
 // The one-time OpenCL set-up of depth fusion, run when a depth-camera mode
 // first opens.
-#include "Sources/Utils/VexaInit/VexaInitializer.h"
+#include "screens/liveview/IntelDeviceSetUp.h"
 
 #include "Sources/Device/RealSense/IntelDevice/IntelManager.h"
 #include "Sources/Device/RealSense/IntelVersionChecks.h"
 #include "Sources/Mesh/FusionImp/OPENCL/CLUtils.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
-#include "Sources/Utils/VexaInit/StartupTrace.h"
+#include "Sources/Utils/VexaInit/Status/StartupTrace.h"
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
 #include "screens/mainwindow/splash/VexaSlogan.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -44,7 +44,7 @@ void ShowTitled(const QString& text)
 
 } // namespace
 
-int VexaInitializer::InitForIntelDevices()
+int liveview::SetUpIntelDevicesOnce()
 {
     static bool done = false;
     static int status = StartupStatus::Success;

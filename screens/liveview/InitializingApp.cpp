@@ -1,8 +1,9 @@
-#include "Sources/Utils/VexaInit/InitializingApp.h"
+#include "screens/liveview/InitializingApp.h"
+
+#include "screens/liveview/IntelDeviceSetUp.h"
 
 #include "Sources/Utils/VexaInit/Status/StartupStatus.h"
 #include "Sources/Utils/VexaInit/Status/VexaInitUtils.h"
-#include "Sources/Utils/VexaInit/VexaInitializer.h"
 #include "screens/mainwindow/splash/VexaSlogan.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/host/IVexaToolBar.h"
@@ -24,7 +25,7 @@ void InitializingApp::Close()
 
 bool InitializingApp::InitForIntelDevices()
 {
-    const int status = VexaInitializer::InitForIntelDevices();
+    const int status = liveview::SetUpIntelDevicesOnce();
     if (status == StartupStatus::Success)
         return true;
     VexaInitUtils::processStatus(status);

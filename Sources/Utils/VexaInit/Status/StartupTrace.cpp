@@ -1,4 +1,4 @@
-#include "Sources/Utils/VexaInit/StartupTrace.h"
+#include "Sources/Utils/VexaInit/Status/StartupTrace.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
 
