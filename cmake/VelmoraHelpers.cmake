@@ -42,8 +42,44 @@ function(velmora_library target)
   endif()
 endfunction()
 
-# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [SERIAL] [TIMEOUT s])
-# A GoogleTest executable whose cases become separate CTest tests.
+set(VELMORA_SHARD_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VelmoraShardTests.cmake)
+
+# velmora_grouped_tests(<target> <cases per group> <case timeout> <label> <serial>)
+# The sanitizer pass's registration: the first pass runs every case in a
+# process of its own; here consecutive cases share one (see
+# VelmoraShardTests.cmake). Cases are listed when ctest starts, as
+# gtest_discover_tests does, and again only after the program was rebuilt.
+function(velmora_grouped_tests target cases_per_group case_timeout label serial)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
+  string(CONCAT content
+    "if(EXISTS \"$<TARGET_FILE:${target}>\")\n"
+    "  if(NOT EXISTS \"${base}_tests.cmake\" OR\n"
+    "     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${target}>\" OR\n"
+    "     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    set(TEST_TARGET [==[${target}]==])\n"
+    "    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
+    "    set(TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "    set(CASES_PER_GROUP ${cases_per_group})\n"
+    "    set(CASE_TIMEOUT ${case_timeout})\n"
+    "    set(TEST_LABEL ${label})\n"
+    "    set(TEST_SERIAL ${serial})\n"
+    "    set(TEST_FIXTURES velmora_user_folders)\n"
+    "    set(DISCOVERY_TIMEOUT 60)\n"
+    "    set(CTEST_FILE [==[${base}_tests.cmake]==])\n"
+    "    include([==[${VELMORA_SHARD_TESTS_SCRIPT}]==])\n"
+    "  endif()\n"
+    "  include(\"${base}_tests.cmake\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
+
+# velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [SERIAL] [ISOLATED]
+#              [TIMEOUT s])
+# A GoogleTest executable whose cases become separate CTest tests (in the
+# sanitizer pass, groups of cases: see velmora_grouped_tests).
 #  QT:       main() makes a QApplication; the offscreen platform is used
 #            unless the test sets its own (GL tests need the X server that
 #            the test command starts).
@@ -58,13 +94,23 @@ endfunction()
 #            machine full of other tests would put out of step, and for
 #            suites that drive the X server's one pointer and keyboard,
 #            whose drags and keys other tests' windows would catch.
+#  ISOLATED: the sanitizer pass too runs each case in a process of its own:
+#            for suites whose cases leave process-wide state (singletons,
+#            installed handlers, the application's settings) that the
+#            next case in the same process would find.
 function(velmora_test target)
-  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL;ISOLATED" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
     return()
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  # A case's limit stands for its cost: about 16 minutes of limits share one
+  # sanitized process (eight cases of the default limit, one long road).
+  math(EXPR cases_per_group "960 / ${ARG_TIMEOUT}")
+  if(cases_per_group LESS 1 OR ARG_ISOLATED)
+    set(cases_per_group 1)
   endif()
   # Instrumented programs run several times slower, and the sanitizer pass
   # runs the threaded scene and fusion suites side by side: the limit is
@@ -104,14 +150,18 @@ function(velmora_test target)
   # longer than CMake's five-second default. A suite's limit stands for its
   # cost, so that on a fresh build without timing data ctest starts the
   # long suites first instead of leaving one to run alone at the end.
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "${target}."
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} LABELS ${label} RUN_SERIAL ${serial}
-               FIXTURES_REQUIRED velmora_user_folders
-  )
+  if(VELMORA_SANITIZE)
+    velmora_grouped_tests(${target} ${cases_per_group} ${ARG_TIMEOUT} ${label} ${serial})
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_PREFIX "${target}."
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} LABELS ${label} RUN_SERIAL ${serial}
+                 FIXTURES_REQUIRED velmora_user_folders
+    )
+  endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()
 

@@ -78,6 +78,12 @@ DeviceView* ModeViewSet::AddDevice(std::weak_ptr<IRecDevice> device, int display
         view->SetTargetSize(width, height);
     if (m_deviceUpdater)
         m_deviceUpdater->AddView(view);
+    // The device may already stream: a frame before AddView has queued the
+    // textures' creation and told the views there were then, and later
+    // frames find the textures made and tell no one, so the view above bound
+    // nothing. Binding again from the render thread's queue, behind those
+    // creations, finds them made.
+    view->UpdateTexture(ITextureUpdater::ColorTexture, device);
     m_views.push_back(view);
     return view.get();
 }

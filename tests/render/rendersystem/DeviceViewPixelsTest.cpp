@@ -185,3 +185,27 @@ INSTANTIATE_TEST_SUITE_P(Cameras, DeviceGradientRange,
                                            RangeCase{"OtherIntelModel", 9, 3, 700, 0.75},
                                            RangeCase{"Sensor", 1, 3, 500, 0.25}),
                          [](const ::testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+
+// The sensor screen opens its view while the device already streams: the
+// first frame has queued the textures' creation and told the views there
+// were then (none), the view binds what exists (nothing yet), and every
+// later frame finds its textures made. The view must still show the
+// picture: on a loaded machine this order is the common one.
+TEST_F(DeviceViewPixels, AViewOpenedWhileTheTexturesAreStillQueuedShowsTheNextFrames)
+{
+    device = std::make_shared<ComplexDevice>("R1", 9, 1);
+    record().GetDeviceUpdater()->SetDevice(device);
+    ComplexBuffers frame = BandedFrame();
+    device->Announce(frame.frame);
+    DeviceView* view = set->AddDeviceView(device, DeviceView::CombinedDisplay, QString(), QFont(), Qt::black);
+    ASSERT_TRUE(view);
+    Settle();
+    for (int i = 0; i < 3; ++i) {
+        device->Announce(frame.frame);
+        Settle();
+    }
+    const QImage shot = ReadSurface();
+    Save(shot, "device-view-opened-late");
+    EXPECT_TRUE(Near(Band(shot, 0), Dimmed(kColour), 2)) << "depth 0";
+    EXPECT_TRUE(Near(Band(shot, 2), Mix(kColour, GradientAt(0.98), 0.5), 3));
+}

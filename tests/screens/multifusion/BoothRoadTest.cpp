@@ -186,10 +186,12 @@ TEST_F(BoothRoad, StartRecordsFusesAndHandsOverToTheResult)
         << booth->GetExpectedDataCount() << " listeners " << connection->NetworkListeners().size() << " "
         << LastLog();
 
-    // Fusion, mesh, texturing, then the result screen.
+    // Fusion, mesh, texturing, then the result screen: over ten minutes on
+    // the CPU's OpenCL of a machine with every core busy, so the ceiling
+    // only bounds a hang.
     // A failed mesh sends the capture back to its live view: no need to wait.
     (void)QTest::qWaitFor(
-        [] { return GetCurrentViewModeId() == kMeshResultViewMode || Logged("ERROR. Processing error"); }, 600000);
+        [] { return GetCurrentViewModeId() == kMeshResultViewMode || Logged("ERROR. Processing error"); }, 1500000);
     ASSERT_EQ(GetCurrentViewModeId(), kMeshResultViewMode)
         << "status " << booth->GetStatus() << ", view " << screen->GetViewKind() << " " << LastLog();
     std::vector<int> order;

@@ -182,6 +182,10 @@ TEST_F(ServerTest, AdmitsANodeAndAnnouncesEachDeviceUnderItsNetworkKind)
                      {"2:CANON1", "9:INTEL1", "7:KINECT1", "1:SENSOR1", "6:WEB1"});
     ASSERT_TRUE(WaitForNodes(*server, 1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 5; }, NodeProcess::kCeilingMs));
+    // The node prints what it sent after sending it: on a busy machine the
+    // server may have announced a device before its line is readable here.
+    for (const char* serial : {"CANON1", "INTEL1", "KINECT1", "SENSOR1", "WEB1"})
+        ASSERT_TRUE(node.WaitFor(QStringLiteral("frame ") + QLatin1String(serial))) << serial;
 
     // Switch device, device list, then each device's frame infos in order
     // and its frame.
