@@ -1,6 +1,7 @@
 // The threaded floor search against the search tried candidate by
 // candidate, as the fusion's cut first did it.
 #include "Sources/Mesh/MeshOperations/FloorPlaneSearch.h"
+#include "Sources/Mesh/MeshOperations/PlaneSlabCount.h"
 #include "Sources/Mesh/OrbMesh/Plane.h"
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
 #include "tests/Sources/Mesh/MeshOperations/GeneratedScan.h"
@@ -115,4 +116,74 @@ TEST(FloorPlaneSearch, FindsThePlaneAndInliersOfTheOneByOneSearch)
             vmeshops::FindFloorPlane(scan, c.iterations, c.neighbourCount, c.radius, c.tolerance, inliers);
         ExpectSame(expected, plane, inliers);
     }
+}
+
+namespace {
+
+long long CountEveryPoint(const std::vector<Float3>& points, const Float3& normal, float offset, float tolerance)
+{
+    long long count = 0;
+    for (const Float3& p : points) {
+        const float dot = normal.x * p.x + normal.y * p.y + normal.z * p.z;
+        count += std::fabs(offset - dot) < tolerance ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+// A cloud with a dense floor whose points sit on both sides of the
+// tolerance by a few units in the last place, far points, and points that
+// are not finite: boxes wholly inside, outside and across the slab all give
+// the count of testing every point.
+TEST(PlaneSlabCount, CountsWhatTestingEveryPointCounts)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<Float3> points;
+    const float tolerance = 0.01f;
+    for (int i = 0; i < 60000; ++i) {
+        // Floor points at y = +-tolerance, nudged by up to 4 ulps.
+        float y = i % 3 == 0 ? 0.0f : (i % 2 ? tolerance : -tolerance);
+        for (int step = int(random() % 9) - 4; step != 0; step += step > 0 ? -1 : 1)
+            y = std::nextafter(y, step > 0 ? 1.0f : -1.0f);
+        points.push_back(Float3{3.0f * unit(random), y + 0.5f, 3.0f * unit(random)});
+    }
+    for (int i = 0; i < 30000; ++i)
+        points.push_back(Float3{unit(random), 2.0f * unit(random) + 0.5f, unit(random)});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Float3& odd : {Float3{nan, 0.5f, 0.0f}, Float3{inf, 0.5f, 0.0f}, Float3{0.0f, -inf, 0.0f}})
+        points.insert(points.begin() + 1000, 50, odd);
+    const vmeshops::PlaneSlabCount counter(points);
+    EXPECT_EQ(counter.PointCount(), 90000u);
+
+    struct Case
+    {
+        Float3 normal;
+        float offset;
+        float tolerance;
+    };
+    std::vector<Case> cases = {
+        {{0.0f, -1.0f, 0.0f}, -0.5f, tolerance},  // the floor, its edges within ulps
+        {{0.0f, 1.0f, 0.0f}, 0.5f, tolerance},
+        {{0.0f, 1.0f, 0.0f}, 0.5f, 1e-7f},
+        {{0.0f, 1.0f, 0.0f}, 0.5f, 0.0f},
+        {{0.0f, 1.0f, 0.0f}, 0.5f, -1.0f},
+        {{0.0f, 1.0f, 0.0f}, 0.5f, 100.0f},       // every finite point
+        {{0.0f, 1.0f, 0.0f}, 0.5f, nan},
+        {{nan, 1.0f, 0.0f}, 0.5f, tolerance},
+        {{0.0f, 1.0f, 0.0f}, inf, tolerance},
+    };
+    for (int i = 0; i < 40; ++i) {
+        const Float3 normal = vmesh::NormalizedOrZero(Float3{unit(random), unit(random), unit(random)});
+        cases.push_back({normal, unit(random), 0.3f * std::fabs(unit(random))});
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(counter.CountNear(c.normal, c.offset, c.tolerance),
+                  CountEveryPoint(points, c.normal, c.offset, c.tolerance))
+            << i;
+    }
+    EXPECT_EQ(vmeshops::PlaneSlabCount({}).CountNear({0.0f, 1.0f, 0.0f}, 0.0f, 1.0f), 0);
 }
