@@ -1,6 +1,9 @@
 // The threaded floor search against the search tried candidate by
 // candidate, as the fusion's cut first did it.
 #include "Sources/Mesh/MeshOperations/FloorPlaneSearch.h"
+#include "Sources/Mesh/MeshOperations/MeshOpsBuildingBlocks.h"
+#include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
+#include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 #include "Sources/Mesh/MeshOperations/PlaneSlabCount.h"
 #include "Sources/Mesh/OrbMesh/Plane.h"
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
@@ -186,4 +189,98 @@ TEST(PlaneSlabCount, CountsWhatTestingEveryPointCounts)
             << i;
     }
     EXPECT_EQ(vmeshops::PlaneSlabCount({}).CountNear({0.0f, 1.0f, 0.0f}, 0.0f, 1.0f), 0);
+}
+
+namespace {
+
+// The floor cut step by step with a cleanup and new normals between the
+// split and the deletion below the plane.
+void CutWithCleanupFirst(OrbMesh& mesh, int iterations, int neighbourCount, float tolerance, int minFaces)
+{
+    std::vector<Float3> floorPoints;
+    vmeshops::FindFloorPlane(mesh, iterations, neighbourCount, 0.25f, tolerance, floorPoints);
+    const Plane refit = Plane::Fit(floorPoints);
+    Float3 normal = refit.Normal();
+    float offset = refit.Offset();
+    if (vmesh::Dot(normal, Float3{0.0f, -1.0f, 0.0f}) < 0.0f) {
+        normal = -normal;
+        offset = -offset;
+    }
+    const Float3 displayNormal = vmeshops::ToDisplay(normal);
+    const float lengthSquared = vmesh::Dot(displayNormal, displayNormal);
+    const Plane cut(displayNormal, displayNormal * ((offset + tolerance) / lengthSquared));
+    OrbMeshOperations ops;
+    ops.SetMesh(&mesh);
+    ops.SplitByPlane(cut.Project(Float3{}), displayNormal, vmeshops::AnyEdge());
+    mesh.Cleanup(OrbMesh::ProgressCallback());
+    mesh.ComputeVertexNormals();
+    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+        if (mesh.IsFaceDeleted(f))
+            continue;
+        bool lost = false;
+        for (int32_t v : mesh.Faces()[f].corner) {
+            const OrbMesh::Vertex& record = mesh.Vertices()[size_t(v)];
+            if (cut.Distance(vmeshops::ToDisplay(mesh.Positions()[size_t(record.position)])) > vmeshops::kSideEpsilon
+                && record.extra != 1) {
+                mesh.MarkVertexDeleted(size_t(v));
+                lost = true;
+            }
+        }
+        if (lost)
+            mesh.MarkFaceDeleted(f);
+    }
+    mesh.CleanupAndDecimate(minFaces);
+    mesh.ClearTags();
+}
+
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+} // namespace
+
+// The cut deletes below the plane before its one cleanup: on scans with
+// duplicated positions, records that share a position with other normals,
+// texture coordinates and markers, it leaves the mesh a cleanup first would.
+TEST(CutByFloorPlaneTest, DeletingBeforeTheCleanupLeavesTheSameMesh)
+{
+    for (int variant = 0; variant < 4; ++variant) {
+        SCOPED_TRACE(variant);
+        OrbMesh scan = opstest::MakeScan(60, 30, 12);
+        std::mt19937 random{unsigned(variant)};
+        const size_t positions = scan.Positions().size();
+        for (int i = 0; i < 300; ++i)
+            scan.AddPosition(scan.Positions()[random() % positions]);
+        for (int i = 0; i < 5; ++i) {
+            scan.AddNormal({0, 1, 0});
+            scan.AddTexCoord(0.1f * float(i), 0.2f);
+        }
+        const size_t records = scan.Vertices().size();
+        for (int i = 0; i < 2000; ++i) {
+            const OrbMesh::Vertex v = scan.Vertices()[random() % records];
+            const bool duplicate = variant >= 1 && random() % 2;
+            scan.AddVertexRecord(duplicate ? int32_t(positions + random() % 300) : v.position,
+                                 int32_t(random() % (scan.Normals().size() + 1)) - 1,
+                                 variant >= 2 ? int32_t(random() % 6) - 1 : v.texCoord,
+                                 variant >= 3 && random() % 4 == 0 ? 1 : v.extra);
+        }
+        for (size_t f = 0; f < scan.Faces().size(); f += 3)
+            scan.SetFaceCorner(f, int(random() % 3),
+                               int32_t(records + random() % (scan.Vertices().size() - records)));
+        OrbMesh expected = scan;
+        CutWithCleanupFirst(expected, 100, 500, 0.01f, variant * 40);
+        OrbMeshOperations ops;
+        ops.SetMesh(&scan);
+        Plane plane;
+        ASSERT_TRUE(ops.CutByFloorPlane(100, 500, 0.25f, 0.01f, variant * 40, plane));
+        EXPECT_GT(scan.Faces().size(), 300u);
+        EXPECT_TRUE(SameBytes(scan.Positions(), expected.Positions()));
+        EXPECT_TRUE(SameBytes(scan.Normals(), expected.Normals()));
+        EXPECT_TRUE(SameBytes(scan.TexCoords(), expected.TexCoords()));
+        EXPECT_TRUE(SameBytes(scan.Vertices(), expected.Vertices()));
+        EXPECT_TRUE(SameBytes(scan.Faces(), expected.Faces()));
+        EXPECT_EQ(scan.FaceFace(), expected.FaceFace());
+    }
 }
