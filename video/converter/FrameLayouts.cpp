@@ -1,5 +1,7 @@
 #include "video/converter/FrameLayouts.h"
 
+#include "video/converter/BandPool.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -150,8 +152,23 @@ void LookUpBgrRow(const uint8_t* luma, const ChromaRow& chroma, const uint8_t* t
 }
 
 // Pixels ahead whose cells are asked for early: the table is far larger
-// than the caches, and the look-ups of one row hop between its rows.
-constexpr int kPrefetchPixels = 48;
+// than the caches, and the look-ups of one row hop between its rows. Cells
+// of neighbouring pixels mostly share a cache line, so one request every
+// kPrefetchEvery pixels covers them at a fraction of the work.
+constexpr int kPrefetchPixels = 192;
+constexpr int kPrefetchEvery = 8;
+
+// Only the chroma pair of this base reaches the table's last cell; every
+// other pair can load whole words from its cells.
+constexpr uint32_t kLastBase = kLastCell & ~uint32_t(0xFF);
+
+inline void PutBgr4Inside(uint8_t* dst, const uint8_t* table, uint32_t index)
+{
+    uint32_t rgbx;
+    std::memcpy(&rgbx, table + size_t(index) * 3, 4);
+    const uint32_t bgr = __builtin_bswap32(rgbx) >> 8;
+    std::memcpy(dst, &bgr, 4);
+}
 
 // Two rows that share their chroma row (4:2:0): each chroma pair places
 // one cell row of the table for four pixels. Stores as in LookUpBgrRow.
@@ -161,7 +178,7 @@ void LookUpBgrRowPair(const uint8_t* luma0, const uint8_t* luma1, const ChromaRo
     int c = 0;
     for (; c + 2 < width; c += 2) {
         const int ahead = c + kPrefetchPixels;
-        if (ahead < width) {
+        if (c % kPrefetchEvery == 0 && ahead < width) {
             const ptrdiff_t far = ptrdiff_t(ahead >> 1) * chroma.step;
             const uint32_t farBase = uint32_t(chroma.cr[far]) << 16 | uint32_t(chroma.cb[far]) << 8;
             __builtin_prefetch(table + size_t(farBase | luma0[ahead]) * 3);
@@ -169,10 +186,19 @@ void LookUpBgrRowPair(const uint8_t* luma0, const uint8_t* luma1, const ChromaRo
         }
         const ptrdiff_t sample = ptrdiff_t(c >> 1) * chroma.step;
         const uint32_t base = uint32_t(chroma.cr[sample]) << 16 | uint32_t(chroma.cb[sample]) << 8;
-        PutBgr4(dst0 + ptrdiff_t(c) * 3, table, base | luma0[c]);
-        PutBgr4(dst0 + ptrdiff_t(c) * 3 + 3, table, base | luma0[c + 1]);
-        PutBgr4(dst1 + ptrdiff_t(c) * 3, table, base | luma1[c]);
-        PutBgr4(dst1 + ptrdiff_t(c) * 3 + 3, table, base | luma1[c + 1]);
+        uint8_t* out0 = dst0 + ptrdiff_t(c) * 3;
+        uint8_t* out1 = dst1 + ptrdiff_t(c) * 3;
+        if (base != kLastBase) {
+            PutBgr4Inside(out0, table, base | luma0[c]);
+            PutBgr4Inside(out0 + 3, table, base | luma0[c + 1]);
+            PutBgr4Inside(out1, table, base | luma1[c]);
+            PutBgr4Inside(out1 + 3, table, base | luma1[c + 1]);
+        } else {
+            PutBgr4(out0, table, base | luma0[c]);
+            PutBgr4(out0 + 3, table, base | luma0[c + 1]);
+            PutBgr4(out1, table, base | luma1[c]);
+            PutBgr4(out1 + 3, table, base | luma1[c + 1]);
+        }
     }
     for (; c < width; ++c) {
         const ptrdiff_t sample = ptrdiff_t(c >> 1) * chroma.step;
@@ -226,8 +252,8 @@ void LookUpRows(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bo
     }
 }
 
-// Rows a thread takes at least: below this the start-up of a thread costs
-// more than its share of the look-ups.
+// Rows a thread takes at least: below this handing a band over costs more
+// than its share of the look-ups.
 constexpr int kRowsPerThread = 64;
 // Past this the look-ups wait on memory more than on cores, and a frame
 // should not take every core from the decoder and the screen.
@@ -248,18 +274,13 @@ void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, boo
         return;
     }
     // Each band is one run of rows; the pixels do not depend on each other.
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(threads - 1));
     // Even starts keep the rows that share a chroma row in one band.
     auto bandStart = [&](int band) {
         return band == threads ? height : int(int64_t(height / 2) * band / threads) * 2;
     };
-    for (int band = 1; band < threads; ++band)
-        workers.emplace_back(LookUpRows, std::cref(frame), table, out, alphaOut, blendOverWhite, bandStart(band),
-                             bandStart(band + 1));
-    LookUpRows(frame, table, out, alphaOut, blendOverWhite, 0, bandStart(1));
-    for (std::thread& worker : workers)
-        worker.join();
+    BandPool::Shared().Run(threads, threads - 1, [&](int band) {
+        LookUpRows(frame, table, out, alphaOut, blendOverWhite, bandStart(band), bandStart(band + 1));
+    });
 }
 
 void SwapRgb24(const IVideoFrame& frame, uint8_t* out)

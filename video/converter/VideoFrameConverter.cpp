@@ -4,6 +4,7 @@
 #include "imageprocessing/vimage/ImageBufferView.h"
 #include "imageprocessing/vimageactions/CvActionMakers.h"
 #include "video/converter/FrameLayouts.h"
+#include "video/converter/TableHugePages.h"
 #include "video/engine/IVideoFrame.h"
 #include "video/engine/IVideoInfo.h"
 
@@ -83,6 +84,12 @@ VideoFrameConverter::VideoFrameConverter(std::vector<uint8_t> table, SharedVideo
     : m_table(std::move(table))
     , m_info(std::move(info))
 {
+    tablepages::MoveToLargePages(m_table.data(), m_table.size());
+}
+
+VideoFrameConverter::~VideoFrameConverter()
+{
+    tablepages::Forget(m_table.data());
 }
 
 std::shared_ptr<vimage::IImage> VideoFrameConverter::FitToDisplay(std::shared_ptr<vimage::IImage> image) const

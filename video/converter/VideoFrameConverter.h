@@ -17,6 +17,7 @@ class VideoFrameConverter : public IVideoFrameConverter
 {
 public:
     VideoFrameConverter(std::vector<uint8_t> table, SharedVideoInfo info);
+    ~VideoFrameConverter() override;
 
     std::shared_ptr<vimage::IImage> ConvertRgb24(const SharedVideoFrame& frame) const override;
     std::shared_ptr<vimage::IImage> ConvertArgb(const SharedVideoFrame& frame) const override;

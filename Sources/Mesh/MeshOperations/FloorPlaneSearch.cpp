@@ -1,5 +1,6 @@
 #include "Sources/Mesh/MeshOperations/FloorPlaneSearch.h"
 
+#include "Sources/Mesh/MeshOperations/PlaneSlabCount.h"
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -16,8 +18,9 @@ namespace vmeshops {
 
 namespace {
 
-// Each worker holds its own copy of the tree (about 18 bytes a point);
-// past this many the copies cost more memory than the search gains.
+// Workers share the tree, each with its own heap; past this many the few
+// hundred queries gain little and take every core from the rest of the
+// fusion.
 constexpr unsigned kMaxWorkers = 8;
 
 // Positions of the vertex records in three runs; a record without a usable
@@ -54,36 +57,6 @@ inline bool Near(const Float3& normal, float offset, float tolerance, float x, f
     return std::fabs(offset - dot) < tolerance;
 }
 
-long long CountNear(const Plane& plane, float tolerance, const RecordPositions& runs)
-{
-    const Float3 normal = plane.Normal();
-    const float offset = plane.Offset();
-    const size_t count = runs.x.size();
-    const float* xs = runs.x.data();
-    const float* ys = runs.y.data();
-    const float* zs = runs.z.data();
-    // Counted in lanes the compiler turns into vector operations; each
-    // lane's arithmetic is the scalar test's.
-    constexpr size_t kLanes = 8;
-    uint32_t lanes[kLanes] = {};
-    long long total = 0;
-    size_t i = 0;
-    while (i + kLanes <= count) {
-        // Lane counters stay far below overflow: flushed every 2^20 steps.
-        const size_t stop = std::min(count - count % kLanes, i + (size_t(1) << 20) * kLanes);
-        for (; i < stop; i += kLanes)
-            for (size_t k = 0; k < kLanes; ++k)
-                lanes[k] += Near(normal, offset, tolerance, xs[i + k], ys[i + k], zs[i + k]) ? 1u : 0u;
-        for (uint32_t& lane : lanes) {
-            total += lane;
-            lane = 0;
-        }
-    }
-    for (; i < count; ++i)
-        total += Near(normal, offset, tolerance, xs[i], ys[i], zs[i]) ? 1 : 0;
-    return total;
-}
-
 struct Candidate
 {
     Plane plane;
@@ -107,39 +80,49 @@ Plane FindFloorPlane(const OrbMesh& mesh, int iterations, int neighbourCount, fl
         seed = generator() % vertexCount;
 
     const RecordPositions runs = PositionsOfRecords(mesh);
+    // The candidates' scoring boxes are sorted while the tree is built.
+    std::unique_ptr<PlaneSlabCount> counter;
+    std::thread counterBuild([&] {
+        std::vector<Float3> recordPoints(vertexCount);
+        for (size_t v = 0; v < vertexCount; ++v)
+            recordPoints[v] = Float3{runs.x[v], runs.y[v], runs.z[v]};
+        counter = std::make_unique<PlaneSlabCount>(recordPoints);
+    });
     PointKdTree tree(mesh.Positions());
-    tree.SetNeighbourCount(static_cast<size_t>(std::max(neighbourCount, 0)));
+    counterBuild.join();
     const float radiusSquared = radius * radius;
 
     std::vector<Candidate> candidates(seeds.size());
     std::atomic<size_t> next{0};
-    auto work = [&](PointKdTree& search) {
+    auto work = [&]() {
+        PointKdTree::Search search(static_cast<size_t>(std::max(neighbourCount, 0)));
         std::vector<Float3> neighbourhood;
         for (size_t i = next++; i < seeds.size(); i = next++) {
             neighbourhood.clear();
             const size_t seed = seeds[i];
             const int32_t p = mesh.Vertices()[seed].position;
             if (p >= 0 && static_cast<size_t>(p) < mesh.Positions().size()) {
-                search.FindNearest(mesh.Positions()[p]);
+                tree.FindNearest(mesh.Positions()[p], search);
                 for (size_t k = 0; k < search.ResultCount(); ++k) {
                     if (search.ResultDistanceSquared(k) <= radiusSquared)
-                        neighbourhood.push_back(search.ResultPoint(k));
+                        neighbourhood.push_back(tree.ResultPoint(search, k));
                 }
             }
             candidates[i].plane = Plane::Fit(neighbourhood);
             // An empty neighbourhood gives a plane without meaning: it keeps
             // no inliers.
-            candidates[i].count = neighbourhood.empty() ? 0 : CountNear(candidates[i].plane, tolerance, runs);
+            const Plane& plane = candidates[i].plane;
+            candidates[i].count
+                = neighbourhood.empty() ? 0 : counter->CountNear(plane.Normal(), plane.Offset(), tolerance);
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned workers = std::min({cores, kMaxWorkers, static_cast<unsigned>(seeds.size())});
-    std::vector<PointKdTree> copies(workers > 1 ? workers - 1 : 0, tree);
     std::vector<std::thread> threads;
-    threads.reserve(copies.size());
-    for (PointKdTree& copy : copies)
-        threads.emplace_back(work, std::ref(copy));
-    work(tree);
+    threads.reserve(workers - 1);
+    for (unsigned w = 1; w < workers; ++w)
+        threads.emplace_back(work);
+    work();
     for (std::thread& thread : threads)
         thread.join();
 

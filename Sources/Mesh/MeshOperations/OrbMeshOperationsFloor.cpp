@@ -141,14 +141,20 @@ bool OrbMeshOperations::CutByFloorPlane(int iterations, int neighbourCount, floa
     const Float3 onPlane = lengthSquared > 0.0f ? displayNormal * (cutOffset / lengthSquared) : Float3{};
     const Plane cut(displayNormal, onPlane);
     SplitByPlane(cut.Project(Float3{}), displayNormal, vmeshops::AnyEdge());
-    // CleanupAndDecimate(0) without its face-to-face table: nothing reads
-    // that table before the cleanup below throws it away, and building it
-    // sorts every edge of the scan.
-    mesh.Cleanup(OrbMesh::ProgressCallback());
-    mesh.ComputeVertexNormals();
     // The split points lie on the plane only up to rounding; the same
     // tolerance as the plane cut keeps them (and the border faces) whole.
+    //
+    // The faces below go before the one cleanup, which then sorts only what
+    // is kept (a floor cut keeps a small part of a scan). A cleanup and new
+    // normals before the deletion would give the same mesh: the deletion
+    // tests each face's own corner positions, which merging equal records
+    // does not change, and the normals made then count only in the records'
+    // merge, where they are one per position. No normal index, the same for
+    // every record, merges the records alike; the cleanup's normals replace
+    // all of them.
     DeleteOutside([&](const Float3& p) { return !(cut.Distance(p) > vmeshops::kSideEpsilon); }, true);
+    for (size_t v = 0; v < mesh.Vertices().size(); ++v)
+        mesh.SetVertexNormal(v, -1);
     mesh.CleanupAndDecimate(minComponentFaces);
     mesh.ClearTags();
 

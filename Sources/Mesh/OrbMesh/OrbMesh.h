@@ -167,6 +167,8 @@ public:
     void ClearTexCoords() { m_texCoords.clear(); }
     // A vertex record's texture-coordinate index; no table depends on it.
     void SetVertexTexCoord(size_t vertex, int32_t texCoord) { m_vertices[vertex].texCoord = texCoord; }
+    // A vertex record's normal index (-1: none); no table depends on it.
+    void SetVertexNormal(size_t vertex, int32_t normal) { m_vertices[vertex].normal = normal; }
     // Points one corner at another vertex record of the same position: the
     // vertex-face table goes stale, the face-face and position tables stay.
     void SetFaceCorner(size_t face, int corner, int32_t vertex)

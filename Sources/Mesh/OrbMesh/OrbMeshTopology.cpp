@@ -1,21 +1,37 @@
+#include "Sources/Mesh/OrbMesh/IndexSort.h"
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
 #include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
 #include <algorithm>
 #include <deque>
+#include <numeric>
 
 using vmesh::Float3;
 
 namespace {
 
-bool EdgeKeyLess(const OrbMesh::Edge& e, const OrbMesh::Edge& f)
+// An edge's two end points as integer keys of Float3Less's order, so the
+// sort compares integers instead of testing floats for NaN.
+struct EdgeOrderKey
 {
-    if (vmesh::Float3Less(e.a, f.a))
-        return true;
-    if (vmesh::Float3Less(f.a, e.a))
-        return false;
-    return vmesh::Float3Less(e.b, f.b);
+    uint32_t v[6];
+};
+
+EdgeOrderKey EdgeKeyOf(const OrbMesh::Edge& e)
+{
+    using vmesh::FloatOrderKey;
+    return EdgeOrderKey{{FloatOrderKey(e.a.x), FloatOrderKey(e.a.y), FloatOrderKey(e.a.z), FloatOrderKey(e.b.x),
+                         FloatOrderKey(e.b.y), FloatOrderKey(e.b.z)}};
+}
+
+bool EdgeOrderKeyLess(const EdgeOrderKey& l, const EdgeOrderKey& r)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (l.v[i] != r.v[i])
+            return l.v[i] < r.v[i];
+    }
+    return false;
 }
 
 // Exact equality: an edge with a NaN endpoint matches nothing and stays a
@@ -95,20 +111,27 @@ void OrbMesh::UpdateFaceFaceTopology()
     if (m_faceFaceValid)
         return;
     m_faceFace.assign(6 * m_faces.size(), -1);
-    std::vector<Edge> edges = CollectEdges();
-    std::sort(edges.begin(), edges.end(), EdgeKeyLess);
+    const std::vector<Edge> edges = CollectEdges();
+    // Edges in their end points' order, equal ones in the order they were
+    // listed (face, then edge): the order is total, so the cycles below
+    // are the same on any number of threads.
+    std::vector<int32_t> order(edges.size());
+    std::iota(order.begin(), order.end(), 0);
+    vmesh::SortIndicesByKey(
+        order, [&edges](int32_t i) { return EdgeKeyOf(edges[static_cast<size_t>(i)]); }, EdgeOrderKeyLess);
 
     // Each run of equal edges becomes a cycle: every edge points at the
     // next one and the last at the first, so a border edge points at
     // itself and a manifold edge links its two faces both ways.
     size_t start = 0;
-    while (start < edges.size()) {
+    while (start < order.size()) {
+        const Edge& first = edges[static_cast<size_t>(order[start])];
         size_t end = start + 1;
-        while (end < edges.size() && EdgeKeyEqual(edges[start], edges[end]))
+        while (end < order.size() && EdgeKeyEqual(first, edges[static_cast<size_t>(order[end])]))
             ++end;
         for (size_t i = start; i < end; ++i) {
-            const Edge& edge = edges[i];
-            const Edge& next = edges[i + 1 < end ? i + 1 : start];
+            const Edge& edge = edges[static_cast<size_t>(order[i])];
+            const Edge& next = edges[static_cast<size_t>(order[i + 1 < end ? i + 1 : start])];
             m_faceFace[6 * static_cast<size_t>(edge.face) + edge.edge] = next.face;
             m_faceFace[6 * static_cast<size_t>(edge.face) + 3 + edge.edge] = next.edge;
         }

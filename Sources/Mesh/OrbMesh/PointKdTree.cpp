@@ -89,19 +89,36 @@ void PointKdTree::SetNeighbourCount(size_t k)
 
 void PointKdTree::FindNearest(const Float3& query)
 {
-    m_heap.Clear();
-    m_stack.clear();
-    m_stack.push_back(StackItem{0, 0.0f});
-    while (!m_stack.empty()) {
-        const StackItem item = m_stack.back();
-        m_stack.pop_back();
-        if (!(m_heap.WorstDistance() > item.bound))
+    Descend(query, m_heap, m_stack);
+}
+
+PointKdTree::Search::Search(size_t k)
+{
+    m_heap.SetCapacity(k);
+}
+
+void PointKdTree::FindNearest(const Float3& query, Search& search) const
+{
+    // A descent adds one pending pair per level.
+    search.m_stack.reserve(static_cast<size_t>(m_maxDepth) + 1);
+    Descend(query, search.m_heap, search.m_stack);
+}
+
+void PointKdTree::Descend(const Float3& query, NeighbourHeap& heap, std::vector<StackItem>& stack) const
+{
+    heap.Clear();
+    stack.clear();
+    stack.push_back(StackItem{0, 0.0f});
+    while (!stack.empty()) {
+        const StackItem item = stack.back();
+        stack.pop_back();
+        if (!(heap.WorstDistance() > item.bound))
             continue;
         const Node& node = m_nodes[item.node];
         if (node.axis < 0) {
             for (uint32_t slot = node.first; slot < node.first + node.count; ++slot) {
                 const Float3 d = m_points[slot] - query;
-                m_heap.Offer(vmesh::Dot(d, d), static_cast<int32_t>(slot));
+                heap.Offer(vmesh::Dot(d, d), static_cast<int32_t>(slot));
             }
             continue;
         }
@@ -109,7 +126,7 @@ void PointKdTree::FindNearest(const Float3& query)
         const uint32_t nearChild = diff < 0.0f ? node.first : node.first + 1;
         const uint32_t farChild = diff < 0.0f ? node.first + 1 : node.first;
         // Near side on top, so it is searched first and shrinks the bound.
-        m_stack.push_back(StackItem{farChild, diff * diff});
-        m_stack.push_back(StackItem{nearChild, item.bound});
+        stack.push_back(StackItem{farChild, diff * diff});
+        stack.push_back(StackItem{nearChild, item.bound});
     }
 }

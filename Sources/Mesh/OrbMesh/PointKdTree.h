@@ -32,6 +32,36 @@ public:
     size_t NodeCount() const { return m_nodes.size(); }
 
 private:
+    struct StackItem
+    {
+        uint32_t node = 0;
+        float bound = 0.0f;
+    };
+
+public:
+    // The heap and traversal stack of queries made on one thread, so that
+    // several threads can search one tree at once (the tree is only read).
+    class Search
+    {
+    public:
+        explicit Search(size_t k);
+        size_t ResultCount() const { return m_heap.Size(); }
+        float ResultDistanceSquared(size_t i) const { return m_heap[i].distanceSquared; }
+
+    private:
+        friend class PointKdTree;
+        NeighbourHeap m_heap;
+        std::vector<StackItem> m_stack;
+    };
+
+    // The same query and results, in the same heap order, kept in search.
+    void FindNearest(const vmesh::Float3& query, Search& search) const;
+    const vmesh::Float3& ResultPoint(const Search& search, size_t i) const
+    {
+        return m_points[search.m_heap[i].slot];
+    }
+
+private:
     // An internal node splits on axis at value and has its two children at
     // first and first + 1; a leaf holds count points from slot first.
     struct Node
@@ -42,12 +72,7 @@ private:
         int8_t axis = -1; // -1 for a leaf
     };
 
-    struct StackItem
-    {
-        uint32_t node = 0;
-        float bound = 0.0f;
-    };
-
+    void Descend(const vmesh::Float3& query, NeighbourHeap& heap, std::vector<StackItem>& stack) const;
     void Split(uint32_t node, uint32_t start, uint32_t end, int depth);
     void MakeChild(uint32_t child, uint32_t start, uint32_t end, int depth);
 

@@ -55,8 +55,7 @@ bool AtlasBin::PlaceOnShelf(AtlasChart& chart)
 
 void AtlasBin::AddChartCells(const AtlasChart& chart)
 {
-    for (const AtlasCell& cell : chart.cells)
-        occupied.AddCell({chart.binRow + cell.first - chart.rowMin, chart.binCol + cell.second - chart.colMin});
+    occupied.AddShiftedCells(chart.cells, chart.binRow - chart.rowMin, chart.binCol - chart.colMin);
 }
 
 bool AtlasBin::PlaceLargeChart(AtlasChart& chart)
@@ -106,8 +105,7 @@ bool AtlasBin::PlaceLargeChart(AtlasChart& chart)
 
     chart.binRow = best.first - rs / 2;
     chart.binCol = best.second - cs / 2;
-    for (const AtlasCell& cell : centred.cells)
-        occupied.AddCell({cell.first + best.first, cell.second + best.second});
+    occupied.AddShiftedCells(centred.cells, best.first, best.second);
     cursor = occupied.ColExtent();
     return true;
 }

@@ -61,6 +61,9 @@ struct AtlasChart
     int32_t ColExtent() const { return colEnd - colMin; }
     // Adds a cell and widens the bounds (the first cell sets them).
     void AddCell(const AtlasCell& cell);
+    // AddCell for every cell of `from` moved by (rows, cols), in order:
+    // each row's cells are set in beside the last, found once per row.
+    void AddShiftedCells(const AtlasCellSet& from, int32_t rows, int32_t cols);
 };
 
 // Orders of the atlas code.

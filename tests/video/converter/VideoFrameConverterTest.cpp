@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace Kind = vvideo::FrameFormatKind;
 
@@ -184,6 +187,36 @@ TEST(VideoFrameConverter, LargeFramesMatchTheColourMathOnAnyNumberOfThreads)
             EXPECT_EQ(banded, out) << threads << " threads";
         }
     }
+}
+
+// Converters made and dropped while their tables are still being moved to
+// large pages, and callers on several threads sharing the band threads at
+// once: every caller gets the one-thread answer, and the table its bytes.
+TEST(VideoFrameConverter, CallersOnManyThreadsShareTheBandThreads)
+{
+    for (int dropped = 0; dropped < 3; ++dropped)
+        EXPECT_TRUE(MakeConverter());
+    const auto converter = MakeConverter();
+    ASSERT_TRUE(converter);
+    const int width = 1283;
+    const int height = 517;
+    const auto frame = NoiseFrame(Kind::Yuv420, width, height, 5, true);
+    std::vector<uint8_t> single(size_t(width) * height * 3);
+    vvideo::layouts::LookUpYuv(*frame, converter->GetLutData(), single.data(), false, true, 1);
+    std::vector<std::vector<uint8_t>> outs(6, std::vector<uint8_t>(single.size()));
+    std::vector<std::thread> callers;
+    for (size_t caller = 0; caller < outs.size(); ++caller)
+        callers.emplace_back([&, caller] {
+            for (int round = 0; round < 5; ++round)
+                vvideo::layouts::LookUpYuv(*frame, converter->GetLutData(), outs[caller].data(), false, true,
+                                           int(caller) + 2);
+        });
+    for (std::thread& caller : callers)
+        caller.join();
+    for (size_t caller = 0; caller < outs.size(); ++caller)
+        EXPECT_EQ(outs[caller], single) << caller;
+    EXPECT_EQ(Pixels(converter->ConvertYuv(frame)), single);
+    EXPECT_TRUE(std::equal(Table().begin(), Table().end(), converter->GetLutData()));
 }
 
 TEST(VideoFrameConverter, Nv12AndNv21ReadTheirPairsInOppositeOrder)

@@ -9,6 +9,7 @@
 #include <stb/stb_rect_pack.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -74,6 +75,18 @@ const Workload& Shared()
     return workload;
 }
 
+// The charts the combine step hands to the shelf placement: every chart of
+// at most 100 cells (larger ones go to the large-chart placement), in the
+// extracted order, largest first.
+std::vector<AtlasChart> ShelfCharts(const std::vector<AtlasChart>& extracted)
+{
+    std::vector<AtlasChart> shelf;
+    for (const AtlasChart& chart : extracted)
+        if (chart.CellCount() <= 100)
+            shelf.push_back(chart);
+    return shelf;
+}
+
 int PackOnShelves(std::vector<AtlasChart>& charts)
 {
     const int32_t binSize = (kPageSize - 10) / kCellSize;
@@ -89,6 +102,23 @@ int PackOnShelves(std::vector<AtlasChart>& charts)
         const AtlasBin& bin = bins[size_t(chart.pageIndex)];
         chart.pageRow = 1 + chart.binRow - bin.occupied.rowMin;
         chart.pageCol = 1 + chart.binCol - bin.occupied.colMin;
+    }
+    return int(bins.size());
+}
+
+// The combine step's packing: charts of more than 100 cells through the
+// large-chart placement, the others on shelves; a refused chart starts a
+// bin (a large one centred, 409 cells wide).
+int PackLikeCombine(std::vector<AtlasChart>& charts)
+{
+    const int32_t binSize = (kPageSize - 10) / kCellSize;
+    std::vector<AtlasBin> bins;
+    bins.emplace_back(charts[0], charts[0].CellCount() > 100, binSize);
+    for (size_t k = 1; k < charts.size(); ++k) {
+        const bool small = charts[k].CellCount() <= 100;
+        const bool placed = small ? bins.back().PlaceOnShelf(charts[k]) : bins.back().PlaceLargeChart(charts[k]);
+        if (!placed)
+            bins.emplace_back(charts[k], !small, small ? binSize : 409);
     }
     return int(bins.size());
 }
@@ -137,16 +167,55 @@ void BM_AtlasChartExtraction(benchmark::State& state)
 }
 BENCHMARK(BM_AtlasChartExtraction)->Unit(benchmark::kMillisecond);
 
+// Shelf placement and stb_rect_pack on the same boxes: the charts the
+// combine step sends to the shelf, each side starting pages of its own.
 void BM_AtlasShelfPacking(benchmark::State& state)
+{
+    std::vector<AtlasChart> extracted;
+    const auto layout = Shared().Extract(extracted);
+    const std::vector<AtlasChart> shelf = ShelfCharts(extracted);
+    int pages = 0;
+    std::vector<AtlasChart> charts;
+    double ours = 0, theirs = 0;
+    int stbPages = 0;
+    for (auto _ : state) {
+        // Fresh charts each round; copying (and freeing) their cell sets is
+        // not packing, so the clock stops for it as stb's boxes are made
+        // outside its clock too.
+        state.PauseTiming();
+        charts = shelf;
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        pages = PackOnShelves(charts);
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(charts.data());
+        start = std::chrono::steady_clock::now();
+        stbPages = PackWithStb(shelf);
+        theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double pageCells = double((kPageSize - 10) / kCellSize) * ((kPageSize - 10) / kCellSize);
+    const double iterations = double(state.iterations());
+    state.counters["charts"] = double(shelf.size());
+    state.counters["pages"] = pages;
+    state.counters["fill"] = UsedCells(shelf) / (pages * pageCells);
+    state.counters["stb_pages"] = stbPages;
+    state.counters["stb_fill"] = UsedCells(shelf) / (stbPages * pageCells);
+    state.counters["ours_ms"] = 1e3 * ours / iterations;
+    state.counters["stb_ms"] = 1e3 * theirs / iterations;
+    state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
+}
+BENCHMARK(BM_AtlasShelfPacking)->Unit(benchmark::kMillisecond);
+
+// Every extracted chart through the shelf, as the bench did before the
+// combine step's split was followed: charts of up to ~2,700 cells that the
+// combine step would place with the large-chart placement.
+void BM_AtlasShelfPackingAllCharts(benchmark::State& state)
 {
     std::vector<AtlasChart> extracted;
     const auto layout = Shared().Extract(extracted);
     int pages = 0;
     std::vector<AtlasChart> charts;
     for (auto _ : state) {
-        // Fresh charts each round; copying (and freeing) their cell sets is
-        // not packing, so the clock stops for it as stb's boxes are made
-        // outside its clock too.
         state.PauseTiming();
         charts = extracted;
         state.ResumeTiming();
@@ -157,7 +226,32 @@ void BM_AtlasShelfPacking(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["fill"] = UsedCells(extracted) / (pages * pageCells);
 }
-BENCHMARK(BM_AtlasShelfPacking)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtlasShelfPackingAllCharts)->Unit(benchmark::kMillisecond);
+
+// The whole packing as the combine step runs it, for its page fill beside
+// stb_rect_pack's on all the charts' boxes (BM_StbRectPackBoxes).
+void BM_AtlasCombinePacking(benchmark::State& state)
+{
+    std::vector<AtlasChart> extracted;
+    const auto layout = Shared().Extract(extracted);
+    int pages = 0;
+    std::vector<AtlasChart> charts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        charts = extracted;
+        state.ResumeTiming();
+        pages = PackLikeCombine(charts);
+        benchmark::DoNotOptimize(charts.data());
+    }
+    const double pageCells = double((kPageSize - 10) / kCellSize) * ((kPageSize - 10) / kCellSize);
+    const int stbPages = PackWithStb(extracted);
+    state.counters["charts"] = double(extracted.size());
+    state.counters["pages"] = pages;
+    state.counters["fill"] = UsedCells(extracted) / (pages * pageCells);
+    state.counters["stb_pages"] = stbPages;
+    state.counters["stb_fill"] = UsedCells(extracted) / (stbPages * pageCells);
+}
+BENCHMARK(BM_AtlasCombinePacking)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_StbRectPackBoxes(benchmark::State& state)
 {

@@ -72,6 +72,31 @@ TEST(OrbMeshTopology, NonManifoldEdgeFormsACycleThroughAllItsFaces)
     EXPECT_EQ(components[0].faceCount, 3);
 }
 
+// Enough fins for the edge sort to run on several threads, their shared
+// edges written with 0.0 in one fin and -0.0 in the next: each cycle runs
+// through the fins in face order, the same however the sort splits.
+TEST(OrbMeshTopology, ManyNonManifoldEdgesCycleInFaceOrder)
+{
+    OrbMesh mesh;
+    const int fans = 30000;
+    for (int k = 0; k < fans; ++k) {
+        const float x = float(k);
+        AddLooseTriangle(mesh, {x, 0.0f, 0.0f}, {x + 0.5f, 0.0f, 0.0f}, {x, 1.0f, 0.0f});
+        AddLooseTriangle(mesh, {x, -0.0f, -0.0f}, {x + 0.5f, -0.0f, 0.0f}, {x, 0.0f, 1.0f});
+        AddLooseTriangle(mesh, {x, 0.0f, 0.0f}, {x + 0.5f, 0.0f, -0.0f}, {x, -1.0f, 0.0f});
+    }
+    mesh.UpdateFaceFaceTopology();
+    int wrong = 0;
+    for (int k = 0; k < fans; ++k) {
+        const int32_t first = 3 * k;
+        wrong += Across(mesh, size_t(first), 0) != std::make_pair(first + 1, 0);
+        wrong += Across(mesh, size_t(first + 1), 0) != std::make_pair(first + 2, 0);
+        wrong += Across(mesh, size_t(first + 2), 0) != std::make_pair(first, 0);
+        wrong += Across(mesh, size_t(first + 1), 1) != std::make_pair(first + 1, 1); // a border
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(OrbMeshTopology, DegenerateFaceIsMarkedDeletedAndKeepsMinusOne)
 {
     OrbMesh mesh;

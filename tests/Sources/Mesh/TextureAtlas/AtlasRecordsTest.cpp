@@ -1,5 +1,6 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
+#include "Sources/Mesh/TextureAtlas/AtlasRecords.h"
 #include "Sources/Mesh/TextureAtlas/TextureAtlas.h"
 #include "Sources/Mesh/TextureAtlas/TexturedMeshAdapters.h"
 #include "tests/Sources/Mesh/TextureAtlas/AtlasTestSupport.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
+
+#include <random>
+#include <tuple>
 
 using namespace atlastest;
 using vmesh::Float2;
@@ -212,4 +216,34 @@ TEST(TextureAtlasOrders, SortKeys)
     a.textureIndex = -1;
     b.textureIndex = 2;
     EXPECT_TRUE(FacesByTextureIndex()(a, b));
+}
+
+// Shifted cells set in row by row beside cells already there (some in the
+// gaps of the moved set, some on the same rows to both sides) give the set
+// and bounds of adding them one at a time, from an empty chart too.
+TEST(AtlasRecords, ShiftedCellsAreTheCellsAddedOneByOne)
+{
+    std::mt19937 random(3);
+    AtlasCellSet moved;
+    for (int i = 0; i < 300; ++i)
+        moved.insert({int32_t(random() % 20) - 5, int32_t(random() % 30) - 7});
+    for (int existing : {0, 1, 400}) {
+        for (const AtlasCell shift : {AtlasCell{0, 0}, AtlasCell{-9, 4}, AtlasCell{3, -40}}) {
+            AtlasChart expected;
+            for (int i = 0; i < existing; ++i)
+                expected.AddCell({int32_t(random() % 30) - 12, int32_t(random() % 80) - 45});
+            AtlasChart shifted = expected;
+            for (const AtlasCell& cell : moved)
+                expected.AddCell({cell.first + shift.first, cell.second + shift.second});
+            shifted.AddShiftedCells(moved, shift.first, shift.second);
+            EXPECT_EQ(shifted.cells, expected.cells) << existing;
+            EXPECT_EQ(std::make_tuple(shifted.rowMin, shifted.colMin, shifted.rowEnd, shifted.colEnd),
+                      std::make_tuple(expected.rowMin, expected.colMin, expected.rowEnd, expected.colEnd))
+                << existing;
+        }
+    }
+    AtlasChart untouched;
+    untouched.AddShiftedCells({}, 4, 4);
+    EXPECT_TRUE(untouched.cells.empty());
+    EXPECT_EQ(untouched.rowEnd, 0);
 }
