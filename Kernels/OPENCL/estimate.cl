@@ -8,14 +8,18 @@
 // each level added by the first item alone: the very additions of a tree
 // spread over the group, without a barrier per level, which a CPU device
 // pays for far more than for the adds (one group runs on one core anyway).
-static void reduce_products(__local float (*sums)[ICP_GROUP], int tid)
+// Each item's products lie together (sums[item][product]): an item then
+// stores its row in one run; with the products 1 KB apart a CPU device
+// scattered each item's products across 27 lines that alias in its cache.
+#define ICP_SLOTS (FK_ICP_SUMS + 1)
+static void reduce_products(__local float (*sums)[ICP_SLOTS], int tid)
 {
     if (tid != 0)
         return;
     for (int span = ICP_GROUP / 2; span > 0; span >>= 1)
-        for (int k = 0; k < FK_ICP_SUMS; ++k)
-            for (int t = 0; t < span; ++t)
-                sums[k][t] += sums[k][t + span];
+        for (int t = 0; t < span; ++t)
+            for (int k = 0; k < FK_ICP_SUMS; ++k)
+                sums[t][k] += sums[t + span][k];
 }
 
 static void combined(int stride, int cols, int rows, __global const float* nmap_curr, __global const float* nmap_g_prev,
@@ -23,7 +27,7 @@ static void combined(int stride, int cols, int rows, __global const float* nmap_
                      float3 Rcurr2, float3 tcurr, float3 Rprev_inv0, float3 Rprev_inv1, float3 Rprev_inv2,
                      float3 tprev, float distThres, float angleThres, float fx, float fy, float cx, float cy,
                      __global float* gbuf, int gbufStride, int distorted, float k1, float k2, float k3, float p1,
-                     float p2, __local float (*sums)[ICP_GROUP])
+                     float p2, __local float (*sums)[ICP_SLOTS])
 {
     // The 32 x 8 group is part of the index arithmetic; items past the image add zeros.
     const int x = get_group_id(0) * 32 + get_local_id(0), y = get_group_id(1) * 8 + get_local_id(1);
@@ -37,14 +41,14 @@ static void combined(int stride, int cols, int rows, __global const float* nmap_
                angleThres, fx, fy, cx, cy, distorted, k1, k2, k3, p1, p2, x, y, row);
     fk_icp_products(row, products);
     for (int k = 0; k < FK_ICP_SUMS; ++k)
-        sums[k][tid] = products[k];
-    sums[FK_ICP_SUMS][tid] = 0.0f;
+        sums[tid][k] = products[k];
+    sums[tid][FK_ICP_SUMS] = 0.0f;
     barrier(CLK_LOCAL_MEM_FENCE);
     reduce_products(sums, tid);
     if (tid == 0) {
         const int group = get_group_id(0) + get_group_id(1) * get_num_groups(0);
         for (int k = 0; k < FK_ICP_SUMS; ++k)
-            gbuf[k * gbufStride + group] = sums[k][0];
+            gbuf[k * gbufStride + group] = sums[0][k];
     }
 }
 
@@ -56,7 +60,7 @@ combinedKernel(int stride, int cols, int rows, __global const float* nmap_curr, 
                int gbufStride, int gbufCols)
 {
     // Seven four-float slots per item: 28,672 bytes.
-    __local float sums[FK_ICP_SUMS + 1][ICP_GROUP];
+    __local float sums[ICP_GROUP][ICP_SLOTS];
     combined(stride, cols, rows, nmap_curr, nmap_g_prev, vmap_curr, vmap_g_prev, Rcurr0, Rcurr1, Rcurr2, tcurr,
              Rprev_inv0, Rprev_inv1, Rprev_inv2, tprev, distThres, angleThres, fx, fy, cx, cy, gbuf, gbufStride, 0,
              0.0f, 0.0f, 0.0f, 0.0f, 0.0f, sums);
@@ -71,7 +75,7 @@ combinedKernel_distortions(int stride, int cols, int rows, __global const float*
                            __global float* gbuf, int gbufStride, int gbufCols, float k1, float k2, float k3, float p1,
                            float p2)
 {
-    __local float sums[FK_ICP_SUMS + 1][ICP_GROUP];
+    __local float sums[ICP_GROUP][ICP_SLOTS];
     combined(stride, cols, rows, nmap_curr, nmap_g_prev, vmap_curr, vmap_g_prev, Rcurr0, Rcurr1, Rcurr2, tcurr,
              Rprev_inv0, Rprev_inv1, Rprev_inv2, tprev, distThres, angleThres, fx, fy, cx, cy, gbuf, gbufStride, 1, k1,
              k2, k3, p1, p2, sums);

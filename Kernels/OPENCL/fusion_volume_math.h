@@ -107,6 +107,34 @@ FK_FN void fk_scale_depth(FK_GLOBAL const ushort* depth, int stride, FK_GLOBAL f
 /* Integrates voxels zBegin..zEnd-1 of column (x, y); colorVolume 0
  * integrates distance only. Rcurr_inv rows r0..r2 take a world offset into
  * the camera frame; tcurr is the camera position in world space. */
+/* One voxel's update from the frame; the voxel's column must lie in the volume. */
+FK_FN void fk_integrate_voxel(int volumeY, int maxWeight, FK_GLOBAL const float* scaled, int scaledStride, int cols,
+                              int rows, FK_GLOBAL short* volume, int volumeStride, float trancDist, fvec3 r0, fvec3 r1,
+                              fvec3 r2, fvec3 tcurr, float fx, float fy, float cx, float cy, fvec3 cell,
+                              FK_GLOBAL uchar* colorVolume, int colorVolumeStride, FK_GLOBAL const uchar* colorImage,
+                              int colorImageStride, int maxColorWeight, int x, int y, int z)
+{
+    const fvec3 centre = fk_vec(((float)x + 0.5f) * cell.x, ((float)y + 0.5f) * cell.y, ((float)z + 0.5f) * cell.z);
+    const fvec3 g = fk_sub(centre, tcurr);
+    const fvec3 c = fk_rotate(r0, r1, r2, g);
+    if (!(c.z > 0.0f))
+        return;
+    const float fpx = rint(c.x * fx / c.z + cx), fpy = rint(c.y * fy / c.z + cy);
+    if (!(fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows))
+        return;
+    const int px = (int)fpx, py = (int)fpy;
+    const float d = scaled[py * scaledStride + px];
+    const float sdf = d - fk_length(g);
+    if (d == 0.0f || sdf < -trancDist)
+        return;
+    const float tsdf = FK_MIN(1.0f, sdf / trancDist);
+    fk_tsdf_update(volume + 2 * fk_voxel_element(volumeStride, volumeY, x, y, z), tsdf, maxWeight);
+    if (colorVolume)
+        fk_color_update(colorVolume + 4 * fk_voxel_element(colorVolumeStride, volumeY, x, y, z),
+                        colorImage + 4 * (py * colorImageStride + px), maxColorWeight);
+}
+
+/* Voxels zBegin..zEnd-1 of column (x, y). */
 FK_FN void fk_integrate_span(int volumeX, int volumeY, int maxWeight, FK_GLOBAL const float* scaled, int scaledStride,
                              int cols, int rows, FK_GLOBAL short* volume, int volumeStride, float trancDist, fvec3 r0,
                              fvec3 r1, fvec3 r2, fvec3 tcurr, float fx, float fy, float cx, float cy, fvec3 cell,
@@ -115,26 +143,10 @@ FK_FN void fk_integrate_span(int volumeX, int volumeY, int maxWeight, FK_GLOBAL 
 {
     if (x >= volumeX || y >= volumeY)
         return;
-    for (int z = zBegin; z < zEnd; ++z) {
-        const fvec3 centre = fk_vec(((float)x + 0.5f) * cell.x, ((float)y + 0.5f) * cell.y, ((float)z + 0.5f) * cell.z);
-        const fvec3 g = fk_sub(centre, tcurr);
-        const fvec3 c = fk_rotate(r0, r1, r2, g);
-        if (!(c.z > 0.0f))
-            continue;
-        const float fpx = rint(c.x * fx / c.z + cx), fpy = rint(c.y * fy / c.z + cy);
-        if (!(fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows))
-            continue;
-        const int px = (int)fpx, py = (int)fpy;
-        const float d = scaled[py * scaledStride + px];
-        const float sdf = d - fk_length(g);
-        if (d == 0.0f || sdf < -trancDist)
-            continue;
-        const float tsdf = FK_MIN(1.0f, sdf / trancDist);
-        fk_tsdf_update(volume + 2 * fk_voxel_element(volumeStride, volumeY, x, y, z), tsdf, maxWeight);
-        if (colorVolume)
-            fk_color_update(colorVolume + 4 * fk_voxel_element(colorVolumeStride, volumeY, x, y, z),
-                            colorImage + 4 * (py * colorImageStride + px), maxColorWeight);
-    }
+    for (int z = zBegin; z < zEnd; ++z)
+        fk_integrate_voxel(volumeY, maxWeight, scaled, scaledStride, cols, rows, volume, volumeStride, trancDist, r0,
+                           r1, r2, tcurr, fx, fy, cx, cy, cell, colorVolume, colorVolumeStride, colorImage,
+                           colorImageStride, maxColorWeight, x, y, z);
 }
 
 /* The whole column (x, y). */

@@ -41,8 +41,8 @@ __kernel void scaleDepth_distortions(__global const ushort* depth, int stride, i
 }
 
 /* Integration visits only the blocks the host found a frame can change: one
- * work-group per block, one item per column of the block, FUSION_BLOCK
- * voxels deep. blocks[] packs (bx, by, bz) ten bits each; bits 30 and 31
+ * work-group per block of FUSION_BLOCK^3 voxels, 16 x 16 items (a column
+ * each with colour, a row each without; see the kernels). blocks[] packs (bx, by, bz) ten bits each; bits 30 and 31
  * flag a block the frame writes only free space (+1) into, bit 31 one where
  * it also updates every voxel. */
 #define FUSION_BLOCK 16
@@ -89,61 +89,214 @@ __kernel void scaleDepth_distortions(__global const ushort* depth, int stride, i
  * no summary. A column of free space at one weight is FK_BLOCK_FREE + that
  * weight; blocks whose columns agree only on the tsdf keep the packed tsdf. */
 #define FUSION_NO_VOXEL (FK_BLOCK_MIXED + 1)
+int summarise_column(__global const short2* volume, int volumeX, int volumeY, int volumeStride, int x, int y,
+                     int zBegin, int zEnd)
+{
+    if (x >= volumeX || y >= volumeY)
+        return FUSION_NO_VOXEL;
+    __global const short* voxels = (__global const short*)volume;
+    const int first = 2 * fk_voxel_element(volumeStride, volumeY, x, y, zBegin);
+    const int value = voxels[first];
+    const int weight = voxels[first + 1];
+    int sameWeight = 1;
+    for (int z = zBegin + 1; z < zEnd; ++z) {
+        const int at = 2 * fk_voxel_element(volumeStride, volumeY, x, y, z);
+        if (voxels[at] != value)
+            return FK_BLOCK_MIXED;
+        sameWeight = sameWeight && voxels[at + 1] == weight;
+    }
+    return value == FK_TSDF_FREE && sameWeight ? FK_BLOCK_FREE + weight : value;
+}
+
+/* The fold of n column (or partial) summaries: NO_VOXEL when none holds a
+ * voxel, the one value all hold, their packed tsdf when they differ only in
+ * the weight of free space, else FK_BLOCK_MIXED. That result does not
+ * depend on the order or grouping of the summaries, so a block folds its
+ * rows first and then the rows' results. */
+int fold_summaries(__local const int* summaries, int n)
+{
+    int block = FUSION_NO_VOXEL;
+    for (int i = 0; i < n && block != FK_BLOCK_MIXED; ++i) {
+        const int c = summaries[i];
+        if (c == FUSION_NO_VOXEL || c == block)
+            continue;
+        if (block == FUSION_NO_VOXEL)
+            block = c;
+        else if (c != FK_BLOCK_MIXED && fk_block_tsdf(c) == fk_block_tsdf(block))
+            block = fk_block_tsdf(c);
+        else
+            block = FK_BLOCK_MIXED;
+    }
+    return block;
+}
+
+/* Folding all 256 columns in the first item alone ran that loop once per
+ * item of its row on a CPU device (most of the kernel's time); a row per
+ * item of the first column, then the 16 rows, does the same fold. */
 #define SUMMARISE_BLOCK(volumeX, volumeY, volumeStride)                                                                \
     if (blockTsdf) {                                                                                                   \
-        __global const short* voxels = (__global const short*)volume;                                                  \
         const int item = get_local_id(1) * FUSION_BLOCK + get_local_id(0);                                             \
-        int value = FUSION_NO_VOXEL;                                                                                   \
-        if (x < (volumeX) && y < (volumeY)) {                                                                          \
-            const int first = 2 * fk_voxel_element((volumeStride), (volumeY), x, y, zBegin);                          \
-            value = voxels[first];                                                                                     \
-            const int weight = voxels[first + 1];                                                                      \
-            int sameWeight = 1;                                                                                        \
-            for (int z = zBegin + 1; z < zEnd; ++z) {                                                                  \
-                const int at = 2 * fk_voxel_element((volumeStride), (volumeY), x, y, z);                               \
-                if (voxels[at] != value) {                                                                             \
-                    value = FK_BLOCK_MIXED;                                                                            \
-                    break;                                                                                             \
-                }                                                                                                      \
-                sameWeight = sameWeight && voxels[at + 1] == weight;                                                   \
-            }                                                                                                          \
-            if (value == FK_TSDF_FREE && sameWeight)                                                                   \
-                value = FK_BLOCK_FREE + weight;                                                                        \
-        }                                                                                                              \
-        columns[item] = value;                                                                                         \
+        columns[item] = summarise_column(volume, (volumeX), (volumeY), (volumeStride), x, y, zBegin, zEnd);            \
+        barrier(CLK_LOCAL_MEM_FENCE);                                                                                  \
+        if (get_local_id(0) == 0)                                                                                      \
+            rowSummaries[get_local_id(1)] = fold_summaries(columns + item, FUSION_BLOCK);                              \
         barrier(CLK_LOCAL_MEM_FENCE);                                                                                  \
         if (item == 0) {                                                                                               \
-            int block = FUSION_NO_VOXEL;                                                                               \
-            for (int i = 0; i < FUSION_BLOCK * FUSION_BLOCK && block != FK_BLOCK_MIXED; ++i) {                         \
-                const int c = columns[i];                                                                              \
-                if (c == FUSION_NO_VOXEL || c == block)                                                                \
-                    continue;                                                                                          \
-                if (block == FUSION_NO_VOXEL)                                                                          \
-                    block = c;                                                                                         \
-                else if (c != FK_BLOCK_MIXED && fk_block_tsdf(c) == fk_block_tsdf(block))                              \
-                    block = fk_block_tsdf(c);                                                                          \
-                else                                                                                                   \
-                    block = FK_BLOCK_MIXED;                                                                            \
-            }                                                                                                          \
+            const int block = fold_summaries(rowSummaries, FUSION_BLOCK);                                              \
             blockTsdf[summaryAt] = block == FUSION_NO_VOXEL ? 0 : block;                                               \
         }                                                                                                              \
     }
 
+/* The range of the packed tsdf and of the weight over some voxels; a range
+ * with lo above hi holds no voxel. */
+typedef struct
+{
+    int tsdfLo, tsdfHi, weightLo, weightHi;
+} VoxelRange;
+
+VoxelRange empty_range(void)
+{
+    VoxelRange r = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+    return r;
+}
+
+VoxelRange join_ranges(VoxelRange a, VoxelRange b)
+{
+    VoxelRange r = {min(a.tsdfLo, b.tsdfLo), max(a.tsdfHi, b.tsdfHi), min(a.weightLo, b.weightLo),
+                    max(a.weightHi, b.weightHi)};
+    return r;
+}
+
+/* The summary entry of a block from its voxels' range: the column-by-column
+ * fold above comes to the same entry (one tsdf everywhere; free space at
+ * one weight is FK_BLOCK_FREE + w; no voxel is 0). */
+int range_summary(VoxelRange r)
+{
+    if (r.tsdfLo > r.tsdfHi)
+        return 0;
+    if (r.tsdfLo != r.tsdfHi)
+        return FK_BLOCK_MIXED;
+    return r.tsdfLo == FK_TSDF_FREE && r.weightLo == r.weightHi ? FK_BLOCK_FREE + r.weightLo : r.tsdfLo;
+}
+
+/* fk_integrate_voxel on the 16 voxels x0..x0+15 of row (y, z) at once, in
+ * explicit vectors: a CPU device runs a group's items as loops around the
+ * kernel's body and does not vectorise that loop for a body this branchy,
+ * so per item every voxel ran scalar. Each lane does the scalar update's
+ * operations in the scalar update's order (no contraction, see the math
+ * header), so each voxel gets the same bits; a lane the update skips is
+ * written back as it was read. A voxel's (tsdf, weight) pair is one 32-bit
+ * word, tsdf in the low half. Returns the row's range after the update. */
+#define FUSION_LANES 16
+VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* scaled, int scaledStride, int cols,
+                           int rows, __global short2* volume, int volumeStride, float trancDist, fvec3 r0, fvec3 r1,
+                           fvec3 r2, fvec3 t, float fx, float fy, float cx, float cy, fvec3 cell, int x0, int y, int z)
+{
+    __global int* voxels = (__global int*)volume + fk_voxel_element(volumeStride, volumeY, x0, y, z);
+    const int16 old = vload16(0, voxels);
+    const int16 packedOld = (old << 16) >> 16, w = old >> 16;
+
+    const float16 lane = (float16)(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f, 11.0f, 12.0f,
+                                   13.0f, 14.0f, 15.0f);
+    const float16 gx = (((float16)((float)x0) + lane) + 0.5f) * cell.x - t.x;
+    const float gy = ((float)y + 0.5f) * cell.y - t.y;
+    const float gz = ((float)z + 0.5f) * cell.z - t.z;
+    const float16 ccx = (r0.x * gx + r0.y * gy) + r0.z * gz;
+    const float16 ccy = (r1.x * gx + r1.y * gy) + r1.z * gz;
+    const float16 ccz = (r2.x * gx + r2.y * gy) + r2.z * gz;
+    const float16 fpx = rint(ccx * fx / ccz + cx), fpy = rint(ccy * fy / ccz + cy);
+    const int16 inImage = ccz > 0.0f && fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows;
+    int16 packedNew = packedOld, weightNew = w;
+    if (any(inImage)) {
+        const int16 at = select((int16)0, convert_int16(fpy) * scaledStride + convert_int16(fpx), inImage);
+        int pixel[FUSION_LANES];
+        float depth[FUSION_LANES];
+        vstore16(at, 0, pixel);
+        for (int i = 0; i < FUSION_LANES; ++i)
+            depth[i] = scaled[pixel[i]];
+        const float16 d = vload16(0, depth);
+        const float16 sdf = d - sqrt((gx * gx + gy * gy) + gz * gz);
+        const int16 update = inImage && !(d == 0.0f || sdf < -trancDist);
+        if (any(update)) {
+            const float16 q = sdf / trancDist;
+            const float16 tsdf = select(q, (float16)1.0f, 1.0f < q);
+            const float16 mean =
+                (convert_float16(packedOld) / FK_TSDF_SCALE * convert_float16(w) + tsdf) / convert_float16(w + 1);
+            const float16 scaledMean = mean * FK_TSDF_SCALE;
+            const float16 above = select((float16)(-FK_TSDF_SCALE), scaledMean, scaledMean > -FK_TSDF_SCALE);
+            const float16 clamped = select((float16)FK_TSDF_SCALE, above, above < FK_TSDF_SCALE);
+            packedNew = select(packedOld, convert_int16_rtz(clamped), update);
+            weightNew = select(w, min(w + 1, maxWeight), update);
+            vstore16((weightNew << 16) | (packedNew & 0xffff), 0, voxels);
+        }
+    }
+    VoxelRange r;
+    const int8 tLo = min(packedNew.lo, packedNew.hi), tHi = max(packedNew.lo, packedNew.hi);
+    const int8 wLo = min(weightNew.lo, weightNew.hi), wHi = max(weightNew.lo, weightNew.hi);
+    const int4 tLo4 = min(tLo.lo, tLo.hi), tHi4 = max(tHi.lo, tHi.hi);
+    const int4 wLo4 = min(wLo.lo, wLo.hi), wHi4 = max(wHi.lo, wHi.hi);
+    r.tsdfLo = min(min(tLo4.x, tLo4.y), min(tLo4.z, tLo4.w));
+    r.tsdfHi = max(max(tHi4.x, tHi4.y), max(tHi4.z, tHi4.w));
+    r.weightLo = min(min(wLo4.x, wLo4.y), min(wLo4.z, wLo4.w));
+    r.weightHi = max(max(wHi4.x, wHi4.y), max(wHi4.z, wHi4.w));
+    return r;
+}
+
+/* Without colour, one item per row of 16 voxels along x: item (i, j) of
+ * the group integrates row (y0 + i, z0 + j) of its block; the block's
+ * summary comes from the rows' ranges. */
 __kernel __attribute__((reqd_work_group_size(FUSION_BLOCK, FUSION_BLOCK, 1))) void
 tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const float* depthScaled, int scaledStride,
        int cols, int rows, __global short2* volume, int volumeStride, float tranc_dist, float3 Rcurr_inv0,
        float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy, float cx, float cy, float3 cell_size,
        __global const int* blocks, __global int* blockTsdf, int blocksX, int blocksY)
 {
-    __local int columns[FUSION_BLOCK * FUSION_BLOCK];
+    __local VoxelRange ranges[FUSION_BLOCK * FUSION_BLOCK];
+    __local VoxelRange rowRanges[FUSION_BLOCK];
     VOLUME_BLOCK(volumeZ)
     UPDATE_FREE_BLOCK(volumeX, volumeY, volumeStride, maxWeight)
-    fk_integrate_span(volumeX, volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,
-                      volumeStride, tranc_dist, fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z),
-                      fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z), fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z),
-                      fk_vec(tcurr.x, tcurr.y, tcurr.z), fx, fy, cx, cy, fk_vec(cell_size.x, cell_size.y, cell_size.z),
-                      0, 0, 0, 0, 0, x, y, zBegin, zEnd);
-    SUMMARISE_BLOCK(volumeX, volumeY, volumeStride)
+    const int x0 = x - (int)get_local_id(0);
+    const int rowY = y - (int)get_local_id(1) + (int)get_local_id(0);
+    const int rowZ = zBegin + (int)get_local_id(1);
+    const fvec3 r0 = fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z);
+    const fvec3 r1 = fk_vec(Rcurr_inv1.x, Rcurr_inv1.y, Rcurr_inv1.z);
+    const fvec3 r2 = fk_vec(Rcurr_inv2.x, Rcurr_inv2.y, Rcurr_inv2.z);
+    const fvec3 t = fk_vec(tcurr.x, tcurr.y, tcurr.z);
+    const fvec3 cell = fk_vec(cell_size.x, cell_size.y, cell_size.z);
+    VoxelRange range = empty_range();
+    if (rowY < volumeY && rowZ < zEnd) {
+        if (x0 + FUSION_LANES <= volumeX) {
+            range = integrate_row16(volumeY, maxWeight, depthScaled, scaledStride, cols, rows, volume, volumeStride,
+                                    tranc_dist, r0, r1, r2, t, fx, fy, cx, cy, cell, x0, rowY, rowZ);
+        } else {
+            for (int vx = x0; vx < volumeX; ++vx) {
+                fk_integrate_voxel(volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,
+                                   volumeStride, tranc_dist, r0, r1, r2, t, fx, fy, cx, cy, cell, 0, 0, 0, 0, 0, vx,
+                                   rowY, rowZ);
+                const short2 v = volume[fk_voxel_element(volumeStride, volumeY, vx, rowY, rowZ)];
+                const VoxelRange one = {v.x, v.x, v.y, v.y};
+                range = join_ranges(range, one);
+            }
+        }
+    }
+    if (!blockTsdf)
+        return;
+    const int item = get_local_id(1) * FUSION_BLOCK + get_local_id(0);
+    ranges[item] = range;
+    barrier(CLK_LOCAL_MEM_FENCE);
+    if (get_local_id(0) == 0) {
+        VoxelRange row = empty_range();
+        for (int i = 0; i < FUSION_BLOCK; ++i)
+            row = join_ranges(row, ranges[item + i]);
+        rowRanges[get_local_id(1)] = row;
+    }
+    barrier(CLK_LOCAL_MEM_FENCE);
+    if (item == 0) {
+        VoxelRange all = empty_range();
+        for (int i = 0; i < FUSION_BLOCK; ++i)
+            all = join_ranges(all, rowRanges[i]);
+        blockTsdf[summaryAt] = range_summary(all);
+    }
 }
 
 __kernel __attribute__((reqd_work_group_size(FUSION_BLOCK, FUSION_BLOCK, 1))) void
@@ -156,6 +309,7 @@ integrateVolumeWithColor(int volumeX, int volumeY, int volumeZ, int maxWeight, _
                          int blocksY)
 {
     __local int columns[FUSION_BLOCK * FUSION_BLOCK];
+    __local int rowSummaries[FUSION_BLOCK];
     VOLUME_BLOCK(volumeZ)
     fk_integrate_span(volumeX, volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,
                       volumeStride, tranc_dist, fk_vec(Rcurr_inv0.x, Rcurr_inv0.y, Rcurr_inv0.z),

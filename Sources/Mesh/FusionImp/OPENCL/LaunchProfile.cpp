@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -24,6 +25,13 @@ long long NowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+long long CpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (long long)t.tv_sec * 1000000000LL + (long long)t.tv_nsec;
 }
 
 void WaitForQueue()
@@ -56,6 +64,7 @@ Scope::Scope(const char* name)
     WaitForQueue();
     name_ = name;
     start_ = NowNs();
+    startCpu_ = CpuNs();
 }
 
 Scope::~Scope()
@@ -64,11 +73,13 @@ Scope::~Scope()
         return;
     WaitForQueue();
     const double ms = double(NowNs() - start_) / 1e6;
+    const double cpuMs = double(CpuNs() - startCpu_) / 1e6;
     std::lock_guard<std::mutex> lock(g_mutex);
     Entry& entry = Entries()[name_];
     entry.name = name_;
     ++entry.count;
     entry.ms += ms;
+    entry.cpuMs += cpuMs;
 }
 
 } // namespace launchprofile

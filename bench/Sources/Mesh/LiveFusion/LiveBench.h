@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -43,13 +44,23 @@ struct Pass
 {
     long long delivered = 0, dropped = 0, processed = 0;
     double callbackMs = 0;
+    // The process's CPU time over the callbacks, every thread.
+    double callbackCpuMs = 0;
 };
+
+inline double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 // One scan of ticks camera ticks, 30 a second, through a fresh live
 // session; a tick that comes while the callback still runs is dropped.
+// Unpaced, every frame is delivered as soon as the last callback returns.
 inline bool RunPass(const std::shared_ptr<Preset>& preset, const simscene::Intrinsics& lens,
              std::vector<livetest::FrameBytes>& frames, int ticks, const QString& settingsFile, Pass& pass,
-             std::array<int, 3>& voxels)
+             std::array<int, 3>& voxels, bool paced = true)
 {
     auto device = std::make_shared<livetest::ComplexFakeDevice>(
         "R1", lens.width, lens.height, lens.width, lens.height,
@@ -66,12 +77,19 @@ inline bool RunPass(const std::shared_ptr<Preset>& preset, const simscene::Intri
     std::thread camera([&] {
         const Clock::time_point start = Clock::now();
         for (int tick = 0; tick < ticks;) {
-            std::this_thread::sleep_until(start + tick * kFramePeriod);
+            if (paced)
+                std::this_thread::sleep_until(start + tick * kFramePeriod);
+            const double cpuBefore = ProcessCpuMs();
             const Clock::time_point before = Clock::now();
             device->Deliver(frames[size_t(tick)].View());
             const Clock::time_point after = Clock::now();
+            pass.callbackCpuMs += ProcessCpuMs() - cpuBefore;
             pass.callbackMs += std::chrono::duration<double, std::milli>(after - before).count();
             ++pass.delivered;
+            if (!paced) {
+                ++tick;
+                continue;
+            }
             // The ticks that came and went during the callback.
             int next = tick + 1;
             while (next < ticks && start + next * kFramePeriod < after)

@@ -80,6 +80,48 @@ void KeepRateAt30Fps(benchmark::State& state)
     }
 }
 
+// What one callback costs when no frame is dropped: every tick delivered as
+// soon as the last callback returns, after a warm-up pass that builds the
+// programs. Wall and process CPU ms per callback (the CPU time moves less
+// with the machine's load) and the time per kernel, copy and host step.
+void CallbackCost(benchmark::State& state)
+{
+    if (!FusionLayerReady()) {
+        state.SkipWithError("no OpenCL fusion layer");
+        return;
+    }
+    const int width = int(state.range(0));
+    const simscene::Intrinsics lens = fusionscene::Lens(width);
+    std::vector<livetest::FrameBytes> frames = livebench::OrbitFrames(width, kR200NoiseMm, kTicks);
+    const std::shared_ptr<Preset> preset =
+        Settings::FusionPreset(QStringLiteral("Turntable"), QStringLiteral("EyeHead"), QStringLiteral("R200"));
+    QTemporaryDir dir;
+    std::array<int, 3> voxels{};
+    livebench::Pass warm;
+    if (!livebench::RunPass(preset, lens, frames, 2, dir.filePath("none.xml"), warm, voxels, false)) {
+        state.SkipWithError("no volume");
+        return;
+    }
+    for (auto _ : state) {
+        livebench::Pass pass;
+        launchprofile::Take();
+        launchprofile::Enable(true);
+        livebench::RunPass(preset, lens, frames, kTicks, dir.filePath("none.xml"), pass, voxels, false);
+        launchprofile::Enable(false);
+        std::vector<launchprofile::Entry> entries = launchprofile::Take();
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });
+        const double n = double(std::max<long long>(1, pass.delivered));
+        std::printf("callback %dx%d: %lld frames, %.1f ms wall, %.1f ms CPU per callback\n", lens.width,
+                    lens.height, pass.delivered, pass.callbackMs / n, pass.callbackCpuMs / n);
+        std::printf("  %-40s %9s %9s\n", "step", "wall ms", "CPU ms");
+        for (const auto& e : entries)
+            std::printf("  %-40s %9.3f %9.3f  (%lld calls)\n", e.name.c_str(), e.ms / n, e.cpuMs / n, e.count);
+        state.counters["msPerCallback"] = pass.callbackMs / n;
+        state.counters["cpuMsPerCallback"] = pass.callbackCpuMs / n;
+    }
+}
+
 } // namespace
 
+BENCHMARK(CallbackCost)->Arg(320)->Arg(640)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeepRateAt30Fps)->Arg(320)->Arg(640)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
