@@ -36,22 +36,45 @@ constexpr double kR200NoiseMm = 1.5;
 
 using fusionbench::FusionLayerReady;
 
-void KeepRateAt30Fps(benchmark::State& state)
+// What both benches feed the live callback: R200-noise orbit frames at the
+// bench's width into the shipped turntable eye-head preset.
+struct LiveInput {
+    int width = 0;
+    simscene::Intrinsics lens;
+    std::vector<livetest::FrameBytes> frames;
+    std::shared_ptr<Preset> preset;
+    QTemporaryDir dir;
+    std::array<int, 3> voxels{};
+    QString NoCalibration() const { return dir.filePath("none.xml"); }
+};
+
+bool MakeLiveInput(benchmark::State& state, LiveInput& input)
 {
     if (!FusionLayerReady()) {
         state.SkipWithError("no OpenCL fusion layer");
-        return;
+        return false;
     }
-    const int width = int(state.range(0));
-    const simscene::Intrinsics lens = fusionscene::Lens(width);
-    std::vector<livetest::FrameBytes> frames = livebench::OrbitFrames(width, kR200NoiseMm, kTicks);
-    const std::shared_ptr<Preset> preset =
+    input.width = int(state.range(0));
+    input.lens = fusionscene::Lens(input.width);
+    input.frames = livebench::OrbitFrames(input.width, kR200NoiseMm, kTicks);
+    input.preset =
         Settings::FusionPreset(QStringLiteral("Turntable"), QStringLiteral("EyeHead"), QStringLiteral("R200"));
-    QTemporaryDir dir;
-    std::array<int, 3> voxels{};
+    return true;
+}
+
+void KeepRateAt30Fps(benchmark::State& state)
+{
+    LiveInput in;
+    if (!MakeLiveInput(state, in))
+        return;
+    const int width = in.width;
+    const simscene::Intrinsics& lens = in.lens;
+    std::vector<livetest::FrameBytes>& frames = in.frames;
+    const std::shared_ptr<Preset>& preset = in.preset;
+    std::array<int, 3>& voxels = in.voxels;
     for (auto _ : state) {
         livebench::Pass pass;
-        if (!livebench::RunPass(preset, lens, frames, kTicks, dir.filePath("none.xml"), pass, voxels)) {
+        if (!livebench::RunPass(preset, lens, frames, kTicks, in.NoCalibration(), pass, voxels)) {
             state.SkipWithError("no volume");
             return;
         }
@@ -69,7 +92,7 @@ void KeepRateAt30Fps(benchmark::State& state)
         livebench::Pass pass;
         launchprofile::Take();
         launchprofile::Enable(true);
-        livebench::RunPass(preset, lens, frames, kTicks, dir.filePath("none.xml"), pass, voxels);
+        livebench::RunPass(preset, lens, frames, kTicks, in.NoCalibration(), pass, voxels);
         launchprofile::Enable(false);
         std::vector<launchprofile::Entry> entries = launchprofile::Take();
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });
@@ -86,19 +109,15 @@ void KeepRateAt30Fps(benchmark::State& state)
 // with the machine's load) and the time per kernel, copy and host step.
 void CallbackCost(benchmark::State& state)
 {
-    if (!FusionLayerReady()) {
-        state.SkipWithError("no OpenCL fusion layer");
+    LiveInput in;
+    if (!MakeLiveInput(state, in))
         return;
-    }
-    const int width = int(state.range(0));
-    const simscene::Intrinsics lens = fusionscene::Lens(width);
-    std::vector<livetest::FrameBytes> frames = livebench::OrbitFrames(width, kR200NoiseMm, kTicks);
-    const std::shared_ptr<Preset> preset =
-        Settings::FusionPreset(QStringLiteral("Turntable"), QStringLiteral("EyeHead"), QStringLiteral("R200"));
-    QTemporaryDir dir;
-    std::array<int, 3> voxels{};
+    const simscene::Intrinsics& lens = in.lens;
+    std::vector<livetest::FrameBytes>& frames = in.frames;
+    const std::shared_ptr<Preset>& preset = in.preset;
+    std::array<int, 3>& voxels = in.voxels;
     livebench::Pass warm;
-    if (!livebench::RunPass(preset, lens, frames, 2, dir.filePath("none.xml"), warm, voxels, false)) {
+    if (!livebench::RunPass(preset, lens, frames, 2, in.NoCalibration(), warm, voxels, false)) {
         state.SkipWithError("no volume");
         return;
     }
@@ -106,7 +125,7 @@ void CallbackCost(benchmark::State& state)
         livebench::Pass pass;
         launchprofile::Take();
         launchprofile::Enable(true);
-        livebench::RunPass(preset, lens, frames, kTicks, dir.filePath("none.xml"), pass, voxels, false);
+        livebench::RunPass(preset, lens, frames, kTicks, in.NoCalibration(), pass, voxels, false);
         launchprofile::Enable(false);
         std::vector<launchprofile::Entry> entries = launchprofile::Take();
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });

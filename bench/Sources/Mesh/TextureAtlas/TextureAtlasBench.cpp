@@ -206,6 +206,23 @@ void BM_AtlasShelfPacking(benchmark::State& state)
 }
 BENCHMARK(BM_AtlasShelfPacking)->Unit(benchmark::kMillisecond);
 
+// Packs fresh copies of the charts each round; copying their cell sets is
+// not packing, so the clock stops for it. Gives the last round's pages.
+int PackEachRound(benchmark::State& state, const std::vector<AtlasChart>& extracted,
+                  int (*pack)(std::vector<AtlasChart>&))
+{
+    int pages = 0;
+    std::vector<AtlasChart> charts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        charts = extracted;
+        state.ResumeTiming();
+        pages = pack(charts);
+        benchmark::DoNotOptimize(charts.data());
+    }
+    return pages;
+}
+
 // Every extracted chart through the shelf, as the bench did before the
 // combine step's split was followed: charts of up to ~2,700 cells that the
 // combine step would place with the large-chart placement.
@@ -213,15 +230,7 @@ void BM_AtlasShelfPackingAllCharts(benchmark::State& state)
 {
     std::vector<AtlasChart> extracted;
     const auto layout = Shared().Extract(extracted);
-    int pages = 0;
-    std::vector<AtlasChart> charts;
-    for (auto _ : state) {
-        state.PauseTiming();
-        charts = extracted;
-        state.ResumeTiming();
-        pages = PackOnShelves(charts);
-        benchmark::DoNotOptimize(charts.data());
-    }
+    const int pages = PackEachRound(state, extracted, PackOnShelves);
     const double pageCells = double((kPageSize - 10) / kCellSize) * ((kPageSize - 10) / kCellSize);
     state.counters["pages"] = pages;
     state.counters["fill"] = UsedCells(extracted) / (pages * pageCells);
@@ -234,15 +243,7 @@ void BM_AtlasCombinePacking(benchmark::State& state)
 {
     std::vector<AtlasChart> extracted;
     const auto layout = Shared().Extract(extracted);
-    int pages = 0;
-    std::vector<AtlasChart> charts;
-    for (auto _ : state) {
-        state.PauseTiming();
-        charts = extracted;
-        state.ResumeTiming();
-        pages = PackLikeCombine(charts);
-        benchmark::DoNotOptimize(charts.data());
-    }
+    const int pages = PackEachRound(state, extracted, PackLikeCombine);
     const double pageCells = double((kPageSize - 10) / kCellSize) * ((kPageSize - 10) / kCellSize);
     const int stbPages = PackWithStb(extracted);
     state.counters["charts"] = double(extracted.size());
