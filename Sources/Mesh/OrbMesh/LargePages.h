@@ -21,6 +21,9 @@ template <typename T>
 void PushBackOnLargePages(std::vector<T>& array, const T& value)
 {
     static_assert(std::is_trivially_copyable<T>::value, "elements are moved as bytes");
+    // The value may be an element of the array itself (a position added
+    // again), which the move below frees: take it first.
+    const T copy = value;
     if (array.size() == array.capacity()) {
         std::vector<T> grown;
         grown.reserve(std::max<size_t>(array.capacity() * 2, 16));
@@ -28,7 +31,7 @@ void PushBackOnLargePages(std::vector<T>& array, const T& value)
         grown.insert(grown.end(), array.begin(), array.end());
         array.swap(grown);
     }
-    array.push_back(value);
+    array.push_back(copy);
 }
 
 } // namespace vmesh
