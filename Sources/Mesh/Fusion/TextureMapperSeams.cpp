@@ -70,10 +70,7 @@ public:
     BlendScheduler(const BlendScheduler&) = delete;
     BlendScheduler& operator=(const BlendScheduler&) = delete;
 
-    SeamBand::Window WindowOf(const std::vector<uint8_t>& edgeMask) const
-    {
-        return m_bands.front()->WindowOf(edgeMask.data());
-    }
+    SeamBand::Window WindowOf(const uint8_t* edgeMask) const { return m_bands.front()->WindowOf(edgeMask); }
     // Hands a finished pair's render buffers back for the next renders, so
     // that a frame is not allocated anew per pair (empty when none is free).
     void TakeFreeBuffer(std::vector<uint8_t>& buffer)
@@ -85,16 +82,16 @@ public:
             m_free.pop_back();
         }
     }
-    // Queues a pair; waits while too many pairs hold their renders.
+    // Queues a pair (its edge texture's alpha marks the edge mask); waits
+    // while too many pairs hold their renders.
     void Submit(int target, const SeamBand::Window& window, std::shared_ptr<const std::vector<uint8_t>> mask,
-                std::vector<uint8_t>&& edgeTexture, std::vector<uint8_t>&& edgeMask, uint8_t* pixels)
+                std::vector<uint8_t>&& edgeTexture, uint8_t* pixels)
     {
         auto job = std::make_unique<Job>();
         job->target = target;
         job->window = window;
         job->mask = std::move(mask);
         job->edgeTexture = std::move(edgeTexture);
-        job->edgeMask = std::move(edgeMask);
         job->pixels = pixels;
         std::unique_lock<std::mutex> hold(m_mutex);
         m_changed.wait(hold, [this] { return m_jobs.size() < kMostQueued; });
@@ -122,7 +119,7 @@ private:
         int target = -1;
         SeamBand::Window window;
         std::shared_ptr<const std::vector<uint8_t>> mask; // shared by the target's pairs
-        std::vector<uint8_t> edgeTexture, edgeMask;
+        std::vector<uint8_t> edgeTexture;
         uint8_t* pixels = nullptr;
         bool running = false;
     };
@@ -153,22 +150,21 @@ private:
                 return; // stopping with nothing to run
             job->running = true;
             hold.unlock();
-            band.Blend(job->pixels, {job->mask->data(), job->edgeTexture.data(), job->edgeMask.data(), &job->window});
+            band.Blend(job->pixels, {job->mask->data(), job->edgeTexture.data(),
+                                     OrbPoissonBlendingRenderTask::EdgeMaskOf(job->edgeTexture), &job->window});
             hold.lock();
             const auto done = std::find_if(m_jobs.begin(), m_jobs.end(), [job](const auto& j) { return j.get() == job; });
-            if (m_free.size() < kMostFree) {
+            if (m_free.size() < kMostFree)
                 m_free.push_back(std::move((*done)->edgeTexture));
-                m_free.push_back(std::move((*done)->edgeMask));
-            }
             m_jobs.erase(done);
             m_changed.notify_all();
         }
     }
 
     static constexpr size_t kThreads = 4;
-    // Each queued pair holds two frames of renders.
+    // Each queued pair holds a frame of renders.
     static constexpr size_t kMostQueued = 8;
-    static constexpr size_t kMostFree = 4;
+    static constexpr size_t kMostFree = 2;
     std::vector<std::unique_ptr<SeamBand>> m_bands;
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;
@@ -257,7 +253,7 @@ void TextureMapper::BlendSeams()
     BlendScheduler blends(width, height, m_edgeRadius);
     std::shared_ptr<std::vector<uint8_t>> mask;
     int maskOf = -1; // the target whose faces mask holds
-    std::vector<uint8_t> edgeTexture, edgeMask;
+    std::vector<uint8_t> edgeTexture;
     for (int t = views - 1; t >= 1; --t) {
         Progress(static_cast<float>(views - 1 - t) / static_cast<float>(views - 1), "Blending");
         if (!sized(t)) {
@@ -290,23 +286,23 @@ void TextureMapper::BlendSeams()
                           static_cast<int>(edges.size() / 6), source, width, height, n);
             // The mask is the target's faces alone: one render per target.
             const bool newMask = maskOf != t;
-            task.RenderPasses(newMask);
+            // One edge render per pair: its alpha is the edge mask.
+            task.RenderSeamPasses(newMask);
             if (newMask) {
                 // The last target's pairs keep reading their own mask.
                 mask = std::make_shared<std::vector<uint8_t>>();
-                task.TakeRenders(*mask, edgeTexture, edgeMask);
+                task.TakeMaskAndEdgeTexture(*mask, edgeTexture);
                 maskOf = mask->size() == bytes ? t : -1;
             } else {
-                task.TakeEdgeRenders(edgeTexture, edgeMask);
+                task.TakeEdgeTexture(edgeTexture);
             }
-            if (!mask || mask->size() != bytes || edgeTexture.size() != bytes || edgeMask.size() != bytes)
+            if (!mask || mask->size() != bytes || edgeTexture.size() != bytes)
                 continue;
-            const SeamBand::Window window = blends.WindowOf(edgeMask);
+            const SeamBand::Window window = blends.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(edgeTexture));
             task.ForgetSource(t);
-            blends.Submit(t, window, mask, std::move(edgeTexture), std::move(edgeMask), targetPixels);
+            blends.Submit(t, window, mask, std::move(edgeTexture), targetPixels);
             // Finished pairs' buffers go back to the task for its next passes.
             blends.TakeFreeBuffer(edgeTexture);
-            blends.TakeFreeBuffer(edgeMask);
         }
     }
     blends.FinishAll();

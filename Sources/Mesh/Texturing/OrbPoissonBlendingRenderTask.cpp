@@ -58,6 +58,19 @@ const char kTexturedFragment[] = "\n#version 130\n"
                                  "\tgl_FragColor = texture2D(slot0, outTexCoord);\n"
                                  "}\n\n";
 
+// The edge texture whose alpha marks the drawn pixels: the pass clears to
+// alpha 0, so one render gives both the neighbour's colours and the edge
+// mask.
+const char kMarkedTexturedFragment[] = "\n#version 130\n"
+                                       "\n"
+                                       "varying vec2 outTexCoord;\n"
+                                       "uniform sampler2D slot0;\n"
+                                       "\n"
+                                       "void main() \n"
+                                       "{\n"
+                                       "\tgl_FragColor = vec4(texture2D(slot0, outTexCoord).rgb, 1.0);\n"
+                                       "}\n\n";
+
 } // namespace
 
 const char* OrbPoissonBlendingRenderTask::PlainVertexShader() { return kPlainVertex; }
@@ -70,7 +83,8 @@ OrbPoissonBlendingRenderTask::OrbPoissonBlendingRenderTask(bool onRenderThread)
       m_plainVertex(QString::fromLatin1(kPlainVertex)),
       m_texturedVertex(QString::fromLatin1(kTexturedVertex)),
       m_whiteFragment(QString::fromLatin1(kWhiteFragment)),
-      m_texturedFragment(QString::fromLatin1(kTexturedFragment))
+      m_texturedFragment(QString::fromLatin1(kTexturedFragment)),
+      m_markedTexturedFragment(QString::fromLatin1(kMarkedTexturedFragment))
 {
 }
 
@@ -78,16 +92,18 @@ OrbPoissonBlendingRenderTask::~OrbPoissonBlendingRenderTask()
 {
     // The programs and the source texture are GL objects too: they go in
     // the same last job as the target.
-    if (m_whiteProgram || m_texturedProgram || m_sourceTexture || !m_keptSources.empty())
+    if (m_whiteProgram || m_texturedProgram || m_markedProgram || m_sourceTexture || !m_keptSources.empty())
         Execute([this](VexaRender::IRenderManager* manager) {
             manager->MakeCurrent();
             m_whiteProgram.reset();
             m_texturedProgram.reset();
+            m_markedProgram.reset();
             DropSourceTextures();
             ReleaseJob(manager);
         });
     m_whiteProgram.reset();
     m_texturedProgram.reset();
+    m_markedProgram.reset();
     DropSourceTextures();
 }
 
@@ -97,7 +113,8 @@ bool OrbPoissonBlendingRenderTask::PrepareShaders()
         VexaRender::IShadersPool* pool = manager->MakeCurrent() ? manager->GetShadersPool() : nullptr;
         m_whiteProgram = pool ? pool->CreateProgram(m_plainVertex, m_whiteFragment) : nullptr;
         m_texturedProgram = pool ? pool->CreateProgram(m_texturedVertex, m_texturedFragment) : nullptr;
-        SignalDone(m_whiteProgram && m_texturedProgram);
+        m_markedProgram = pool ? pool->CreateProgram(m_texturedVertex, m_markedTexturedFragment) : nullptr;
+        SignalDone(m_whiteProgram && m_texturedProgram && m_markedProgram);
     });
 }
 
@@ -170,6 +187,7 @@ void OrbPoissonBlendingRenderTask::BuildScene(VexaRender::IRenderManager* manage
     addPart(m_whiteProgram, triangles, kTriangles);
     addPart(m_texturedProgram, edges, kLines)->SetTexture(0, m_sourceTexture);
     addPart(m_whiteProgram, edges, kLines);
+    addPart(m_markedProgram, edges, kLines)->SetTexture(0, m_sourceTexture);
 
     scene->SetClearEnabled(true);
     scene->SetClearColorEnabled(true);
@@ -263,6 +281,32 @@ void OrbPoissonBlendingRenderTask::RenderPasses(bool withMask)
         });
         RenderAndRead();
     }
+    m_pass = kNoPass;
+}
+
+void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask)
+{
+    if (withMask) {
+        m_pass = kMaskPass;
+        Execute([this](VexaRender::IRenderManager*) {
+            ShowOnlyPart(0);
+            SignalDone(true);
+        });
+        RenderAndRead();
+    }
+    m_pass = kEdgeTexturePass;
+    Execute([this](VexaRender::IRenderManager*) {
+        ShowOnlyPart(3);
+        if (m_scene)
+            m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        SignalDone(true);
+    });
+    RenderAndRead();
+    Execute([this](VexaRender::IRenderManager*) {
+        if (m_scene)
+            m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        SignalDone(true);
+    });
     m_pass = kNoPass;
 }
 

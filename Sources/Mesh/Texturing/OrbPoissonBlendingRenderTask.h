@@ -49,6 +49,17 @@ public:
     // asked: it depends on the triangles alone, which a caller may know to
     // be those of its last render); the selector is 0 after.
     void RenderPasses(bool withMask = true);
+    // The mask when asked and one edge texture whose alpha byte is 255 on
+    // the seam edges' pixels and 0 elsewhere (the edge mask read from
+    // byte 3: EdgeMaskOf); the edge mask buffer is not rendered. One pass
+    // less per pair than RenderPasses, the same pixels set.
+    void RenderSeamPasses(bool withMask);
+    // The edge mask inside a marked edge texture, for readers that test
+    // byte 0 of each 4-byte pixel: the pointer sits on the alpha byte.
+    static const uint8_t* EdgeMaskOf(const std::vector<uint8_t>& markedEdgeTexture)
+    {
+        return markedEdgeTexture.size() >= 4 ? markedEdgeTexture.data() + 3 : nullptr;
+    }
     void OnPixels(const std::vector<unsigned char>& pixels) override;
     void ReleaseTarget() override;
 
@@ -62,6 +73,12 @@ public:
         m_mask.swap(mask);
         m_edgeTexture.swap(edgeTexture);
         m_edgeMask.swap(edgeMask);
+    }
+    void TakeEdgeTexture(std::vector<uint8_t>& edgeTexture) { m_edgeTexture.swap(edgeTexture); }
+    void TakeMaskAndEdgeTexture(std::vector<uint8_t>& mask, std::vector<uint8_t>& edgeTexture)
+    {
+        m_mask.swap(mask);
+        m_edgeTexture.swap(edgeTexture);
     }
     void TakeEdgeRenders(std::vector<uint8_t>& edgeTexture, std::vector<uint8_t>& edgeMask)
     {
@@ -88,9 +105,10 @@ protected:
     std::vector<uint8_t> m_edgeTexture;
     std::vector<uint8_t> m_edgeMask;
     int m_pass = kNoPass;
-    QString m_plainVertex, m_texturedVertex, m_whiteFragment, m_texturedFragment;
+    QString m_plainVertex, m_texturedVertex, m_whiteFragment, m_texturedFragment, m_markedTexturedFragment;
     std::shared_ptr<QOpenGLShaderProgram> m_whiteProgram;
     std::shared_ptr<QOpenGLShaderProgram> m_texturedProgram;
+    std::shared_ptr<QOpenGLShaderProgram> m_markedProgram;
     std::shared_ptr<QOpenGLTexture> m_sourceTexture;
     const float* m_triangles = nullptr;
     int m_triangleCount = 0;

@@ -15,6 +15,7 @@
 #include "bench/Sources/Mesh/Fusion/BenchGlContext.h"
 #include "render/system/RenderSystem.h"
 #include "tests/Sources/Mesh/Fusion/MeshFixtures.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,14 +27,72 @@
 #include <QTextStream>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 
 using vmesh::Float2;
 using vmesh::Float3;
 using namespace texturingscene;
 
 namespace {
+
+// The run's progress reports with their times, so that each step's share
+// of the wall time can be read beside the totals.
+struct StepClock
+{
+    std::mutex lock;
+    bool listening = false;
+    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> marks;
+};
+
+StepClock& TheStepClock()
+{
+    static StepClock clock;
+    return clock;
+}
+
+void MarkStep(float, const char* text)
+{
+    StepClock& clock = TheStepClock();
+    std::lock_guard<std::mutex> hold(clock.lock);
+    if (clock.listening && text)
+        clock.marks.emplace_back(text, std::chrono::steady_clock::now());
+}
+
+// The labelling's energy lines split its step: before them the costs are
+// set up, between them the moves run.
+void MarkEnergyLine(const QString& text, bool)
+{
+    if (!text.startsWith(QStringLiteral("Before")) && !text.startsWith(QStringLiteral("After")))
+        return;
+    const QString step = QStringLiteral("  then ") + text.left(text.lastIndexOf(' '));
+    MarkStep(0.0f, step.toUtf8().constData());
+}
+
+// Each step's wall seconds summed over its reports (mode 2 repeats its
+// labelling steps per stage), printed on stderr.
+void PrintSteps(int mode, std::chrono::steady_clock::time_point end)
+{
+    StepClock& clock = TheStepClock();
+    std::lock_guard<std::mutex> hold(clock.lock);
+    std::map<std::string, double> seconds;
+    std::vector<std::string> order;
+    for (size_t k = 0; k < clock.marks.size(); ++k) {
+        const auto until = k + 1 < clock.marks.size() ? clock.marks[k + 1].second : end;
+        const std::string& step = clock.marks[k].first;
+        if (!seconds.count(step))
+            order.push_back(step);
+        seconds[step] += std::chrono::duration<double>(until - clock.marks[k].second).count();
+    }
+    for (const std::string& step : order)
+        std::fprintf(stderr, "mode %d  %-28s %7.3f s\n", mode, step.c_str(), seconds[step]);
+    clock.marks.clear();
+    clock.listening = false;
+}
 
 using benchgl::GlReady;
 
@@ -68,10 +127,19 @@ Result TextureOurs(int mode)
     fusiontest::SoupFusion fusion;
     fusion.SetPreset(EveryStepPreset(mode, 45)); // the shipped presets' band
     LoadFusion(fusion, fixture.scene, fixture.shots);
+    static const bool listening = (LogHub::AddProgressListener(&MarkStep), LogHub::AddLogListener(&MarkEnergyLine), true);
+    (void)listening;
+    {
+        std::lock_guard<std::mutex> hold(TheStepClock().lock);
+        TheStepClock().marks.clear();
+        TheStepClock().listening = true;
+    }
     Result result;
     const auto start = std::chrono::steady_clock::now();
     fusion.StartTexturing(false, nullptr);
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    result.seconds = std::chrono::duration<double>(end - start).count();
+    PrintSteps(mode, end);
     result.textured = TakeResult(fusion);
     return result;
 }

@@ -30,7 +30,7 @@ struct ObservedTask : OrbPoissonBlendingRenderTask
     std::vector<std::weak_ptr<void>> Objects() const
     {
         return {m_colourTexture, m_depthTexture, m_framebuffer, m_scene, m_sourceTexture, m_whiteProgram,
-                m_texturedProgram};
+                m_texturedProgram, m_markedProgram};
     }
 };
 
@@ -221,6 +221,48 @@ TEST_F(GpuPoisson, KeyedSourceStaysUploadedUntilForgotten)
     const std::weak_ptr<void> texture = task.Objects()[4];
     task.ReleaseTarget();
     EXPECT_TRUE(texture.expired());
+}
+
+// The seam passes' one edge render: its colours are the edge texture's and
+// its alpha is set exactly on the edge mask's pixels, also where the
+// neighbour's colour is black; the mask is the same, and the passes after
+// it clear opaque again.
+TEST_F(GpuPoisson, SeamPassesMarkTheEdgeMaskInTheEdgeTexturesAlpha)
+{
+    Inputs in;
+    const size_t black = size_t(Inputs::kSourceRow * kWidth + 6) * 4;
+    std::fill_n(in.source.begin() + std::ptrdiff_t(black), 3, uint8_t(0));
+    OrbPoissonBlendingRenderTask task(false);
+    ASSERT_TRUE(task.PrepareShaders());
+    ASSERT_TRUE(task.CreateTarget(kWidth, kHeight));
+    ASSERT_TRUE(task.SetInput(in.triangle.data(), 3, in.edge.data(), 2, in.source.data(), kWidth, kHeight));
+    task.RenderPasses();
+    const std::vector<uint8_t> mask = task.GetMask(), edgeTexture = task.GetEdgeTexture(), edgeMask = task.GetEdgeMask();
+    task.RenderSeamPasses(true);
+    EXPECT_EQ(task.GetPassSelector(), 0);
+    EXPECT_EQ(task.GetMask(), mask);
+    const std::vector<uint8_t> marked = task.GetEdgeTexture();
+    ASSERT_EQ(marked.size(), edgeTexture.size());
+    const uint8_t* markedMask = OrbPoissonBlendingRenderTask::EdgeMaskOf(marked);
+    ASSERT_EQ(markedMask, marked.data() + 3);
+    size_t edgePixels = 0;
+    for (size_t p = 0; p < marked.size() / 4; ++p) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(marked[p * 4 + c], edgeTexture[p * 4 + c]) << p << " channel " << c;
+        EXPECT_EQ(markedMask[p * 4] != 0, edgeMask[p * 4] != 0) << p;
+        edgePixels += edgeMask[p * 4] != 0 ? 1 : 0;
+    }
+    EXPECT_GE(edgePixels, 9u);
+    const size_t blackOnSeam = size_t(Inputs::kEdgeRow * kWidth + 6) * 4;
+    EXPECT_EQ(marked[blackOnSeam], 0);
+    EXPECT_EQ(markedMask[blackOnSeam], 255);
+    // The mask of a later pair keeps its opaque clear.
+    task.RenderSeamPasses(true);
+    task.RenderPasses();
+    EXPECT_EQ(task.GetMask(), mask);
+    EXPECT_EQ(task.GetEdgeTexture(), edgeTexture);
+    EXPECT_EQ(task.GetEdgeMask(), edgeMask);
+    task.ReleaseTarget();
 }
 
 } // namespace
