@@ -348,12 +348,25 @@ void TextureMapper::FillEdgeTable()
     if (!m_edgeTable.Enabled())
         return;
     groupsOf = {};
+    // Each group's entries edge after edge, as the table keeps a label's
+    // samples: a label's fill then writes its samples in order and reads
+    // one view's pixels at a time, where edge after edge it went through
+    // every view's image for each edge.
+    size_t groups = 0;
+    for (size_t entry = 0; entry < m_edgeTable.First(faces * 3); ++entry)
+        groups = std::max(groups, static_cast<size_t>(m_edgeTable.GroupOf(entry)) + 1);
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> entriesOf(groups);
+    for (size_t edge = 0; edge < faces * 3; ++edge)
+        for (size_t entry = m_edgeTable.First(edge); entry < m_edgeTable.First(edge + 1); ++entry)
+            entriesOf[static_cast<size_t>(m_edgeTable.GroupOf(entry))].emplace_back(static_cast<uint32_t>(edge),
+                                                                                   static_cast<uint32_t>(entry));
     const auto fill = [&](size_t begin, size_t end) {
-        for (size_t edge = begin; edge < end; ++edge) {
-            const int32_t e0 = m_sharedEdges[edge / 3][(edge % 3) * 2], e1 = m_sharedEdges[edge / 3][(edge % 3) * 2 + 1];
-            for (size_t entry = m_edgeTable.First(edge); entry < m_edgeTable.First(edge + 1); ++entry)
-                for (int member = 0; member < groupSize; ++member) {
-                    const int label = m_edgeTable.GroupOf(entry) * groupSize + member;
+        for (size_t group = begin; group < end; ++group)
+            for (int member = 0; member < groupSize; ++member) {
+                const int label = static_cast<int>(group) * groupSize + member;
+                for (const auto& [edge, entry] : entriesOf[group]) {
+                    const int32_t e0 = m_sharedEdges[edge / 3][(edge % 3) * 2];
+                    const int32_t e1 = m_sharedEdges[edge / 3][(edge % 3) * 2 + 1];
                     EdgeSide side;
                     // Every listed view is in range, so the side exists.
                     EdgeSideOf(e0, e1, label, side);
@@ -364,9 +377,9 @@ void TextureMapper::FillEdgeTable()
                             out[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
                     }
                 }
-        }
+            }
     };
-    RunInSlices(faces * 3, 4096, fill);
+    RunInSlices(groups, 1, fill);
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)
