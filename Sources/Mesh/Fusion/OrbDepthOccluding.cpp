@@ -101,6 +101,9 @@ void OrbDepthOccluding::WidenRange(float& minimum, float& maximum)
 void OrbDepthOccluding::SetInput(const vmesh::Float3* corners, int triangleCount)
 {
     m_input.clear();
+    // Room for every triangle at once: most of a shot's triangles are drawn,
+    // and growing the copy step by step moves it several times.
+    m_input.reserve(3 * static_cast<size_t>(std::max(triangleCount, 0)));
     m_rangeMin = 3.4028235e38f;
     m_rangeMax = -1.0f;
     auto inImage = [](const vmesh::Float3& p) { return p.x >= -1.0f && p.x <= 1.0f && p.y >= -1.0f && p.y <= 1.0f; };
