@@ -25,62 +25,27 @@ constexpr int kFourFloatPositions = 2; // geometry layout: "position" as 4 float
 constexpr int kRgb32F = 0x8815, kRgb = 0x1907, kFloat = 0x1406;
 constexpr int kDepth24 = 0x81A6, kDepthComponent = 0x1902, kUnsignedInt = 0x1405;
 constexpr int kTriangles = 0x0004;
-// Boxes narrower than this many pixels are rasterised whole.
-constexpr double kSmallTriangleBox = 12.0;
 
-// The affine weights of one triangle over its pixel box: w0 = r0 + a0 x +
-// b0 y, w1 likewise, w2 = 1 - w0 - w1.
-struct SmallBox
+// The point test written without branches, so that it runs eight points at
+// a time where the processor has AVX2 (with gathers from the image); a point
+// outside the image reads no pixel.
+__attribute__((target_clones("avx2", "default"))) void ClassifyPoints(const vmesh::Float3* points, int count,
+                                                                        uint8_t* flags, const float* depth,
+                                                                        int width, int height)
 {
-    double r0, b0, a0, r1, b1, a1;
-    double za, zb, zc, depthStep;
-    double epsilon;
-};
-
-// Keeps the nearer depth of every covered pixel of the box. Four pixels at
-// a time; the same operations in the same order as one at a time, so the
-// vector and the scalar tail write the same values. AVX2 where the
-// processor has it (no FMA: contraction would change the rounding).
-__attribute__((target_clones("avx2", "default"))) void RasteriseSmallBox(const SmallBox& t, int x0, int x1, int y0,
-                                                                           int y1, float* depth, int width)
-{
-    typedef double Double4 __attribute__((vector_size(32)));
-    typedef float Float4 __attribute__((vector_size(16)));
-    typedef int32_t Int4 __attribute__((vector_size(16)));
-    typedef int64_t Long4 __attribute__((vector_size(32)));
-    const double lowest = -t.epsilon;
-    for (int y = y0; y <= y1; ++y) {
-        const double row0 = t.r0 + t.b0 * y;
-        const double row1 = t.r1 + t.b1 * y;
-        const double rowDepth = row0 * t.za + row1 * t.zb + (1.0 - row0 - row1) * t.zc;
-        float* depthRow = depth + static_cast<size_t>(y) * width;
-        int x = x0;
-        // The last group of a row is masked rather than finished pixel by
-        // pixel; only at the image's right edge, where a group would read
-        // past the buffer, the scalar loop below takes over.
-        const double last = x1;
-        for (; x <= x1 && x + 3 < width; x += 4) {
-            const Double4 xs = {double(x), double(x + 1), double(x + 2), double(x + 3)};
-            const Double4 w0 = row0 + t.a0 * xs;
-            const Double4 w1 = row1 + t.a1 * xs;
-            const Double4 w2 = 1.0 - w0 - w1;
-            const Long4 inside = (w0 >= lowest) & (w1 >= lowest) & (w2 >= lowest) & (xs <= last);
-            const Float4 value = __builtin_convertvector(rowDepth + t.depthStep * xs, Float4);
-            Float4 stored;
-            std::memcpy(&stored, depthRow + x, sizeof(stored));
-            const Int4 take = __builtin_convertvector(inside, Int4) & ((stored == 0.0f) | (value < stored));
-            const Float4 result = take ? value : stored;
-            std::memcpy(depthRow + x, &result, sizeof(result));
-        }
-        for (; x <= x1; ++x) {
-            const double w0 = row0 + t.a0 * x;
-            const double w1 = row1 + t.a1 * x;
-            const double w2 = 1.0 - w0 - w1;
-            const bool inside = (w0 >= lowest) & (w1 >= lowest) & (w2 >= lowest);
-            const float value = float(rowDepth + t.depthStep * x);
-            const float stored = depthRow[x];
-            depthRow[x] = (inside & ((stored == 0.0f) | (value < stored))) ? value : stored;
-        }
+    for (int i = 0; i < count; ++i) {
+        const vmesh::Float3& p = points[i];
+        const bool inside = p.x >= -1.0f && p.x <= 1.0f && p.y >= -1.0f && p.y <= 1.0f;
+        // Outside the image (or not a number) the pixel is computed from a
+        // stand-in that keeps the conversion in range.
+        const float x = inside ? p.x : -1.0f, y = inside ? p.y : -1.0f;
+        const int column = std::min(static_cast<int>((width - 1) * (x + 1.0f) / 2.0f + 0.5f), width - 1);
+        const int row = std::min(static_cast<int>((height - 1) * (y + 1.0f) / 2.0f + 0.5f), height - 1);
+        const float stored = inside ? depth[row * width + column] : 0.0f;
+        const uint8_t onImage = stored == 0.0f                          ? DepthOccluding::kNoSurface
+                                : p.z - stored > kOcclusionTolerance ? DepthOccluding::kBehindSurface
+                                                                      : DepthOccluding::kVisible;
+        flags[i] = inside ? onImage : static_cast<uint8_t>(DepthOccluding::kOutsideImage);
     }
 }
 
@@ -88,22 +53,11 @@ __attribute__((target_clones("avx2", "default"))) void RasteriseSmallBox(const S
 
 void DepthOccluding::ProjectToBuffer(const vmesh::Float3* points, int count, uint8_t* flags) const
 {
-    for (int i = 0; i < count; ++i) {
-        const vmesh::Float3& p = points[i];
-        if (!(p.x >= -1.0f && p.x <= 1.0f && p.y >= -1.0f && p.y <= 1.0f) || m_width <= 0 || m_height <= 0) {
-            flags[i] = kOutsideImage;
-            continue;
-        }
-        const int column = static_cast<int>((m_width - 1) * (p.x + 1.0f) / 2.0f + 0.5f);
-        const int row = static_cast<int>((m_height - 1) * (p.y + 1.0f) / 2.0f + 0.5f);
-        const float stored = DepthAt(std::min(column, m_width - 1), std::min(row, m_height - 1));
-        if (stored == 0.0f)
-            flags[i] = kNoSurface;
-        else if (p.z - stored > kOcclusionTolerance)
-            flags[i] = kBehindSurface;
-        else
-            flags[i] = kVisible;
+    if (m_width <= 0 || m_height <= 0) {
+        std::fill(flags, flags + std::max(count, 0), kOutsideImage);
+        return;
     }
+    ClassifyPoints(points, count, flags, m_depth.data(), m_width, m_height);
 }
 
 OrbDepthOccluding::OrbDepthOccluding(bool asynchronous)
@@ -122,6 +76,7 @@ void OrbDepthOccluding::AllocateTarget(int width, int height)
     m_width = width;
     m_height = height;
     m_depth.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
+    m_drawn = DepthImageRect{};
     const QCoreApplication* app = QCoreApplication::instance();
     const bool reachable = m_onRenderThread || (app && QThread::currentThread() == app->thread());
     const bool wanted = width > 0 && reachable && HasRenderSystem();
@@ -146,6 +101,9 @@ void OrbDepthOccluding::WidenRange(float& minimum, float& maximum)
 void OrbDepthOccluding::SetInput(const vmesh::Float3* corners, int triangleCount)
 {
     m_input.clear();
+    // Room for every triangle at once: most of a shot's triangles are drawn,
+    // and growing the copy step by step moves it several times.
+    m_input.reserve(3 * static_cast<size_t>(std::max(triangleCount, 0)));
     m_rangeMin = 3.4028235e38f;
     m_rangeMax = -1.0f;
     auto inImage = [](const vmesh::Float3& p) { return p.x >= -1.0f && p.x <= 1.0f && p.y >= -1.0f && p.y <= 1.0f; };
@@ -216,9 +174,27 @@ void OrbDepthOccluding::Render()
     }
     if (m_input.empty())
         return;
-    std::fill(m_depth.begin(), m_depth.end(), 0.0f);
-    for (size_t t = 0; t + 2 < m_input.size(); t += 3)
-        DrawTriangle(m_input[t], m_input[t + 1], m_input[t + 2]);
+    ClearDrawn();
+    m_drawn = RasteriseDepthTriangles(m_input.data(), m_input.size() / 3, m_depth.data(), m_width, m_height);
+}
+
+void OrbDepthOccluding::ClearDrawn()
+{
+    // Only what the last drawing may have written is cleared: a shot's
+    // surfaces cover a part of the image, and clearing all of it costs a
+    // good share of a shot.
+    if (m_drawn.Empty())
+        return;
+    if (m_drawn.x0 == 0 && m_drawn.x1 == m_width - 1) {
+        std::fill(m_depth.begin() + static_cast<std::ptrdiff_t>(m_drawn.y0) * m_width,
+                  m_depth.begin() + static_cast<std::ptrdiff_t>(m_drawn.y1 + 1) * m_width, 0.0f);
+    } else {
+        for (int y = m_drawn.y0; y <= m_drawn.y1; ++y) {
+            const auto row = m_depth.begin() + static_cast<std::ptrdiff_t>(y) * m_width;
+            std::fill(row + m_drawn.x0, row + m_drawn.x1 + 1, 0.0f);
+        }
+    }
+    m_drawn = DepthImageRect{};
 }
 
 void OrbDepthOccluding::OnPixels(const std::vector<unsigned char>& pixels)
@@ -228,6 +204,7 @@ void OrbDepthOccluding::OnPixels(const std::vector<unsigned char>& pixels)
         return;
     for (size_t i = 0; i < count; ++i)
         std::memcpy(&m_depth[i], pixels.data() + i * 3 * sizeof(float), sizeof(float));
+    m_drawn = DepthImageRect{0, 0, m_width - 1, m_height - 1};
 }
 
 void OrbDepthOccluding::Release()
@@ -239,103 +216,7 @@ void OrbDepthOccluding::Release()
     m_input.shrink_to_fit();
     m_depth.clear();
     m_depth.shrink_to_fit();
+    m_drawn = DepthImageRect{};
     m_width = 0;
     m_height = 0;
-}
-
-// Pixel centres sit at the integer positions of the mapping that
-// ProjectToBuffer reads, so a point on a drawn surface finds its own depth.
-// Edges are included; depths not above 0 lie behind the camera.
-void OrbDepthOccluding::DrawTriangle(const vmesh::Float3& a, const vmesh::Float3& b, const vmesh::Float3& c)
-{
-    if (m_width <= 0 || m_height <= 0)
-        return;
-    if (!(a.z > 0.0f && b.z > 0.0f && c.z > 0.0f))
-        return;
-    for (const vmesh::Float3* p : {&a, &b, &c}) {
-        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
-            return;
-    }
-    const auto toPixel = [this](const vmesh::Float3& p) {
-        return vmesh::Float3{(m_width - 1) * (p.x + 1.0f) / 2.0f, (m_height - 1) * (p.y + 1.0f) / 2.0f, p.z};
-    };
-    const vmesh::Float3 pa = toPixel(a);
-    const vmesh::Float3 pb = toPixel(b);
-    const vmesh::Float3 pc = toPixel(c);
-    const double area = double(pb.x - pa.x) * (pc.y - pa.y) - double(pb.y - pa.y) * (pc.x - pa.x);
-    if (!std::isfinite(area) || std::abs(area) < 1e-12)
-        return;
-    const double minX = std::max(0.0, double(std::floor(std::min({pa.x, pb.x, pc.x}))));
-    const double maxX = std::min(double(m_width - 1), double(std::ceil(std::max({pa.x, pb.x, pc.x}))));
-    const double minY = std::max(0.0, double(std::floor(std::min({pa.y, pb.y, pc.y}))));
-    const double maxY = std::min(double(m_height - 1), double(std::ceil(std::max({pa.y, pb.y, pc.y}))));
-    const double epsilon = 1e-9;
-    // The barycentric weights are affine in the pixel position: w = r + a x
-    // + b y. Each row's covered span is solved from them first, so only the
-    // pixels at and inside the triangle are visited; the per-pixel test
-    // below still decides coverage.
-    const double inverseArea = 1.0 / area;
-    const double a0 = double(pb.y - pc.y) * inverseArea, b0 = double(pc.x - pb.x) * inverseArea;
-    const double r0 = (double(pb.x) * pc.y - double(pb.y) * pc.x) * inverseArea;
-    const double a1 = double(pc.y - pa.y) * inverseArea, b1 = double(pa.x - pc.x) * inverseArea;
-    const double r1 = (double(pc.x) * pa.y - double(pc.y) * pa.x) * inverseArea;
-    const double za = pa.z, zb = pb.z, zc = pc.z;
-    const double a2 = -a0 - a1;
-    const double depthStep = a0 * za + a1 * zb + a2 * zc;
-    // Most triangles of a scan cover a few pixels: their whole box is
-    // tested without branches, which costs less than finding each row's run.
-    if (maxX - minX < kSmallTriangleBox) {
-        const SmallBox box{r0, b0, a0, r1, b1, a1, za, zb, zc, depthStep, epsilon};
-        RasteriseSmallBox(box, int(minX), int(maxX), int(minY), int(maxY), m_depth.data(), m_width);
-        return;
-    }
-    // w(x) = row + a x >= -epsilon bounds x from one side per edge; the
-    // bound is only a start for the search below, so a reciprocal will do.
-    const double slopes[3] = {a0, a1, a2};
-    double inverse[3];
-    for (int e = 0; e < 3; ++e)
-        inverse[e] = slopes[e] != 0.0 ? 1.0 / slopes[e] : 0.0;
-    for (int y = int(minY); y <= int(maxY); ++y) {
-        const double row0 = r0 + b0 * y;
-        const double row1 = r1 + b1 * y;
-        const double row2 = 1.0 - row0 - row1;
-        const double bases[3] = {row0, row1, row2};
-        double lo = minX, hi = maxX;
-        bool empty = false;
-        for (int e = 0; e < 3; ++e) {
-            // One pixel of slack on each side covers the rounding.
-            const double bound = (-epsilon - bases[e]) * inverse[e];
-            if (slopes[e] > 0.0)
-                lo = std::max(lo, std::floor(bound) - 1.0);
-            else if (slopes[e] < 0.0)
-                hi = std::min(hi, std::ceil(bound) + 1.0);
-            else if (bases[e] < -epsilon - 1e-12)
-                empty = true;
-        }
-        if (empty || !(lo <= hi))
-            continue;
-        const auto covered = [&](int x) {
-            const double w0 = row0 + a0 * x;
-            const double w1 = row1 + a1 * x;
-            const double w2 = 1.0 - w0 - w1;
-            return !(w0 < -epsilon || w1 < -epsilon || w2 < -epsilon);
-        };
-        // Coverage along a row is one run: found from both ends, then the
-        // run is written without further tests.
-        int first = int(lo), last = int(hi);
-        while (first <= last && !covered(first))
-            ++first;
-        while (last >= first && !covered(last))
-            --last;
-        if (first > last)
-            continue;
-        // Depth is affine along the row too.
-        const double rowDepth = row0 * za + row1 * zb + row2 * zc;
-        float* depthRow = &m_depth[static_cast<size_t>(y) * m_width];
-        for (int x = first; x <= last; ++x) {
-            const float depth = float(rowDepth + depthStep * x);
-            const float stored = depthRow[x];
-            depthRow[x] = (stored == 0.0f || depth < stored) ? depth : stored;
-        }
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sources/Mesh/Fusion/DepthRasteriser.h"
 #include "Sources/Mesh/OrbMesh/MeshVector.h"
 #include "Sources/Mesh/TexturingTasks/OrbTexturingBaseTask.h"
 
@@ -76,11 +77,13 @@ public:
 
 private:
     void BuildScene(VexaRender::IRenderManager* manager);
-    void DrawTriangle(const vmesh::Float3& a, const vmesh::Float3& b, const vmesh::Float3& c);
+    // Zeroes what the last CPU drawing or GPU read-back wrote.
+    void ClearDrawn();
 
     bool m_gpu = false;
     bool m_warnedIncomplete = false;
     std::vector<vmesh::Float3> m_input;
     float m_rangeMin = 3.4028235e38f;
     float m_rangeMax = -1.0f;
+    DepthImageRect m_drawn; // written since the image was last all zero
 };

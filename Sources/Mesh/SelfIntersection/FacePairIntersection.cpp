@@ -13,7 +13,12 @@ namespace {
 using Point = SelfIntersectionRemover::Point;
 using Point2 = SelfIntersectionRemover::Point2;
 
-constexpr int kCutoff = 5;
+// Below this many boxes on either side the segment tree hands over to the
+// two-way scan. The pairs found do not depend on it, only the work does: on
+// face boxes, whose neighbours overlap in all three dimensions, the scan
+// costs less than further splitting well above the box routine's own
+// cutoff of 5 (a fourth of the time at 2000 on 90k faces).
+constexpr int kCutoff = 2000;
 
 int O(const Point2& p, const Point2& q, const Point2& r) { return SelfIntersectionRemover::Orient2D(p, q, r); }
 

@@ -140,3 +140,57 @@ TEST(OrbDepthOccluding, DrawsWhatThePixelRuleDraws)
     EXPECT_GT(covered, width * height / 2);
     EXPECT_EQ(task.DepthAt(width - 1, height - 1), 0.5f);
 }
+
+// A target drawn again starts from an empty image: what an earlier, larger
+// drawing left beyond the new one's reach is gone, and the image equals
+// that of a fresh target. Points that are not numbers lie outside.
+TEST(OrbDepthOccluding, RedrawingATargetEqualsAFreshOne)
+{
+    const int width = 83, height = 61;
+    uint32_t state = 7;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1 << 24);
+    };
+    std::vector<Float3> wide;
+    for (int t = 0; t < 300; ++t) {
+        const Float3 centre{2.0f * next() - 1.0f, 2.0f * next() - 1.0f, 1.0f + 4.0f * next()};
+        const float spread = t % 3 == 0 ? 0.8f : 0.1f;
+        for (int k = 0; k < 3; ++k)
+            wide.push_back({centre.x + spread * (2.0f * next() - 1.0f), centre.y + spread * (2.0f * next() - 1.0f),
+                            centre.z + 0.5f * next()});
+    }
+    // A few small triangles in one corner only.
+    const std::vector<Float3> corner = {{-0.9f, -0.9f, 2.0f}, {-0.6f, -0.9f, 2.0f}, {-0.9f, -0.6f, 2.0f},
+                                        {-0.8f, -0.8f, 1.0f}, {-0.7f, -0.8f, 3.0f}, {-0.8f, -0.7f, 1.5f}};
+    const auto image = [&](const OrbDepthOccluding& task) {
+        std::vector<float> depth;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                depth.push_back(task.DepthAt(x, y));
+        return depth;
+    };
+    const auto fresh = [&](const std::vector<Float3>& corners) {
+        OrbDepthOccluding task;
+        task.AllocateTarget(width, height);
+        task.SetInput(corners.data(), int(corners.size() / 3));
+        task.Render();
+        return image(task);
+    };
+    OrbDepthOccluding reused;
+    reused.AllocateTarget(width, height);
+    for (const std::vector<Float3>* corners : std::vector<const std::vector<Float3>*>{&wide, &corner, &wide, &corner}) {
+        reused.SetInput(corners->data(), int(corners->size() / 3));
+        reused.Render();
+        EXPECT_EQ(image(reused), fresh(*corners));
+    }
+
+    const float nan = std::nanf("");
+    const Float3 points[] = {{nan, 0.0f, 1.0f}, {0.0f, nan, 1.0f}, {-0.85f, -0.85f, nan}, {-0.85f, -0.85f, 1.9f}};
+    uint8_t flags[4] = {};
+    reused.ProjectToBuffer(points, 4, flags);
+    EXPECT_EQ(flags[0], DepthOccluding::kOutsideImage);
+    EXPECT_EQ(flags[1], DepthOccluding::kOutsideImage);
+    EXPECT_EQ(flags[2], DepthOccluding::kVisible); // no depth to be behind by
+    EXPECT_EQ(flags[3], DepthOccluding::kVisible);
+}

@@ -193,6 +193,49 @@ TEST(FacePairTest, FirstCandidatesAreThoseOfTheSetAgainstItself)
         EXPECT_TRUE(std::binary_search(candidates.begin(), candidates.end(), std::make_pair(pair.second, pair.first)));
 }
 
+// Later iterations box only the appended faces and search them against
+// everything kept: the candidates are those of the box routine at its own
+// cutoff, whatever size the search hands over to the scan at.
+TEST(FacePairTest, AppendedFacesMeetEveryKeptBox)
+{
+    Soup soup;
+    selfxtest::AddIcosphere(soup, 0, 0, 0, 1.0, 3);
+    selfxtest::AddIcosphere(soup, 0.9, 0.3, 0.1, 0.8, 3);
+    SelfIntersectionRemover store = selfxtest::ToStore(soup);
+    std::vector<IntersectionBox> kept;
+    store.CandidatePairs(kept, 0);
+    const int32_t first = store.FaceCount();
+    Soup more;
+    for (int level : {1, 3}) { // 5440 faces: more than the search scans at once
+        more = Soup{};
+        selfxtest::AddIcosphere(more, 0.4 * level, -0.2, 0.3, 0.5, level + 1);
+        const int32_t base = store.PointCount();
+        for (const auto& p : more.points)
+            store.AddPoint(float(p.x()), float(p.y()), float(p.z()));
+        for (const auto& f : more.faces)
+            store.AddFace(base + f[0], base + f[1], base + f[2]);
+    }
+    IntersectionPairs candidates = store.CandidatePairs(kept, first);
+    EXPECT_EQ(kept.size(), size_t(store.FaceCount()));
+
+    std::vector<IntersectionBox> added = store.MakeFaceBoxes(first, store.FaceCount());
+    std::vector<IntersectionBox> all = store.MakeFaceBoxes(0, store.FaceCount());
+    IntersectionPairs expected;
+    BoxesIntersector::IntersectSets(5, added.data(), added.data() + added.size(), all.data(), all.data() + all.size(),
+                                    expected);
+    auto unordered = [](IntersectionPairs pairs) {
+        for (auto& pair : pairs)
+            if (pair.first > pair.second)
+                std::swap(pair.first, pair.second);
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_EQ(unordered(candidates), unordered(expected));
+    for (const IntersectionPair& pair : candidates)
+        EXPECT_TRUE(pair.first >= first || pair.second >= first) << pair.first << "," << pair.second;
+}
+
 INSTANTIATE_TEST_SUITE_P(Meshes, CgalPairsTest,
                          ::testing::Values(Input{"pig", "pig.off", 0}, Input{"fold", "fold.off", 0},
                                            Input{"tetra", "tetra_intersected_by_triangle.off", 0},

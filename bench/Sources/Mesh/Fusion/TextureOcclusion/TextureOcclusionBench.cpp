@@ -108,14 +108,18 @@ struct Open3DCaster
         benchmark::DoNotOptimize(result);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    open3d::t::geometry::RaycastingScene scene;
+    // One thread: its pool would otherwise idle on the cores the other
+    // sides run on.
+    open3d::t::geometry::RaycastingScene scene{1};
 };
 
 struct EmbreeCaster
 {
     explicit EmbreeCaster(const OrbMesh& mesh)
     {
-        device = rtcNewDevice(nullptr);
+        // The rays are cast one by one on this thread; a pool of workers
+        // would only contend with the other sides.
+        device = rtcNewDevice("threads=1");
         scene = rtcNewScene(device);
         RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
         auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
