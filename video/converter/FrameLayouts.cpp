@@ -1,7 +1,6 @@
 #include "video/converter/FrameLayouts.h"
 
 #include "video/converter/BandPool.h"
-#include "video/converter/GatheredRows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -173,10 +172,10 @@ inline void PutBgr4Inside(uint8_t* dst, const uint8_t* table, uint32_t index)
 
 // Two rows that share their chroma row (4:2:0): each chroma pair places
 // one cell row of the table for four pixels. Stores as in LookUpBgrRow.
-// From column c on, c even.
 void LookUpBgrRowPair(const uint8_t* luma0, const uint8_t* luma1, const ChromaRow& chroma, const uint8_t* table,
-                      uint8_t* dst0, uint8_t* dst1, int width, int c)
+                      uint8_t* dst0, uint8_t* dst1, int width)
 {
+    int c = 0;
     for (; c + 2 < width; c += 2) {
         const int ahead = c + kPrefetchPixels;
         if (c % kPrefetchEvery == 0 && ahead < width) {
@@ -209,10 +208,6 @@ void LookUpBgrRowPair(const uint8_t* luma0, const uint8_t* luma1, const ChromaRo
     }
 }
 
-// Rows looked up together by the gathered loads: each chroma row's cells
-// are mostly those of its neighbours.
-constexpr int kGatheredRows = 4;
-
 bool SharesChromaRows(int kind)
 {
     return kind == FrameFormatKind::Yuv420 || kind == FrameFormatKind::Yuva420 || kind == FrameFormatKind::Nv12
@@ -233,36 +228,9 @@ void LookUpRows(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bo
         uint8_t* dst = out + ptrdiff_t(row) * width * pixelBytes;
         if (plain) {
             if (SharesChromaRows(kind) && row % 2 == 0 && row + 1 < endRow) {
-                // Planar chroma goes eight pixels at a time where the
-                // processor can, kGatheredRows rows together where the band
-                // has them; the rest, and paired chroma, pixel pair by pixel
-                // pair.
-                const int rows = row + kGatheredRows <= endRow ? kGatheredRows : 2;
-                const ptrdiff_t lumaStride = frame.GetLineSize(0);
-                const ptrdiff_t dstStride = ptrdiff_t(width) * 3;
-                const uint8_t* lumaRows[kGatheredRows];
-                uint8_t* dstRows[kGatheredRows];
-                const uint8_t* cbRows[kGatheredRows / 2];
-                const uint8_t* crRows[kGatheredRows / 2];
-                ChromaRow chromaRows[kGatheredRows / 2];
-                for (int r = 0; r < rows; ++r) {
-                    lumaRows[r] = luma + r * lumaStride;
-                    dstRows[r] = dst + r * dstStride;
-                }
-                for (int pair = 0; pair < rows / 2; ++pair) {
-                    chromaRows[pair] = ChromaOf(frame, kind, row + 2 * pair);
-                    cbRows[pair] = chromaRows[pair].cb;
-                    crRows[pair] = chromaRows[pair].cr;
-                }
-                const int done = chroma.step == 1
-                    ? LookUpBgrRowsGathered(lumaRows, cbRows, crRows, table, dstRows, rows, width)
-                    : 0;
-                // Without the gathered loads only the first pair is done here.
-                const int pairsDone = done > 0 ? rows / 2 : 1;
-                for (int pair = 0; pair < pairsDone; ++pair)
-                    LookUpBgrRowPair(lumaRows[2 * pair], lumaRows[2 * pair + 1], chromaRows[pair], table,
-                                     dstRows[2 * pair], dstRows[2 * pair + 1], width, done);
-                row += 2 * pairsDone - 1;
+                LookUpBgrRowPair(luma, luma + frame.GetLineSize(0), chroma, table, dst, dst + ptrdiff_t(width) * 3,
+                                 width);
+                ++row;
             } else {
                 LookUpBgrRow(luma, chroma, table, dst, width);
             }
