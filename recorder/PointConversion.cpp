@@ -432,8 +432,9 @@ std::uint32_t PointColour(const ColumnWalk& k, int column, int row, float x, flo
 // The plain column walk, four rows at a time: the positions of four points
 // are made side by side and turned into their records' first and last
 // sixteen bytes by two 4 x 4 transposes. Four rows with a point left out go
-// one by one.
-void WalkPlainColumn(const ColumnWalk& k, int column, RecPoint* p)
+// one by one. The lines of the next column's records, from next on, are
+// asked for as these are written, so that making them finds them in cache.
+void WalkPlainColumn(const ColumnWalk& k, int column, RecPoint* p, const RecPoint* next)
 {
     const DepthSetup& s = k.s;
     const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
@@ -446,8 +447,15 @@ void WalkPlainColumn(const ColumnWalk& k, int column, RecPoint* p)
     const __m128 columns = _mm_castsi128_ps(_mm_set1_epi32(column));
     const __m128 middle = _mm_castsi128_ps(_mm_set_epi32(column, static_cast<std::int32_t>(k.unsampled), 0, 0));
     auto* bytes = reinterpret_cast<float*>(p);
+    // An address, not a pointer: after the last column it runs past the
+    // array, which a prefetch may ask for but a pointer may not point to.
+    auto ahead = reinterpret_cast<std::uintptr_t>(next);
     int row = 0;
     for (; row + 4 <= k.height; row += 4) {
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + 128), 1);
+        ahead += 4 * sizeof(RecPoint);
         const __m128 z = _mm_loadu_ps(line + row);
         const __m128 inside = _mm_and_ps(_mm_cmplt_ps(lows, z), _mm_cmplt_ps(z, highs));
         if (_mm_movemask_ps(inside) != 15) {
@@ -496,14 +504,18 @@ void WalkPlainColumn(const ColumnWalk& k, int column, RecPoint* p)
 }
 
 // Writes the points of one column from p on, row by row, with the depth
-// curve, the intrinsics and the colour as the setup asks for them.
-void WalkColumn(const ColumnWalk& k, int column, RecPoint* p)
+// curve, the intrinsics and the colour as the setup asks for them; the next
+// column's record lines are asked for as in the plain walk.
+void WalkColumn(const ColumnWalk& k, int column, RecPoint* p, const RecPoint* next)
 {
+    auto ahead = reinterpret_cast<std::uintptr_t>(next);
     const DepthSetup& s = k.s;
     const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
     const float* line = k.columns + static_cast<std::size_t>(column) * k.height;
     const float* rowFactor = k.rowFactor.data();
     for (int row = 0; row < k.height; ++row) {
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+        ahead += sizeof(RecPoint);
         float z = line[row];
         if (!(k.minZ < z && z < k.maxZ))
             continue;
@@ -606,16 +618,17 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
         walk.colourType = colour.info.PixelType();
     }
     // Each column's records are made (zeroed) just before they are written,
-    // so they are still in the first-level cache when overwritten.
+    // so they are still in the first-level cache when overwritten; their
+    // lines were asked for while the column before was written.
     const bool plain = !s.curve && !s.useIntrinsics && !walk.colour;
     for (int column = 0; column < w; ++column) {
         const std::size_t from = out.points.size();
         out.points.resize(static_cast<std::size_t>(first[static_cast<std::size_t>(column)]));
         RecPoint* p = out.points.data() + from;
         if (plain)
-            WalkPlainColumn(walk, column, p);
+            WalkPlainColumn(walk, column, p, out.points.data() + out.points.size());
         else
-            WalkColumn(walk, column, p);
+            WalkColumn(walk, column, p, out.points.data() + out.points.size());
     }
     return true;
 }
