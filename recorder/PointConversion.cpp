@@ -14,8 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -203,16 +206,26 @@ __attribute__((target_clones("avx2", "default"))) void SamplesToFloats(const std
 // many of each column fall strictly inside (minZ, maxZ). Four samples at a
 // time; AVX2 where the processor has it (no FMA, which would change the
 // rounding).
-template <bool scale, bool offset>
-__attribute__((always_inline)) inline void RelativeDepthsOf(float* depth, int width, int height, const DepthSetup& s,
-                                                            float minZ, float maxZ, std::int32_t* counts)
+// With samples, the frame's 16-bit samples are read in place of depth's
+// floats, which saves the pass that would convert them first.
+template <bool scale, bool offset, bool fromSamples>
+__attribute__((always_inline)) inline void RelativeDepthsOf(const std::uint8_t* samples, float* depth, int width,
+                                                            int height, const DepthSetup& s, float minZ, float maxZ,
+                                                            std::int32_t* counts)
 {
     for (int row = 0; row < height; ++row) {
         float* line = depth + static_cast<std::size_t>(row) * width;
+        const std::uint8_t* sampleLine = samples + static_cast<std::size_t>(row) * width * 2;
         int column = 0;
         for (; column + 4 <= width; column += 4) {
             Float4 v;
-            std::memcpy(&v, line + column, sizeof(v));
+            if constexpr (fromSamples) {
+                Ushort4 raw;
+                std::memcpy(&raw, sampleLine + column * 2, sizeof(raw));
+                v = __builtin_convertvector(__builtin_convertvector(raw, Int4), Float4);
+            } else {
+                std::memcpy(&v, line + column, sizeof(v));
+            }
             Double4 d = __builtin_convertvector(v, Double4);
             if constexpr (scale)
                 d = __builtin_convertvector(__builtin_convertvector(d * s.scale, Float4), Double4);
@@ -226,7 +239,14 @@ __attribute__((always_inline)) inline void RelativeDepthsOf(float* depth, int wi
             std::memcpy(counts + column, &count, sizeof(count));
         }
         for (; column < width; ++column) {
-            float v = line[column];
+            float v;
+            if constexpr (fromSamples) {
+                std::uint16_t raw;
+                std::memcpy(&raw, sampleLine + column * 2, 2);
+                v = raw;
+            } else {
+                v = line[column];
+            }
             if constexpr (scale)
                 v = static_cast<float>(v * s.scale);
             if constexpr (offset)
@@ -238,37 +258,283 @@ __attribute__((always_inline)) inline void RelativeDepthsOf(float* depth, int wi
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void RelativeDepths(float* depth, int width, int height,
-                                                                     const DepthSetup& s, float minZ, float maxZ,
-                                                                     std::int32_t* counts)
+template <bool fromSamples>
+__attribute__((always_inline)) inline void RelativeDepthsFrom(const std::uint8_t* samples, float* depth, int width,
+                                                              int height, const DepthSetup& s, float minZ,
+                                                              float maxZ, std::int32_t* counts)
 {
     if (s.hasScale) {
         if (s.hasOffset)
-            RelativeDepthsOf<true, true>(depth, width, height, s, minZ, maxZ, counts);
+            RelativeDepthsOf<true, true, fromSamples>(samples, depth, width, height, s, minZ, maxZ, counts);
         else
-            RelativeDepthsOf<true, false>(depth, width, height, s, minZ, maxZ, counts);
+            RelativeDepthsOf<true, false, fromSamples>(samples, depth, width, height, s, minZ, maxZ, counts);
     } else if (s.hasOffset) {
-        RelativeDepthsOf<false, true>(depth, width, height, s, minZ, maxZ, counts);
+        RelativeDepthsOf<false, true, fromSamples>(samples, depth, width, height, s, minZ, maxZ, counts);
     } else {
-        RelativeDepthsOf<false, false>(depth, width, height, s, minZ, maxZ, counts);
+        RelativeDepthsOf<false, false, fromSamples>(samples, depth, width, height, s, minZ, maxZ, counts);
     }
+}
+
+// samples: the frame's, or null where depth already holds them as floats.
+__attribute__((target_clones("avx2", "default"))) void RelativeDepths(const std::uint8_t* samples, float* depth,
+                                                                     int width, int height, const DepthSetup& s,
+                                                                     float minZ, float maxZ, std::int32_t* counts)
+{
+    if (samples)
+        RelativeDepthsFrom<true>(samples, depth, width, height, s, minZ, maxZ, counts);
+    else
+        RelativeDepthsFrom<false>(samples, depth, width, height, s, minZ, maxZ, counts);
 }
 
 // The grid of points that go out column by column, row by row: first[c]
 // holds the index of column c's first point and is advanced past each
 // point of the column found.
-void FillGrid(const float* depth, int width, int height, float minZ, float maxZ, std::int32_t* first,
-              std::int32_t* grid)
+__attribute__((target_clones("avx2", "default"))) void FillGrid(const float* depth, int width, int height,
+                                                               float minZ, float maxZ, std::int32_t* first,
+                                                               std::int32_t* grid)
 {
     for (int row = 0; row < height; ++row) {
         const float* line = depth + static_cast<std::size_t>(row) * width;
         std::int32_t* cells = grid + static_cast<std::size_t>(row) * width;
-        for (int column = 0; column < width; ++column) {
+        int column = 0;
+        for (; column + 4 <= width; column += 4) {
+            Float4 z;
+            std::memcpy(&z, line + column, sizeof(z));
+            const Int4 inside = (minZ < z) & (z < maxZ);
+            Int4 next;
+            std::memcpy(&next, first + column, sizeof(next));
+            const Int4 cell = (next & inside) | ~inside;
+            std::memcpy(cells + column, &cell, sizeof(cell));
+            next -= inside;
+            std::memcpy(first + column, &next, sizeof(next));
+        }
+        for (; column < width; ++column) {
             const float z = line[column];
             const std::int32_t inside = minZ < z && z < maxZ;
             cells[column] = inside ? first[column] : -1;
             first[column] += inside;
         }
+    }
+}
+
+// Four colour bytes as the record lays them out, r first.
+std::uint32_t PackedColour(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+{
+    const std::uint8_t bytes[4] = {r, g, b, a};
+    std::uint32_t packed;
+    std::memcpy(&packed, bytes, 4);
+    return packed;
+}
+
+typedef float Float4u __attribute__((vector_size(16), aligned(4)));
+typedef std::int32_t Int4u __attribute__((vector_size(16), aligned(4)));
+
+// The whole record in three 16-byte stores, the last overlapping the second
+// by the column: the default-made fields are all overwritten, so the
+// compiler drops their zeroing, and each point costs three stores in place
+// of eleven.
+__attribute__((always_inline)) inline void WritePoint(RecPoint& p, float x, float y, float z, std::uint32_t rgba,
+                                                      int column, int row, float depth)
+{
+    static_assert(offsetof(RecPoint, nx) == 12 && offsetof(RecPoint, r) == 24 && offsetof(RecPoint, column) == 28
+                      && offsetof(RecPoint, mark) == 40,
+                  "the stores follow the record's layout");
+    auto* bytes = reinterpret_cast<unsigned char*>(&p);
+    const Float4u position = {x, y, z, 0.0f};
+    std::int32_t depthBits, colourBits;
+    std::memcpy(&depthBits, &depth, 4);
+    std::memcpy(&colourBits, &rgba, 4);
+    const Int4u middle = {0, 0, colourBits, column};
+    const Int4u tail = {column, row, depthBits, 0};
+    std::memcpy(bytes, &position, 16);
+    std::memcpy(bytes + 16, &middle, 16);
+    std::memcpy(bytes + 28, &tail, 16);
+}
+
+// dst[column * dstStride + row] = src[row * width + column] for the given
+// rows, four by four.
+void TransposeDepths(const float* src, int width, int height, float* dst, int dstStride)
+{
+    const auto at = [](int a, int b, int stride) { return static_cast<std::size_t>(a) * stride + b; };
+    int row = 0;
+    for (; row + 4 <= height; row += 4) {
+        int column = 0;
+        for (; column + 4 <= width; column += 4) {
+            __m128 r0 = _mm_loadu_ps(src + at(row, column, width));
+            __m128 r1 = _mm_loadu_ps(src + at(row + 1, column, width));
+            __m128 r2 = _mm_loadu_ps(src + at(row + 2, column, width));
+            __m128 r3 = _mm_loadu_ps(src + at(row + 3, column, width));
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            _mm_storeu_ps(dst + at(column, row, dstStride), r0);
+            _mm_storeu_ps(dst + at(column + 1, row, dstStride), r1);
+            _mm_storeu_ps(dst + at(column + 2, row, dstStride), r2);
+            _mm_storeu_ps(dst + at(column + 3, row, dstStride), r3);
+        }
+        for (; column < width; ++column)
+            for (int r = row; r < row + 4; ++r)
+                dst[at(column, r, dstStride)] = src[at(r, column, width)];
+    }
+    for (; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            dst[at(column, row, dstStride)] = src[at(row, column, width)];
+}
+
+// What the column walk reads for every point.
+struct ColumnWalk
+{
+    const DepthSetup& s;
+    // The relative depths column by column.
+    const float* columns;
+    int width, height;
+    float minZ, maxZ;
+    std::vector<float> rowFactor;
+    // The colour frame's bytes, null without colour.
+    const std::vector<std::uint8_t>* colour;
+    int cw, ch;
+    float sx, rowOffset;
+    double irScale;
+    std::int32_t colourType;
+    std::uint32_t unsampled;
+};
+
+// The colour of a point from the colour frame: the unsampled colour where
+// the frame has no pixel for it.
+std::uint32_t PointColour(const ColumnWalk& k, int column, int row, float x, float y, float z)
+{
+    const std::vector<std::uint8_t>& bytes = *k.colour;
+    int cc = static_cast<int>(static_cast<float>(column) / k.width * k.cw);
+    int cr = static_cast<int>(row * k.sx + k.rowOffset);
+    if (k.colourType == RecFrameInfo::Rgb24) {
+        if (k.s.projectColor) {
+            const DeviceConfig::Point2 uv = k.s.config->ProjectPoint(x, y, z);
+            if (!NearestPixel(uv.u, cc) || !NearestPixel(uv.v, cr))
+                cc = cr = -1;
+        }
+        const std::size_t at = (static_cast<std::size_t>(cr) * k.cw + cc) * 3;
+        if (cc >= 0 && cc < k.cw && cr >= 0 && cr < k.ch && at + 3 <= bytes.size())
+            return PackedColour(bytes[at], bytes[at + 1], bytes[at + 2], 255);
+    } else if (k.colourType == RecFrameInfo::Depth16) {
+        cc += 4;
+        cr += 1;
+        const std::size_t at = static_cast<std::size_t>(cr) * k.cw + cc;
+        if (cc >= 0 && cc < k.cw && cr >= 0 && cr < k.ch && (at + 1) * 2 <= bytes.size()) {
+            const double sample = DepthSample(bytes, at);
+            const auto grey = static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, sample * k.irScale)));
+            return PackedColour(grey, grey, grey, 255);
+        }
+    }
+    return k.unsampled;
+}
+
+// Writes the points of one column from p on, row by row. Plain: no depth
+// curve, no intrinsics and no colour, which leaves the loop nothing but the
+// position and the stores.
+// The plain column walk, four rows at a time: the positions of four points
+// are made side by side and turned into their records' first and last
+// sixteen bytes by two 4 x 4 transposes. Four rows with a point left out go
+// one by one. The lines of the next column's records, from next on, are
+// asked for as these are written, so that making them finds them in cache.
+void WalkPlainColumn(const ColumnWalk& k, int column, RecPoint* p, const RecPoint* next)
+{
+    const DepthSetup& s = k.s;
+    const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
+    const float* line = k.columns + static_cast<std::size_t>(column) * k.height;
+    const float* rowFactor = k.rowFactor.data();
+    const float minZ = k.minZ, maxZ = k.maxZ, th = s.th, tv = s.tv;
+    const __m128 columnFactors = _mm_set1_ps(columnFactor);
+    const __m128 ths = _mm_set1_ps(th), tvs = _mm_set1_ps(tv);
+    const __m128 lows = _mm_set1_ps(minZ), highs = _mm_set1_ps(maxZ);
+    const __m128 columns = _mm_castsi128_ps(_mm_set1_epi32(column));
+    const __m128 middle = _mm_castsi128_ps(_mm_set_epi32(column, static_cast<std::int32_t>(k.unsampled), 0, 0));
+    auto* bytes = reinterpret_cast<float*>(p);
+    // An address, not a pointer: after the last column it runs past the
+    // array, which a prefetch may ask for but a pointer may not point to.
+    auto ahead = reinterpret_cast<std::uintptr_t>(next);
+    int row = 0;
+    for (; row + 4 <= k.height; row += 4) {
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + 128), 1);
+        ahead += 4 * sizeof(RecPoint);
+        const __m128 z = _mm_loadu_ps(line + row);
+        const __m128 inside = _mm_and_ps(_mm_cmplt_ps(lows, z), _mm_cmplt_ps(z, highs));
+        if (_mm_movemask_ps(inside) != 15) {
+            for (int r = row; r < row + 4; ++r) {
+                const float d = line[r];
+                if (minZ < d && d < maxZ) {
+                    WritePoint(*reinterpret_cast<RecPoint*>(bytes), columnFactor * d * th, rowFactor[r] * d * tv, d,
+                               k.unsampled, column, r, d);
+                    bytes += 11;
+                }
+            }
+            continue;
+        }
+        __m128 a0 = _mm_mul_ps(_mm_mul_ps(columnFactors, z), ths);
+        __m128 a1 = _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(rowFactor + row), z), tvs);
+        __m128 a2 = z;
+        __m128 a3 = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+        __m128 c0 = columns;
+        __m128 c1 = _mm_castsi128_ps(_mm_add_epi32(_mm_set1_epi32(row), _mm_set_epi32(3, 2, 1, 0)));
+        __m128 c2 = z;
+        __m128 c3 = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+        _mm_storeu_ps(bytes, a0);
+        _mm_storeu_ps(bytes + 4, middle);
+        _mm_storeu_ps(bytes + 7, c0);
+        _mm_storeu_ps(bytes + 11, a1);
+        _mm_storeu_ps(bytes + 15, middle);
+        _mm_storeu_ps(bytes + 18, c1);
+        _mm_storeu_ps(bytes + 22, a2);
+        _mm_storeu_ps(bytes + 26, middle);
+        _mm_storeu_ps(bytes + 29, c2);
+        _mm_storeu_ps(bytes + 33, a3);
+        _mm_storeu_ps(bytes + 37, middle);
+        _mm_storeu_ps(bytes + 40, c3);
+        bytes += 44;
+    }
+    for (; row < k.height; ++row) {
+        const float d = line[row];
+        if (minZ < d && d < maxZ) {
+            WritePoint(*reinterpret_cast<RecPoint*>(bytes), columnFactor * d * th, rowFactor[row] * d * tv, d,
+                       k.unsampled, column, row, d);
+            bytes += 11;
+        }
+    }
+}
+
+// Writes the points of one column from p on, row by row, with the depth
+// curve, the intrinsics and the colour as the setup asks for them; the next
+// column's record lines are asked for as in the plain walk.
+void WalkColumn(const ColumnWalk& k, int column, RecPoint* p, const RecPoint* next)
+{
+    auto ahead = reinterpret_cast<std::uintptr_t>(next);
+    const DepthSetup& s = k.s;
+    const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
+    const float* line = k.columns + static_cast<std::size_t>(column) * k.height;
+    const float* rowFactor = k.rowFactor.data();
+    for (int row = 0; row < k.height; ++row) {
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+        ahead += sizeof(RecPoint);
+        float z = line[row];
+        if (!(k.minZ < z && z < k.maxZ))
+            continue;
+        if (s.curve)
+            z = static_cast<float>(z + s.depthCurve.Evaluate(z));
+        float x, y, pz;
+        if (s.useIntrinsics) {
+            const DeviceConfig::Point3 q =
+                s.config->UndistortPoint(static_cast<float>(column), static_cast<float>(row), z);
+            x = q.x;
+            y = q.y;
+            pz = q.z;
+        } else {
+            x = columnFactor * z * s.th;
+            y = rowFactor[row] * z * s.tv;
+            pz = z;
+        }
+        const std::uint32_t rgba = k.colour ? PointColour(k, column, row, x, y, pz) : k.unsampled;
+        WritePoint(*p++, x, y, pz, rgba, column, row, z);
     }
 }
 
@@ -292,19 +558,12 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
     out.height = h;
     if (w <= 0 || h <= 0)
         return false;
-    out.ResetGrid();
-    if (set.depth.bytes.size() < static_cast<std::size_t>(w) * h * 2)
+    if (set.depth.bytes.size() < static_cast<std::size_t>(w) * h * 2) {
+        out.ResetGrid();
         return false;
+    }
 
     const RecFrameData& colour = set.color;
-    const bool hasColour = colour.HasData();
-    const int cw = GetResolutionX(colour.info);
-    const int ch = GetResolutionY(colour.info);
-    const float sx = static_cast<float>(cw) / w;
-    const float rowOffset = (ch - h * sx) * 0.5f;
-    double irScale = 1;
-    colour.info.GetAttribute("IR_SCALE", &irScale);
-    const std::int32_t colourType = colour.info.PixelType();
 
     // The depth-distortion map corrects the whole frame in one pass, then
     // every sample becomes its relative depth, which also counts each
@@ -312,12 +571,15 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
     // the points, which go out column by column as the grid's readers expect
     // them, are only written.
     const std::size_t cells = static_cast<std::size_t>(w) * h;
-    std::vector<float> depth(cells);
-    SamplesToFloats(set.depth.bytes.data(), cells, depth.data());
-    if (s.map)
-        DepthDistortionStore::CorrectFrame(*s.map, depth.data(), w, h, depth.data());
+    std::unique_ptr<float[]> depth(new float[cells]);
+    const std::uint8_t* samples = set.depth.bytes.data();
+    if (s.map) {
+        SamplesToFloats(samples, cells, depth.get());
+        DepthDistortionStore::CorrectFrame(*s.map, depth.get(), w, h, depth.get());
+        samples = nullptr;
+    }
     std::vector<std::int32_t> first(static_cast<std::size_t>(w), 0);
-    RelativeDepths(depth.data(), w, h, s, minZ, maxZ, first.data());
+    RelativeDepths(samples, depth.get(), w, h, s, minZ, maxZ, first.data());
     auto index = static_cast<std::int32_t>(out.points.size());
     for (std::int32_t& column : first) {
         const std::int32_t count = column;
@@ -325,62 +587,49 @@ bool DepthFrameToPointCloud(RecPointCloud& out, const RecFrameSet& set, float mi
         index += count;
     }
     out.points.reserve(static_cast<std::size_t>(index));
-    FillGrid(depth.data(), w, h, minZ, maxZ, first.data(), out.grid.data());
+    // The grid grows by blocks of rows that are filled while the cells just
+    // made are still in cache: made whole first, every cell would be
+    // fetched twice. The same rows go into a transposed copy of the depths,
+    // which makes the column walk's reads sequential, where the row-major
+    // frame would take a cache line per sample.
+    constexpr int kGridRows = 16;
+    std::unique_ptr<float[]> columns(new float[cells]);
+    out.grid.clear();
+    for (int row = 0; row < h; row += kGridRows) {
+        const int rows = std::min(kGridRows, h - row);
+        const std::size_t from = static_cast<std::size_t>(row) * w;
+        out.grid.resize(from + static_cast<std::size_t>(rows) * w);
+        FillGrid(depth.get() + from, w, rows, minZ, maxZ, first.data(), out.grid.data() + from);
+        TransposeDepths(depth.get() + from, w, rows, columns.get() + row, h);
+    }
 
-    std::vector<float> rowFactor(static_cast<std::size_t>(h));
+    ColumnWalk walk{s, columns.get(), w, h, minZ, maxZ, {}, nullptr, 0, 0, 0, 0, 1, 0,
+                    PackedColour(kUnsampledColour[0], kUnsampledColour[1], kUnsampledColour[2], kUnsampledColour[3])};
+    walk.rowFactor.resize(static_cast<std::size_t>(h));
     for (int row = 0; row < h; ++row)
-        rowFactor[static_cast<std::size_t>(row)] = 0.5f - static_cast<float>(row) / s.height;
+        walk.rowFactor[static_cast<std::size_t>(row)] = 0.5f - static_cast<float>(row) / s.height;
+    if (colour.HasData()) {
+        walk.colour = &colour.bytes;
+        walk.cw = GetResolutionX(colour.info);
+        walk.ch = GetResolutionY(colour.info);
+        walk.sx = static_cast<float>(walk.cw) / w;
+        walk.rowOffset = (walk.ch - h * walk.sx) * 0.5f;
+        colour.info.GetAttribute("IR_SCALE", &walk.irScale);
+        walk.colourType = colour.info.PixelType();
+    }
+    // Each column's records are made (zeroed) just before they are written,
+    // so they are still in the first-level cache when overwritten; their
+    // lines were asked for while the column before was written.
+    const bool plain = !s.curve && !s.useIntrinsics && !walk.colour;
     for (int column = 0; column < w; ++column) {
-        const float columnFactor = 0.5f - static_cast<float>(column) / s.width;
-        for (int row = 0; row < h; ++row) {
-            const std::size_t cell = static_cast<std::size_t>(row) * w + column;
-            float z = depth[cell];
-            if (!(minZ < z && z < maxZ))
-                continue;
-            if (s.curve)
-                z = static_cast<float>(z + s.depthCurve.Evaluate(z));
-
-            // Written field by field where it lies: a whole record built
-            // aside and copied is read back before its parts have left
-            // the store queue.
-            RecPoint& p = out.points.emplace_back();
-            if (s.useIntrinsics) {
-                Position(s, column, row, z, p);
-            } else {
-                p.x = columnFactor * z * s.th;
-                p.y = rowFactor[static_cast<std::size_t>(row)] * z * s.tv;
-                p.z = z;
-            }
-            SetColour(p, kUnsampledColour[0], kUnsampledColour[1], kUnsampledColour[2]);
-            p.a = kUnsampledColour[3];
-            if (hasColour) {
-                int cc = static_cast<int>(static_cast<float>(column) / w * cw);
-                int cr = static_cast<int>(row * sx + rowOffset);
-                if (colourType == RecFrameInfo::Rgb24) {
-                    if (s.projectColor) {
-                        const DeviceConfig::Point2 uv = s.config->ProjectPoint(p.x, p.y, p.z);
-                        if (!NearestPixel(uv.u, cc) || !NearestPixel(uv.v, cr))
-                            cc = cr = -1;
-                    }
-                    const std::size_t at = (static_cast<std::size_t>(cr) * cw + cc) * 3;
-                    if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && at + 3 <= colour.bytes.size())
-                        SetColour(p, colour.bytes[at], colour.bytes[at + 1], colour.bytes[at + 2]);
-                } else if (colourType == RecFrameInfo::Depth16) {
-                    cc += 4;
-                    cr += 1;
-                    const std::size_t at = static_cast<std::size_t>(cr) * cw + cc;
-                    if (cc >= 0 && cc < cw && cr >= 0 && cr < ch && (at + 1) * 2 <= colour.bytes.size()) {
-                        const double sample = DepthSample(colour.bytes, at);
-                        const auto grey = static_cast<std::uint8_t>(std::max(0.0, std::min(255.0, sample * irScale)));
-                        SetColour(p, grey, grey, grey);
-                    }
-                }
-            }
-            p.column = column;
-            p.row = row;
-            p.depth = z;
-            }
-        }
+        const std::size_t from = out.points.size();
+        out.points.resize(static_cast<std::size_t>(first[static_cast<std::size_t>(column)]));
+        RecPoint* p = out.points.data() + from;
+        if (plain)
+            WalkPlainColumn(walk, column, p, out.points.data() + out.points.size());
+        else
+            WalkColumn(walk, column, p, out.points.data() + out.points.size());
+    }
     return true;
 }
 

@@ -189,6 +189,33 @@ TEST(VideoFrameConverter, LargeFramesMatchTheColourMathOnAnyNumberOfThreads)
     }
 }
 
+// 4:2:0 frames whose widths put the last eight-pixel step at the row's end
+// and heights that leave two rows over after groups of four: every pixel is
+// the colour math's and nothing is written past the last row's end.
+TEST(VideoFrameConverter, PlanarRowsEndExactlyAtTheirWidth)
+{
+    const auto converter = MakeConverter();
+    ASSERT_TRUE(converter);
+    constexpr size_t kGuard = 64;
+    for (int width : {8, 10, 11, 17, 18, 19, 26, 37}) {
+        for (int height : {2, 3, 4, 6, 9}) {
+            SCOPED_TRACE(testing::Message() << width << " x " << height);
+            const auto frame = NoiseFrame(Kind::Yuv420, width, height, unsigned(width * 16 + height), true);
+            std::vector<uint8_t> out(size_t(width) * height * 3 + kGuard, 0xA5);
+            vvideo::layouts::LookUpYuv(*frame, converter->GetLutData(), out.data(), false, true, 1);
+            int wrong = 0;
+            for (int r = 0; r < height; ++r)
+                for (int c = 0; c < width; ++c) {
+                    const vvideo::Byte3 rgb = vvideo::YCbCrToRgb(Samples(*frame, r, c), kDescription);
+                    const uint8_t* px = &out[size_t(r * width + c) * 3];
+                    wrong += px[0] != rgb[2] || px[1] != rgb[1] || px[2] != rgb[0];
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(std::count(out.end() - kGuard, out.end(), uint8_t(0xA5)), ptrdiff_t(kGuard));
+        }
+    }
+}
+
 // Converters made and dropped while their tables are still being moved to
 // large pages, and callers on several threads sharing the band threads at
 // once: every caller gets the one-thread answer, and the table its bytes.
