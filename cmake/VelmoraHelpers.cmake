@@ -43,13 +43,15 @@ function(velmora_library target)
 endfunction()
 
 set(VELMORA_SHARD_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VelmoraShardTests.cmake)
+set(VELMORA_OWN_DISPLAY_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/RunOnOwnDisplay.sh)
 
-# velmora_grouped_tests(<target> <cases per group> <case timeout> <label> <serial>)
+# velmora_grouped_tests(<target> <cases per group> <case timeout> <label> <serial> [<launcher>])
 # The sanitizer pass's registration: the first pass runs every case in a
 # process of its own; here consecutive cases share one (see
 # VelmoraShardTests.cmake). Cases are listed when ctest starts, as
 # gtest_discover_tests does, and again only after the program was rebuilt.
 function(velmora_grouped_tests target cases_per_group case_timeout label serial)
+  set(launcher "${ARGN}")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
   string(CONCAT content
     "if(EXISTS \"$<TARGET_FILE:${target}>\")\n"
@@ -58,6 +60,7 @@ function(velmora_grouped_tests target cases_per_group case_timeout label serial)
     "     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
     "    set(TEST_TARGET [==[${target}]==])\n"
     "    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
+    "    set(TEST_LAUNCHER [==[${launcher}]==])\n"
     "    set(TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
     "    set(CASES_PER_GROUP ${cases_per_group})\n"
     "    set(CASE_TIMEOUT ${case_timeout})\n"
@@ -76,8 +79,34 @@ function(velmora_grouped_tests target cases_per_group case_timeout label serial)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
+# velmora_serial_cases(<target> Suite.Case ...)
+# Marks single discovered cases of a target RUN_SERIAL. Its include file is
+# read by ctest after the one gtest_discover_tests added, so the cases exist
+# by then. ctest passes over properties of a test it does not know, so a
+# named case missing from the program's list (renamed, say) becomes a
+# failing test of that name instead of running beside others unnoticed.
+function(velmora_serial_cases target)
+  set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}[1]_tests.cmake")
+  set(content "if(EXISTS \"$<TARGET_FILE:${target}>\" AND EXISTS [==[${listed}]==])\n")
+  string(APPEND content "  file(READ [==[${listed}]==] listed)\n")
+  foreach(name IN LISTS ARGN)
+    set(test "${target}.${name}")
+    string(APPEND content
+      "  string(FIND \"\${listed}\" [===[${test}]]===] at)\n"
+      "  if(at EQUAL -1)\n"
+      "    add_test([==[${test}_NOT_LISTED]==] [==[${CMAKE_COMMAND}]==] -E false)\n"
+      "  else()\n"
+      "    set_tests_properties([==[${test}]==] PROPERTIES RUN_SERIAL TRUE)\n"
+      "  endif()\n")
+  endforeach()
+  string(APPEND content "endif()\n")
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_serial_cases.cmake")
+  file(GENERATE OUTPUT "${file}" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+endfunction()
+
 # velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [SERIAL] [ISOLATED]
-#              [TIMEOUT s])
+#              [OWN_DISPLAY] [SERIAL_CASES Suite.Case ...] [TIMEOUT s])
 # A GoogleTest executable whose cases become separate CTest tests (in the
 # sanitizer pass, groups of cases: see velmora_grouped_tests).
 #  QT:       main() makes a QApplication; the offscreen platform is used
@@ -91,15 +120,24 @@ endfunction()
 #  SERIAL:   each case runs while no other test does: for roads whose
 #            simulated devices keep real time with each other across
 #            processes (a camera following a turntable's angle), which a
-#            machine full of other tests would put out of step, and for
-#            suites that drive the X server's one pointer and keyboard,
-#            whose drags and keys other tests' windows would catch.
+#            machine full of other tests would put out of step. Suites that
+#            drive the X server's pointer and keyboard take OWN_DISPLAY
+#            instead: on the shared server other tests' windows would catch
+#            their drags and keys.
+#  SERIAL_CASES: SERIAL for the named cases only, where the rest of the
+#            suite keeps no real time between its devices (the sanitizer
+#            pass, whose groups mix cases, runs the whole suite alone).
+#  OWN_DISPLAY: each test process gets an X server of its own
+#            (RunOnOwnDisplay.sh), started for it and stopped after it: for
+#            suites that drive the pointer and keyboard or open real windows
+#            on the X server, which then need not run alone.
 #  ISOLATED: the sanitizer pass too runs each case in a process of its own:
 #            for suites whose cases leave process-wide state (singletons,
 #            installed handlers, the application's settings) that the
 #            next case in the same process would find.
 function(velmora_test target)
-  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL;ISOLATED" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL;ISOLATED;OWN_DISPLAY" "TIMEOUT" "SOURCES;DEPS;SERIAL_CASES"
+                        ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
     return()
   endif()
@@ -143,15 +181,21 @@ function(velmora_test target)
     set(label tsan)
   endif()
   set(serial FALSE)
-  if(ARG_SERIAL)
+  if(ARG_SERIAL OR (VELMORA_SANITIZE AND ARG_SERIAL_CASES))
     set(serial TRUE)
+  endif()
+  # gtest_discover_tests runs a target's tests through its emulator.
+  set(launcher "")
+  if(ARG_OWN_DISPLAY)
+    set(launcher ${VELMORA_OWN_DISPLAY_LAUNCHER})
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${launcher})
   endif()
   # Listing the tests of a sanitized program on a loaded machine can take
   # longer than CMake's five-second default. A suite's limit stands for its
   # cost, so that on a fresh build without timing data ctest starts the
   # long suites first instead of leaving one to run alone at the end.
   if(VELMORA_SANITIZE)
-    velmora_grouped_tests(${target} ${cases_per_group} ${ARG_TIMEOUT} ${label} ${serial})
+    velmora_grouped_tests(${target} ${cases_per_group} ${ARG_TIMEOUT} ${label} ${serial} ${launcher})
   else()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
@@ -161,6 +205,9 @@ function(velmora_test target)
       PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} LABELS ${label} RUN_SERIAL ${serial}
                  FIXTURES_REQUIRED velmora_user_folders
     )
+    if(ARG_SERIAL_CASES)
+      velmora_serial_cases(${target} ${ARG_SERIAL_CASES})
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()

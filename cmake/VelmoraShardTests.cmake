@@ -8,7 +8,8 @@
 #
 # Expects: TEST_TARGET, TEST_EXECUTABLE, TEST_WORKING_DIR, CASES_PER_GROUP,
 # CASE_TIMEOUT (s), TEST_LABEL, TEST_SERIAL, TEST_FIXTURES, DISCOVERY_TIMEOUT
-# (s), CTEST_FILE.
+# (s), CTEST_FILE; TEST_LAUNCHER, when not empty, runs the program (an X
+# server of its own).
 
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -38,6 +39,11 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+set(launcher "")
+if(TEST_LAUNCHER)
+  set(launcher "[==[${TEST_LAUNCHER}]==] ")
+endif()
+
 set(content "")
 list(LENGTH cases count)
 set(group "")
@@ -61,7 +67,7 @@ foreach(case IN LISTS cases)
       set(name "${TEST_TARGET}.group${number}.${first}")
     endif()
     string(APPEND content
-      "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+      "add_test([==[${name}]==] ${launcher}[==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
       " TIMEOUT ${timeout} COST ${timeout} LABELS ${TEST_LABEL} RUN_SERIAL ${TEST_SERIAL}"
       " FIXTURES_REQUIRED ${TEST_FIXTURES})\n")

@@ -127,8 +127,11 @@ TEST_F(BoothFaultRun, AStationKilledWhileRecordingStopsTheBoothAndIsNamed)
 {
     RevidovuzClass* ui = window->Ui();
     ui->spinCountDownMF->setValue(0);
-    // Long enough that the station goes while the recording still runs.
-    ui->spinRecordTimeMF->setValue(30);
+    // Long enough that the station goes while the recording still runs on
+    // a machine busy with other tests, and longer than the wait for the
+    // live view below: a booth that missed the loss cannot get there by the
+    // recording's own end.
+    ui->spinRecordTimeMF->setValue(300);
     ui->btnStartMF->click();
     ASSERT_NE(booth, nullptr);
     ASSERT_EQ(screen->GetViewKind(), multifusion::kTimerView) << [&] {

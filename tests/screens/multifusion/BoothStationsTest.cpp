@@ -337,7 +337,10 @@ TEST_F(BoothStationsRun, TheFusedSurfaceLiesOnTheScene)
 TEST_F(BoothStationsRun, AStationKilledWhileRecordingKeepsItsClip)
 {
     StartBooth();
-    Start(30);
+    // Longer than the wait for the live view below: a booth that missed the
+    // loss cannot get there by the recording's own end, and the station
+    // goes while the recording runs however busy the machine is.
+    Start(300);
     ASSERT_EQ(screen->GetViewKind(), multifusion::kTimerView);
     boothtest::StationProcess& low = StationOf("LOW");
     for (const auto& station : stations)
