@@ -304,3 +304,32 @@ TEST_F(IcpKernels, GroupBufferGrowsForFinerLevelsAndIsKept)
         ExpectSame(gpu, OnHost(maps, maps, pose, p), 1e-4);
     }
 }
+
+TEST_F(IcpKernels, EveryPixelOfFullAndPartialTilesIsCountedOnce)
+{
+    // A frame against itself with normals along z: each valid pixel finds
+    // itself, adds exactly 1 to A[5][5] and 0 to b. Widths that end inside
+    // a run of eight columns and heights that end inside a tile check that
+    // pixels past the image add nothing and none inside it is left out.
+    struct Case
+    {
+        int cols, rows, holeEvery;
+    } cases[] = {{40, 8, 0}, {45, 11, 0}, {45, 11, 5}, {64, 16, 3}, {7, 3, 0}, {97, 31, 7}};
+    for (const Case& c : cases) {
+        Params p;
+        p.distThres = 5.0f, p.angleThres = 1.0f;
+        Maps maps(c.cols, c.rows);
+        int valid = 0;
+        for (int y = 0; y < c.rows; ++y)
+            for (int x = 0; x < c.cols; ++x) {
+                if (c.holeEvery && (x + 3 * y) % c.holeEvery == 0)
+                    continue;
+                maps.Set(x, y, {x / 10.f, y / 10.f, 1.f}, {0, 0, 1});
+                ++valid;
+            }
+        const System gpu = OnDevice(maps, maps, Pose(), p);
+        EXPECT_EQ(gpu.A[5 * 6 + 5], double(valid)) << c.cols << " x " << c.rows;
+        for (double v : gpu.b)
+            EXPECT_EQ(v, 0.0) << c.cols << " x " << c.rows;
+    }
+}

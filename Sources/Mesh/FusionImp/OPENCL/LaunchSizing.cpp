@@ -16,6 +16,12 @@ int IcpGroupCount(int cols, int rows)
     return static_cast<int>((range.global[0] / 32) * (range.global[1] / 8));
 }
 
+Range2D IcpTileGrid(int cols, int rows)
+{
+    const Range2D range = Grid2D(cols, rows, 32, 8);
+    return {{range.global[0] / 32, range.global[1] / 8}, {1, 1}};
+}
+
 void ExpandIcpSums(const float* sums, std::array<double, 36>& A, std::array<double, 6>& b)
 {
     int k = 0;

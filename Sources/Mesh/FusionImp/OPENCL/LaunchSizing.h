@@ -26,6 +26,9 @@ Range2D Grid2D(int cols, int rows, size_t groupX, size_t groupY);
 
 // Work groups of the first ICP stage over a cols x rows image (32 x 8 each).
 int IcpGroupCount(int cols, int rows);
+// The first ICP stage's launch: one item (in a group of its own) per 32 x 8
+// tile, IcpGroupCount items in all.
+Range2D IcpTileGrid(int cols, int rows);
 
 // Expands the 27 reduced products (upper triangle of r r^T, row by row) into
 // the symmetric 6 x 6 matrix A (row-major) and the right-hand side b.

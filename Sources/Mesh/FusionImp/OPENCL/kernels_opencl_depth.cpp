@@ -148,7 +148,10 @@ void LaunchEstimateCombined(const FusionMat33& Rcurr, const FusionVec3& tcurr, c
              << intr.fy << intr.cx << intr.cy << gbuf.Buffer() << Pitch(gbuf) << gbuf.Cols();
     if (distortions)
         combined << k1 << k2 << k3 << p1 << p2;
-    Run2D(combined, "estimate", distortions ? "combinedKernel_distortions" : "combinedKernel", cols, rows);
+    // One item per 32 x 8 tile: the item sums its tile as a 32 x 8 group would.
+    const Range2D tiles = launchsizing::IcpTileGrid(cols, rows);
+    combined.Run("estimate", distortions ? "combinedKernel_distortions" : "combinedKernel", 2, tiles.global,
+                 tiles.local);
 
     KernelArgs reduction;
     reduction << gbuf.Buffer() << Pitch(gbuf) << gbuf.Cols() << groups << sums.Buffer();

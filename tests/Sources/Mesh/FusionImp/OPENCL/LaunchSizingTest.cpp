@@ -31,6 +31,24 @@ TEST(LaunchSizing, IcpGroupsFollowThePyramid)
     EXPECT_EQ(IcpGroupCount(45, 11), 2 * 2);
 }
 
+TEST(LaunchSizing, IcpTilesAreTheGroupsOneItemEach)
+{
+    // One item per 32 x 8 tile, the partial tiles at the edges included.
+    struct Case
+    {
+        int cols, rows;
+        size_t tilesX, tilesY;
+    } cases[] = {{640, 480, 20, 60}, {80, 60, 3, 8}, {45, 11, 2, 2}, {32, 8, 1, 1}};
+    for (const Case& c : cases) {
+        const Range2D tiles = IcpTileGrid(c.cols, c.rows);
+        EXPECT_EQ(tiles.global[0], c.tilesX) << c.cols;
+        EXPECT_EQ(tiles.global[1], c.tilesY) << c.cols;
+        EXPECT_EQ(tiles.local[0], 1u);
+        EXPECT_EQ(tiles.local[1], 1u);
+        EXPECT_EQ(int(tiles.global[0] * tiles.global[1]), IcpGroupCount(c.cols, c.rows)) << c.cols;
+    }
+}
+
 TEST(LaunchSizing, IcpSumsExpandIntoTheSymmetricSystem)
 {
     // Sums of a single row r: A = r r^T (6 x 6), b = r[0..5] * r[6].
