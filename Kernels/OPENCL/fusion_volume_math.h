@@ -62,16 +62,25 @@ FK_FN float fk_read_tsdf(FK_GLOBAL const short* volume, int volumeStride, int vo
 /* The packed tsdf of a summary entry that is not FK_BLOCK_MIXED. */
 FK_FN short fk_block_tsdf(int s) { return s >= FK_BLOCK_FREE ? (short)FK_TSDF_FREE : (short)s; }
 
-FK_FN float fk_sample_tsdf(FK_GLOBAL const short* volume, int volumeStride, int volumeY, FK_GLOBAL const int* blockTsdf,
-                           int blocksX, int blocksY, int x, int y, int z)
+/* The packed tsdf a sample of voxel (x, y, z) reads. The march tests only
+ * signs, and a packed value has the sign of its distance, so it keeps the
+ * packed value and spares a division per step. */
+FK_FN short fk_sample_packed(FK_GLOBAL const short* volume, int volumeStride, int volumeY, FK_GLOBAL const int* blockTsdf,
+                             int blocksX, int blocksY, int x, int y, int z)
 {
     if (blockTsdf) {
         const int s = blockTsdf[((z >> FK_BLOCK_EDGE_BITS) * blocksY + (y >> FK_BLOCK_EDGE_BITS)) * blocksX +
                                 (x >> FK_BLOCK_EDGE_BITS)];
         if (s != FK_BLOCK_MIXED)
-            return fk_unpack_tsdf(fk_block_tsdf(s));
+            return fk_block_tsdf(s);
     }
-    return fk_read_tsdf(volume, volumeStride, volumeY, x, y, z);
+    return volume[2 * fk_voxel_element(volumeStride, volumeY, x, y, z)];
+}
+
+FK_FN float fk_sample_tsdf(FK_GLOBAL const short* volume, int volumeStride, int volumeY, FK_GLOBAL const int* blockTsdf,
+                           int blocksX, int blocksY, int x, int y, int z)
+{
+    return fk_unpack_tsdf(fk_sample_packed(volume, volumeStride, volumeY, blockTsdf, blocksX, blocksY, x, y, z));
 }
 
 /* Running weighted mean of one voxel; the weight stops at maxWeight. */
@@ -168,24 +177,46 @@ FK_FN int fk_strictly_inside(int gx, int gy, int gz, int volumeX, int volumeY, i
     return gx > 0 && gx < volumeX - 1 && gy > 0 && gy < volumeY - 1 && gz > 0 && gz < volumeZ - 1;
 }
 
+/* One axis of a trilinear read at coordinate p: the lower corner voxel and
+ * its weight; 0 when p is not a number or its voxel is not strictly inside
+ * the n voxels of the axis. */
+FK_FN int fk_trilinear_axis(float p, float cell, int n, int* g, float* w)
+{
+    if (!(p == p))
+        return 0;
+    int v = (int)floor(p / cell);
+    if (!(v > 0 && v < n - 1))
+        return 0;
+    if (p < ((float)v + 0.5f) * cell)
+        v -= 1;
+    *g = v;
+    *w = (p - ((float)v + 0.5f) * cell) / cell;
+    return 1;
+}
+
 /* The lower corner voxel and the weights of a trilinear read at p; 0 when p's
  * voxel is not strictly inside the volume. */
 FK_FN int fk_trilinear_cell(fvec3 p, fvec3 cell, int volumeX, int volumeY, int volumeZ, int* g, fvec3* w)
 {
-    g[0] = (int)floor(p.x / cell.x);
-    g[1] = (int)floor(p.y / cell.y);
-    g[2] = (int)floor(p.z / cell.z);
-    if (!(p.x == p.x && p.y == p.y && p.z == p.z) || !fk_strictly_inside(g[0], g[1], g[2], volumeX, volumeY, volumeZ))
+    float wx, wy, wz;
+    if (!fk_trilinear_axis(p.x, cell.x, volumeX, &g[0], &wx) || !fk_trilinear_axis(p.y, cell.y, volumeY, &g[1], &wy) ||
+        !fk_trilinear_axis(p.z, cell.z, volumeZ, &g[2], &wz))
         return 0;
-    if (p.x < ((float)g[0] + 0.5f) * cell.x)
-        g[0] -= 1;
-    if (p.y < ((float)g[1] + 0.5f) * cell.y)
-        g[1] -= 1;
-    if (p.z < ((float)g[2] + 0.5f) * cell.z)
-        g[2] -= 1;
-    *w = fk_vec((p.x - ((float)g[0] + 0.5f) * cell.x) / cell.x, (p.y - ((float)g[1] + 0.5f) * cell.y) / cell.y,
-                (p.z - ((float)g[2] + 0.5f) * cell.z) / cell.z);
+    *w = fk_vec(wx, wy, wz);
     return 1;
+}
+
+/* The trilinear read of the cell whose lower corner is (gx, gy, gz). */
+FK_FN float fk_interpolate_cell(FK_GLOBAL const short* volume, int volumeStride, int volumeY, int gx, int gy, int gz,
+                                float wx, float wy, float wz)
+{
+    float sum = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
+        const float weight = (dx ? wx : 1.0f - wx) * (dy ? wy : 1.0f - wy) * (dz ? wz : 1.0f - wz);
+        sum += weight * fk_read_tsdf(volume, volumeStride, volumeY, gx + dx, gy + dy, gz + dz);
+    }
+    return sum;
 }
 
 FK_FN float fk_interpolate_tsdf(FK_GLOBAL const short* volume, int volumeStride, int volumeX, int volumeY, int volumeZ,
@@ -195,13 +226,40 @@ FK_FN float fk_interpolate_tsdf(FK_GLOBAL const short* volume, int volumeStride,
     fvec3 w;
     if (!fk_trilinear_cell(p, cell, volumeX, volumeY, volumeZ, g, &w))
         return NAN;
-    float sum = 0.0f;
-    for (int k = 0; k < 8; ++k) {
-        const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
-        const float weight = (dx ? w.x : 1.0f - w.x) * (dy ? w.y : 1.0f - w.y) * (dz ? w.z : 1.0f - w.z);
-        sum += weight * fk_read_tsdf(volume, volumeStride, volumeY, g[0] + dx, g[1] + dy, g[2] + dz);
+    return fk_interpolate_cell(volume, volumeStride, volumeY, g[0], g[1], g[2], w.x, w.y, w.z);
+}
+
+/* The central-difference gradient of the interpolated field at v, one
+ * voxel either way along each axis. The six reads move one coordinate
+ * each, so the cells and weights of every axis come from three positions
+ * along it (v and v +- one voxel) rather than from each read on its own;
+ * the reads and their sums are those of six fk_interpolate_tsdf calls. */
+FK_FN fvec3 fk_central_gradient(FK_GLOBAL const short* volume, int volumeStride, int volumeX, int volumeY,
+                                int volumeZ, fvec3 cell, fvec3 v)
+{
+    const float p[3] = {v.x, v.y, v.z}, size[3] = {cell.x, cell.y, cell.z};
+    const int n[3] = {volumeX, volumeY, volumeZ};
+    /* at[a][0] at v, [1] one voxel up, [2] one voxel down. */
+    int g[3][3], ok[3][3];
+    float w[3][3];
+    for (int a = 0; a < 3; ++a) {
+        ok[a][0] = fk_trilinear_axis(p[a], size[a], n[a], &g[a][0], &w[a][0]);
+        ok[a][1] = fk_trilinear_axis(p[a] + size[a], size[a], n[a], &g[a][1], &w[a][1]);
+        ok[a][2] = fk_trilinear_axis(p[a] - size[a], size[a], n[a], &g[a][2], &w[a][2]);
     }
-    return sum;
+    float d[3];
+    for (int a = 0; a < 3; ++a) {
+        float f[2];
+        for (int side = 0; side < 2; ++side) {
+            const int bx = a == 0 ? 1 + side : 0, by = a == 1 ? 1 + side : 0, bz = a == 2 ? 1 + side : 0;
+            f[side] = ok[0][bx] && ok[1][by] && ok[2][bz]
+                          ? fk_interpolate_cell(volume, volumeStride, volumeY, g[0][bx], g[1][by], g[2][bz], w[0][bx],
+                                                w[1][by], w[2][bz])
+                          : NAN;
+        }
+        d[a] = f[0] - f[1];
+    }
+    return fk_vec(d[0], d[1], d[2]);
 }
 
 /* Colour of the colour volume at p into out[0..3]; (0, 0, 0, 255) outside. */
@@ -239,6 +297,22 @@ FK_FN int fk_voxel_of(fvec3 p, fvec3 cell, int* g)
     return 1;
 }
 
+/* The voxel of a march sample at p, 0 when p lies outside the volume: the
+ * same voxel and the same verdict as fk_voxel_of with the bounds test, since
+ * a quotient that is a number in [0, n) floors to its truncation and one
+ * outside floors outside. Truncating spares the three floors of every step. */
+FK_FN int fk_march_voxel(fvec3 p, fvec3 cell, int volumeX, int volumeY, int volumeZ, int* g)
+{
+    const float qx = p.x / cell.x, qy = p.y / cell.y, qz = p.z / cell.z;
+    if (!(qx >= 0.0f && qx < (float)volumeX && qy >= 0.0f && qy < (float)volumeY && qz >= 0.0f &&
+          qz < (float)volumeZ))
+        return 0;
+    g[0] = (int)qx;
+    g[1] = (int)qy;
+    g[2] = (int)qz;
+    return 1;
+}
+
 FK_FN float fk_nonzero(float v) { return v == 0.0f ? 1e-15f : v; }
 
 /* Where the interpolated field crosses zero near a step whose single-voxel
@@ -252,12 +326,17 @@ FK_FN float fk_nonzero(float v) { return v == 0.0f ? 1e-15f : v; }
 FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int volumeX, int volumeY, int volumeZ,
                            fvec3 cell, fvec3 start, fvec3 dir, float t, float timeStep, float f0, float f1, float* ts)
 {
-    const float before = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
-                                             fk_add(start, fk_scale(dir, t - timeStep)));
-    const float after = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
-                                            fk_add(start, fk_scale(dir, t + 2.0f * timeStep)));
-    const float f[4] = {before, f0, f1, after};
+    /* A neighbour's read matters only where its pair can bracket zero: the
+     * one before only when f0 is not above zero, the one after only when f1
+     * is; reading it there alone leaves every bracket as it was. */
+    const float before = !(f0 > 0.0f) ? fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                                            fk_add(start, fk_scale(dir, t - timeStep)))
+                                      : NAN;
+    float f[4] = {before, f0, f1, NAN};
     for (int k = 0; k < 3; ++k) {
+        if (k == 2 && f1 > 0.0f)
+            f[3] = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                       fk_add(start, fk_scale(dir, t + 2.0f * timeStep)));
         float a = f[k], b = f[k + 1];
         if (FK_ISNAN(a) || FK_ISNAN(b) || !(a > 0.0f && b <= 0.0f))
             continue;
@@ -370,12 +449,12 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
     g[0] = FK_MIN(FK_MAX(g[0], 0), volumeX - 1);
     g[1] = FK_MIN(FK_MAX(g[1], 0), volumeY - 1);
     g[2] = FK_MIN(FK_MAX(g[2], 0), volumeZ - 1);
-    float tsdf = fk_sample_tsdf(volume, volumeStride, volumeY, blockTsdf, blocksX, blocksY, g[0], g[1], g[2]);
+    short tsdf = fk_sample_packed(volume, volumeStride, volumeY, blockTsdf, blocksX, blocksY, g[0], g[1], g[2]);
 
     const float maxTime = 3.0f * (volumeSize.x + volumeSize.y + volumeSize.z);
     const fvec3 inverseDir = fk_vec(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
     for (; t < maxTime; t += timeStep) {
-        const float previous = tsdf;
+        const short previous = tsdf;
         if (blockTsdf) {
             /* Every sample inside a block of one distance reads the value the
              * ray already holds, so neither sign test can fire there: the
@@ -394,13 +473,12 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
             }
         }
         const fvec3 next = fk_add(start, fk_scale(dir, t + timeStep));
-        if (!fk_voxel_of(next, cell, g) || g[0] < 0 || g[0] >= volumeX || g[1] < 0 || g[1] >= volumeY || g[2] < 0 ||
-            g[2] >= volumeZ)
+        if (!fk_march_voxel(next, cell, volumeX, volumeY, volumeZ, g))
             return;
-        tsdf = fk_sample_tsdf(volume, volumeStride, volumeY, blockTsdf, blocksX, blocksY, g[0], g[1], g[2]);
-        if (previous < 0.0f && tsdf > 0.0f)
+        tsdf = fk_sample_packed(volume, volumeStride, volumeY, blockTsdf, blocksX, blocksY, g[0], g[1], g[2]);
+        if (previous < 0 && tsdf > 0)
             return;
-        if (!(previous > 0.0f && tsdf < 0.0f))
+        if (!(previous > 0 && tsdf < 0))
             continue;
 
         const fvec3 here = fk_add(start, fk_scale(dir, t));
@@ -422,19 +500,7 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
         int h[3];
         if (fk_voxel_of(here, cell, h) && h[0] > 1 && h[0] < volumeX - 2 && h[1] > 1 && h[1] < volumeY - 2 &&
             h[2] > 1 && h[2] < volumeZ - 2) {
-            fvec3 n;
-            n.x = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
-                                      fk_add(v, fk_vec(cell.x, 0.0f, 0.0f))) -
-                  fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
-                                      fk_sub(v, fk_vec(cell.x, 0.0f, 0.0f)));
-            n.y = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
-                                      fk_add(v, fk_vec(0.0f, cell.y, 0.0f))) -
-                  fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
-                                      fk_sub(v, fk_vec(0.0f, cell.y, 0.0f)));
-            n.z = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
-                                      fk_add(v, fk_vec(0.0f, 0.0f, cell.z))) -
-                  fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
-                                      fk_sub(v, fk_vec(0.0f, 0.0f, cell.z)));
+            fvec3 n = fk_central_gradient(volume, volumeStride, volumeX, volumeY, volumeZ, cell, v);
             n = fk_normalize(n);
             nmap[at] = n.x;
             nmap[at + plane] = n.y;

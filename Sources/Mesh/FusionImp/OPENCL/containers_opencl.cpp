@@ -2,7 +2,12 @@
 
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
 
+#include <cstdint>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -24,6 +29,40 @@ bool Drop(std::atomic<int>* count)
     return true;
 }
 
+// A CPU device's buffer is host memory. A ray or an integration column
+// walks the distance volume a whole slice apart per step, so on small pages
+// nearly every sample misses the address translation cache as well as the
+// data cache; asked for large pages before anything is written, the
+// volume's first touch takes them. A device that does not share host memory,
+// or a system without large pages, simply keeps the buffer as it is.
+constexpr size_t kLargePage = size_t(2) << 20;
+constexpr size_t kLargePageBufferBytes = 32 * kLargePage;
+
+void AdviseLargePages(cl_mem buffer, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    cl_device_type type = 0;
+    if (clGetDeviceInfo(CLUtils::Instance().Device(), CL_DEVICE_TYPE, sizeof type, &type, nullptr) != CL_SUCCESS ||
+        !(type & CL_DEVICE_TYPE_CPU))
+        return;
+    cl_int error = CL_SUCCESS;
+    void* data = clEnqueueMapBuffer(CLUtils::Instance().Queue(), buffer, CL_TRUE, CL_MAP_WRITE_INVALIDATE_REGION, 0,
+                                    bytes, 0, nullptr, nullptr, &error);
+    if (error != CL_SUCCESS || !data)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~std::uintptr_t(kLargePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    if (clEnqueueUnmapMemObject(CLUtils::Instance().Queue(), buffer, data, 0, nullptr, nullptr) != CL_SUCCESS)
+        CONTAINER_FAIL();
+#else
+    (void)buffer;
+    (void)bytes;
+#endif
+}
+
 cl_mem NewBuffer(size_t bytes)
 {
     cl_int error = CL_SUCCESS;
@@ -32,6 +71,8 @@ cl_mem NewBuffer(size_t bytes)
         CONTAINER_FAIL();
         return nullptr;
     }
+    if (bytes >= kLargePageBufferBytes)
+        AdviseLargePages(buffer, bytes);
     return buffer;
 }
 

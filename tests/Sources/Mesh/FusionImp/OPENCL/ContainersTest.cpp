@@ -120,3 +120,25 @@ TEST_F(Containers, CopyingAnEmptyContainerEmptiesTheTarget)
     EXPECT_EQ(b.Buffer(), aBuffer);
     EXPECT_EQ(a.Size(), 3u);
 }
+
+// A volume-sized buffer is mapped once at creation to advise its pages; the
+// map must leave the buffer free and whole: every byte uploaded comes back,
+// a kernel-side copy sees them, and the reference count is the container's.
+TEST_F(Containers, AVolumeSizedBufferKeepsEveryByteAfterItsPagesAreAdvised)
+{
+    const int rows = 288 * 64, cols = 2 * 1024; // 288 slices of a 64 x 1024 volume of int16 pairs: 72 MiB
+    DeviceArray2D<std::uint16_t> volume(rows, cols);
+    ASSERT_NE(volume.Buffer(), nullptr);
+    EXPECT_EQ(RefCount(volume.Buffer()), 1u);
+    std::vector<std::uint16_t> host(size_t(rows) * size_t(cols));
+    for (size_t i = 0; i < host.size(); ++i)
+        host[i] = static_cast<std::uint16_t>((i * 2654435761u) >> 7);
+    volume.Upload(host.data(), size_t(cols) * 2, rows, cols);
+    DeviceArray2D<std::uint16_t> copy;
+    volume.CopyTo(copy);
+    std::vector<std::uint16_t> back(host.size(), 0), copied(host.size(), 0);
+    volume.Download(back.data(), size_t(cols) * 2);
+    copy.Download(copied.data(), size_t(cols) * 2);
+    EXPECT_TRUE(back == host);
+    EXPECT_TRUE(copied == host);
+}
