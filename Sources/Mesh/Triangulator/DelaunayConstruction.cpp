@@ -280,8 +280,6 @@ void DelaunayConstruction::BuildPart(Part& part)
         const DelaunayTriangulator::Vertex& from = source.GetVertex(part.vertexOf[i]);
         vertices[i].x = from.x;
         vertices[i].y = from.y;
-        vertices[i].fan.reserve(8);
-        vertices[i].edges.Reserve(12);
     }
     part.store = DelaunayTriangulator(std::move(vertices));
     part.store.m_triangles.reserve(part.size * 11 / 2);
@@ -542,10 +540,6 @@ bool DelaunayTriangulator::Run()
     DelaunayConstruction construction(*this);
     if (depth > 0)
         return construction.TriangulateInParts(xList.data(), yList.data(), xList.size(), depth);
-    for (Vertex& vertex : m_vertices) {
-        vertex.fan.reserve(8);
-        vertex.edges.Reserve(12);
-    }
     return construction.Triangulate(xList.data(), yList.data(), xList.size(), 0, nullptr, nullptr);
 }
 
