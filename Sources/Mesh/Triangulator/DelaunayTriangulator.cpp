@@ -5,21 +5,15 @@
 
 namespace triangulator {
 
-int DelaunayTriangulator::EdgeMap::Find(int neighbour) const
-{
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), neighbour,
-                               [](const Entry& entry, int key) { return entry.first < key; });
-    return it != m_entries.end() && it->first == neighbour ? it->second : -1;
-}
-
 void DelaunayTriangulator::EdgeMap::Insert(int neighbour, int edge)
 {
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), neighbour,
-                               [](const Entry& entry, int key) { return entry.first < key; });
-    if (it != m_entries.end() && it->first == neighbour)
-        it->second = edge;
+    size_t position = 0;
+    while (position < m_entries.size() && m_entries[position].first < neighbour)
+        ++position;
+    if (position < m_entries.size() && m_entries[position].first == neighbour)
+        m_entries[position].second = edge;
     else
-        m_entries.insert(static_cast<size_t>(it - m_entries.begin()), Entry{neighbour, edge});
+        m_entries.insert(position, Entry{neighbour, edge});
 }
 
 void DelaunayTriangulator::EdgeMap::Renumber(const std::vector<int>& vertexOf, int edgeOffset)
@@ -383,131 +377,6 @@ bool DelaunayTriangulator::FlipEdges(std::vector<int>& queue)
     }
     queue.clear();
     return true;
-}
-
-// ---- predicates ----------------------------------------------------------
-
-namespace {
-
-inline float Orient(const DelaunayTriangulator::Vertex& i, const DelaunayTriangulator::Vertex& j,
-                    const DelaunayTriangulator::Vertex& k)
-{
-    return (j.x - i.x) * (k.y - i.y) - (j.y - i.y) * (k.x - i.x);
-}
-
-} // namespace
-
-bool DelaunayTriangulator::IsLeftTurn(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    return Orient(a, b, c) > 0.0f && Orient(b, c, a) > 0.0f && Orient(c, a, b) > 0.0f;
-}
-
-bool DelaunayTriangulator::IsCollinear(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    return Orient(a, b, c) == 0.0f || Orient(b, c, a) == 0.0f || Orient(c, a, b) == 0.0f;
-}
-
-bool DelaunayTriangulator::IsOnSegment(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    return IsCollinear(i, j, k) && (b.x - c.x) * (a.x - c.x) <= 0.0f && (b.y - c.y) * (a.y - c.y) <= 0.0f;
-}
-
-bool DelaunayTriangulator::IsBetween(int ia, int im, int ib) const
-{
-    const Vertex& a = m_vertices[ia];
-    const Vertex& m = m_vertices[im];
-    const Vertex& b = m_vertices[ib];
-    if (m.x > a.x)
-        return m.x <= b.x;
-    if (m.x < a.x)
-        return m.x >= b.x;
-    if (m.y > a.y)
-        return m.y <= b.y;
-    if (m.y < a.y)
-        return m.y >= b.y;
-    return true;
-}
-
-bool DelaunayTriangulator::SegmentsCross(int a, int b, int c, int d) const
-{
-    const Vertex& va = m_vertices[a];
-    const Vertex& vb = m_vertices[b];
-    const Vertex& vc = m_vertices[c];
-    const Vertex& vd = m_vertices[d];
-    if (Orient(va, vb, vc) * Orient(va, vb, vd) > 0.0f)
-        return false;
-    if (Orient(vc, vd, va) * Orient(vc, vd, vb) > 0.0f)
-        return false;
-    return true;
-}
-
-bool DelaunayTriangulator::ContainsPoint(int a, int b, int c, int p) const
-{
-    const int v[3] = {a, b, c};
-    const Vertex& vp = m_vertices[p];
-    for (int k = 0; k < 3; ++k) {
-        const Vertex& v0 = m_vertices[v[k]];
-        const Vertex& v1 = m_vertices[v[(k + 1) % 3]];
-        if (IsCollinear(v[(k + 1) % 3], v[k], p) && (vp.x - v0.x) * (vp.x - v1.x) >= 0.0f
-            && (vp.y - v0.y) * (vp.y - v1.y) >= 0.0f)
-            return false;
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (IsLeftTurn(v[(k + 1) % 3], v[k], p))
-            return false;
-    }
-    return true;
-}
-
-float DelaunayTriangulator::CosAt(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    const float ux = a.x - b.x, uy = a.y - b.y;
-    const float vx = c.x - b.x, vy = c.y - b.y;
-    const float lu = std::sqrt(ux * ux + uy * uy);
-    const float lv = std::sqrt(vx * vx + vy * vy);
-    return (ux / lu) * (vx / lv) + (uy / lu) * (vy / lv);
-}
-
-float DelaunayTriangulator::SinAt(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    const float ux = a.x - b.x, uy = a.y - b.y;
-    const float vx = c.x - b.x, vy = c.y - b.y;
-    const float lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
-    return (uy * vx - vy * ux) / lengths;
-}
-
-float DelaunayTriangulator::MaxCosine(int i, int j, int k) const
-{
-    return std::max({-1.0f, CosAt(j, i, k), CosAt(i, j, k), CosAt(i, k, j)});
-}
-
-bool DelaunayTriangulator::LessXY(int a, int b) const
-{
-    const Vertex& va = m_vertices[a];
-    const Vertex& vb = m_vertices[b];
-    return va.x < vb.x || (va.x == vb.x && va.y < vb.y);
-}
-
-bool DelaunayTriangulator::LessYX(int a, int b) const
-{
-    const Vertex& va = m_vertices[a];
-    const Vertex& vb = m_vertices[b];
-    return va.y < vb.y || (va.y == vb.y && va.x < vb.x);
 }
 
 } // namespace triangulator

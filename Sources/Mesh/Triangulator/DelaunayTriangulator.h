@@ -39,7 +39,15 @@ public:
             int first;  // neighbour
             int second; // edge
         };
-        int Find(int neighbour) const;
+        int Find(int neighbour) const
+        {
+            // A dozen entries or so: a forward scan beats halving them.
+            for (const Entry& entry : m_entries) {
+                if (entry.first >= neighbour)
+                    return entry.first == neighbour ? entry.second : -1;
+            }
+            return -1;
+        }
         void Insert(int neighbour, int edge);
         void Clear() { m_entries.clear(); }
         void Reserve(size_t count) { m_entries.reserve(count); }
@@ -229,3 +237,5 @@ private:
 };
 
 } // namespace triangulator
+
+#include "Sources/Mesh/Triangulator/DelaunayPredicates.h"
