@@ -3,6 +3,7 @@
 // the facing sides of their hulls and flipping near the seam. No point
 // location and no super-triangle: only sorted index lists and hull chains.
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+#include "Sources/Mesh/Triangulator/LargePageReserve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,15 +276,17 @@ void DelaunayConstruction::BuildPart(Part& part)
     part.vertexOf.assign(part.xList, part.xList + part.size);
     std::sort(part.vertexOf.begin(), part.vertexOf.end());
     const DelaunayTriangulator& source = *part.sourceStore;
-    std::vector<DelaunayTriangulator::Vertex> vertices(part.size);
+    std::vector<DelaunayTriangulator::Vertex> vertices;
+    ReserveOnLargePages(vertices, part.size);
+    vertices.resize(part.size);
     for (size_t i = 0; i < part.size; ++i) {
         const DelaunayTriangulator::Vertex& from = source.GetVertex(part.vertexOf[i]);
         vertices[i].x = from.x;
         vertices[i].y = from.y;
     }
     part.store = DelaunayTriangulator(std::move(vertices));
-    part.store.m_triangles.reserve(part.size * 11 / 2);
-    part.store.m_edges.reserve(part.size * 5);
+    ReserveOnLargePages(part.store.m_triangles, part.size * 11 / 2);
+    ReserveOnLargePages(part.store.m_edges, part.size * 5);
     // Parts hold disjoint vertices, so each writes its own entries of the shared table.
     std::vector<int>& localOf = *part.localOf;
     for (size_t i = 0; i < part.size; ++i)
@@ -508,8 +511,8 @@ bool DelaunayTriangulator::Run()
     }
     // Random input makes about 5.3 triangles and 4.7 edges per vertex, flips
     // included; a vertex ends with about 6 triangles and 9 map entries.
-    m_triangles.reserve(static_cast<size_t>(n) * 11 / 2);
-    m_edges.reserve(static_cast<size_t>(n) * 5);
+    ReserveOnLargePages(m_triangles, static_cast<size_t>(n) * 11 / 2);
+    ReserveOnLargePages(m_edges, static_cast<size_t>(n) * 5);
     std::vector<int> xList(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         xList[static_cast<size_t>(i)] = i;

@@ -1,4 +1,5 @@
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+#include "Sources/Mesh/Triangulator/LargePageReserve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
 {
     const int triangleOffset = TriangleCount();
     const int edgeOffset = EdgeCount();
-    m_triangles.reserve(m_triangles.size() + part.m_triangles.size());
+    ReserveOnLargePages(m_triangles, m_triangles.size() + part.m_triangles.size());
     for (Triangle triangle : part.m_triangles) {
         for (int k = 0; k < 3; ++k) {
             triangle.v[k] = vertexOf[static_cast<size_t>(triangle.v[k])];
@@ -41,7 +42,7 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
         if (t >= 0)
             t += triangleOffset;
     };
-    m_edges.reserve(m_edges.size() + part.m_edges.size());
+    ReserveOnLargePages(m_edges, m_edges.size() + part.m_edges.size());
     for (Edge edge : part.m_edges) {
         edge.start = vertexOf[static_cast<size_t>(edge.start)];
         edge.end = vertexOf[static_cast<size_t>(edge.end)];
