@@ -63,10 +63,14 @@ private:
     static void BuildPart(Part& part);
     bool MergeParts(size_t m, int depth, std::vector<Part>& parts, size_t& next, IndexList* lower, IndexList* upper);
 
-    IndexList HullChain(Span xList, bool forward) const;
-    IndexList HullChain(const IndexList& xList, bool forward) const { return HullChain(Span{xList.data(), xList.size()}, forward); }
-    static IndexList JoinHull(const IndexList& lower, const IndexList& upper);
-    IndexList MergeChains(const IndexList& a, const IndexList& b, bool descending) const;
+    // The chain is cleared first and must not be the list itself.
+    void HullChain(Span xList, bool forward, IndexList& chain) const;
+    void HullChain(const IndexList& xList, bool forward, IndexList& chain) const
+    {
+        HullChain(Span{xList.data(), xList.size()}, forward, chain);
+    }
+    static void JoinHull(const IndexList& lower, const IndexList& upper, IndexList& hull);
+    void MergeChains(const IndexList& a, const IndexList& b, bool descending, IndexList& merged) const;
     void TriangulateThree(Span xList, IndexList* lower, IndexList* upper);
     void TriangulateFour(Span xList, IndexList* lower, IndexList* upper);
     bool MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
@@ -79,16 +83,21 @@ private:
     DelaunayTriangulator& m_store;
     std::vector<int> m_rank; // position of each vertex in the current cut list
     std::vector<int> m_scratch; // the second half while a list is split
+    // Work lists of one merge or base group, kept between them: a
+    // construction makes about one merge per three points, and each list
+    // would otherwise be a heap block made and freed every time.
+    IndexList m_merged, m_unionLower, m_unionUpper, m_hull, m_aHull, m_bHull, m_pFacing, m_qFacing, m_low, m_up;
+    std::vector<int> m_queue;
 };
 
-IndexList DelaunayConstruction::HullChain(Span xList, bool forward) const
+void DelaunayConstruction::HullChain(Span xList, bool forward, IndexList& chain) const
 {
-    IndexList chain;
+    chain.clear();
     if (xList.size < 3) {
         chain.assign(xList.begin(), xList.end());
         if (!forward)
             std::reverse(chain.begin(), chain.end());
-        return chain;
+        return;
     }
     chain.reserve(xList.size);
     const size_t n = xList.size;
@@ -110,20 +119,18 @@ IndexList DelaunayConstruction::HullChain(Span xList, bool forward) const
         }
         chain.push_back(next);
     }
-    return chain;
 }
 
-IndexList DelaunayConstruction::JoinHull(const IndexList& lower, const IndexList& upper)
+void DelaunayConstruction::JoinHull(const IndexList& lower, const IndexList& upper, IndexList& hull)
 {
-    IndexList hull = lower;
+    hull.assign(lower.begin(), lower.end());
     if (upper.size() > 2)
         hull.insert(hull.end(), upper.begin() + 1, upper.end() - 1);
-    return hull;
 }
 
-IndexList DelaunayConstruction::MergeChains(const IndexList& a, const IndexList& b, bool descending) const
+void DelaunayConstruction::MergeChains(const IndexList& a, const IndexList& b, bool descending, IndexList& merged) const
 {
-    IndexList merged;
+    merged.clear();
     merged.reserve(a.size() + b.size());
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
@@ -135,27 +142,28 @@ IndexList DelaunayConstruction::MergeChains(const IndexList& a, const IndexList&
     }
     merged.insert(merged.end(), a.begin() + static_cast<std::ptrdiff_t>(i), a.end());
     merged.insert(merged.end(), b.begin() + static_cast<std::ptrdiff_t>(j), b.end());
-    return merged;
 }
 
 void DelaunayConstruction::TriangulateThree(Span xList, IndexList* lower, IndexList* upper)
 {
-    IndexList low = HullChain(xList, true);
-    IndexList up = HullChain(xList, false);
-    const IndexList hull = JoinHull(low, up);
+    IndexList& low = lower ? *lower : m_low;
+    IndexList& up = upper ? *upper : m_up;
+    HullChain(xList, true, low);
+    HullChain(xList, false, up);
+    JoinHull(low, up, m_hull);
+    const IndexList& hull = m_hull;
     if (hull.size() == 3)
         m_store.AddTriangle(hull[0], hull[1], hull[2]);
-    if (lower)
-        *lower = std::move(low);
-    if (upper)
-        *upper = std::move(up);
 }
 
 void DelaunayConstruction::TriangulateFour(Span xList, IndexList* lower, IndexList* upper)
 {
-    IndexList low = HullChain(xList, true);
-    IndexList up = HullChain(xList, false);
-    const IndexList h = JoinHull(low, up);
+    IndexList& low = lower ? *lower : m_low;
+    IndexList& up = upper ? *upper : m_up;
+    HullChain(xList, true, low);
+    HullChain(xList, false, up);
+    JoinHull(low, up, m_hull);
+    const IndexList& h = m_hull;
     if (h.size() == 3) {
         int inner = -1;
         for (int v : xList) {
@@ -199,10 +207,6 @@ void DelaunayConstruction::TriangulateFour(Span xList, IndexList* lower, IndexLi
             }
         }
     }
-    if (lower)
-        *lower = std::move(low);
-    if (upper)
-        *upper = std::move(up);
 }
 
 bool DelaunayConstruction::Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper)
@@ -210,8 +214,8 @@ bool DelaunayConstruction::Triangulate(int* xList, int* yList, size_t m, int axi
     const Span xSpan{xList, m};
     if (m <= 2) {
         if (lower && upper) {
-            *lower = HullChain(xSpan, true);
-            *upper = HullChain(xSpan, false);
+            HullChain(xSpan, true, *lower);
+            HullChain(xSpan, false, *upper);
         }
         return true;
     }
@@ -353,27 +357,27 @@ bool DelaunayConstruction::MergeHalves(const IndexList& aLower, const IndexList&
 {
     if (aLower.empty() || bLower.empty())
         return false;
-    IndexList unionLower = HullChain(MergeChains(aLower, bLower, false), true);
-    IndexList upperMerged = MergeChains(aUpper, bUpper, true);
-    std::reverse(upperMerged.begin(), upperMerged.end());
-    IndexList unionUpper = HullChain(upperMerged, false);
+    // The outputs are the caller's lists, never the halves' chains.
+    const bool wanted = lower && upper;
+    IndexList& unionLower = wanted ? *lower : m_unionLower;
+    IndexList& unionUpper = wanted ? *upper : m_unionUpper;
+    MergeChains(aLower, bLower, false, m_merged);
+    HullChain(m_merged, true, unionLower);
+    MergeChains(aUpper, bUpper, true, m_merged);
+    std::reverse(m_merged.begin(), m_merged.end());
+    HullChain(m_merged, false, unionUpper);
 
-    const IndexList hull = JoinHull(unionLower, unionUpper);
+    JoinHull(unionLower, unionUpper, m_hull);
     const bool aIsP = aLower.front() == unionLower.front();
-    const IndexList aHull = JoinHull(aLower, aUpper);
-    const IndexList bHull = JoinHull(bLower, bUpper);
-    if (lower && upper) {
-        *lower = std::move(unionLower);
-        *upper = std::move(unionUpper);
-    }
+    JoinHull(aLower, aUpper, m_aHull);
+    JoinHull(bLower, bUpper, m_bHull);
 
-    IndexList pFacing, qFacing;
-    if (!FindFacingChains(aIsP ? aHull : bHull, aIsP ? bHull : aHull, hull, pFacing, qFacing))
+    if (!FindFacingChains(aIsP ? m_aHull : m_bHull, aIsP ? m_bHull : m_aHull, m_hull, m_pFacing, m_qFacing))
         return false;
     // X runs clockwise around A, Y counter-clockwise around B, both from the
     // bridge where the union's hull passes from B to A.
-    IndexList x = aIsP ? pFacing : qFacing;
-    IndexList y = aIsP ? qFacing : pFacing;
+    IndexList& x = aIsP ? m_pFacing : m_qFacing;
+    const IndexList& y = aIsP ? m_qFacing : m_pFacing;
     std::reverse(x.begin(), x.end());
     return StitchChains(x, y);
 }
@@ -435,7 +439,9 @@ bool DelaunayConstruction::StitchChains(const IndexList& x, const IndexList& y)
         return false;
     int d = x[0], h = y[0];
     size_t i = 1, j = 1;
-    std::vector<int> queue;
+    // A stitch that stops early leaves its queue unflipped: start empty.
+    std::vector<int>& queue = m_queue;
+    queue.clear();
     while (i < x.size() && j < y.size()) {
         const int xi = x[i], yj = y[j];
         const bool xValid = m_store.IsLeftTurn(d, xi, h) && !m_store.ContainsPoint(d, xi, h, yj);
