@@ -30,9 +30,16 @@ struct Span
 class DelaunayConstruction
 {
 public:
-    explicit DelaunayConstruction(DelaunayTriangulator& store)
-        : m_store(store), m_rank(store.VertexCount(), 0), m_scratch(store.VertexCount(), 0)
+    // xList and yList: every vertex the construction will see, in (x, y)
+    // and in (y, x) order; the sublists it splits keep these orders.
+    DelaunayConstruction(DelaunayTriangulator& store, const int* xList, const int* yList, size_t m)
+        : m_store(store), m_xRank(store.VertexCount(), 0), m_yRank(store.VertexCount(), 0),
+          m_scratch(store.VertexCount(), 0)
     {
+        for (size_t i = 0; i < m; ++i) {
+            m_xRank[static_cast<size_t>(xList[i])] = static_cast<int>(i);
+            m_yRank[static_cast<size_t>(yList[i])] = static_cast<int>(i);
+        }
     }
 
     // Both lists hold the same vertices, ordered by (x, y) and by (y, x);
@@ -81,7 +88,10 @@ private:
     bool QueueEdge(std::vector<int>& queue, int a, int b) const;
 
     DelaunayTriangulator& m_store;
-    std::vector<int> m_rank; // position of each vertex in the current cut list
+    // Position of each vertex in the whole x- and y-ordered lists. A sublist
+    // keeps the whole list's order, so its first k entries are those ranked
+    // below its entry k: a split reads one rank per vertex and writes none.
+    std::vector<int> m_xRank, m_yRank;
     std::vector<int> m_scratch; // the second half while a list is split
     // Work lists of one merge or base group, kept between them: a
     // construction makes about one merge per three points, and each list
@@ -243,12 +253,12 @@ void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, siz
     // The cut list splits at k; the other list keeps its order within each half.
     const int* cutList = axis == 0 ? yList : xList;
     int* otherList = axis == 0 ? xList : yList;
-    for (size_t i = 0; i < m; ++i)
-        m_rank[static_cast<size_t>(cutList[i])] = static_cast<int>(i);
+    const std::vector<int>& rank = axis == 0 ? m_yRank : m_xRank;
+    const int firstOfSecond = rank[static_cast<size_t>(cutList[k])];
     size_t first = 0, second = 0;
     for (size_t i = 0; i < m; ++i) {
         const int v = otherList[i];
-        if (m_rank[static_cast<size_t>(v)] < static_cast<int>(k))
+        if (rank[static_cast<size_t>(v)] < firstOfSecond)
             otherList[first++] = v;
         else
             m_scratch[second++] = v;
@@ -302,7 +312,7 @@ void DelaunayConstruction::BuildPart(Part& part)
         return out;
     };
     IndexList xLocal = local(part.xList), yLocal = local(part.yList);
-    DelaunayConstruction construction(part.store);
+    DelaunayConstruction construction(part.store, xLocal.data(), yLocal.data(), part.size);
     part.ok = construction.Triangulate(xLocal.data(), yLocal.data(), part.size, part.axis, &part.lower, &part.upper);
     for (IndexList* chain : {&part.lower, &part.upper}) {
         for (int& v : *chain)
@@ -546,7 +556,7 @@ bool DelaunayTriangulator::Run()
     while (depth < kMaxDepth && (size_t(1) << (depth + 1)) <= cores
            && (static_cast<size_t>(n) >> (depth + 1)) >= kPartSize)
         ++depth;
-    DelaunayConstruction construction(*this);
+    DelaunayConstruction construction(*this, xList.data(), yList.data(), xList.size());
     if (depth > 0)
         return construction.TriangulateInParts(xList.data(), yList.data(), xList.size(), depth);
     return construction.Triangulate(xList.data(), yList.data(), xList.size(), 0, nullptr, nullptr);
