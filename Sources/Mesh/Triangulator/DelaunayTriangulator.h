@@ -113,6 +113,10 @@ public:
 
     DelaunayTriangulator(const DelaunayTriangulator&) = default;
     DelaunayTriangulator& operator=(const DelaunayTriangulator&) = default;
+    // Declared because the copies are: without them a move would copy every
+    // record (a few hundred MiB for a million points).
+    DelaunayTriangulator(DelaunayTriangulator&&) = default;
+    DelaunayTriangulator& operator=(DelaunayTriangulator&&) = default;
 
     // Appends n default vertices that AddVertex then fills in order.
     void ReserveVertices(int n);
