@@ -184,7 +184,23 @@ bool DelaunayTriangulator::MarkRegion(const Loop& loop, int flag, const std::vec
         }
         visited[static_cast<size_t>(e)] = true;
     }
+    // The fill walks a ring that spreads over records made far apart in
+    // time, so nearly every edge and triangle it reads is a cache miss. The
+    // queue says which ones come next: edge records are fetched well ahead
+    // and their triangles a little later, once the edge has arrived. The
+    // order of the walk itself stays as it was.
+    constexpr size_t kEdgeAhead = 24;
+    constexpr size_t kTriangleAhead = 10;
     for (size_t head = 0; head < queue.size(); ++head) {
+        if (head + kEdgeAhead < queue.size())
+            __builtin_prefetch(&m_edges[static_cast<size_t>(queue[head + kEdgeAhead])]);
+        if (head + kTriangleAhead < queue.size()) {
+            const Edge& ahead = m_edges[static_cast<size_t>(queue[head + kTriangleAhead])];
+            if (ahead.firstTriangle >= 0)
+                __builtin_prefetch(&m_triangles[static_cast<size_t>(ahead.firstTriangle)], 1);
+            if (ahead.secondTriangle >= 0)
+                __builtin_prefetch(&m_triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
+        }
         const int e = queue[head];
         if (visited[static_cast<size_t>(e)])
             continue;

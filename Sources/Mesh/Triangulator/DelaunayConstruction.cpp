@@ -3,6 +3,7 @@
 // the facing sides of their hulls and flipping near the seam. No point
 // location and no super-triangle: only sorted index lists and hull chains.
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+#include "Sources/Mesh/Triangulator/LargePageReserve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +30,16 @@ struct Span
 class DelaunayConstruction
 {
 public:
-    explicit DelaunayConstruction(DelaunayTriangulator& store)
-        : m_store(store), m_rank(store.VertexCount(), 0), m_scratch(store.VertexCount(), 0)
+    // xList and yList: every vertex the construction will see, in (x, y)
+    // and in (y, x) order; the sublists it splits keep these orders.
+    DelaunayConstruction(DelaunayTriangulator& store, const int* xList, const int* yList, size_t m)
+        : m_store(store), m_xRank(store.VertexCount(), 0), m_yRank(store.VertexCount(), 0),
+          m_scratch(store.VertexCount(), 0)
     {
+        for (size_t i = 0; i < m; ++i) {
+            m_xRank[static_cast<size_t>(xList[i])] = static_cast<int>(i);
+            m_yRank[static_cast<size_t>(yList[i])] = static_cast<int>(i);
+        }
     }
 
     // Both lists hold the same vertices, ordered by (x, y) and by (y, x);
@@ -62,10 +70,14 @@ private:
     static void BuildPart(Part& part);
     bool MergeParts(size_t m, int depth, std::vector<Part>& parts, size_t& next, IndexList* lower, IndexList* upper);
 
-    IndexList HullChain(Span xList, bool forward) const;
-    IndexList HullChain(const IndexList& xList, bool forward) const { return HullChain(Span{xList.data(), xList.size()}, forward); }
-    static IndexList JoinHull(const IndexList& lower, const IndexList& upper);
-    IndexList MergeChains(const IndexList& a, const IndexList& b, bool descending) const;
+    // The chain is cleared first and must not be the list itself.
+    void HullChain(Span xList, bool forward, IndexList& chain) const;
+    void HullChain(const IndexList& xList, bool forward, IndexList& chain) const
+    {
+        HullChain(Span{xList.data(), xList.size()}, forward, chain);
+    }
+    static void JoinHull(const IndexList& lower, const IndexList& upper, IndexList& hull);
+    void MergeChains(const IndexList& a, const IndexList& b, bool descending, IndexList& merged) const;
     void TriangulateThree(Span xList, IndexList* lower, IndexList* upper);
     void TriangulateFour(Span xList, IndexList* lower, IndexList* upper);
     bool MergeHalves(const IndexList& aLower, const IndexList& aUpper, const IndexList& bLower,
@@ -76,18 +88,26 @@ private:
     bool QueueEdge(std::vector<int>& queue, int a, int b) const;
 
     DelaunayTriangulator& m_store;
-    std::vector<int> m_rank; // position of each vertex in the current cut list
+    // Position of each vertex in the whole x- and y-ordered lists. A sublist
+    // keeps the whole list's order, so its first k entries are those ranked
+    // below its entry k: a split reads one rank per vertex and writes none.
+    std::vector<int> m_xRank, m_yRank;
     std::vector<int> m_scratch; // the second half while a list is split
+    // Work lists of one merge or base group, kept between them: a
+    // construction makes about one merge per three points, and each list
+    // would otherwise be a heap block made and freed every time.
+    IndexList m_merged, m_unionLower, m_unionUpper, m_hull, m_aHull, m_bHull, m_pFacing, m_qFacing, m_low, m_up;
+    std::vector<int> m_queue;
 };
 
-IndexList DelaunayConstruction::HullChain(Span xList, bool forward) const
+void DelaunayConstruction::HullChain(Span xList, bool forward, IndexList& chain) const
 {
-    IndexList chain;
+    chain.clear();
     if (xList.size < 3) {
         chain.assign(xList.begin(), xList.end());
         if (!forward)
             std::reverse(chain.begin(), chain.end());
-        return chain;
+        return;
     }
     chain.reserve(xList.size);
     const size_t n = xList.size;
@@ -109,20 +129,18 @@ IndexList DelaunayConstruction::HullChain(Span xList, bool forward) const
         }
         chain.push_back(next);
     }
-    return chain;
 }
 
-IndexList DelaunayConstruction::JoinHull(const IndexList& lower, const IndexList& upper)
+void DelaunayConstruction::JoinHull(const IndexList& lower, const IndexList& upper, IndexList& hull)
 {
-    IndexList hull = lower;
+    hull.assign(lower.begin(), lower.end());
     if (upper.size() > 2)
         hull.insert(hull.end(), upper.begin() + 1, upper.end() - 1);
-    return hull;
 }
 
-IndexList DelaunayConstruction::MergeChains(const IndexList& a, const IndexList& b, bool descending) const
+void DelaunayConstruction::MergeChains(const IndexList& a, const IndexList& b, bool descending, IndexList& merged) const
 {
-    IndexList merged;
+    merged.clear();
     merged.reserve(a.size() + b.size());
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
@@ -134,27 +152,28 @@ IndexList DelaunayConstruction::MergeChains(const IndexList& a, const IndexList&
     }
     merged.insert(merged.end(), a.begin() + static_cast<std::ptrdiff_t>(i), a.end());
     merged.insert(merged.end(), b.begin() + static_cast<std::ptrdiff_t>(j), b.end());
-    return merged;
 }
 
 void DelaunayConstruction::TriangulateThree(Span xList, IndexList* lower, IndexList* upper)
 {
-    IndexList low = HullChain(xList, true);
-    IndexList up = HullChain(xList, false);
-    const IndexList hull = JoinHull(low, up);
+    IndexList& low = lower ? *lower : m_low;
+    IndexList& up = upper ? *upper : m_up;
+    HullChain(xList, true, low);
+    HullChain(xList, false, up);
+    JoinHull(low, up, m_hull);
+    const IndexList& hull = m_hull;
     if (hull.size() == 3)
         m_store.AddTriangle(hull[0], hull[1], hull[2]);
-    if (lower)
-        *lower = std::move(low);
-    if (upper)
-        *upper = std::move(up);
 }
 
 void DelaunayConstruction::TriangulateFour(Span xList, IndexList* lower, IndexList* upper)
 {
-    IndexList low = HullChain(xList, true);
-    IndexList up = HullChain(xList, false);
-    const IndexList h = JoinHull(low, up);
+    IndexList& low = lower ? *lower : m_low;
+    IndexList& up = upper ? *upper : m_up;
+    HullChain(xList, true, low);
+    HullChain(xList, false, up);
+    JoinHull(low, up, m_hull);
+    const IndexList& h = m_hull;
     if (h.size() == 3) {
         int inner = -1;
         for (int v : xList) {
@@ -198,10 +217,6 @@ void DelaunayConstruction::TriangulateFour(Span xList, IndexList* lower, IndexLi
             }
         }
     }
-    if (lower)
-        *lower = std::move(low);
-    if (upper)
-        *upper = std::move(up);
 }
 
 bool DelaunayConstruction::Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper)
@@ -209,8 +224,8 @@ bool DelaunayConstruction::Triangulate(int* xList, int* yList, size_t m, int axi
     const Span xSpan{xList, m};
     if (m <= 2) {
         if (lower && upper) {
-            *lower = HullChain(xSpan, true);
-            *upper = HullChain(xSpan, false);
+            HullChain(xSpan, true, *lower);
+            HullChain(xSpan, false, *upper);
         }
         return true;
     }
@@ -238,12 +253,12 @@ void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, siz
     // The cut list splits at k; the other list keeps its order within each half.
     const int* cutList = axis == 0 ? yList : xList;
     int* otherList = axis == 0 ? xList : yList;
-    for (size_t i = 0; i < m; ++i)
-        m_rank[static_cast<size_t>(cutList[i])] = static_cast<int>(i);
+    const std::vector<int>& rank = axis == 0 ? m_yRank : m_xRank;
+    const int firstOfSecond = rank[static_cast<size_t>(cutList[k])];
     size_t first = 0, second = 0;
     for (size_t i = 0; i < m; ++i) {
         const int v = otherList[i];
-        if (m_rank[static_cast<size_t>(v)] < static_cast<int>(k))
+        if (rank[static_cast<size_t>(v)] < firstOfSecond)
             otherList[first++] = v;
         else
             m_scratch[second++] = v;
@@ -275,17 +290,17 @@ void DelaunayConstruction::BuildPart(Part& part)
     part.vertexOf.assign(part.xList, part.xList + part.size);
     std::sort(part.vertexOf.begin(), part.vertexOf.end());
     const DelaunayTriangulator& source = *part.sourceStore;
-    std::vector<DelaunayTriangulator::Vertex> vertices(part.size);
+    std::vector<DelaunayTriangulator::Vertex> vertices;
+    ReserveOnLargePages(vertices, part.size);
+    vertices.resize(part.size);
     for (size_t i = 0; i < part.size; ++i) {
         const DelaunayTriangulator::Vertex& from = source.GetVertex(part.vertexOf[i]);
         vertices[i].x = from.x;
         vertices[i].y = from.y;
-        vertices[i].fan.reserve(8);
-        vertices[i].edges.Reserve(12);
     }
     part.store = DelaunayTriangulator(std::move(vertices));
-    part.store.m_triangles.reserve(part.size * 11 / 2);
-    part.store.m_edges.reserve(part.size * 5);
+    ReserveOnLargePages(part.store.m_triangles, part.size * 11 / 2);
+    ReserveOnLargePages(part.store.m_edges, part.size * 5);
     // Parts hold disjoint vertices, so each writes its own entries of the shared table.
     std::vector<int>& localOf = *part.localOf;
     for (size_t i = 0; i < part.size; ++i)
@@ -297,7 +312,7 @@ void DelaunayConstruction::BuildPart(Part& part)
         return out;
     };
     IndexList xLocal = local(part.xList), yLocal = local(part.yList);
-    DelaunayConstruction construction(part.store);
+    DelaunayConstruction construction(part.store, xLocal.data(), yLocal.data(), part.size);
     part.ok = construction.Triangulate(xLocal.data(), yLocal.data(), part.size, part.axis, &part.lower, &part.upper);
     for (IndexList* chain : {&part.lower, &part.upper}) {
         for (int& v : *chain)
@@ -352,27 +367,27 @@ bool DelaunayConstruction::MergeHalves(const IndexList& aLower, const IndexList&
 {
     if (aLower.empty() || bLower.empty())
         return false;
-    IndexList unionLower = HullChain(MergeChains(aLower, bLower, false), true);
-    IndexList upperMerged = MergeChains(aUpper, bUpper, true);
-    std::reverse(upperMerged.begin(), upperMerged.end());
-    IndexList unionUpper = HullChain(upperMerged, false);
+    // The outputs are the caller's lists, never the halves' chains.
+    const bool wanted = lower && upper;
+    IndexList& unionLower = wanted ? *lower : m_unionLower;
+    IndexList& unionUpper = wanted ? *upper : m_unionUpper;
+    MergeChains(aLower, bLower, false, m_merged);
+    HullChain(m_merged, true, unionLower);
+    MergeChains(aUpper, bUpper, true, m_merged);
+    std::reverse(m_merged.begin(), m_merged.end());
+    HullChain(m_merged, false, unionUpper);
 
-    const IndexList hull = JoinHull(unionLower, unionUpper);
+    JoinHull(unionLower, unionUpper, m_hull);
     const bool aIsP = aLower.front() == unionLower.front();
-    const IndexList aHull = JoinHull(aLower, aUpper);
-    const IndexList bHull = JoinHull(bLower, bUpper);
-    if (lower && upper) {
-        *lower = std::move(unionLower);
-        *upper = std::move(unionUpper);
-    }
+    JoinHull(aLower, aUpper, m_aHull);
+    JoinHull(bLower, bUpper, m_bHull);
 
-    IndexList pFacing, qFacing;
-    if (!FindFacingChains(aIsP ? aHull : bHull, aIsP ? bHull : aHull, hull, pFacing, qFacing))
+    if (!FindFacingChains(aIsP ? m_aHull : m_bHull, aIsP ? m_bHull : m_aHull, m_hull, m_pFacing, m_qFacing))
         return false;
     // X runs clockwise around A, Y counter-clockwise around B, both from the
     // bridge where the union's hull passes from B to A.
-    IndexList x = aIsP ? pFacing : qFacing;
-    IndexList y = aIsP ? qFacing : pFacing;
+    IndexList& x = aIsP ? m_pFacing : m_qFacing;
+    const IndexList& y = aIsP ? m_qFacing : m_pFacing;
     std::reverse(x.begin(), x.end());
     return StitchChains(x, y);
 }
@@ -434,7 +449,9 @@ bool DelaunayConstruction::StitchChains(const IndexList& x, const IndexList& y)
         return false;
     int d = x[0], h = y[0];
     size_t i = 1, j = 1;
-    std::vector<int> queue;
+    // A stitch that stops early leaves its queue unflipped: start empty.
+    std::vector<int>& queue = m_queue;
+    queue.clear();
     while (i < x.size() && j < y.size()) {
         const int xi = x[i], yj = y[j];
         const bool xValid = m_store.IsLeftTurn(d, xi, h) && !m_store.ContainsPoint(d, xi, h, yj);
@@ -510,8 +527,8 @@ bool DelaunayTriangulator::Run()
     }
     // Random input makes about 5.3 triangles and 4.7 edges per vertex, flips
     // included; a vertex ends with about 6 triangles and 9 map entries.
-    m_triangles.reserve(static_cast<size_t>(n) * 11 / 2);
-    m_edges.reserve(static_cast<size_t>(n) * 5);
+    ReserveOnLargePages(m_triangles, static_cast<size_t>(n) * 11 / 2);
+    ReserveOnLargePages(m_edges, static_cast<size_t>(n) * 5);
     std::vector<int> xList(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         xList[static_cast<size_t>(i)] = i;
@@ -539,13 +556,9 @@ bool DelaunayTriangulator::Run()
     while (depth < kMaxDepth && (size_t(1) << (depth + 1)) <= cores
            && (static_cast<size_t>(n) >> (depth + 1)) >= kPartSize)
         ++depth;
-    DelaunayConstruction construction(*this);
+    DelaunayConstruction construction(*this, xList.data(), yList.data(), xList.size());
     if (depth > 0)
         return construction.TriangulateInParts(xList.data(), yList.data(), xList.size(), depth);
-    for (Vertex& vertex : m_vertices) {
-        vertex.fan.reserve(8);
-        vertex.edges.Reserve(12);
-    }
     return construction.Triangulate(xList.data(), yList.data(), xList.size(), 0, nullptr, nullptr);
 }
 

@@ -1,25 +1,20 @@
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
+#include "Sources/Mesh/Triangulator/LargePageReserve.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace triangulator {
 
-int DelaunayTriangulator::EdgeMap::Find(int neighbour) const
-{
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), neighbour,
-                               [](const Entry& entry, int key) { return entry.first < key; });
-    return it != m_entries.end() && it->first == neighbour ? it->second : -1;
-}
-
 void DelaunayTriangulator::EdgeMap::Insert(int neighbour, int edge)
 {
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), neighbour,
-                               [](const Entry& entry, int key) { return entry.first < key; });
-    if (it != m_entries.end() && it->first == neighbour)
-        it->second = edge;
+    size_t position = 0;
+    while (position < m_entries.size() && m_entries[position].first < neighbour)
+        ++position;
+    if (position < m_entries.size() && m_entries[position].first == neighbour)
+        m_entries[position].second = edge;
     else
-        m_entries.insert(it, Entry(neighbour, edge));
+        m_entries.insert(position, Entry{neighbour, edge});
 }
 
 void DelaunayTriangulator::EdgeMap::Renumber(const std::vector<int>& vertexOf, int edgeOffset)
@@ -34,7 +29,7 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
 {
     const int triangleOffset = TriangleCount();
     const int edgeOffset = EdgeCount();
-    m_triangles.reserve(m_triangles.size() + part.m_triangles.size());
+    ReserveOnLargePages(m_triangles, m_triangles.size() + part.m_triangles.size());
     for (Triangle triangle : part.m_triangles) {
         for (int k = 0; k < 3; ++k) {
             triangle.v[k] = vertexOf[static_cast<size_t>(triangle.v[k])];
@@ -47,7 +42,7 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
         if (t >= 0)
             t += triangleOffset;
     };
-    m_edges.reserve(m_edges.size() + part.m_edges.size());
+    ReserveOnLargePages(m_edges, m_edges.size() + part.m_edges.size());
     for (Edge edge : part.m_edges) {
         edge.start = vertexOf[static_cast<size_t>(edge.start)];
         edge.end = vertexOf[static_cast<size_t>(edge.end)];
@@ -226,7 +221,7 @@ void DelaunayTriangulator::RemoveTriangle(int t)
     if (triangle.deleted)
         return;
     for (int k = 0; k < 3; ++k) {
-        std::vector<TriangleCorner>& fan = m_vertices[triangle.v[k]].fan;
+        auto& fan = m_vertices[triangle.v[k]].fan;
         for (size_t i = 0; i < fan.size(); ++i) {
             if (fan[i].triangle == t) {
                 fan[i] = fan.back();
@@ -276,14 +271,78 @@ bool DelaunayTriangulator::QuadOf(int e, Quad& quad) const
     return true;
 }
 
+namespace {
+
+// The numerator of SinAt(i, j, k), rounded as SinAt rounds it. Dividing it
+// by the two lengths keeps its sign unless the quotient overflows, underflows
+// or is NaN, all of which need it negative to matter; so a value that is not
+// negative settles "SinAt < 0" as false without the square roots.
+inline float SinNumerator(const DelaunayTriangulator::Vertex& a, const DelaunayTriangulator::Vertex& b,
+                          const DelaunayTriangulator::Vertex& c)
+{
+    const float ux = a.x - b.x, uy = a.y - b.y;
+    const float vx = c.x - b.x, vy = c.y - b.y;
+    return uy * vx - vy * ux;
+}
+
+inline bool SaneFloatLength(float x, float y)
+{
+    // Squares far from float's limits: the normalisations in SinAt and CosAt
+    // then neither overflow nor lose the vector to underflow.
+    const float squared = x * x + y * y;
+    return squared > 1e-30f && squared < 1e30f;
+}
+
+// The sign of sin(alpha1 + alpha0), the sum of the two angles opposite the
+// edge P-Q (alpha1 at A1, alpha0 at A0), when it is far enough from zero
+// that the float formula of ShouldFlip cannot give the other sign: +1 or -1,
+// and 0 when it is too close to tell. In double and without square roots:
+// sin(alpha1 + alpha0) times the four side lengths is
+// dot1 * cross0 + cross1 * dot0. The float formula errs by a few dozen float
+// epsilons (6e-8 each) at most, the rounding of the coordinate differences
+// included; the margin 1e-4 leaves room for thirty times that.
+inline int OppositeAnglesSign(const DelaunayTriangulator::Vertex& p, const DelaunayTriangulator::Vertex& q,
+                              const DelaunayTriangulator::Vertex& a0, const DelaunayTriangulator::Vertex& a1)
+{
+    if (!SaneFloatLength(p.x - a1.x, p.y - a1.y) || !SaneFloatLength(q.x - a1.x, q.y - a1.y)
+        || !SaneFloatLength(q.x - a0.x, q.y - a0.y) || !SaneFloatLength(p.x - a0.x, p.y - a0.y))
+        return 0;
+    const double u1x = double(p.x) - a1.x, u1y = double(p.y) - a1.y; // A1 -> P
+    const double v1x = double(q.x) - a1.x, v1y = double(q.y) - a1.y; // A1 -> Q
+    const double u0x = double(q.x) - a0.x, u0y = double(q.y) - a0.y; // A0 -> Q
+    const double v0x = double(p.x) - a0.x, v0y = double(p.y) - a0.y; // A0 -> P
+    const double dot1 = u1x * v1x + u1y * v1y;
+    const double cross1 = u1y * v1x - v1y * u1x;
+    const double dot0 = u0x * v0x + u0y * v0y;
+    const double cross0 = u0y * v0x - v0y * u0x;
+    const double scaled = dot1 * cross0 + cross1 * dot0;
+    const double lengths = (u1x * u1x + u1y * u1y) * (v1x * v1x + v1y * v1y) * (u0x * u0x + u0y * u0y)
+                           * (v0x * v0x + v0y * v0y);
+    constexpr double kMargin = 1e-4;
+    if (scaled * scaled > kMargin * kMargin * lengths)
+        return scaled > 0.0 ? 1 : -1;
+    return 0;
+}
+
+} // namespace
+
 bool DelaunayTriangulator::ShouldFlip(int e) const
 {
     Quad quad;
     if (!QuadOf(e, quad))
         return false;
+    const Vertex& p = m_vertices[static_cast<size_t>(quad.p)];
+    const Vertex& q = m_vertices[static_cast<size_t>(quad.q)];
+    const Vertex& a0 = m_vertices[static_cast<size_t>(quad.a0)];
+    const Vertex& a1 = m_vertices[static_cast<size_t>(quad.a1)];
     // A reflex corner at P or Q: the flip would fold the quadrilateral.
-    if (SinAt(quad.a0, quad.p, quad.a1) < 0.0f || SinAt(quad.a1, quad.q, quad.a0) < 0.0f)
+    if (SinNumerator(a0, p, a1) < 0.0f && SinAt(quad.a0, quad.p, quad.a1) < 0.0f)
         return false;
+    if (SinNumerator(a1, q, a0) < 0.0f && SinAt(quad.a1, quad.q, quad.a0) < 0.0f)
+        return false;
+    const int sign = OppositeAnglesSign(p, q, a0, a1);
+    if (sign != 0)
+        return sign < 0;
     // sin(alpha1 + alpha0) < 0: the opposite angles exceed 180 degrees.
     const float sum = CosAt(quad.p, quad.a1, quad.q) * SinAt(quad.q, quad.a0, quad.p)
                       + SinAt(quad.p, quad.a1, quad.q) * CosAt(quad.q, quad.a0, quad.p);
@@ -319,131 +378,6 @@ bool DelaunayTriangulator::FlipEdges(std::vector<int>& queue)
     }
     queue.clear();
     return true;
-}
-
-// ---- predicates ----------------------------------------------------------
-
-namespace {
-
-inline float Orient(const DelaunayTriangulator::Vertex& i, const DelaunayTriangulator::Vertex& j,
-                    const DelaunayTriangulator::Vertex& k)
-{
-    return (j.x - i.x) * (k.y - i.y) - (j.y - i.y) * (k.x - i.x);
-}
-
-} // namespace
-
-bool DelaunayTriangulator::IsLeftTurn(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    return Orient(a, b, c) > 0.0f && Orient(b, c, a) > 0.0f && Orient(c, a, b) > 0.0f;
-}
-
-bool DelaunayTriangulator::IsCollinear(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    return Orient(a, b, c) == 0.0f || Orient(b, c, a) == 0.0f || Orient(c, a, b) == 0.0f;
-}
-
-bool DelaunayTriangulator::IsOnSegment(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    return IsCollinear(i, j, k) && (b.x - c.x) * (a.x - c.x) <= 0.0f && (b.y - c.y) * (a.y - c.y) <= 0.0f;
-}
-
-bool DelaunayTriangulator::IsBetween(int ia, int im, int ib) const
-{
-    const Vertex& a = m_vertices[ia];
-    const Vertex& m = m_vertices[im];
-    const Vertex& b = m_vertices[ib];
-    if (m.x > a.x)
-        return m.x <= b.x;
-    if (m.x < a.x)
-        return m.x >= b.x;
-    if (m.y > a.y)
-        return m.y <= b.y;
-    if (m.y < a.y)
-        return m.y >= b.y;
-    return true;
-}
-
-bool DelaunayTriangulator::SegmentsCross(int a, int b, int c, int d) const
-{
-    const Vertex& va = m_vertices[a];
-    const Vertex& vb = m_vertices[b];
-    const Vertex& vc = m_vertices[c];
-    const Vertex& vd = m_vertices[d];
-    if (Orient(va, vb, vc) * Orient(va, vb, vd) > 0.0f)
-        return false;
-    if (Orient(vc, vd, va) * Orient(vc, vd, vb) > 0.0f)
-        return false;
-    return true;
-}
-
-bool DelaunayTriangulator::ContainsPoint(int a, int b, int c, int p) const
-{
-    const int v[3] = {a, b, c};
-    const Vertex& vp = m_vertices[p];
-    for (int k = 0; k < 3; ++k) {
-        const Vertex& v0 = m_vertices[v[k]];
-        const Vertex& v1 = m_vertices[v[(k + 1) % 3]];
-        if (IsCollinear(v[(k + 1) % 3], v[k], p) && (vp.x - v0.x) * (vp.x - v1.x) >= 0.0f
-            && (vp.y - v0.y) * (vp.y - v1.y) >= 0.0f)
-            return false;
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (IsLeftTurn(v[(k + 1) % 3], v[k], p))
-            return false;
-    }
-    return true;
-}
-
-float DelaunayTriangulator::CosAt(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    const float ux = a.x - b.x, uy = a.y - b.y;
-    const float vx = c.x - b.x, vy = c.y - b.y;
-    const float lu = std::sqrt(ux * ux + uy * uy);
-    const float lv = std::sqrt(vx * vx + vy * vy);
-    return (ux / lu) * (vx / lv) + (uy / lu) * (vy / lv);
-}
-
-float DelaunayTriangulator::SinAt(int i, int j, int k) const
-{
-    const Vertex& a = m_vertices[i];
-    const Vertex& b = m_vertices[j];
-    const Vertex& c = m_vertices[k];
-    const float ux = a.x - b.x, uy = a.y - b.y;
-    const float vx = c.x - b.x, vy = c.y - b.y;
-    const float lengths = std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy);
-    return (uy * vx - vy * ux) / lengths;
-}
-
-float DelaunayTriangulator::MaxCosine(int i, int j, int k) const
-{
-    return std::max({-1.0f, CosAt(j, i, k), CosAt(i, j, k), CosAt(i, k, j)});
-}
-
-bool DelaunayTriangulator::LessXY(int a, int b) const
-{
-    const Vertex& va = m_vertices[a];
-    const Vertex& vb = m_vertices[b];
-    return va.x < vb.x || (va.x == vb.x && va.y < vb.y);
-}
-
-bool DelaunayTriangulator::LessYX(int a, int b) const
-{
-    const Vertex& va = m_vertices[a];
-    const Vertex& vb = m_vertices[b];
-    return va.y < vb.y || (va.y == vb.y && va.x < vb.x);
 }
 
 } // namespace triangulator

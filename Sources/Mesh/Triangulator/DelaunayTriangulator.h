@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sources/Mesh/Triangulator/InlineList.h"
 #include "Sources/Utils/Geometry/Polygon2D.h"
 
 #include <QString>
@@ -33,8 +34,20 @@ public:
     class EdgeMap
     {
     public:
-        using Entry = std::pair<int, int>;
-        int Find(int neighbour) const;
+        struct Entry
+        {
+            int first;  // neighbour
+            int second; // edge
+        };
+        int Find(int neighbour) const
+        {
+            // A dozen entries or so: a forward scan beats halving them.
+            for (const Entry& entry : m_entries) {
+                if (entry.first >= neighbour)
+                    return entry.first == neighbour ? entry.second : -1;
+            }
+            return -1;
+        }
         void Insert(int neighbour, int edge);
         void Clear() { m_entries.clear(); }
         void Reserve(size_t count) { m_entries.reserve(count); }
@@ -42,11 +55,13 @@ public:
         // Neighbour n becomes vertexOf[n] and every edge index grows by
         // edgeOffset; vertexOf must be increasing, which keeps the order.
         void Renumber(const std::vector<int>& vertexOf, int edgeOffset);
-        std::vector<Entry>::const_iterator begin() const { return m_entries.begin(); }
-        std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
+        const Entry* begin() const { return m_entries.begin(); }
+        const Entry* end() const { return m_entries.end(); }
 
     private:
-        std::vector<Entry> m_entries;
+        // Twelve entries hold the map of four vertices in five after a
+        // construction on random points, dead edges included.
+        InlineList<Entry, 12> m_entries;
     };
 
     struct Vertex
@@ -55,7 +70,9 @@ public:
         float y = 0.0f;
         int tag = -1; // the caller's, never interpreted here
         EdgeMap edges;
-        std::vector<TriangleCorner> fan; // unordered, one entry per live triangle
+        // Unordered, one entry per live triangle; ten cover all but about one
+        // vertex in a hundred.
+        InlineList<TriangleCorner, 10> fan;
     };
 
     // Local edge k of a triangle is (v[k], v[(k+1) mod 3]).
@@ -96,6 +113,10 @@ public:
 
     DelaunayTriangulator(const DelaunayTriangulator&) = default;
     DelaunayTriangulator& operator=(const DelaunayTriangulator&) = default;
+    // Declared because the copies are: without them a move would copy every
+    // record (a few hundred MiB for a million points).
+    DelaunayTriangulator(DelaunayTriangulator&&) = default;
+    DelaunayTriangulator& operator=(DelaunayTriangulator&&) = default;
 
     // Appends n default vertices that AddVertex then fills in order.
     void ReserveVertices(int n);
@@ -220,3 +241,5 @@ private:
 };
 
 } // namespace triangulator
+
+#include "Sources/Mesh/Triangulator/DelaunayPredicates.h"
