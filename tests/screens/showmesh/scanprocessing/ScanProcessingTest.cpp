@@ -310,7 +310,8 @@ TEST_F(ScanProcessing, PrepareTakesTheSnapshotListensAndClearsTheWatermark)
 // The screen lets its behaviour go while a fusion worker is still inside the
 // behaviour's listener. Ending there, the behaviour (and the fusion, when it
 // held the last reference) would go on the fusion's own worker, inside the
-// fusion's listener call; it must end on its own thread.
+// fusion's listener call; it must end on its own thread, and the event the
+// worker queued must not reach the composition that is gone.
 TEST_F(ScanProcessing, ABehaviourLetGoWhileAWorkerReportsToItEndsOnItsOwnThread)
 {
     MakeSession();
@@ -333,7 +334,7 @@ TEST_F(ScanProcessing, ABehaviourLetGoWhileAWorkerReportsToItEndsOnItsOwnThread)
     std::atomic<QThread*> workerThread{nullptr};
     std::thread worker([&] {
         workerThread = QThread::currentThread();
-        fusion->NotifyListeners(TrackingLost);
+        fusion->NotifyListeners(TexturingDone);
     });
     bool reached = false;
     {
