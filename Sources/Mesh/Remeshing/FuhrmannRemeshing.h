@@ -9,6 +9,7 @@
 #include "Sources/Mesh/Remeshing/MeshPatchFuhrmannInputAdapter.h"
 #include "Sources/Mesh/Remeshing/RemeshingInputMesh.h"
 #include "Sources/Mesh/Remeshing/RemeshingWorkingMesh.h"
+#include "Sources/Mesh/Remeshing/StepProgressValue.h"
 
 #include <QString>
 
@@ -152,7 +153,7 @@ public:
     std::atomic<int> state{3};
     std::atomic<bool> cancelled{false};
     std::atomic<float> overallProgress{0.0f};
-    std::atomic<float> stepProgress{0.0f};
+    StepProgressValue stepProgress;
     // Guards the relaxation workers' additions to stepProgress.
     std::mutex progressMutex;
     std::atomic<int> currentStep{0};

@@ -72,8 +72,13 @@ BehaviorShowMeshImpl::~BehaviorShowMeshImpl()
         m_downloader.reset();
     }
     m_cloudManager.reset();
-    if (auto* base = dynamic_cast<BehaviorShowMeshDataProcessingImpl*>(m_processing.get()))
+    if (auto* base = dynamic_cast<BehaviorShowMeshDataProcessingImpl*>(m_processing.get())) {
         base->WaitForTask();
+        // A fusion worker reporting right now keeps the processing a little
+        // longer, and the event it queued still arrives: it must not reach
+        // this composition any more.
+        base->SetOwner(nullptr);
+    }
     m_processing.reset();
     m_export.reset();
     m_options.reset();

@@ -28,6 +28,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QSpinBox>
+#include <QThread>
 #include <QWidget>
 
 #include <cstring>
@@ -141,9 +142,24 @@ public:
                 m_fusion->FinishTexturedMesh({settings->GetPreset(), settings->CutHeight});
         }
         emit owner->OnSignalUpdateFusionStatus(static_cast<OrbFusionStatus>(code));
+        ReleaseOnOwnerThread(std::move(owner));
     }
 
     OrbFusion* Fusion() const { return m_fusion.get(); }
+
+    // The screen may let the behaviour go while a worker reports to it. The
+    // worker's reference is then the last one, and dropping it here would
+    // destroy the behaviour, and with it the fusion it holds, on the fusion's
+    // own worker inside the fusion's listener call: a worker that waits for
+    // itself to end, or a fusion freed under its own listener lock. The
+    // reference goes back to the behaviour's thread to be dropped there.
+    static void ReleaseOnOwnerThread(std::shared_ptr<BehaviorScanDataProcessing> owner)
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || owner->thread() == QThread::currentThread())
+            return;
+        QMetaObject::invokeMethod(app, [held = std::move(owner)]() mutable { held.reset(); }, Qt::QueuedConnection);
+    }
 
 private:
     std::weak_ptr<BehaviorScanDataProcessing> m_owner;

@@ -240,19 +240,19 @@ TEST_F(FusionScreen, EventsFromAWorkerThreadAreHandledQueued)
     };
     emitFromWorker(TrackingLost);
     EXPECT_FALSE(screen->IsTrackingLost()); // not yet delivered
-    QTRY_VERIFY_WITH_TIMEOUT(screen->IsTrackingLost(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->IsTrackingLost(); }, 30000));
     EXPECT_EQ(screen->GetOverlayHint(), QStringLiteral("Tracking Lost. Please press Reset button."));
 
     // A full turn on a hand-held scan only clears the hint.
     emitFromWorker(FullTurnDone);
-    QTRY_VERIFY_WITH_TIMEOUT(screen->GetOverlayHint().isEmpty(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->GetOverlayHint().isEmpty(); }, 30000));
     EXPECT_EQ(screen->GetScanPhase(), 0);
 
     // Mesh creation failed: the message, then the ready phase.
     screen->OnClickManual();
     ASSERT_EQ(screen->GetScanPhase(), 4);
     emitFromWorker(MeshFailed);
-    QTRY_COMPARE_WITH_TIMEOUT(screen->GetScanPhase(), 0, 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->GetScanPhase() == 0; }, 30000));
     ASSERT_FALSE(boxes->Texts().empty());
     EXPECT_EQ(boxes->Texts().back(), QStringLiteral("#OrbFusionMeshErrorNoData"));
 

@@ -140,7 +140,7 @@ TEST_F(FusionRun, TurntableScanIsHandedOverAfterTexturing)
     StartTurntableScan(1);
     QSignalSpy opened(screen, &IModeDialog::SignalOpenSession);
     screen->OnClickStopButton();
-    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, 120000));
     EXPECT_EQ(screen->GetScanPhase(), 2);
     EXPECT_EQ(opened.at(0).at(0).toInt(), 8);
     std::shared_ptr<orbsession::OrbScanSession> session = HandedSession(opened.at(0));
@@ -161,7 +161,7 @@ TEST_F(FusionRun, UntexturedPresetHandsOverAfterTheMesh)
     screen->GetPreset()->TextureMesh = 0;
     QSignalSpy opened(screen, &IModeDialog::SignalOpenSession);
     screen->OnClickStopButton();
-    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, 120000));
     std::shared_ptr<orbsession::OrbScanSession> session = HandedSession(opened.at(0));
     ASSERT_TRUE(session);
     EXPECT_EQ(session->GetScanData().fusion, std::static_pointer_cast<OrbFusion>(screen->GetFusion()));
@@ -323,7 +323,7 @@ TEST_F(FusionRun, ScreenshotsOfReadyScanningAndResult)
     save("fusion-phase1-scanning.png");
 
     screen->OnClickStopButton();
-    QTRY_COMPARE_WITH_TIMEOUT(screen->GetScanPhase(), 2, 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->GetScanPhase() == 2; }, 120000));
     EXPECT_EQ(modes.GetCurrentModeIndex(), 10);
     save("fusion-phase2-result.png");
 

@@ -350,11 +350,11 @@ TEST_F(TurntableHead, AFinishedRunOpensTheMeshResultWithTheSavedCut)
         std::shared_ptr<OrbLiveFusion> fusion = screen->GetEyeHeadMode()->GetFusion().lock();
         ASSERT_TRUE(fusion);
         screen->GetEyeHeadMode()->OnTimerTurntableStop();
-        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 120000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, 120000));
         EXPECT_EQ(opened.at(0).at(0).toInt(), 8);
         // The result screen takes the plate over for its own processing of
         // the fresh scan; it is down once that is done.
-        QTRY_VERIFY_WITH_TIMEOUT(!Plate().IsShown(), 120000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Plate().IsShown(); }, 120000));
         EXPECT_EQ(GetModeScreen<VexaShowMeshDialog>(12)->GetResultKind(), 3);
         std::shared_ptr<orbsession::OrbScanSession> session = HandedSession(opened.at(0));
         ASSERT_TRUE(session);
@@ -378,7 +378,7 @@ TEST_F(TurntableHead, ARunWithoutAMeshShowsTheErrorAndOpensNothing)
     QSignalSpy completed(screen->GetEyeHeadMode(), &OrbEyeHeadMode::OnReconstructionComplete);
     CountDownToTheRun();
     screen->GetEyeHeadMode()->OnTimerTurntableStop();
-    QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completed.count() == 1; }, 120000));
     QCoreApplication::processEvents();
     EXPECT_FALSE(completed.at(0).at(0).toBool());
     EXPECT_FALSE(Plate().IsShown());

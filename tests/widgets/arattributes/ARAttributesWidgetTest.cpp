@@ -174,12 +174,12 @@ TEST_P(ARAttributes, AutoRotationShowsItsTimeThroughTheQueuedSignal)
     panel->SetAutoRotate(true);
     EXPECT_TRUE(panel->IsAutoRotate());
     EXPECT_EQ(changed.count(), 0); // queued
-    QTRY_COMPARE(changed.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 1; }, 30000));
     EXPECT_TRUE(changed.at(0).at(0).toBool());
     EXPECT_FALSE(panel->AutoRotationTimeBlock()->isHidden());
 
     panel->SetAutoRotate(false);
-    QTRY_COMPARE(changed.count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == 2; }, 30000));
     EXPECT_FALSE(changed.at(1).at(0).toBool());
     EXPECT_TRUE(panel->AutoRotationTimeBlock()->isHidden());
 }
@@ -222,7 +222,7 @@ TEST(ARAttributesScreenshot, ThePanelWithItsTimeBlock)
     panel.SetAutoRotate(true);
     panel.SetHeightRequired(true);
     panel.show();
-    QTRY_VERIFY(!panel.AutoRotationTimeBlock()->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.AutoRotationTimeBlock()->isHidden(); }, 30000));
     QTest::qWait(50);
     const QImage shot = panel.grab().toImage();
     const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");

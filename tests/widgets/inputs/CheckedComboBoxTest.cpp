@@ -80,7 +80,7 @@ void ExpectPopupPlacement()
         box.showPopup();
         QWidget* container = box.view()->parentWidget();
         ASSERT_NE(container, nullptr);
-        QTRY_VERIFY(container->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return container->isVisible(); }, 30000));
         const QPoint origin = parent.mapToGlobal(QPoint(0, 0));
         EXPECT_GE(container->minimumWidth(), box.width() + box.Delegate()->GetCheckSize().width() + 5);
         EXPECT_GE(container->width(), container->minimumWidth());

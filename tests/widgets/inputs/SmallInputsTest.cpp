@@ -179,7 +179,7 @@ TEST(BarCodeLineEdit, AScannedCodeReplacesTheSelectionBeforeItsReturn)
     });
     TypeBurst(&field, QStringLiteral("12345670"), Qt::Key_Return);
     EXPECT_EQ(field.text(), QStringLiteral("old text")); // held back for the burst gap
-    QTRY_COMPARE(returns, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returns == 1; }, 30000));
     EXPECT_EQ(textAtReturn, QStringLiteral("12345670"));
     EXPECT_EQ(field.text(), QStringLiteral("12345670"));
 }
@@ -189,11 +189,11 @@ TEST(BarCodeLineEdit, SlowDigitsArriveKeyByKey)
     BarCodeLineEdit field;
     for (const QString& expected : {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("123")}) {
         QTest::keyClick(&field, static_cast<Qt::Key>(expected.back().unicode()));
-        QTRY_COMPARE(field.text(), expected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field.text() == expected; }, 30000));
     }
     // A short fast burst is typing too.
     TypeBurst(&field, QStringLiteral("45"), Qt::Key_Backspace);
-    QTRY_COMPARE(field.text(), QStringLiteral("1234"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field.text() == QStringLiteral("1234"); }, 30000));
 }
 
 } // namespace

@@ -41,13 +41,13 @@ TEST(ToggleButton, AClickSlidesTheKnobAndSignalsOnce)
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_TRUE(toggle.isChecked());
     EXPECT_EQ(toggled.count(), 1);
-    QTRY_COMPARE(toggle.KnobPosition().x(), 28);
-    QTRY_VERIFY(!toggle.IsAnimating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle.KnobPosition().x() == 28; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toggle.IsAnimating(); }, 30000));
     EXPECT_EQ(toggled.count(), 1);
 
     QTest::mouseClick(&toggle, Qt::LeftButton);
     EXPECT_FALSE(toggle.isChecked());
-    QTRY_COMPARE(toggle.KnobPosition().x(), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle.KnobPosition().x() == 12; }, 30000));
     EXPECT_EQ(toggled.count(), 2);
 }
 

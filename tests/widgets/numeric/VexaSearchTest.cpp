@@ -19,9 +19,9 @@ TEST(VexaSearch, ReportsOnlyTheUsersEdits)
 
     // Typing reaches the field one burst gap late, key by key.
     QTest::keyClick(search.Field(), Qt::Key_A);
-    QTRY_COMPARE(edited.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edited.count() == 1; }, 30000));
     QTest::keyClick(search.Field(), Qt::Key_B);
-    QTRY_COMPARE(edited.count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edited.count() == 2; }, 30000));
     EXPECT_EQ(edited.at(0).at(0).toString(), QStringLiteral("a"));
     EXPECT_EQ(edited.at(1).at(0).toString(), QStringLiteral("ab"));
     EXPECT_EQ(search.GetText(), QStringLiteral("ab"));

@@ -133,7 +133,7 @@ TEST_F(ShiftFixture, AResizeKeepsTheShift)
 {
     widget.SetRotationAndShift(QPoint(40, 10), 180);
     widget.resize(1000, 1000);
-    QTRY_COMPARE(widget.BackgroundItem()->scale(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(widget.BackgroundItem()->scale(), 1.0); }, 30000));
     EXPECT_EQ(widget.GetShift(), QPoint(40, 10));
     EXPECT_EQ(widget.BackgroundItem()->pos(), QPointF(0, 250));
 }

@@ -125,30 +125,26 @@ TEST(RemeshingEngine, BuildingStepProgressRisesThroughItsMarks)
     FuhrmannRemeshing engine(NoRelaxation());
     engine.inputMesh = ToInputMesh(Icosphere(2));
     ASSERT_TRUE(engine.Prepare());
-    // Watch the stored value from another thread until the building step ends.
+    // Every value the engine stores while it builds, on the thread that stores it.
     std::vector<float> seen;
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        float last = -1.0f;
-        while (!done) {
-            // The step is written after its progress value, so read it first.
-            const int step = engine.currentStep.load();
-            const float v = engine.stepProgress.load();
-            if (step == Building && v != last) {
-                seen.push_back(v);
-                last = v;
-            }
-        }
-    });
+    engine.stepProgress.onStore = [&](float v) {
+        if (engine.currentStep.load() == Building)
+            seen.push_back(v);
+    };
     ASSERT_TRUE(engine.Run(5000));
-    done = true;
-    watcher.join();
-    // The next step's reset to 0 may be read before its step number.
-    if (seen.size() > 1 && seen.back() == 0.0f)
-        seen.pop_back();
-    for (std::size_t i = 1; i < seen.size(); ++i)
-        EXPECT_GE(seen[i], seen[i - 1]);
+    engine.stepProgress.onStore = nullptr;
+    // The next step's start is stored before its step number.
     ASSERT_FALSE(seen.empty());
+    if (seen.back() == 0.0f)
+        seen.pop_back();
+    // Budget split, interior and feature samples, triangulation, topology,
+    // edge links and flips, then the removal of the input vertices up to 1.
+    const std::vector<float> marks = {0.05f, 0.10f, 0.12f, 0.15f, 0.17f, 0.25f, 0.3f};
+    ASSERT_GT(seen.size(), marks.size());
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        EXPECT_FLOAT_EQ(seen[i], marks[i]) << i;
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i], seen[i - 1]) << i;
     EXPECT_LE(seen.back(), 1.0f);
     EXPECT_GE(seen.back(), 0.99f);
 }

@@ -281,11 +281,17 @@ TEST(ExportPhotoOnX, CollapsedAndExpandedWithARedRow)
     EXPECT_EQ(view->size(), ExportPhotoView::kExpandedSize);
     EXPECT_TRUE(view->ResetButton()->isVisible());
     view->MarkMissingAngleFolders();
-    QTest::qWait(50);
-    const QImage shot = velmoratest::GrabWidgetFromScreen(*view);
+    // The screen shows the red border once the repaint reaches it.
+    QImage shot;
     QFrame* frame = view->Angles()->Row(0)->Frame();
     const QPoint border = frame->mapTo(view, QPoint(0, frame->height() / 2));
-    EXPECT_EQ(QColor(shot.pixel(border)), QColor(Qt::red));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = velmoratest::GrabWidgetFromScreen(*view);
+            return QColor(shot.pixel(border)) == QColor(Qt::red);
+        },
+        30000))
+        << QColor(shot.pixel(border)).name().toStdString();
     EXPECT_TRUE(velmoratest::SaveScreenshot(shot, QStringLiteral(VELMORA_TEST_OUTPUT_DIR),
                                             QStringLiteral("export_photo_expanded.png")));
 

@@ -21,7 +21,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -298,6 +305,55 @@ TEST_F(ScanProcessing, PrepareTakesTheSnapshotListensAndClearsTheWatermark)
     EXPECT_EQ(fusion->Listeners().size(), 1u);
     EXPECT_EQ(processing->GetFusion(), nullptr);
     EXPECT_EQ(processing->GetSettingsSnapshot(), nullptr);
+}
+
+// The screen lets its behaviour go while a fusion worker is still inside the
+// behaviour's listener. Ending there, the behaviour (and the fusion, when it
+// held the last reference) would go on the fusion's own worker, inside the
+// fusion's listener call; it must end on its own thread, and the event the
+// worker queued must not reach the composition that is gone.
+TEST_F(ScanProcessing, ABehaviourLetGoWhileAWorkerReportsToItEndsOnItsOwnThread)
+{
+    MakeSession();
+    Compose<BehaviorFreeScanDataProcessing>();
+    behavior->OpenResult(session, nullptr, nullptr, nullptr);
+    ASSERT_EQ(fusion->Listeners().size(), 2u);
+    std::atomic<QThread*> endedOn{nullptr};
+    QObject::connect(processing, &QObject::destroyed, [&] { endedOn = QThread::currentThread(); });
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false;
+    bool letGo = false;
+    // Runs on the worker, inside the listener, until the screen has let go.
+    QObject::connect(processing, &BehaviorScanDataProcessing::OnSignalUpdateFusionStatus, [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        inside = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::minutes(1), [&] { return letGo; });
+    });
+    std::atomic<QThread*> workerThread{nullptr};
+    std::thread worker([&] {
+        workerThread = QThread::currentThread();
+        fusion->NotifyListeners(TexturingDone);
+    });
+    bool reached = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        reached = changed.wait_for(lock, std::chrono::minutes(1), [&] { return inside; });
+    }
+    behavior.reset();
+    processing = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        letGo = true;
+    }
+    changed.notify_all();
+    worker.join();
+    ASSERT_TRUE(reached);
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return endedOn.load() != nullptr; }));
+    EXPECT_NE(endedOn.load(), workerThread.load());
+    EXPECT_EQ(endedOn.load(), QThread::currentThread());
+    EXPECT_EQ(fusion->Listeners().size(), 1u);
 }
 
 } // namespace
