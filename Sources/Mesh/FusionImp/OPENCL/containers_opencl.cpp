@@ -55,8 +55,17 @@ void AdviseLargePages(cl_mem buffer, size_t bytes)
     const std::uintptr_t last = (start + bytes) & ~std::uintptr_t(kLargePage - 1);
     if (last > first)
         ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    if (clEnqueueUnmapMemObject(CLUtils::Instance().Queue(), buffer, data, 0, nullptr, nullptr) != CL_SUCCESS)
+    // The unmap is queued: until it has run the mapping holds the buffer,
+    // and a caller that hands the buffer on or releases it at once would
+    // find it still referenced. Buffers this large are made once a session.
+    cl_event unmapped = nullptr;
+    if (clEnqueueUnmapMemObject(CLUtils::Instance().Queue(), buffer, data, 0, nullptr, &unmapped) != CL_SUCCESS) {
         CONTAINER_FAIL();
+        return;
+    }
+    if (clWaitForEvents(1, &unmapped) != CL_SUCCESS)
+        CONTAINER_FAIL();
+    clReleaseEvent(unmapped);
 #else
     (void)buffer;
     (void)bytes;
