@@ -100,7 +100,14 @@ protected:
         std::lock_guard<std::mutex> lock(g_reportsMutex);
         g_reports.clear();
     }
-    void TearDown() override { g_time = nullptr; }
+    void TearDown() override
+    {
+        g_time = nullptr;
+        // A finished monitor queues its last overlay call to the GUI thread;
+        // it writes into this fixture, so it must land before the fixture
+        // goes rather than in the next case of the same process.
+        QCoreApplication::sendPostedEvents();
+    }
 
     void Attach(FuhrmannObserver& observer, VirtualTime& time)
     {
