@@ -1,13 +1,9 @@
 #include "Sources/Mesh/FusionImp/OPENCL/containers_opencl.h"
 
 #include "Sources/Mesh/FusionImp/OPENCL/LaunchProfile.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 
-#include <cstdint>
 #include <utility>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -35,12 +31,11 @@ bool Drop(std::atomic<int>* count)
 // data cache; asked for large pages before anything is written, the
 // volume's first touch takes them. A device that does not share host memory,
 // or a system without large pages, simply keeps the buffer as it is.
-constexpr size_t kLargePage = size_t(2) << 20;
-constexpr size_t kLargePageBufferBytes = 32 * kLargePage;
+constexpr size_t kLargePageBufferBytes = size_t(64) << 20;
 
-void AdviseLargePages(cl_mem buffer, size_t bytes)
+void AdviseBufferLargePages(cl_mem buffer, size_t bytes)
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#if defined(__linux__)
     cl_device_type type = 0;
     if (clGetDeviceInfo(CLUtils::Instance().Device(), CL_DEVICE_TYPE, sizeof type, &type, nullptr) != CL_SUCCESS ||
         !(type & CL_DEVICE_TYPE_CPU))
@@ -50,11 +45,7 @@ void AdviseLargePages(cl_mem buffer, size_t bytes)
                                     bytes, 0, nullptr, nullptr, &error);
     if (error != CL_SUCCESS || !data)
         return;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
-    const std::uintptr_t last = (start + bytes) & ~std::uintptr_t(kLargePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    vmesh::AdviseLargePages(data, bytes);
     // The unmap is queued: until it has run the mapping holds the buffer,
     // and a caller that hands the buffer on or releases it at once would
     // find it still referenced. Buffers this large are made once a session.
@@ -81,7 +72,7 @@ cl_mem NewBuffer(size_t bytes)
         return nullptr;
     }
     if (bytes >= kLargePageBufferBytes)
-        AdviseLargePages(buffer, bytes);
+        AdviseBufferLargePages(buffer, bytes);
     return buffer;
 }
 
