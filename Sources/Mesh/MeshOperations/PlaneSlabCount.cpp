@@ -48,6 +48,28 @@ inline bool Near(const Float3& normal, float offset, float tolerance, float x, f
     return std::fabs(offset - dot) < tolerance;
 }
 
+// Sorts (code << 32 | point) pairs by code, ties in their given order, by
+// three counting passes of one axis's width over the code's bits. The points are listed in
+// ascending order, so this is the order of sorting the pairs as numbers,
+// at a fraction of a comparison sort's time on a scan's million points.
+void SortByCode(std::vector<uint64_t>& keyed)
+{
+    constexpr int kDigitBits = kGridBits;
+    constexpr size_t kBuckets = size_t(1) << kDigitBits;
+    std::vector<uint64_t> other(keyed.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        const int shift = 32 + pass * kDigitBits;
+        std::vector<size_t> start(kBuckets + 1, 0);
+        for (uint64_t key : keyed)
+            ++start[((key >> shift) & (kBuckets - 1)) + 1];
+        for (size_t b = 1; b <= kBuckets; ++b)
+            start[b] += start[b - 1];
+        for (uint64_t key : keyed)
+            other[start[(key >> shift) & (kBuckets - 1)]++] = key;
+        keyed.swap(other);
+    }
+}
+
 } // namespace
 
 PlaneSlabCount::PlaneSlabCount(const std::vector<Float3>& points)
@@ -84,7 +106,7 @@ PlaneSlabCount::PlaneSlabCount(const std::vector<Float3>& points)
             | Spread(Cell(p.z, low.z, scale.z)) << 2;
         keyed.push_back(uint64_t(code) << 32 | uint64_t(i));
     }
-    std::sort(keyed.begin(), keyed.end());
+    SortByCode(keyed);
     m_x.resize(finite);
     m_y.resize(finite);
     m_z.resize(finite);

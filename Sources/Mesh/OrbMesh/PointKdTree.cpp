@@ -2,9 +2,22 @@
 
 #include <algorithm>
 #include <numeric>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 using vmesh::Float3;
+
+namespace {
+
+// Below this many points a subtree is built on the thread that reached it:
+// a thread of its own costs more than the subtree.
+constexpr uint32_t kThreadedPoints = 1u << 16;
+// Levels whose second subtrees get threads of their own: up to eight
+// threads in all, which the build of a scan's million points fills.
+constexpr int kThreadLevels = 3;
+
+} // namespace
 
 PointKdTree::PointKdTree(const std::vector<Float3>& positions, int leafSize, int maxDepth)
     : m_points(positions)
@@ -19,13 +32,14 @@ PointKdTree::PointKdTree(const std::vector<Float3>& positions, int leafSize, int
         m_nodes[0].axis = -1;
         m_nodes[0].count = 0;
     } else {
-        Split(0, 0, static_cast<uint32_t>(m_points.size()), 1);
+        Split(m_nodes, 0, 0, static_cast<uint32_t>(m_points.size()), 1, kThreadLevels);
     }
     // A descent adds one pending pair per level.
     m_stack.reserve(static_cast<size_t>(m_maxDepth) + 1);
 }
 
-void PointKdTree::Split(uint32_t node, uint32_t start, uint32_t end, int depth)
+void PointKdTree::Split(std::vector<Node>& nodes, uint32_t node, uint32_t start, uint32_t end, int depth,
+                        int threadLevels)
 {
     Float3 low = m_points[start];
     Float3 high = m_points[start];
@@ -58,27 +72,56 @@ void PointKdTree::Split(uint32_t node, uint32_t start, uint32_t end, int depth)
     }
     const uint32_t middle = front;
 
-    const uint32_t first = static_cast<uint32_t>(m_nodes.size());
-    m_nodes.push_back(Node());
-    m_nodes.push_back(Node());
-    m_nodes[node].axis = static_cast<int8_t>(axis);
-    m_nodes[node].split = split;
-    m_nodes[node].first = first;
-    MakeChild(first, start, middle, depth);
-    MakeChild(first + 1, middle, end, depth);
+    const uint32_t first = static_cast<uint32_t>(nodes.size());
+    nodes.push_back(Node());
+    nodes.push_back(Node());
+    nodes[node].axis = static_cast<int8_t>(axis);
+    nodes[node].split = split;
+    nodes[node].first = first;
+    if (threadLevels <= 0 || end - start < kThreadedPoints) {
+        MakeChild(nodes, first, start, middle, depth, 0);
+        MakeChild(nodes, first + 1, middle, end, depth, 0);
+        return;
+    }
+    // The two subtrees own disjoint runs of slots. The second one's nodes,
+    // root first, are numbered from 0 on its thread and placed after the
+    // first subtree's once both are done: where a one-thread build puts
+    // them.
+    std::vector<Node> second(1);
+    second.reserve(4 * (end - middle) / m_leafSize + 1);
+    std::thread worker;
+    try {
+        worker = std::thread([&] { MakeChild(second, 0, middle, end, depth, threadLevels - 1); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the subtree is built here instead.
+        MakeChild(second, 0, middle, end, depth, 0);
+    }
+    MakeChild(nodes, first, start, middle, depth, threadLevels - 1);
+    if (worker.joinable())
+        worker.join();
+    const uint32_t offset = static_cast<uint32_t>(nodes.size()) - 1;
+    auto placed = [offset](Node n) {
+        if (n.axis >= 0)
+            n.first += offset;
+        return n;
+    };
+    nodes[first + 1] = placed(second[0]);
+    for (size_t i = 1; i < second.size(); ++i)
+        nodes.push_back(placed(second[i]));
 }
 
-void PointKdTree::MakeChild(uint32_t child, uint32_t start, uint32_t end, int depth)
+void PointKdTree::MakeChild(std::vector<Node>& nodes, uint32_t child, uint32_t start, uint32_t end, int depth,
+                            int threadLevels)
 {
     // Every internal node has two children even when one side is empty; a
     // run of equal points therefore ends at the depth limit.
     if (end - start <= m_leafSize || depth >= m_maxDepth) {
-        m_nodes[child].axis = -1;
-        m_nodes[child].first = start;
-        m_nodes[child].count = end - start;
+        nodes[child].axis = -1;
+        nodes[child].first = start;
+        nodes[child].count = end - start;
         return;
     }
-    Split(child, start, end, depth + 1);
+    Split(nodes, child, start, end, depth + 1, threadLevels);
 }
 
 void PointKdTree::SetNeighbourCount(size_t k)

@@ -73,8 +73,13 @@ private:
     };
 
     void Descend(const vmesh::Float3& query, NeighbourHeap& heap, std::vector<StackItem>& stack) const;
-    void Split(uint32_t node, uint32_t start, uint32_t end, int depth);
-    void MakeChild(uint32_t child, uint32_t start, uint32_t end, int depth);
+    // Splits node of nodes over slots [start, end), appending the nodes
+    // below it in depth-first order; below `threadLevels` levels the second
+    // child's subtree is built on a thread of its own. The nodes are those of
+    // a build on one thread, in the same order.
+    void Split(std::vector<Node>& nodes, uint32_t node, uint32_t start, uint32_t end, int depth, int threadLevels);
+    void MakeChild(std::vector<Node>& nodes, uint32_t child, uint32_t start, uint32_t end, int depth,
+                   int threadLevels);
 
     std::vector<vmesh::Float3> m_points;
     std::vector<int32_t> m_order;

@@ -173,6 +173,58 @@ TEST(PointKdTree, AgreesWithBruteForce)
     }
 }
 
+// A cloud large enough that its tree is built on several threads, with a
+// dense cluster and a run of equal points: every query finds the brute
+// force's distances, and each result's index names the point it measured.
+TEST(PointKdTree, LargeCloudsBuiltOnSeveralThreadsAgreeWithBruteForce)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    std::vector<Float3> points(600000);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const float scale = i % 5 == 0 ? 0.01f : 1.0f;
+        points[i] = Float3{coordinate(random), coordinate(random), coordinate(random)} * scale;
+    }
+    for (int i = 0; i < 200; ++i)
+        points.push_back(Float3{0.5f, 0.5f, 0.5f});
+
+    PointKdTree tree(points);
+    const size_t k = 300;
+    PointKdTree::Search search(k);
+    for (int q = 0; q < 12; ++q) {
+        const Float3 query = q == 0 ? Float3{0.5f, 0.5f, 0.5f}
+                                    : Float3{coordinate(random), coordinate(random), coordinate(random)} * (q % 2 ? 0.01f : 1.0f);
+        tree.FindNearest(query, search);
+        ASSERT_EQ(search.ResultCount(), k);
+        std::vector<float> expected;
+        expected.reserve(points.size());
+        for (const Float3& p : points) {
+            const Float3 d = p - query;
+            expected.push_back(vmesh::Dot(d, d));
+        }
+        std::partial_sort(expected.begin(), expected.begin() + k, expected.end());
+        expected.resize(k);
+        std::vector<float> found;
+        for (size_t r = 0; r < search.ResultCount(); ++r) {
+            const Float3 d = tree.ResultPoint(search, r) - query;
+            ASSERT_EQ(vmesh::Dot(d, d), search.ResultDistanceSquared(r));
+            found.push_back(search.ResultDistanceSquared(r));
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << "query " << q;
+    }
+    // The shared-heap query gives the same results in the same order.
+    tree.SetNeighbourCount(k);
+    tree.FindNearest(points[123]);
+    tree.FindNearest(points[123], search);
+    ASSERT_EQ(tree.ResultCount(), search.ResultCount());
+    for (size_t r = 0; r < tree.ResultCount(); ++r) {
+        EXPECT_EQ(tree.ResultDistanceSquared(r), search.ResultDistanceSquared(r));
+        const Float3 d = points[size_t(tree.ResultIndex(r))] - points[123];
+        EXPECT_EQ(vmesh::Dot(d, d), tree.ResultDistanceSquared(r)) << "slot and mesh index agree";
+    }
+}
+
 TEST(PointKdTree, FewerPointsThanKGivesAllOfThem)
 {
     const std::vector<Float3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
