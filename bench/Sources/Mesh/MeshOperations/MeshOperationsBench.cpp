@@ -144,4 +144,10 @@ void BM_CutByFloorPlaneAgainstSegmentPlane(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CutByPlaneAgainstClip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_CutByFloorPlaneAgainstSegmentPlane)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// One search and cut per run, beside one SegmentPlane; the runs' median
+// ratio is the figure, as a single run swings with the machine's load.
+BENCHMARK(BM_CutByFloorPlaneAgainstSegmentPlane)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseRealTime();
