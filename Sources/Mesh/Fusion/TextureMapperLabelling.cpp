@@ -423,11 +423,15 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
             optimiser->SetSmoothRange(0, static_cast<int64_t>(high));
     }
     // A move's pair terms, mostly read from the edge colour cache, take a
-    // few milliseconds: starting and joining threads for each of the
+    // few milliseconds: splitting them over threads in each of the
     // thousands of moves cost more than they save, and on a busy machine
     // every move waits for its slowest thread. The costs are filled on all
     // cores below.
     optimiser->SetThreads(1);
+    // The next move's terms are evaluated during each move's cut instead,
+    // on one thread started per move: the cut and the terms take about as
+    // long each.
+    optimiser->SetTermsAhead(true);
     std::vector<int64_t> costs(faces * static_cast<size_t>(labels));
     const auto fill = [&](size_t begin, size_t end) {
         for (size_t f = begin; f < end; ++f)

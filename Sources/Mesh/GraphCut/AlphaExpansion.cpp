@@ -18,7 +18,8 @@ std::unique_ptr<AlphaExpansion> AlphaExpansion::Create(int sites, int labels, st
 AlphaExpansion::AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend)
     : m_sites(sites), m_labels(labels), m_flow(std::move(backend)), m_labelling(static_cast<size_t>(sites), 0),
       m_allSites(static_cast<size_t>(sites)), m_nodeOfSite(static_cast<size_t>(sites), -1),
-      m_moved(static_cast<size_t>(sites), 0)
+      m_moved(static_cast<size_t>(sites), 0), m_idleAfter(static_cast<size_t>(labels), -1),
+      m_changedAt(static_cast<size_t>(sites), -1)
 {
     for (int i = 0; i < sites; ++i)
         m_allSites[static_cast<size_t>(i)] = i;
@@ -158,6 +159,8 @@ int64_t AlphaExpansion::SmoothEnergyOf(const std::vector<int>& labelling) const
 int64_t AlphaExpansion::DataEnergy() const { return DataEnergyOf(m_labelling); }
 int64_t AlphaExpansion::SmoothEnergy() const { return SmoothEnergyOf(m_labelling); }
 
+void AlphaExpansion::SetTermsAhead(bool ahead) { m_termsAhead = ahead; }
+
 void AlphaExpansion::SetThreads(int threads)
 {
     if (threads <= 0)
@@ -182,7 +185,30 @@ int64_t AlphaExpansion::RefreshPairValues()
     if (!m_listsBuilt)
         BuildLists();
     ResetMemo();
+    ForgetIdleMoves();
     return DataEnergy() + smooth;
+}
+
+void AlphaExpansion::ForgetIdleMoves()
+{
+    std::fill(m_idleAfter.begin(), m_idleAfter.end(), int64_t(-1));
+    // The lists, the memo or the costs changed: terms evaluated ahead are
+    // of the old ones.
+    ++m_listGeneration;
+    m_ahead.valid = false;
+}
+
+bool AlphaExpansion::ScopeChangedSince(const MoveScope& scope, int64_t move) const
+{
+    for (size_t k = 0; k < scope.siteCount; ++k)
+        if (m_changedAt[static_cast<size_t>(scope.sites[k])] > move)
+            return true;
+    for (size_t k = 0; k < scope.pairCount; ++k) {
+        const size_t p = static_cast<size_t>(scope.pairs[k]);
+        if (m_changedAt[static_cast<size_t>(m_pairA[p])] > move || m_changedAt[static_cast<size_t>(m_pairB[p])] > move)
+            return true;
+    }
+    return false;
 }
 
 void AlphaExpansion::ResetMemo()
@@ -307,8 +333,44 @@ AlphaExpansion::MoveScope AlphaExpansion::ScopeOf(int alpha) const
     return scope;
 }
 
-void AlphaExpansion::EvaluateMoveTerms(int alpha, const MoveScope& scope, const std::vector<int>& nodeOfSite,
-                                       MoveTerms& terms, std::vector<int64_t>* current, TermMemo* memo) const
+void AlphaExpansion::EvaluatePair(int alpha, const MoveScope& scope, size_t k, const std::vector<int>* nodeOfSite,
+                                  MoveTerms& terms, std::vector<int64_t>* current, TermMemo* memo) const
+{
+    const size_t p = static_cast<size_t>(scope.pairs[k]);
+    const int a = m_pairA[p], b = m_pairB[p];
+    const int la = m_labelling[static_cast<size_t>(a)], lb = m_labelling[static_cast<size_t>(b)];
+    if (nodeOfSite) {
+        if ((*nodeOfSite)[static_cast<size_t>(a)] < 0 && (*nodeOfSite)[static_cast<size_t>(b)] < 0)
+            return; // neither site can move
+    } else if (la == alpha && lb == alpha) {
+        return; // neither site can be a node
+    }
+    const int64_t w = m_pairWeight[p];
+    if (current)
+        (*current)[p] = w * Smooth(a, b, la, lb);
+    terms.bothMove[k] = w * Smooth(a, b, alpha, alpha);
+    // A site that is no node is at alpha or keeps its label.
+    if (la == alpha || lb == alpha)
+        return;
+    const size_t slot = scope.memoBase + k;
+    if (memo && memo->labelA[slot] == la && memo->labelB[slot] == lb) {
+        terms.secondMoves[k] = memo->secondMoves[slot];
+        terms.firstMoves[k] = memo->firstMoves[slot];
+        return;
+    }
+    terms.secondMoves[k] = w * Smooth(a, b, la, alpha);
+    terms.firstMoves[k] = w * Smooth(a, b, alpha, lb);
+    if (memo) {
+        memo->secondMoves[slot] = terms.secondMoves[k];
+        memo->firstMoves[slot] = terms.firstMoves[k];
+        memo->labelA[slot] = la;
+        memo->labelB[slot] = lb;
+    }
+}
+
+void AlphaExpansion::EvaluateMoveTerms(int alpha, const MoveScope& scope, const std::vector<int>* nodeOfSite,
+                                       MoveTerms& terms, std::vector<int64_t>* current, TermMemo* memo,
+                                       int threadCount) const
 {
     const size_t count = scope.pairCount;
     terms.firstMoves.resize(count);
@@ -317,40 +379,13 @@ void AlphaExpansion::EvaluateMoveTerms(int alpha, const MoveScope& scope, const 
     if (current)
         current->resize(m_pairA.size());
     const auto evaluate = [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k) {
-            const size_t p = static_cast<size_t>(scope.pairs[k]);
-            const int a = m_pairA[p], b = m_pairB[p];
-            const int na = nodeOfSite[static_cast<size_t>(a)], nb = nodeOfSite[static_cast<size_t>(b)];
-            if (na < 0 && nb < 0)
-                continue; // neither site can move
-            const int64_t w = m_pairWeight[p];
-            const int la = m_labelling[static_cast<size_t>(a)], lb = m_labelling[static_cast<size_t>(b)];
-            if (current)
-                (*current)[p] = w * Smooth(a, b, la, lb);
-            terms.bothMove[k] = w * Smooth(a, b, alpha, alpha);
-            // A site that is no node is at alpha or keeps its label.
-            if (la != alpha && lb != alpha) {
-                const size_t slot = scope.memoBase + k;
-                if (memo && memo->labelA[slot] == la && memo->labelB[slot] == lb) {
-                    terms.secondMoves[k] = memo->secondMoves[slot];
-                    terms.firstMoves[k] = memo->firstMoves[slot];
-                    continue;
-                }
-                terms.secondMoves[k] = w * Smooth(a, b, la, alpha);
-                terms.firstMoves[k] = w * Smooth(a, b, alpha, lb);
-                if (memo) {
-                    memo->secondMoves[slot] = terms.secondMoves[k];
-                    memo->firstMoves[slot] = terms.firstMoves[k];
-                    memo->labelA[slot] = la;
-                    memo->labelB[slot] = lb;
-                }
-            }
-        }
+        for (size_t k = begin; k < end; ++k)
+            EvaluatePair(alpha, scope, k, nodeOfSite, terms, current, memo);
     };
     // Each pair writes only its own entries, so the split cannot change a
     // value; small moves are not worth the threads.
     constexpr size_t kPairsPerThread = 1024;
-    const size_t threads = std::min(static_cast<size_t>(m_threads), count / kPairsPerThread);
+    const size_t threads = std::min(static_cast<size_t>(std::max(1, threadCount)), count / kPairsPerThread);
     if (threads <= 1) {
         evaluate(0, count);
         return;
@@ -463,7 +498,7 @@ void AlphaExpansion::BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<i
     MoveTerms terms;
     std::vector<int64_t> current, keep, take;
     std::vector<PairEdge> edges;
-    EvaluateMoveTerms(alpha, scope, nodeOfSite, terms, &current, nullptr);
+    EvaluateMoveTerms(alpha, scope, &nodeOfSite, terms, &current, nullptr, m_threads);
     AssembleGraph(alpha, nodes, flow, scope, nodeOfSite, nullptr, terms, current, keep, take, edges);
 }
 
@@ -483,10 +518,17 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         ++m_listRebuilds;
         BuildLists();
         ResetMemo();
+        ForgetIdleMoves();
     }
     // Only the sites of the label's list can become nodes: every other
     // site is at alpha or left out, and only pairs touching a node change.
     const MoveScope scope = ScopeOf(alpha);
+    int64_t& idleAfter = m_idleAfter[static_cast<size_t>(alpha)];
+    if (idleAfter >= 0 && !ScopeChangedSince(scope, idleAfter))
+        return false;
+    const int64_t move = ++m_moveCount;
+    // Every way out below that keeps the labelling marks the label idle.
+    idleAfter = move;
     const bool leaveOut = !m_giveBack.empty() && !m_dataCost.empty();
     const bool withData = !m_dataCost.empty();
     const size_t labelCount = static_cast<size_t>(m_labels);
@@ -528,11 +570,46 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
     } clearMarks{m_nodeSite, m_nodeOfSite, m_moved};
     if (nodes == 0)
         return false;
-    EvaluateMoveTerms(alpha, scope, m_nodeOfSite, m_terms, nullptr, m_memoValid ? &m_memo : nullptr);
+    TermMemo* memo = m_memoValid ? &m_memo : nullptr;
+    if (m_ahead.valid && m_ahead.alpha == alpha && m_ahead.generation == m_listGeneration) {
+        // Terms evaluated during the last cut: only the pairs whose sites
+        // that move changed are evaluated again.
+        std::swap(m_terms, m_ahead.terms);
+        for (size_t k = 0; k < scope.pairCount; ++k) {
+            const size_t p = static_cast<size_t>(scope.pairs[k]);
+            if (m_changedAt[static_cast<size_t>(m_pairA[p])] >= m_ahead.from
+                || m_changedAt[static_cast<size_t>(m_pairB[p])] >= m_ahead.from)
+                EvaluatePair(alpha, scope, k, &m_nodeOfSite, m_terms, nullptr, memo);
+        }
+    } else {
+        EvaluateMoveTerms(alpha, scope, &m_nodeOfSite, m_terms, nullptr, memo, m_threads);
+    }
+    m_ahead.valid = false;
     const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
     AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
                   m_keep, m_take, m_edges);
+    if (m_aheadWorker) {
+        // The next move's terms are evaluated while this cut runs: they
+        // read only the labelling, which stays as it is until the cut is
+        // read back, and write the next label's own memo entries.
+        const int next = (alpha + 1) % m_labels;
+        const MoveScope nextScope = ScopeOf(next);
+        m_ahead.alpha = next;
+        m_ahead.from = move;
+        m_ahead.generation = m_listGeneration;
+        m_ahead.valid = true;
+        MoveTerms& terms = m_ahead.terms;
+        terms.firstMoves.resize(nextScope.pairCount);
+        terms.secondMoves.resize(nextScope.pairCount);
+        terms.bothMove.resize(nextScope.pairCount);
+        m_aheadWorker->Post(nextScope.pairCount, [this, next, nextScope, memo, &terms](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k)
+                EvaluatePair(next, nextScope, k, nullptr, terms, nullptr, memo);
+        });
+    }
     m_flow->Solve();
+    if (m_aheadWorker)
+        m_aheadWorker->Finish();
 
     // The move's energy from the terms it was built from: only the sites
     // that take alpha and the pairs they touch change.
@@ -581,6 +658,7 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         if (!m_moved[i])
             continue;
         m_labelling[i] = alpha;
+        m_changedAt[i] = move;
         if (!withData)
             continue;
         m_labelCost[i] = m_nodeTakeData[static_cast<size_t>(n)];
@@ -589,12 +667,21 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
             m_listsBuilt = false;
     }
     energy = movedEnergy;
+    idleAfter = -1;
     return true;
 }
 
 int64_t AlphaExpansion::Expand(int cycles)
 {
     int64_t energy = RefreshPairValues();
+    // Only Expand knows the next move, so only its moves look ahead.
+    struct Expanding
+    {
+        std::unique_ptr<SharedRangeWorker>& worker;
+        ~Expanding() { worker.reset(); }
+    } expanding{m_aheadWorker};
+    if (m_termsAhead && m_smooth && cycles != 0)
+        m_aheadWorker = std::make_unique<SharedRangeWorker>();
     for (int cycle = 0; cycles < 0 || cycle < cycles; ++cycle) {
         const int64_t before = energy;
         for (int alpha = 0; alpha < m_labels; ++alpha)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Mesh/GraphCut/MaxFlow.h"
+#include "Sources/Mesh/GraphCut/SharedRangeWorker.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,11 @@ public:
     // that may be called from several threads at a time. The labels and
     // energies do not depend on it.
     void SetThreads(int threads);
+    // Whether Expand evaluates the next move's pair terms on a thread of
+    // its own while the current move's cut runs (off by default). Only for
+    // a smooth cost that may be called from two threads at a time. The
+    // labels and energies do not depend on it.
+    void SetTermsAhead(bool ahead);
     // Every value the smooth cost can return lies in [low, high]. With
     // low >= 0 and non-negative weights a move leaves out the sites whose
     // data cost of the expanded label exceeds their current one by more
@@ -129,8 +135,12 @@ private:
     // nodeOfSite: a node's index, negative for every other site (at alpha
     // when its label is alpha, left out otherwise); current: each pair's
     // weighted V now, or null to evaluate it too.
-    void EvaluateMoveTerms(int alpha, const MoveScope& scope, const std::vector<int>& nodeOfSite, MoveTerms& terms,
-                           std::vector<int64_t>* current, TermMemo* memo) const;
+    // A null nodeOfSite evaluates every pair with a site off alpha, before
+    // the move's nodes are known.
+    void EvaluateMoveTerms(int alpha, const MoveScope& scope, const std::vector<int>* nodeOfSite, MoveTerms& terms,
+                           std::vector<int64_t>* current, TermMemo* memo, int threads) const;
+    void EvaluatePair(int alpha, const MoveScope& scope, size_t k, const std::vector<int>* nodeOfSite,
+                      MoveTerms& terms, std::vector<int64_t>* current, TermMemo* memo) const;
     // nodeData: each node's data cost now and at alpha, or null to read
     // them from the table.
     struct NodeData
@@ -191,6 +201,33 @@ private:
     std::vector<int> m_nodeSite;
     std::vector<int64_t> m_nodeKeepData, m_nodeTakeData;
     std::vector<PairEdge> m_edges;
+    // A move is a function of its scope's labels (and of the lists, the
+    // costs and the pairs, which restart these marks when they change): a
+    // move on a label that changed nothing, over a scope whose labels have
+    // not changed since, would build the same graph and change nothing
+    // again, so it is not built (late in an uncapped run, where few labels
+    // still move, a few moves a cycle are such).
+    // Per label, the move after which its own move last changed nothing,
+    // or -1; per site, the move that last changed its label, or -1.
+    std::vector<int64_t> m_idleAfter;
+    std::vector<int64_t> m_changedAt;
+    int64_t m_moveCount = 0;
+    void ForgetIdleMoves();
+    // The next move's terms, evaluated during this move's cut from the
+    // labels before move `from`; for the lists and memo of `generation`.
+    struct TermsAhead
+    {
+        MoveTerms terms;
+        int alpha = -1;
+        int64_t from = 0;
+        int64_t generation = -1;
+        bool valid = false;
+    };
+    TermsAhead m_ahead;
+    int64_t m_listGeneration = 0;
+    bool m_termsAhead = false;
+    std::unique_ptr<SharedRangeWorker> m_aheadWorker; // only while Expand runs
+    bool ScopeChangedSince(const MoveScope& scope, int64_t move) const;
 };
 
 } // namespace graphcut

@@ -334,7 +334,8 @@ std::vector<int> ExhaustiveExpansion(Problem& p, const std::vector<int>& start, 
 // The optimiser takes each move's energy from the terms it built the move
 // from and evaluates them on several threads: on every metric, on a
 // non-metric table and from random starts its labels and energy are those
-// of the plain expansion, whatever the thread count.
+// of the plain expansion, whatever the thread count and whether the next
+// move's terms are evaluated during the cut.
 TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
 {
     std::mt19937 rng(20240611);
@@ -350,15 +351,17 @@ TEST(AlphaExpansion, IncrementalMovesGiveThePlainExpansionsLabels)
                 l = round % 2 ? label(rng) : 0;
             int64_t plainEnergy = 0;
             const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-            for (int threads : {1, 4}) {
-                auto opt = p.Optimiser();
-                opt->SetThreads(threads);
-                for (int i = 0; i < p.sites; ++i)
-                    opt->SetLabel(i, start[static_cast<size_t>(i)]);
-                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
-                EXPECT_EQ(opt->Labels(), plain) << threads;
-                EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads;
-            }
+            for (int threads : {1, 4})
+                for (bool ahead : {false, true}) {
+                    auto opt = p.Optimiser();
+                    opt->SetThreads(threads);
+                    opt->SetTermsAhead(ahead);
+                    for (int i = 0; i < p.sites; ++i)
+                        opt->SetLabel(i, start[static_cast<size_t>(i)]);
+                    EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads << ahead;
+                    EXPECT_EQ(opt->Labels(), plain) << threads << ahead;
+                    EXPECT_EQ(opt->TotalEnergy(), plainEnergy) << threads << ahead;
+                }
         }
     }
 }
@@ -385,14 +388,16 @@ TEST(AlphaExpansion, SitesLeftOutOfAMoveChangeNeitherLabelsNorEnergy)
         std::vector<int> start(static_cast<size_t>(p.sites), 0);
         int64_t plainEnergy = 0;
         const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-        for (int threads : {1, 4}) {
-            auto opt = p.Optimiser();
-            opt->SetThreads(threads);
-            EXPECT_FALSE(opt->SetSmoothRange(1, 0));
-            EXPECT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
-            EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads;
-            EXPECT_EQ(opt->Labels(), plain) << threads;
-        }
+        for (int threads : {1, 4})
+            for (bool ahead : {false, true}) {
+                auto opt = p.Optimiser();
+                opt->SetThreads(threads);
+                opt->SetTermsAhead(ahead);
+                EXPECT_FALSE(opt->SetSmoothRange(1, 0));
+                EXPECT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
+                EXPECT_EQ(opt->Expand(-1), plainEnergy) << threads << ahead;
+                EXPECT_EQ(opt->Labels(), plain) << threads << ahead;
+            }
     }
 }
 
@@ -424,12 +429,45 @@ TEST(AlphaExpansion, SitesClimbingToDearerLabelsKeepThePlainExpansionsLabels)
                     l = label(rng);
             int64_t plainEnergy = 0;
             const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-            auto opt = p.Optimiser();
-            ASSERT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
-            for (int i = 0; i < p.sites; ++i)
-                opt->SetLabel(i, start[static_cast<size_t>(i)]);
-            EXPECT_EQ(opt->Expand(-1), plainEnergy);
-            EXPECT_EQ(opt->Labels(), plain);
+            for (bool ahead : {false, true}) {
+                auto opt = p.Optimiser();
+                opt->SetTermsAhead(ahead);
+                ASSERT_TRUE(opt->SetSmoothRange(0, highest * largestScale));
+                for (int i = 0; i < p.sites; ++i)
+                    opt->SetLabel(i, start[static_cast<size_t>(i)]);
+                EXPECT_EQ(opt->Expand(-1), plainEnergy) << ahead;
+                EXPECT_EQ(opt->Labels(), plain) << ahead;
+            }
         }
+    }
+}
+
+// A move that changed nothing is not built again while its scope's labels
+// stay; a neighbour outside the label's own list still counts. Site 0 can
+// take label 0 only once site 1 (which label 0 can never reach) has left
+// their shared label in a later move: the second cycle's move on 0 must
+// run, and the labels are the plain expansion's.
+TEST(AlphaExpansion, AnIdleMoveRunsAgainOnceANeighbourOutsideItsListMoves)
+{
+    Problem p;
+    p.sites = 2;
+    p.labels = 3;
+    p.metric = 0;
+    constexpr int64_t kOutOfReach = 5000;
+    p.data = {0, kOutOfReach, 3, kOutOfReach, 0, 15};
+    p.neighbours = {{1}, {0}};
+    p.scale = {0, 10, 10, 0};
+    const std::vector<int> start = {2, 2};
+    int64_t plainEnergy = 0;
+    const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
+    ASSERT_EQ(plain, (std::vector<int>{0, 1}));
+    for (bool ahead : {false, true}) {
+        auto opt = p.Optimiser();
+        opt->SetTermsAhead(ahead);
+        ASSERT_TRUE(opt->SetSmoothRange(0, 10));
+        for (int i = 0; i < p.sites; ++i)
+            opt->SetLabel(i, start[static_cast<size_t>(i)]);
+        EXPECT_EQ(opt->Expand(-1), plainEnergy) << ahead;
+        EXPECT_EQ(opt->Labels(), plain) << ahead;
     }
 }
