@@ -191,17 +191,54 @@ static void tile_sums(int stride, int cols, int rows, __global const float* nmap
     }
 }
 
+// The 27 sums over the tiles' partials, in the additions of
+// transformReductionKernel: 256 strided runs, then a tree over the runs.
+static void reduce_partials(__global const float* gbuf, int gbufStride, int length, __global float* output)
+{
+    for (int k = 0; k < FK_ICP_SUMS; ++k) {
+        float partial[ICP_GROUP];
+        for (int tid = 0; tid < ICP_GROUP; ++tid) {
+            float sum = 0.0f;
+            for (int column = tid; column < length; column += ICP_GROUP)
+                sum += gbuf[k * gbufStride + column];
+            partial[tid] = sum;
+        }
+        for (int span = ICP_GROUP / 2; span > 0; span >>= 1)
+            for (int t = 0; t < span; ++t)
+                partial[t] += partial[t + span];
+        output[k] = partial[0];
+    }
+}
+
+// The tile that finishes last also reduces the partials, so a step costs one
+// launch and one wait instead of two. output[FK_ICP_SUMS] is the count of
+// finished tiles (an int), zero between launches: the last tile sets it back.
+static void finish_tile(__global const float* gbuf, int gbufStride, int length, __global float* output)
+{
+    __global volatile int* finished = (__global volatile int*)(output + FK_ICP_SUMS);
+    const int tiles = (int)(get_num_groups(0) * get_num_groups(1));
+    // This tile's partials are written before it counts itself, and the
+    // last tile reads the others' only after its count.
+    mem_fence(CLK_GLOBAL_MEM_FENCE);
+    if (atomic_inc(finished) != tiles - 1)
+        return;
+    mem_fence(CLK_GLOBAL_MEM_FENCE);
+    reduce_partials(gbuf, gbufStride, length, output);
+    atomic_xchg(finished, 0);
+}
+
 // One item per tile over (tiles along x) x (tiles along y), in groups of one.
 __kernel __attribute__((reqd_work_group_size(1, 1, 1))) void
 combinedKernel(int stride, int cols, int rows, __global const float* nmap_curr, __global const float* nmap_g_prev,
                __global const float* vmap_curr, __global const float* vmap_g_prev, float3 Rcurr0, float3 Rcurr1,
                float3 Rcurr2, float3 tcurr, float3 Rprev_inv0, float3 Rprev_inv1, float3 Rprev_inv2, float3 tprev,
                float distThres, float angleThres, float fx, float fy, float cx, float cy, __global float* gbuf,
-               int gbufStride, int gbufCols)
+               int gbufStride, int gbufCols, __global float* output)
 {
     tile_sums(stride, cols, rows, nmap_curr, nmap_g_prev, vmap_curr, vmap_g_prev, Rcurr0, Rcurr1, Rcurr2, tcurr,
               Rprev_inv0, Rprev_inv1, Rprev_inv2, tprev, distThres, angleThres, fx, fy, cx, cy, gbuf, gbufStride, 0,
               0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    finish_tile(gbuf, gbufStride, (int)(get_num_groups(0) * get_num_groups(1)), output);
 }
 
 __kernel __attribute__((reqd_work_group_size(1, 1, 1))) void
@@ -211,14 +248,17 @@ combinedKernel_distortions(int stride, int cols, int rows, __global const float*
                            float3 tcurr, float3 Rprev_inv0, float3 Rprev_inv1, float3 Rprev_inv2, float3 tprev,
                            float distThres, float angleThres, float fx, float fy, float cx, float cy,
                            __global float* gbuf, int gbufStride, int gbufCols, float k1, float k2, float k3, float p1,
-                           float p2)
+                           float p2, __global float* output)
 {
     tile_sums(stride, cols, rows, nmap_curr, nmap_g_prev, vmap_curr, vmap_g_prev, Rcurr0, Rcurr1, Rcurr2, tcurr,
               Rprev_inv0, Rprev_inv1, Rprev_inv2, tprev, distThres, angleThres, fx, fy, cx, cy, gbuf, gbufStride, 1,
               k1, k2, k3, p1, p2);
+    finish_tile(gbuf, gbufStride, (int)(get_num_groups(0) * get_num_groups(1)), output);
 }
 
 // One group of 256 items per product: strided partial sums, then a tree.
+// The launcher no longer runs it (the last tile does its work); it stays the
+// reference of the reduction order.
 __kernel __attribute__((reqd_work_group_size(256, 1, 1))) void
 transformReductionKernel(__global const float* gbuf, int gbufStride, int gbufCols, int length, __global float* output)
 {

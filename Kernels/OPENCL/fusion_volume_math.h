@@ -53,13 +53,16 @@ FK_FN float fk_read_tsdf(FK_GLOBAL const short* volume, int volumeStride, int vo
  * a uniform block reads the summary instead of the volume, the same value
  * from memory a ray visits far more often than the voxels.
  * FK_BLOCK_FREE + w: every voxel holds packed +1 (free space) at weight w,
- * a block that another +1 update at maximum weight w leaves as it is. */
+ * a block that another +1 update at maximum weight w leaves as it is.
+ * FK_BLOCK_NO_NEGATIVE: mixed, but no voxel below zero, so no zero crossing
+ * of a march lies inside. Every entry from FK_BLOCK_MIXED up is mixed. */
 #define FK_BLOCK_EDGE_BITS 4
 #define FK_BLOCK_MIXED 0x40000000
+#define FK_BLOCK_NO_NEGATIVE 0x50000000
 #define FK_BLOCK_FREE 0x20000000
 #define FK_TSDF_FREE 32767
 
-/* The packed tsdf of a summary entry that is not FK_BLOCK_MIXED. */
+/* The packed tsdf of a summary entry below FK_BLOCK_MIXED. */
 FK_FN short fk_block_tsdf(int s) { return s >= FK_BLOCK_FREE ? (short)FK_TSDF_FREE : (short)s; }
 
 /* The packed tsdf a sample of voxel (x, y, z) reads. The march tests only
@@ -71,7 +74,7 @@ FK_FN short fk_sample_packed(FK_GLOBAL const short* volume, int volumeStride, in
     if (blockTsdf) {
         const int s = blockTsdf[((z >> FK_BLOCK_EDGE_BITS) * blocksY + (y >> FK_BLOCK_EDGE_BITS)) * blocksX +
                                 (x >> FK_BLOCK_EDGE_BITS)];
-        if (s != FK_BLOCK_MIXED)
+        if (s < FK_BLOCK_MIXED)
             return fk_block_tsdf(s);
     }
     return volume[2 * fk_voxel_element(volumeStride, volumeY, x, y, z)];
@@ -373,16 +376,19 @@ FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int 
 }
 
 /* The ray times [*enter, leave] during which every sample lies inside voxel
- * g's block, when that block holds one distance; an empty span when it does
- * not. The block's box is shrunk by a hundredth of a voxel, far more than the
- * rounding of a sample's position or of these times, so a sample in the span
- * is certain to land in the block. */
+ * g's block, when no sign test of the march can fire there: the block holds
+ * one distance, or (*mixed set) none of its voxels is below zero; an empty
+ * span for any other block. The block's box is shrunk by a hundredth of a
+ * voxel, far more than the rounding of a sample's position or of these
+ * times, so a sample in the span is certain to land in the block. */
 FK_FN float fk_uniform_block_span(FK_GLOBAL const int* blockTsdf, int blocksX, int blocksY, const int* g, fvec3 cell,
-                                  fvec3 start, fvec3 inverseDir, float* enter)
+                                  fvec3 start, fvec3 inverseDir, float* enter, int* mixed)
 {
     const int bx = g[0] >> FK_BLOCK_EDGE_BITS, by = g[1] >> FK_BLOCK_EDGE_BITS, bz = g[2] >> FK_BLOCK_EDGE_BITS;
     *enter = 1.0f;
-    if (blockTsdf[(bz * blocksY + by) * blocksX + bx] == FK_BLOCK_MIXED)
+    const int s = blockTsdf[(bz * blocksY + by) * blocksX + bx];
+    *mixed = s == FK_BLOCK_NO_NEGATIVE;
+    if (s >= FK_BLOCK_MIXED && s != FK_BLOCK_NO_NEGATIVE)
         return -1.0f;
     const float edge = (float)(1 << FK_BLOCK_EDGE_BITS);
     const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
@@ -454,14 +460,19 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
     const float maxTime = 3.0f * (volumeSize.x + volumeSize.y + volumeSize.z);
     const fvec3 inverseDir = fk_vec(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
     for (; t < maxTime; t += timeStep) {
-        const short previous = tsdf;
+        short previous = tsdf;
         if (blockTsdf) {
             /* Every sample inside a block of one distance reads the value the
              * ray already holds, so neither sign test can fire there: the
              * march only adds its steps, the same additions in the same order,
-             * until the next sample may leave the block. */
+             * until the next sample may leave the block. In a mixed block
+             * with no voxel below zero no test fires either (each needs a
+             * negative sample in the block), but the samples differ: the last
+             * one in the block is read, at the position the march computes. */
             float enter;
-            const float leave = fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter);
+            int mixed;
+            const float leave =
+                fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter, &mixed);
             float tn = t + timeStep;
             if (tn >= enter && tn <= leave) {
                 do {
@@ -470,6 +481,13 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
                 } while (t < maxTime && tn <= leave);
                 if (!(t < maxTime))
                     return;
+                /* Outside the volume the march would have stopped at an
+                 * earlier sample of the block, with no crossing either. */
+                if (mixed) {
+                    if (!fk_march_voxel(fk_add(start, fk_scale(dir, t)), cell, volumeX, volumeY, volumeZ, g))
+                        return;
+                    previous = volume[2 * fk_voxel_element(volumeStride, volumeY, g[0], g[1], g[2])];
+                }
             }
         }
         const fvec3 next = fk_add(start, fk_scale(dir, t + timeStep));

@@ -167,15 +167,16 @@ VoxelRange join_ranges(VoxelRange a, VoxelRange b)
     return r;
 }
 
-/* The summary entry of a block from its voxels' range: the column-by-column
- * fold above comes to the same entry (one tsdf everywhere; free space at
- * one weight is FK_BLOCK_FREE + w; no voxel is 0). */
+/* The summary entry of a block from its voxels' range: one tsdf everywhere;
+ * free space at one weight is FK_BLOCK_FREE + w; no voxel is 0; as the
+ * column-by-column fold above, except that it tells a mixed block with no
+ * voxel below zero, which the raycast passes without reading it. */
 int range_summary(VoxelRange r)
 {
     if (r.tsdfLo > r.tsdfHi)
         return 0;
     if (r.tsdfLo != r.tsdfHi)
-        return FK_BLOCK_MIXED;
+        return r.tsdfLo >= 0 ? FK_BLOCK_NO_NEGATIVE : FK_BLOCK_MIXED;
     return r.tsdfLo == FK_TSDF_FREE && r.weightLo == r.weightHi ? FK_BLOCK_FREE + r.weightLo : r.tsdfLo;
 }
 

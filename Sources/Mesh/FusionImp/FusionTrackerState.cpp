@@ -4,6 +4,9 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 template <typename T>
@@ -128,8 +131,13 @@ fusionstate::State FusionTracker::CaptureState() const
     b.scaledDepth = Capture(scaledDepth_);
     b.icpSums = Capture(icpSums_);
     if (!icpResult_.Empty()) {
-        b.icpResult.resize(static_cast<int>(icpResult_.SizeBytes()));
-        icpResult_.Download(reinterpret_cast<float*>(b.icpResult.data()));
+        // The ICP launcher keeps its count of finished tiles after the sums:
+        // a count, zero between steps, not state, so the stream holds the
+        // sums alone.
+        std::vector<float> result(icpResult_.Size());
+        icpResult_.Download(result.data());
+        const size_t bytes = std::min(result.size() * sizeof(float), size_t(fusionstate::kIcpResultBytes));
+        b.icpResult = QByteArray(reinterpret_cast<const char*>(result.data()), static_cast<int>(bytes));
     }
     b.viewImage = Capture(viewImage_);
     b.colorInput = Capture(colorInput_);

@@ -333,3 +333,61 @@ TEST_F(IcpKernels, EveryPixelOfFullAndPartialTilesIsCountedOnce)
             EXPECT_EQ(v, 0.0) << c.cols << " x " << c.rows;
     }
 }
+
+TEST_F(IcpKernels, TheLastTileSumsThePartialsInTheTwoStageOrderAndRearmsForTheNextStep)
+{
+    // The tiles' partials summed on the host exactly as the two-stage
+    // reduction did (256 strided runs, then a tree over the runs): the
+    // folded sums must match to the bit, on sizes with fewer and with more
+    // tiles than runs, and again on the next call, which needs the count of
+    // finished tiles set back to zero.
+    struct Case
+    {
+        int cols, rows;
+        bool distorted;
+    } cases[] = {{45, 11, false}, {640, 480, false}, {321, 241, true}, {640, 480, true}};
+    // Kept across the cases and calls, as the tracker keeps them.
+    DeviceArray2D<float> gbuf;
+    DeviceArray<float> sums;
+    for (const Case& c : cases) {
+        Params p;
+        p.intr = {c.cols * 0.9f, c.cols * 0.9f, c.cols / 2.f - 0.3f, c.rows / 2.f + 0.2f};
+        p.distorted = c.distorted;
+        p.k1 = 0.05f, p.k2 = -0.01f, p.k3 = 0.002f, p.p1 = 0.001f, p.p2 = -0.002f;
+        p.angleThres = 0.6f, p.distThres = 0.1f;
+        const Maps curr = Surface(c.cols, c.rows, p.intr, 0.4f), prev = Surface(c.cols, c.rows, p.intr, 0.35f);
+        Pose pose;
+        pose.Rcurr = RotationY(0.01f);
+        pose.tcurr = {0.005f, -0.003f, 0.01f};
+        DeviceArray2D<float> vc = Up2D(curr.vmap, 3 * c.rows, c.cols), nc = Up2D(curr.nmap, 3 * c.rows, c.cols);
+        DeviceArray2D<float> vp = Up2D(prev.vmap, 3 * c.rows, c.cols), np = Up2D(prev.nmap, 3 * c.rows, c.cols);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            System gpu;
+            LaunchEstimateCombined(pose.Rcurr, pose.tcurr, vc, nc, pose.RprevInv, pose.tprev, p.intr, vp, np,
+                                   p.distThres, p.angleThres, gbuf, sums, gpu.A, gpu.b, p.distorted, p.k1, p.k2,
+                                   p.k3, p.p1, p.p2);
+            std::vector<float> partials;
+            gbuf.Download(partials);
+            const int groups = launchsizing::IcpGroupCount(c.cols, c.rows);
+            float sums[launchsizing::kIcpSums];
+            for (int k = 0; k < launchsizing::kIcpSums; ++k) {
+                float runs[256];
+                for (int tid = 0; tid < 256; ++tid) {
+                    float sum = 0.f;
+                    for (int column = tid; column < groups; column += 256)
+                        sum += partials[size_t(k) * size_t(gbuf.Cols()) + size_t(column)];
+                    runs[tid] = sum;
+                }
+                for (int span = 128; span > 0; span >>= 1)
+                    for (int t = 0; t < span; ++t)
+                        runs[t] += runs[t + span];
+                sums[k] = runs[0];
+            }
+            System twoStage;
+            launchsizing::ExpandIcpSums(sums, twoStage.A, twoStage.b);
+            EXPECT_EQ(gpu.A, twoStage.A) << c.cols << " x " << c.rows << " call " << repeat;
+            EXPECT_EQ(gpu.b, twoStage.b) << c.cols << " x " << c.rows << " call " << repeat;
+            EXPECT_NE(gpu.A[5 * 6 + 5], 0.0) << c.cols << " x " << c.rows;
+        }
+    }
+}

@@ -68,17 +68,21 @@ void LaunchEstimateCombined(const FusionMat33& Rcurr, const FusionVec3& tcurr, c
 
 // ---- TSDF volume ----
 // A summary of the distance volume by 16^3 block (z-major, one int each):
-// the packed tsdf all voxels of the block share, or kBlockMixed; kBlockFree
-// plus w when all of them hold +1 at weight w. Integration keeps it up to
+// the packed tsdf all voxels of the block share, or kBlockMixed (or
+// kBlockNoNegative, see there); kBlockFree plus w when all of them hold +1
+// at weight w. Integration keeps it up to
 // date for the blocks it changes and leaves free blocks at full weight that
 // a frame only writes +1 into; the raycast's march reads uniform blocks from
-// it. No buffer: no summary is kept or read.
+// it and passes the blocks with no voxel below zero. No buffer: no summary is kept or read.
 struct BlockSummary
 {
     cl_mem buffer = nullptr;
     int blocksX = 0, blocksY = 0;
 };
 constexpr int kBlockMixed = 0x40000000;
+// A mixed block none of whose voxels is below zero (no surface inside):
+// the raycast passes it as it passes a uniform one.
+constexpr int kBlockNoNegative = 0x50000000;
 constexpr int kBlockFree = 0x20000000;
 // Where a launched block's free-space flags (integrationblocks::kFreeOnly,
 // kFreeEveryVoxel) sit above its packed coordinates.

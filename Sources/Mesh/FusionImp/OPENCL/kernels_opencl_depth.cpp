@@ -137,7 +137,13 @@ void LaunchEstimateCombined(const FusionMat33& Rcurr, const FusionVec3& tcurr, c
 {
     const int cols = vmapCurr.Cols(), rows = vmapCurr.Rows() / 3;
     const int groups = launchsizing::IcpGroupCount(cols, rows);
-    sums.Create(launchsizing::kIcpSums);
+    // The 27 sums and, after them, the kernel's count of finished tiles,
+    // which must start at zero; the kernel leaves it so.
+    constexpr size_t kSlots = launchsizing::kIcpSums + 1;
+    if (sums.Size() != kSlots) {
+        const std::array<float, kSlots> zeros{};
+        sums.Upload(zeros.data(), zeros.size());
+    }
     // A larger buffer from an earlier, finer level is kept.
     if (gbuf.Rows() != launchsizing::kIcpSums || gbuf.Cols() < groups)
         gbuf.Create(launchsizing::kIcpSums, groups);
@@ -148,18 +154,17 @@ void LaunchEstimateCombined(const FusionMat33& Rcurr, const FusionVec3& tcurr, c
              << intr.fy << intr.cx << intr.cy << gbuf.Buffer() << Pitch(gbuf) << gbuf.Cols();
     if (distortions)
         combined << k1 << k2 << k3 << p1 << p2;
-    // One item per 32 x 8 tile: the item sums its tile as a 32 x 8 group would.
+    combined << sums.Buffer();
+    // One item per 32 x 8 tile: the item sums its tile as a 32 x 8 group
+    // would, and the last tile to finish sums the tiles.
     const Range2D tiles = launchsizing::IcpTileGrid(cols, rows);
-    combined.Run("estimate", distortions ? "combinedKernel_distortions" : "combinedKernel", 2, tiles.global,
-                 tiles.local);
-
-    KernelArgs reduction;
-    reduction << gbuf.Buffer() << Pitch(gbuf) << gbuf.Cols() << groups << sums.Buffer();
-    const size_t global = launchsizing::kIcpSums * 256, local = 256;
-    reduction.Run("estimate", "transformReductionKernel", 1, &global, &local);
-
-    std::array<float, launchsizing::kIcpSums> host{};
-    if (sums.Size() == host.size())
+    std::array<float, kSlots> host{};
+    if (!combined.Run("estimate", distortions ? "combinedKernel_distortions" : "combinedKernel", 2, tiles.global,
+                      tiles.local)) {
+        // A launch that stopped part way may have left the count raised.
+        sums.Upload(host.data(), host.size());
+    } else if (sums.Size() == host.size()) {
         sums.Download(host.data());
+    }
     launchsizing::ExpandIcpSums(host.data(), A, b);
 }

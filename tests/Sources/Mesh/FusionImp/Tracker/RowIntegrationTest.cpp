@@ -30,16 +30,18 @@ using RowIntegration = trackertest::FusionLayer;
 int Blocks(int n) { return (n + integrationblocks::kBlockEdge - 1) / integrationblocks::kBlockEdge; }
 
 // What a block's summary must be: 0 with no voxel, the packed tsdf all its
-// voxels share, kBlockFree + w when all hold +1 at weight w, else mixed.
+// voxels share, kBlockFree + w when all hold +1 at weight w, else mixed:
+// kBlockNoNegative when none is below zero.
 int SummaryOf(const std::vector<std::int16_t>& volume, int bx, int by, int bz)
 {
     const int e = integrationblocks::kBlockEdge;
-    bool any = false, oneTsdf = true, oneWeight = true;
+    bool any = false, oneTsdf = true, oneWeight = true, negative = false;
     int tsdf = 0, weight = 0;
     for (int z = bz * e; z < std::min(kZ, (bz + 1) * e); ++z)
         for (int y = by * e; y < std::min(kY, (by + 1) * e); ++y)
             for (int x = bx * e; x < std::min(kX, (bx + 1) * e); ++x) {
                 const size_t at = 2 * size_t(fk::fk_voxel_element(kX, kY, x, y, z));
+                negative = negative || volume[at] < 0;
                 if (!any) {
                     tsdf = volume[at], weight = volume[at + 1], any = true;
                     continue;
@@ -50,7 +52,7 @@ int SummaryOf(const std::vector<std::int16_t>& volume, int bx, int by, int bz)
     if (!any)
         return 0;
     if (!oneTsdf)
-        return kBlockMixed;
+        return negative ? kBlockMixed : kBlockNoNegative;
     return tsdf == FK_TSDF_FREE && oneWeight ? kBlockFree + weight : tsdf;
 }
 
@@ -75,7 +77,7 @@ TEST_F(RowIntegration, VolumeAndSummaryFollowTheUpdateRuleVoxelByVoxel)
     withSummary.blocksY = Blocks(kY);
     const fk::fvec3 cell = fk::fk_vec(size.x / kX, size.y / kY, size.z / kZ);
 
-    int mixed = 0, uniform = 0;
+    int mixed = 0, noNegative = 0, uniform = 0;
     for (int i = 0; i < kFrames; ++i) {
         const simscene::Pose pose = fusionscene::LookingAtCentre(i * 2.0, 0.7);
         FusionMat33 worldToCamera;
@@ -117,10 +119,13 @@ TEST_F(RowIntegration, VolumeAndSummaryFollowTheUpdateRuleVoxelByVoxel)
                     const int at = (bz * Blocks(kY) + by) * Blocks(kX) + bx;
                     ASSERT_EQ(s[size_t(at)], expected) << "block " << bx << ", " << by << ", " << bz;
                     mixed += expected == kBlockMixed;
-                    uniform += expected != kBlockMixed && expected != 0;
+                    noNegative += expected == kBlockNoNegative;
+                    uniform += expected != kBlockMixed && expected != kBlockNoNegative && expected != 0;
                 }
     }
-    // The frames reach the volume: surface blocks and blocks of free space.
+    // The frames reach the volume: surface blocks, blocks of the band in
+    // front of the surface and blocks of free space.
     EXPECT_GT(mixed, 0);
+    EXPECT_GT(noNegative, 0);
     EXPECT_GT(uniform, 0);
 }

@@ -1,0 +1,122 @@
+// The raycast through the block summary against the raycast of the bare
+// volume: the same vertex and normal maps to the byte. The summary's blocks
+// are passed without reading their voxels when no sign change can lie in
+// them (one distance throughout, or no voxel below zero); a march that
+// passed a block it should have read would lose or move a hit. Views from
+// the frames' side, beside and behind, with and without lens distortion,
+// cross the band in front of the surface where the blocks with no voxel
+// below zero lie.
+#include "Sources/Mesh/FusionImp/OPENCL/IntegrationBlocks.h"
+#include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
+#include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int kX = 152, kY = 144, kZ = 144;
+constexpr float kVoxel = 1.0f / 480.0f;
+constexpr float kTruncation = 0.01f;
+constexpr int kMaxWeight = 300;
+constexpr double kR200NoiseMm = 1.5;
+
+using SummarisedRaycast = trackertest::FusionLayer;
+
+int Blocks(int n) { return (n + integrationblocks::kBlockEdge - 1) / integrationblocks::kBlockEdge; }
+
+FusionVec3 InVolume(const simscene::Pose& pose, const FusionVec3& size)
+{
+    return {float(pose.position.x() + size.x / 2), float(pose.position.y() + size.y / 2),
+            float(pose.position.z() + size.z / 2)};
+}
+
+// A map's pixel without a hit is NaN in its first plane only (the other two
+// keep what the buffer held); a pixel with one must match in all three.
+int DifferentPixels(const std::vector<float>& a, const std::vector<float>& b, size_t plane)
+{
+    if (a.size() != b.size() || a.size() != 3 * plane)
+        return -1;
+    int different = 0;
+    for (size_t p = 0; p < plane; ++p) {
+        const bool noHit = std::isnan(a[p]) && std::isnan(b[p]);
+        bool same = std::memcmp(&a[p], &b[p], sizeof(float)) == 0;
+        for (size_t k = 1; k < 3 && same && !noHit; ++k)
+            same = std::memcmp(&a[p + k * plane], &b[p + k * plane], sizeof(float)) == 0;
+        different += !same;
+    }
+    return different;
+}
+
+} // namespace
+
+TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
+{
+    const simscene::Intrinsics lens = fusionscene::Lens(320);
+    const FusionIntr intr{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)};
+    const FusionVec3 size{kX * kVoxel, kY * kVoxel, kZ * kVoxel};
+    const simscene::Scene scene = fusionscene::Scene();
+
+    DeviceArray2D<VolumeElement> volume(kY * kZ, kX);
+    ASSERT_TRUE(LaunchInitVolume(kX, kY, kZ, volume.View()));
+    DeviceArray<int> summary(size_t(Blocks(kX)) * Blocks(kY) * Blocks(kZ));
+    const std::vector<int> cleared(summary.Size(), 0);
+    summary.Upload(cleared.data(), cleared.size());
+    BlockSummary withSummary;
+    withSummary.buffer = summary.Buffer();
+    withSummary.blocksX = Blocks(kX);
+    withSummary.blocksY = Blocks(kY);
+
+    for (int i = 0; i < 4; ++i) {
+        const simscene::Pose pose = fusionscene::LookingAtCentre(i * 3.0, 0.7);
+        FusionMat33 worldToCamera;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                worldToCamera.m[r * 4 + k] = float(pose.rotation(k, r));
+        const std::vector<std::uint16_t> frame = fusionscene::Depth(scene, pose, lens.width, kR200NoiseMm, i);
+        DeviceArray2D<std::uint16_t> depth(lens.height, lens.width);
+        depth.Upload(frame.data(), size_t(lens.width) * sizeof(std::uint16_t), lens.height, lens.width);
+        DeviceArray2D<float> scaled;
+        ASSERT_TRUE(LaunchIntegrate(kX, kY, kZ, kMaxWeight, depth, intr, size, worldToCamera, InVolume(pose, size),
+                                    kTruncation, volume.View(), scaled, false, DistortionCoeffs{}, nullptr,
+                                    withSummary));
+    }
+    std::vector<int> entries(summary.Size());
+    summary.Download(entries.data());
+    int noNegative = 0;
+    for (int s : entries)
+        noNegative += s == kBlockNoNegative;
+    ASSERT_GT(noNegative, 0);
+
+    const DistortionCoeffs none{}, barrel{0.04f, -0.01f, 0.001f, -0.001f, 0.002f};
+    int hits = 0;
+    for (double yaw : {0.0, 5.0, 45.0, 90.0, 200.0})
+        for (bool distorted : {false, true}) {
+            const simscene::Pose pose = fusionscene::LookingAtCentre(yaw, 0.7);
+            FusionMat33 cameraToWorld;
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 3; ++k)
+                    cameraToWorld.m[r * 4 + k] = float(pose.rotation(r, k));
+            const DistortionCoeffs& k = distorted ? barrel : none;
+            DeviceArray2D<float> vmap(3 * lens.height, lens.width), nmap(3 * lens.height, lens.width);
+            DeviceArray2D<float> bareVmap(3 * lens.height, lens.width), bareNmap(3 * lens.height, lens.width);
+            ASSERT_TRUE(LaunchRaycast(intr, cameraToWorld, InVolume(pose, size), kTruncation, size, kX, kY, kZ,
+                                      volume.View(), vmap, nmap, distorted, k, withSummary));
+            ASSERT_TRUE(LaunchRaycast(intr, cameraToWorld, InVolume(pose, size), kTruncation, size, kX, kY, kZ,
+                                      volume.View(), bareVmap, bareNmap, distorted, k));
+            std::vector<float> v, n, bareV, bareN;
+            vmap.Download(v);
+            nmap.Download(n);
+            bareVmap.Download(bareV);
+            bareNmap.Download(bareN);
+            const size_t plane = size_t(lens.width) * size_t(lens.height);
+            EXPECT_EQ(DifferentPixels(v, bareV, plane), 0) << "yaw " << yaw << (distorted ? " distorted" : "");
+            EXPECT_EQ(DifferentPixels(n, bareN, plane), 0) << "yaw " << yaw << (distorted ? " distorted" : "");
+            for (size_t p = 0; p < plane; ++p)
+                hits += !std::isnan(bareV[p]);
+        }
+    EXPECT_GT(hits, 10000);
+}
