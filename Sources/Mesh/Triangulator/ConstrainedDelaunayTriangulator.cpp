@@ -92,12 +92,13 @@ bool ConstrainedDelaunayTriangulator::InsertSegment(int a, int b, std::vector<in
             return false;
         path.push_back(a);
         // An existing edge along the segment: b itself or a vertex on the way.
+        // The geometry comes first: the neighbours' positions are read again
+        // by the walk below, while an edge record read here for a neighbour
+        // off the segment is a cache miss spent on nothing.
         int next = -1, along = -1;
         for (const auto& entry : m_vertices[static_cast<size_t>(a)].edges) {
-            if (IsDeadEdge(entry.second))
-                continue;
             const int c = entry.first;
-            if (c == b || (IsCollinear(a, c, b) && IsBetween(a, c, b))) {
+            if ((c == b || (IsCollinear(a, c, b) && IsBetween(a, c, b))) && !IsDeadEdge(entry.second)) {
                 next = c;
                 along = entry.second;
                 break;

@@ -76,7 +76,7 @@ public:
     };
 
     // Local edge k of a triangle is (v[k], v[(k+1) mod 3]).
-    struct Edge
+    struct alignas(32) Edge
     {
         int start = -1;
         int end = -1;
@@ -86,7 +86,7 @@ public:
         int secondSide = -1;
     };
 
-    struct Triangle
+    struct alignas(32) Triangle
     {
         uint8_t deleted = 0;
         uint8_t marked = 0; // region mark of the boundary loops
