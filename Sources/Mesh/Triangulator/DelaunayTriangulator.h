@@ -76,6 +76,9 @@ public:
     };
 
     // Local edge k of a triangle is (v[k], v[(k+1) mod 3]).
+    // Edges and triangles are read at random by the walks and fills; at 32
+    // bytes a record never straddles two cache lines (at 24 and 28 a
+    // quarter and nearly half of them did, each read costing two misses).
     struct alignas(32) Edge
     {
         int start = -1;
