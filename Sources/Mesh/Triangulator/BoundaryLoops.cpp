@@ -184,11 +184,30 @@ bool DelaunayTriangulator::MarkRegion(const Loop& loop, int flag, const std::vec
         }
         visited[static_cast<size_t>(e)] = true;
     }
+    // An edge enters the queue once: in a spreading front both triangles of
+    // an edge are often marked before it comes up, and a second entry would
+    // cost its prefetches and a look-up for nothing. Which triangles end up
+    // marked does not depend on the order or the repeats, only on what can
+    // be reached without crossing the loop, a barrier or a marked triangle.
+    size_t kept = 0;
+    for (const int e : queue) {
+        if (!visited[static_cast<size_t>(e)]) {
+            visited[static_cast<size_t>(e)] = true;
+            queue[kept++] = e;
+        }
+    }
+    queue.resize(kept);
+    auto queueOnce = [&](Triangle& triangle, int k) {
+        const int e = triangle.e[k] >= 0 ? triangle.e[k] : GetEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
+        if (e >= 0 && !blocked(e) && !visited[static_cast<size_t>(e)]) {
+            visited[static_cast<size_t>(e)] = true;
+            queue.push_back(e);
+        }
+    };
     // The fill walks a ring that spreads over records made far apart in
     // time, so nearly every edge and triangle it reads is a cache miss. The
     // queue says which ones come next: edge records are fetched well ahead
-    // and their triangles a little later, once the edge has arrived. The
-    // order of the walk itself stays as it was.
+    // and their triangles a little later, once the edge has arrived.
     constexpr size_t kEdgeAhead = 24;
     constexpr size_t kTriangleAhead = 10;
     for (size_t head = 0; head < queue.size(); ++head) {
@@ -202,9 +221,6 @@ bool DelaunayTriangulator::MarkRegion(const Loop& loop, int flag, const std::vec
                 __builtin_prefetch(&m_triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
         }
         const int e = queue[head];
-        if (visited[static_cast<size_t>(e)])
-            continue;
-        visited[static_cast<size_t>(e)] = true;
         const Edge edge = m_edges[static_cast<size_t>(e)];
         const int sides[2][2] = {{edge.firstTriangle, edge.firstSide}, {edge.secondTriangle, edge.secondSide}};
         for (const auto& side : sides) {
@@ -215,8 +231,8 @@ bool DelaunayTriangulator::MarkRegion(const Loop& loop, int flag, const std::vec
             if (triangle.marked == flag)
                 continue;
             triangle.marked = static_cast<uint8_t>(flag);
-            queueUnlessBlocked(GetTriangleEdge(t, (s + 1) % 3));
-            queueUnlessBlocked(GetTriangleEdge(t, (s + 2) % 3));
+            queueOnce(triangle, (s + 1) % 3);
+            queueOnce(triangle, (s + 2) % 3);
         }
     }
     return true;

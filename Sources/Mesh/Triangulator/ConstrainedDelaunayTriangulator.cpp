@@ -87,17 +87,19 @@ bool ConstrainedDelaunayTriangulator::InsertSegment(int a, int b, std::vector<in
     // Every round ends at a vertex farther along the segment; more rounds
     // than edges means the walk is circling (coincident vertices).
     const size_t roundLimit = static_cast<size_t>(EdgeCount()) + 1;
+    Crossing crossing; // its lists kept from round to round
     for (size_t round = 0;; ++round) {
         if (round > roundLimit)
             return false;
         path.push_back(a);
         // An existing edge along the segment: b itself or a vertex on the way.
+        // The geometry comes first: the neighbours' positions are read again
+        // by the walk below, while an edge record read here for a neighbour
+        // off the segment is a cache miss spent on nothing.
         int next = -1, along = -1;
         for (const auto& entry : m_vertices[static_cast<size_t>(a)].edges) {
-            if (IsDeadEdge(entry.second))
-                continue;
             const int c = entry.first;
-            if (c == b || (IsCollinear(a, c, b) && IsBetween(a, c, b))) {
+            if ((c == b || (IsCollinear(a, c, b) && IsBetween(a, c, b))) && !IsDeadEdge(entry.second)) {
                 next = c;
                 along = entry.second;
                 break;
@@ -113,7 +115,8 @@ bool ConstrainedDelaunayTriangulator::InsertSegment(int a, int b, std::vector<in
             continue;
         }
 
-        Crossing crossing;
+        crossing.triangles.clear();
+        crossing.end = -1;
         if (!CollectCrossedTriangles(a, b, crossing))
             return false;
         for (int t : crossing.triangles)
@@ -197,23 +200,35 @@ void ConstrainedDelaunayTriangulator::FillPseudoPolygon(const std::vector<int>& 
     const int n = static_cast<int>(chain.size());
     if (n < 3)
         return;
-    // The chain as a linked list of positions; -1 / n mark its ends.
-    std::vector<int> prev(static_cast<size_t>(n)), next(static_cast<size_t>(n));
+    // The chain as a linked list of positions; -1 / n mark its ends. The
+    // lists are the store's, kept from side to side: each side fills two
+    // small cavities, and fresh lists cost more than the fill.
+    std::vector<int>& prev = m_fillPrev;
+    std::vector<int>& next = m_fillNext;
+    prev.resize(static_cast<size_t>(n));
+    next.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         prev[static_cast<size_t>(i)] = i - 1;
         next[static_cast<size_t>(i)] = i + 1;
     }
-    std::vector<int> queue;
+    std::vector<int>& queue = m_fillQueue;
+    queue.clear();
     int p = 0, q = 1, r = 2;
     while (r < n) {
         const int vp = chain[static_cast<size_t>(p)], vq = chain[static_cast<size_t>(q)],
                   vr = chain[static_cast<size_t>(r)];
         if (IsLeftTurn(vp, vq, vr)) {
-            AddTriangle(vp, vq, vr); // a refused triangle leaves a gap; the side check catches it
-            for (const auto& pair : {std::make_pair(vp, vq), std::make_pair(vq, vr), std::make_pair(vr, vp)}) {
-                const int e = GetEdge(pair.first, pair.second);
-                if (e >= 0)
-                    queue.push_back(e);
+            // A refused triangle leaves a gap; the side check catches it.
+            if (AddTriangle(vp, vq, vr)) {
+                // Its edges were just linked in this order: no map look-ups.
+                const Triangle& added = m_triangles.back();
+                queue.insert(queue.end(), added.e, added.e + 3);
+            } else {
+                for (const auto& pair : {std::make_pair(vp, vq), std::make_pair(vq, vr), std::make_pair(vr, vp)}) {
+                    const int e = GetEdge(pair.first, pair.second);
+                    if (e >= 0)
+                        queue.push_back(e);
+                }
             }
             next[static_cast<size_t>(p)] = r;
             prev[static_cast<size_t>(r)] = p;

@@ -48,6 +48,8 @@ private:
     bool MarkLoopRegion(const Loop& loop);
 
     std::vector<bool> m_constrained;
+    // FillPseudoPolygon's working lists, reused.
+    std::vector<int> m_fillPrev, m_fillNext, m_fillQueue;
 };
 
 } // namespace triangulator

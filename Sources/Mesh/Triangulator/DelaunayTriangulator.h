@@ -76,7 +76,10 @@ public:
     };
 
     // Local edge k of a triangle is (v[k], v[(k+1) mod 3]).
-    struct Edge
+    // Edges and triangles are read at random by the walks and fills; at 32
+    // bytes a record never straddles two cache lines (at 24 and 28 a
+    // quarter and nearly half of them did, each read costing two misses).
+    struct alignas(32) Edge
     {
         int start = -1;
         int end = -1;
@@ -86,7 +89,7 @@ public:
         int secondSide = -1;
     };
 
-    struct Triangle
+    struct alignas(32) Triangle
     {
         uint8_t deleted = 0;
         uint8_t marked = 0; // region mark of the boundary loops

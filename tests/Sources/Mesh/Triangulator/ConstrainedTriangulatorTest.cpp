@@ -306,3 +306,40 @@ TEST(ConstrainedTriangulatorTest, LoopsAfterARunOnManyThreadsGiveTheSameRecords)
             EXPECT_TRUE(records == oneByOne);
     }
 }
+
+TEST(ConstrainedTriangulatorTest, FillStopsAtTrianglesThatAlreadyCarryItsMark)
+{
+    // The outline again on its own: its ring already carries 1 from the
+    // first insertion, so the fill stops there and never reaches the hole.
+    // A fill that walked on through marked triangles would mark the hole.
+    std::vector<Point2> points = RandomPoints(20000, 23);
+    DelaunayTriangulator::Polygon outer, inner;
+    for (const Point2& p : Ring(200, 800.0f, 0.15f, 0.0f, 0.0f, false)) {
+        outer.push_back(static_cast<int>(points.size()));
+        points.push_back(p);
+    }
+    for (const Point2& p : Ring(80, 250.0f, 0.2f, 60.0f, -40.0f, true)) {
+        inner.push_back(static_cast<int>(points.size()));
+        points.push_back(p);
+    }
+    ConstrainedDelaunayTriangulator store = Constrained(points);
+    ASSERT_TRUE(store.Run());
+    Loops loops;
+    ASSERT_TRUE(store.InsertConstraintLoops({outer, inner}, loops));
+    std::vector<int> marks;
+    for (int t = 0; t < store.TriangleCount(); ++t)
+        marks.push_back(store.GetTriangle(t).marked);
+    const int ring = MarkedCount(store);
+    ASSERT_GT(ring, 5000);
+
+    ASSERT_TRUE(store.InsertConstraintLoops({outer}, loops));
+    ASSERT_EQ(store.TriangleCount(), static_cast<int>(marks.size()));
+    for (int t = 0; t < store.TriangleCount(); ++t)
+        ASSERT_EQ(store.GetTriangle(t).marked, marks[static_cast<size_t>(t)]) << t;
+
+    // On unmarked triangles the same outline does fill the hole.
+    ConstrainedDelaunayTriangulator fresh = Constrained(points);
+    ASSERT_TRUE(fresh.Run());
+    ASSERT_TRUE(fresh.InsertConstraintLoops({outer}, loops));
+    EXPECT_GT(MarkedCount(fresh), ring + 500);
+}
