@@ -34,10 +34,8 @@ bool Retryable(const HttpResponse& reply)
 } // namespace
 
 MultiPartUploaderPrivate::MultiPartUploaderPrivate()
-    : m_accessManager(new QNetworkAccessManager(this))
-    , m_cancelWatch(new QTimer(this))
+    : m_cancelWatch(new QTimer(this))
 {
-    m_accessManager->setTransferTimeout(kTransferTimeoutMs);
     m_cancelWatch->setInterval(kIdlePollMs);
     connect(m_cancelWatch, &QTimer::timeout, this, [this]() {
         if (cancelRequested.load())
@@ -68,6 +66,11 @@ void MultiPartUploaderPrivate::StartUpload()
 {
     if (!m_started) {
         m_started = true;
+        // The access manager is made, used and deleted on the upload thread:
+        // its network session and connection cache belong to the thread that
+        // first sends through it, so it never moves with the worker.
+        m_accessManager = new QNetworkAccessManager();
+        m_accessManager->setTransferTimeout(kTransferTimeoutMs);
         m_cancelWatch->start();
     }
     if (cancelRequested.load())
@@ -314,6 +317,8 @@ void MultiPartUploaderPrivate::Send(const HttpRequest& request, std::function<vo
         if (self)
             onReply(std::move(reply));
     };
+    if (!m_accessManager)
+        return; // the upload has ended
     if (!SendRequest(*m_accessManager, request, guarded, replyFilter)) {
         HttpResponse invalid;
         invalid.networkError = 301; // QNetworkReply::ProtocolUnknownError
@@ -364,6 +369,12 @@ void MultiPartUploaderPrivate::Finish()
     // Requests still in flight are abandoned: deleting the worker aborts
     // them, and the guard in Send keeps their replies unread.
     m_cancelWatch->stop();
+    // Deleted when the upload thread ends (it sends posted deletions then),
+    // which aborts what is still in flight; not here, inside a reply's signal.
+    if (m_accessManager) {
+        m_accessManager->deleteLater();
+        m_accessManager = nullptr;
+    }
     if (ownerThread)
         moveToThread(ownerThread);
     emit UploadFinished();
