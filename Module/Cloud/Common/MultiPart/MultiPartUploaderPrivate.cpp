@@ -366,11 +366,11 @@ void MultiPartUploaderPrivate::Succeed()
 
 void MultiPartUploaderPrivate::Finish()
 {
-    // Requests still in flight are abandoned: deleting the worker aborts
-    // them, and the guard in Send keeps their replies unread.
+    // Requests still in flight are abandoned: the access manager's deletion
+    // aborts them, and the guard in Send keeps their replies unread. It goes
+    // when the upload thread ends (the thread sends posted deletions then),
+    // not here, inside a reply's signal.
     m_cancelWatch->stop();
-    // Deleted when the upload thread ends (it sends posted deletions then),
-    // which aborts what is still in flight; not here, inside a reply's signal.
     if (m_accessManager) {
         m_accessManager->deleteLater();
         m_accessManager = nullptr;
