@@ -86,6 +86,12 @@ endfunction()
 # named case missing from the program's list (renamed, say) becomes a
 # failing test of that name instead of running beside others unnoticed.
 function(velmora_serial_cases target)
+  velmora_case_properties(${target} serial "RUN_SERIAL TRUE" ${ARGN})
+endfunction()
+
+# velmora_case_properties(<target> <tag> "<property value ...>" Suite.Case ...)
+# Sets test properties on single discovered cases, as velmora_serial_cases.
+function(velmora_case_properties target tag properties)
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}[1]_tests.cmake")
   set(content "if(EXISTS \"$<TARGET_FILE:${target}>\" AND EXISTS [==[${listed}]==])\n")
   string(APPEND content "  file(READ [==[${listed}]==] listed)\n")
@@ -96,11 +102,11 @@ function(velmora_serial_cases target)
       "  if(at EQUAL -1)\n"
       "    add_test([==[${test}_NOT_LISTED]==] [==[${CMAKE_COMMAND}]==] -E false)\n"
       "  else()\n"
-      "    set_tests_properties([==[${test}]==] PROPERTIES RUN_SERIAL TRUE)\n"
+      "    set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n"
       "  endif()\n")
   endforeach()
   string(APPEND content "endif()\n")
-  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_serial_cases.cmake")
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_${tag}_cases.cmake")
   file(GENERATE OUTPUT "${file}" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
@@ -127,6 +133,10 @@ endfunction()
 #  SERIAL_CASES: SERIAL for the named cases only, where the rest of the
 #            suite keeps no real time between its devices (the sanitizer
 #            pass, whose groups mix cases, runs the whole suite alone).
+#  HEAVY_CASES n Suite.Case ...: the named cases count as n of ctest's
+#            parallel slots (PROCESSORS), for cases that keep several cores
+#            busy: ctest -j then starts fewer others beside them instead of
+#            running them alone.
 #  OWN_DISPLAY: each test process gets an X server of its own
 #            (RunOnOwnDisplay.sh), started for it and stopped after it: for
 #            suites that drive the pointer and keyboard or open real windows
@@ -136,7 +146,7 @@ endfunction()
 #            installed handlers, the application's settings) that the
 #            next case in the same process would find.
 function(velmora_test target)
-  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL;ISOLATED;OWN_DISPLAY" "TIMEOUT" "SOURCES;DEPS;SERIAL_CASES"
+  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL;ISOLATED;OWN_DISPLAY" "TIMEOUT" "SOURCES;DEPS;SERIAL_CASES;HEAVY_CASES"
                         ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
     return()
@@ -207,6 +217,10 @@ function(velmora_test target)
     )
     if(ARG_SERIAL_CASES)
       velmora_serial_cases(${target} ${ARG_SERIAL_CASES})
+    endif()
+    if(ARG_HEAVY_CASES)
+      list(POP_FRONT ARG_HEAVY_CASES processors)
+      velmora_case_properties(${target} heavy "PROCESSORS ${processors}" ${ARG_HEAVY_CASES})
     endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})

@@ -7,6 +7,8 @@ int main(int argc, char** argv)
 {
     // Before anything asks Qt for a standard path.
     const velmoratest::ProgramSandbox sandbox;
+    if (!sandbox.Ready())
+        return 1;
     // Some suites make their own application object and reach OpenGL.
     velmoratest::PinGlDriverForLeakChecks();
     ::testing::InitGoogleTest(&argc, argv);

@@ -10,6 +10,8 @@ int main(int argc, char** argv)
 {
     // Before anything asks Qt for a standard path.
     const velmoratest::ProgramSandbox sandbox;
+    if (!sandbox.Ready())
+        return 1;
     velmoratest::PinGlDriverForLeakChecks();
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     // Before anything asks Qt for a standard path.
     const velmoratest::ProgramSandbox sandbox;
+    if (!sandbox.Ready())
+        return 1;
     velmoratest::PinGlDriverForLeakChecks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdio>
+
 namespace velmoratest {
 
 namespace {
@@ -47,15 +49,23 @@ void PointUserFoldersAt(const std::string& root)
 bool UserFoldersSandboxed()
 {
     const QByteArray root = qgetenv(kSandboxVariable);
-    return !root.isEmpty() && qgetenv("HOME") == root;
+    return !root.isEmpty() && qgetenv("HOME") == root && QDir(QString::fromLocal8Bit(root)).exists();
 }
 
 ProgramSandbox::ProgramSandbox()
 {
-    if (UserFoldersSandboxed())
+    if (UserFoldersSandboxed()) {
+        m_ready = true;
         return;
+    }
     m_dir = std::make_unique<TempDir>();
+    if (m_dir->Path().empty()) {
+        std::fprintf(stderr, "test sandbox: cannot make a home folder below %s; not running with the real home\n",
+                     qPrintable(QDir::tempPath()));
+        return;
+    }
     PointUserFoldersAt(m_dir->Path());
+    m_ready = true;
 }
 
 } // namespace velmoratest

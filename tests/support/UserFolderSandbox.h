@@ -15,19 +15,25 @@ namespace velmoratest {
 void PointUserFoldersAt(const std::string& root);
 
 // True once PointUserFoldersAt ran in this process (or in the test program
-// that started it).
+// that started it) and its folder is still there: a sandbox variable left
+// in a developer's shell by an earlier run does not count.
 bool UserFoldersSandboxed();
 
 // The test mains' sandbox: a fresh folder for the whole test program, made
 // before Qt starts, unless a suite made its own earlier (a namespace-scope
-// SandboxHome); the folder goes with the object.
+// SandboxHome); the folder goes with the object. Not ready when no folder
+// could be made (a full or missing temporary folder): the main then stops
+// with a message instead of running with an empty HOME, which Qt reads as
+// the file system's root or the account's real home.
 class ProgramSandbox
 {
 public:
     ProgramSandbox();
+    bool Ready() const { return m_ready; }
 
 private:
     std::unique_ptr<TempDir> m_dir;
+    bool m_ready = false;
 };
 
 } // namespace velmoratest

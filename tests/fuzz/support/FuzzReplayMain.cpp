@@ -1,6 +1,8 @@
 // Replays fuzz inputs through a target's LLVMFuzzerTestOneInput without
 // libFuzzer, so the ordinary build and CI run every seed and reproducer.
 // Arguments are files or folders (every regular file inside, in name order).
+#include "tests/support/UserFolderSandbox.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +45,12 @@ void CollectInputs(const std::filesystem::path& path, std::vector<std::filesyste
 
 int main(int argc, char** argv)
 {
+    // The readers under test reach the studio's folders (a triangulation
+    // that fails its check dumps a mesh into the documents folder), and
+    // ctest runs the replays as they are, outside any sandbox of its own.
+    const velmoratest::ProgramSandbox sandbox;
+    if (!sandbox.Ready())
+        return 1;
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
 

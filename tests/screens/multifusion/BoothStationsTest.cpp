@@ -35,7 +35,6 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -51,6 +50,13 @@ namespace {
 const bool g_onXServer = [] {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // The window draws its views without pause, and Mesa's software driver
+    // would spread each frame over a thread per core: a dozen busy threads
+    // that take the machine from the fusion and from every other test while
+    // the run's own work goes no faster (the whole run took as long on two).
+    // The pictures do not depend on how many threads draw them.
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "2");
     return true;
 }();
 
@@ -375,15 +381,18 @@ TEST_F(BoothStationsRun, ASlowStationStillDeliversEveryClipWhole)
     StartBooth(Route::Slow);
     const auto texture = screen->GetPreset()->TextureMesh;
     screen->GetPreset()->TextureMesh = 0;
+    // Every text the plate is given: the screen writes it while it handles
+    // a status, on the window's thread, and this connection, made after the
+    // screen's, reads it as soon as the screen's returns. A count that stands
+    // for only a few milliseconds is seen however busy the machine is.
     QStringList plates;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        const QString text = screen->StatusLabel()->text();
-        if (screen->StatusLabel()->isVisible() && text.startsWith(QStringLiteral("Downloading data")) &&
-            (plates.isEmpty() || plates.back() != text))
-            plates << text;
-    });
-    watch.start(10);
+    const QMetaObject::Connection watch = QObject::connect(
+        booth.get(), &multifusion::MFMode::SignalUpdateOrbFusionNetworkStatus, screen, [&] {
+            const QString text = screen->StatusLabel()->text();
+            if (screen->StatusLabel()->isVisible() && text.startsWith(QStringLiteral("Downloading data")) &&
+                (plates.isEmpty() || plates.back() != text))
+                plates << text;
+        });
     Start(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return booth->GetStatus() == 6; }, kRunCeilingMs)) << LastLog();
     ASSERT_TRUE(relay->WaitFor(QStringLiteral("passed "), kRunCeilingMs)) << "the relay held LOW's clip back";
@@ -391,7 +400,7 @@ TEST_F(BoothStationsRun, ASlowStationStillDeliversEveryClipWhole)
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrivals->Shas().size() == 3 || screen->GetViewKind() == multifusion::kLiveView; },
                                 kRunCeilingMs))
         << LastLog();
-    watch.stop();
+    QObject::disconnect(watch);
     EXPECT_EQ(arrivals->Shas(), StationShas()) << "every clip arrives byte for byte";
     EXPECT_GE(plates.size(), 2) << plates.join(QStringLiteral(", ")).toStdString();
     for (int i = 1; i < plates.size(); ++i)
