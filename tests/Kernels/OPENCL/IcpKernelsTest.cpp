@@ -51,6 +51,17 @@ struct Params
     float k1 = 0, k2 = 0, k3 = 0, p1 = 0, p2 = 0;
 };
 
+// A lens for a frame of this size, off-centre, with or without distortion.
+Params LensFor(int cols, int rows, bool distorted)
+{
+    Params p;
+    p.intr = {cols * 0.9f, cols * 0.9f, cols / 2.f - 0.3f, rows / 2.f + 0.2f};
+    p.distorted = distorted;
+    p.k1 = 0.05f, p.k2 = -0.01f, p.k3 = 0.002f, p.p1 = 0.001f, p.p2 = -0.002f;
+    p.angleThres = 0.6f, p.distThres = 0.1f;
+    return p;
+}
+
 struct System
 {
     std::array<double, 36> A{};
@@ -234,11 +245,7 @@ TEST_F(IcpKernels, ReductionsMatchADoubleSumOnOddSizesAndPoses)
         bool distorted;
     } cases[] = {{45, 11, false}, {33, 9, true}, {64, 16, false}, {97, 31, true}};
     for (const Case& c : cases) {
-        Params p;
-        p.intr = {c.cols * 0.9f, c.cols * 0.9f, c.cols / 2.f - 0.3f, c.rows / 2.f + 0.2f};
-        p.distorted = c.distorted;
-        p.k1 = 0.05f, p.k2 = -0.01f, p.k3 = 0.002f, p.p1 = 0.001f, p.p2 = -0.002f;
-        p.angleThres = 0.6f, p.distThres = 0.1f;
+        const Params p = LensFor(c.cols, c.rows, c.distorted);
         const Maps curr = Surface(c.cols, c.rows, p.intr, 0.4f);
         Maps prev = Surface(c.cols, c.rows, p.intr, 0.35f);
         Pose pose;
@@ -350,11 +357,7 @@ TEST_F(IcpKernels, TheLastTileSumsThePartialsInTheTwoStageOrderAndRearmsForTheNe
     DeviceArray2D<float> gbuf;
     DeviceArray<float> sums;
     for (const Case& c : cases) {
-        Params p;
-        p.intr = {c.cols * 0.9f, c.cols * 0.9f, c.cols / 2.f - 0.3f, c.rows / 2.f + 0.2f};
-        p.distorted = c.distorted;
-        p.k1 = 0.05f, p.k2 = -0.01f, p.k3 = 0.002f, p.p1 = 0.001f, p.p2 = -0.002f;
-        p.angleThres = 0.6f, p.distThres = 0.1f;
+        const Params p = LensFor(c.cols, c.rows, c.distorted);
         const Maps curr = Surface(c.cols, c.rows, p.intr, 0.4f), prev = Surface(c.cols, c.rows, p.intr, 0.35f);
         Pose pose;
         pose.Rcurr = RotationY(0.01f);
