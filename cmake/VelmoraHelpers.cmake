@@ -204,6 +204,10 @@ function(velmora_test target)
   endif()
   if(TARGET ${pch_holder})
     target_precompile_headers(${target} REUSE_FROM ${pch_holder})
+    # Most suites declare no QObject of their own, and loading the header
+    # into their empty moc file cost more than all those files did before.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE velmora_test_main_qt ${ARG_DEPS})
