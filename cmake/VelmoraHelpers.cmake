@@ -111,6 +111,47 @@ function(velmora_case_properties target tag properties)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
 
+# Every test program parses GoogleTest, much of the standard library and
+# Qt's common headers, which were most of a test object's compile time.
+# One precompiled copy of them is made per kind of test main and shared by
+# every suite of that kind (REUSE_FROM). GCC takes a precompiled header
+# only when the user's macros and code-generation options are those it was
+# made with (otherwise it warns, -Winvalid-pch, and reads the headers as
+# text), so a holder carries exactly what every test of its kind carries:
+# its main's usage requirements, position-independent executable code, the
+# test programs' debug level and their data folder. Qt's test headers stay
+# out: they look at which Qt modules a program links, which differs between
+# suites.
+option(VELMORA_TEST_PCH "Share precompiled common headers between the test programs" ON)
+set(VELMORA_TEST_PCH_CORE_HEADERS
+    <algorithm> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstdio> <cstdlib> <cstring>
+    <fstream> <functional> <limits> <map> <memory> <mutex> <random> <set> <sstream> <string> <thread>
+    <utility> <vector>
+    <gtest/gtest.h>
+    <QByteArray> <QCoreApplication> <QDir> <QFile> <QFileInfo> <QJsonArray> <QJsonDocument> <QJsonObject>
+    <QObject> <QProcess> <QString> <QStringList> <QTemporaryDir> <QThread> <QTimer>)
+set(VELMORA_TEST_PCH_WIDGETS_HEADERS ${VELMORA_TEST_PCH_CORE_HEADERS}
+    <QApplication> <QCheckBox> <QImage> <QLabel> <QLineEdit> <QPainter> <QPushButton> <QToolButton>
+    <QWidget> <QtTest/qsignalspy.h>)
+
+# velmora_test_pch_holder(<holder> <test main library> <headers...>)
+# Called where no folder settings apply (tests/support), so that nothing
+# but the test programs' own settings reaches the holder.
+function(velmora_test_pch_holder holder main_library)
+  if(NOT VELMORA_TEST_PCH)
+    return()
+  endif()
+  add_library(${holder} OBJECT ${PROJECT_SOURCE_DIR}/cmake/TestPchHolder.cpp)
+  # Test programs are executables: GCC refuses a header made with -fPIC
+  # for code built with -fPIE.
+  set_target_properties(${holder} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${holder} PRIVATE -fPIE $<$<CONFIG:RelWithDebInfo,Release>:-g0>)
+  target_compile_definitions(${holder} PRIVATE
+    VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  target_link_libraries(${holder} PRIVATE ${main_library})
+  target_precompile_headers(${holder} PRIVATE ${ARGN})
+endfunction()
+
 # velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [SERIAL] [ISOLATED]
 #              [OWN_DISPLAY] [SERIAL_CASES Suite.Case ...] [TIMEOUT s])
 # A GoogleTest executable whose cases become separate CTest tests (in the
@@ -167,6 +208,17 @@ function(velmora_test target)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  set(pch_holder velmora_test_pch_core)
+  if(ARG_QT)
+    set(pch_holder velmora_test_pch_widgets)
+  endif()
+  if(TARGET ${pch_holder})
+    target_precompile_headers(${target} REUSE_FROM ${pch_holder})
+    # Most suites declare no QObject of their own, and loading the header
+    # into their empty moc file cost more than all those files did before.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE velmora_test_main_qt ${ARG_DEPS})
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)

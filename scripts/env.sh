@@ -8,6 +8,9 @@ JOBS="${VELMORA_JOBS:-$(nproc)}"
 export CCACHE_BASEDIR="$(dirname "$REPO_ROOT")"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# Precompiled headers are cached only with these (the build's compiler
+# launcher sets them too, for builds started by hand).
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 velmora_configure() {
   local dir="$1"; shift
