@@ -429,8 +429,8 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     // cores below.
     optimiser->SetThreads(1);
     // The next move's terms are evaluated during each move's cut instead,
-    // on one thread started per move: the cut and the terms take about as
-    // long each.
+    // on one helper thread that lives while the expansion runs: the cut and
+    // the terms take about as long each.
     optimiser->SetTermsAhead(true);
     std::vector<int64_t> costs(faces * static_cast<size_t>(labels));
     const auto fill = [&](size_t begin, size_t end) {
