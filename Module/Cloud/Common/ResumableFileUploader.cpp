@@ -333,6 +333,16 @@ ResumableUploaderResult ResumableFileUploader::Upload(const QString& uploadUrl, 
     }
 
     m_code = alreadyStored && !IsCanceled() ? kUploadDone : ResultCode();
+    // Qt drops upload progress that reaches the reply after it has finished,
+    // so a fast request may end with no report of its last bytes: a stored
+    // file is reported whole. A file the query found complete sent nothing
+    // and reports no progress.
+    if (m_code == kUploadDone && m_stage.load() == kStageData && !IsCanceled() && !data.isEmpty()
+        && m_progress < 1.0) {
+        m_progress = 1.0;
+        if (callbacks && callbacks->progress)
+            callbacks->progress(m_progress, userData);
+    }
     ResumableUploaderResult result;
     result.stage = m_stage.load();
     result.reply = m_lastReply;
