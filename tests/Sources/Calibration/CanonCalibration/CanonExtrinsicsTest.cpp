@@ -263,6 +263,9 @@ TEST_F(CanonExtrinsics, CharucoColourFlowChainsTheTwoBoardPoses)
     store.SensorCharucoIds.clear();
     SensorShot shot;
     ASSERT_TRUE(sensor.Shoot(rig, CharucoTexture(), 0, shot));
+    // A shot opens the sensor anew: the run must name the device now open,
+    // not the one the last shot closed.
+    store.SetRunDevices(sensor.Device(), canon.get());
     store.CopySensorFrame(shot.Frame());
     ASSERT_EQ(store.FindColorCharucoMarkers(), 0u);
     double intrinsicsError = 0.0, error = 0.0;
