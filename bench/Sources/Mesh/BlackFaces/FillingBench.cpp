@@ -3,7 +3,8 @@
 // a booth scan: a large mesh whose holes in the texture are scattered and
 // few faces wide, so the cost that grows with the mesh per region shows.
 // The digest counter hashes the filled mesh and its pages: it must not
-// move when the filling only gets faster.
+// move when the filling only gets faster. Compare a build before a change
+// with one after it, run in turn on the same machine.
 #include "Sources/Mesh/BlackFaces/BlackFacesInpainter.h"
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 
@@ -60,7 +61,8 @@ void BlackenRegions(OrbMesh& mesh, int stacks, int slices, int regions)
         const int j = int(next() % uint32_t(slices));
         for (int di = 0; di < 2; ++di)
             for (int dj = 0; dj < 3; ++dj) {
-                const size_t first = size_t(slices) + 2 * (size_t(i + di - 1) * size_t(slices) + size_t((j + dj) % slices));
+                const size_t square = size_t(i + di - 1) * size_t(slices) + size_t((j + dj) % slices);
+                const size_t first = size_t(slices) + 2 * square;
                 mesh.SetFaceTag(first, -1);
                 mesh.SetFaceTag(first + 1, -1);
             }
@@ -130,6 +132,22 @@ void BM_FillBlackFaces(benchmark::State& state)
     state.counters["digest"] = digest;
 }
 
+// The whole-mesh face-face rebuild every pass ends with, on the same
+// sphere. Args: stacks, slices.
+void BM_FaceFaceTopology(benchmark::State& state)
+{
+    const OrbMesh sphere = TexturedSphere(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        OrbMesh mesh = sphere;
+        state.ResumeTiming();
+        mesh.UpdateFaceFaceTopology();
+        benchmark::DoNotOptimize(mesh.FaceFace().data());
+    }
+    state.counters["faces"] = double(sphere.Faces().size());
+}
+
 } // namespace
 
+BENCHMARK(BM_FaceFaceTopology)->Args({200, 400})->Args({400, 800})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillBlackFaces)->Args({100, 200, 40})->Args({200, 400, 120})->Unit(benchmark::kMillisecond);
