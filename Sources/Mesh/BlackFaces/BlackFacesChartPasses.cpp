@@ -83,6 +83,7 @@ void BlackFacesInpainter::TransferPoints(const OrbMesh& patch, const std::vector
         return;
     const int32_t page = static_cast<int32_t>(m_textures.size() + m_pages.size()) - 1;
     cv::Mat& pageImage = m_pages.back();
+    const bool keepTables = m_hostTablesOutliveRetexturing && m_fusion != nullptr && &host == m_fusion->GetMesh();
     const float rows = static_cast<float>(pageImage.rows);
     const float columns = static_cast<float>(pageImage.cols);
     auto chartCorner = [&](const OrbMesh::Face& face, int corner, vblack::TexelPoint& point) {
@@ -120,8 +121,20 @@ void BlackFacesInpainter::TransferPoints(const OrbMesh& patch, const std::vector
                                      -1);
                 hostFace.corner[k] = static_cast<int32_t>(host.Vertices().size()) - 1;
             }
-            hostFace.tag = page;
-            host.SetFace(m, hostFace);
+            // The new records sit on the old positions: faces still meet
+            // where they met, so the host's face-face and position-face
+            // tables stay true and the next component need not rebuild
+            // them over the whole mesh.
+            if (keepTables) {
+                for (int k = 0; k < 3; ++k) {
+                    if (hostFace.corner[k] != host.Faces()[m].corner[k])
+                        host.SetFaceCorner(m, k, hostFace.corner[k]);
+                }
+                host.SetFaceTag(m, page);
+            } else {
+                hostFace.tag = page;
+                host.SetFace(m, hostFace);
+            }
             continue;
         }
 

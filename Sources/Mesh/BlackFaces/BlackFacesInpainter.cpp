@@ -15,6 +15,22 @@ bool InRange(int32_t index, size_t size)
     return index >= 0 && static_cast<size_t>(index) < size;
 }
 
+// A table rebuild treats such a face as degenerate and marks it deleted,
+// but marking a record deleted leaves the face-face table current: only
+// without such faces does a current table equal a fresh build.
+bool HasLiveFaceOnDeletedRecord(const OrbMesh& mesh)
+{
+    for (size_t f = 0; f < mesh.Faces().size(); ++f) {
+        if (mesh.IsFaceDeleted(f))
+            continue;
+        for (int32_t record : mesh.Faces()[f].corner) {
+            if (InRange(record, mesh.Vertices().size()) && mesh.IsVertexDeleted(static_cast<size_t>(record)))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 BlackFacesInpainter::BlackFacesInpainter(MeshRepairHost* fusion) : m_fusion(fusion)
@@ -61,6 +77,7 @@ void BlackFacesInpainter::FindComponents()
     OrbMesh& mesh = *m_fusion->GetMesh();
     if (!mesh.IsFaceFaceValid())
         mesh.UpdateFaceFaceTopology();
+    m_hostTablesOutliveRetexturing = !HasLiveFaceOnDeletedRecord(mesh);
     const auto& ff = mesh.FaceFace();
     const auto& faces = mesh.Faces();
     std::vector<bool> visited(faces.size(), false);

@@ -123,6 +123,8 @@ public:
     // Black faces (no texture, a corner without texture coordinate, or a
     // corner with u < 0 or v < 0); each gets texture index -1.
     FaceSet CollectBlackFaces();
+    // Also notes whether the host's adjacency tables can outlive the
+    // pass's re-texturing (see TransferPoints).
     void FindComponents();
     // Copies shots 1 .. N-1 as opaque 4-channel textures and opens the first
     // page at the size of the last camera shot or published page. Without
@@ -280,4 +282,9 @@ private:
     int32_t m_nextShelfTop = 0;
     int32_t m_shelfTop = 0;
     int32_t m_shelfCursor = 0;
+    // No live host face uses a deleted vertex record, so a rebuild of the
+    // host's face-face and position-face tables would give them as they
+    // are: re-texturing a face keeps them instead of rebuilding them for
+    // the next component.
+    bool m_hostTablesOutliveRetexturing = false;
 };

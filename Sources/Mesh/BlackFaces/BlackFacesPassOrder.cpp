@@ -26,6 +26,7 @@ void BlackFacesInpainter::AdoptState(BlackFacesInpainter&& fresh)
     m_nextShelfTop = fresh.m_nextShelfTop;
     m_shelfTop = fresh.m_shelfTop;
     m_shelfCursor = fresh.m_shelfCursor;
+    m_hostTablesOutliveRetexturing = fresh.m_hostTablesOutliveRetexturing;
 }
 
 void BlackFacesInpainter::FillBlackFaces(MeshRepairHost* fusion, float progressFraction)

@@ -11,28 +11,36 @@ using vmesh::Float3;
 
 namespace {
 
-// An edge's two end points as integer keys of Float3Less's order, so the
-// sort compares integers instead of testing floats for NaN.
+// An edge's two end points as integer keys of Float3Less's order, packed
+// two to a word with the more significant one high, so that the sort
+// compares three integers instead of testing floats for NaN.
 struct EdgeOrderKey
 {
-    uint32_t v[6];
+    uint64_t v[3];
 };
 
 EdgeOrderKey EdgeKeyOf(const OrbMesh::Edge& e)
 {
     using vmesh::FloatOrderKey;
-    return EdgeOrderKey{{FloatOrderKey(e.a.x), FloatOrderKey(e.a.y), FloatOrderKey(e.a.z), FloatOrderKey(e.b.x),
-                         FloatOrderKey(e.b.y), FloatOrderKey(e.b.z)}};
+    auto pair = [](uint32_t high, uint32_t low) { return (uint64_t(high) << 32) | low; };
+    return EdgeOrderKey{{pair(FloatOrderKey(e.a.x), FloatOrderKey(e.a.y)),
+                         pair(FloatOrderKey(e.a.z), FloatOrderKey(e.b.x)),
+                         pair(FloatOrderKey(e.b.y), FloatOrderKey(e.b.z))}};
 }
 
-bool EdgeOrderKeyLess(const EdgeOrderKey& l, const EdgeOrderKey& r)
+// A function object rather than a function pointer, so the sort inlines the
+// comparison it makes millions of times per rebuild.
+struct EdgeOrderKeyLess
 {
-    for (int i = 0; i < 6; ++i) {
-        if (l.v[i] != r.v[i])
-            return l.v[i] < r.v[i];
+    bool operator()(const EdgeOrderKey& l, const EdgeOrderKey& r) const
+    {
+        if (l.v[0] != r.v[0])
+            return l.v[0] < r.v[0];
+        if (l.v[1] != r.v[1])
+            return l.v[1] < r.v[1];
+        return l.v[2] < r.v[2];
     }
-    return false;
-}
+};
 
 // Exact equality: an edge with a NaN endpoint matches nothing and stays a
 // border edge.
@@ -118,7 +126,7 @@ void OrbMesh::UpdateFaceFaceTopology()
     std::vector<int32_t> order(edges.size());
     std::iota(order.begin(), order.end(), 0);
     vmesh::SortIndicesByKey(
-        order, [&edges](int32_t i) { return EdgeKeyOf(edges[static_cast<size_t>(i)]); }, EdgeOrderKeyLess);
+        order, [&edges](int32_t i) { return EdgeKeyOf(edges[static_cast<size_t>(i)]); }, EdgeOrderKeyLess());
 
     // Each run of equal edges becomes a cycle: every edge points at the
     // next one and the last at the first, so a border edge points at

@@ -270,3 +270,74 @@ TEST(ChartPass, FillingLeavesNoBlackFace)
 }
 
 } // namespace
+
+// Re-texturing a component must leave the host's face-face and
+// position-face tables as a fresh build would give them, or the next
+// component grows its patch over stale neighbours. A live face on a deleted
+// record is the one state in which a current table and a fresh build
+// differ: there the tables must go stale so that the build runs.
+TEST(ChartPass, RetexturingKeepsOnlyHostTablesAFreshBuildWouldGive)
+{
+    struct Case
+    {
+        const char* name;
+        bool deleteRecordOfColouredFace;
+        bool tablesStayCurrent;
+    };
+    const Case cases[] = {{"clean host", false, true}, {"coloured face on a deleted record", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrbFusion fusion;
+        *fusion.GetMesh() = bftest::Grid(kGrid, kGrid);
+        OrbMesh& host = *fusion.GetMesh();
+        const std::set<int> black =
+            bftest::GridSquares(kGrid, kGrid, [](int x, int y) { return x >= 4 && x < 6 && y >= 4 && y < 6; });
+        bftest::Blacken(host, black);
+        AddGradientShots(fusion);
+        BlackFacesInpainter inpainter(&fusion);
+        if (c.deleteRecordOfColouredFace)
+            host.MarkVertexDeleted(0); // corner (0, 0): faces of the first square only
+        inpainter.CollectBlackFaces();
+        inpainter.FindComponents();
+        inpainter.LoadTextures();
+        ASSERT_EQ(inpainter.Components().size(), 1u);
+        ASSERT_TRUE(host.IsFaceFaceValid());
+        ASSERT_TRUE(host.IsPositionFaceValid());
+
+        BlackFacesInpainter::FaceSet patchFaces;
+        std::vector<int> faceMap;
+        const OrbMesh patch = inpainter.BuildPatch(
+            BlackFacesInpainter::ComponentFaces(inpainter.Components()[0], -1), patchFaces, faceMap);
+        std::vector<BlackFacesInpainter::PixelPoint> chart;
+        for (const vmesh::Float3& p : patch.Positions())
+            chart.push_back({int(p.x * 10.0f), int(p.y * 10.0f)});
+        const OrbMesh before = host;
+        inpainter.TransferDiscChart(patch, chart, host, faceMap);
+
+        const int32_t page = int32_t(inpainter.Textures().size() + inpainter.Pages().size()) - 1;
+        for (int f : black) {
+            const OrbMesh::Face& face = host.Faces()[size_t(f)];
+            EXPECT_EQ(face.tag, page) << f;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NE(face.corner[k], before.Faces()[size_t(f)].corner[k]) << f;
+                EXPECT_EQ(host.Vertices()[size_t(face.corner[k])].position,
+                          before.Vertices()[size_t(before.Faces()[size_t(f)].corner[k])].position)
+                    << f;
+            }
+        }
+        EXPECT_EQ(host.IsFaceFaceValid(), c.tablesStayCurrent);
+        EXPECT_EQ(host.IsPositionFaceValid(), c.tablesStayCurrent);
+        if (!c.tablesStayCurrent)
+            continue;
+        OrbMesh fresh;
+        fresh.CopyFrom(host);
+        fresh.SetFace(0, fresh.Faces()[0]); // drops every table
+        fresh.UpdateFaceFaceTopology();
+        fresh.UpdatePositionFaceAdjacency();
+        EXPECT_EQ(host.FaceFace(), fresh.FaceFace());
+        for (size_t p = 0; p < host.Positions().size(); ++p) {
+            EXPECT_EQ(host.PositionFaces(p).faces, fresh.PositionFaces(p).faces) << p;
+            EXPECT_EQ(host.PositionFaces(p).corners, fresh.PositionFaces(p).corners) << p;
+        }
+    }
+}
