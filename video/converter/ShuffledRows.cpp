@@ -38,8 +38,8 @@ struct StepRows
     const uint8_t* row[kSamplesPerStep];
 };
 
-// Chroma sample j of a row: the pair of column 2j. Step 1 is planar chroma,
-// step 2 pairs of samples.
+// Cr << 16 | Cb << 8 of a row's chroma sample j, the one of columns 2j and
+// 2j + 1. Step 1 is planar chroma, step 2 chroma in pairs.
 template <int Step>
 inline uint32_t BaseOf(const ChromaRow& chroma, ptrdiff_t sample)
 {
@@ -206,7 +206,12 @@ int ShuffleRowPairOf(const uint8_t* luma0, const uint8_t* luma1, const ChromaRow
 
 bool CanShuffleCells()
 {
-    static const bool can = __builtin_cpu_supports("sse4.1");
+    static const bool can = [] {
+        // The processor's features may not have been read yet when the
+        // first call comes from a static initialiser.
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse4.1") != 0;
+    }();
     return can;
 }
 
