@@ -32,29 +32,12 @@ inline int LoadWord(const uint8_t* bytes)
     return word;
 }
 
-// The table rows (first cells) of a step's four chroma samples.
-struct StepRows
-{
-    const uint8_t* row[kSamplesPerStep];
-};
-
 // Cr << 16 | Cb << 8 of a row's chroma sample j, the one of columns 2j and
 // 2j + 1. Step 1 is planar chroma, step 2 chroma in pairs.
 template <int Step>
 inline uint32_t BaseOf(const ChromaRow& chroma, ptrdiff_t sample)
 {
     return uint32_t(chroma.cr[sample * Step]) << 16 | uint32_t(chroma.cb[sample * Step]) << 8;
-}
-
-template <int Step>
-inline StepRows RowsOfStep(const ChromaRow& chroma, const uint8_t* table, int c)
-{
-    const ptrdiff_t first = c >> 1;
-    StepRows rows;
-#pragma GCC unroll 4
-    for (int j = 0; j < kSamplesPerStep; ++j)
-        rows.row[j] = table + size_t(BaseOf<Step>(chroma, first + j)) * 3;
-    return rows;
 }
 
 // True when a step's chroma samples include the table's last row, whose
@@ -100,34 +83,89 @@ __attribute__((target("sse4.1"))) bool RowReachesEnd(const ChromaRow& chroma, in
     return false;
 }
 
-inline const uint8_t* CellOf(const uint8_t* row, uint8_t luma)
+// A step's sixteen sample bytes are its eight luma bytes and then its
+// chroma: four Cb and four Cr bytes (planar) or four pairs. Two byte
+// shuffles turn them into the cell indices Y' | Cb << 8 | Cr << 16 of its
+// first and last four pixels.
+struct IndexShuffles
 {
-    return row + size_t(luma) * 3;
+    __m128i first;
+    __m128i last;
+};
+
+__attribute__((target("sse4.1"))) IndexShuffles IndexShufflesOf(const ChromaRow& chroma)
+{
+    // Byte of sample j's Cb: cb0 + stride * j; of its Cr: cr0 + stride * j.
+    int cb0 = 8, cr0 = 12, stride = 1;
+    if (chroma.step == 2) {
+        stride = 2;
+        cb0 = chroma.cb < chroma.cr ? 8 : 9;
+        cr0 = chroma.cb < chroma.cr ? 9 : 8;
+    }
+    alignas(16) uint8_t mask[2][16];
+    for (int pixel = 0; pixel < kStep; ++pixel) {
+        uint8_t* word = mask[pixel / 4] + (pixel % 4) * 4;
+        word[0] = uint8_t(pixel);
+        word[1] = uint8_t(cb0 + stride * (pixel / 2));
+        word[2] = uint8_t(cr0 + stride * (pixel / 2));
+        word[3] = 0x80; // a zero byte
+    }
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(mask[0])),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(mask[1]))};
+}
+
+// The step's chroma bytes, in the low half of a register.
+template <int Step>
+__attribute__((target("sse4.1"))) inline __m128i ChromaOfStep(const ChromaRow& chroma, int c)
+{
+    if (Step == 1) {
+        const __m128i cb = _mm_cvtsi32_si128(LoadWord(chroma.cb + (c >> 1)));
+        return _mm_insert_epi32(cb, LoadWord(chroma.cr + (c >> 1)), 1);
+    }
+    const uint8_t* pairs = chroma.cb < chroma.cr ? chroma.cb : chroma.cr;
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + c));
+}
+
+// Byte offsets in the table of the cells of a step's eight pixels of one
+// row: three times their indices.
+struct StepCells
+{
+    alignas(16) uint32_t offset[kStep];
+};
+
+__attribute__((target("sse4.1"))) inline void CellsOfStep(const uint8_t* luma, __m128i chroma,
+                                                          const IndexShuffles& shuffles, StepCells& cells)
+{
+    const __m128i samples = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)), chroma);
+    const __m128i first = _mm_shuffle_epi8(samples, shuffles.first);
+    const __m128i last = _mm_shuffle_epi8(samples, shuffles.last);
+    _mm_store_si128(reinterpret_cast<__m128i*>(cells.offset), _mm_add_epi32(first, _mm_slli_epi32(first, 1)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(cells.offset + 4), _mm_add_epi32(last, _mm_slli_epi32(last, 1)));
 }
 
 // Eight pixels of one row to 24 bytes of blue, green, red at dst, and four
 // bytes of garbage after them, which the row has room for. Each loaded word
 // is a cell's red, green, blue and the next cell's red.
-__attribute__((target("sse4.1"))) inline void PutStep(uint8_t* dst, const uint8_t* luma, const StepRows& rows)
+__attribute__((target("sse4.1"))) inline void PutStep(uint8_t* dst, const uint8_t* table, const StepCells& cells)
 {
     const __m128i toBgr = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
-    __m128i low = _mm_cvtsi32_si128(LoadWord(CellOf(rows.row[0], luma[0])));
-    low = _mm_insert_epi32(low, LoadWord(CellOf(rows.row[0], luma[1])), 1);
-    low = _mm_insert_epi32(low, LoadWord(CellOf(rows.row[1], luma[2])), 2);
-    low = _mm_insert_epi32(low, LoadWord(CellOf(rows.row[1], luma[3])), 3);
-    __m128i high = _mm_cvtsi32_si128(LoadWord(CellOf(rows.row[2], luma[4])));
-    high = _mm_insert_epi32(high, LoadWord(CellOf(rows.row[2], luma[5])), 1);
-    high = _mm_insert_epi32(high, LoadWord(CellOf(rows.row[3], luma[6])), 2);
-    high = _mm_insert_epi32(high, LoadWord(CellOf(rows.row[3], luma[7])), 3);
+    __m128i low = _mm_cvtsi32_si128(LoadWord(table + cells.offset[0]));
+    low = _mm_insert_epi32(low, LoadWord(table + cells.offset[1]), 1);
+    low = _mm_insert_epi32(low, LoadWord(table + cells.offset[2]), 2);
+    low = _mm_insert_epi32(low, LoadWord(table + cells.offset[3]), 3);
+    __m128i high = _mm_cvtsi32_si128(LoadWord(table + cells.offset[4]));
+    high = _mm_insert_epi32(high, LoadWord(table + cells.offset[5]), 1);
+    high = _mm_insert_epi32(high, LoadWord(table + cells.offset[6]), 2);
+    high = _mm_insert_epi32(high, LoadWord(table + cells.offset[7]), 3);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(low, toBgr));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 12), _mm_shuffle_epi8(high, toBgr));
 }
 
 // The rare step that reaches the last cell: cell by cell, three bytes each.
-void PutStepByCell(uint8_t* dst, const uint8_t* luma, const StepRows& rows)
+void PutStepByCell(uint8_t* dst, const uint8_t* table, const StepCells& cells)
 {
     for (int pixel = 0; pixel < kStep; ++pixel) {
-        const uint8_t* cell = CellOf(rows.row[pixel / 2], luma[pixel]);
+        const uint8_t* cell = table + cells.offset[pixel];
         dst[pixel * 3] = cell[2];
         dst[pixel * 3 + 1] = cell[1];
         dst[pixel * 3 + 2] = cell[0];
@@ -140,7 +178,7 @@ void PutStepByCell(uint8_t* dst, const uint8_t* luma, const StepRows& rows)
 template <int Step>
 inline const char* CellAt(const uint8_t* luma, const ChromaRow& chroma, const uint8_t* table, int c)
 {
-    return reinterpret_cast<const char*>(CellOf(table + size_t(BaseOf<Step>(chroma, c >> 1)) * 3, luma[c]));
+    return reinterpret_cast<const char*>(table + size_t(BaseOf<Step>(chroma, c >> 1) | luma[c]) * 3);
 }
 
 template <int Step, bool Checked>
@@ -149,15 +187,17 @@ __attribute__((target("sse4.1"))) int ShuffleRow(const uint8_t* luma, const Chro
 {
     // A copy the stores cannot alias, so its pointers stay in registers.
     const ChromaRow chroma = rowChroma;
+    const IndexShuffles shuffles = IndexShufflesOf(chroma);
     int c = 0;
     for (; c + kRowRoom <= width; c += kStep) {
         if (c + kPrefetchPixels < width)
             _mm_prefetch(CellAt<Step>(luma, chroma, table, c + kPrefetchPixels), _MM_HINT_T0);
-        const StepRows rows = RowsOfStep<Step>(chroma, table, c);
+        StepCells cells;
+        CellsOfStep(luma + c, ChromaOfStep<Step>(chroma, c), shuffles, cells);
         if (Checked && StepReachesEnd<Step>(chroma, c))
-            PutStepByCell(dst + ptrdiff_t(c) * 3, luma + c, rows);
+            PutStepByCell(dst + ptrdiff_t(c) * 3, table, cells);
         else
-            PutStep(dst + ptrdiff_t(c) * 3, luma + c, rows);
+            PutStep(dst + ptrdiff_t(c) * 3, table, cells);
     }
     return c;
 }
@@ -170,17 +210,21 @@ __attribute__((target("sse4.1"))) int ShuffleRowPair(const uint8_t* luma0, const
                                                      uint8_t* dst0, uint8_t* dst1, int width)
 {
     const ChromaRow chroma = rowChroma;
+    const IndexShuffles shuffles = IndexShufflesOf(chroma);
     int c = 0;
     for (; c + kRowRoom <= width; c += kStep) {
         if (c + kPrefetchPixels < width)
             _mm_prefetch(CellAt<Step>(luma0, chroma, table, c + kPrefetchPixels), _MM_HINT_T0);
-        const StepRows rows = RowsOfStep<Step>(chroma, table, c);
+        const __m128i stepChroma = ChromaOfStep<Step>(chroma, c);
+        StepCells cells0, cells1;
+        CellsOfStep(luma0 + c, stepChroma, shuffles, cells0);
+        CellsOfStep(luma1 + c, stepChroma, shuffles, cells1);
         if (Checked && StepReachesEnd<Step>(chroma, c)) {
-            PutStepByCell(dst0 + ptrdiff_t(c) * 3, luma0 + c, rows);
-            PutStepByCell(dst1 + ptrdiff_t(c) * 3, luma1 + c, rows);
+            PutStepByCell(dst0 + ptrdiff_t(c) * 3, table, cells0);
+            PutStepByCell(dst1 + ptrdiff_t(c) * 3, table, cells1);
         } else {
-            PutStep(dst0 + ptrdiff_t(c) * 3, luma0 + c, rows);
-            PutStep(dst1 + ptrdiff_t(c) * 3, luma1 + c, rows);
+            PutStep(dst0 + ptrdiff_t(c) * 3, table, cells0);
+            PutStep(dst1 + ptrdiff_t(c) * 3, table, cells1);
         }
     }
     return c;
