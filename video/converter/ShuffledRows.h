@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
-// Pixel loops that load the table cells of eight pixels into two vector
-// registers and lay them out as blue, green, red with one byte shuffle
-// each (SSE4.1), in place of the one-cell loops' swap and store per pixel.
-// They read and write the very bytes those loops do.
+// Pixel loops (SSE4.1) that take eight pixels a step: two byte shuffles of
+// the step's luma and chroma bytes give its cell offsets, the cells go into
+// two vector registers, and one byte shuffle each lays them out as blue,
+// green, red, in place of the one-cell loops' sums, swap and store per
+// pixel. They read and write the very bytes those loops do.
 namespace vvideo {
 namespace layouts {
 
