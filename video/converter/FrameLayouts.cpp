@@ -1,6 +1,7 @@
 #include "video/converter/FrameLayouts.h"
 
 #include "video/converter/BandPool.h"
+#include "video/converter/ShuffledRows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,15 +19,6 @@ bool PlaneCovers(const IVideoFrame& frame, int plane, int64_t rowBytes)
 {
     return frame.GetPlaneData(plane) != nullptr && frame.GetLineSize(plane) >= rowBytes;
 }
-
-// Where the chroma samples of one output row come from.
-struct ChromaRow
-{
-    const uint8_t* cb = nullptr;
-    const uint8_t* cr = nullptr;
-    int step = 1;  // bytes between samples
-    int shift = 0; // column shift: 1 for half-width chroma
-};
 
 ChromaRow ChromaOf(const IVideoFrame& frame, int kind, int row)
 {
@@ -123,12 +115,13 @@ inline void PutBgr3(uint8_t* dst, const uint8_t* table, uint32_t index)
     dst[2] = cell[0];
 }
 
-// One row to three bytes a pixel. Whole words are stored for every pixel
-// but the row's last, so no store reaches past the row: bands of rows are
-// written by different threads.
-void LookUpBgrRow(const uint8_t* luma, const ChromaRow& chroma, const uint8_t* table, uint8_t* dst, int width)
+// One row to three bytes a pixel, from column `first` (even) on. Whole
+// words are stored for every pixel but the row's last, so no store reaches
+// past the row: bands of rows are written by different threads.
+void LookUpBgrRow(const uint8_t* luma, const ChromaRow& chroma, const uint8_t* table, uint8_t* dst, int width,
+                  int first)
 {
-    int c = 0;
+    int c = first;
     if (chroma.shift == 1) {
         // A chroma pair serves two pixels: read and place it once.
         for (; c + 2 < width; c += 2) {
@@ -170,12 +163,13 @@ inline void PutBgr4Inside(uint8_t* dst, const uint8_t* table, uint32_t index)
     std::memcpy(dst, &bgr, 4);
 }
 
-// Two rows that share their chroma row (4:2:0): each chroma pair places
-// one cell row of the table for four pixels. Stores as in LookUpBgrRow.
+// Two rows that share their chroma row (4:2:0), from column `first` (even)
+// on: each chroma pair places one cell row of the table for four pixels.
+// Stores as in LookUpBgrRow.
 void LookUpBgrRowPair(const uint8_t* luma0, const uint8_t* luma1, const ChromaRow& chroma, const uint8_t* table,
-                      uint8_t* dst0, uint8_t* dst1, int width)
+                      uint8_t* dst0, uint8_t* dst1, int width, int first)
 {
-    int c = 0;
+    int c = first;
     for (; c + 2 < width; c += 2) {
         const int ahead = c + kPrefetchPixels;
         if (c % kPrefetchEvery == 0 && ahead < width) {
@@ -215,7 +209,7 @@ bool SharesChromaRows(int kind)
 }
 
 void LookUpRows(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bool alphaOut, bool blendOverWhite,
-                int firstRow, int endRow)
+                bool shuffle, int firstRow, int endRow)
 {
     const int kind = frame.GetFormatKind();
     const int width = frame.GetWidth();
@@ -228,11 +222,14 @@ void LookUpRows(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bo
         uint8_t* dst = out + ptrdiff_t(row) * width * pixelBytes;
         if (plain) {
             if (SharesChromaRows(kind) && row % 2 == 0 && row + 1 < endRow) {
-                LookUpBgrRowPair(luma, luma + frame.GetLineSize(0), chroma, table, dst, dst + ptrdiff_t(width) * 3,
-                                 width);
+                const uint8_t* luma1 = luma + frame.GetLineSize(0);
+                uint8_t* dst1 = dst + ptrdiff_t(width) * 3;
+                const int done = shuffle ? ShuffleBgrRowPair(luma, luma1, chroma, table, dst, dst1, width) : 0;
+                LookUpBgrRowPair(luma, luma1, chroma, table, dst, dst1, width, done);
                 ++row;
             } else {
-                LookUpBgrRow(luma, chroma, table, dst, width);
+                const int done = shuffle ? ShuffleBgrRow(luma, chroma, table, dst, width) : 0;
+                LookUpBgrRow(luma, chroma, table, dst, width, done);
             }
             continue;
         }
@@ -262,15 +259,16 @@ constexpr int kMaxThreads = 8;
 } // namespace
 
 void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, bool alphaOut, bool blendOverWhite,
-               int threadLimit)
+               int threadLimit, PixelLoops loops)
 {
+    const bool shuffle = loops == PixelLoops::Widest && CanShuffleCells();
     const int height = frame.GetHeight();
     const int cores = threadLimit > 0
         ? threadLimit
         : std::min(kMaxThreads, int(std::max(1u, std::thread::hardware_concurrency())));
     const int threads = std::max(1, std::min(cores, height / kRowsPerThread));
     if (threads == 1) {
-        LookUpRows(frame, table, out, alphaOut, blendOverWhite, 0, height);
+        LookUpRows(frame, table, out, alphaOut, blendOverWhite, shuffle, 0, height);
         return;
     }
     // Each band is one run of rows; the pixels do not depend on each other.
@@ -279,7 +277,7 @@ void LookUpYuv(const IVideoFrame& frame, const uint8_t* table, uint8_t* out, boo
         return band == threads ? height : int(int64_t(height / 2) * band / threads) * 2;
     };
     BandPool::Shared().Run(threads, threads - 1, [&](int band) {
-        LookUpRows(frame, table, out, alphaOut, blendOverWhite, bandStart(band), bandStart(band + 1));
+        LookUpRows(frame, table, out, alphaOut, blendOverWhite, shuffle, bandStart(band), bandStart(band + 1));
     });
 }
 

@@ -187,13 +187,16 @@ double Seconds(std::chrono::steady_clock::time_point start)
 // Ours and swscale's on the same frame, on the same number of threads
 // (range 2; 0: one per core). Below one thread per core ours is the pixel
 // loop into a ready buffer, as swscale's is; on all cores it is the whole
-// converter, image allocation included.
+// converter, image allocation included. With range 3 set, ours runs the
+// one-cell-at-a-time loops in place of the widest the processor has.
 void ConverterAgainstSwsScale(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const int threads = state.range(2) > 0 ? int(state.range(2)) : cores;
+    const vvideo::layouts::PixelLoops loops
+        = state.range(3) ? vvideo::layouts::PixelLoops::OneCellAtATime : vvideo::layouts::PixelLoops::Widest;
     const Picture& picture = PictureOf(width, height);
     const vvideo::SharedVideoFrameConverter& converter = Converter();
     SwsContext* context = SwsContextFor(width, height, threads);
@@ -232,7 +235,7 @@ void ConverterAgainstSwsScale(benchmark::State& state)
         auto start = std::chrono::steady_clock::now();
         if (threads < cores) {
             vvideo::layouts::LookUpYuv(*picture.frame, converter->GetLutData(), ourOut.data(), false, true,
-                                       threads);
+                                       threads, loops);
         } else {
             image = converter->ConvertYuv(picture.frame);
         }
@@ -267,11 +270,13 @@ void ConverterAgainstSwsScale(benchmark::State& state)
 
 BENCHMARK(FrameConverter)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ConverterAgainstSwsScale)
-    ->Args({1920, 1080, 1})
-    ->Args({3840, 2160, 1})
-    ->Args({1920, 1080, 4})
-    ->Args({3840, 2160, 4})
-    ->Args({1920, 1080, 8})
-    ->Args({3840, 2160, 8})
+    ->Args({1920, 1080, 1, 0})
+    ->Args({3840, 2160, 1, 0})
+    ->Args({1920, 1080, 1, 1})
+    ->Args({3840, 2160, 1, 1})
+    ->Args({1920, 1080, 4, 0})
+    ->Args({3840, 2160, 4, 0})
+    ->Args({1920, 1080, 8, 0})
+    ->Args({3840, 2160, 8, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <algorithm>
 #include <random>
@@ -402,4 +405,139 @@ TEST(VideoFrameConverter, NonSquarePixelsGiveDisplaySizedImages)
     info->displayWidth = 8;
     const auto square = MakeConverter(info)->ConvertYuv(frame);
     EXPECT_EQ(square->Width(), 8);
+}
+
+namespace {
+
+// A table of noise: any cell placed at the wrong pixel, or any byte of a
+// cell in the wrong place, shows. It ends where an unreadable page begins,
+// so a load reaching past its last cell stops the test.
+const uint8_t* NoiseTable()
+{
+    static const uint8_t* table = []() -> const uint8_t* {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t bytes = (size_t(vvideo::kFrameTableBytes) + page - 1) / page * page;
+        void* map = mmap(nullptr, bytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED)
+            return nullptr;
+        uint8_t* begin = static_cast<uint8_t*>(map);
+        if (mprotect(begin + bytes, page, PROT_NONE) != 0)
+            return nullptr;
+        uint8_t* cells = begin + bytes - vvideo::kFrameTableBytes;
+        uint64_t state = 0x9E3779B97F4A7C15ull;
+        for (uint8_t* b = cells; b != begin + bytes; ++b) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            *b = uint8_t(state >> 24);
+        }
+        return cells;
+    }();
+    return table;
+}
+
+// A 4096 x 4096 frame of half-width chroma in which every Y', Cb, Cr triple
+// occurs: chroma sample s holds one of the 65536 chroma pairs, and its
+// pixels the lumas from 4 * (s >> 16) on (two rows of two for 4:2:0, one
+// row of two for 4:2:2, whose frame has twice the chroma rows).
+std::shared_ptr<vvideo::PlaneVideoFrame> EveryTripleFrame(int kind)
+{
+    const int side = 4096;
+    const int half = side / 2;
+    const bool fullHeightChroma = kind == Kind::Yuv422;
+    const int chromaRows = fullHeightChroma ? side : half;
+    std::vector<uint8_t> luma(size_t(side) * side);
+    std::vector<uint8_t> cb(size_t(half) * chromaRows);
+    std::vector<uint8_t> cr(cb.size());
+    for (int r = 0; r < chromaRows; ++r)
+        for (int c = 0; c < half; ++c) {
+            const uint32_t s = uint32_t(r) * uint32_t(half) + uint32_t(c);
+            // An odd factor shuffles the chroma pairs (a bijection), so Cb
+            // 255 with Cr 255 does not fall at the rows' ends only.
+            const uint32_t pair = (s * 40503u) & 0xFFFFu;
+            cb[size_t(s)] = uint8_t(pair);
+            cr[size_t(s)] = uint8_t(pair >> 8);
+            const int pixelsPerSample = fullHeightChroma ? 2 : 4;
+            const uint32_t firstLuma = (s >> 16) * uint32_t(pixelsPerSample);
+            for (int p = 0; p < pixelsPerSample; ++p) {
+                const int row = fullHeightChroma ? r : 2 * r + p / 2;
+                luma[size_t(row) * side + size_t(2 * c + p % 2)] = uint8_t(firstLuma + uint32_t(p));
+            }
+        }
+    auto frame = std::make_shared<vvideo::PlaneVideoFrame>(side, side, kind);
+    frame->AddPlane(luma, side);
+    if (kind == Kind::Nv12 || kind == Kind::Nv21) {
+        std::vector<uint8_t> pairs(cb.size() * 2);
+        for (size_t s = 0; s < cb.size(); ++s) {
+            pairs[2 * s] = kind == Kind::Nv12 ? cb[s] : cr[s];
+            pairs[2 * s + 1] = kind == Kind::Nv12 ? cr[s] : cb[s];
+        }
+        frame->AddPlane(pairs, side);
+    } else {
+        frame->AddPlane(cb, half);
+        frame->AddPlane(cr, half);
+    }
+    return frame;
+}
+
+} // namespace
+
+// Every cell of the table, the last one included (nothing is read past
+// it), through each layout the vector loops take: the same bytes as the
+// one-cell loops, and those are the table's cells in blue, green, red order.
+TEST(VideoFrameConverter, VectorLoopsGiveTheOneCellLoopsBytesForEveryTriple)
+{
+    const uint8_t* table = NoiseTable();
+    ASSERT_TRUE(table);
+    for (int kind : {Kind::Yuv420, Kind::Nv12, Kind::Nv21, Kind::Yuv422}) {
+        SCOPED_TRACE(kind);
+        const auto frame = EveryTripleFrame(kind);
+        const size_t pixels = size_t(frame->GetWidth()) * size_t(frame->GetHeight());
+        std::vector<uint8_t> wide(pixels * 3);
+        std::vector<uint8_t> oneCell(pixels * 3);
+        vvideo::layouts::LookUpYuv(*frame, table, wide.data(), false, true, 1, vvideo::layouts::PixelLoops::Widest);
+        vvideo::layouts::LookUpYuv(*frame, table, oneCell.data(), false, true, 1,
+                                   vvideo::layouts::PixelLoops::OneCellAtATime);
+        EXPECT_TRUE(wide == oneCell);
+        std::vector<bool> seen(size_t(1) << 24);
+        size_t wrong = 0;
+        for (int r = 0; r < frame->GetHeight(); ++r)
+            for (int c = 0; c < frame->GetWidth(); ++c) {
+                const vvideo::Byte3 samples = Samples(*frame, r, c);
+                const uint32_t index = uint32_t(samples[2]) << 16 | uint32_t(samples[1]) << 8 | samples[0];
+                seen[index] = true;
+                const uint8_t* cell = table + size_t(index) * 3;
+                const uint8_t* px = &wide[(size_t(r) * size_t(frame->GetWidth()) + size_t(c)) * 3];
+                wrong += px[0] != cell[2] || px[1] != cell[1] || px[2] != cell[0];
+            }
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), true), ptrdiff_t(1) << 24);
+    }
+}
+
+// Every width from 1 to 41 and odd and even heights, in each layout: the
+// vector loops' steps end before each row's last bytes, so the output is
+// the one-cell loops' and nothing lands past the last row.
+TEST(VideoFrameConverter, VectorLoopsStopAtEachRowsEnd)
+{
+    const uint8_t* table = NoiseTable();
+    ASSERT_TRUE(table);
+    constexpr size_t kGuard = 64;
+    for (int kind : {Kind::Yuv420, Kind::Nv12, Kind::Nv21, Kind::Yuv422, Kind::Yuv444}) {
+        for (int width = 1; width <= 41; ++width) {
+            for (int height : {1, 2, 5}) {
+                SCOPED_TRACE(testing::Message() << kind << ": " << width << " x " << height);
+                const auto frame = NoiseFrame(kind, width, height, unsigned(width * 8 + height), true);
+                const size_t bytes = size_t(width) * size_t(height) * 3;
+                std::vector<uint8_t> wide(bytes + kGuard, 0xA5);
+                std::vector<uint8_t> oneCell(bytes + kGuard, 0xA5);
+                vvideo::layouts::LookUpYuv(*frame, table, wide.data(), false, true, 1,
+                                           vvideo::layouts::PixelLoops::Widest);
+                vvideo::layouts::LookUpYuv(*frame, table, oneCell.data(), false, true, 1,
+                                           vvideo::layouts::PixelLoops::OneCellAtATime);
+                ASSERT_EQ(wide, oneCell);
+                EXPECT_EQ(std::count(wide.end() - kGuard, wide.end(), uint8_t(0xA5)), ptrdiff_t(kGuard));
+            }
+        }
+    }
 }
