@@ -284,9 +284,17 @@ void OrbPoissonBlendingRenderTask::RenderPasses(bool withMask)
     m_pass = kNoPass;
 }
 
-void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask)
+void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask, const ReadRegion* maskRegion,
+                                                    const ReadRegion* edgeRegion)
 {
+    const auto readFor = [this](const ReadRegion* region) {
+        if (region)
+            ReadOnlyRegion(*region);
+        else
+            ReadWholeFrames();
+    };
     if (withMask) {
+        readFor(maskRegion);
         m_pass = kMaskPass;
         Execute([this](VexaRender::IRenderManager*) {
             ShowOnlyPart(0);
@@ -295,6 +303,7 @@ void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask)
         RenderAndRead();
     }
     m_pass = kEdgeTexturePass;
+    readFor(edgeRegion);
     Execute([this](VexaRender::IRenderManager*) {
         ShowOnlyPart(3);
         if (m_scene)
@@ -307,6 +316,7 @@ void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask)
             m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         SignalDone(true);
     });
+    ReadWholeFrames();
     m_pass = kNoPass;
 }
 
