@@ -293,29 +293,25 @@ void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask, const ReadReg
         else
             ReadWholeFrames();
     };
+    // The parts belong to the render thread: each render switches them in
+    // its own job, one round trip per pass.
     if (withMask) {
-        readFor(maskRegion);
         m_pass = kMaskPass;
-        Execute([this](VexaRender::IRenderManager*) {
-            ShowOnlyPart(0);
-            SignalDone(true);
-        });
-        RenderAndRead();
+        readFor(maskRegion);
+        OrbTexturingBaseTask::RenderAndRead([this] { ShowOnlyPart(0); }, {});
     }
     m_pass = kEdgeTexturePass;
     readFor(edgeRegion);
-    Execute([this](VexaRender::IRenderManager*) {
-        ShowOnlyPart(3);
-        if (m_scene)
-            m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        SignalDone(true);
-    });
-    RenderAndRead();
-    Execute([this](VexaRender::IRenderManager*) {
-        if (m_scene)
-            m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        SignalDone(true);
-    });
+    OrbTexturingBaseTask::RenderAndRead(
+        [this] {
+            ShowOnlyPart(3);
+            if (m_scene)
+                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        },
+        [this] {
+            if (m_scene)
+                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        });
     ReadWholeFrames();
     m_pass = kNoPass;
 }

@@ -141,9 +141,13 @@ bool OrbTexturingBaseTask::CreateTarget(int width, int height, int colourInterna
     });
 }
 
-void OrbTexturingBaseTask::RenderAndRead()
+void OrbTexturingBaseTask::RenderAndRead() { RenderAndRead({}, {}); }
+
+void OrbTexturingBaseTask::RenderAndRead(const std::function<void()>& before, const std::function<void()>& after)
 {
-    Execute([this](VexaRender::IRenderManager* manager) {
+    Execute([this, &before, &after](VexaRender::IRenderManager* manager) {
+        if (before)
+            before();
         if (m_framebuffer && m_scene && manager->MakeCurrent()) {
             VexaRender::IFramebuffersPool* pool = manager->GetFramebuffersPool();
             pool->SetTarget(m_framebuffer);
@@ -171,6 +175,8 @@ void OrbTexturingBaseTask::RenderAndRead()
                 m_framebuffer->ReadColorPixels(0, m_colourFormat, m_colourType, pixels);
             OnPixels(pixels);
         }
+        if (after)
+            after();
         SignalDone(true);
     });
 }

@@ -40,6 +40,11 @@ public:
     // buffer (bottom row first) to OnPixels; without a target or a scene
     // nothing is drawn and OnPixels is not called.
     virtual void RenderAndRead();
+    // The same, with `before` run in the render job ahead of the draw and
+    // `after` once OnPixels returned: a derived task that switches its
+    // scene per render needs no job of its own for it (each job is a round
+    // trip to the render thread). Either may be empty.
+    void RenderAndRead(const std::function<void()>& before, const std::function<void()>& after);
     // The texels [left, right) x [bottom, top) of the target, rows counted
     // from the bottom as the read-back stores them.
     struct ReadRegion
