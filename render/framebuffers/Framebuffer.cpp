@@ -8,6 +8,9 @@
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLTexture>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace VexaRender {
 
 namespace {
@@ -110,36 +113,54 @@ bool Framebuffer::IsComplete()
     return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void Framebuffer::Read(const std::shared_ptr<QOpenGLTexture>& texture, int readBuffer, int format, int type,
-                       std::vector<unsigned char>& bytes)
+bool Framebuffer::Read(const std::shared_ptr<QOpenGLTexture>& texture, int readBuffer, int format, int type,
+                       std::vector<unsigned char>& bytes, const Region* region)
 {
     QOpenGLExtraFunctions* gl = Functions(m_manager);
     if (!gl)
-        return;
+        return false;
+    const int width = texture->width(), height = texture->height();
+    Region read{0, 0, width, height};
+    if (region) {
+        read.left = std::max(0, region->left);
+        read.bottom = std::max(0, region->bottom);
+        read.right = std::min(width, region->right);
+        read.top = std::min(height, region->top);
+    }
     RememberBinding();
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_id);
     const int texel = texture->target() == QOpenGLTexture::Target2D ? TexelSize(texture->format()) : 0;
     // A read whose pixels are wider than the texels would write past the
     // vector.
     const bool fits = texel != 0 && PixelTransferSize(format, type) == texel;
-    bytes.resize(fits ? static_cast<size_t>(texture->width()) * texture->height() * texel : 0);
+    const size_t whole = fits ? static_cast<size_t>(width) * height * texel : 0;
+    // A region read keeps the bytes it does not read: resizing adds zeros
+    // and keeps the values already there.
+    bytes.resize(whole);
+    const bool reads = !bytes.empty() && read.left < read.right && read.bottom < read.top;
     if (readBuffer >= 0)
         gl->glReadBuffer(static_cast<GLenum>(readBuffer));
-    if (!bytes.empty()) {
-        // Tightly packed rows, as the vector is sized.
-        GLint alignment = 4;
+    if (reads) {
+        // Tightly packed rows, as the vector is sized; a region's rows
+        // keep the whole texture's stride.
+        GLint alignment = 4, rowLength = 0;
         gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        gl->glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
         gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl->glPixelStorei(GL_PACK_ROW_LENGTH, width);
         // Into the vector, not into a pack buffer left bound.
         gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        gl->glReadPixels(0, 0, texture->width(), texture->height(), static_cast<GLenum>(format),
-                         static_cast<GLenum>(type), bytes.data());
+        const size_t first = (static_cast<size_t>(read.bottom) * width + read.left) * texel;
+        gl->glReadPixels(read.left, read.bottom, read.right - read.left, read.top - read.bottom,
+                         static_cast<GLenum>(format), static_cast<GLenum>(type), bytes.data() + first);
+        gl->glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
         gl->glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     }
     if (readBuffer >= 0)
         gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     RestoreBinding(false);
+    return reads;
 }
 
 void Framebuffer::ReadColorPixels(int index, int format, int type, std::vector<unsigned char>& bytes)
@@ -147,6 +168,20 @@ void Framebuffer::ReadColorPixels(int index, int format, int type, std::vector<u
     if (index < 0 || index > 3 || !m_color[static_cast<size_t>(index)] || !m_manager->MakeCurrent())
         return;
     Read(m_color[static_cast<size_t>(index)], static_cast<int>(GL_COLOR_ATTACHMENT0) + index, format, type, bytes);
+}
+
+bool Framebuffer::ReadColorRegion(int index, int left, int bottom, int columns, int rows, int format, int type,
+                                  std::vector<unsigned char>& bytes)
+{
+    if (index < 0 || index > 3 || !m_color[static_cast<size_t>(index)] || !m_manager->MakeCurrent())
+        return false;
+    // Clipped in 64 bits: a rectangle reaching past INT_MAX is clipped, not wrapped.
+    const auto end = [](int start, int count) {
+        return static_cast<int>(std::min<int64_t>(INT32_MAX, int64_t(start) + std::max(0, count)));
+    };
+    const Region region{left, bottom, end(left, columns), end(bottom, rows)};
+    return Read(m_color[static_cast<size_t>(index)], static_cast<int>(GL_COLOR_ATTACHMENT0) + index, format, type,
+                bytes, &region);
 }
 
 void Framebuffer::ReadDepthPixels(int format, int type, std::vector<unsigned char>& bytes)

@@ -27,6 +27,16 @@ public:
     // empty vector and no read.
     virtual void ReadColorPixels(int index, int format, int type, std::vector<unsigned char>& bytes) = 0;
     virtual void ReadDepthPixels(int format, int type, std::vector<unsigned char>& bytes) = 0;
+    // Reads only the texels [left, left + columns) x [bottom, bottom + rows)
+    // (rows counted from the bottom, as the read-back stores them) into a
+    // vector laid out and sized as ReadColorPixels gives the whole texture:
+    // a caller that needs a small part of a large frame skips the rest of
+    // the transfer. Bytes outside the rectangle keep their values (added
+    // room is zero). The rectangle is clipped to the texture. False when
+    // nothing was read: an empty slot (the vector as it was), a format as
+    // ReadColorPixels refuses (the vector emptied), or an empty rectangle.
+    virtual bool ReadColorRegion(int index, int left, int bottom, int columns, int rows, int format, int type,
+                                 std::vector<unsigned char>& bytes) = 0;
     // 0 before the first attachment.
     virtual unsigned int GetFramebufferId() = 0;
 };
@@ -49,14 +59,22 @@ public:
     bool IsComplete() override;
     void ReadColorPixels(int index, int format, int type, std::vector<unsigned char>& bytes) override;
     void ReadDepthPixels(int format, int type, std::vector<unsigned char>& bytes) override;
+    bool ReadColorRegion(int index, int left, int bottom, int columns, int rows, int format, int type,
+                         std::vector<unsigned char>& bytes) override;
     unsigned int GetFramebufferId() override { return m_id; }
 
 private:
     void RememberBinding();
     void RestoreBinding(bool toSurfaceFirst);
     void Attach(unsigned int attachment, const std::shared_ptr<QOpenGLTexture>& texture);
-    void Read(const std::shared_ptr<QOpenGLTexture>& texture, int readBuffer, int format, int type,
-              std::vector<unsigned char>& bytes);
+    // Texels [left, right) x [bottom, top) of the texture; a null region
+    // is the whole texture.
+    struct Region
+    {
+        int left, bottom, right, top;
+    };
+    bool Read(const std::shared_ptr<QOpenGLTexture>& texture, int readBuffer, int format, int type,
+              std::vector<unsigned char>& bytes, const Region* region = nullptr);
 
     IRenderManager* m_manager;
     std::array<std::shared_ptr<QOpenGLTexture>, 4> m_color;

@@ -70,7 +70,14 @@ public:
     BlendScheduler(const BlendScheduler&) = delete;
     BlendScheduler& operator=(const BlendScheduler&) = delete;
 
-    SeamBand::Window WindowOf(const uint8_t* edgeMask) const { return m_bands.front()->WindowOf(edgeMask); }
+    SeamBand::Window WindowOf(const uint8_t* edgeMask, const SeamBand::Window& within) const
+    {
+        return m_bands.front()->WindowOf(edgeMask, within);
+    }
+    SeamBand::Window WindowOfSegments(const std::vector<float>& vertices, size_t stride) const
+    {
+        return m_bands.front()->WindowOfSegments(vertices.data(), vertices.size() / stride, stride);
+    }
     // Hands a finished pair's render buffers back for the next renders, so
     // that a frame is not allocated anew per pair (empty when none is free).
     void TakeFreeBuffer(std::vector<uint8_t>& buffer)
@@ -174,6 +181,42 @@ private:
     bool m_stop = false;
 };
 
+// The texture coordinates (u, v) of every corner of the target's faces
+// that border a face of another label: the corners of all of its seams.
+void SeamCornersOf(const OrbMesh& mesh, int target, std::vector<float>& corners)
+{
+    corners.clear();
+    const std::vector<int32_t>& adjacency = mesh.FaceFace();
+    const size_t faces = std::min(mesh.Faces().size(), adjacency.size() / 6);
+    for (size_t f = 0; f < faces; ++f) {
+        if (mesh.Faces()[f].tag != target)
+            continue;
+        bool border = false;
+        for (int e = 0; e < 3 && !border; ++e) {
+            const int32_t across = adjacency[f * 6 + static_cast<size_t>(e)];
+            border = across >= 0 && static_cast<size_t>(across) < mesh.Faces().size()
+                  && mesh.Faces()[static_cast<size_t>(across)].tag != target;
+        }
+        if (!border)
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            const Float2 uv = CornerTexCoord(mesh, f, c);
+            corners.insert(corners.end(), {uv.u, uv.v});
+        }
+    }
+}
+
+OrbTexturingBaseTask::ReadRegion RegionOf(const SeamBand::Window& window)
+{
+    // A window's top row is the read-back's lowest.
+    OrbTexturingBaseTask::ReadRegion region;
+    region.left = window.left;
+    region.right = window.right;
+    region.bottom = window.top;
+    region.top = window.bottom;
+    return region;
+}
+
 } // namespace
 
 void TextureMapper::FillTextures()
@@ -254,6 +297,31 @@ void TextureMapper::BlendSeams()
     std::shared_ptr<std::vector<uint8_t>> mask;
     int maskOf = -1; // the target whose faces mask holds
     std::vector<uint8_t> edgeTexture;
+    // A pair's blend looks only inside its window, which lies inside the
+    // bounds of its seam segments grown by the band: only those pixels are
+    // read back, and the target's mask only inside the bounds of all of its
+    // seams. Should a render ever reach past them, every later pair reads
+    // whole frames.
+    SeamBand::Window whole;
+    whole.bottom = height;
+    whole.right = width;
+    bool wholeFrames = false;
+    std::vector<float> corners;
+    SeamBand::Window maskReach;
+    const auto renderPair = [&](int t, bool newMask, const SeamBand::Window& maskWindow,
+                                const SeamBand::Window& edgeWindow) {
+        const OrbTexturingBaseTask::ReadRegion maskRegion = RegionOf(maskWindow), edgeRegion = RegionOf(edgeWindow);
+        task.RenderSeamPasses(newMask, &maskRegion, &edgeRegion);
+        if (newMask) {
+            // The last target's pairs keep reading their own mask.
+            mask = std::make_shared<std::vector<uint8_t>>();
+            task.TakeMaskAndEdgeTexture(*mask, edgeTexture);
+            maskOf = mask->size() == bytes ? t : -1;
+        } else {
+            task.TakeEdgeTexture(edgeTexture);
+        }
+        return mask && mask->size() == bytes && edgeTexture.size() == bytes;
+    };
     for (int t = views - 1; t >= 1; --t) {
         Progress(static_cast<float>(views - 1 - t) / static_cast<float>(views - 1), "Blending");
         if (!sized(t)) {
@@ -261,6 +329,8 @@ void TextureMapper::BlendSeams()
                         false);
             continue;
         }
+        SeamCornersOf(*mesh, t, corners);
+        maskReach = blends.WindowOfSegments(corners, 2);
         for (int n = views - 2; n >= 0; --n) {
             if (n == t)
                 continue;
@@ -285,20 +355,17 @@ void TextureMapper::BlendSeams()
             task.SetInput(triangles.data(), static_cast<int>(triangles.size() / 4), edges.data(),
                           static_cast<int>(edges.size() / 6), source, width, height, n);
             // The mask is the target's faces alone: one render per target.
-            const bool newMask = maskOf != t;
             // One edge render per pair: its alpha is the edge mask.
-            task.RenderSeamPasses(newMask);
-            if (newMask) {
-                // The last target's pairs keep reading their own mask.
-                mask = std::make_shared<std::vector<uint8_t>>();
-                task.TakeMaskAndEdgeTexture(*mask, edgeTexture);
-                maskOf = mask->size() == bytes ? t : -1;
-            } else {
-                task.TakeEdgeTexture(edgeTexture);
-            }
-            if (!mask || mask->size() != bytes || edgeTexture.size() != bytes)
+            const SeamBand::Window edgeReach = wholeFrames ? whole : blends.WindowOfSegments(edges, 6);
+            if (!renderPair(t, maskOf != t, wholeFrames ? whole : maskReach, edgeReach))
                 continue;
-            const SeamBand::Window window = blends.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(edgeTexture));
+            SeamBand::Window window = blends.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(edgeTexture), edgeReach);
+            if (!wholeFrames && !(SeamBand::Holds(edgeReach, window) && SeamBand::Holds(maskReach, window))) {
+                wholeFrames = true;
+                if (!renderPair(t, true, whole, whole))
+                    continue;
+                window = blends.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(edgeTexture), whole);
+            }
             task.ForgetSource(t);
             blends.Submit(t, window, mask, std::move(edgeTexture), targetPixels);
             // Finished pairs' buffers go back to the task for its next passes.

@@ -4,6 +4,7 @@
 #include <opencv2/imgproc/detail/gcgraph.hpp>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace graphcut {
@@ -45,19 +46,40 @@ struct ExposeEdges
 
 template struct ExposeEdges<&Graph::edges>;
 
+// And the flow the terminal edges already carry, which the graph is built
+// with in place of its own per-call checks.
+struct FlowTag
+{
+    friend auto Flow(FlowTag);
+};
+
+template <auto Member>
+struct ExposeFlow
+{
+    friend auto Flow(FlowTag) { return Member; }
+};
+
+template struct ExposeFlow<&Graph::flow>;
+
 class GcGraphMaxFlow final : public MaxFlow
 {
 public:
+    // The graph is written as GCGraph's addVtx, addTermWeights and addEdges
+    // write it, without their per-call checks and appends: the arguments
+    // are checked here once, and an alpha-expansion builds thousands of
+    // graphs, each of thousands of nodes and edges.
     void Reset(int nodes, size_t pairEdges) override
     {
         m_nodes = std::max(0, nodes);
-        // Emptied in place: an alpha-expansion builds thousands of graphs of
-        // about the same size, and each would otherwise allocate anew.
-        ((*m_graph).*Vertices(VerticesTag{})).clear();
-        ((*m_graph).*Edges(EdgesTag{})).clear();
+        // Emptied in place, so that a graph of about the last one's size
+        // allocates nothing; resizing value-initialises each vertex to the
+        // zeros addVtx gives it.
+        auto& vertices = (*m_graph).*Vertices(VerticesTag{});
+        auto& edges = (*m_graph).*Edges(EdgesTag{});
+        vertices.clear();
+        edges.clear();
         m_graph->create(static_cast<unsigned>(m_nodes), static_cast<unsigned>(2 * pairEdges));
-        for (int i = 0; i < m_nodes; ++i)
-            m_graph->addVtx();
+        vertices.resize(static_cast<size_t>(m_nodes));
         m_net.assign(static_cast<size_t>(m_nodes), 0);
         m_terminalFlow = 0;
         m_pairEdges = 0;
@@ -70,8 +92,9 @@ public:
             return;
         fromSource = std::max<int64_t>(0, fromSource);
         toSink = std::max<int64_t>(0, toSink);
-        m_graph->addTermWeights(node, fromSource, toSink);
-        // Kept for graphs without pair edges, which GCGraph refuses to solve.
+        // GCGraph keeps a node's source minus sink capacity and adds what
+        // both edges carry to the flow; graphs without pair edges, which
+        // GCGraph refuses to solve, are answered from the same figures.
         int64_t& net = m_net[static_cast<size_t>(node)];
         int64_t source = fromSource, sink = toSink;
         if (net > 0)
@@ -80,13 +103,32 @@ public:
             sink -= net;
         m_terminalFlow += std::min(source, sink);
         net = source - sink;
+        ((*m_graph).*Vertices(VerticesTag{}))[static_cast<size_t>(node)].weight = net;
     }
 
     void AddEdge(int i, int j, int64_t capacity, int64_t reverse) override
     {
         if (i == j || i < 0 || j < 0 || i >= m_nodes || j >= m_nodes)
             return;
-        m_graph->addEdges(i, j, std::max<int64_t>(0, capacity), std::max<int64_t>(0, reverse));
+        auto& vertices = (*m_graph).*Vertices(VerticesTag{});
+        auto& edges = (*m_graph).*Edges(EdgesTag{});
+        using Edge = typename std::remove_reference_t<decltype(edges)>::value_type;
+        // Records 0 and 1 are GCGraph's: an edge index 0 ends a list.
+        if (edges.empty())
+            edges.resize(2);
+        auto& from = vertices[static_cast<size_t>(i)];
+        auto& to = vertices[static_cast<size_t>(j)];
+        Edge forward{}, backward{};
+        forward.dst = j;
+        forward.next = from.first;
+        forward.weight = std::max<int64_t>(0, capacity);
+        from.first = static_cast<int>(edges.size());
+        edges.push_back(forward);
+        backward.dst = i;
+        backward.next = to.first;
+        backward.weight = std::max<int64_t>(0, reverse);
+        to.first = static_cast<int>(edges.size());
+        edges.push_back(backward);
         ++m_pairEdges;
     }
 
@@ -100,6 +142,7 @@ public:
             return m_terminalFlow;
         }
         m_solvedByGraph = true;
+        (*m_graph).*Flow(FlowTag{}) = m_terminalFlow;
         return m_graph->maxFlow();
     }
 

@@ -284,29 +284,35 @@ void OrbPoissonBlendingRenderTask::RenderPasses(bool withMask)
     m_pass = kNoPass;
 }
 
-void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask)
+void OrbPoissonBlendingRenderTask::RenderSeamPasses(bool withMask, const ReadRegion* maskRegion,
+                                                    const ReadRegion* edgeRegion)
 {
+    const auto readFor = [this](const ReadRegion* region) {
+        if (region)
+            ReadOnlyRegion(*region);
+        else
+            ReadWholeFrames();
+    };
+    // The parts belong to the render thread: each render switches them in
+    // its own job, one round trip per pass.
     if (withMask) {
         m_pass = kMaskPass;
-        Execute([this](VexaRender::IRenderManager*) {
-            ShowOnlyPart(0);
-            SignalDone(true);
-        });
-        RenderAndRead();
+        readFor(maskRegion);
+        OrbTexturingBaseTask::RenderAndRead([this] { ShowOnlyPart(0); }, {});
     }
     m_pass = kEdgeTexturePass;
-    Execute([this](VexaRender::IRenderManager*) {
-        ShowOnlyPart(3);
-        if (m_scene)
-            m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        SignalDone(true);
-    });
-    RenderAndRead();
-    Execute([this](VexaRender::IRenderManager*) {
-        if (m_scene)
-            m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        SignalDone(true);
-    });
+    readFor(edgeRegion);
+    OrbTexturingBaseTask::RenderAndRead(
+        [this] {
+            ShowOnlyPart(3);
+            if (m_scene)
+                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        },
+        [this] {
+            if (m_scene)
+                m_scene->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        });
+    ReadWholeFrames();
     m_pass = kNoPass;
 }
 

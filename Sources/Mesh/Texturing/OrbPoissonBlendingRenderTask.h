@@ -52,8 +52,11 @@ public:
     // The mask when asked and one edge texture whose alpha byte is 255 on
     // the seam edges' pixels and 0 elsewhere (the edge mask read from
     // byte 3: EdgeMaskOf); the edge mask buffer is not rendered. One pass
-    // less per pair than RenderPasses, the same pixels set.
-    void RenderSeamPasses(bool withMask);
+    // less per pair than RenderPasses, the same pixels set. A region given
+    // for a pass reads back only its pixels (see ReadOnlyRegion): the
+    // caller looks at nothing else.
+    void RenderSeamPasses(bool withMask, const ReadRegion* maskRegion = nullptr,
+                          const ReadRegion* edgeRegion = nullptr);
     // The edge mask inside a marked edge texture, for readers that test
     // byte 0 of each 4-byte pixel: the pointer sits on the alpha byte.
     static const uint8_t* EdgeMaskOf(const std::vector<uint8_t>& markedEdgeTexture)

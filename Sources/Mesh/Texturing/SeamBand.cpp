@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -81,20 +82,29 @@ void SeamBand::FindWindow(const Renders& renders)
 
 SeamBand::Window SeamBand::WindowOf(const uint8_t* edgeMask) const
 {
+    Window whole;
+    whole.bottom = m_height;
+    whole.right = m_width;
+    return WindowOf(edgeMask, whole);
+}
+
+SeamBand::Window SeamBand::WindowOf(const uint8_t* edgeMask, const Window& within) const
+{
     Window window;
     if (!edgeMask)
         return window;
+    const int first = std::max(0, within.left), end = std::min(m_width, within.right);
     int top = m_height, bottom = -1, left = m_width, right = -1;
-    for (int y = 0; y < m_height; ++y) {
+    for (int y = std::max(0, within.top); y < std::min(m_height, within.bottom) && first < end; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(m_width);
         // Most rows hold no seam: find the first and the last set pixel
         // from either end, so a row costs one pass at most.
-        int x = 0;
-        while (x < m_width && !Set(edgeMask, row + static_cast<size_t>(x)))
+        int x = first;
+        while (x < end && !Set(edgeMask, row + static_cast<size_t>(x)))
             ++x;
-        if (x == m_width)
+        if (x == end)
             continue;
-        int last = m_width - 1;
+        int last = end - 1;
         while (!Set(edgeMask, row + static_cast<size_t>(last)))
             --last;
         top = std::min(top, y);
@@ -112,6 +122,45 @@ SeamBand::Window SeamBand::WindowOf(const uint8_t* edgeMask) const
     window.left = std::max(0, left - reach);
     window.right = std::min(m_width, right + reach + 1);
     return window;
+}
+
+SeamBand::Window SeamBand::WindowOfSegments(const float* vertices, size_t vertexCount, size_t stride) const
+{
+    Window window;
+    if (!vertices || vertexCount == 0 || stride < 2 || m_width <= 0 || m_height <= 0)
+        return window;
+    double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300}; // columns, rows
+    for (size_t k = 0; k < vertexCount; ++k) {
+        const float u = vertices[k * stride], v = vertices[k * stride + 1];
+        if (!std::isfinite(u) || !std::isfinite(v)) {
+            window.bottom = m_height;
+            window.right = m_width;
+            return window;
+        }
+        const double at[2] = {double(u) * m_width - 0.5, (1.0 - double(v)) * m_height - 0.5};
+        for (int a = 0; a < 2; ++a) {
+            low[a] = std::min(low[a], at[a]);
+            high[a] = std::max(high[a], at[a]);
+        }
+    }
+    // A drawn line lights pixels within one of its points; two give room
+    // for any rasterisation rule. Then WindowOf's growth.
+    const double grow = 2.0 + std::max(0, m_radius) + 1;
+    const auto clampTo = [](double value, int size) {
+        return static_cast<int>(std::min<double>(size, std::max(0.0, value)));
+    };
+    window.left = clampTo(std::floor(low[0] - grow), m_width);
+    window.right = clampTo(std::ceil(high[0] + grow) + 1, m_width);
+    window.top = clampTo(std::floor(low[1] - grow), m_height);
+    window.bottom = clampTo(std::ceil(high[1] + grow) + 1, m_height);
+    return window;
+}
+
+bool SeamBand::Holds(const Window& outer, const Window& inner)
+{
+    return inner.Empty()
+        || (outer.top <= inner.top && inner.bottom <= outer.bottom && outer.left <= inner.left
+            && inner.right <= outer.right);
 }
 
 void SeamBand::MarkBandAndSeam(const uint8_t* target, const Renders& renders)

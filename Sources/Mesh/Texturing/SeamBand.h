@@ -75,6 +75,19 @@ public:
 
     // The window of a pair from its edge mask (empty without a seam).
     Window WindowOf(const uint8_t* edgeMask) const;
+    // The same, looking only at the edge mask's pixels inside `within`:
+    // equal to the whole frame's when every seam pixel lies inside, as it
+    // does for WindowOfSegments of the seam's segments.
+    Window WindowOf(const uint8_t* edgeMask, const Window& within) const;
+    // A window that holds the window of any rendering of these seam
+    // segments, found before they are drawn: their pixel bounds with room
+    // for a line's rasterisation, grown as WindowOf grows. Vertices are
+    // (u, v) texture coordinates at the start of every `stride` floats, a
+    // pixel row r holding v = 1 - (r + 0.5) / H; a coordinate that is not
+    // finite gives the whole frame, no vertex an empty window.
+    Window WindowOfSegments(const float* vertices, size_t vertexCount, size_t stride) const;
+    // Whether `inner` lies inside `outer` (an empty inner always does).
+    static bool Holds(const Window& outer, const Window& inner);
 
 private:
     void FindWindow(const Renders& renders);

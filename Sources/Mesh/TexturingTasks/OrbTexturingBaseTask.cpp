@@ -13,8 +13,12 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLTexture>
 #include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -137,18 +141,42 @@ bool OrbTexturingBaseTask::CreateTarget(int width, int height, int colourInterna
     });
 }
 
-void OrbTexturingBaseTask::RenderAndRead()
+void OrbTexturingBaseTask::RenderAndRead() { RenderAndRead({}, {}); }
+
+void OrbTexturingBaseTask::RenderAndRead(const std::function<void()>& before, const std::function<void()>& after)
 {
-    Execute([this](VexaRender::IRenderManager* manager) {
+    Execute([this, &before, &after](VexaRender::IRenderManager* manager) {
+        if (before)
+            before();
         if (m_framebuffer && m_scene && manager->MakeCurrent()) {
             VexaRender::IFramebuffersPool* pool = manager->GetFramebuffersPool();
             pool->SetTarget(m_framebuffer);
+            // Only the region is cleared and drawn too: the read-back
+            // looks at nothing else, and a software GL's cost grows with
+            // the pixels it touches.
+            QOpenGLContext* context = manager->GetContext();
+            QOpenGLFunctions* gl = m_readsRegion && context ? context->functions() : nullptr;
+            if (gl) {
+                gl->glEnable(GL_SCISSOR_TEST);
+                gl->glScissor(m_readRegion.left, m_readRegion.bottom, std::max(0, m_readRegion.right - m_readRegion.left),
+                              std::max(0, m_readRegion.top - m_readRegion.bottom));
+            }
             m_scene->Draw();
+            if (gl)
+                gl->glDisable(GL_SCISSOR_TEST);
             pool->ResetTarget();
             std::vector<unsigned char>& pixels = ReadBackBuffer();
-            m_framebuffer->ReadColorPixels(0, m_colourFormat, m_colourType, pixels);
+            if (m_readsRegion)
+                m_framebuffer->ReadColorRegion(0, m_readRegion.left, m_readRegion.bottom,
+                                               m_readRegion.right - m_readRegion.left,
+                                               m_readRegion.top - m_readRegion.bottom, m_colourFormat, m_colourType,
+                                               pixels);
+            else
+                m_framebuffer->ReadColorPixels(0, m_colourFormat, m_colourType, pixels);
             OnPixels(pixels);
         }
+        if (after)
+            after();
         SignalDone(true);
     });
 }

@@ -40,6 +40,27 @@ public:
     // buffer (bottom row first) to OnPixels; without a target or a scene
     // nothing is drawn and OnPixels is not called.
     virtual void RenderAndRead();
+    // The same, with `before` run in the render job ahead of the draw and
+    // `after` once OnPixels returned: a derived task that switches its
+    // scene per render needs no job of its own for it (each job is a round
+    // trip to the render thread). Either may be empty.
+    void RenderAndRead(const std::function<void()>& before, const std::function<void()>& after);
+    // The texels [left, right) x [bottom, top) of the target, rows counted
+    // from the bottom as the read-back stores them.
+    struct ReadRegion
+    {
+        int left = 0, bottom = 0, right = 0, top = 0;
+    };
+    // The next renders read back only the region: the read-back buffer
+    // keeps the whole frame's size and layout, and its bytes outside the
+    // region are those it held before (zero in new room). For a caller
+    // that knows which part of a large frame it will look at.
+    void ReadOnlyRegion(const ReadRegion& region)
+    {
+        m_readRegion = region;
+        m_readsRegion = true;
+    }
+    void ReadWholeFrames() { m_readsRegion = false; }
     // Drops the framebuffer, both textures and the scene.
     virtual void ReleaseTarget();
     virtual void OnPixels(const std::vector<unsigned char>& pixels) = 0;
@@ -74,6 +95,8 @@ protected:
 
 private:
     std::vector<unsigned char> m_readBack;
+    ReadRegion m_readRegion;
+    bool m_readsRegion = false;
     std::shared_ptr<VexaRender::TaskUserData> m_userData;
     std::mutex m_mutex;
     std::condition_variable m_condition;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace VexaRender;
 
 namespace {
@@ -132,6 +135,78 @@ TEST_F(Framebuffers, ReadsBackSizedByTheTexture)
     bytes.assign(3, 7);
     fb->ReadColorPixels(2, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
     EXPECT_EQ(bytes.size(), 3u);
+}
+
+// A region read writes its rectangle at the whole texture's layout (rows
+// from the bottom, the texture's stride) and nothing else: the bytes
+// around it keep what the vector held, and the pack state is restored.
+TEST_F(Framebuffers, RegionReadWritesOnlyItsRectangleAtTheWholeLayout)
+{
+    constexpr int kWidth = 9, kHeight = 7;
+    auto fb = pool->CreateFramebuffer();
+    fb->AttachColorTexture(0, Texture(kWidth, kHeight));
+    pool->SetTarget(fb);
+    // Each pixel's red is its column and green its row.
+    gl->glEnable(GL_SCISSOR_TEST);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            gl->glScissor(x, y, 1, 1);
+            gl->glClearColor(x / 255.0f, y / 255.0f, 0.5f, 1.0f);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+        }
+    gl->glDisable(GL_SCISSOR_TEST);
+    const size_t whole = size_t(kWidth) * kHeight * 4;
+    struct Case
+    {
+        int left, bottom, columns, rows;
+        int right, top; // the rectangle after clipping
+        bool reads;
+    };
+    const Case cases[] = {
+        {2, 1, 4, 3, 6, 4, true},                       // inside
+        {0, 0, kWidth, kHeight, kWidth, kHeight, true}, // the whole texture
+        {-3, 5, 5, 10, 2, kHeight, true},               // clipped at two sides
+        {6, 2, 0, 3, 6, 2, false},                      // no columns
+        {kWidth, 0, 3, 3, kWidth, 0, false},            // past the right side
+        {1, 1, INT32_MAX, INT32_MAX, kWidth, kHeight, true}, // would wrap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.left << "," << c.bottom << " " << c.columns << "x" << c.rows);
+        std::vector<unsigned char> bytes(whole, 7);
+        EXPECT_EQ(fb->ReadColorRegion(0, c.left, c.bottom, c.columns, c.rows, GL_RGBA, GL_UNSIGNED_BYTE, bytes),
+                  c.reads);
+        ASSERT_EQ(bytes.size(), whole);
+        const int left = std::max(0, c.left), bottom = std::max(0, c.bottom);
+        size_t wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const unsigned char* p = &bytes[(size_t(y) * kWidth + x) * 4];
+                const bool inside = c.reads && x >= left && x < c.right && y >= bottom && y < c.top;
+                if (inside)
+                    wrong += p[0] != x || p[1] != y || p[3] != 255;
+                else
+                    wrong += p[0] != 7 || p[1] != 7 || p[2] != 7 || p[3] != 7;
+            }
+        EXPECT_EQ(wrong, 0u);
+    }
+    // A vector of another size gets the whole size, zero where not read.
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(fb->ReadColorRegion(0, 1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bytes));
+    ASSERT_EQ(bytes.size(), whole);
+    EXPECT_EQ(bytes[(kWidth + 1) * 4], 1);
+    EXPECT_EQ(bytes[0], 0);
+    // The formats a whole read refuses, and an empty slot.
+    EXPECT_FALSE(fb->ReadColorRegion(0, 0, 0, 2, 2, GL_RGBA, GL_FLOAT, bytes));
+    EXPECT_TRUE(bytes.empty());
+    bytes.assign(3, 7);
+    EXPECT_FALSE(fb->ReadColorRegion(2, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, bytes));
+    EXPECT_EQ(bytes.size(), 3u);
+    GLint alignment = 0, rowLength = -1;
+    gl->glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    gl->glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    EXPECT_EQ(alignment, 4);
+    EXPECT_EQ(rowLength, 0);
+    EXPECT_EQ(Bound(), static_cast<GLint>(fb->GetFramebufferId()));
 }
 
 TEST_F(Framebuffers, OddRowsOfThreeByteTexelsArePackedTightly)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace graphcuttest;
@@ -142,5 +143,62 @@ TEST(MaxFlow, ReportedSidesFormAMinimumCutOnRandomGraphs)
         ASSERT_EQ(flow, best) << "round " << round;
         ASSERT_EQ(g.CutCapacity(side), best) << "round " << round;
         ASSERT_EQ(BoostMaxFlow(g), best) << "round " << round;
+    }
+}
+
+// One backend reused for graphs of growing and shrinking size, with a
+// node's terminal edges given in several calls and capacities below zero,
+// as an expansion's moves reuse it: each graph's flow is its minimum cut
+// and its source side is the least of the minimum cuts' source sides
+// (the nodes the source reaches), the one side every correct max-flow
+// reports, so nothing of an earlier graph leaks into a later one and the
+// labels of a move do not depend on how its graph was built.
+TEST(MaxFlow, AReusedBackendReportsEachGraphsLeastMinimumCut)
+{
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> capacity(-2, 9), coin(0, 3), size(2, 12);
+    auto gc = graphcut::CreateGcGraphMaxFlow();
+    for (int round = 0; round < 300; ++round) {
+        // The backend gets every call; the record, which only sums, the
+        // capacities as the backend takes them.
+        RecordedGraph g;
+        const int nodes = size(rng);
+        g.Reset(nodes, 0);
+        gc->Reset(nodes, size_t(coin(rng)));
+        const auto taken = [](int64_t c) { return std::max<int64_t>(0, c); };
+        for (int n = 0; n < nodes; ++n)
+            for (int part = coin(rng) % 2; part < 2; ++part) {
+                const int64_t from = coin(rng) ? 0 : capacity(rng), to = coin(rng) ? 0 : capacity(rng);
+                gc->AddTerminalEdges(n, from, to);
+                g.AddTerminalEdges(n, taken(from), taken(to));
+            }
+        for (int i = 0; i < nodes; ++i)
+            for (int j = 0; j < nodes; ++j)
+                if (i != j && coin(rng) == 0) {
+                    const int64_t forward = capacity(rng), backward = capacity(rng);
+                    gc->AddEdge(i, j, forward, backward);
+                    g.AddEdge(i, j, taken(forward), taken(backward));
+                }
+        const int64_t flow = gc->Solve();
+        int64_t best = INT64_MAX;
+        uint32_t least = 0;
+        for (uint32_t mask = 0; mask < (1u << nodes); ++mask) {
+            std::vector<bool> side;
+            for (int n = 0; n < nodes; ++n)
+                side.push_back((mask & (1u << n)) != 0);
+            const int64_t cut = g.CutCapacity(side);
+            if (cut < best) {
+                best = cut;
+                least = mask;
+            } else if (cut == best) {
+                least &= mask;
+            }
+        }
+        ASSERT_EQ(flow, best) << "round " << round;
+        for (int n = 0; n < nodes; ++n) {
+            // Without pair edges a tie keeps the node on the source side.
+            const bool expected = g.edges.empty() ? g.source[size_t(n)] >= g.sink[size_t(n)] : (least & (1u << n)) != 0;
+            ASSERT_EQ(gc->OnSourceSide(n), expected) << "round " << round << " node " << n;
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -228,3 +229,75 @@ TEST(SeamBand, PairsWithDisjointWindowsBlendInAnyOrder)
     EXPECT_EQ(leftFirst, rightFirst);
     EXPECT_EQ(leftFirst, together);
 }
+
+namespace {
+
+// The window of segments drawn nowhere yet: their pixel bounds with two
+// pixels of slack, grown as a rendered seam's window grows.
+TEST(SeamBand, SegmentsWindowBoundsTheirPixelsGrownByTheBand)
+{
+    const SeamBand band(kW, kH, 1); // grows by 2 + radius + 1 = 4
+    // u = (x + 0.5) / W, v = 1 - (r + 0.5) / H: pixel (x, r).
+    const auto at = [](float x, float r) { return std::vector<float>{(x + 0.5f) / kW, 1.0f - (r + 0.5f) / kH}; };
+    std::vector<float> segment = at(10, 3);
+    const std::vector<float> end = at(14, 4);
+    segment.insert(segment.end(), end.begin(), end.end());
+    SeamBand::Window w = band.WindowOfSegments(segment.data(), 2, 2);
+    EXPECT_EQ(w.left, 6);
+    EXPECT_EQ(w.right, 19);
+    EXPECT_EQ(w.top, 0); // 3 - 4, clamped
+    EXPECT_EQ(w.bottom, kH);
+    // The stride skips the other floats of each vertex.
+    const std::vector<float> strided = {segment[0], segment[1], -9.0f, segment[2], segment[3], -9.0f};
+    const SeamBand::Window again = band.WindowOfSegments(strided.data(), 2, 3);
+    EXPECT_EQ(again.left, w.left);
+    EXPECT_EQ(again.right, w.right);
+    // No vertex: empty; a coordinate that is no number: the whole frame.
+    EXPECT_TRUE(band.WindowOfSegments(segment.data(), 0, 2).Empty());
+    EXPECT_TRUE(band.WindowOfSegments(nullptr, 2, 2).Empty());
+    segment[3] = std::numeric_limits<float>::quiet_NaN();
+    w = band.WindowOfSegments(segment.data(), 2, 2);
+    EXPECT_EQ(w.left, 0);
+    EXPECT_EQ(w.top, 0);
+    EXPECT_EQ(w.right, kW);
+    EXPECT_EQ(w.bottom, kH);
+    // Far outside the texture: clamped to its border, never wrapped.
+    const std::vector<float> far = {1e30f, -1e30f, 2e30f, -2e30f};
+    w = band.WindowOfSegments(far.data(), 2, 2);
+    EXPECT_EQ(w.left, kW);
+    EXPECT_EQ(w.right, kW);
+    EXPECT_TRUE(w.Empty());
+}
+
+// A window looked for inside bounds sees only the seam pixels inside them,
+// and is the whole frame's window when they hold the seam.
+TEST(SeamBand, WindowInsideBoundsIsTheWholeFramesWhenTheyHoldTheSeam)
+{
+    const Pair pair(200);
+    const SeamBand band(kW, kH, 2);
+    const SeamBand::Window whole = band.WindowOf(pair.edgeMask.data());
+    SeamBand::Window bounds;
+    bounds.top = 0;
+    bounds.bottom = kH;
+    bounds.left = kSeam - 1;
+    bounds.right = kSeam + 1;
+    const SeamBand::Window inside = band.WindowOf(pair.edgeMask.data(), bounds);
+    EXPECT_EQ(inside.left, whole.left);
+    EXPECT_EQ(inside.right, whole.right);
+    EXPECT_EQ(inside.top, whole.top);
+    EXPECT_EQ(inside.bottom, whole.bottom);
+    EXPECT_TRUE(SeamBand::Holds(whole, inside));
+    // Bounds beside the seam see none of it; bounds on half its rows, half.
+    bounds.left = kSeam + 1;
+    bounds.right = kW + 5;
+    EXPECT_TRUE(band.WindowOf(pair.edgeMask.data(), bounds).Empty());
+    bounds.left = -3;
+    bounds.top = 4;
+    const SeamBand::Window lower = band.WindowOf(pair.edgeMask.data(), bounds);
+    EXPECT_EQ(lower.top, 4 - 3);
+    EXPECT_EQ(lower.bottom, kH);
+    EXPECT_FALSE(SeamBand::Holds(lower, whole));
+    EXPECT_TRUE(SeamBand::Holds(lower, SeamBand::Window{}));
+}
+
+} // namespace

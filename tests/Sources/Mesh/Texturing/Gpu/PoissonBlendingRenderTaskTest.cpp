@@ -2,6 +2,7 @@
 // under the test's X server), on the caller's thread and through the render
 // scheduler from a worker.
 #include "Sources/Mesh/Texturing/OrbPoissonBlendingRenderTask.h"
+#include "Sources/Mesh/Texturing/SeamBand.h"
 #include "Sources/Mesh/TexturingTasks/RenderTaskPump.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
@@ -11,6 +12,8 @@
 
 #include <QOpenGLShaderProgram>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -262,6 +265,85 @@ TEST_F(GpuPoisson, SeamPassesMarkTheEdgeMaskInTheEdgeTexturesAlpha)
     EXPECT_EQ(task.GetMask(), mask);
     EXPECT_EQ(task.GetEdgeTexture(), edgeTexture);
     EXPECT_EQ(task.GetEdgeMask(), edgeMask);
+    task.ReleaseTarget();
+}
+
+// Seam passes that read back only their segments' window: inside it the
+// renders are the whole frame's, so the window found inside it is the
+// whole frame's too, whatever the buffers held before; segments of any
+// slope, at the frame's border and crossing it.
+TEST_F(GpuPoisson, RegionSeamPassesMatchTheWholeFrameInsideTheSegmentsWindow)
+{
+    constexpr int kW = 64, kH = 48, kRadius = 3;
+    std::vector<uint8_t> source(size_t(kW) * kH * 4);
+    for (size_t p = 0; p < source.size(); ++p)
+        source[p] = uint8_t(p * 37 + 11);
+    const std::vector<float> triangles = {0.05f, 0.05f, 0, 1, 0.9f, 0.1f, 0, 1, 0.3f, 0.95f, 0, 1};
+    // (u, v) ends of one segment; its texture coordinates are its own.
+    const std::vector<std::array<float, 4>> segments = {
+        {0.2f, 0.3f, 0.7f, 0.3f},     {0.5f, 0.1f, 0.5f, 0.8f},   {0.13f, 0.21f, 0.61f, 0.77f},
+        {0.9f, 0.05f, 0.31f, 0.4f},   {0.0f, 0.0f, 0.2f, 0.01f},  {-0.1f, 0.5f, 0.4f, 1.2f},
+        {0.999f, 0.999f, 0.6f, 0.99f}, {0.3f, 0.3f, 0.3005f, 0.3f},
+    };
+    const SeamBand band(kW, kH, kRadius);
+    size_t seams = 0;
+    std::vector<uint8_t> wholeMask, wholeEdges; // the last segment's whole-frame renders
+    OrbPoissonBlendingRenderTask task(false);
+    ASSERT_TRUE(task.PrepareShaders());
+    ASSERT_TRUE(task.CreateTarget(kW, kH));
+    for (const auto& s : segments) {
+        SCOPED_TRACE(::testing::Message() << s[0] << "," << s[1] << " - " << s[2] << "," << s[3]);
+        const std::vector<float> edge = {s[0], s[1], 0, 1, s[0], 1.0f - s[1], s[2], s[3], 0, 1, s[2], 1.0f - s[3]};
+        ASSERT_TRUE(task.SetInput(triangles.data(), 3, edge.data(), 2, source.data(), kW, kH));
+        task.RenderSeamPasses(true);
+        task.TakeMaskAndEdgeTexture(wholeMask, wholeEdges);
+        const SeamBand::Window expected = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(wholeEdges));
+        // A segment shorter than a pixel may light none.
+        seams += expected.Empty() ? 0 : 1;
+        const SeamBand::Window reach = band.WindowOfSegments(edge.data(), 2, 6);
+        EXPECT_TRUE(SeamBand::Holds(reach, expected));
+        // Buffers full of other bytes, as a later pair's would be.
+        std::vector<uint8_t> staleMask(wholeMask.size(), 99), staleEdges(wholeEdges.size(), 255);
+        task.TakeMaskAndEdgeTexture(staleMask, staleEdges);
+        OrbTexturingBaseTask::ReadRegion region;
+        region.left = reach.left;
+        region.right = reach.right;
+        region.bottom = reach.top;
+        region.top = reach.bottom;
+        task.RenderSeamPasses(true, &region, &region);
+        std::vector<uint8_t> mask, edges;
+        task.TakeMaskAndEdgeTexture(mask, edges);
+        ASSERT_EQ(mask.size(), wholeMask.size());
+        ASSERT_EQ(edges.size(), wholeEdges.size());
+        const SeamBand::Window found = band.WindowOf(OrbPoissonBlendingRenderTask::EdgeMaskOf(edges), reach);
+        EXPECT_EQ(found.top, expected.top);
+        EXPECT_EQ(found.bottom, expected.bottom);
+        EXPECT_EQ(found.left, expected.left);
+        EXPECT_EQ(found.right, expected.right);
+        size_t differ = 0, staleKept = 0, outside = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t at = (size_t(y) * kW + x) * 4;
+                const bool inside = y >= reach.top && y < reach.bottom && x >= reach.left && x < reach.right;
+                if (inside) {
+                    differ += !std::equal(&mask[at], &mask[at] + 4, &wholeMask[at]);
+                    differ += !std::equal(&edges[at], &edges[at] + 4, &wholeEdges[at]);
+                } else {
+                    ++outside;
+                    staleKept += mask[at] == 99 && edges[at + 3] == 255;
+                }
+            }
+        EXPECT_EQ(differ, 0u);
+        // Nothing outside was read (or drawn into what is read).
+        EXPECT_EQ(staleKept, outside);
+    }
+    EXPECT_GE(seams, segments.size() - 1);
+    // Passes given no region after region passes read whole frames again.
+    std::vector<uint8_t> staleMask(wholeMask.size(), 99), staleEdges(wholeEdges.size(), 255);
+    task.TakeMaskAndEdgeTexture(staleMask, staleEdges);
+    task.RenderSeamPasses(true);
+    EXPECT_EQ(task.GetMask(), wholeMask);
+    EXPECT_EQ(task.GetEdgeTexture(), wholeEdges);
     task.ReleaseTarget();
 }
 
