@@ -229,7 +229,7 @@ VoxelRange row_range(int16 packed, int16 weight)
 VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* scaled, int scaledStride, int cols,
                            int rows, __global short2* volume, int volumeStride, float trancDist, fvec3 r0, fvec3 r1,
                            fvec3 r2, fvec3 t, float fx, float fy, float cx, float cy, fvec3 cell, int x0, int y, int z,
-                           uint freeFlags)
+                           uint freeFlags, float4 bounds)
 {
     __global int* voxels = (__global int*)volume + fk_voxel_element(volumeStride, volumeY, x0, y, z);
     const int16 old = vload16(0, voxels);
@@ -241,6 +241,16 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
     const float gy = ((float)y + 0.5f) * cell.y - t.y;
     const float gz = ((float)z + 0.5f) * cell.z - t.z;
     int16 packedNew = packedOld, weightNew = w;
+    const float16 dist = sqrt((gx * gx + gy * gy) + gz * gz);
+    if (!freeFlags) {
+        /* The block's bounds (see DepthBounds on the host) settle most rows
+         * of a block the surface passes through: all behind the surface by
+         * more than the truncation, or all in front of it by more. */
+        if (all(dist > bounds.x))
+            return row_range(packedOld, w);
+        if (all(dist < bounds.y))
+            freeFlags = bounds.z != 0.0f ? 3u : 1u;
+    }
     if (freeFlags) {
         int16 update = (int16)(-1);
         if (!(freeFlags & 2)) {
@@ -286,7 +296,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
         for (int i = 0; i < FUSION_LANES; ++i)
             depth[i] = scaled[pixel[i]];
         const float16 d = vload16(0, depth);
-        const float16 sdf = d - sqrt((gx * gx + gy * gy) + gz * gz);
+        const float16 sdf = d - dist;
         const int16 update = inImage && !(d == 0.0f || sdf < -trancDist);
         if (any(update)) {
             const float16 q = sdf / trancDist;
@@ -311,7 +321,7 @@ __kernel __attribute__((reqd_work_group_size(FUSION_BLOCK, FUSION_BLOCK, 1))) vo
 tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const float* depthScaled, int scaledStride,
        int cols, int rows, __global short2* volume, int volumeStride, float tranc_dist, float3 Rcurr_inv0,
        float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy, float cx, float cy, float3 cell_size,
-       __global const int* blocks, __global int* blockTsdf, int blocksX, int blocksY)
+       __global const int* blocks, __global int* blockTsdf, int blocksX, int blocksY, __global const float4* blockBounds)
 {
     __local VoxelRange ranges[FUSION_BLOCK * FUSION_BLOCK];
     __local VoxelRange rowRanges[FUSION_BLOCK];
@@ -329,7 +339,8 @@ tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const floa
     if (rowY < volumeY && rowZ < zEnd) {
         if (x0 + FUSION_LANES <= volumeX) {
             range = integrate_row16(volumeY, maxWeight, depthScaled, scaledStride, cols, rows, volume, volumeStride,
-                                    tranc_dist, r0, r1, r2, t, fx, fy, cx, cy, cell, x0, rowY, rowZ, freeFlags);
+                                    tranc_dist, r0, r1, r2, t, fx, fy, cx, cy, cell, x0, rowY, rowZ, freeFlags,
+                                    blockBounds[get_group_id(1)]);
         } else {
             for (int vx = x0; vx < volumeX; ++vx) {
                 fk_integrate_voxel(volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,
