@@ -206,6 +206,15 @@ int range_summary(VoxelRange r)
  * written back as it was read. A voxel's (tsdf, weight) pair is one 32-bit
  * word, tsdf in the low half. Returns the row's range after the update. */
 #define FUSION_LANES 16
+/* The rays of 16 pixels, built in registers: written to a private array
+ * and read back as one vector, each read waited for the stores it spans. */
+float16 gather16(__global const float* scaled, int16 at)
+{
+    return (float16)(scaled[at.s0], scaled[at.s1], scaled[at.s2], scaled[at.s3], scaled[at.s4], scaled[at.s5],
+                     scaled[at.s6], scaled[at.s7], scaled[at.s8], scaled[at.s9], scaled[at.sa], scaled[at.sb],
+                     scaled[at.sc], scaled[at.sd], scaled[at.se], scaled[at.sf]);
+}
+
 VoxelRange row_range(int16 packed, int16 weight)
 {
     VoxelRange r;
@@ -263,12 +272,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
             update = inImage;
             if (any(inImage)) {
                 const int16 at = select((int16)0, convert_int16(fpy) * scaledStride + convert_int16(fpx), inImage);
-                int pixel[FUSION_LANES];
-                float depth[FUSION_LANES];
-                vstore16(at, 0, pixel);
-                for (int i = 0; i < FUSION_LANES; ++i)
-                    depth[i] = scaled[pixel[i]];
-                update = inImage && vload16(0, depth) != 0.0f;
+                update = inImage && gather16(scaled, at) != 0.0f;
             }
         }
         if (any(update)) {
@@ -290,12 +294,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
     const int16 inImage = ccz > 0.0f && fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows;
     if (any(inImage)) {
         const int16 at = select((int16)0, convert_int16(fpy) * scaledStride + convert_int16(fpx), inImage);
-        int pixel[FUSION_LANES];
-        float depth[FUSION_LANES];
-        vstore16(at, 0, pixel);
-        for (int i = 0; i < FUSION_LANES; ++i)
-            depth[i] = scaled[pixel[i]];
-        const float16 d = vload16(0, depth);
+        const float16 d = gather16(scaled, at);
         const float16 sdf = d - dist;
         const int16 update = inImage && !(d == 0.0f || sdf < -trancDist);
         if (any(update)) {
