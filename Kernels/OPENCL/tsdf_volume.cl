@@ -252,9 +252,9 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
     int16 packedNew = packedOld, weightNew = w;
     const float16 dist = sqrt((gx * gx + gy * gy) + gz * gz);
     if (!freeFlags) {
-        /* The block's bounds (see DepthBounds on the host) settle most rows
-         * of a block the surface passes through: all behind the surface by
-         * more than the truncation, or all in front of it by more. */
+        /* The block's bounds (see DepthBounds on the host) settle the rows
+         * of a block the surface passes through that lie wholly behind it
+         * by more than the truncation, or wholly in front of it by more. */
         if (all(dist > bounds.x))
             return row_range(packedOld, w);
         if (all(dist < bounds.y))
