@@ -55,6 +55,24 @@ __kernel void scaleDepth_distortions(__global const ushort* depth, int stride, i
     const uint freeFlags = ((uint)packed) >> 30;                                                                       \
     const int summaryAt = (((packed >> 20) & 1023) * blocksY + ((packed >> 10) & 1023)) * blocksX + (packed & 1023);
 
+/* Item (i, j) writes row (y0 + i, z0 + j) of its block, as in tsdf23: a
+ * column per item stored one voxel a slice apart, and each store then
+ * waited for a line of its own. */
+void fill_free_row(__global short2* volume, int volumeX, int volumeY, int volumeStride, int x0, int y, int z, int zEnd,
+                   int weight)
+{
+    if (y >= volumeY || z >= zEnd)
+        return;
+    __global int* voxels = (__global int*)volume + fk_voxel_element(volumeStride, volumeY, x0, y, z);
+    const int pair = weight << 16 | FK_TSDF_FREE;
+    if (x0 + FUSION_BLOCK <= volumeX) {
+        vstore16((int16)pair, 0, voxels);
+        return;
+    }
+    for (int i = 0; x0 + i < volumeX; ++i)
+        voxels[i] = pair;
+}
+
 /* A block of free space at one weight w that the frame writes only +1 into
  * takes the update's result without its arithmetic: the mean of +1 and +1
  * is +1, so each updated voxel becomes (+1, min(w + 1, maxWeight)). At the
@@ -71,10 +89,9 @@ __kernel void scaleDepth_distortions(__global const ushort* depth, int stride, i
                 return;                                                                                                \
             if (freeFlags & 2) {                                                                                       \
                 const int updated = min(w + 1, (maxWeight));                                                           \
-                if (x < (volumeX) && y < (volumeY))                                                                    \
-                    for (int z = zBegin; z < zEnd; ++z)                                                                \
-                        volume[fk_voxel_element((volumeStride), (volumeY), x, y, z)] =                                 \
-                            (short2)((short)FK_TSDF_FREE, (short)updated);                                             \
+                fill_free_row(volume, (volumeX), (volumeY), (volumeStride), x - (int)get_local_id(0),                  \
+                              y - (int)get_local_id(1) + (int)get_local_id(0), zBegin + (int)get_local_id(1), zEnd,   \
+                              updated);                                                                                \
                 barrier(CLK_GLOBAL_MEM_FENCE);                                                                         \
                 if (get_local_id(0) == 0 && get_local_id(1) == 0)                                                      \
                     blockTsdf[summaryAt] = FK_BLOCK_FREE + updated;                                                    \
@@ -189,9 +206,39 @@ int range_summary(VoxelRange r)
  * written back as it was read. A voxel's (tsdf, weight) pair is one 32-bit
  * word, tsdf in the low half. Returns the row's range after the update. */
 #define FUSION_LANES 16
+/* The rays of 16 pixels, built in registers: written to a private array
+ * and read back as one vector, each read waited for the stores it spans. */
+float16 gather16(__global const float* scaled, int16 at)
+{
+    return (float16)(scaled[at.s0], scaled[at.s1], scaled[at.s2], scaled[at.s3], scaled[at.s4], scaled[at.s5],
+                     scaled[at.s6], scaled[at.s7], scaled[at.s8], scaled[at.s9], scaled[at.sa], scaled[at.sb],
+                     scaled[at.sc], scaled[at.sd], scaled[at.se], scaled[at.sf]);
+}
+
+VoxelRange row_range(int16 packed, int16 weight)
+{
+    VoxelRange r;
+    const int8 tLo = min(packed.lo, packed.hi), tHi = max(packed.lo, packed.hi);
+    const int8 wLo = min(weight.lo, weight.hi), wHi = max(weight.lo, weight.hi);
+    const int4 tLo4 = min(tLo.lo, tLo.hi), tHi4 = max(tHi.lo, tHi.hi);
+    const int4 wLo4 = min(wLo.lo, wLo.hi), wHi4 = max(wHi.lo, wHi.hi);
+    r.tsdfLo = min(min(tLo4.x, tLo4.y), min(tLo4.z, tLo4.w));
+    r.tsdfHi = max(max(tHi4.x, tHi4.y), max(tHi4.z, tHi4.w));
+    r.weightLo = min(min(wLo4.x, wLo4.y), min(wLo4.z, wLo4.w));
+    r.weightHi = max(max(wHi4.x, wHi4.y), max(wHi4.z, wHi4.w));
+    return r;
+}
+
+/* freeFlags (the block's, see VOLUME_BLOCK) tell a row the host found in
+ * free space: every voxel it updates takes tsdf +1 exactly (the frame's
+ * rays end beyond it by more than the truncation), so the distance to the
+ * camera and its quotient are not needed; with bit 31 every voxel is
+ * updated, and the projection is not needed either. The mean is the full
+ * update's, in its order, so the bits are the same. */
 VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* scaled, int scaledStride, int cols,
                            int rows, __global short2* volume, int volumeStride, float trancDist, fvec3 r0, fvec3 r1,
-                           fvec3 r2, fvec3 t, float fx, float fy, float cx, float cy, fvec3 cell, int x0, int y, int z)
+                           fvec3 r2, fvec3 t, float fx, float fy, float cx, float cy, fvec3 cell, int x0, int y, int z,
+                           uint freeFlags, float4 bounds)
 {
     __global int* voxels = (__global int*)volume + fk_voxel_element(volumeStride, volumeY, x0, y, z);
     const int16 old = vload16(0, voxels);
@@ -202,21 +249,53 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
     const float16 gx = (((float16)((float)x0) + lane) + 0.5f) * cell.x - t.x;
     const float gy = ((float)y + 0.5f) * cell.y - t.y;
     const float gz = ((float)z + 0.5f) * cell.z - t.z;
+    int16 packedNew = packedOld, weightNew = w;
+    const float16 dist = sqrt((gx * gx + gy * gy) + gz * gz);
+    if (!freeFlags) {
+        /* The block's bounds (see DepthBounds on the host) settle the rows
+         * of a block the surface passes through that lie wholly behind it
+         * by more than the truncation, or wholly in front of it by more. */
+        if (all(dist > bounds.x))
+            return row_range(packedOld, w);
+        if (all(dist < bounds.y))
+            freeFlags = bounds.z != 0.0f ? 3u : 1u;
+    }
+    if (freeFlags) {
+        int16 update = (int16)(-1);
+        if (!(freeFlags & 2)) {
+            const float16 ccx = (r0.x * gx + r0.y * gy) + r0.z * gz;
+            const float16 ccy = (r1.x * gx + r1.y * gy) + r1.z * gz;
+            const float16 ccz = (r2.x * gx + r2.y * gy) + r2.z * gz;
+            const float16 fpx = rint(ccx * fx / ccz + cx), fpy = rint(ccy * fy / ccz + cy);
+            const int16 inImage =
+                ccz > 0.0f && fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows;
+            update = inImage;
+            if (any(inImage)) {
+                const int16 at = select((int16)0, convert_int16(fpy) * scaledStride + convert_int16(fpx), inImage);
+                update = inImage && gather16(scaled, at) != 0.0f;
+            }
+        }
+        if (any(update)) {
+            const float16 mean =
+                (convert_float16(packedOld) / FK_TSDF_SCALE * convert_float16(w) + 1.0f) / convert_float16(w + 1);
+            const float16 scaledMean = mean * FK_TSDF_SCALE;
+            const float16 above = select((float16)(-FK_TSDF_SCALE), scaledMean, scaledMean > -FK_TSDF_SCALE);
+            const float16 clamped = select((float16)FK_TSDF_SCALE, above, above < FK_TSDF_SCALE);
+            packedNew = select(packedOld, convert_int16_rtz(clamped), update);
+            weightNew = select(w, min(w + 1, maxWeight), update);
+            vstore16((weightNew << 16) | (packedNew & 0xffff), 0, voxels);
+        }
+        return row_range(packedNew, weightNew);
+    }
     const float16 ccx = (r0.x * gx + r0.y * gy) + r0.z * gz;
     const float16 ccy = (r1.x * gx + r1.y * gy) + r1.z * gz;
     const float16 ccz = (r2.x * gx + r2.y * gy) + r2.z * gz;
     const float16 fpx = rint(ccx * fx / ccz + cx), fpy = rint(ccy * fy / ccz + cy);
     const int16 inImage = ccz > 0.0f && fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows;
-    int16 packedNew = packedOld, weightNew = w;
     if (any(inImage)) {
         const int16 at = select((int16)0, convert_int16(fpy) * scaledStride + convert_int16(fpx), inImage);
-        int pixel[FUSION_LANES];
-        float depth[FUSION_LANES];
-        vstore16(at, 0, pixel);
-        for (int i = 0; i < FUSION_LANES; ++i)
-            depth[i] = scaled[pixel[i]];
-        const float16 d = vload16(0, depth);
-        const float16 sdf = d - sqrt((gx * gx + gy * gy) + gz * gz);
+        const float16 d = gather16(scaled, at);
+        const float16 sdf = d - dist;
         const int16 update = inImage && !(d == 0.0f || sdf < -trancDist);
         if (any(update)) {
             const float16 q = sdf / trancDist;
@@ -231,16 +310,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
             vstore16((weightNew << 16) | (packedNew & 0xffff), 0, voxels);
         }
     }
-    VoxelRange r;
-    const int8 tLo = min(packedNew.lo, packedNew.hi), tHi = max(packedNew.lo, packedNew.hi);
-    const int8 wLo = min(weightNew.lo, weightNew.hi), wHi = max(weightNew.lo, weightNew.hi);
-    const int4 tLo4 = min(tLo.lo, tLo.hi), tHi4 = max(tHi.lo, tHi.hi);
-    const int4 wLo4 = min(wLo.lo, wLo.hi), wHi4 = max(wHi.lo, wHi.hi);
-    r.tsdfLo = min(min(tLo4.x, tLo4.y), min(tLo4.z, tLo4.w));
-    r.tsdfHi = max(max(tHi4.x, tHi4.y), max(tHi4.z, tHi4.w));
-    r.weightLo = min(min(wLo4.x, wLo4.y), min(wLo4.z, wLo4.w));
-    r.weightHi = max(max(wHi4.x, wHi4.y), max(wHi4.z, wHi4.w));
-    return r;
+    return row_range(packedNew, weightNew);
 }
 
 /* Without colour, one item per row of 16 voxels along x: item (i, j) of
@@ -250,7 +320,7 @@ __kernel __attribute__((reqd_work_group_size(FUSION_BLOCK, FUSION_BLOCK, 1))) vo
 tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const float* depthScaled, int scaledStride,
        int cols, int rows, __global short2* volume, int volumeStride, float tranc_dist, float3 Rcurr_inv0,
        float3 Rcurr_inv1, float3 Rcurr_inv2, float3 tcurr, float fx, float fy, float cx, float cy, float3 cell_size,
-       __global const int* blocks, __global int* blockTsdf, int blocksX, int blocksY)
+       __global const int* blocks, __global int* blockTsdf, int blocksX, int blocksY, __global const float4* blockBounds)
 {
     __local VoxelRange ranges[FUSION_BLOCK * FUSION_BLOCK];
     __local VoxelRange rowRanges[FUSION_BLOCK];
@@ -268,7 +338,8 @@ tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const floa
     if (rowY < volumeY && rowZ < zEnd) {
         if (x0 + FUSION_LANES <= volumeX) {
             range = integrate_row16(volumeY, maxWeight, depthScaled, scaledStride, cols, rows, volume, volumeStride,
-                                    tranc_dist, r0, r1, r2, t, fx, fy, cx, cy, cell, x0, rowY, rowZ);
+                                    tranc_dist, r0, r1, r2, t, fx, fy, cx, cy, cell, x0, rowY, rowZ, freeFlags,
+                                    blockBounds[get_group_id(1)]);
         } else {
             for (int vx = x0; vx < volumeX; ++vx) {
                 fk_integrate_voxel(volumeY, maxWeight, depthScaled, scaledStride, cols, rows, (__global short*)volume,

@@ -117,16 +117,18 @@ bool Packable(int volumeX, int volumeY, int volumeZ)
            BlockCount(volumeY) <= limit && BlockCount(volumeZ) <= limit;
 }
 
-std::vector<int> ActiveBlocks(const Frame& f, std::vector<unsigned char>* freeOnly)
+std::vector<int> ActiveBlocks(const Frame& f, std::vector<unsigned char>* freeOnly, std::vector<DepthBounds>* bounds)
 {
     std::vector<int> blocks;
     if (freeOnly)
         freeOnly->clear();
+    if (bounds)
+        bounds->clear();
     if (!Packable(f.volumeX, f.volumeY, f.volumeZ) || f.cols <= 0 || f.rows <= 0 || !f.depth)
         return blocks;
     const TileMaxima tiles(f);
     std::optional<TileMinima> lows;
-    if (freeOnly)
+    if (freeOnly || bounds)
         lows.emplace(f);
     if (!(tiles.overall > 0.f))
         return blocks;
@@ -208,6 +210,19 @@ std::vector<int> ActiveBlocks(const Frame& f, std::vector<unsigned char>* freeOn
                 if (std::sqrt(nearest) > double(deepest) + f.truncation + kSlack * (1.0 + double(deepest)))
                     continue;
                 blocks.push_back(i | j << kAxisBits | k << 2 * kAxisBits);
+                const double slack = kSlack * (1.0 + double(deepest));
+                if (bounds) {
+                    // Rounded outward, so that a float compared with them
+                    // keeps the verdict the exact bound gives.
+                    constexpr float kInf = std::numeric_limits<float>::infinity();
+                    DepthBounds b;
+                    b.beyond = std::nextafter(float(double(deepest) + f.truncation + slack), kInf);
+                    b.freeBelow = std::isfinite(shallowest)
+                                      ? std::nextafter(float(double(shallowest) - f.truncation - slack), -kInf)
+                                      : -kInf;
+                    b.everyVoxel = everyVoxel ? 1.f : 0.f;
+                    bounds->push_back(b);
+                }
                 if (freeOnly) {
                     // The farthest voxel centre is a corner; each voxel's
                     // ray then ends beyond it by more than the truncation,
@@ -221,7 +236,7 @@ std::vector<int> ActiveBlocks(const Frame& f, std::vector<unsigned char>* freeOn
                         }
                         farthest = std::max(farthest, d2);
                     }
-                    const double reach = std::sqrt(farthest) + f.truncation + kSlack * (1.0 + double(deepest));
+                    const double reach = std::sqrt(farthest) + f.truncation + slack;
                     const bool free = std::isfinite(shallowest) && reach < double(shallowest);
                     freeOnly->push_back(!free ? 0 : everyVoxel ? kFreeEveryVoxel : kFreeOnly);
                 }

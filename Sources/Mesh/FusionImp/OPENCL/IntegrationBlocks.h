@@ -42,9 +42,25 @@ bool Packable(int volumeX, int volumeY, int volumeZ);
 constexpr unsigned char kFreeOnly = 1;
 constexpr unsigned char kFreeEveryVoxel = 3;
 
+// What a block's footprint in the frame tells about each of its voxels, by
+// the voxel's distance from the camera centre as the kernel computes it
+// (four floats, as the kernel reads them): a voxel farther than beyond
+// takes no update (every ray it can read ends nearer by more than the
+// truncation); one nearer than freeBelow takes +1 if it takes anything.
+// everyVoxel is 1 when every voxel of the block reads a pixel with depth.
+struct DepthBounds
+{
+    float beyond = 0;
+    float freeBelow = 0;
+    float everyVoxel = 0;
+    float unused = 0;
+};
+
 // The packed blocks the frame can change, z-major. With freeOnly, also one
-// flag per returned block: 0, kFreeOnly or kFreeEveryVoxel.
-std::vector<int> ActiveBlocks(const Frame& frame, std::vector<unsigned char>* freeOnly = nullptr);
+// flag per returned block: 0, kFreeOnly or kFreeEveryVoxel; with bounds,
+// the returned blocks' depth bounds.
+std::vector<int> ActiveBlocks(const Frame& frame, std::vector<unsigned char>* freeOnly = nullptr,
+                              std::vector<DepthBounds>* bounds = nullptr);
 
 // The blocks integration has reached since the volume was last cleared, so
 // extraction searches only where observed voxels can be. Unknown (every

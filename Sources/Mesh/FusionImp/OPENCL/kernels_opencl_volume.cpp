@@ -72,10 +72,14 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
     // changes such voxels all the same, so it gets no flags.
     std::vector<unsigned char> freeOnly;
     const bool markFree = !colorVolume && summary.buffer;
+    // The distance update also reads each block's depth bounds, which spare
+    // the projection of rows that the frame leaves alone or fills with +1.
+    std::vector<integrationblocks::DepthBounds> bounds;
     {
         const launchprofile::Scope timed("host: active blocks");
         if (!rays.empty())
-            active = integrationblocks::ActiveBlocks(frame, markFree ? &freeOnly : nullptr);
+            active = integrationblocks::ActiveBlocks(frame, markFree ? &freeOnly : nullptr,
+                                                     colorVolume ? nullptr : &bounds);
     }
     if (active.empty())
         return true;
@@ -94,6 +98,11 @@ bool Integrate(int volumeX, int volumeY, int volumeZ, int maxWeight, const Devic
         integrate << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage)
                   << maxColorWeight;
     integrate << blocks.Buffer() << summary.buffer << summary.blocksX << summary.blocksY;
+    DeviceArray<integrationblocks::DepthBounds> blockBounds;
+    if (!colorVolume) {
+        blockBounds.Upload(bounds.data(), bounds.size());
+        integrate << blockBounds.Buffer();
+    }
     const size_t edge = integrationblocks::kBlockEdge;
     const size_t global[2] = {edge, edge * active.size()}, local[2] = {edge, edge};
     return integrate.Run("tsdf_volume", colorVolume ? "integrateVolumeWithColor" : "tsdf23", 2, global, local);

@@ -199,3 +199,60 @@ TEST(IntegrationBlocks, FreeSpaceFlagsOnlyBlocksTheFrameWritesPlusOneInto)
     EXPECT_GT(freeOnly, 0);
     EXPECT_GT(everyVoxel, 0);
 }
+
+// Each kept block's depth bounds against the CPU twin on a cleared volume,
+// by the voxel's distance from the camera centre as the kernel computes it:
+// a voxel beyond the far bound is never updated; one nearer than the free
+// bound is either left alone or takes +1, and in a block marked everyVoxel
+// it takes +1. Each kind must occur, or the bounds would pass vacuously.
+TEST(IntegrationBlocks, DepthBoundsSettleTheVoxelsTheyClaim)
+{
+    const Pose poses[] = {
+        {0.f, {0.3f, 0.3f, -0.3f}},
+        {0.6f, {0.05f, 0.32f, -0.1f}},
+        {0.f, {0.3f, 0.3f, 0.05f}},
+        {3.1f, {0.3f, 0.3f, 0.9f}},
+        {0.f, {0.3f, 0.3f, -0.6f}},
+    };
+    const float cell = kEdge / kN;
+    int behind = 0, freeSpace = 0, everyFree = 0;
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.yaw);
+        const bool wall = &pose == &poses[4];
+        const std::vector<float> rays = wall ? std::vector<float>(size_t(kCols * kRows), 1.2f) : SphereRays(pose);
+        std::vector<short> volume(size_t(2 * kN * kN * kN), 0);
+        const ib::Frame frame = IntegrateOnTheCpu(pose, rays, cell, volume);
+        std::vector<ib::DepthBounds> bounds;
+        const std::vector<int> kept = ib::ActiveBlocks(frame, nullptr, &bounds);
+        ASSERT_EQ(bounds.size(), kept.size());
+        EXPECT_EQ(kept, ib::ActiveBlocks(frame)); // the bounds leave the blocks as they were
+        const int mask = (1 << ib::kAxisBits) - 1;
+        const fk::fvec3 camera = fk::fk_vec(pose.camera[0], pose.camera[1], pose.camera[2]);
+        for (size_t b = 0; b < kept.size(); ++b) {
+            const int bx = kept[b] & mask, by = (kept[b] >> ib::kAxisBits) & mask,
+                      bz = (kept[b] >> 2 * ib::kAxisBits) & mask;
+            for (int z = bz * ib::kBlockEdge; z < (bz + 1) * ib::kBlockEdge; ++z)
+                for (int y = by * ib::kBlockEdge; y < (by + 1) * ib::kBlockEdge; ++y)
+                    for (int x = bx * ib::kBlockEdge; x < (bx + 1) * ib::kBlockEdge; ++x) {
+                        const fk::fvec3 centre =
+                            fk::fk_vec((float(x) + 0.5f) * cell, (float(y) + 0.5f) * cell, (float(z) + 0.5f) * cell);
+                        const float distance = fk::fk_length(fk::fk_sub(centre, camera));
+                        const size_t at = size_t(2 * ((z * kN + y) * kN + x));
+                        if (distance > bounds[b].beyond) {
+                            ++behind;
+                            ASSERT_EQ(volume[at + 1], 0) << x << " " << y << " " << z;
+                        } else if (distance < bounds[b].freeBelow) {
+                            ++freeSpace;
+                            ASSERT_TRUE(volume[at + 1] == 0 || volume[at] == 32767) << x << " " << y << " " << z;
+                            if (bounds[b].everyVoxel != 0.f) {
+                                ++everyFree;
+                                ASSERT_EQ(volume[at + 1], 1) << x << " " << y << " " << z;
+                            }
+                        }
+                    }
+        }
+    }
+    EXPECT_GT(behind, 0);
+    EXPECT_GT(freeSpace, 0);
+    EXPECT_GT(everyFree, 0);
+}
