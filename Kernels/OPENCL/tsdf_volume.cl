@@ -229,6 +229,21 @@ VoxelRange row_range(int16 packed, int16 weight)
     return r;
 }
 
+/* Folds a frame's tsdf into the running mean of the row's updated voxels,
+ * clamped to the stored range, and stores the row. */
+void store_mean_row16(int16 packedOld, int16 w, float16 tsdf, int16 update, int maxWeight, __global int* voxels,
+                      int16* packedNew, int16* weightNew)
+{
+    const float16 mean =
+        (convert_float16(packedOld) / FK_TSDF_SCALE * convert_float16(w) + tsdf) / convert_float16(w + 1);
+    const float16 scaledMean = mean * FK_TSDF_SCALE;
+    const float16 above = select((float16)(-FK_TSDF_SCALE), scaledMean, scaledMean > -FK_TSDF_SCALE);
+    const float16 clamped = select((float16)FK_TSDF_SCALE, above, above < FK_TSDF_SCALE);
+    *packedNew = select(packedOld, convert_int16_rtz(clamped), update);
+    *weightNew = select(w, min(w + 1, maxWeight), update);
+    vstore16((*weightNew << 16) | (*packedNew & 0xffff), 0, voxels);
+}
+
 /* freeFlags (the block's, see VOLUME_BLOCK) tell a row the host found in
  * free space: every voxel it updates takes tsdf +1 exactly (the frame's
  * rays end beyond it by more than the truncation), so the distance to the
@@ -275,16 +290,8 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
                 update = inImage && gather16(scaled, at) != 0.0f;
             }
         }
-        if (any(update)) {
-            const float16 mean =
-                (convert_float16(packedOld) / FK_TSDF_SCALE * convert_float16(w) + 1.0f) / convert_float16(w + 1);
-            const float16 scaledMean = mean * FK_TSDF_SCALE;
-            const float16 above = select((float16)(-FK_TSDF_SCALE), scaledMean, scaledMean > -FK_TSDF_SCALE);
-            const float16 clamped = select((float16)FK_TSDF_SCALE, above, above < FK_TSDF_SCALE);
-            packedNew = select(packedOld, convert_int16_rtz(clamped), update);
-            weightNew = select(w, min(w + 1, maxWeight), update);
-            vstore16((weightNew << 16) | (packedNew & 0xffff), 0, voxels);
-        }
+        if (any(update))
+            store_mean_row16(packedOld, w, (float16)1.0f, update, maxWeight, voxels, &packedNew, &weightNew);
         return row_range(packedNew, weightNew);
     }
     const float16 ccx = (r0.x * gx + r0.y * gy) + r0.z * gz;
@@ -300,14 +307,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
         if (any(update)) {
             const float16 q = sdf / trancDist;
             const float16 tsdf = select(q, (float16)1.0f, 1.0f < q);
-            const float16 mean =
-                (convert_float16(packedOld) / FK_TSDF_SCALE * convert_float16(w) + tsdf) / convert_float16(w + 1);
-            const float16 scaledMean = mean * FK_TSDF_SCALE;
-            const float16 above = select((float16)(-FK_TSDF_SCALE), scaledMean, scaledMean > -FK_TSDF_SCALE);
-            const float16 clamped = select((float16)FK_TSDF_SCALE, above, above < FK_TSDF_SCALE);
-            packedNew = select(packedOld, convert_int16_rtz(clamped), update);
-            weightNew = select(w, min(w + 1, maxWeight), update);
-            vstore16((weightNew << 16) | (packedNew & 0xffff), 0, voxels);
+            store_mean_row16(packedOld, w, tsdf, update, maxWeight, voxels, &packedNew, &weightNew);
         }
     }
     return row_range(packedNew, weightNew);

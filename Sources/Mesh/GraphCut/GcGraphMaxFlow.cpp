@@ -18,48 +18,33 @@ using Graph = cv::detail::GCGraph<int64_t>;
 // alone, so the vertex table is read directly: the explicit instantiation
 // below is the one place C++ allows naming a private member, and only the
 // tree fields (parent, t) are read; the table is only ever emptied.
+template <typename Tag, auto Field>
+struct ExposeMember
+{
+    friend auto Exposed(Tag) { return Field; }
+};
+
 struct VerticesTag
 {
-    friend auto Vertices(VerticesTag);
+    friend auto Exposed(VerticesTag);
 };
-
-template <auto Member>
-struct ExposeVertices
-{
-    friend auto Vertices(VerticesTag) { return Member; }
-};
-
-template struct ExposeVertices<&Graph::vtcs>;
+template struct ExposeMember<VerticesTag, &Graph::vtcs>;
 
 // The edge table likewise, so that a new graph reuses the old one's room:
 // GCGraph's create only reserves and resets the flow, it keeps the records.
 struct EdgesTag
 {
-    friend auto Edges(EdgesTag);
+    friend auto Exposed(EdgesTag);
 };
-
-template <auto Member>
-struct ExposeEdges
-{
-    friend auto Edges(EdgesTag) { return Member; }
-};
-
-template struct ExposeEdges<&Graph::edges>;
+template struct ExposeMember<EdgesTag, &Graph::edges>;
 
 // And the flow the terminal edges already carry, which the graph is built
 // with in place of its own per-call checks.
 struct FlowTag
 {
-    friend auto Flow(FlowTag);
+    friend auto Exposed(FlowTag);
 };
-
-template <auto Member>
-struct ExposeFlow
-{
-    friend auto Flow(FlowTag) { return Member; }
-};
-
-template struct ExposeFlow<&Graph::flow>;
+template struct ExposeMember<FlowTag, &Graph::flow>;
 
 class GcGraphMaxFlow final : public MaxFlow
 {
@@ -74,8 +59,8 @@ public:
         // Emptied in place, so that a graph of about the last one's size
         // allocates nothing; resizing value-initialises each vertex to the
         // zeros addVtx gives it.
-        auto& vertices = (*m_graph).*Vertices(VerticesTag{});
-        auto& edges = (*m_graph).*Edges(EdgesTag{});
+        auto& vertices = (*m_graph).*Exposed(VerticesTag{});
+        auto& edges = (*m_graph).*Exposed(EdgesTag{});
         vertices.clear();
         edges.clear();
         m_graph->create(static_cast<unsigned>(m_nodes), static_cast<unsigned>(2 * pairEdges));
@@ -103,15 +88,15 @@ public:
             sink -= net;
         m_terminalFlow += std::min(source, sink);
         net = source - sink;
-        ((*m_graph).*Vertices(VerticesTag{}))[static_cast<size_t>(node)].weight = net;
+        ((*m_graph).*Exposed(VerticesTag{}))[static_cast<size_t>(node)].weight = net;
     }
 
     void AddEdge(int i, int j, int64_t capacity, int64_t reverse) override
     {
         if (i == j || i < 0 || j < 0 || i >= m_nodes || j >= m_nodes)
             return;
-        auto& vertices = (*m_graph).*Vertices(VerticesTag{});
-        auto& edges = (*m_graph).*Edges(EdgesTag{});
+        auto& vertices = (*m_graph).*Exposed(VerticesTag{});
+        auto& edges = (*m_graph).*Exposed(EdgesTag{});
         using Edge = typename std::remove_reference_t<decltype(edges)>::value_type;
         // Records 0 and 1 are GCGraph's: an edge index 0 ends a list.
         if (edges.empty())
@@ -142,7 +127,7 @@ public:
             return m_terminalFlow;
         }
         m_solvedByGraph = true;
-        (*m_graph).*Flow(FlowTag{}) = m_terminalFlow;
+        (*m_graph).*Exposed(FlowTag{}) = m_terminalFlow;
         return m_graph->maxFlow();
     }
 
@@ -152,7 +137,7 @@ public:
             return true;
         if (!m_solvedByGraph)
             return m_net[static_cast<size_t>(node)] >= 0;
-        const auto& vertex = ((*m_graph).*Vertices(VerticesTag{}))[static_cast<size_t>(node)];
+        const auto& vertex = ((*m_graph).*Exposed(VerticesTag{}))[static_cast<size_t>(node)];
         return vertex.parent != 0 && vertex.t == 0;
     }
 
