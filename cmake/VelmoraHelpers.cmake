@@ -155,16 +155,24 @@ function(velmora_test_pch_holder holder main_library)
   target_precompile_headers(${holder} PRIVATE ${ARGN})
 endfunction()
 
-# Support files that many suites list by path (scripted message boxes, the
-# cloud test environment, fixtures of the view modes) were compiled again
-# for every suite: one of them 90 times a build. From the second suite that
-# lists one, the suites share a single object of it. A file qualifies only
-# when nothing in it or in the test headers it includes depends on its
-# suite: no moc input (the suite's own moc runs on the headers it lists)
-# and no macro of a suite's own (VELMORA_TEST_OUTPUT_DIR and the like).
+# Support files that many suites list by path were compiled again for every
+# suite: the scripted message boxes 90 times a build. The files named here
+# are compiled once for all suites of a kind of test main instead (from the
+# second suite that lists one). A file may be named only when nothing in it
+# depends on its suite: no moc input (the suite's own moc runs on the
+# headers it lists), no preprocessor test and no macro that a suite defines
+# for itself (a lookup of the suite's folders, say); the scan below refuses
+# the first two, a missing macro stops the build. The sanitizer build keeps
+# compiling them per suite, as its suites are checked.
+set(VELMORA_SHARED_TEST_SOURCES
+    tests/screens/support/ScriptedBoxes.cpp
+    tests/Module/Cloud/Common/CloudTestEnvironment.cpp
+    tests/viewmodes/modes/ProgramModesFixture.cpp
+    tests/widgets/messagebox/MessageBoxTestSupport.cpp)
 function(velmora_test_source_is_shareable out file)
   set(${out} FALSE PARENT_SCOPE)
-  if(NOT file MATCHES "\\.cpp$")
+  file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${file}")
+  if(VELMORA_SANITIZE OR NOT relative IN_LIST VELMORA_SHARED_TEST_SOURCES)
     return()
   endif()
   set(pending ${file})
@@ -177,8 +185,8 @@ function(velmora_test_source_is_shareable out file)
     list(APPEND seen "${current}")
     file(READ "${current}" text)
     string(REPLACE "VELMORA_TEST_DATA_DIR" "" text "${text}")
-    if(text MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"|moc_|VELMORA_")
-      return()
+    if(text MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"|moc_|VELMORA_|#[ \t]*(if|elif)")
+      message(FATAL_ERROR "${relative} depends on the suite that compiles it; it cannot be shared")
     endif()
     get_filename_component(current_dir "${current}" DIRECTORY)
     string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
@@ -190,8 +198,6 @@ function(velmora_test_source_is_shareable out file)
         list(APPEND pending "${current_dir}/${header}")
       endif()
     endforeach()
-    # The header of the same name holds the file's declarations even when
-    # the file reaches it by a path this scan does not follow.
     string(REGEX REPLACE "\\.cpp$" ".h" own_header "${current}")
     list(APPEND pending "${own_header}")
   endwhile()
