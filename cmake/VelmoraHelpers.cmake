@@ -123,6 +123,9 @@ endfunction()
 # out: they look at which Qt modules a program links, which differs between
 # suites.
 option(VELMORA_TEST_PCH "Share precompiled common headers between the test programs" ON)
+# The test programs' own code generation in the optimised build; the
+# precompiled headers' holders carry the same, so GCC takes their headers.
+set(VELMORA_TEST_OPTIMISED_FLAGS $<$<CONFIG:RelWithDebInfo,Release>:-g0> $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 set(VELMORA_TEST_PCH_CORE_HEADERS
     <algorithm> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstdio> <cstdlib> <cstring>
     <fstream> <functional> <limits> <map> <memory> <mutex> <random> <set> <sstream> <string> <thread>
@@ -145,11 +148,103 @@ function(velmora_test_pch_holder holder main_library)
   # Test programs are executables: GCC refuses a header made with -fPIC
   # for code built with -fPIE.
   set_target_properties(${holder} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  target_compile_options(${holder} PRIVATE -fPIE $<$<CONFIG:RelWithDebInfo,Release>:-g0>)
+  target_compile_options(${holder} PRIVATE -fPIE ${VELMORA_TEST_OPTIMISED_FLAGS})
   target_compile_definitions(${holder} PRIVATE
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   target_link_libraries(${holder} PRIVATE ${main_library})
   target_precompile_headers(${holder} PRIVATE ${ARGN})
+endfunction()
+
+# Support files that many suites list by path were compiled again for every
+# suite: the scripted message boxes 90 times a build. The files named here
+# are compiled once for all suites of a kind of test main instead (from the
+# second suite that lists one). A file may be named only when nothing in it
+# depends on its suite: no moc input (the suite's own moc runs on the
+# headers it lists), no preprocessor test and no macro that a suite defines
+# for itself (a lookup of the suite's folders, say); the scan below refuses
+# the first two, a missing macro stops the build. The sanitizer build keeps
+# compiling them per suite, as its suites are checked.
+set(VELMORA_SHARED_TEST_SOURCES
+    tests/screens/support/ScriptedBoxes.cpp
+    tests/Module/Cloud/Common/CloudTestEnvironment.cpp
+    tests/viewmodes/modes/ProgramModesFixture.cpp
+    tests/widgets/messagebox/MessageBoxTestSupport.cpp)
+function(velmora_test_source_is_shareable out file)
+  set(${out} FALSE PARENT_SCOPE)
+  file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${file}")
+  if(VELMORA_SANITIZE OR NOT relative IN_LIST VELMORA_SHARED_TEST_SOURCES)
+    return()
+  endif()
+  set(pending ${file})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen OR NOT EXISTS "${current}")
+      continue()
+    endif()
+    list(APPEND seen "${current}")
+    file(READ "${current}" text)
+    string(REPLACE "VELMORA_TEST_DATA_DIR" "" text "${text}")
+    if(text MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"|moc_|VELMORA_|#[ \t]*(if|elif)")
+      message(FATAL_ERROR "${relative} depends on the suite that compiles it; it cannot be shared")
+    endif()
+    get_filename_component(current_dir "${current}" DIRECTORY)
+    string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
+    foreach(include IN LISTS includes)
+      string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" header "${include}")
+      if(header MATCHES "^tests/")
+        list(APPEND pending "${PROJECT_SOURCE_DIR}/${header}")
+      elseif(EXISTS "${current_dir}/${header}")
+        list(APPEND pending "${current_dir}/${header}")
+      endif()
+    endforeach()
+    string(REGEX REPLACE "\\.cpp$" ".h" own_header "${current}")
+    list(APPEND pending "${own_header}")
+  endwhile()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# velmora_test_shared_sources(<out sources> <out objects> <main library> <pch holder> <deps> <sources...>)
+# Splits a suite's sources into those it compiles itself and the object
+# libraries it links instead (see above).
+function(velmora_test_shared_sources out_sources out_objects main_library pch_holder deps)
+  set(own "")
+  set(objects "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+    string(MAKE_C_IDENTIFIER "${relative}_${main_library}" key)
+    set(object_library velmora_shared_${key})
+    get_property(listed GLOBAL PROPERTY VELMORA_TEST_SOURCE_LISTED_${key})
+    if(TARGET ${object_library})
+      list(APPEND objects ${object_library})
+      continue()
+    endif()
+    if(NOT listed)
+      set_property(GLOBAL PROPERTY VELMORA_TEST_SOURCE_LISTED_${key} TRUE)
+      list(APPEND own "${source}")
+      continue()
+    endif()
+    velmora_test_source_is_shareable(shareable "${path}")
+    if(NOT shareable)
+      list(APPEND own "${source}")
+      continue()
+    endif()
+    # Compiled as the suites' own sources are: the same main's usage
+    # requirements, code generation, data folder and precompiled headers.
+    add_library(${object_library} OBJECT "${path}")
+    set_target_properties(${object_library} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${object_library} PRIVATE -fPIE ${VELMORA_TEST_OPTIMISED_FLAGS})
+    target_compile_definitions(${object_library} PRIVATE
+      VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+    target_link_libraries(${object_library} PRIVATE ${main_library} ${deps})
+    if(TARGET ${pch_holder})
+      target_precompile_headers(${object_library} REUSE_FROM ${pch_holder})
+    endif()
+    list(APPEND objects ${object_library})
+  endforeach()
+  set(${out_sources} "${own}" PARENT_SCOPE)
+  set(${out_objects} "${objects}" PARENT_SCOPE)
 endfunction()
 
 # velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [SERIAL] [ISOLATED]
@@ -207,11 +302,17 @@ function(velmora_test target)
   if(VELMORA_SANITIZE)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
   endif()
-  add_executable(${target} ${ARG_SOURCES})
   set(pch_holder velmora_test_pch_core)
+  set(main_library velmora_test_main)
   if(ARG_QT)
     set(pch_holder velmora_test_pch_widgets)
+    set(main_library velmora_test_main_qt)
+  elseif(ARG_CORE_APP)
+    set(main_library velmora_test_main_core)
   endif()
+  velmora_test_shared_sources(own_sources shared_objects ${main_library} ${pch_holder} "${ARG_DEPS}" ${ARG_SOURCES})
+  add_executable(${target} ${own_sources})
+  target_link_libraries(${target} PRIVATE ${shared_objects})
   if(TARGET ${pch_holder})
     target_precompile_headers(${target} REUSE_FROM ${pch_holder})
     # Most suites declare no QObject of their own, and loading the header
@@ -229,8 +330,10 @@ function(velmora_test target)
     target_link_libraries(${target} PRIVATE velmora_test_main ${ARG_DEPS})
   endif()
   # Test programs need no debug information in the optimised build: it is
-  # a third of their compile time, and the sanitizer build keeps it.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-g0>)
+  # a third of their compile time, and the sanitizer build keeps it. Nor do
+  # they need -O2: the code under test is in the libraries, which keep it,
+  # and a test object's optimisation was most of the rest of its time.
+  target_compile_options(${target} PRIVATE ${VELMORA_TEST_OPTIMISED_FLAGS})
   # Fixture files are found through VELMORA_TEST_DATA_DIR (compiled in).
   target_compile_definitions(${target} PRIVATE
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

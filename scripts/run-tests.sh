@@ -20,7 +20,14 @@ phase() {
   return 0
 }
 run_start=$(date +%s)
-trap 'phase ""; echo "== whole run took $(( $(date +%s) - run_start )) s"' EXIT
+# The sanitizer build runs in a session of its own beside the first test
+# pass; a run that stops early takes it down too.
+san_build_pid=""
+stop_sanitizer_build() {
+  [ -n "$san_build_pid" ] && kill -- "-$san_build_pid" 2>/dev/null
+  return 0
+}
+trap 'stop_sanitizer_build; phase ""; echo "== whole run took $(( $(date +%s) - run_start )) s"' EXIT
 
 phase installation
 "$REPO_ROOT/scripts/install-deps.sh"
@@ -92,15 +99,33 @@ only_tracer_crashes() {
   return 0
 }
 
+SAN_DIR="$REPO_ROOT/build-sanitize"
+if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
+  phase "sanitizer configure"
+  velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  # The first test pass leaves much of the machine idle (cases waiting on
+  # peers, timers and their X servers, a tail of long cases), and the
+  # sanitizer build used to wait for all of it. At the lowest priority the
+  # build takes only what the tests leave, so they see no more load than
+  # beside any other build (the loaded check runs them beside stress-ng at
+  # full priority).
+  san_log="$SAN_DIR/sanitizer-build.log"
+  san_build_start=$(date +%s)
+  setsid --wait nice -n 19 cmake --build "$SAN_DIR" --target all_tests -j "$JOBS" >"$san_log" 2>&1 &
+  san_build_pid=$!
+fi
+
 phase tests
 run_ctest "$BUILD_DIR"
 
-if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
-  SAN_DIR="$REPO_ROOT/build-sanitize"
-  phase "sanitizer configure"
-  velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+if [ -n "$san_build_pid" ]; then
   phase "sanitizer build"
-  cmake --build "$SAN_DIR" --target all_tests -j "$JOBS"
+  san_build_rc=0
+  wait "$san_build_pid" || san_build_rc=$?
+  san_build_pid=""
+  cat "$san_log"
+  echo "== the sanitizer build took $(( $(date +%s) - san_build_start )) s from its start beside the first test pass"
+  [ "$san_build_rc" = 0 ] || { echo "== the sanitizer build failed"; exit "$san_build_rc"; }
   phase "sanitizer tests"
   # The leak check stops every thread of the process at its exit; Mesa's
   # software rasteriser threads, still winding down then, now and again
