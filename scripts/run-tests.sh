@@ -111,7 +111,11 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   # full priority).
   san_log="$SAN_DIR/sanitizer-build.log"
   san_build_start=$(date +%s)
-  setsid --wait nice -n 19 cmake --build "$SAN_DIR" --target all_tests -j "$JOBS" >"$san_log" 2>&1 &
+  # A new session is a new scheduling group where the kernel groups by
+  # session (autogroup), and a group's share does not heed its members'
+  # nice value: the group itself is set to the lowest priority as well.
+  setsid --wait sh -c 'echo 19 > /proc/self/autogroup 2>/dev/null; exec nice -n 19 "$@"' sh \
+      cmake --build "$SAN_DIR" --target all_tests -j "$JOBS" >"$san_log" 2>&1 &
   san_build_pid=$!
 fi
 
