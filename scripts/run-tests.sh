@@ -33,8 +33,10 @@ phase installation
 "$REPO_ROOT/scripts/install-deps.sh"
 
 # One X server for the whole run: OpenGL tests draw into it, widget tests
-# use the offscreen platform.
-XVFB=(xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX")
+# use the offscreen platform. Without -noreset the server resets each time
+# its last client leaves and refuses the clients that connect meanwhile: a
+# test that starts in that moment fails with "could not connect to display".
+XVFB=(xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX -noreset")
 export VELMORA_REQUIRE_OPENCL=1 # PoCL is installed: GPU suites fail rather than skip without a device
 
 phase configure
