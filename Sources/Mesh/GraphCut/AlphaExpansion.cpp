@@ -222,10 +222,12 @@ void AlphaExpansion::ResetMemo()
                                            : m_pairA.size() * static_cast<size_t>(m_labels);
     m_memoValid = entries > 0 && entries <= kMemoEntries;
     if (m_memoValid) {
-        m_memo.firstMoves.assign(entries, 0);
-        m_memo.secondMoves.assign(entries, 0);
+        // An entry is read only once its first label matches, so only the
+        // first labels need clearing: the rest is written before it is read.
+        m_memo.firstMoves.resize(entries);
+        m_memo.secondMoves.resize(entries);
+        m_memo.labelB.resize(entries);
         m_memo.labelA.assign(entries, -1);
-        m_memo.labelB.assign(entries, -1);
     } else {
         m_memo = TermMemo();
     }
