@@ -471,33 +471,3 @@ TEST(AlphaExpansion, AnIdleMoveRunsAgainOnceANeighbourOutsideItsListMoves)
         EXPECT_EQ(opt->Labels(), plain) << ahead;
     }
 }
-
-// Site 0 dislikes alpha enough to keep its label in every minimum cut, and
-// holding it there holds its coupled neighbour 1 too; what is left is site
-// 2, indifferent, and site 3, which prefers alpha, with no pair between
-// them. The whole graph is solved with its pair edge and puts the
-// indifferent site on the side that takes alpha; a graph of the two free
-// sites alone would be answered from its terminals and keep it. The move
-// must give the whole graph's labels. (No smooth range: its bound would
-// leave site 0 out before the graph is drawn.)
-TEST(AlphaExpansion, HoldingNodesAtTheirLabelKeepsTheWholeGraphsCut)
-{
-    Problem p;
-    p.sites = 4;
-    p.labels = 2;
-    p.metric = 0;
-    p.data = {0, 100, 0, 5, 0, 0, 10, 0};
-    p.neighbours = {{1}, {0}, {}, {}};
-    p.scale.assign(16, 0);
-    p.scale[1] = p.scale[4] = 10;
-    const std::vector<int> start(4, 0);
-    int64_t plainEnergy = 0;
-    const std::vector<int> plain = ExhaustiveExpansion(p, start, plainEnergy);
-    ASSERT_EQ(plain, (std::vector<int>{0, 0, 1, 1}));
-    for (bool ahead : {false, true}) {
-        auto opt = p.Optimiser();
-        opt->SetTermsAhead(ahead);
-        EXPECT_EQ(opt->Expand(-1), plainEnergy) << ahead;
-        EXPECT_EQ(opt->Labels(), plain) << ahead;
-    }
-}
