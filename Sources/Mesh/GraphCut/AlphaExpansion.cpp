@@ -485,111 +485,6 @@ void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const Mo
         flow.AddEdge(e.i, e.j, e.capacity, 0);
 }
 
-int AlphaExpansion::LeaveOutKeptNodes(int alpha, const MoveScope& scope)
-{
-    const size_t nodes = m_nodeSite.size();
-    std::vector<int64_t>& rise = m_nodeRise;
-    rise.resize(nodes);
-    for (size_t n = 0; n < nodes; ++n)
-        rise[n] = m_nodeTakeData[n] - m_nodeKeepData[n];
-    // Each pair's terms as AssembleGraph lays them out: with both sites
-    // nodes, E(0,0) = A, E(1,0) = C, E(0,1) = A + D - C + K, E(1,1) = D,
-    // K the kept coupling; with one site fixed, the other's two values.
-    std::vector<PairEdge>& coupled = m_couplings;
-    coupled.clear();
-    for (size_t k = 0; k < scope.pairCount; ++k) {
-        const size_t p = static_cast<size_t>(scope.pairs[k]);
-        const int a = m_pairA[p], b = m_pairB[p];
-        const int na = m_nodeOfSite[static_cast<size_t>(a)], nb = m_nodeOfSite[static_cast<size_t>(b)];
-        if (na < 0 && nb < 0)
-            continue;
-        const int64_t A = m_pairCurrent[p];
-        const int64_t D = m_terms.bothMove[k];
-        if (na >= 0 && nb >= 0) {
-            const int64_t B = m_terms.secondMoves[k], C = m_terms.firstMoves[k];
-            const int64_t coupling = std::max<int64_t>(0, B + C - A - D);
-            rise[static_cast<size_t>(na)] += C - A - coupling;
-            rise[static_cast<size_t>(nb)] += D - C;
-            if (coupling > 0)
-                coupled.push_back({na, nb, coupling});
-        } else if (na < 0) {
-            const bool keptA = m_labelling[static_cast<size_t>(a)] != alpha;
-            const int64_t B = m_terms.secondMoves[k], C = m_terms.firstMoves[k];
-            rise[static_cast<size_t>(nb)] += keptA ? D - C + std::max<int64_t>(0, B + C - A - D) : D - A;
-        } else {
-            const bool keptB = m_labelling[static_cast<size_t>(b)] != alpha;
-            rise[static_cast<size_t>(na)] += (keptB ? m_terms.firstMoves[k] : D) - A;
-        }
-    }
-    std::vector<int>& queue = m_heldQueue;
-    queue.clear();
-    for (size_t n = 0; n < nodes; ++n)
-        if (rise[n] > 0)
-            queue.push_back(static_cast<int>(n));
-    if (queue.empty())
-        return static_cast<int>(nodes);
-    if (!coupled.empty()) {
-        // A node held at its label fixes its coupled neighbours' terms at
-        // its own x = 0, where each neighbour's change is its least plus
-        // the coupling: that may hold the neighbour too, until nothing
-        // more is held.
-        std::vector<int>& start = m_couplingStart;
-        std::vector<int>& across = m_couplingAcross;
-        start.assign(nodes + 1, 0);
-        for (const PairEdge& e : coupled) {
-            ++start[static_cast<size_t>(e.i) + 1];
-            ++start[static_cast<size_t>(e.j) + 1];
-        }
-        for (size_t n = 0; n < nodes; ++n)
-            start[n + 1] += start[n];
-        across.resize(2 * coupled.size());
-        std::vector<int>& fill = m_couplingFill;
-        fill.assign(start.begin(), start.end() - 1);
-        for (size_t c = 0; c < coupled.size(); ++c) {
-            across[static_cast<size_t>(fill[static_cast<size_t>(coupled[c].i)]++)] = static_cast<int>(c);
-            across[static_cast<size_t>(fill[static_cast<size_t>(coupled[c].j)]++)] = static_cast<int>(c);
-        }
-        for (size_t q = 0; q < queue.size(); ++q) {
-            const int n = queue[q];
-            for (int s = start[static_cast<size_t>(n)]; s < start[static_cast<size_t>(n) + 1]; ++s) {
-                const PairEdge& e = coupled[static_cast<size_t>(across[static_cast<size_t>(s)])];
-                const int other = e.i == n ? e.j : e.i;
-                int64_t& r = rise[static_cast<size_t>(other)];
-                if (r > 0)
-                    continue;
-                r += e.capacity;
-                if (r > 0)
-                    queue.push_back(other);
-            }
-        }
-        // A graph without pair edges is answered from its terminals, which
-        // may put a node without a preference on the other side than the
-        // solved graph puts it: such a move keeps its whole graph.
-        bool stillCoupled = false;
-        for (size_t c = 0; c < coupled.size() && !stillCoupled; ++c)
-            stillCoupled = rise[static_cast<size_t>(coupled[c].i)] <= 0 && rise[static_cast<size_t>(coupled[c].j)] <= 0;
-        if (!stillCoupled && queue.size() < nodes)
-            return static_cast<int>(nodes);
-    }
-    size_t write = 0;
-    for (size_t n = 0; n < nodes; ++n) {
-        const size_t site = static_cast<size_t>(m_nodeSite[n]);
-        if (rise[n] > 0) {
-            m_nodeOfSite[site] = -1;
-            continue;
-        }
-        m_nodeOfSite[site] = static_cast<int>(write);
-        m_nodeSite[write] = m_nodeSite[n];
-        m_nodeKeepData[write] = m_nodeKeepData[n];
-        m_nodeTakeData[write] = m_nodeTakeData[n];
-        ++write;
-    }
-    m_nodeSite.resize(write);
-    m_nodeKeepData.resize(write);
-    m_nodeTakeData.resize(write);
-    return static_cast<int>(write);
-}
-
 void AlphaExpansion::BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<int>& nodeOfSite) const
 {
     nodeOfSite.assign(static_cast<size_t>(m_sites), -1);
@@ -692,11 +587,8 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         EvaluateMoveTerms(alpha, scope, &m_nodeOfSite, m_terms, nullptr, memo, m_threads);
     }
     m_ahead.valid = false;
-    const int kept = LeaveOutKeptNodes(alpha, scope);
-    if (kept == 0)
-        return false;
     const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
-    AssembleGraph(alpha, kept, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
+    AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
                   m_keep, m_take, m_edges);
     if (m_aheadWorker) {
         // The next move's terms are evaluated while this cut runs: they
@@ -725,7 +617,7 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
     // that take alpha and the pairs they touch change.
     bool changed = false;
     int64_t delta = 0;
-    for (int n = 0; n < kept; ++n) {
+    for (int n = 0; n < nodes; ++n) {
         if (m_flow->OnSourceSide(n))
             continue;
         m_moved[static_cast<size_t>(m_nodeSite[static_cast<size_t>(n)])] = 1;
@@ -763,7 +655,7 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         if (movedValue(k, value))
             m_pairCurrent[static_cast<size_t>(scope.pairs[k])] = value;
     }
-    for (int n = 0; n < kept; ++n) {
+    for (int n = 0; n < nodes; ++n) {
         const size_t i = static_cast<size_t>(m_nodeSite[static_cast<size_t>(n)]);
         if (!m_moved[i])
             continue;

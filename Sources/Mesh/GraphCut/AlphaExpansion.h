@@ -152,13 +152,6 @@ private:
                        const std::vector<int>& nodeOfSite, const NodeData* nodeData, const MoveTerms& terms,
                        const std::vector<int64_t>& current, std::vector<int64_t>& keep, std::vector<int64_t>& take,
                        std::vector<PairEdge>& edges) const;
-    // Drops from the move's nodes every node that keeps its label in every
-    // minimum cut: its data rise plus the least each of its pair terms can
-    // change when it takes alpha (whatever its neighbours do) is still
-    // positive. The cut read back is the least minimum cut, the same with
-    // such a node held at its label, so the labels cannot change; the graph
-    // the max-flow solves shrinks. Returns the node count left.
-    int LeaveOutKeptNodes(int alpha, const MoveScope& scope);
     int64_t Smooth(int a, int b, int la, int lb) const;
     int64_t SmoothEnergyOf(const std::vector<int>& labelling) const;
     int64_t DataEnergyOf(const std::vector<int>& labelling) const;
@@ -207,11 +200,6 @@ private:
     std::vector<int64_t> m_keep, m_take;
     std::vector<int> m_nodeSite;
     std::vector<int64_t> m_nodeKeepData, m_nodeTakeData;
-    // LeaveOutKeptNodes' scratch: each node's least rise, the coupled
-    // node pairs and, per node, the couplings it is in.
-    std::vector<int64_t> m_nodeRise;
-    std::vector<PairEdge> m_couplings;
-    std::vector<int> m_couplingStart, m_couplingAcross, m_couplingFill, m_heldQueue;
     std::vector<PairEdge> m_edges;
     // A move is a function of its scope's labels (and of the lists, the
     // costs and the pairs, which restart these marks when they change): a
