@@ -245,8 +245,6 @@ void AlphaExpansion::ResetMemo()
                                            : m_pairA.size() * static_cast<size_t>(m_labels);
     m_memoValid = entries > 0 && entries <= kMemoEntries;
     if (m_memoValid) {
-        // An entry is read only once its first label matches, so only the
-        // first labels need clearing: the rest is written before it is read.
         m_memo.firstMoves.resize(entries);
         m_memo.secondMoves.resize(entries);
         m_memo.labelB.resize(entries);
