@@ -515,8 +515,7 @@ void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const Mo
         // when it keeps its label.
         flow.AddTerminalEdges(n, t - low, k - low);
     }
-    for (const PairEdge& e : edges)
-        flow.AddEdge(e.i, e.j, e.capacity, 0);
+    flow.AddEdges(edges.data(), edges.size());
 }
 
 void AlphaExpansion::BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<int>& nodeOfSite) const

@@ -89,11 +89,7 @@ private:
     {
         std::vector<int64_t> firstMoves, secondMoves, bothMove;
     };
-    struct PairEdge
-    {
-        int i, j;
-        int64_t capacity;
-    };
+    using PairEdge = MaxFlow::Edge;
     // The sites and pairs a move looks at: the sites a move on its label
     // could ever make nodes, and the pairs touching them, each in
     // ascending order. memoBase is where the move's pairs start in the
