@@ -275,8 +275,8 @@ void AlphaExpansion::BuildLists()
     // its reach (which bounds the rise over its label) within what its
     // pairs can give back. Kept label after label, so that each label's
     // lists are one pass over contiguous marks, and the labels are split
-    // over the cores: a labelling builds these once per run, over sites x
-    // labels entries.
+    // over the cores: a labelling builds these at its start (and again
+    // should labels climb past their reach), over sites x labels entries.
     std::vector<uint8_t> candidate(labels * sites, 0);
     std::vector<size_t> siteCount(labels, 0), pairCount(labels, 0);
     std::vector<int64_t> reach(sites, 0);
