@@ -620,13 +620,10 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         EvaluateMoveTerms(alpha, scope, &m_nodeOfSite, m_terms, nullptr, memo, m_threads);
     }
     m_ahead.valid = false;
-    const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
-    AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
-                  m_keep, m_take, m_edges);
     if (m_aheadWorker) {
-        // The next move's terms are evaluated while this cut runs: they
-        // read only the labelling, which stays as it is until the cut is
-        // read back, and write the next label's own memo entries.
+        // The next move's terms are evaluated while this graph is built and
+        // cut: they read only the labelling, which stays as it is until the
+        // cut is read back, and write the next label's own memo entries.
         const int next = (alpha + 1) % m_labels;
         const MoveScope nextScope = ScopeOf(next);
         m_ahead.alpha = next;
@@ -642,6 +639,9 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
                 EvaluatePair(next, nextScope, k, nullptr, terms, nullptr, memo);
         });
     }
+    const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
+    AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
+                  m_keep, m_take, m_edges);
     m_flow->Solve();
     if (m_aheadWorker)
         m_aheadWorker->Finish();
