@@ -360,26 +360,30 @@ void TextureMapper::FillEdgeTable()
         for (size_t entry = m_edgeTable.First(edge); entry < m_edgeTable.First(edge + 1); ++entry)
             entriesOf[static_cast<size_t>(m_edgeTable.GroupOf(entry))].emplace_back(static_cast<uint32_t>(edge),
                                                                                    static_cast<uint32_t>(entry));
+    // Split by label rather than by group: a view's candidates are a
+    // group, and a few dozen views over the cores left some threads twice
+    // the work of others.
     const auto fill = [&](size_t begin, size_t end) {
-        for (size_t group = begin; group < end; ++group)
-            for (int member = 0; member < groupSize; ++member) {
-                const int label = static_cast<int>(group) * groupSize + member;
-                for (const auto& [edge, entry] : entriesOf[group]) {
-                    const int32_t e0 = m_sharedEdges[edge / 3][(edge % 3) * 2];
-                    const int32_t e1 = m_sharedEdges[edge / 3][(edge % 3) * 2 + 1];
-                    EdgeSide side;
-                    // Every listed view is in range, so the side exists.
-                    EdgeSideOf(e0, e1, label, side);
-                    uint8_t* out = m_edgeTable.Colours(entry, member);
-                    for (int j = 0; j <= steps; ++j) {
-                        const viewsampling::Colour c = SampleEdge(side, j, steps);
-                        for (int ch = 0; ch < 3; ++ch)
-                            out[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
-                    }
+        for (size_t unit = begin; unit < end; ++unit) {
+            const size_t group = unit / static_cast<size_t>(groupSize);
+            const int member = static_cast<int>(unit % static_cast<size_t>(groupSize));
+            const int label = static_cast<int>(group) * groupSize + member;
+            for (const auto& [edge, entry] : entriesOf[group]) {
+                const int32_t e0 = m_sharedEdges[edge / 3][(edge % 3) * 2];
+                const int32_t e1 = m_sharedEdges[edge / 3][(edge % 3) * 2 + 1];
+                EdgeSide side;
+                // Every listed view is in range, so the side exists.
+                EdgeSideOf(e0, e1, label, side);
+                uint8_t* out = m_edgeTable.Colours(entry, member);
+                for (int j = 0; j <= steps; ++j) {
+                    const viewsampling::Colour c = SampleEdge(side, j, steps);
+                    for (int ch = 0; ch < 3; ++ch)
+                        out[j * 3 + ch] = static_cast<uint8_t>(c[static_cast<size_t>(ch)]);
                 }
             }
+        }
     };
-    RunInSlices(groups, 1, fill);
+    RunInSlices(groups * static_cast<size_t>(groupSize), 1, fill);
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)

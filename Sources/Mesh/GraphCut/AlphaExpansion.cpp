@@ -5,6 +5,29 @@
 #include <thread>
 
 namespace graphcut {
+namespace {
+
+// Runs fill(begin, end) over [0, count) in contiguous slices, on at most
+// `threads` threads but none under grain items; the calling thread takes
+// the first slice. Each slice must write only its own entries.
+template <typename Fill>
+void RunInSlices(size_t count, size_t grain, unsigned threads, const Fill& fill)
+{
+    const size_t used = std::max<size_t>(1, std::min<size_t>(threads, count / std::max<size_t>(1, grain)));
+    std::vector<std::thread> workers;
+    workers.reserve(used - 1);
+    for (size_t t = 1; t < used; ++t)
+        workers.emplace_back(fill, count * t / used, count * (t + 1) / used);
+    fill(0, count / used);
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// Below this many entries a thread of the list building costs more than it
+// saves.
+constexpr size_t kSitesPerThread = 4096;
+
+} // namespace
 
 std::unique_ptr<AlphaExpansion> AlphaExpansion::Create(int sites, int labels, std::unique_ptr<MaxFlow> backend)
 {
@@ -222,10 +245,10 @@ void AlphaExpansion::ResetMemo()
                                            : m_pairA.size() * static_cast<size_t>(m_labels);
     m_memoValid = entries > 0 && entries <= kMemoEntries;
     if (m_memoValid) {
-        m_memo.firstMoves.assign(entries, 0);
-        m_memo.secondMoves.assign(entries, 0);
+        m_memo.firstMoves.resize(entries);
+        m_memo.secondMoves.resize(entries);
+        m_memo.labelB.resize(entries);
         m_memo.labelA.assign(entries, -1);
-        m_memo.labelB.assign(entries, -1);
     } else {
         m_memo = TermMemo();
     }
@@ -247,33 +270,44 @@ void AlphaExpansion::BuildLists()
     if (m_giveBack.empty() || m_dataCost.empty() || m_listRebuilds > kMostRebuilds)
         return;
     const size_t labels = static_cast<size_t>(m_labels), sites = static_cast<size_t>(m_sites);
+    const size_t pairs = m_pairA.size();
     // Whether the site can be a node of the label's move: its rise over
     // its reach (which bounds the rise over its label) within what its
-    // pairs can give back.
-    std::vector<uint8_t> candidate(sites * labels, 0);
+    // pairs can give back. Kept label after label, so that each label's
+    // lists are one pass over contiguous marks, and the labels are split
+    // over the cores: a labelling builds these at its start (and again
+    // should labels climb past their reach), over sites x labels entries.
+    std::vector<uint8_t> candidate(labels * sites, 0);
     std::vector<size_t> siteCount(labels, 0), pairCount(labels, 0);
     std::vector<int64_t> reach(sites, 0);
-    for (size_t i = 0; i < sites; ++i) {
-        const int64_t* row = &m_dataCost[i * labels];
-        const int64_t cheapest = *std::min_element(row, row + labels);
-        int64_t& r = reach[i];
-        r = row[m_labelling[i]];
-        for (size_t l = 0; l < labels; ++l)
-            if (row[l] - cheapest <= m_giveBack[i])
-                r = std::max(r, row[l]);
-        for (size_t l = 0; l < labels; ++l)
-            if (row[l] - r <= m_giveBack[i]) {
-                candidate[i * labels + l] = 1;
-                ++siteCount[l];
-            }
-    }
-    const size_t pairs = m_pairA.size();
-    for (size_t p = 0; p < pairs; ++p) {
-        const uint8_t* a = &candidate[static_cast<size_t>(m_pairA[p]) * labels];
-        const uint8_t* b = &candidate[static_cast<size_t>(m_pairB[p]) * labels];
-        for (size_t l = 0; l < labels; ++l)
-            pairCount[l] += (a[l] | b[l]) != 0 ? 1 : 0;
-    }
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    RunInSlices(sites, kSitesPerThread, hardware, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const int64_t* row = &m_dataCost[i * labels];
+            const int64_t cheapest = *std::min_element(row, row + labels);
+            int64_t& r = reach[i];
+            r = row[m_labelling[i]];
+            for (size_t l = 0; l < labels; ++l)
+                if (row[l] - cheapest <= m_giveBack[i])
+                    r = std::max(r, row[l]);
+            for (size_t l = 0; l < labels; ++l)
+                candidate[l * sites + i] = row[l] - r <= m_giveBack[i] ? 1 : 0;
+        }
+    });
+    const size_t labelGrain = std::max<size_t>(1, kSitesPerThread / std::max<size_t>(1, sites + pairs));
+    RunInSlices(labels, labelGrain, hardware, [&](size_t begin, size_t end) {
+        for (size_t l = begin; l < end; ++l) {
+            const uint8_t* marks = &candidate[l * sites];
+            size_t count = 0;
+            for (size_t i = 0; i < sites; ++i)
+                count += marks[i];
+            siteCount[l] = count;
+            count = 0;
+            for (size_t p = 0; p < pairs; ++p)
+                count += (marks[m_pairA[p]] | marks[m_pairB[p]]) != 0 ? 1 : 0;
+            pairCount[l] = count;
+        }
+    });
     size_t siteTotal = 0, pairTotal = 0;
     for (size_t l = 0; l < labels; ++l) {
         siteTotal += siteCount[l];
@@ -293,21 +327,23 @@ void AlphaExpansion::BuildLists()
     m_siteList.resize(siteTotal);
     m_siteListCost.resize(siteTotal);
     m_pairList.resize(pairTotal);
-    std::vector<size_t> fill(m_siteListStart.begin(), m_siteListStart.end() - 1);
-    for (size_t i = 0; i < sites; ++i)
-        for (size_t l = 0; l < labels; ++l)
-            if (candidate[i * labels + l]) {
-                m_siteListCost[fill[l]] = m_dataCost[i * labels + l];
-                m_siteList[fill[l]++] = static_cast<int>(i);
-            }
-    fill.assign(m_pairListStart.begin(), m_pairListStart.end() - 1);
-    for (size_t p = 0; p < pairs; ++p) {
-        const uint8_t* a = &candidate[static_cast<size_t>(m_pairA[p]) * labels];
-        const uint8_t* b = &candidate[static_cast<size_t>(m_pairB[p]) * labels];
-        for (size_t l = 0; l < labels; ++l)
-            if (a[l] | b[l])
-                m_pairList[fill[l]++] = static_cast<int>(p);
-    }
+    // Each label writes only its own stretch of the lists, in ascending
+    // site and pair order.
+    RunInSlices(labels, labelGrain, hardware, [&](size_t begin, size_t end) {
+        for (size_t l = begin; l < end; ++l) {
+            const uint8_t* marks = &candidate[l * sites];
+            size_t fill = m_siteListStart[l];
+            for (size_t i = 0; i < sites; ++i)
+                if (marks[i]) {
+                    m_siteListCost[fill] = m_dataCost[i * labels + l];
+                    m_siteList[fill++] = static_cast<int>(i);
+                }
+            fill = m_pairListStart[l];
+            for (size_t p = 0; p < pairs; ++p)
+                if (marks[m_pairA[p]] | marks[m_pairB[p]])
+                    m_pairList[fill++] = static_cast<int>(p);
+        }
+    });
     m_reach = std::move(reach);
     m_listsPerLabel = true;
 }
@@ -479,8 +515,7 @@ void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const Mo
         // when it keeps its label.
         flow.AddTerminalEdges(n, t - low, k - low);
     }
-    for (const PairEdge& e : edges)
-        flow.AddEdge(e.i, e.j, e.capacity, 0);
+    flow.AddEdges(edges.data(), edges.size());
 }
 
 void AlphaExpansion::BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<int>& nodeOfSite) const
@@ -585,13 +620,10 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
         EvaluateMoveTerms(alpha, scope, &m_nodeOfSite, m_terms, nullptr, memo, m_threads);
     }
     m_ahead.valid = false;
-    const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
-    AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
-                  m_keep, m_take, m_edges);
     if (m_aheadWorker) {
-        // The next move's terms are evaluated while this cut runs: they
-        // read only the labelling, which stays as it is until the cut is
-        // read back, and write the next label's own memo entries.
+        // The next move's terms are evaluated while this graph is built and
+        // cut: they read only the labelling, which stays as it is until the
+        // cut is read back, and write the next label's own memo entries.
         const int next = (alpha + 1) % m_labels;
         const MoveScope nextScope = ScopeOf(next);
         m_ahead.alpha = next;
@@ -607,6 +639,9 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
                 EvaluatePair(next, nextScope, k, nullptr, terms, nullptr, memo);
         });
     }
+    const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
+    AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,
+                  m_keep, m_take, m_edges);
     m_flow->Solve();
     if (m_aheadWorker)
         m_aheadWorker->Finish();

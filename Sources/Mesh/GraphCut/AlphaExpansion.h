@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace graphcut {
@@ -87,11 +89,7 @@ private:
     {
         std::vector<int64_t> firstMoves, secondMoves, bothMove;
     };
-    struct PairEdge
-    {
-        int i, j;
-        int64_t capacity;
-    };
+    using PairEdge = MaxFlow::Edge;
     // The sites and pairs a move looks at: the sites a move on its label
     // could ever make nodes, and the pairs touching them, each in
     // ascending order. memoBase is where the move's pairs start in the
@@ -108,10 +106,42 @@ private:
     // The two mixed terms of (pair, alpha) from the last move that needed
     // them, with the pair's labels then: a later cycle whose pair still
     // has those labels reads them instead of calling V again.
+    // Vectors that leave new elements unwritten, so that room no move
+    // reaches is never paged in.
+    template <typename T>
+    struct UnwrittenAllocator : std::allocator<T>
+    {
+        template <typename U>
+        struct rebind
+        {
+            using other = UnwrittenAllocator<U>;
+        };
+        UnwrittenAllocator() = default;
+        template <typename U>
+        UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept
+        {
+        }
+        template <typename U>
+        void construct(U* place) noexcept
+        {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args)
+        {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+    template <typename T>
+    using UnwrittenVector = std::vector<T, UnwrittenAllocator<T>>;
+    // An entry is read only once both its labels match; only labelA is
+    // cleared when the memo restarts, and the rest is written before it
+    // is read.
     struct TermMemo
     {
-        std::vector<int64_t> firstMoves, secondMoves;
-        std::vector<int32_t> labelA, labelB;
+        UnwrittenVector<int64_t> firstMoves, secondMoves;
+        std::vector<int32_t> labelA;
+        UnwrittenVector<int32_t> labelB;
     };
 
     AlphaExpansion(int sites, int labels, std::unique_ptr<MaxFlow> backend);

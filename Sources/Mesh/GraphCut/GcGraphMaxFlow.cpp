@@ -117,6 +117,40 @@ public:
         ++m_pairEdges;
     }
 
+    // An expansion move adds thousands of edges at once: the records are
+    // sized once and written in place, in the order AddEdge appends them.
+    void AddEdges(const Edge* list, size_t count) override
+    {
+        auto& vertices = (*m_graph).*Exposed(VerticesTag{});
+        auto& edges = (*m_graph).*Exposed(EdgesTag{});
+        using Record = typename std::remove_reference_t<decltype(edges)>::value_type;
+        if (edges.empty())
+            edges.resize(2);
+        size_t write = edges.size();
+        edges.resize(write + 2 * count);
+        for (size_t k = 0; k < count; ++k) {
+            const int i = list[k].from, j = list[k].to;
+            if (i == j || i < 0 || j < 0 || i >= m_nodes || j >= m_nodes)
+                continue;
+            auto& from = vertices[static_cast<size_t>(i)];
+            auto& to = vertices[static_cast<size_t>(j)];
+            Record& forward = edges[write];
+            forward = Record{};
+            forward.dst = j;
+            forward.next = from.first;
+            forward.weight = std::max<int64_t>(0, list[k].capacity);
+            from.first = static_cast<int>(write++);
+            Record& backward = edges[write];
+            backward = Record{};
+            backward.dst = i;
+            backward.next = to.first;
+            backward.weight = 0;
+            to.first = static_cast<int>(write++);
+            ++m_pairEdges;
+        }
+        edges.resize(write);
+    }
+
     int64_t Solve() override
     {
         if (m_nodes == 0)

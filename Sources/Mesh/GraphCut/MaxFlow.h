@@ -21,6 +21,19 @@ public:
     virtual void AddTerminalEdges(int node, int64_t fromSource, int64_t toSink) = 0;
     // i -> j with `capacity` and j -> i with `reverse`; a self edge is ignored.
     virtual void AddEdge(int i, int j, int64_t capacity, int64_t reverse) = 0;
+    // One edge of AddEdges: from -> to with `capacity`, none back.
+    struct Edge
+    {
+        int from, to;
+        int64_t capacity;
+    };
+    // The edges in order, as that many AddEdge calls with no reverse
+    // capacity make them.
+    virtual void AddEdges(const Edge* edges, size_t count)
+    {
+        for (size_t k = 0; k < count; ++k)
+            AddEdge(edges[k].from, edges[k].to, edges[k].capacity, 0);
+    }
     // The maximum flow, equal to the minimum cut's capacity.
     virtual int64_t Solve() = 0;
     // After Solve: whether the node lies on the source side of the cut.

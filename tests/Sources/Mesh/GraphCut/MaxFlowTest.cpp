@@ -202,3 +202,47 @@ TEST(MaxFlow, AReusedBackendReportsEachGraphsLeastMinimumCut)
         }
     }
 }
+
+// Edges added at once make the graph that one AddEdge call per edge makes:
+// the same flow and sides on random graphs, reused backends, edges added
+// in several batches and between single calls, with self edges, nodes out
+// of range and negative capacities skipped or taken as 0 alike.
+TEST(MaxFlow, EdgesAddedAtOnceMakeTheOneByOneGraph)
+{
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> capacity(-3, 20), size(1, 40), batches(1, 3);
+    auto single = graphcut::CreateGcGraphMaxFlow();
+    auto bulk = graphcut::CreateGcGraphMaxFlow();
+    for (int round = 0; round < 200; ++round) {
+        const int nodes = size(rng);
+        std::uniform_int_distribution<int> node(-1, nodes);
+        std::vector<graphcut::MaxFlow::Edge> edges;
+        for (int k = 3 * nodes; k > 0; --k)
+            edges.push_back({node(rng), node(rng), capacity(rng)});
+        single->Reset(nodes, edges.size());
+        bulk->Reset(nodes, edges.size() / 2);
+        for (int n = 0; n < nodes; ++n) {
+            const int64_t from = capacity(rng), to = capacity(rng);
+            single->AddTerminalEdges(n, from, to);
+            bulk->AddTerminalEdges(n, from, to);
+        }
+        // Batches of edges, with a single call with a reverse capacity
+        // between them, made on both backends in the same order.
+        const int parts = batches(rng);
+        size_t done = 0;
+        for (int part = 1; part <= parts; ++part) {
+            const size_t until = edges.size() * static_cast<size_t>(part) / static_cast<size_t>(parts);
+            bulk->AddEdges(edges.data() + done, until - done);
+            for (size_t k = done; k < until; ++k)
+                single->AddEdge(edges[k].from, edges[k].to, edges[k].capacity, 0);
+            done = until;
+            if (part < parts) {
+                bulk->AddEdge(0, nodes - 1, 5, 2);
+                single->AddEdge(0, nodes - 1, 5, 2);
+            }
+        }
+        ASSERT_EQ(bulk->Solve(), single->Solve()) << "round " << round;
+        for (int n = 0; n < nodes; ++n)
+            ASSERT_EQ(bulk->OnSourceSide(n), single->OnSourceSide(n)) << "round " << round << " node " << n;
+    }
+}
