@@ -36,7 +36,7 @@ const std::vector<KernelSet>& FusionKernels()
                          "integrateVolumeWithColor"}},
         {"bilateral_pyrdown", {"bilateralKernel", "pyrDownKernel", "truncateDepthKernel"}},
         {"maps", {"computeVmapKernel", "computeVmapKernel_distortions", "transformMapsKernel", "computeNmapKernelEigen",
-                  "resizeMapKernel", "resizeMapKernelNormalized"}},
+                  "computeNmapRowsKernel", "resizeMapKernel", "resizeMapKernelNormalized"}},
         {"estimate", {"combinedKernel", "combinedKernel_distortions", "transformReductionKernel"}},
         {"imagegen", {"generateImage", "generateImageWithColoringDist", "generateImageWithColoringDistAndLevels"}},
         {"raycast", {"raycastKernel", "raycastKernel_distortions", "raycastWithColorKernel",
