@@ -1,9 +1,8 @@
 // Surface prediction: one ray per pixel through the TSDF volume.
 #include "fusion_volume_math.h"
 
-// The 32 x 8 work group is part of the pixel arithmetic.
 #define RAY_PIXEL(cols, rows)                                                                                          \
-    const int x = get_group_id(0) * 32 + get_local_id(0), y = get_group_id(1) * 8 + get_local_id(1);                   \
+    const int x = get_global_id(0), y = get_global_id(1);                                                              \
     if (x >= (cols) || y >= (rows))                                                                                    \
         return;
 

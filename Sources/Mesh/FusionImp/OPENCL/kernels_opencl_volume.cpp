@@ -125,7 +125,10 @@ bool Raycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3&
         args.Coeffs(k);
     const char* kernel = colorVolume ? (distortions ? "raycastWithColorKernel_distortions" : "raycastWithColorKernel")
                                      : (distortions ? "raycastKernel_distortions" : "raycastKernel");
-    return Run2D(args, "raycast", kernel, cols, rows, 32, 8);
+    // Rays cost from nothing (empty space) to whole marches and surface
+    // reads, so the CPU device's threads balance better over many small
+    // groups, and a square tile's rays share more of the voxels they read.
+    return Run2D(args, "raycast", kernel, cols, rows, 8, 8);
 }
 
 void GenerateImage(const char* kernel, const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,
