@@ -61,12 +61,16 @@ TEST_F(NormalMapRows, EqualThePerPixelKernelsToTheByte)
         for (double yaw : {0.0, 40.0, 130.0}) {
             const simscene::Intrinsics lens = fusionscene::Lens(c.lensWidth);
             const FusionIntr intr{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)};
-            const std::vector<std::uint16_t> frame =
-                fusionscene::Depth(scene, fusionscene::LookingAtCentre(yaw, 0.7), lens.width, kR200NoiseMm, 3);
-            DeviceArray2D<std::uint16_t> depth(lens.height, c.cols);
-            depth.Upload(frame.data(), size_t(lens.width) * sizeof(std::uint16_t), lens.height, c.cols);
+            // As in the tracker, the map's buffer held the view before, so a
+            // hole's y and z planes keep that view's values.
             DeviceArray2D<float> vmap, nmap;
-            ASSERT_TRUE(LaunchComputeVmap(intr, depth, vmap, false, DistortionCoeffs{}));
+            for (double at : {yaw + 25.0, yaw}) {
+                const std::vector<std::uint16_t> frame =
+                    fusionscene::Depth(scene, fusionscene::LookingAtCentre(at, 0.7), lens.width, kR200NoiseMm, 3);
+                DeviceArray2D<std::uint16_t> depth(lens.height, c.cols);
+                depth.Upload(frame.data(), size_t(lens.width) * sizeof(std::uint16_t), lens.height, c.cols);
+                ASSERT_TRUE(LaunchComputeVmap(intr, depth, vmap, false, DistortionCoeffs{}));
+            }
             LaunchComputeNmap(vmap, nmap);
             std::vector<float> rows;
             nmap.Download(rows);
