@@ -406,6 +406,36 @@ FK_FN float fk_uniform_block_span(FK_GLOBAL const int* blockTsdf, int blocksX, i
     return spanOut;
 }
 
+/* Super-blocks: 4 x 4 x 4 blocks (64^3 voxels, z-major), flagged 1 when
+ * none of their voxels is below zero (every block uniform at zero or above,
+ * or FK_BLOCK_NO_NEGATIVE), so the march passes the whole of one as it
+ * passes such a block, and reads only its last sample. */
+#define FK_SUPER_EDGE_BITS 6
+
+/* As fk_uniform_block_span for voxel g's super-block: the span when it is
+ * flagged, an empty one otherwise. */
+FK_FN float fk_super_block_span(FK_GLOBAL const int* superTsdf, int supersX, int supersY, const int* g, fvec3 cell,
+                                fvec3 start, fvec3 inverseDir, float* enter)
+{
+    const int bx = g[0] >> FK_SUPER_EDGE_BITS, by = g[1] >> FK_SUPER_EDGE_BITS, bz = g[2] >> FK_SUPER_EDGE_BITS;
+    *enter = 1.0f;
+    if (!superTsdf[(bz * supersY + by) * supersX + bx])
+        return -1.0f;
+    const float edge = (float)(1 << FK_SUPER_EDGE_BITS);
+    const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
+    const float ly = ((float)by * edge + 0.01f) * cell.y, hy = ((float)(by + 1) * edge - 0.01f) * cell.y;
+    const float lz = ((float)bz * edge + 0.01f) * cell.z, hz = ((float)(bz + 1) * edge - 0.01f) * cell.z;
+    const float ax = (lx - start.x) * inverseDir.x, bx2 = (hx - start.x) * inverseDir.x;
+    const float ay = (ly - start.y) * inverseDir.y, by2 = (hy - start.y) * inverseDir.y;
+    const float az = (lz - start.z) * inverseDir.z, bz2 = (hz - start.z) * inverseDir.z;
+    const float spanIn = FK_MAX(FK_MAX(FK_MIN(ax, bx2), FK_MIN(ay, by2)), FK_MIN(az, bz2));
+    const float spanOut = FK_MIN(FK_MIN(FK_MAX(ax, bx2), FK_MAX(ay, by2)), FK_MAX(az, bz2));
+    if (!(spanIn <= spanOut))
+        return -1.0f;
+    *enter = spanIn;
+    return spanOut;
+}
+
 /* Casts the ray of pixel (x, y) and writes the first front-face crossing to
  * vmap (normal to nmap where the central difference fits in the volume).
  * colorImage 0 skips the colour view. */
@@ -418,7 +448,8 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
                                        FK_GLOBAL const uchar* colorVolume, int colorVolumeStride,
                                        FK_GLOBAL uchar* colorImage, int colorImageStride, int distorted, float k0,
                                        float k1, float k2, float k3, float k4, FK_GLOBAL const int* blockTsdf,
-                                       int blocksX, int blocksY, int x, int y)
+                                       int blocksX, int blocksY, FK_GLOBAL const int* superTsdf, int supersX,
+                                       int supersY, int x, int y)
 {
     const int plane = rows * stride, at = y * stride + x;
     vmap[at] = NAN;
@@ -471,8 +502,18 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
              * one in the block is read, at the position the march computes. */
             float enter;
             int mixed;
-            const float leave =
-                fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter, &mixed);
+            float leave = fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter, &mixed);
+            /* A flagged super-block holds the block and passes as one with
+             * no voxel below zero: its samples are skipped, the last read. */
+            float superEnter;
+            const float superLeave =
+                superTsdf ? fk_super_block_span(superTsdf, supersX, supersY, g, cell, start, inverseDir, &superEnter)
+                          : -1.0f;
+            if (superTsdf && superEnter <= superLeave) {
+                enter = superEnter;
+                leave = superLeave;
+                mixed = 2;
+            }
             float tn = t + timeStep;
             if (tn >= enter && tn <= leave) {
                 do {
@@ -486,7 +527,11 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
                 if (mixed) {
                     if (!fk_march_voxel(fk_add(start, fk_scale(dir, t)), cell, volumeX, volumeY, volumeZ, g))
                         return;
-                    previous = volume[2 * fk_voxel_element(volumeStride, volumeY, g[0], g[1], g[2])];
+                    /* A super-block's last sample may lie in a uniform block,
+                     * read through the summary as the march reads it. */
+                    previous = mixed == 2 ? fk_sample_packed(volume, volumeStride, volumeY, blockTsdf, blocksX,
+                                                             blocksY, g[0], g[1], g[2])
+                                          : volume[2 * fk_voxel_element(volumeStride, volumeY, g[0], g[1], g[2])];
                 }
             }
         }
@@ -537,7 +582,7 @@ FK_FN void fk_raycast_pixel(FK_GLOBAL const short* volume, int volumeStride, fve
 {
     fk_raycast_pixel_summarised(volume, volumeStride, volumeSize, volumeX, volumeY, volumeZ, cell, stride, rows, vmap,
                                 nmap, timeStep, fx, fy, cx, cy, r0, r1, r2, tcurr, colorVolume, colorVolumeStride,
-                                colorImage, colorImageStride, distorted, k0, k1, k2, k3, k4, 0, 0, 0, x, y);
+                                colorImage, colorImageStride, distorted, k0, k1, k2, k3, k4, 0, 0, 0, 0, 0, 0, x, y);
 }
 
 /* ---- preview shading ---- */

@@ -19,7 +19,7 @@ protected:
             {{"bilateral_pyrdown", {"bilateralKernel", "pyrDownKernel", "truncateDepthKernel"}},
              {"maps",
               {"computeVmapKernel", "computeVmapKernel_distortions", "transformMapsKernel", "computeNmapKernelEigen",
-               "resizeMapKernel", "resizeMapKernelNormalized"}},
+               "computeNmapRowsKernel", "resizeMapKernel", "resizeMapKernelNormalized"}},
              {"cut",
               {"cutByCylinder", "cutByCylinder_distortions", "cutByPlane", "cutByPlane_distortions",
                "cutByCylinderWithoutPlane", "cutByCylinderWithoutPlane_distortions"}}}));

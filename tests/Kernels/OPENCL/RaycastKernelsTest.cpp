@@ -18,7 +18,7 @@ protected:
     {
         ASSERT_TRUE(InitLaunchers({{"raycast",
                                     {"raycastKernel", "raycastKernel_distortions", "raycastWithColorKernel",
-                                     "raycastWithColorKernel_distortions"}},
+                                     "raycastWithColorKernel_distortions", "summariseSuperBlocks"}},
                                    {"imagegen",
                                     {"generateImage", "generateImageWithColoringDist",
                                      "generateImageWithColoringDistAndLevels"}}}));

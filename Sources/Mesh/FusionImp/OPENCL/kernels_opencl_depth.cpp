@@ -86,7 +86,10 @@ void LaunchComputeNmap(const DeviceArray2D<float>& vmap, DeviceArray2D<float>& n
     const int rows = vmap.Rows() / 3;
     KernelArgs args;
     args << Pitch(vmap) << rows << vmap.Cols() << vmap.Buffer() << nmap.Buffer();
-    Run2D(args, "maps", "computeNmapKernelEigen", vmap.Cols(), rows);
+    // Eight pixels of a row per work item, so the CPU device sums their
+    // windows in vectors.
+    constexpr int kLanes = 8;
+    Run2D(args, "maps", "computeNmapRowsKernel", (vmap.Cols() + kLanes - 1) / kLanes, rows, 8, 8);
 }
 
 void LaunchTransformMaps(const DeviceArray2D<float>& vmapSrc, const DeviceArray2D<float>& nmapSrc, const FusionMat33& R,

@@ -114,18 +114,40 @@ bool Raycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3&
              const DeviceView2D* colorImage, bool distortions, const DistortionCoeffs& k, const BlockSummary& summary)
 {
     const int cols = vmap.Cols(), rows = vmap.Rows() / 3;
+    // The super-blocks of this summary, for passing whole runs of blocks
+    // with no voxel below zero at once; a few hundred entries, so each
+    // raycast builds its own.
+    DeviceArray<int> supers;
+    int supersX = 0, supersY = 0;
+    if (summary.buffer) {
+        constexpr int kSuperEdge = 64;
+        const int edge = integrationblocks::kBlockEdge;
+        const int blocksZ = (volumeZ + edge - 1) / edge;
+        supersX = (volumeX + kSuperEdge - 1) / kSuperEdge;
+        supersY = (volumeY + kSuperEdge - 1) / kSuperEdge;
+        const int supersZ = (volumeZ + kSuperEdge - 1) / kSuperEdge;
+        supers.Create(static_cast<size_t>(supersX) * supersY * supersZ);
+        KernelArgs summarise;
+        summarise << summary.buffer << summary.blocksX << summary.blocksY << blocksZ << supers.Buffer() << supersX
+                  << supersY << supersZ;
+        if (!Run2D(summarise, "raycast", "summariseSuperBlocks", supersX, supersY * supersZ, 8, 8))
+            return false;
+    }
     KernelArgs args;
     args << volume.buffer << Pitch4(volume) << volumeSize << volumeX << volumeY << volumeZ
          << CellSize(volumeSize, volumeX, volumeY, volumeZ) << static_cast<int>(vmap.ElementStep()) << cols << rows
          << vmap.Buffer() << nmap.Buffer() << 0.8f * trancDist << intr.fx << intr.fy << intr.cx << intr.cy << Rcurr
-         << tcurr << summary.buffer << summary.blocksX << summary.blocksY;
+         << tcurr << summary.buffer << summary.blocksX << summary.blocksY << supers.Buffer() << supersX << supersY;
     if (colorVolume)
         args << colorVolume->buffer << Pitch4(*colorVolume) << colorImage->buffer << Pitch4(*colorImage);
     if (distortions)
         args.Coeffs(k);
     const char* kernel = colorVolume ? (distortions ? "raycastWithColorKernel_distortions" : "raycastWithColorKernel")
                                      : (distortions ? "raycastKernel_distortions" : "raycastKernel");
-    return Run2D(args, "raycast", kernel, cols, rows, 32, 8);
+    // Rays cost from nothing (empty space) to whole marches and surface
+    // reads, so the CPU device's threads balance better over many small
+    // groups, and a square tile's rays share more of the voxels they read.
+    return Run2D(args, "raycast", kernel, cols, rows, 8, 8);
 }
 
 void GenerateImage(const char* kernel, const DeviceArray2D<float>& vmap, const DeviceArray2D<float>& nmap,

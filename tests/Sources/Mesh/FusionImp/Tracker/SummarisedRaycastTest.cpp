@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -90,6 +91,23 @@ TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
     for (int s : entries)
         noNegative += s == kBlockNoNegative;
     ASSERT_GT(noNegative, 0);
+    // Super-blocks of 4 x 4 x 4 blocks with no voxel below zero, which the
+    // march passes whole: the views must cross some.
+    const int bx = Blocks(kX), by = Blocks(kY), bz = Blocks(kZ);
+    int passableSupers = 0;
+    for (int sz = 0; sz < bz; sz += 4)
+        for (int sy = 0; sy < by; sy += 4)
+            for (int sx = 0; sx < bx; sx += 4) {
+                bool passable = true;
+                for (int z = sz; z < std::min(sz + 4, bz); ++z)
+                    for (int y = sy; y < std::min(sy + 4, by); ++y)
+                        for (int x = sx; x < std::min(sx + 4, bx); ++x) {
+                            const int s = entries[size_t((z * by + y) * bx + x)];
+                            passable &= s == kBlockNoNegative || (s >= 0 && (s < kBlockMixed));
+                        }
+                passableSupers += passable;
+            }
+    ASSERT_GT(passableSupers, 0);
 
     const DistortionCoeffs none{}, barrel{0.04f, -0.01f, 0.001f, -0.001f, 0.002f};
     int hits = 0;
