@@ -87,7 +87,9 @@ bool ConstrainedDelaunayTriangulator::InsertSegment(int a, int b, std::vector<in
     // Every round ends at a vertex farther along the segment; more rounds
     // than edges means the walk is circling (coincident vertices).
     const size_t roundLimit = static_cast<size_t>(EdgeCount()) + 1;
-    Crossing crossing; // its lists kept from round to round
+    // The store's lists, kept from side to side: a side crosses a handful
+    // of triangles, and fresh lists cost about as much as the walk.
+    Crossing& crossing = m_crossing;
     for (size_t round = 0;; ++round) {
         if (round > roundLimit)
             return false;
@@ -137,7 +139,8 @@ bool ConstrainedDelaunayTriangulator::InsertSegment(int a, int b, std::vector<in
 
 bool ConstrainedDelaunayTriangulator::CollectCrossedTriangles(int a, int b, Crossing& crossing) const
 {
-    std::vector<int> leftReversed{a}; // built back to front
+    std::vector<int>& leftReversed = crossing.leftReversed; // built back to front
+    leftReversed.assign(1, a);
     std::vector<int>& right = crossing.right;
     right.assign(1, a);
 
