@@ -46,6 +46,9 @@ private:
     };
     bool CollectCrossedTriangles(int a, int b, Crossing& crossing) const;
     void FillPseudoPolygon(const std::vector<int>& chain);
+    // Cache hints only: the whole record of v; what v's record names.
+    void PrefetchVertex(int v) const;
+    void PrefetchAround(int v) const;
     bool MarkLoopRegion(const Loop& loop);
 
     std::vector<bool> m_constrained;

@@ -10,7 +10,6 @@
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -90,9 +89,10 @@ size_t FillFrom(const DelaunayTriangulator& store, std::vector<DelaunayTriangula
 } // namespace
 
 // The threads' common stock of queued edges. A thread takes a share when
-// its own queue runs dry and hands half of its queue's newest end over
-// while another one waits, so a thread the system starts late still finds
-// work, and one walled in by the others' marks does not sit idle.
+// its own queue runs dry and hands its queue's newest end back as it grows,
+// so a thread the system starts late still finds work, one walled in by
+// the others' marks does not sit idle, and one the system stops holds
+// little of the front.
 class FillShares
 {
 public:
@@ -107,11 +107,7 @@ public:
             holding = false;
             --m_holders;
         }
-        ++m_waiting;
-        m_waitingCount.store(m_waiting, std::memory_order_relaxed);
         m_changed.wait(lock, [this]() { return !m_shares.empty() || m_holders == 0; });
-        --m_waiting;
-        m_waitingCount.store(m_waiting, std::memory_order_relaxed);
         if (m_shares.empty()) {
             m_changed.notify_all();
             return false;
@@ -122,7 +118,6 @@ public:
         ++m_holders;
         return true;
     }
-    bool SomeoneWaits() const { return m_waitingCount.load(std::memory_order_relaxed) > 0; }
     void Give(std::vector<int> share)
     {
         {
@@ -137,8 +132,6 @@ private:
     std::condition_variable m_changed;
     std::vector<std::vector<int>> m_shares;
     int m_holders = 0;
-    int m_waiting = 0;
-    std::atomic<int> m_waitingCount{0};
 };
 
 void DelaunayTriangulator::FillRegion(std::vector<int>& queue, std::vector<uint8_t>& visited, int flag,
@@ -179,9 +172,11 @@ void DelaunayTriangulator::FillRegion(std::vector<int>& queue, std::vector<uint8
                 at = 0;
             }
             at = FillFrom<true>(*this, m_triangles, m_edges, work, at, at + kSlice, visited, mark, barrier);
+            // Everything past the next slice goes back to the stock: a
+            // thread the system stops then holds up no more than that.
             const size_t left = work.size() - at;
-            if (left > 2 * kSlice && shares.SomeoneWaits()) {
-                const size_t keep = at + left / 2;
+            if (left > 2 * kSlice) {
+                const size_t keep = at + kSlice;
                 shares.Give(std::vector<int>(work.begin() + static_cast<std::ptrdiff_t>(keep), work.end()));
                 work.resize(keep);
             }
