@@ -86,8 +86,6 @@ size_t FillFrom(const DelaunayTriangulator& store, std::vector<DelaunayTriangula
     return head;
 }
 
-} // namespace
-
 // The threads' common stock of queued edges. A thread takes a share when
 // its own queue runs dry and hands its queue's newest end back as it grows,
 // so a thread the system starts late still finds work, one walled in by
@@ -133,6 +131,8 @@ private:
     std::vector<std::vector<int>> m_shares;
     int m_holders = 0;
 };
+
+} // namespace
 
 void DelaunayTriangulator::FillRegion(std::vector<int>& queue, std::vector<uint8_t>& visited, int flag,
                                       const std::vector<bool>* barrier)
