@@ -147,7 +147,7 @@ std::vector<bool> DelaunayTriangulator::MarkLoopEdges(const std::vector<Loop>& l
 bool DelaunayTriangulator::MarkRegion(const Loop& loop, int flag, const std::vector<bool>* barrier)
 {
     const size_t n = loop.size();
-    std::vector<bool> visited(m_edges.size(), false);
+    std::vector<uint8_t> visited(m_edges.size(), 0);
     std::vector<int> queue;
     auto blocked = [barrier](int e) {
         return barrier && static_cast<size_t>(e) < barrier->size() && (*barrier)[static_cast<size_t>(e)];
@@ -182,7 +182,7 @@ bool DelaunayTriangulator::MarkRegion(const Loop& loop, int flag, const std::vec
             if (t1 >= 0 && t2 >= 0 && visited[static_cast<size_t>(t1)] && visited[static_cast<size_t>(t2)])
                 triangle.marked = static_cast<uint8_t>(flag);
         }
-        visited[static_cast<size_t>(e)] = true;
+        visited[static_cast<size_t>(e)] = 1;
     }
     // An edge enters the queue once: in a spreading front both triangles of
     // an edge are often marked before it comes up, and a second entry would
@@ -192,49 +192,12 @@ bool DelaunayTriangulator::MarkRegion(const Loop& loop, int flag, const std::vec
     size_t kept = 0;
     for (const int e : queue) {
         if (!visited[static_cast<size_t>(e)]) {
-            visited[static_cast<size_t>(e)] = true;
+            visited[static_cast<size_t>(e)] = 1;
             queue[kept++] = e;
         }
     }
     queue.resize(kept);
-    auto queueOnce = [&](Triangle& triangle, int k) {
-        const int e = triangle.e[k] >= 0 ? triangle.e[k] : GetEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
-        if (e >= 0 && !blocked(e) && !visited[static_cast<size_t>(e)]) {
-            visited[static_cast<size_t>(e)] = true;
-            queue.push_back(e);
-        }
-    };
-    // The fill walks a ring that spreads over records made far apart in
-    // time, so nearly every edge and triangle it reads is a cache miss. The
-    // queue says which ones come next: edge records are fetched well ahead
-    // and their triangles a little later, once the edge has arrived.
-    constexpr size_t kEdgeAhead = 24;
-    constexpr size_t kTriangleAhead = 10;
-    for (size_t head = 0; head < queue.size(); ++head) {
-        if (head + kEdgeAhead < queue.size())
-            __builtin_prefetch(&m_edges[static_cast<size_t>(queue[head + kEdgeAhead])]);
-        if (head + kTriangleAhead < queue.size()) {
-            const Edge& ahead = m_edges[static_cast<size_t>(queue[head + kTriangleAhead])];
-            if (ahead.firstTriangle >= 0)
-                __builtin_prefetch(&m_triangles[static_cast<size_t>(ahead.firstTriangle)], 1);
-            if (ahead.secondTriangle >= 0)
-                __builtin_prefetch(&m_triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
-        }
-        const int e = queue[head];
-        const Edge edge = m_edges[static_cast<size_t>(e)];
-        const int sides[2][2] = {{edge.firstTriangle, edge.firstSide}, {edge.secondTriangle, edge.secondSide}};
-        for (const auto& side : sides) {
-            const int t = side[0], s = side[1];
-            if (t < 0)
-                continue;
-            Triangle& triangle = m_triangles[static_cast<size_t>(t)];
-            if (triangle.marked == flag)
-                continue;
-            triangle.marked = static_cast<uint8_t>(flag);
-            queueOnce(triangle, (s + 1) % 3);
-            queueOnce(triangle, (s + 2) % 3);
-        }
-    }
+    FillRegion(queue, visited, flag, barrier);
     return true;
 }
 

@@ -35,6 +35,12 @@ bool ConstrainedDelaunayTriangulator::InsertPolyline(const Polygon& polyline, bo
             return false;
     }
     for (size_t i = 1; i < n; ++i) {
+        // Each side's records are cold, and its walk, refill and flips read
+        // them one after another. The vertex two sides ahead is fetched now
+        // and, one side later, the triangles, edges and neighbours it names,
+        // so that the side ending there finds most of them at hand.
+        PrefetchVertex(polyline[(i + 1) % n]);
+        PrefetchAround(polyline[i]);
         if (polyline[i - 1] == polyline[i])
             continue;
         if (!InsertSegment(polyline[i - 1], polyline[i], path))
@@ -49,6 +55,24 @@ bool ConstrainedDelaunayTriangulator::InsertPolyline(const Polygon& polyline, bo
         path.push_back(polyline[n - 1]);
     }
     return true;
+}
+
+void ConstrainedDelaunayTriangulator::PrefetchVertex(int v) const
+{
+    const char* record = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(v)]);
+    for (size_t offset = 0; offset < sizeof(Vertex); offset += 64)
+        __builtin_prefetch(record + offset);
+}
+
+void ConstrainedDelaunayTriangulator::PrefetchAround(int v) const
+{
+    const Vertex& vertex = m_vertices[static_cast<size_t>(v)];
+    for (const auto& entry : vertex.edges) {
+        __builtin_prefetch(&m_vertices[static_cast<size_t>(entry.first)]);
+        __builtin_prefetch(&m_edges[static_cast<size_t>(entry.second)], 1);
+    }
+    for (const TriangleCorner& corner : vertex.fan)
+        __builtin_prefetch(&m_triangles[static_cast<size_t>(corner.triangle)], 1);
 }
 
 bool ConstrainedDelaunayTriangulator::InsertConstraintLoops(const std::vector<Polygon>& polygons,
@@ -87,7 +111,9 @@ bool ConstrainedDelaunayTriangulator::InsertSegment(int a, int b, std::vector<in
     // Every round ends at a vertex farther along the segment; more rounds
     // than edges means the walk is circling (coincident vertices).
     const size_t roundLimit = static_cast<size_t>(EdgeCount()) + 1;
-    Crossing crossing; // its lists kept from round to round
+    // The store's lists, kept from side to side: a side crosses a handful
+    // of triangles, and fresh lists cost about as much as the walk.
+    Crossing& crossing = m_crossing;
     for (size_t round = 0;; ++round) {
         if (round > roundLimit)
             return false;
@@ -137,7 +163,8 @@ bool ConstrainedDelaunayTriangulator::InsertSegment(int a, int b, std::vector<in
 
 bool ConstrainedDelaunayTriangulator::CollectCrossedTriangles(int a, int b, Crossing& crossing) const
 {
-    std::vector<int> leftReversed{a}; // built back to front
+    std::vector<int>& leftReversed = crossing.leftReversed; // built back to front
+    leftReversed.assign(1, a);
     std::vector<int>& right = crossing.right;
     right.assign(1, a);
 

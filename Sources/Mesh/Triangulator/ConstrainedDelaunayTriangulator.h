@@ -41,14 +41,19 @@ private:
         std::vector<int> triangles;
         std::vector<int> left;  // from d back to a
         std::vector<int> right; // from a to d
-        int end = -1;           // d
+        std::vector<int> leftReversed;
+        int end = -1; // d
     };
     bool CollectCrossedTriangles(int a, int b, Crossing& crossing) const;
     void FillPseudoPolygon(const std::vector<int>& chain);
+    // Cache hints only: the whole record of v; what v's record names.
+    void PrefetchVertex(int v) const;
+    void PrefetchAround(int v) const;
     bool MarkLoopRegion(const Loop& loop);
 
     std::vector<bool> m_constrained;
-    // FillPseudoPolygon's working lists, reused.
+    // InsertSegment's and FillPseudoPolygon's working lists, reused.
+    Crossing m_crossing;
     std::vector<int> m_fillPrev, m_fillNext, m_fillQueue;
 };
 

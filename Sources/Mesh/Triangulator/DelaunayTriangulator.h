@@ -179,8 +179,9 @@ public:
     // for coincident or non-finite input that the merge cannot handle; the
     // store is then partly built and must not be used.
     bool Run();
-    // Threads Run may use, at most 8 (parts of 8192 points or more); 0, the
-    // default, is as many as the machine has. The result is the same for any.
+    // Threads Run and the region marks may use, at most 8 (parts of 8192
+    // points or more, fills of more than 8192 edges); 0, the default, is as
+    // many as the machine has. The result is the same for any.
     void SetConstructionThreads(unsigned threads) { m_constructionThreads = threads; }
 
     // Predicates on vertex indices.
@@ -213,6 +214,10 @@ protected:
     std::vector<bool> MarkLoopEdges(const std::vector<Loop>& loops) const;
     // barrier: one bit per edge that the fill never crosses; null for none.
     bool MarkRegion(const Loop& loop, int flag, const std::vector<bool>* barrier);
+    // Marks flag on every triangle reached from the queued edges (each of
+    // them visited) without crossing a visited, barrier or marked one; large
+    // regions on up to SetConstructionThreads threads, with the same marks.
+    void FillRegion(std::vector<int>& queue, std::vector<uint8_t>& visited, int flag, const std::vector<bool>* barrier);
     bool IsValidVertex(int v) const { return v >= 0 && v < VertexCount(); }
     // Edges appended without FindOrAddEdge (a part built on its own).
     virtual void OnEdgesAppended(int count) { (void)count; }

@@ -224,7 +224,8 @@ void BM_RunAgainstCgal(benchmark::State& state)
 }
 
 // Loop insertion (sides and region marks) next to CGAL's insert_constraint
-// on the same triangulated scene.
+// on the same triangulated scene, ours on range(0) threads (the marks'
+// fill; the sides take one).
 void BM_InsertLoopsAgainstCgal(benchmark::State& state)
 {
     const OutlineScene& scene = Scene();
@@ -235,6 +236,7 @@ void BM_InsertLoopsAgainstCgal(benchmark::State& state)
             // and its first added triangle would move every record.
             ConstrainedDelaunayTriangulator store(Records(scene.points));
             store.Run();
+            store.SetConstructionThreads(static_cast<unsigned>(state.range(0)));
             std::vector<DelaunayTriangulator::Loop> loops;
             const auto start = std::chrono::steady_clock::now();
             if (!store.InsertConstraintLoops(scene.polygons, loops))
@@ -250,6 +252,7 @@ void BM_InsertLoopsAgainstCgal(benchmark::State& state)
         benchmark::DoNotOptimize(cdt.number_of_faces());
     }
     const double iterations = double(state.iterations());
+    state.counters["threads"] = double(state.range(0));
     state.counters["ours_ms"] = 1e3 * ours / iterations;
     state.counters["cgal_ms"] = 1e3 * theirs / iterations;
     state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
@@ -260,7 +263,7 @@ void BM_InsertLoopsAgainstCgal(benchmark::State& state)
 BENCHMARK(BM_RunAgainstCgal)
     ->Args({100000, 1})->Args({100000, 8})->Args({1000000, 1})->Args({1000000, 8})
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_InsertLoopsAgainstCgal)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_InsertLoopsAgainstCgal)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Run)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalDelaunay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertLoops)->Unit(benchmark::kMillisecond);

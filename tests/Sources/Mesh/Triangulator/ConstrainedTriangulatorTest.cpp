@@ -343,3 +343,62 @@ TEST(ConstrainedTriangulatorTest, FillStopsAtTrianglesThatAlreadyCarryItsMark)
     ASSERT_TRUE(fresh.InsertConstraintLoops({outer}, loops));
     EXPECT_GT(MarkedCount(fresh), ring + 500);
 }
+
+TEST(ConstrainedTriangulatorTest, RegionMarksOnManyThreadsEqualTheOneThreadMarks)
+{
+    // Regions of tens of thousands of triangles, so the fill goes past its
+    // one-thread start; an island inside the hole and the outline once more
+    // make fills that stop at triangles already carrying their mark. A fill
+    // thread that lost part of the front, or crossed a marked triangle,
+    // would leave a different mark somewhere.
+    std::vector<Point2> points = RandomPoints(40000, 24);
+    auto ring = [&points](int count, float radius, float cx, float cy, bool clockwise) {
+        DelaunayTriangulator::Polygon polygon;
+        for (const Point2& p : Ring(count, radius, 0.15f, cx, cy, clockwise)) {
+            polygon.push_back(static_cast<int>(points.size()));
+            points.push_back(p);
+        }
+        return polygon;
+    };
+    const DelaunayTriangulator::Polygon outer = ring(300, 800.0f, 0.0f, 0.0f, false);
+    const DelaunayTriangulator::Polygon hole = ring(120, 400.0f, 50.0f, -30.0f, true);
+    const DelaunayTriangulator::Polygon island = ring(40, 120.0f, 60.0f, -20.0f, false);
+    const std::vector<std::vector<DelaunayTriangulator::Polygon>> rounds{{outer, hole, island}, {outer}};
+
+    ConstrainedDelaunayTriangulator constrainedRun = Constrained(points);
+    constrainedRun.SetConstructionThreads(1);
+    ASSERT_TRUE(constrainedRun.Run());
+    std::vector<Point2> conformingPoints = points;
+    DelaunayTriangulator conformingRun(std::move(conformingPoints));
+    conformingRun.SetConstructionThreads(1);
+    ASSERT_TRUE(conformingRun.Run());
+
+    std::vector<int> constrainedOnOne, conformingOnOne;
+    for (unsigned threads : {1u, 2u, 8u}) {
+        SCOPED_TRACE(threads);
+        ConstrainedDelaunayTriangulator constrained = constrainedRun;
+        DelaunayTriangulator conforming = conformingRun;
+        constrained.SetConstructionThreads(threads);
+        conforming.SetConstructionThreads(threads);
+        for (const auto& polygons : rounds) {
+            Loops loops;
+            ASSERT_TRUE(constrained.InsertConstraintLoops(polygons, loops));
+            if (&polygons == &rounds.front()) {
+                ASSERT_TRUE(conforming.InsertConstraintLoops(polygons, loops));
+            }
+        }
+        EXPECT_GT(MarkedCount(constrained), 20000);
+        EXPECT_GT(MarkedCount(conforming), 20000);
+        std::vector<int> constrainedRecords = StoreRecords(constrained);
+        for (int e = 0; e < constrained.EdgeCount(); ++e)
+            constrainedRecords.push_back(constrained.IsConstrained(e));
+        const std::vector<int> conformingRecords = StoreRecords(conforming);
+        if (threads == 1) {
+            constrainedOnOne = constrainedRecords;
+            conformingOnOne = conformingRecords;
+            continue;
+        }
+        EXPECT_TRUE(constrainedRecords == constrainedOnOne);
+        EXPECT_TRUE(conformingRecords == conformingOnOne);
+    }
+}
