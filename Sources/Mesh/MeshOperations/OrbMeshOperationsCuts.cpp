@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using vmesh::Float3;
 
@@ -16,6 +18,14 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
                                       bool honourMarkers)
 {
     OrbMesh& mesh = *m_mesh;
+    // The predicate depends on the point alone: it is asked once per
+    // position, not once per corner of every face around it.
+    const std::vector<Float3>& positions = mesh.Positions();
+    std::vector<uint8_t> kept(positions.size());
+    for (size_t p = 0; p < positions.size(); ++p)
+        kept[p] = keepDisplayPoint(vmeshops::ToDisplay(positions[p])) ? 1 : 0;
+
+    const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
     const size_t faceCount = mesh.Faces().size();
     for (size_t f = 0; f < faceCount; ++f) {
         if (mesh.IsFaceDeleted(f))
@@ -24,12 +34,12 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
         bool lost = false;
         for (int c = 0; c < 3; ++c) {
             const int32_t vertex = face.corner[c];
-            if (vertex < 0 || static_cast<size_t>(vertex) >= mesh.Vertices().size())
+            if (vertex < 0 || static_cast<size_t>(vertex) >= vertices.size())
                 continue;
-            const OrbMesh::Vertex& record = mesh.Vertices()[vertex];
-            if (record.position < 0 || static_cast<size_t>(record.position) >= mesh.Positions().size())
+            const OrbMesh::Vertex& record = vertices[vertex];
+            if (record.position < 0 || static_cast<size_t>(record.position) >= positions.size())
                 continue;
-            if (keepDisplayPoint(vmeshops::ToDisplay(mesh.Positions()[record.position])))
+            if (kept[static_cast<size_t>(record.position)])
                 continue;
             if (honourMarkers && record.extra == 1)
                 continue;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <tuple>
 
 using vmesh::Float2;
@@ -20,6 +21,35 @@ bool EdgeLess(const OrbMesh::Edge& l, const OrbMesh::Edge& r)
 
 bool SameEdge(const OrbMesh::Edge& l, const OrbMesh::Edge& r) { return !EdgeLess(l, r) && !EdgeLess(r, l); }
 
+// A scan's million faces are read on a few threads; small meshes stay on
+// the calling one.
+constexpr size_t kChunkLength = 1 << 16;
+constexpr size_t kMaxChunks = 8;
+
+size_t ChunkCount(size_t count)
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<size_t>(1, std::min({kMaxChunks, cores, count / kChunkLength}));
+}
+
+// work(chunk, first, end) on each of `chunks` even parts of [0, count).
+template <typename Work>
+void RunChunks(size_t count, size_t chunks, Work work)
+{
+    std::vector<std::thread> threads;
+    for (size_t c = 1; c < chunks; ++c)
+        threads.emplace_back([&work, count, chunks, c] { work(c, count * c / chunks, count * (c + 1) / chunks); });
+    work(0, 0, count / chunks);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+template <typename Work>
+void ForChunks(size_t count, Work work)
+{
+    RunChunks(count, ChunkCount(count), [&work](size_t, size_t first, size_t end) { work(first, end); });
+}
+
 } // namespace
 
 void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, const EdgeFilter& filter)
@@ -33,42 +63,57 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
         return v >= 0 && static_cast<size_t>(v) < vertices.size() && !mesh.IsVertexDeleted(v)
             && vertices[v].position >= 0 && static_cast<size_t>(vertices[v].position) < positions.size();
     };
-    // Strictly opposite sides: an end on the plane never splits.
-    auto crosses = [&](const OrbMesh::Edge& edge) {
-        const float sideA = vmesh::Dot(vmeshops::ToDisplay(edge.a) - point, normal);
-        const float sideB = vmesh::Dot(vmeshops::ToDisplay(edge.b) - point, normal);
-        return sideA * sideB < 0.0f;
-    };
+    // Each position's signed distance, made once rather than per edge end:
+    // strictly opposite signs split an edge, an end on the plane never does.
+    std::vector<float> side(positions.size());
+    ForChunks(positions.size(), [&](size_t first, size_t end) {
+        for (size_t p = first; p < end; ++p)
+            side[p] = vmesh::Dot(vmeshops::ToDisplay(positions[p]) - point, normal);
+    });
 
     // The edges of the live faces, as OrbMesh::CollectEdges lists them (a
     // face with an unusable corner or two corners at one position is
     // deleted), but only those the plane crosses: whether an edge splits
     // depends on its ends alone, and a plane meets few of a scan's edges,
-    // so only those few are sorted into runs of equal edges.
-    std::vector<OrbMesh::Edge> edges;
+    // so only those few are sorted into runs of equal edges. Chunks of
+    // faces are listed apart and joined in face order.
     const size_t faceCount = mesh.Faces().size();
-    for (size_t f = 0; f < faceCount; ++f) {
-        if (mesh.IsFaceDeleted(f))
-            continue;
-        const OrbMesh::Face& face = mesh.Faces()[f];
-        bool degenerate = false;
-        for (int k = 0; k < 3 && !degenerate; ++k) {
-            const int32_t next = face.corner[(k + 1) % 3];
-            if (!usable(face.corner[k]))
-                degenerate = true;
-            else if (usable(next) && positions[vertices[face.corner[k]].position] == positions[vertices[next].position])
-                degenerate = true;
+    const size_t chunks = ChunkCount(faceCount);
+    std::vector<std::vector<OrbMesh::Edge>> chunkEdges(chunks);
+    std::vector<std::vector<size_t>> chunkDegenerate(chunks);
+    const std::vector<OrbMesh::Face>& faces = mesh.Faces();
+    RunChunks(faceCount, chunks, [&](size_t chunk, size_t first, size_t end) {
+        for (size_t f = first; f < end; ++f) {
+            if (mesh.IsFaceDeleted(f))
+                continue;
+            const OrbMesh::Face& face = faces[f];
+            bool degenerate = false;
+            for (int k = 0; k < 3 && !degenerate; ++k) {
+                const int32_t next = face.corner[(k + 1) % 3];
+                if (!usable(face.corner[k]))
+                    degenerate = true;
+                else if (usable(next)
+                         && positions[vertices[face.corner[k]].position] == positions[vertices[next].position])
+                    degenerate = true;
+            }
+            if (degenerate) {
+                chunkDegenerate[chunk].push_back(f);
+                continue;
+            }
+            const int32_t p[3] = {vertices[face.corner[0]].position, vertices[face.corner[1]].position,
+                                  vertices[face.corner[2]].position};
+            for (int e = 0; e < 3; ++e) {
+                const int32_t a = p[e], b = p[(e + 1) % 3];
+                if (side[a] * side[b] < 0.0f)
+                    chunkEdges[chunk].emplace_back(positions[a], positions[b], static_cast<int32_t>(f), e);
+            }
         }
-        if (degenerate) {
+    });
+    std::vector<OrbMesh::Edge> edges;
+    for (size_t chunk = 0; chunk < chunks; ++chunk) {
+        edges.insert(edges.end(), chunkEdges[chunk].begin(), chunkEdges[chunk].end());
+        for (size_t f : chunkDegenerate[chunk])
             mesh.MarkFaceDeleted(f);
-            continue;
-        }
-        for (int e = 0; e < 3; ++e) {
-            OrbMesh::Edge edge(positions[vertices[face.corner[e]].position],
-                               positions[vertices[face.corner[(e + 1) % 3]].position], static_cast<int32_t>(f), e);
-            if (crosses(edge))
-                edges.push_back(edge);
-        }
     }
     std::sort(edges.begin(), edges.end(), EdgeLess);
 
