@@ -117,7 +117,15 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
     }
     std::sort(edges.begin(), edges.end(), EdgeLess);
 
-    std::vector<int32_t> splitTable(3 * faceCount, -1);
+    // The split edges by face, so that only the few faces they cut are
+    // visited: a table over every face costs more than the whole split.
+    struct SplitEdge
+    {
+        size_t face;
+        int32_t edge;
+        int32_t inserted;
+    };
+    std::vector<SplitEdge> splitEdges;
     size_t first = 0;
     while (first < edges.size()) {
         size_t end = first + 1;
@@ -131,20 +139,45 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
             const int32_t inserted = static_cast<int32_t>(mesh.Positions().size());
             mesh.AddPosition(vmeshops::ToDisplay(a + (b - a) * t));
             for (size_t i = first; i < end; ++i)
-                splitTable[3 * static_cast<size_t>(edges[i].face) + static_cast<size_t>(edges[i].edge)] = inserted;
+                splitEdges.push_back(SplitEdge{static_cast<size_t>(edges[i].face), edges[i].edge, inserted});
         }
         first = end;
     }
-    std::vector<int32_t> positionMap(mesh.Positions().size(), -1);
-    SplitFaces(splitTable, positionMap);
+    std::sort(splitEdges.begin(), splitEdges.end(),
+              [](const SplitEdge& l, const SplitEdge& r) { return l.face < r.face; });
+    std::vector<FaceSplit> splits;
+    for (const SplitEdge& split : splitEdges) {
+        if (splits.empty() || splits.back().face != split.face) {
+            splits.emplace_back();
+            splits.back().face = split.face;
+        }
+        splits.back().split[split.edge] = split.inserted;
+    }
+    SplitListedFaces(splits, nullptr);
 }
 
 void OrbMeshOperations::SplitFaces(const std::vector<int32_t>& splitTable, std::vector<int32_t>& positionMap)
 {
     if (!m_mesh)
         return;
+    const size_t faceCount = std::min(m_mesh->Faces().size(), splitTable.size() / 3);
+    std::vector<FaceSplit> splits;
+    for (size_t f = 0; f < faceCount; ++f) {
+        const int32_t* split = &splitTable[3 * f];
+        if (m_mesh->IsFaceDeleted(f) || (split[0] < 0 && split[1] < 0 && split[2] < 0))
+            continue;
+        splits.emplace_back();
+        splits.back().face = f;
+        std::copy(split, split + 3, splits.back().split);
+    }
+    SplitListedFaces(splits, &positionMap);
+}
+
+void OrbMeshOperations::SplitListedFaces(const std::vector<FaceSplit>& splits, std::vector<int32_t>* positionMap)
+{
+    if (!m_mesh)
+        return;
     OrbMesh& mesh = *m_mesh;
-    const size_t faceCount = std::min(mesh.Faces().size(), splitTable.size() / 3);
     std::vector<OrbMesh::Face> made;
 
     auto positionOf = [&](int32_t vertex) -> Float3 {
@@ -155,10 +188,11 @@ void OrbMeshOperations::SplitFaces(const std::vector<int32_t>& splitTable, std::
         return index >= 0 && static_cast<size_t>(index) < mesh.TexCoords().size() ? mesh.TexCoords()[index] : Float2{};
     };
 
-    for (size_t f = 0; f < faceCount; ++f) {
-        if (mesh.IsFaceDeleted(f))
+    for (const FaceSplit& row : splits) {
+        const size_t f = row.face;
+        if (f >= mesh.Faces().size() || mesh.IsFaceDeleted(f))
             continue;
-        const int32_t* split = &splitTable[3 * f];
+        const int32_t* split = row.split;
         int k = 0;
         int g = -1;
         for (int c = 0; c < 3; ++c) {
@@ -198,8 +232,8 @@ void OrbMeshOperations::SplitFaces(const std::vector<int32_t>& splitTable, std::
         auto splitVertex = [&](int i) {
             const int32_t vertex = static_cast<int32_t>(mesh.Vertices().size());
             mesh.AddVertexRecord(split[i], -1, splitTexCoord[i], -1);
-            if (static_cast<size_t>(split[i]) < positionMap.size())
-                positionMap[static_cast<size_t>(split[i])] = vertex;
+            if (positionMap && static_cast<size_t>(split[i]) < positionMap->size())
+                (*positionMap)[static_cast<size_t>(split[i])] = vertex;
             return vertex;
         };
 
