@@ -453,8 +453,11 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
         if (m_deletedFaces[f])
             continue;
         const Face& face = m_faces[f];
-        if (!IsUsableVertex(face.corner[0]) || !IsUsableVertex(face.corner[1]) || !IsUsableVertex(face.corner[2]))
+        if (!IsUsableVertex(face.corner[0]) || !IsUsableVertex(face.corner[1]) || !IsUsableVertex(face.corner[2])) {
+            // Dropped with the box it spanned.
+            m_boundingBoxValid = false;
             continue;
+        }
         const Float3 p0 = CornerPosition(face, 0);
         const Float3 p1 = CornerPosition(face, 1);
         const Float3 p2 = CornerPosition(face, 2);
@@ -516,7 +519,17 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     const std::vector<int32_t> texCoordMap = MergeSorted(m_texCoords, usedTexCoords);
 
     report(0.69f);
-    RemapVertexAttributes(positionMap, normalMap, texCoordMap);
+    // Only the kept records and faces are renumbered: the others are
+    // dropped below, and a kept one names only kept elements.
+    bool inRange = true;
+    for (int32_t v : keptVertices) {
+        Vertex& vertex = m_vertices[static_cast<size_t>(v)];
+        vertex.position = Lookup(positionMap, vertex.position, inRange);
+        if (vertex.normal >= 0)
+            vertex.normal = Lookup(normalMap, vertex.normal, inRange);
+        if (vertex.texCoord >= 0)
+            vertex.texCoord = Lookup(texCoordMap, vertex.texCoord, inRange);
+    }
     vmesh::SortIndicesByValue(m_vertices, keptVertices, kVertexLess);
 
     report(0.77f);
@@ -532,7 +545,10 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     m_deletedVertices.assign(m_vertices.size(), false);
 
     report(0.85f);
-    RemapFaceVertices(vertexMap);
+    for (int32_t f : keptFaces) {
+        for (int32_t& corner : m_faces[static_cast<size_t>(f)].corner)
+            corner = vertexMap[static_cast<size_t>(corner)];
+    }
     vmesh::SortIndicesByValue(m_faces, keptFaces, kFaceLess);
 
     report(0.92f);
