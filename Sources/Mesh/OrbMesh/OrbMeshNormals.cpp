@@ -1,6 +1,30 @@
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 using vmesh::Float3;
+
+namespace {
+
+// Each face's normal and each sum's length are independent of the others:
+// a scan's are made on a few threads, a small mesh's on the calling one.
+template <typename Work>
+void InChunks(size_t count, Work work)
+{
+    constexpr size_t kChunkLength = 1 << 16;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t chunks = std::max<size_t>(1, std::min({size_t(8), cores, count / kChunkLength}));
+    std::vector<std::thread> threads;
+    for (size_t c = 1; c < chunks; ++c)
+        threads.emplace_back([&work, count, chunks, c] { work(count * c / chunks, count * (c + 1) / chunks); });
+    work(0, count / chunks);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+} // namespace
 
 void OrbMesh::ComputeVertexNormals()
 {
@@ -9,8 +33,10 @@ void OrbMesh::ComputeVertexNormals()
     // Unnormalised face normals are twice the triangle's area long, so the
     // sums below weight each face by its area.
     std::vector<Float3> faceNormals(m_faces.size());
-    for (size_t f = 0; f < m_faces.size(); ++f)
-        faceNormals[f] = FaceNormal(f, false);
+    InChunks(m_faces.size(), [&](size_t first, size_t end) {
+        for (size_t f = first; f < end; ++f)
+            faceNormals[f] = FaceNormal(f, false);
+    });
 
     for (size_t f = 0; f < m_faces.size(); ++f) {
         if (m_deletedFaces[f])
@@ -27,8 +53,10 @@ void OrbMesh::ComputeVertexNormals()
     }
 
     // A position without a live face keeps (0, 0, 0) rather than NaN.
-    for (Float3& normal : m_normals)
-        normal = vmesh::NormalizedOrZero(normal);
+    InChunks(m_normals.size(), [&](size_t first, size_t end) {
+        for (size_t p = first; p < end; ++p)
+            m_normals[p] = vmesh::NormalizedOrZero(m_normals[p]);
+    });
 }
 
 void OrbMesh::UpdateBoundingBox()
