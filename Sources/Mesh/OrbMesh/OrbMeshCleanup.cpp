@@ -17,6 +17,62 @@ const auto kFloat2Less = [](const Float2& a, const Float2& b) { return vmesh::Fl
 const auto kVertexLess = [](const OrbMesh::Vertex& a, const OrbMesh::Vertex& b) { return vmesh::VertexLess(a, b); };
 const auto kFaceLess = [](const OrbMesh::Face& a, const OrbMesh::Face& b) { return vmesh::FaceLess(a, b); };
 
+// Integer keys in the orders of Float2Less, VertexLess and FaceLess: two
+// values packed to a word, the more significant one high, signed indices
+// offset so that they compare as unsigned. The sorts then compare words.
+uint64_t PackPair(uint32_t high, uint32_t low) { return (uint64_t(high) << 32) | low; }
+
+uint32_t SignedOrderKey(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
+
+struct PairKey
+{
+    uint64_t v[2];
+};
+
+// A function object, which the sort inlines.
+struct PairKeyLess
+{
+    bool operator()(const PairKey& a, const PairKey& b) const
+    {
+        return a.v[0] != b.v[0] ? a.v[0] < b.v[0] : a.v[1] < b.v[1];
+    }
+};
+
+void SortTexCoordIndices(const std::vector<Float2>& values, std::vector<int32_t>& indices)
+{
+    vmesh::SortIndicesByKey(
+        indices,
+        [&values](int32_t i) {
+            const Float2& t = values[static_cast<size_t>(i)];
+            return PackPair(vmesh::FloatOrderKey(t.u), vmesh::FloatOrderKey(t.v));
+        },
+        [](uint64_t a, uint64_t b) { return a < b; });
+}
+
+void SortVertexIndices(const std::vector<OrbMesh::Vertex>& values, std::vector<int32_t>& indices)
+{
+    vmesh::SortIndicesByKey(
+        indices,
+        [&values](int32_t i) {
+            const OrbMesh::Vertex& v = values[static_cast<size_t>(i)];
+            return PairKey{{PackPair(SignedOrderKey(v.position), SignedOrderKey(v.normal)),
+                            PackPair(SignedOrderKey(v.texCoord), SignedOrderKey(v.extra))}};
+        },
+        PairKeyLess());
+}
+
+void SortFaceIndices(const std::vector<OrbMesh::Face>& values, std::vector<int32_t>& indices)
+{
+    vmesh::SortIndicesByKey(
+        indices,
+        [&values](int32_t i) {
+            const OrbMesh::Face& f = values[static_cast<size_t>(i)];
+            return PairKey{{PackPair(SignedOrderKey(f.corner[0]), SignedOrderKey(f.corner[1])),
+                            PackPair(SignedOrderKey(f.corner[2]), SignedOrderKey(f.tag))}};
+        },
+        PairKeyLess());
+}
+
 // table[index], or -1 with inRange cleared when the index lies outside.
 int32_t Lookup(const std::vector<int32_t>& table, int32_t index, bool& inRange)
 {
@@ -509,7 +565,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     report(0.31f);
     vmesh::SortIndicesByFloat3(m_normals, usedNormals);
     report(0.36f);
-    vmesh::SortIndicesByValue(m_texCoords, usedTexCoords, kFloat2Less);
+    SortTexCoordIndices(m_texCoords, usedTexCoords);
 
     report(0.46f);
     const std::vector<int32_t> positionMap = MergeSorted(m_positions, usedPositions);
@@ -530,7 +586,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
         if (vertex.texCoord >= 0)
             vertex.texCoord = Lookup(texCoordMap, vertex.texCoord, inRange);
     }
-    vmesh::SortIndicesByValue(m_vertices, keptVertices, kVertexLess);
+    SortVertexIndices(m_vertices, keptVertices);
 
     report(0.77f);
     std::vector<int32_t> vertexMap(m_vertices.size(), -1);
@@ -549,7 +605,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
         for (int32_t& corner : m_faces[static_cast<size_t>(f)].corner)
             corner = vertexMap[static_cast<size_t>(corner)];
     }
-    vmesh::SortIndicesByValue(m_faces, keptFaces, kFaceLess);
+    SortFaceIndices(m_faces, keptFaces);
 
     report(0.92f);
     std::vector<Face> mergedFaces;
