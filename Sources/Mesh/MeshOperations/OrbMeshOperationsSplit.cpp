@@ -2,11 +2,11 @@
 // follow the plane exactly.
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
+#include "Sources/Mesh/MeshOperations/MeshOpsChunks.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
 
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <tuple>
 
 using vmesh::Float2;
@@ -20,35 +20,6 @@ bool EdgeLess(const OrbMesh::Edge& l, const OrbMesh::Edge& r)
 }
 
 bool SameEdge(const OrbMesh::Edge& l, const OrbMesh::Edge& r) { return !EdgeLess(l, r) && !EdgeLess(r, l); }
-
-// A scan's million faces are read on a few threads; small meshes stay on
-// the calling one.
-constexpr size_t kChunkLength = 1 << 16;
-constexpr size_t kMaxChunks = 8;
-
-size_t ChunkCount(size_t count)
-{
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::max<size_t>(1, std::min({kMaxChunks, cores, count / kChunkLength}));
-}
-
-// work(chunk, first, end) on each of `chunks` even parts of [0, count).
-template <typename Work>
-void RunChunks(size_t count, size_t chunks, Work work)
-{
-    std::vector<std::thread> threads;
-    for (size_t c = 1; c < chunks; ++c)
-        threads.emplace_back([&work, count, chunks, c] { work(c, count * c / chunks, count * (c + 1) / chunks); });
-    work(0, 0, count / chunks);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
-template <typename Work>
-void ForChunks(size_t count, Work work)
-{
-    RunChunks(count, ChunkCount(count), [&work](size_t, size_t first, size_t end) { work(first, end); });
-}
 
 } // namespace
 
@@ -66,7 +37,7 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
     // Each position's signed distance, made once rather than per edge end:
     // strictly opposite signs split an edge, an end on the plane never does.
     std::vector<float> side(positions.size());
-    ForChunks(positions.size(), [&](size_t first, size_t end) {
+    vmeshops::ForChunks(positions.size(), [&](size_t first, size_t end) {
         for (size_t p = first; p < end; ++p)
             side[p] = vmesh::Dot(vmeshops::ToDisplay(positions[p]) - point, normal);
     });
@@ -78,11 +49,11 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
     // so only those few are sorted into runs of equal edges. Chunks of
     // faces are listed apart and joined in face order.
     const size_t faceCount = mesh.Faces().size();
-    const size_t chunks = ChunkCount(faceCount);
+    const size_t chunks = vmeshops::ChunkCount(faceCount);
     std::vector<std::vector<OrbMesh::Edge>> chunkEdges(chunks);
     std::vector<std::vector<size_t>> chunkDegenerate(chunks);
     const std::vector<OrbMesh::Face>& faces = mesh.Faces();
-    RunChunks(faceCount, chunks, [&](size_t chunk, size_t first, size_t end) {
+    vmeshops::RunChunks(faceCount, chunks, [&](size_t chunk, size_t first, size_t end) {
         for (size_t f = first; f < end; ++f) {
             if (mesh.IsFaceDeleted(f))
                 continue;
