@@ -34,8 +34,26 @@ void OrbMesh::ComputeVertexNormals()
     // sums below weight each face by its area.
     std::vector<Float3> faceNormals(m_faces.size());
     InChunks(m_faces.size(), [&](size_t first, size_t end) {
-        for (size_t f = first; f < end; ++f)
-            faceNormals[f] = FaceNormal(f, false);
+        // FaceNormal(f, false), with the record checks inline.
+        const size_t vertexCount = m_vertices.size();
+        const size_t positionCount = m_positions.size();
+        for (size_t f = first; f < end; ++f) {
+            if (m_deletedFaces[f])
+                continue;
+            const Face& face = m_faces[f];
+            Float3 corner[3];
+            bool usable = true;
+            for (int k = 0; k < 3 && usable; ++k) {
+                const int32_t v = face.corner[k];
+                usable = v >= 0 && static_cast<size_t>(v) < vertexCount && !m_deletedVertices[v];
+                const int32_t p = usable ? m_vertices[v].position : -1;
+                usable = usable && p >= 0 && static_cast<size_t>(p) < positionCount;
+                if (usable)
+                    corner[k] = m_positions[p];
+            }
+            if (usable)
+                faceNormals[f] = vmesh::Cross(corner[1] - corner[0], corner[2] - corner[0]);
+        }
     });
 
     for (size_t f = 0; f < m_faces.size(); ++f) {

@@ -17,17 +17,16 @@ namespace {
 bool StrictlyOrdered(const std::vector<vmesh::Float3>& positions)
 {
     using vmesh::FloatOrderKey;
+    uint32_t last[3] = {0, 0, 0};
     for (size_t i = 0; i < positions.size(); ++i) {
         const vmesh::Float3& p = positions[i];
         if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z))
             return false;
-        if (i == 0)
-            continue;
-        const vmesh::Float3& q = positions[i - 1];
-        const uint32_t a[3] = {FloatOrderKey(q.x), FloatOrderKey(q.y), FloatOrderKey(q.z)};
-        const uint32_t b[3] = {FloatOrderKey(p.x), FloatOrderKey(p.y), FloatOrderKey(p.z)};
-        if (!(a[0] < b[0] || (a[0] == b[0] && (a[1] < b[1] || (a[1] == b[1] && a[2] < b[2])))))
+        const uint32_t key[3] = {FloatOrderKey(p.x), FloatOrderKey(p.y), FloatOrderKey(p.z)};
+        if (i > 0
+            && !(last[0] < key[0] || (last[0] == key[0] && (last[1] < key[1] || (last[1] == key[1] && last[2] < key[2])))))
             return false;
+        std::copy(key, key + 3, last);
     }
     return true;
 }
@@ -50,10 +49,15 @@ bool OrbMesh::LinkFacesOfOrderedPositions()
         const Face& face = m_faces[f];
         bool degenerate = false;
         for (int k = 0; k < 3 && !degenerate; ++k) {
-            if (!IsUsableVertex(face.corner[k]))
+            // IsUsableVertex, inline.
+            const int32_t v = face.corner[k];
+            const int32_t p = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
+                                  ? m_vertices[v].position
+                                  : -1;
+            if (p < 0 || static_cast<size_t>(p) >= m_positions.size())
                 degenerate = true;
             else
-                ends[3 * f + k] = m_vertices[face.corner[k]].position;
+                ends[3 * f + k] = p;
         }
         for (int k = 0; k < 3 && !degenerate; ++k)
             degenerate = ends[3 * f + k] == ends[3 * f + (k + 1) % 3];
