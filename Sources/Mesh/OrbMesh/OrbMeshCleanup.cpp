@@ -509,14 +509,24 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
         if (m_deletedFaces[f])
             continue;
         const Face& face = m_faces[f];
-        if (!IsUsableVertex(face.corner[0]) || !IsUsableVertex(face.corner[1]) || !IsUsableVertex(face.corner[2])) {
+        // IsUsableVertex and CornerPosition, inline.
+        int32_t position[3];
+        bool usable = true;
+        for (int k = 0; k < 3 && usable; ++k) {
+            const int32_t v = face.corner[k];
+            position[k] = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
+                              ? m_vertices[v].position
+                              : -1;
+            usable = position[k] >= 0 && static_cast<size_t>(position[k]) < m_positions.size();
+        }
+        if (!usable) {
             // Dropped with the box it spanned.
             m_boundingBoxValid = false;
             continue;
         }
-        const Float3 p0 = CornerPosition(face, 0);
-        const Float3 p1 = CornerPosition(face, 1);
-        const Float3 p2 = CornerPosition(face, 2);
+        const Float3 p0 = m_positions[position[0]];
+        const Float3 p1 = m_positions[position[1]];
+        const Float3 p2 = m_positions[position[2]];
         if (p0 == p1 || p1 == p2 || p2 == p0) {
             MarkFaceDeleted(f);
             continue;

@@ -1,7 +1,6 @@
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 
-#include <algorithm>
-#include <thread>
 #include <vector>
 
 using vmesh::Float3;
@@ -13,15 +12,7 @@ namespace {
 template <typename Work>
 void InChunks(size_t count, Work work)
 {
-    constexpr size_t kChunkLength = 1 << 16;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t chunks = std::max<size_t>(1, std::min({size_t(8), cores, count / kChunkLength}));
-    std::vector<std::thread> threads;
-    for (size_t c = 1; c < chunks; ++c)
-        threads.emplace_back([&work, count, chunks, c] { work(count * c / chunks, count * (c + 1) / chunks); });
-    work(0, count / chunks);
-    for (std::thread& thread : threads)
-        thread.join();
+    vmesh::RunChunks(count, vmesh::ChunkCount(count), [&work](size_t, size_t first, size_t end) { work(first, end); });
 }
 
 } // namespace

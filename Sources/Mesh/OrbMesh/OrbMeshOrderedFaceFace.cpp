@@ -3,7 +3,9 @@
 // compare as their position indices do, so the edges are put in order by
 // counting them into one bucket per first end, with no coordinate compared.
 #include "Sources/Mesh/OrbMesh/IndexSort.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,30 +43,42 @@ bool OrbMesh::LinkFacesOfOrderedPositions()
         || !StrictlyOrdered(m_positions))
         return false;
 
-    // The same faces as CollectEdges marks degenerate, found on indices.
-    std::vector<int32_t> ends(3 * m_faces.size(), -1);
-    for (size_t f = 0; f < m_faces.size(); ++f) {
-        if (m_deletedFaces[f])
-            continue;
-        const Face& face = m_faces[f];
-        bool degenerate = false;
-        for (int k = 0; k < 3 && !degenerate; ++k) {
-            // IsUsableVertex, inline.
-            const int32_t v = face.corner[k];
-            const int32_t p = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
-                                  ? m_vertices[v].position
-                                  : -1;
-            if (p < 0 || static_cast<size_t>(p) >= m_positions.size())
-                degenerate = true;
-            else
-                ends[3 * f + k] = p;
+    // The same faces as CollectEdges marks degenerate, found on indices;
+    // chunks of faces on threads, the marks set afterwards in face order.
+    std::vector<int32_t> ends;
+    vmesh::GrowOnLargePages(ends, 3 * m_faces.size());
+    const size_t faceChunks = vmesh::ChunkCount(m_faces.size());
+    std::vector<std::vector<size_t>> degenerateFaces(faceChunks);
+    vmesh::RunChunks(m_faces.size(), faceChunks, [&](size_t chunk, size_t firstFace, size_t endFace) {
+        for (size_t f = firstFace; f < endFace; ++f) {
+            int32_t* corners = &ends[3 * f];
+            corners[0] = corners[1] = corners[2] = -1;
+            if (m_deletedFaces[f])
+                continue;
+            const Face& face = m_faces[f];
+            bool degenerate = false;
+            for (int k = 0; k < 3 && !degenerate; ++k) {
+                // IsUsableVertex, inline.
+                const int32_t v = face.corner[k];
+                const int32_t p = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
+                                      ? m_vertices[v].position
+                                      : -1;
+                if (p < 0 || static_cast<size_t>(p) >= m_positions.size())
+                    degenerate = true;
+                else
+                    corners[k] = p;
+            }
+            for (int k = 0; k < 3 && !degenerate; ++k)
+                degenerate = corners[k] == corners[(k + 1) % 3];
+            if (degenerate) {
+                corners[0] = corners[1] = corners[2] = -1;
+                degenerateFaces[chunk].push_back(f);
+            }
         }
-        for (int k = 0; k < 3 && !degenerate; ++k)
-            degenerate = ends[3 * f + k] == ends[3 * f + (k + 1) % 3];
-        if (degenerate) {
-            ends[3 * f] = ends[3 * f + 1] = ends[3 * f + 2] = -1;
+    });
+    for (const std::vector<size_t>& faces : degenerateFaces) {
+        for (size_t f : faces)
             MarkFaceDeleted(f);
-        }
     }
 
     // Edges by lower end, in list order within each bucket (a stable
@@ -77,7 +91,8 @@ bool OrbMesh::LinkFacesOfOrderedPositions()
         const int32_t q = ends[code - code % 3 + (code % 3 + 1) % 3];
         return std::make_pair(std::min(p, q), std::max(p, q));
     };
-    std::vector<uint32_t> bucketStart(m_positions.size() + 1, 0);
+    std::vector<uint32_t> bucketStart;
+    vmesh::GrowOnLargePages(bucketStart, m_positions.size() + 1);
     for (size_t code = 0; code < ends.size(); ++code) {
         if (ends[code] >= 0)
             ++bucketStart[static_cast<size_t>(endsOf(code).first) + 1];
@@ -89,8 +104,11 @@ bool OrbMesh::LinkFacesOfOrderedPositions()
         int32_t second;
         uint32_t code;
     };
-    std::vector<Item> items(bucketStart.back());
-    std::vector<uint32_t> fill(bucketStart.begin(), bucketStart.end() - 1);
+    std::vector<Item> items;
+    vmesh::GrowOnLargePages(items, bucketStart.back());
+    std::vector<uint32_t> fill;
+    vmesh::GrowOnLargePages(fill, m_positions.size());
+    std::copy(bucketStart.begin(), bucketStart.end() - 1, fill.begin());
     for (size_t code = 0; code < ends.size(); ++code) {
         if (ends[code] < 0)
             continue;
@@ -98,34 +116,39 @@ bool OrbMesh::LinkFacesOfOrderedPositions()
         items[fill[static_cast<size_t>(edge.first)]++] = Item{edge.second, static_cast<uint32_t>(code)};
     }
 
-    for (size_t p = 0; p < m_positions.size(); ++p) {
-        const uint32_t first = bucketStart[p];
-        const uint32_t end = bucketStart[p + 1];
-        // Buckets hold the few edges leaving one position: an insertion
-        // sort, which keeps equal second ends in list order.
-        for (uint32_t i = first + 1; i < end; ++i) {
-            const Item item = items[i];
-            uint32_t j = i;
-            while (j > first && items[j - 1].second > item.second) {
-                items[j] = items[j - 1];
-                --j;
+    // Buckets are independent and every edge code is written once: ranges
+    // of positions on threads.
+    const auto linkBuckets = [&](size_t, size_t firstPosition, size_t endPosition) {
+        for (size_t p = firstPosition; p < endPosition; ++p) {
+            const uint32_t first = bucketStart[p];
+            const uint32_t end = bucketStart[p + 1];
+            // Buckets hold the few edges leaving one position: an insertion
+            // sort, which keeps equal second ends in list order.
+            for (uint32_t i = first + 1; i < end; ++i) {
+                const Item item = items[i];
+                uint32_t j = i;
+                while (j > first && items[j - 1].second > item.second) {
+                    items[j] = items[j - 1];
+                    --j;
+                }
+                items[j] = item;
             }
-            items[j] = item;
-        }
-        // Each run of equal edges becomes a cycle, as in the general build.
-        uint32_t start = first;
-        while (start < end) {
-            uint32_t stop = start + 1;
-            while (stop < end && items[stop].second == items[start].second)
-                ++stop;
-            for (uint32_t i = start; i < stop; ++i) {
-                const uint32_t code = items[i].code;
-                const uint32_t next = items[i + 1 < stop ? i + 1 : start].code;
-                m_faceFace[6 * (code / 3) + code % 3] = static_cast<int32_t>(next / 3);
-                m_faceFace[6 * (code / 3) + 3 + code % 3] = static_cast<int32_t>(next % 3);
+            // Each run of equal edges becomes a cycle, as in the general build.
+            uint32_t start = first;
+            while (start < end) {
+                uint32_t stop = start + 1;
+                while (stop < end && items[stop].second == items[start].second)
+                    ++stop;
+                for (uint32_t i = start; i < stop; ++i) {
+                    const uint32_t code = items[i].code;
+                    const uint32_t next = items[i + 1 < stop ? i + 1 : start].code;
+                    m_faceFace[6 * (code / 3) + code % 3] = static_cast<int32_t>(next / 3);
+                    m_faceFace[6 * (code / 3) + 3 + code % 3] = static_cast<int32_t>(next % 3);
+                }
+                start = stop;
             }
-            start = stop;
         }
-    }
+    };
+    vmesh::RunChunks(m_positions.size(), vmesh::ChunkCount(m_positions.size()), linkBuckets);
     return true;
 }
