@@ -175,6 +175,15 @@ private:
     // corner's vertex record), sparing vertex records with marker 1 when
     // honourMarkers is set.
     void DeleteOutside(const std::function<bool(const vmesh::Float3&)>& keepDisplayPoint, bool honourMarkers);
+    // One face's row of a split table.
+    struct FaceSplit
+    {
+        size_t face = 0;
+        int32_t split[3] = {-1, -1, -1};
+    };
+    // SplitFaces on the rows of the faces that split, in face order; a null
+    // positionMap is not written.
+    void SplitListedFaces(const std::vector<FaceSplit>& splits, std::vector<int32_t>* positionMap);
     vmesh::Float3 VolumeFloorPoint() const;
     float CutTableDelta() const;
     int SmallComponentSize() const;

@@ -4,11 +4,15 @@
 
 #include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsBuildingBlocks.h"
+#include "Sources/Mesh/MeshOperations/MeshOpsChunks.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using vmesh::Float3;
 
@@ -16,27 +20,46 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
                                       bool honourMarkers)
 {
     OrbMesh& mesh = *m_mesh;
-    const size_t faceCount = mesh.Faces().size();
-    for (size_t f = 0; f < faceCount; ++f) {
-        if (mesh.IsFaceDeleted(f))
-            continue;
-        const OrbMesh::Face& face = mesh.Faces()[f];
-        bool lost = false;
-        for (int c = 0; c < 3; ++c) {
-            const int32_t vertex = face.corner[c];
-            if (vertex < 0 || static_cast<size_t>(vertex) >= mesh.Vertices().size())
-                continue;
-            const OrbMesh::Vertex& record = mesh.Vertices()[vertex];
-            if (record.position < 0 || static_cast<size_t>(record.position) >= mesh.Positions().size())
-                continue;
-            if (keepDisplayPoint(vmeshops::ToDisplay(mesh.Positions()[record.position])))
-                continue;
-            if (honourMarkers && record.extra == 1)
-                continue;
-            mesh.MarkVertexDeleted(static_cast<size_t>(vertex));
-            lost = true;
+    // The predicate depends on the point alone: it is asked once per
+    // position, not once per corner of every face around it.
+    const std::vector<Float3>& positions = mesh.Positions();
+    std::vector<uint8_t> kept(positions.size());
+    for (size_t p = 0; p < positions.size(); ++p)
+        kept[p] = keepDisplayPoint(vmeshops::ToDisplay(positions[p])) ? 1 : 0;
+
+    // A record goes when a live face uses it and its position is not kept
+    // (unless its marker spares it); a face goes with any such corner. The
+    // decisions are made on threads, the marks then set here.
+    const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
+    std::vector<uint8_t> doomed(vertices.size());
+    vmeshops::ForChunks(vertices.size(), [&](size_t first, size_t end) {
+        for (size_t v = first; v < end; ++v) {
+            const OrbMesh::Vertex& record = vertices[v];
+            doomed[v] = record.position >= 0 && static_cast<size_t>(record.position) < positions.size()
+                        && !kept[static_cast<size_t>(record.position)] && !(honourMarkers && record.extra == 1);
         }
-        if (lost)
+    });
+    const size_t faceCount = mesh.Faces().size();
+    std::vector<uint8_t> lost(faceCount);
+    std::vector<std::atomic<uint8_t>> used(vertices.size());
+    vmeshops::ForChunks(faceCount, [&](size_t first, size_t end) {
+        for (size_t f = first; f < end; ++f) {
+            if (mesh.IsFaceDeleted(f))
+                continue;
+            for (const int32_t vertex : mesh.Faces()[f].corner) {
+                if (vertex < 0 || static_cast<size_t>(vertex) >= vertices.size() || !doomed[vertex])
+                    continue;
+                used[vertex].store(1, std::memory_order_relaxed);
+                lost[f] = 1;
+            }
+        }
+    });
+    for (size_t v = 0; v < vertices.size(); ++v) {
+        if (used[v].load(std::memory_order_relaxed))
+            mesh.MarkVertexDeleted(v);
+    }
+    for (size_t f = 0; f < faceCount; ++f) {
+        if (lost[f])
             mesh.MarkFaceDeleted(f);
     }
 }

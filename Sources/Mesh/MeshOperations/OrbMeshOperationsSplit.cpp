@@ -2,6 +2,7 @@
 // follow the plane exactly.
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
+#include "Sources/Mesh/MeshOperations/MeshOpsChunks.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
 
 #include <algorithm>
@@ -33,46 +34,69 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
         return v >= 0 && static_cast<size_t>(v) < vertices.size() && !mesh.IsVertexDeleted(v)
             && vertices[v].position >= 0 && static_cast<size_t>(vertices[v].position) < positions.size();
     };
-    // Strictly opposite sides: an end on the plane never splits.
-    auto crosses = [&](const OrbMesh::Edge& edge) {
-        const float sideA = vmesh::Dot(vmeshops::ToDisplay(edge.a) - point, normal);
-        const float sideB = vmesh::Dot(vmeshops::ToDisplay(edge.b) - point, normal);
-        return sideA * sideB < 0.0f;
-    };
+    // Each position's signed distance, made once rather than per edge end:
+    // strictly opposite signs split an edge, an end on the plane never does.
+    std::vector<float> side(positions.size());
+    vmeshops::ForChunks(positions.size(), [&](size_t first, size_t end) {
+        for (size_t p = first; p < end; ++p)
+            side[p] = vmesh::Dot(vmeshops::ToDisplay(positions[p]) - point, normal);
+    });
 
     // The edges of the live faces, as OrbMesh::CollectEdges lists them (a
     // face with an unusable corner or two corners at one position is
     // deleted), but only those the plane crosses: whether an edge splits
     // depends on its ends alone, and a plane meets few of a scan's edges,
-    // so only those few are sorted into runs of equal edges.
-    std::vector<OrbMesh::Edge> edges;
+    // so only those few are sorted into runs of equal edges. Chunks of
+    // faces are listed apart and joined in face order.
     const size_t faceCount = mesh.Faces().size();
-    for (size_t f = 0; f < faceCount; ++f) {
-        if (mesh.IsFaceDeleted(f))
-            continue;
-        const OrbMesh::Face& face = mesh.Faces()[f];
-        bool degenerate = false;
-        for (int k = 0; k < 3 && !degenerate; ++k) {
-            const int32_t next = face.corner[(k + 1) % 3];
-            if (!usable(face.corner[k]))
-                degenerate = true;
-            else if (usable(next) && positions[vertices[face.corner[k]].position] == positions[vertices[next].position])
-                degenerate = true;
+    const size_t chunks = vmeshops::ChunkCount(faceCount);
+    std::vector<std::vector<OrbMesh::Edge>> chunkEdges(chunks);
+    std::vector<std::vector<size_t>> chunkDegenerate(chunks);
+    const std::vector<OrbMesh::Face>& faces = mesh.Faces();
+    vmeshops::RunChunks(faceCount, chunks, [&](size_t chunk, size_t first, size_t end) {
+        for (size_t f = first; f < end; ++f) {
+            if (mesh.IsFaceDeleted(f))
+                continue;
+            const OrbMesh::Face& face = faces[f];
+            bool degenerate = false;
+            for (int k = 0; k < 3 && !degenerate; ++k) {
+                const int32_t next = face.corner[(k + 1) % 3];
+                if (!usable(face.corner[k]))
+                    degenerate = true;
+                else if (usable(next)
+                         && positions[vertices[face.corner[k]].position] == positions[vertices[next].position])
+                    degenerate = true;
+            }
+            if (degenerate) {
+                chunkDegenerate[chunk].push_back(f);
+                continue;
+            }
+            const int32_t p[3] = {vertices[face.corner[0]].position, vertices[face.corner[1]].position,
+                                  vertices[face.corner[2]].position};
+            for (int e = 0; e < 3; ++e) {
+                const int32_t a = p[e], b = p[(e + 1) % 3];
+                if (side[a] * side[b] < 0.0f)
+                    chunkEdges[chunk].emplace_back(positions[a], positions[b], static_cast<int32_t>(f), e);
+            }
         }
-        if (degenerate) {
+    });
+    std::vector<OrbMesh::Edge> edges;
+    for (size_t chunk = 0; chunk < chunks; ++chunk) {
+        edges.insert(edges.end(), chunkEdges[chunk].begin(), chunkEdges[chunk].end());
+        for (size_t f : chunkDegenerate[chunk])
             mesh.MarkFaceDeleted(f);
-            continue;
-        }
-        for (int e = 0; e < 3; ++e) {
-            OrbMesh::Edge edge(positions[vertices[face.corner[e]].position],
-                               positions[vertices[face.corner[(e + 1) % 3]].position], static_cast<int32_t>(f), e);
-            if (crosses(edge))
-                edges.push_back(edge);
-        }
     }
     std::sort(edges.begin(), edges.end(), EdgeLess);
 
-    std::vector<int32_t> splitTable(3 * faceCount, -1);
+    // The split edges by face, so that only the few faces they cut are
+    // visited: a table over every face costs more than the whole split.
+    struct SplitEdge
+    {
+        size_t face;
+        int32_t edge;
+        int32_t inserted;
+    };
+    std::vector<SplitEdge> splitEdges;
     size_t first = 0;
     while (first < edges.size()) {
         size_t end = first + 1;
@@ -86,20 +110,45 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
             const int32_t inserted = static_cast<int32_t>(mesh.Positions().size());
             mesh.AddPosition(vmeshops::ToDisplay(a + (b - a) * t));
             for (size_t i = first; i < end; ++i)
-                splitTable[3 * static_cast<size_t>(edges[i].face) + static_cast<size_t>(edges[i].edge)] = inserted;
+                splitEdges.push_back(SplitEdge{static_cast<size_t>(edges[i].face), edges[i].edge, inserted});
         }
         first = end;
     }
-    std::vector<int32_t> positionMap(mesh.Positions().size(), -1);
-    SplitFaces(splitTable, positionMap);
+    std::sort(splitEdges.begin(), splitEdges.end(),
+              [](const SplitEdge& l, const SplitEdge& r) { return l.face < r.face; });
+    std::vector<FaceSplit> splits;
+    for (const SplitEdge& split : splitEdges) {
+        if (splits.empty() || splits.back().face != split.face) {
+            splits.emplace_back();
+            splits.back().face = split.face;
+        }
+        splits.back().split[split.edge] = split.inserted;
+    }
+    SplitListedFaces(splits, nullptr);
 }
 
 void OrbMeshOperations::SplitFaces(const std::vector<int32_t>& splitTable, std::vector<int32_t>& positionMap)
 {
     if (!m_mesh)
         return;
+    const size_t faceCount = std::min(m_mesh->Faces().size(), splitTable.size() / 3);
+    std::vector<FaceSplit> splits;
+    for (size_t f = 0; f < faceCount; ++f) {
+        const int32_t* split = &splitTable[3 * f];
+        if (m_mesh->IsFaceDeleted(f) || (split[0] < 0 && split[1] < 0 && split[2] < 0))
+            continue;
+        splits.emplace_back();
+        splits.back().face = f;
+        std::copy(split, split + 3, splits.back().split);
+    }
+    SplitListedFaces(splits, &positionMap);
+}
+
+void OrbMeshOperations::SplitListedFaces(const std::vector<FaceSplit>& splits, std::vector<int32_t>* positionMap)
+{
+    if (!m_mesh)
+        return;
     OrbMesh& mesh = *m_mesh;
-    const size_t faceCount = std::min(mesh.Faces().size(), splitTable.size() / 3);
     std::vector<OrbMesh::Face> made;
 
     auto positionOf = [&](int32_t vertex) -> Float3 {
@@ -110,10 +159,11 @@ void OrbMeshOperations::SplitFaces(const std::vector<int32_t>& splitTable, std::
         return index >= 0 && static_cast<size_t>(index) < mesh.TexCoords().size() ? mesh.TexCoords()[index] : Float2{};
     };
 
-    for (size_t f = 0; f < faceCount; ++f) {
-        if (mesh.IsFaceDeleted(f))
+    for (const FaceSplit& row : splits) {
+        const size_t f = row.face;
+        if (f >= mesh.Faces().size() || mesh.IsFaceDeleted(f))
             continue;
-        const int32_t* split = &splitTable[3 * f];
+        const int32_t* split = row.split;
         int k = 0;
         int g = -1;
         for (int c = 0; c < 3; ++c) {
@@ -153,8 +203,8 @@ void OrbMeshOperations::SplitFaces(const std::vector<int32_t>& splitTable, std::
         auto splitVertex = [&](int i) {
             const int32_t vertex = static_cast<int32_t>(mesh.Vertices().size());
             mesh.AddVertexRecord(split[i], -1, splitTexCoord[i], -1);
-            if (static_cast<size_t>(split[i]) < positionMap.size())
-                positionMap[static_cast<size_t>(split[i])] = vertex;
+            if (positionMap && static_cast<size_t>(split[i]) < positionMap->size())
+                (*positionMap)[static_cast<size_t>(split[i])] = vertex;
             return vertex;
         };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sources/Mesh/OrbMesh/LargePages.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -43,7 +45,10 @@ void SortRuns(std::vector<Item>& items, const std::vector<size_t>& bounds, Befor
 template <typename Item, typename Before>
 void MergeRuns(std::vector<Item>& items, std::vector<size_t> bounds, Before before)
 {
-    std::vector<Item> buffer(items.size());
+    // A scan's lists run to many MiB: fresh room on large pages costs a few
+    // page faults instead of one per 4 KiB.
+    std::vector<Item> buffer;
+    GrowOnLargePages(buffer, items.size());
     while (bounds.size() > 2) {
         std::vector<size_t> merged{0};
         std::vector<std::thread> threads;
@@ -84,7 +89,8 @@ void SortIndicesByKey(std::vector<int32_t>& indices, KeyOf keyOf, Less less, uns
             return false;
         return a.index < b.index;
     };
-    std::vector<Item> items(indices.size());
+    std::vector<Item> items;
+    GrowOnLargePages(items, indices.size());
     for (size_t i = 0; i < indices.size(); ++i)
         items[i] = Item{keyOf(indices[i]), indices[i]};
 

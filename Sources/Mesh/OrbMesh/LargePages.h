@@ -34,4 +34,20 @@ void PushBackOnLargePages(std::vector<T>& array, const T& value)
     array.push_back(copy);
 }
 
+// resize to a larger size the same way: appending many elements at once to
+// a large full array moves it to an advised block first.
+template <typename T>
+void GrowOnLargePages(std::vector<T>& array, size_t size)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "elements are moved as bytes");
+    if (size > array.capacity()) {
+        std::vector<T> grown;
+        grown.reserve(std::max<size_t>({array.capacity() * 2, size, 16}));
+        AdviseLargePages(grown.data(), grown.capacity() * sizeof(T));
+        grown.insert(grown.end(), array.begin(), array.end());
+        array.swap(grown);
+    }
+    array.resize(size, T{});
+}
+
 } // namespace vmesh

@@ -19,7 +19,7 @@ float NeighbourHeap::WorstDistance() const
     return std::numeric_limits<float>::max();
 }
 
-void NeighbourHeap::Offer(float distanceSquared, int32_t slot)
+void NeighbourHeap::Insert(float distanceSquared, int32_t slot)
 {
     if (m_size < m_capacity) {
         size_t index = m_size++;
@@ -39,19 +39,28 @@ void NeighbourHeap::Offer(float distanceSquared, int32_t slot)
     SiftDown(0);
 }
 
+// The entry at index moves down to where it belongs. It is held aside and
+// the larger children move up into the hole, with the same comparisons as
+// swapping it down step by step, so the heap ends the same.
 void NeighbourHeap::SiftDown(size_t index)
 {
+    Entry* entries = m_entries.data();
+    const Entry moving = entries[index];
     for (;;) {
         const size_t left = 2 * index + 1;
         const size_t right = left + 1;
         size_t largest = index;
-        if (left < m_size && m_entries[largest].distanceSquared < m_entries[left].distanceSquared)
+        float largestDistance = moving.distanceSquared;
+        if (left < m_size && largestDistance < entries[left].distanceSquared) {
             largest = left;
-        if (right < m_size && m_entries[largest].distanceSquared < m_entries[right].distanceSquared)
+            largestDistance = entries[left].distanceSquared;
+        }
+        if (right < m_size && largestDistance < entries[right].distanceSquared)
             largest = right;
         if (largest == index)
-            return;
-        std::swap(m_entries[index], m_entries[largest]);
+            break;
+        entries[index] = entries[largest];
         index = largest;
     }
+    entries[index] = moving;
 }

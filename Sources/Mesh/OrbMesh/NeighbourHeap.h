@@ -21,7 +21,14 @@ public:
     void Clear() { m_size = 0; }
     // Inserts while there is room; afterwards replaces the farthest pair
     // when the offered one is closer.
-    void Offer(float distanceSquared, int32_t slot);
+    void Offer(float distanceSquared, int32_t slot)
+    {
+        // Most points of a query come after the heap is full and are
+        // farther than its top: that test is inline, the rest is not.
+        if (m_size == m_capacity && !(m_capacity > 0 && distanceSquared < m_entries[0].distanceSquared))
+            return;
+        Insert(distanceSquared, slot);
+    }
     // The distance a new pair must beat: the farthest kept one once the
     // heap is full, the largest finite float before.
     float WorstDistance() const;
@@ -30,6 +37,7 @@ public:
     const Entry& operator[](size_t i) const { return m_entries[i]; }
 
 private:
+    void Insert(float distanceSquared, int32_t slot);
     void SiftDown(size_t index);
 
     std::vector<Entry> m_entries;

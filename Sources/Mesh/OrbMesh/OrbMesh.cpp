@@ -129,7 +129,7 @@ void OrbMesh::AddVertices(size_t count, bool withTexCoords)
 
 void OrbMesh::AddVertexRecord(int32_t position, int32_t normal, int32_t texCoord, int32_t extra)
 {
-    m_vertices.push_back(Vertex{position, normal, texCoord, extra});
+    vmesh::PushBackOnLargePages(m_vertices, Vertex{position, normal, texCoord, extra});
     m_deletedVertices.push_back(false);
     m_vertexFaceValid = false;
     m_boundingBoxValid = false;

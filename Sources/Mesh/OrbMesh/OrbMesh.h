@@ -346,6 +346,10 @@ private:
     bool IsUsableVertex(int32_t vertex) const;
     Float3 CornerPosition(const Face& face, int corner) const;
     void InvalidateAdjacency();
+    // UpdateFaceFaceTopology's table, built on position indices when the
+    // positions are unique and in the value order; false (nothing done)
+    // when they are not.
+    bool LinkFacesOfOrderedPositions();
 
     std::vector<Float3> m_positions;
     std::vector<Float3> m_normals;

@@ -17,6 +17,62 @@ const auto kFloat2Less = [](const Float2& a, const Float2& b) { return vmesh::Fl
 const auto kVertexLess = [](const OrbMesh::Vertex& a, const OrbMesh::Vertex& b) { return vmesh::VertexLess(a, b); };
 const auto kFaceLess = [](const OrbMesh::Face& a, const OrbMesh::Face& b) { return vmesh::FaceLess(a, b); };
 
+// Integer keys in the orders of Float2Less, VertexLess and FaceLess: two
+// values packed to a word, the more significant one high, signed indices
+// offset so that they compare as unsigned. The sorts then compare words.
+uint64_t PackPair(uint32_t high, uint32_t low) { return (uint64_t(high) << 32) | low; }
+
+uint32_t SignedOrderKey(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
+
+struct PairKey
+{
+    uint64_t v[2];
+};
+
+// A function object, which the sort inlines.
+struct PairKeyLess
+{
+    bool operator()(const PairKey& a, const PairKey& b) const
+    {
+        return a.v[0] != b.v[0] ? a.v[0] < b.v[0] : a.v[1] < b.v[1];
+    }
+};
+
+void SortTexCoordIndices(const std::vector<Float2>& values, std::vector<int32_t>& indices)
+{
+    vmesh::SortIndicesByKey(
+        indices,
+        [&values](int32_t i) {
+            const Float2& t = values[static_cast<size_t>(i)];
+            return PackPair(vmesh::FloatOrderKey(t.u), vmesh::FloatOrderKey(t.v));
+        },
+        [](uint64_t a, uint64_t b) { return a < b; });
+}
+
+void SortVertexIndices(const std::vector<OrbMesh::Vertex>& values, std::vector<int32_t>& indices)
+{
+    vmesh::SortIndicesByKey(
+        indices,
+        [&values](int32_t i) {
+            const OrbMesh::Vertex& v = values[static_cast<size_t>(i)];
+            return PairKey{{PackPair(SignedOrderKey(v.position), SignedOrderKey(v.normal)),
+                            PackPair(SignedOrderKey(v.texCoord), SignedOrderKey(v.extra))}};
+        },
+        PairKeyLess());
+}
+
+void SortFaceIndices(const std::vector<OrbMesh::Face>& values, std::vector<int32_t>& indices)
+{
+    vmesh::SortIndicesByKey(
+        indices,
+        [&values](int32_t i) {
+            const OrbMesh::Face& f = values[static_cast<size_t>(i)];
+            return PairKey{{PackPair(SignedOrderKey(f.corner[0]), SignedOrderKey(f.corner[1])),
+                            PackPair(SignedOrderKey(f.corner[2]), SignedOrderKey(f.tag))}};
+        },
+        PairKeyLess());
+}
+
 // table[index], or -1 with inRange cleared when the index lies outside.
 int32_t Lookup(const std::vector<int32_t>& table, int32_t index, bool& inRange)
 {
@@ -453,11 +509,24 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
         if (m_deletedFaces[f])
             continue;
         const Face& face = m_faces[f];
-        if (!IsUsableVertex(face.corner[0]) || !IsUsableVertex(face.corner[1]) || !IsUsableVertex(face.corner[2]))
+        // IsUsableVertex and CornerPosition, inline.
+        int32_t position[3];
+        bool usable = true;
+        for (int k = 0; k < 3 && usable; ++k) {
+            const int32_t v = face.corner[k];
+            position[k] = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
+                              ? m_vertices[v].position
+                              : -1;
+            usable = position[k] >= 0 && static_cast<size_t>(position[k]) < m_positions.size();
+        }
+        if (!usable) {
+            // Dropped with the box it spanned.
+            m_boundingBoxValid = false;
             continue;
-        const Float3 p0 = CornerPosition(face, 0);
-        const Float3 p1 = CornerPosition(face, 1);
-        const Float3 p2 = CornerPosition(face, 2);
+        }
+        const Float3 p0 = m_positions[position[0]];
+        const Float3 p1 = m_positions[position[1]];
+        const Float3 p2 = m_positions[position[2]];
         if (p0 == p1 || p1 == p2 || p2 == p0) {
             MarkFaceDeleted(f);
             continue;
@@ -506,7 +575,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     report(0.31f);
     vmesh::SortIndicesByFloat3(m_normals, usedNormals);
     report(0.36f);
-    vmesh::SortIndicesByValue(m_texCoords, usedTexCoords, kFloat2Less);
+    SortTexCoordIndices(m_texCoords, usedTexCoords);
 
     report(0.46f);
     const std::vector<int32_t> positionMap = MergeSorted(m_positions, usedPositions);
@@ -516,8 +585,18 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     const std::vector<int32_t> texCoordMap = MergeSorted(m_texCoords, usedTexCoords);
 
     report(0.69f);
-    RemapVertexAttributes(positionMap, normalMap, texCoordMap);
-    vmesh::SortIndicesByValue(m_vertices, keptVertices, kVertexLess);
+    // Only the kept records and faces are renumbered: the others are
+    // dropped below, and a kept one names only kept elements.
+    bool inRange = true;
+    for (int32_t v : keptVertices) {
+        Vertex& vertex = m_vertices[static_cast<size_t>(v)];
+        vertex.position = Lookup(positionMap, vertex.position, inRange);
+        if (vertex.normal >= 0)
+            vertex.normal = Lookup(normalMap, vertex.normal, inRange);
+        if (vertex.texCoord >= 0)
+            vertex.texCoord = Lookup(texCoordMap, vertex.texCoord, inRange);
+    }
+    SortVertexIndices(m_vertices, keptVertices);
 
     report(0.77f);
     std::vector<int32_t> vertexMap(m_vertices.size(), -1);
@@ -532,8 +611,11 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     m_deletedVertices.assign(m_vertices.size(), false);
 
     report(0.85f);
-    RemapFaceVertices(vertexMap);
-    vmesh::SortIndicesByValue(m_faces, keptFaces, kFaceLess);
+    for (int32_t f : keptFaces) {
+        for (int32_t& corner : m_faces[static_cast<size_t>(f)].corner)
+            corner = vertexMap[static_cast<size_t>(corner)];
+    }
+    SortFaceIndices(m_faces, keptFaces);
 
     report(0.92f);
     std::vector<Face> mergedFaces;

@@ -1,6 +1,21 @@
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
+
+#include <vector>
 
 using vmesh::Float3;
+
+namespace {
+
+// Each face's normal and each sum's length are independent of the others:
+// a scan's are made on a few threads, a small mesh's on the calling one.
+template <typename Work>
+void InChunks(size_t count, Work work)
+{
+    vmesh::RunChunks(count, vmesh::ChunkCount(count), [&work](size_t, size_t first, size_t end) { work(first, end); });
+}
+
+} // namespace
 
 void OrbMesh::ComputeVertexNormals()
 {
@@ -9,8 +24,28 @@ void OrbMesh::ComputeVertexNormals()
     // Unnormalised face normals are twice the triangle's area long, so the
     // sums below weight each face by its area.
     std::vector<Float3> faceNormals(m_faces.size());
-    for (size_t f = 0; f < m_faces.size(); ++f)
-        faceNormals[f] = FaceNormal(f, false);
+    InChunks(m_faces.size(), [&](size_t first, size_t end) {
+        // FaceNormal(f, false), with the record checks inline.
+        const size_t vertexCount = m_vertices.size();
+        const size_t positionCount = m_positions.size();
+        for (size_t f = first; f < end; ++f) {
+            if (m_deletedFaces[f])
+                continue;
+            const Face& face = m_faces[f];
+            Float3 corner[3];
+            bool usable = true;
+            for (int k = 0; k < 3 && usable; ++k) {
+                const int32_t v = face.corner[k];
+                usable = v >= 0 && static_cast<size_t>(v) < vertexCount && !m_deletedVertices[v];
+                const int32_t p = usable ? m_vertices[v].position : -1;
+                usable = usable && p >= 0 && static_cast<size_t>(p) < positionCount;
+                if (usable)
+                    corner[k] = m_positions[p];
+            }
+            if (usable)
+                faceNormals[f] = vmesh::Cross(corner[1] - corner[0], corner[2] - corner[0]);
+        }
+    });
 
     for (size_t f = 0; f < m_faces.size(); ++f) {
         if (m_deletedFaces[f])
@@ -27,8 +62,10 @@ void OrbMesh::ComputeVertexNormals()
     }
 
     // A position without a live face keeps (0, 0, 0) rather than NaN.
-    for (Float3& normal : m_normals)
-        normal = vmesh::NormalizedOrZero(normal);
+    InChunks(m_normals.size(), [&](size_t first, size_t end) {
+        for (size_t p = first; p < end; ++p)
+            m_normals[p] = vmesh::NormalizedOrZero(m_normals[p]);
+    });
 }
 
 void OrbMesh::UpdateBoundingBox()

@@ -1,11 +1,14 @@
 // Small operations the cutting and pedestal code of the mesh repair needs:
 // face appending and filling, marker resets and component removal.
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
 void OrbMesh::AppendEmptyFaces(size_t count)
 {
-    m_faces.resize(m_faces.size() + count, Face{});
+    // A split appends a few faces to a scan's million: the move to new
+    // room is the cost, which large pages keep to a few faults.
+    vmesh::GrowOnLargePages(m_faces, m_faces.size() + count);
     m_deletedFaces.resize(m_faces.size(), false);
     InvalidateAdjacency();
 }

@@ -119,6 +119,10 @@ void OrbMesh::UpdateFaceFaceTopology()
     if (m_faceFaceValid)
         return;
     m_faceFace.assign(6 * m_faces.size(), -1);
+    if (LinkFacesOfOrderedPositions()) {
+        m_faceFaceValid = true;
+        return;
+    }
     const std::vector<Edge> edges = CollectEdges();
     // Edges in their end points' order, equal ones in the order they were
     // listed (face, then edge): the order is total, so the cycles below

@@ -1,6 +1,7 @@
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -13,6 +14,12 @@ namespace {
 // Below this many points a subtree is built on the thread that reached it:
 // a thread of its own costs more than the subtree.
 constexpr uint32_t kThreadedPoints = 1u << 16;
+// A cell's squared distance is shrunk by this before it may rule the cell
+// out: a point's computed squared distance is within a few units in the
+// last place (about 3e-7) of the true one, the cell's likewise.
+constexpr float kCellBoundShrink = 1.0f - 1e-5f;
+// Below this, squares may be subnormal and lose their relative precision.
+constexpr float kSmallestSkippedDistance = 1e-20f;
 // Levels whose second subtrees get threads of their own: up to eight
 // threads in all, which the build of a scan's million points fills.
 constexpr int kThreadLevels = 3;
@@ -151,11 +158,21 @@ void PointKdTree::Descend(const Float3& query, NeighbourHeap& heap, std::vector<
 {
     heap.Clear();
     stack.clear();
-    stack.push_back(StackItem{0, 0.0f});
+    stack.push_back(StackItem{0, 0.0f, Float3{}});
     while (!stack.empty()) {
         const StackItem item = stack.back();
         stack.pop_back();
-        if (!(heap.WorstDistance() > item.bound))
+        const float worst = heap.WorstDistance();
+        if (!(worst > item.bound))
+            continue;
+        // A full heap keeps no point of a cell whose every point lies at
+        // least as far as its farthest: each would be turned away. The
+        // cell's distance, shrunk by far more than the rounding of any
+        // point's, only leaves out such cells, so the heap is the same as
+        // when their points were offered; tiny distances, where rounding is
+        // not relative, are never left out this way.
+        if (heap.Size() == heap.Capacity() && worst >= kSmallestSkippedDistance
+            && vmesh::Dot(item.offset, item.offset) * kCellBoundShrink >= worst)
             continue;
         const Node& node = m_nodes[item.node];
         if (node.axis < 0) {
@@ -168,8 +185,12 @@ void PointKdTree::Descend(const Float3& query, NeighbourHeap& heap, std::vector<
         const float diff = query[node.axis] - node.split;
         const uint32_t nearChild = diff < 0.0f ? node.first : node.first + 1;
         const uint32_t farChild = diff < 0.0f ? node.first + 1 : node.first;
+        // The far cell starts at the split: at least |diff| away along the
+        // axis, never nearer than the parent's cell.
+        Float3 farOffset = item.offset;
+        farOffset[node.axis] = std::fabs(diff);
         // Near side on top, so it is searched first and shrinks the bound.
-        stack.push_back(StackItem{farChild, diff * diff});
-        stack.push_back(StackItem{nearChild, item.bound});
+        stack.push_back(StackItem{farChild, diff * diff, farOffset});
+        stack.push_back(StackItem{nearChild, item.bound, item.offset});
     }
 }

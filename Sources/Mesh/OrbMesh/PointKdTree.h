@@ -35,7 +35,10 @@ private:
     struct StackItem
     {
         uint32_t node = 0;
+        // The squared distance to the splitting plane the node lies beyond.
         float bound = 0.0f;
+        // The query's distance to the node's cell along each axis.
+        vmesh::Float3 offset;
     };
 
 public:

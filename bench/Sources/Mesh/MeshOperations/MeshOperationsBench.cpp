@@ -2,7 +2,8 @@
 // generated 2M-face mesh, and CutByFloorPlane next to Open3D's
 // SegmentPlane (distance 0.01, 3 points, 500 iterations) on a 1M-vertex
 // scan. Each case reports both times and their ratio; the floor cases also
-// report each plane's angle error against the true floor.
+// report each plane's angle error against the true floor. SegmentPlane runs
+// on as many threads as the floor search's workers.
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 #include "Sources/Mesh/OrbMesh/Plane.h"
 
@@ -17,8 +18,12 @@
 
 #include <open3d/geometry/PointCloud.h>
 
+#include <omp.h>
+
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -111,6 +116,11 @@ void BM_CutByFloorPlaneAgainstSegmentPlane(benchmark::State& state)
         scan.SetPosition(i, {c * p.x - s * p.y, s * p.x + c * p.y, p.z});
     }
     const Float3 up{s, -c, 0};
+    // FindFloorPlane's workers (at most 8, fewer on fewer cores); OpenMP
+    // would otherwise take every core of the machine.
+    const int threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    omp_set_num_threads(threads);
+    state.counters["threads"] = threads;
     open3d::geometry::PointCloud cloud;
     for (const Float3& p : scan.Positions())
         cloud.points_.emplace_back(p.x, p.y, p.z);

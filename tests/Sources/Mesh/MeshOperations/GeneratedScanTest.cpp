@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <vector>
@@ -100,6 +101,47 @@ TEST(GeneratedScanTest, VolumeCutKeepsExactlyTheCylinder)
         })) << p.x << " " << p.y << " " << p.z;
     }
     EXPECT_GT(checked, 1000u);
+}
+
+// FNV-1a over the bytes of one record array.
+template <typename T>
+uint64_t HashBytes(const std::vector<T>& values, uint64_t hash)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(values.data());
+    for (size_t i = 0; i < values.size() * sizeof(T); ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The benchmark's 1M-vertex tilted scan, searched and cut: every record of
+// the cut mesh and the plane found, in their order, as the cut gave them
+// before its speed-ups. A faster split, cleanup or search that changes a
+// single byte or the records' order fails here.
+TEST(GeneratedScanTest, FloorCutOfTheBenchmarkScanKeepsItsRecords)
+{
+    OrbMesh mesh = MakeScan(1000, 300, 120);
+    const float tilt = 3.0f * kPi / 180.0f;
+    const float c = std::cos(tilt), s = std::sin(tilt);
+    for (size_t i = 0; i < mesh.Positions().size(); ++i) {
+        const Float3 p = mesh.Positions()[i];
+        mesh.SetPosition(i, {c * p.x - s * p.y, s * p.x + c * p.y, p.z});
+    }
+    OrbMeshOperations ops;
+    ops.SetMesh(&mesh);
+    Plane plane;
+    ASSERT_TRUE(ops.CutByFloorPlane(500, 10000, 0.25f, 0.01f, 0, plane));
+    uint64_t hash = 14695981039346656037ull;
+    hash = HashBytes(mesh.Positions(), hash);
+    hash = HashBytes(mesh.Normals(), hash);
+    hash = HashBytes(mesh.TexCoords(), hash);
+    hash = HashBytes(mesh.Vertices(), hash);
+    hash = HashBytes(mesh.Faces(), hash);
+    hash = HashBytes(mesh.FaceFace(), hash);
+    const Float3 normal = plane.Normal();
+    const float offset = plane.Offset();
+    hash = HashBytes(std::vector<float>{normal.x, normal.y, normal.z, offset}, hash);
+    EXPECT_EQ(mesh.Faces().size(), 312660u);
+    EXPECT_EQ(hash, 8668405455459748719ull);
 }
 
 TEST(GeneratedScanTest, RemoveFloorTakesTheFlatRemnant)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <random>
 
 using meshtest::AddLooseTriangle;
 using meshtest::ErrorCapture;
@@ -401,4 +404,76 @@ TEST(OrbMeshTopology, CopyTakesOnlyCurrentTables)
 
     second.CopyFrom(second);
     EXPECT_EQ(second.Faces().size(), mesh.Faces().size());
+}
+
+namespace {
+
+// Random faces over a few records per position on a 4x4x2 lattice: many
+// shared, non-manifold and repeated edges, faces whose corners share a
+// position, faces with a deleted or out-of-range record. order lists the
+// lattice points in the positions' index order.
+OrbMesh LatticeFaces(const std::vector<Float3>& points, const std::vector<size_t>& order, unsigned seed)
+{
+    OrbMesh mesh;
+    std::vector<size_t> slot(points.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        slot[order[i]] = i;
+    for (size_t i : order)
+        mesh.AddPosition(points[i]);
+    std::mt19937 random(seed);
+    const int32_t recordsPer = 3;
+    for (size_t point = 0; point < points.size(); ++point) {
+        for (int32_t r = 0; r < recordsPer; ++r)
+            mesh.AddVertexRecord(int32_t(slot[point]), -1, -1, r);
+    }
+    const int32_t records = int32_t(mesh.Vertices().size());
+    for (int f = 0; f < 4000; ++f) {
+        int32_t c[3];
+        for (int32_t& corner : c)
+            corner = int32_t(random() % points.size()) * recordsPer + int32_t(random() % recordsPer);
+        if (f % 97 == 0)
+            c[1] = records + 5;
+        mesh.AddFace(c[0], c[1], c[2], -1);
+    }
+    mesh.MarkVertexDeleted(7);
+    return mesh;
+}
+
+} // namespace
+
+// Positions unique and in the value order take the build on position
+// indices; a mesh with the same faces over shuffled positions takes the
+// build on coordinates. Both must give the same table and the same
+// degenerate faces, also when two positions differ only in the sign of a
+// zero (equal coordinates at two indices).
+TEST(OrbMeshTopology, OrderedPositionsLinkAsTheirCoordinatesDo)
+{
+    for (const bool signedZero : {false, true}) {
+        SCOPED_TRACE(signedZero);
+        std::vector<Float3> points;
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 4; ++y)
+                for (int z = 0; z < 2; ++z)
+                    points.push_back({float(x), float(y), float(z)});
+        if (signedZero)
+            points.push_back({0.0f, -0.0f, 1.0f}); // after (0, 0, 1)
+        std::vector<size_t> ordered(points.size()), shuffled(points.size());
+        std::iota(ordered.begin(), ordered.end(), 0);
+        shuffled = ordered;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+        for (unsigned seed = 0; seed < 4; ++seed) {
+            OrbMesh byIndex = LatticeFaces(points, ordered, seed);
+            OrbMesh byCoordinates = LatticeFaces(points, shuffled, seed);
+            byIndex.UpdateFaceFaceTopology();
+            byCoordinates.UpdateFaceFaceTopology();
+            ASSERT_TRUE(byIndex.IsFaceFaceValid());
+            EXPECT_EQ(byIndex.FaceFace(), byCoordinates.FaceFace());
+            size_t deleted = 0;
+            for (size_t f = 0; f < byIndex.Faces().size(); ++f) {
+                EXPECT_EQ(byIndex.IsFaceDeleted(f), byCoordinates.IsFaceDeleted(f)) << f;
+                deleted += byIndex.IsFaceDeleted(f) ? 1 : 0;
+            }
+            EXPECT_GT(deleted, 40u);
+        }
+    }
 }
