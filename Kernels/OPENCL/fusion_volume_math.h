@@ -375,6 +375,26 @@ FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int 
     return 0;
 }
 
+/* The ray times [*enter, leave] inside cube (bx, by, bz) of a grid of cubes
+ * edge voxels wide, shrunk by a hundredth of a voxel; an empty span (and
+ * *enter untouched) when the ray misses it. */
+FK_FN float fk_cube_span(int bx, int by, int bz, float edge, fvec3 cell, fvec3 start, fvec3 inverseDir, float* enter)
+{
+    const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
+    const float ly = ((float)by * edge + 0.01f) * cell.y, hy = ((float)(by + 1) * edge - 0.01f) * cell.y;
+    const float lz = ((float)bz * edge + 0.01f) * cell.z, hz = ((float)(bz + 1) * edge - 0.01f) * cell.z;
+    const float ax = (lx - start.x) * inverseDir.x, bx2 = (hx - start.x) * inverseDir.x;
+    const float ay = (ly - start.y) * inverseDir.y, by2 = (hy - start.y) * inverseDir.y;
+    const float az = (lz - start.z) * inverseDir.z, bz2 = (hz - start.z) * inverseDir.z;
+    /* dir has no zero component (fk_nonzero), so every time is a number. */
+    const float spanIn = FK_MAX(FK_MAX(FK_MIN(ax, bx2), FK_MIN(ay, by2)), FK_MIN(az, bz2));
+    const float spanOut = FK_MIN(FK_MIN(FK_MAX(ax, bx2), FK_MAX(ay, by2)), FK_MAX(az, bz2));
+    if (!(spanIn <= spanOut))
+        return -1.0f;
+    *enter = spanIn;
+    return spanOut;
+}
+
 /* The ray times [*enter, leave] during which every sample lies inside voxel
  * g's block, when no sign test of the march can fire there: the block holds
  * one distance, or (*mixed set) none of its voxels is below zero; an empty
@@ -390,20 +410,7 @@ FK_FN float fk_uniform_block_span(FK_GLOBAL const int* blockTsdf, int blocksX, i
     *mixed = s == FK_BLOCK_NO_NEGATIVE;
     if (s >= FK_BLOCK_MIXED && s != FK_BLOCK_NO_NEGATIVE)
         return -1.0f;
-    const float edge = (float)(1 << FK_BLOCK_EDGE_BITS);
-    const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
-    const float ly = ((float)by * edge + 0.01f) * cell.y, hy = ((float)(by + 1) * edge - 0.01f) * cell.y;
-    const float lz = ((float)bz * edge + 0.01f) * cell.z, hz = ((float)(bz + 1) * edge - 0.01f) * cell.z;
-    const float ax = (lx - start.x) * inverseDir.x, bx2 = (hx - start.x) * inverseDir.x;
-    const float ay = (ly - start.y) * inverseDir.y, by2 = (hy - start.y) * inverseDir.y;
-    const float az = (lz - start.z) * inverseDir.z, bz2 = (hz - start.z) * inverseDir.z;
-    /* dir has no zero component (fk_nonzero), so every time is a number. */
-    const float spanIn = FK_MAX(FK_MAX(FK_MIN(ax, bx2), FK_MIN(ay, by2)), FK_MIN(az, bz2));
-    const float spanOut = FK_MIN(FK_MIN(FK_MAX(ax, bx2), FK_MAX(ay, by2)), FK_MAX(az, bz2));
-    if (!(spanIn <= spanOut))
-        return -1.0f;
-    *enter = spanIn;
-    return spanOut;
+    return fk_cube_span(bx, by, bz, (float)(1 << FK_BLOCK_EDGE_BITS), cell, start, inverseDir, enter);
 }
 
 /* Super-blocks: 4 x 4 x 4 blocks (64^3 voxels, z-major), flagged 1 when
@@ -421,19 +428,7 @@ FK_FN float fk_super_block_span(FK_GLOBAL const int* superTsdf, int supersX, int
     *enter = 1.0f;
     if (!superTsdf[(bz * supersY + by) * supersX + bx])
         return -1.0f;
-    const float edge = (float)(1 << FK_SUPER_EDGE_BITS);
-    const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
-    const float ly = ((float)by * edge + 0.01f) * cell.y, hy = ((float)(by + 1) * edge - 0.01f) * cell.y;
-    const float lz = ((float)bz * edge + 0.01f) * cell.z, hz = ((float)(bz + 1) * edge - 0.01f) * cell.z;
-    const float ax = (lx - start.x) * inverseDir.x, bx2 = (hx - start.x) * inverseDir.x;
-    const float ay = (ly - start.y) * inverseDir.y, by2 = (hy - start.y) * inverseDir.y;
-    const float az = (lz - start.z) * inverseDir.z, bz2 = (hz - start.z) * inverseDir.z;
-    const float spanIn = FK_MAX(FK_MAX(FK_MIN(ax, bx2), FK_MIN(ay, by2)), FK_MIN(az, bz2));
-    const float spanOut = FK_MIN(FK_MIN(FK_MAX(ax, bx2), FK_MAX(ay, by2)), FK_MAX(az, bz2));
-    if (!(spanIn <= spanOut))
-        return -1.0f;
-    *enter = spanIn;
-    return spanOut;
+    return fk_cube_span(bx, by, bz, (float)(1 << FK_SUPER_EDGE_BITS), cell, start, inverseDir, enter);
 }
 
 /* Casts the ray of pixel (x, y) and writes the first front-face crossing to

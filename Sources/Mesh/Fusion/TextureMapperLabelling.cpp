@@ -5,6 +5,7 @@
 #include "Sources/Mesh/Fusion/OrbFusion.h"
 #include "Sources/Mesh/Fusion/ViewSampling.h"
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
+#include "Sources/Mesh/GraphCut/EvenSlices.h"
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -18,20 +19,6 @@
 using vmesh::Float2;
 
 namespace {
-
-// Runs fill(begin, end) over [0, count) in contiguous slices, one per core
-// but none under grain items; the calling thread takes the first slice.
-template <typename Fill>
-void RunInSlices(size_t count, size_t grain, const Fill& fill)
-{
-    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), count / grain));
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(fill, count * t / threads, count * (t + 1) / threads);
-    fill(0, count / threads);
-    for (std::thread& worker : workers)
-        worker.join();
-}
 
 constexpr int kModeStages = 2;
 constexpr int kCandidates = 9;
@@ -383,7 +370,7 @@ void TextureMapper::FillEdgeTable()
             }
         }
     };
-    RunInSlices(groups * static_cast<size_t>(groupSize), 1, fill);
+    graphcut::RunInSlices(groups * static_cast<size_t>(groupSize), 1, std::thread::hardware_concurrency(), fill);
 }
 
 int64_t TextureMapper::SmoothCostCallback(int faceA, int faceB, int labelA, int labelB, void* mapper)
@@ -442,7 +429,7 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
             for (int l = 0; l < labels; ++l)
                 costs[f * static_cast<size_t>(labels) + static_cast<size_t>(l)] = mapper.DataCost(f, l);
     };
-    RunInSlices(faces, 1024, fill);
+    graphcut::RunInSlices(faces, 1024, std::thread::hardware_concurrency(), fill);
     optimiser->SetDataCost(std::move(costs));
     return optimiser;
 }

@@ -1,4 +1,5 @@
 #include "Sources/Mesh/GraphCut/AlphaExpansion.h"
+#include "Sources/Mesh/GraphCut/EvenSlices.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,22 +7,6 @@
 
 namespace graphcut {
 namespace {
-
-// Runs fill(begin, end) over [0, count) in contiguous slices, on at most
-// `threads` threads but none under grain items; the calling thread takes
-// the first slice. Each slice must write only its own entries.
-template <typename Fill>
-void RunInSlices(size_t count, size_t grain, unsigned threads, const Fill& fill)
-{
-    const size_t used = std::max<size_t>(1, std::min<size_t>(threads, count / std::max<size_t>(1, grain)));
-    std::vector<std::thread> workers;
-    workers.reserve(used - 1);
-    for (size_t t = 1; t < used; ++t)
-        workers.emplace_back(fill, count * t / used, count * (t + 1) / used);
-    fill(0, count / used);
-    for (std::thread& worker : workers)
-        worker.join();
-}
 
 // Below this many entries a thread of the list building costs more than it
 // saves.
@@ -421,18 +406,7 @@ void AlphaExpansion::EvaluateMoveTerms(int alpha, const MoveScope& scope, const 
     // Each pair writes only its own entries, so the split cannot change a
     // value; small moves are not worth the threads.
     constexpr size_t kPairsPerThread = 1024;
-    const size_t threads = std::min(static_cast<size_t>(std::max(1, threadCount)), count / kPairsPerThread);
-    if (threads <= 1) {
-        evaluate(0, count);
-        return;
-    }
-    std::vector<std::thread> workers;
-    workers.reserve(threads - 1);
-    for (size_t t = 1; t < threads; ++t)
-        workers.emplace_back(evaluate, count * t / threads, count * (t + 1) / threads);
-    evaluate(0, count / threads);
-    for (std::thread& worker : workers)
-        worker.join();
+    RunInSlices(count, kPairsPerThread, static_cast<unsigned>(std::max(1, threadCount)), evaluate);
 }
 
 void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const MoveScope& scope,
