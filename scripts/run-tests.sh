@@ -141,7 +141,13 @@ if [ -n "$san_build_pid" ]; then
   # A whole-program suite can still end with a thread winding down under
   # the tracer; such a test's failure is the checker's, not the test's, and
   # its rerun (with the leak check whole) decides.
-  LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  # The checker misreads a block of dynamic thread storage as the layout of
+  # an older C library whenever the block's address happens to fall just
+  # so, and then scans a range that is not memory and crashes its tracer;
+  # which suites it hits moves with the heap's layout. Without following
+  # dynamic thread storage the checker has fewer roots, so it can only
+  # report more, never hide a leak.
+  LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp" TOLERATE_LSAN_TRACER=1 \
       run_ctest "$SAN_DIR" -L sanitize
 fi
