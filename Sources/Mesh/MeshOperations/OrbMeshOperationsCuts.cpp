@@ -4,7 +4,7 @@
 
 #include "Sources/Mesh/RepairHost/MeshRepairHost.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsBuildingBlocks.h"
-#include "Sources/Mesh/MeshOperations/MeshOpsChunks.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -32,7 +32,7 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
     // decisions are made on threads, the marks then set here.
     const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
     std::vector<uint8_t> doomed(vertices.size());
-    vmeshops::ForChunks(vertices.size(), [&](size_t first, size_t end) {
+    vmesh::ForChunks(vertices.size(), [&](size_t first, size_t end) {
         for (size_t v = first; v < end; ++v) {
             const OrbMesh::Vertex& record = vertices[v];
             doomed[v] = record.position >= 0 && static_cast<size_t>(record.position) < positions.size()
@@ -42,7 +42,7 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
     const size_t faceCount = mesh.Faces().size();
     std::vector<uint8_t> lost(faceCount);
     std::vector<std::atomic<uint8_t>> used(vertices.size());
-    vmeshops::ForChunks(faceCount, [&](size_t first, size_t end) {
+    vmesh::ForChunks(faceCount, [&](size_t first, size_t end) {
         for (size_t f = first; f < end; ++f) {
             if (mesh.IsFaceDeleted(f))
                 continue;

@@ -2,7 +2,7 @@
 // follow the plane exactly.
 #include "Sources/Mesh/MeshOperations/OrbMeshOperations.h"
 
-#include "Sources/Mesh/MeshOperations/MeshOpsChunks.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 #include "Sources/Mesh/MeshOperations/MeshOpsFrames.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
     // Each position's signed distance, made once rather than per edge end:
     // strictly opposite signs split an edge, an end on the plane never does.
     std::vector<float> side(positions.size());
-    vmeshops::ForChunks(positions.size(), [&](size_t first, size_t end) {
+    vmesh::ForChunks(positions.size(), [&](size_t first, size_t end) {
         for (size_t p = first; p < end; ++p)
             side[p] = vmesh::Dot(vmeshops::ToDisplay(positions[p]) - point, normal);
     });
@@ -49,11 +49,11 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
     // so only those few are sorted into runs of equal edges. Chunks of
     // faces are listed apart and joined in face order.
     const size_t faceCount = mesh.Faces().size();
-    const size_t chunks = vmeshops::ChunkCount(faceCount);
+    const size_t chunks = vmesh::ChunkCount(faceCount);
     std::vector<std::vector<OrbMesh::Edge>> chunkEdges(chunks);
     std::vector<std::vector<size_t>> chunkDegenerate(chunks);
     const std::vector<OrbMesh::Face>& faces = mesh.Faces();
-    vmeshops::RunChunks(faceCount, chunks, [&](size_t chunk, size_t first, size_t end) {
+    vmesh::RunChunks(faceCount, chunks, [&](size_t chunk, size_t first, size_t end) {
         for (size_t f = first; f < end; ++f) {
             if (mesh.IsFaceDeleted(f))
                 continue;

@@ -13,6 +13,18 @@ namespace vmesh {
 // the system does not offer it, and blocks under a few MiB are left alone.
 void AdviseLargePages(void* data, size_t bytes);
 
+// Moves the array's elements to a new block of the given room, advised for
+// large pages before anything is written to it.
+template <typename T>
+void MoveToAdvisedRoom(std::vector<T>& array, size_t room)
+{
+    std::vector<T> grown;
+    grown.reserve(room);
+    AdviseLargePages(grown.data(), grown.capacity() * sizeof(T));
+    grown.insert(grown.end(), array.begin(), array.end());
+    array.swap(grown);
+}
+
 // push_back for arrays that grow large one element at a time: when full,
 // the array moves to a block of twice the room that is advised for large
 // pages before anything is written to it, so growing to many MiB costs a
@@ -24,13 +36,8 @@ void PushBackOnLargePages(std::vector<T>& array, const T& value)
     // The value may be an element of the array itself (a position added
     // again), which the move below frees: take it first.
     const T copy = value;
-    if (array.size() == array.capacity()) {
-        std::vector<T> grown;
-        grown.reserve(std::max<size_t>(array.capacity() * 2, 16));
-        AdviseLargePages(grown.data(), grown.capacity() * sizeof(T));
-        grown.insert(grown.end(), array.begin(), array.end());
-        array.swap(grown);
-    }
+    if (array.size() == array.capacity())
+        MoveToAdvisedRoom(array, std::max<size_t>(array.capacity() * 2, 16));
     array.push_back(copy);
 }
 
@@ -40,13 +47,8 @@ template <typename T>
 void GrowOnLargePages(std::vector<T>& array, size_t size)
 {
     static_assert(std::is_trivially_copyable<T>::value, "elements are moved as bytes");
-    if (size > array.capacity()) {
-        std::vector<T> grown;
-        grown.reserve(std::max<size_t>({array.capacity() * 2, size, 16}));
-        AdviseLargePages(grown.data(), grown.capacity() * sizeof(T));
-        grown.insert(grown.end(), array.begin(), array.end());
-        array.swap(grown);
-    }
+    if (size > array.capacity())
+        MoveToAdvisedRoom(array, std::max<size_t>({array.capacity() * 2, size, 16}));
     array.resize(size, T{});
 }
 

@@ -5,26 +5,16 @@
 
 using vmesh::Float3;
 
-namespace {
-
-// Each face's normal and each sum's length are independent of the others:
-// a scan's are made on a few threads, a small mesh's on the calling one.
-template <typename Work>
-void InChunks(size_t count, Work work)
-{
-    vmesh::RunChunks(count, vmesh::ChunkCount(count), [&work](size_t, size_t first, size_t end) { work(first, end); });
-}
-
-} // namespace
-
 void OrbMesh::ComputeVertexNormals()
 {
     m_normals.assign(m_positions.size(), Float3());
 
     // Unnormalised face normals are twice the triangle's area long, so the
-    // sums below weight each face by its area.
+    // sums below weight each face by its area. Each face's normal (and
+    // below, each sum's length) is independent of the others, so a scan's
+    // are made on a few threads.
     std::vector<Float3> faceNormals(m_faces.size());
-    InChunks(m_faces.size(), [&](size_t first, size_t end) {
+    vmesh::ForChunks(m_faces.size(), [&](size_t first, size_t end) {
         // FaceNormal(f, false), with the record checks inline.
         const size_t vertexCount = m_vertices.size();
         const size_t positionCount = m_positions.size();
@@ -62,7 +52,7 @@ void OrbMesh::ComputeVertexNormals()
     }
 
     // A position without a live face keeps (0, 0, 0) rather than NaN.
-    InChunks(m_normals.size(), [&](size_t first, size_t end) {
+    vmesh::ForChunks(m_normals.size(), [&](size_t first, size_t end) {
         for (size_t p = first; p < end; ++p)
             m_normals[p] = vmesh::NormalizedOrZero(m_normals[p]);
     });

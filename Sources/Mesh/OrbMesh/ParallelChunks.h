@@ -30,4 +30,12 @@ void RunChunks(size_t count, size_t chunks, Work work)
         thread.join();
 }
 
+// work(first, end) on each of ChunkCount(count) even parts of [0, count),
+// for loops whose parts need no number of their own.
+template <typename Work>
+void ForChunks(size_t count, Work work)
+{
+    RunChunks(count, ChunkCount(count), [&work](size_t, size_t first, size_t end) { work(first, end); });
+}
+
 } // namespace vmesh
