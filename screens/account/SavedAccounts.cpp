@@ -120,7 +120,11 @@ bool SavedAccounts::SaveLocked()
     writer.writeTextElement(QStringLiteral("Jwt"), m_token);
     writer.writeEndElement();
     writer.writeEndDocument();
-    if (writer.hasError() || !file.commit()) {
+    // The bytes wait in Qt's buffer until the flush, and commit() does not
+    // see a flush that fails: it would put the cut-short file in place of
+    // the old one and report success. The unfinished file goes with the
+    // QSaveFile.
+    if (writer.hasError() || !file.flush() || !file.commit()) {
         LogHub::Log(QStringLiteral("SavedAccounts: cannot write ") + m_filePath, false);
         return false;
     }

@@ -191,7 +191,10 @@ bool MultiFusionCalibration::Write(const QString& path, bool full) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const qint64 size = printer.CStrSize() - 1; // without the terminating zero
-    if (file.write(printer.CStr(), size) != size) {
+    // The bytes wait in Qt's buffer until the flush, and commit() does not
+    // see a flush that fails: it would put the cut-short file in place of
+    // the old one and report success.
+    if (file.write(printer.CStr(), size) != size || !file.flush()) {
         file.cancelWriting();
         return false;
     }

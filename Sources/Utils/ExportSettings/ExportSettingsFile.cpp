@@ -94,7 +94,11 @@ bool WriteExportSettingsFile(const QString& path, const ExportPhotoSettings& set
         return false;
     }
     const QByteArray content = QJsonDocument(document).toJson(QJsonDocument::Indented);
-    if (file.write(content) != content.size() || !file.commit()) {
+    // The bytes wait in Qt's buffer until the flush, and commit() does not
+    // see a flush that fails: it would put the cut-short file in place of
+    // the old one and report success. The unfinished file goes with the
+    // QSaveFile.
+    if (file.write(content) != content.size() || !file.flush() || !file.commit()) {
         LogWriteFailure(path, file.errorString());
         return false;
     }

@@ -3,6 +3,7 @@
 #include "screens/account/SignInPresenter.h"
 #include "screens/account/SignInView.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -23,8 +25,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -169,16 +169,24 @@ TEST(SavedAccounts, AFailedSaveKeepsTheOldFileAndAHugeFileIsNotRead)
         ASSERT_TRUE(accounts.Save());
     }
     const QString before = ReadAll(path);
+    // A read-only folder stops a normal user at the temporary file. Root
+    // passes it; the file-size limit then refuses the new bytes half way
+    // (the new file, with one user more, is longer than the old one).
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     SavedAccounts accounts(path, KeyFile(dir));
     accounts.Load();
     accounts.AddUser(QStringLiteral("bob"));
-    const bool saved = accounts.Save();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(ReadAll(path), before);
+    bool saved = true;
+    {
+        const velmoratest::FileSizeLimit limit(static_cast<rlim_t>(QFileInfo(path).size() / 2));
+        EXPECT_TRUE(limit.Active());
+        saved = accounts.Save();
     }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("accounts.xml")}); // no cut-short temporary left
 
     QFile huge(path);
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));

@@ -2,12 +2,13 @@
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/calibration_xml/XmlFileCheck.h"
 
 #include <QDir>
 #include <QFileDevice>
-
-#include <unistd.h>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cstdlib>
 #include <cstring>
@@ -231,18 +232,29 @@ TEST_F(CanonCalibrationTest, AFailedSaveKeepsTheOldFileAndTheTables)
     EXPECT_EQ(store.IntrinsicsTable().Count(), 2);
 }
 
+// A read-only folder stops a normal user at the temporary file. Root passes
+// it; the file-size limit then refuses the new bytes half way, as a full disc
+// would.
 TEST_F(CanonCalibrationTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
 {
     Fill(store);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    ASSERT_TRUE(store.SaveFile(Path("new.xml")));
+    const qint64 newSize = QFileInfo(Path("new.xml")).size();
     ASSERT_TRUE(QDir().mkpath(Path("locked")));
     const QString locked = Path("locked/canoncalib.xml");
     Write(locked, "old");
     ASSERT_TRUE(QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_FALSE(store.SaveFile(locked));
+    bool saved = true;
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(newSize / 2));
+        EXPECT_TRUE(limit.Active());
+        saved = store.SaveFile(locked);
+    }
     QFile::setPermissions(Path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(ReadWholeFile(locked.toStdString()), "old");
+    EXPECT_EQ(QDir(Path("locked")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("canoncalib.xml")}); // no cut-short temporary left
     EXPECT_EQ(store.IntrinsicsTable().Count(), 2);
     EXPECT_EQ(store.ExtrinsicsTable().Count(), 1);
 }

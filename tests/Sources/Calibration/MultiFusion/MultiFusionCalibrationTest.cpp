@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/calibration_xml/XmlFileCheck.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,11 @@
 #include <vector>
 
 namespace {
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
 
 MultiFusionCalibration Sample()
 {
@@ -210,14 +218,25 @@ TEST(MultiFusionCalibration, FailedSaveKeepsTheOldFile)
     // A folder in the way of the file's name: nothing can be written there.
     ASSERT_TRUE(QDir(dir.path()).mkpath("blocked/calib.xml"));
     EXPECT_FALSE(Sample().Save(dir.filePath("blocked/calib.xml/x/y.xml")));
-    QFile::Permissions perms = QFile(dir.path()).permissions();
-    ASSERT_TRUE(QFile(dir.path()).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+
+    // A read-only folder stops a normal user at the temporary file. Root
+    // passes it; the file-size limit then refuses the new bytes half way.
     MultiFusionCalibration empty;
-    const bool saved = empty.Save(path);
+    ASSERT_TRUE(empty.Save(dir.filePath("empty.xml")));
+    const qint64 newSize = QFileInfo(dir.filePath("empty.xml")).size();
+    const QStringList entries = Entries(dir.path());
+    const QFile::Permissions perms = QFile(dir.path()).permissions();
+    ASSERT_TRUE(QFile(dir.path()).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    bool saved = true;
+    {
+        const velmoratest::FileSizeLimit limit(static_cast<rlim_t>(newSize / 2));
+        EXPECT_TRUE(limit.Active());
+        saved = empty.Save(path);
+    }
     QFile(dir.path()).setPermissions(perms);
-    if (saved)
-        GTEST_SKIP() << "the folder stays writable (running as root)";
+    EXPECT_FALSE(saved);
     EXPECT_EQ(velmoratest::ReadWholeFile(path.toStdString()), before);
+    EXPECT_EQ(Entries(dir.path()), entries); // no cut-short temporary left
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Sources/Utils/ExportSettings/ExportSettingsFile.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -187,17 +186,31 @@ TEST_F(ExportSettingsFile, AFolderInPlaceOfTheFileFailsTheSaveAndStays)
         << LoggedLines()[0].toStdString();
 }
 
+// A normal user is stopped by the read-only mark before anything is written.
+// Root may write the file; the file-size limit then refuses the new bytes
+// half way, as a full disc would, and the old ones must stay all the same.
 TEST_F(ExportSettingsFile, AReadOnlyFileKeepsItsBytes)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
+    const QString elsewhere = QString::fromStdString(m_dir.File("new.json"));
+    ASSERT_TRUE(WriteExportSettingsFile(elsewhere, SampleSettings()));
+    const qint64 newSize = QFileInfo(elsewhere).size();
     const QByteArray old = R"({"multipleAngles": true})";
     Store(old);
     ASSERT_TRUE(QFile::setPermissions(m_path, QFile::ReadOwner));
-    EXPECT_FALSE(WriteExportSettingsFile(m_path, SampleSettings()));
-    EXPECT_EQ(StoredBytes(), old);
-    EXPECT_EQ(LoggedLines().size(), 1);
+    bool saved = true;
+    {
+        const velmoratest::FileSizeLimit limit(static_cast<rlim_t>(newSize / 2));
+        EXPECT_TRUE(limit.Active());
+        saved = WriteExportSettingsFile(m_path, SampleSettings());
+    }
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(StoredBytes(), old);
+    ASSERT_EQ(LoggedLines().size(), 1);
+    EXPECT_TRUE(LoggedLines()[0].startsWith(QStringLiteral("Export settings not saved: ") + m_path))
+        << LoggedLines()[0].toStdString();
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("exportsettings.json")}); // no cut-short temporary left
 }
 
 TEST_F(ExportSettingsFile, AMissingFolderFailsTheSaveWithoutMakingIt)
