@@ -2,6 +2,7 @@
 #include "Sources/Device/DevicesConfig.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "tests/Sources/Device/MemoryBiStream.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/calibration_xml/XmlFileCheck.h"
 
@@ -311,18 +312,24 @@ TEST_F(DevicePairTest, FailedSavesKeepTheOldFileAndOverlongSerialsAreRefused)
     EXPECT_EQ(ReadWholeFile("calibration2.xml"), before);
     ASSERT_EQ(rmdir("calibration2.xml.saving"), 0);
 
-    // A read-only folder (not enforced for root, who may write anyway).
+    // A read-only folder stops a normal user at the temporary file. Root
+    // passes it; the file-size limit then refuses the new bytes half way.
     const std::string locked = m_dir.File("locked");
     ASSERT_EQ(mkdir(locked.c_str(), 0700), 0);
     ASSERT_TRUE(list.SaveXml((locked + "/calibration2.xml").c_str()));
     const std::string lockedBefore = ReadWholeFile(locked + "/calibration2.xml");
-    chmod(locked.c_str(), 0500);
-    if (access(locked.c_str(), W_OK) != 0) {
-        list.SetTransform(RecDeviceInfo("B", 9), Translation(6, 0, 0));
-        EXPECT_FALSE(list.SaveXml((locked + "/calibration2.xml").c_str()));
-        EXPECT_EQ(ReadWholeFile(locked + "/calibration2.xml"), lockedBefore);
+    ASSERT_EQ(chmod(locked.c_str(), 0500), 0);
+    list.SetTransform(RecDeviceInfo("B", 9), Translation(6, 0, 0));
+    bool saved = true;
+    {
+        const velmoratest::FileSizeLimit limit(static_cast<rlim_t>(lockedBefore.size() / 2));
+        EXPECT_TRUE(limit.Active());
+        saved = list.SaveXml((locked + "/calibration2.xml").c_str());
     }
     chmod(locked.c_str(), 0700);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadWholeFile(locked + "/calibration2.xml"), lockedBefore);
+    EXPECT_NE(access((locked + "/calibration2.xml.saving").c_str(), F_OK), 0); // no cut-short temporary left
 
     const std::string longSerial(256, 's');
     EXPECT_FALSE(list.AddPair(RecDeviceInfo("A", 9), RecDeviceInfo(longSerial, 9), Translation(1, 0, 0), false));

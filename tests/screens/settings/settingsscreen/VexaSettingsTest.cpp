@@ -30,7 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -165,24 +170,41 @@ TEST(VexaSettings, ClearingLocksDeletesNestedOnesAndReportsOnce)
     EXPECT_TRUE(screen.isEnabled());
 }
 
+// Root deletes in a folder whatever its permission bits, but no one deletes
+// a file by a name longer than the system's path limit. The search still
+// lists such a lock: its folder's own name is short enough to be read.
 TEST(VexaSettings, AnUndeletableLockSuppressesTheMessage)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root deletes in a read-only folder";
     const QString vxm = g_home.Home() + QStringLiteral("/stuck");
-    QDir().mkpath(vxm + QStringLiteral("/ro"));
+    const int folderLength = PATH_MAX - 100;
+    const QString level(200, QLatin1Char('d'));
+    QString deep = vxm;
+    while (deep.size() + 1 + level.size() <= folderLength)
+        deep += QLatin1Char('/') + level;
+    if (deep.size() + 1 < folderLength)
+        deep += QLatin1Char('/') + QString(folderLength - deep.size() - 1, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QByteArray held = QByteArray(200, 'h') + ".lock";
+    const int folder = ::open(QFile::encodeName(deep).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const int file = ::openat(folder, held.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    const QByteArray heldPath = QFile::encodeName(deep) + '/' + held;
+    ASSERT_NE(::access(heldPath.constData(), F_OK), 0);
+    ASSERT_EQ(errno, ENAMETOOLONG);
     QFile(vxm + QStringLiteral("/free.lock")).open(QIODevice::WriteOnly);
-    QFile(vxm + QStringLiteral("/ro/held.lock")).open(QIODevice::WriteOnly);
-    QFile::setPermissions(vxm + QStringLiteral("/ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
     UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), vxm);
     VexaSettings screen(nullptr, nullptr, true);
     auto boxes = ScriptedBoxes::Install();
     screen.Row(LockedFiles)->Form().btnAction->click();
     EXPECT_FALSE(QFile::exists(vxm + QStringLiteral("/free.lock")));
-    EXPECT_TRUE(QFile::exists(vxm + QStringLiteral("/ro/held.lock")));
+    struct stat info;
+    EXPECT_EQ(::fstatat(folder, held.constData(), &info, 0), 0);
     EXPECT_TRUE(boxes->Texts().empty());
-    QFile::setPermissions(vxm + QStringLiteral("/ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner);
+    ::unlinkat(folder, held.constData(), 0);
+    ::close(folder);
 }
 
 // A folder linked into itself is not searched again and again.
