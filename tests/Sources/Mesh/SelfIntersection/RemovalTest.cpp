@@ -33,14 +33,6 @@ Soup Icosphere(int levels)
     return soup;
 }
 
-size_t LiveFaces(const SelfIntersectionRemover& store)
-{
-    size_t live = 0;
-    for (int32_t f = 0; f < store.FaceCount(); ++f)
-        live += store.IsFaceDeleted(f) ? 0 : 1;
-    return live;
-}
-
 std::multiset<std::vector<int32_t>> FaceSet(const SelfIntersectionRemover& store)
 {
     std::multiset<std::vector<int32_t>> faces;
@@ -262,6 +254,11 @@ TEST_P(CgalJudgedRemovalTest, OutputJudgedByCgal)
     Soup out;
     ASSERT_TRUE(selfxtest::ReadObjSoup(path.toStdString(), out));
     ASSERT_EQ(out.faces.size(), size_t(store.FaceCount()));
+    // The file's decimals parse to a double near the stored float, not to
+    // it; back in float they are the store's points again, so kept faces
+    // match the input's exactly.
+    for (selfxtest::Point3& p : out.points)
+        p = selfxtest::Rounded(p);
     const auto inputFaces = [&] {
         std::multiset<std::array<double, 9>> faces;
         for (const auto& f : soup.faces) {
@@ -306,19 +303,22 @@ TEST_P(CgalJudgedRemovalTest, OutputJudgedByCgal)
     if (removed) {
         ASSERT_TRUE(manifold);
         EXPECT_EQ(pairsAfter, 0u);
+        EXPECT_FALSE(selfxtest::PMP::does_self_intersect<CGAL::Sequential_tag>(after)) << "success claimed";
         if (input.closed) {
             EXPECT_EQ(cycles, 0u) << "a closed input stays closed";
         }
     }
-    if (pairsBefore > 0)
+    if (pairsBefore > 0) {
         EXPECT_LT(kept, soup.faces.size()) << "something was cut";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, CgalJudgedRemovalTest,
                          ::testing::Values(Input{"pig", "pig.off", 0, false}, Input{"fold", "fold.off", 0, false},
                                            Input{"tetra", "tetra_intersected_by_triangle.off", 0, false},
                                            Input{"icospheres", "", 1, true},
-                                           Input{"elephant_perturbed", "elephant.off", 2, true}),
+                                           Input{"elephant_perturbed", "elephant.off", 2, true},
+                                           Input{"bunny_perturbed", "bunny00.off", 2, true}),
                          [](const ::testing::TestParamInfo<Input>& info) { return std::string(info.param.name); });
 
 class RemoveFromObjFileTest : public ::testing::Test
