@@ -2,6 +2,7 @@
 
 #include "Sources/Device/DeviceConfig.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -194,7 +195,7 @@ bool DevicesConfigCache::Save()
             return false;
         }
     }
-    if (!file.commit())
+    if (!SafeCommit(file))
         return false;
     LogHub::Log(QStringLiteral("Device configuration saved to %1").arg(QString::fromStdString(m_fileName)), false);
     return true;

@@ -1,5 +1,6 @@
 #include "imageprocessing/lut/LUTFile.h"
 
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "video/colormath/VideoColorMath.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ bool WriteLUTFile(const std::string& path, const std::vector<uint8_t>& table)
     if (file.write(reinterpret_cast<const char*>(header), 8) != 8
         || file.write(reinterpret_cast<const char*>(table.data()), qint64(table.size())) != qint64(table.size()))
         return false;
-    return file.commit();
+    return SafeCommit(file);
 }
 
 std::vector<uint8_t> GenerateLUT(const revidovuz::LUTGenerationParams& params, bool forExport,

@@ -1,5 +1,7 @@
 #include "render/systemparts/ImageFiles.h"
 
+#include "Sources/Utils/SaveFile/SafeCommit.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -21,7 +23,7 @@ bool SaveImageAtomically(const QImage& image, const QString& path, int quality)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return SafeCommit(file);
 }
 
 } // namespace renderimages

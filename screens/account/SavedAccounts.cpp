@@ -4,6 +4,7 @@
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/Hashing/SymmetricCipher.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "Sources/Utils/Secrets/SecretStore.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 
@@ -120,11 +121,9 @@ bool SavedAccounts::SaveLocked()
     writer.writeTextElement(QStringLiteral("Jwt"), m_token);
     writer.writeEndElement();
     writer.writeEndDocument();
-    // The bytes wait in Qt's buffer until the flush, and commit() does not
-    // see a flush that fails: it would put the cut-short file in place of
-    // the old one and report success. The unfinished file goes with the
-    // QSaveFile.
-    if (writer.hasError() || !file.flush() || !file.commit()) {
+    if (writer.hasError())
+        file.cancelWriting();
+    if (!SafeCommit(file)) {
         LogHub::Log(QStringLiteral("SavedAccounts: cannot write ") + m_filePath, false);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 
 #include <QEventLoop>
@@ -52,8 +53,9 @@ void DownloadService::CloseFile()
     if (!m_file.isOpen())
         return;
     if (m_resultCode == Success) {
-        if (!m_file.commit()) {
-            LogHub::Log(QStringLiteral("DownloadService error: ") + m_file.errorString(), false);
+        QString reason;
+        if (!SafeCommit(m_file, &reason)) {
+            LogHub::Log(QStringLiteral("DownloadService error: ") + reason, false);
             m_resultCode = ShortWrite;
         }
         return;

@@ -6,6 +6,8 @@
 // Numbers are written and read in the C form whatever the process locale.
 #include "Sources/Calibration/CanonCalibration/CanonCalibration.h"
 
+#include "Sources/Utils/SaveFile/SafeCommit.h"
+
 #include <QSaveFile>
 
 #include <tinyxml2.h>
@@ -218,12 +220,9 @@ bool CanonCalibration::SaveFile(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const qint64 size = printer.CStrSize() - 1; // without the terminating zero
-    // The bytes wait in Qt's buffer until the flush, and commit() does not
-    // see a flush that fails: it would put the cut-short file in place of
-    // the old one and report success.
-    if (file.write(printer.CStr(), size) != size || !file.flush()) {
+    if (file.write(printer.CStr(), size) != size) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return SafeCommit(file);
 }

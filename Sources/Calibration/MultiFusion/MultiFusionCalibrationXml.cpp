@@ -9,6 +9,7 @@
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -191,14 +192,11 @@ bool MultiFusionCalibration::Write(const QString& path, bool full) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const qint64 size = printer.CStrSize() - 1; // without the terminating zero
-    // The bytes wait in Qt's buffer until the flush, and commit() does not
-    // see a flush that fails: it would put the cut-short file in place of
-    // the old one and report success.
-    if (file.write(printer.CStr(), size) != size || !file.flush()) {
+    if (file.write(printer.CStr(), size) != size) {
         file.cancelWriting();
         return false;
     }
-    if (!file.commit())
+    if (!SafeCommit(file))
         return false;
     LogHub::LogCString("Calibration saved", false);
     return true;

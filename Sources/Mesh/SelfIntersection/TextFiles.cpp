@@ -1,6 +1,7 @@
 #include "Sources/Mesh/SelfIntersection/TextFiles.h"
 
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 
 #include <QSaveFile>
 
@@ -32,7 +33,7 @@ bool WriteTextFile(const QString& path, const std::string& text)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return SafeCommit(file);
 }
 
 } // namespace selfx

@@ -4,6 +4,7 @@
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 
 #include <QSaveFile>
 
@@ -49,7 +50,13 @@ ResultName Split(const QString& path)
 bool WriteWhole(const QString& path, const QByteArray& text)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return SafeCommit(file);
 }
 
 // A VRML string keeps a quotation mark or backslash of a file name.

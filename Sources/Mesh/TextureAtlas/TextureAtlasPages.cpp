@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/Geometry/FillHolesPullPush.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
 #include <opencv2/core.hpp>
@@ -140,7 +141,11 @@ bool TextureAtlasLayout::SavePages() const
                 // failed page keeps the older file.
                 QSaveFile file(fileName);
                 const QByteArray format = QFileInfo(fileName).suffix().toLatin1();
-                saved = file.open(QIODevice::WriteOnly) && rgb.save(&file, format.constData(), 100) && file.commit();
+                if (file.open(QIODevice::WriteOnly)) {
+                    if (!rgb.save(&file, format.constData(), 100))
+                        file.cancelWriting();
+                    saved = SafeCommit(file);
+                }
             }
         }
         if (!saved) {

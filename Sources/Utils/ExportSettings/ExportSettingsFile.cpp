@@ -1,6 +1,7 @@
 #include "Sources/Utils/ExportSettings/ExportSettingsFile.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,12 +95,13 @@ bool WriteExportSettingsFile(const QString& path, const ExportPhotoSettings& set
         return false;
     }
     const QByteArray content = QJsonDocument(document).toJson(QJsonDocument::Indented);
-    // The bytes wait in Qt's buffer until the flush, and commit() does not
-    // see a flush that fails: it would put the cut-short file in place of
-    // the old one and report success. The unfinished file goes with the
-    // QSaveFile.
-    if (file.write(content) != content.size() || !file.flush() || !file.commit()) {
+    if (file.write(content) != content.size()) {
         LogWriteFailure(path, file.errorString());
+        return false;
+    }
+    QString reason;
+    if (!SafeCommit(file, &reason)) {
+        LogWriteFailure(path, reason);
         return false;
     }
     return true;

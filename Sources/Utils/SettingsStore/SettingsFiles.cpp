@@ -1,5 +1,7 @@
 #include "Sources/Utils/SettingsStore/SettingsFiles.h"
 
+#include "Sources/Utils/SaveFile/SafeCommit.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -31,7 +33,7 @@ bool ReplaceFile(const QString& path, const QByteArray& content, SettingsFileAcc
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return SafeCommit(file);
 }
 
 } // namespace settingsfiles

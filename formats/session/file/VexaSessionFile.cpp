@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/BiVector/BiString.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 
 #include <QBuffer>
@@ -321,13 +322,9 @@ bool VexaSessionFile::Close()
             m_file->close();
         } else {
             auto* saveFile = static_cast<QSaveFile*>(m_file.get());
-            if (WriteCompressedSession() && saveFile->error() == QFileDevice::NoError) {
-                result = saveFile->commit();
-            } else {
+            if (!WriteCompressedSession())
                 saveFile->cancelWriting();
-                saveFile->commit(); // drops the temporary file
-                result = false;
-            }
+            result = SafeCommit(*saveFile); // a cancelled one only drops its temporary
             if (!result)
                 LogLine(kCantWrite);
         }

@@ -2,6 +2,7 @@
 
 #include "imageprocessing/VexaImgProc/engine/DefinedNumbers.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 
 #include <QColor>
 #include <QFile>
@@ -177,7 +178,7 @@ bool FilterProfileStore::SaveFile()
     const QByteArray bytes = QJsonDocument(m_document).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size())
         return false; // QSaveFile drops the temporary; the old file stays
-    return file.commit();
+    return SafeCommit(file);
 }
 
 void FilterProfileStore::SaveProfile(const QString& name, unsigned mask)

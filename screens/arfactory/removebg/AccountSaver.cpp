@@ -4,6 +4,7 @@
 #include "Sources/Utils/Hashing/SymmetricCipher.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/UserInfo.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "Sources/Utils/Secrets/SecretStore.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 
@@ -72,7 +73,11 @@ bool WriteWhole(const QString& path, const QByteArray& content)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0)
         return false;
-    return file.write(content) == content.size() && file.commit();
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return SafeCommit(file);
 }
 
 bool ParseObject(const QByteArray& text, QJsonObject& out)

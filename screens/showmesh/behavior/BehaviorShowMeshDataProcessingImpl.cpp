@@ -10,6 +10,7 @@
 #include "Sources/Utils/LogHub/LogTranslatedError.h"
 #include "Sources/Utils/PathContainment/ContainedPath.h"
 #include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Threads/TimestampName.h"
 #include "widgets/messagebox/ExecMessageBox.h"
@@ -322,9 +323,10 @@ bool BehaviorShowMeshDataProcessingImpl::WriteBufferToFile(const QByteArray& dat
         LogHub::Log(QStringLiteral("Can't open file for writing: ") + path, false);
         return false;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
-        LogHub::Log(QStringLiteral("Can't write buffer to file: ") + path, false);
+    if (file.write(data) != data.size())
         file.cancelWriting();
+    if (!SafeCommit(file)) {
+        LogHub::Log(QStringLiteral("Can't write buffer to file: ") + path, false);
         return false;
     }
     return true;

@@ -1,7 +1,12 @@
 #include "Sources/Device/DeviceConfig.h"
 #include "Sources/Device/DevicesConfig.h"
 #include "tests/Sources/Utils/XmlSerializer/CommaDecimalLocale.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
@@ -179,6 +184,33 @@ TEST(DevicesConfig, FailedSaveLeavesTheFileAlone)
     EXPECT_FALSE(cache.Save());
     int value = 0;
     EXPECT_TRUE(cache.GetInt("S", "k", &value)); // kept for a later save
+}
+
+// A full disc refuses the new bytes half way: the save must fail and the
+// configuration on disc stay as it was, the changes kept for a later save.
+TEST(DevicesConfig, ASaveTheDiscRefusesKeepsTheOldFile)
+{
+    const velmoratest::TempDir dir;
+    const std::string path = dir.File("devicesConfig.xml");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(kFixture), QString::fromStdString(path)));
+    QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner);
+    const std::string old = ReadText(path);
+    DevicesConfigCache cache(path);
+    cache.Load();
+    cache.SetInt("S", "k", 1);
+    bool saved = true;
+    {
+        const velmoratest::FileSizeLimit limit(static_cast<rlim_t>(old.size() / 2));
+        ASSERT_TRUE(limit.Active());
+        saved = cache.Save();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadText(path), old);
+    const QDir folder(QString::fromStdString(dir.Path()));
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("devicesConfig.xml")}); // no cut-short temporary left
+    ASSERT_TRUE(cache.Save());
+    EXPECT_NE(ReadText(path).find("k=\"1\""), std::string::npos);
 }
 
 struct ParseCase

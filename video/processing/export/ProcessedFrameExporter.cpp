@@ -3,6 +3,7 @@
 #include "Module/Filtering/View3DHelpers/ParamsAggregator.h"
 #include "Module/Filtering/View3DHelpers/ProcessingProfileJson.h"
 #include "Sources/Utils/Indexers/AngleToFrameIndex.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 #include "Sources/Utils/vstreams/QtStreams.h"
 #include "imageprocessing/vexaprocess/ComplexActionArray.h"
 #include "imageprocessing/vimagecodecs/LibJpegEncoder.h"
@@ -43,7 +44,7 @@ bool ProcessedFrameExporter::SaveFrame(size_t index, const std::string& path)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return SafeCommit(file);
 }
 
 bool ProcessedFrameExporter::SaveFrameAtAngle(float angleDegrees, const std::string& path)

@@ -5,6 +5,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/PathContainment/ContainedPath.h"
 #include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,7 @@ void CloudModelCache::Save(const SharedUserInfo& user)
         file.cancelWriting();
         return;
     }
-    file.commit();
+    SafeCommit(file);
 }
 
 void CloudModelCache::SaveForCurrentUser()

@@ -5,6 +5,7 @@
 #include "Module/Cloud/Common/ReplyInflater.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
+#include "Sources/Utils/SaveFile/SafeCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,10 @@ bool ProfilesDownloader::Download(const QString& link, const QString& path)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit()) {
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened && file.write(entry) != entry.size())
+        file.cancelWriting();
+    if (!opened || !SafeCommit(file)) {
         LogHub::Log(QStringLiteral("Can't save profiles to:\n") + path, false);
         return false;
     }

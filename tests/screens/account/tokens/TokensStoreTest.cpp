@@ -3,6 +3,7 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Hashing/SymmetricCipher.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
@@ -11,8 +12,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -194,6 +198,55 @@ TEST_F(TokensStore, MergeKeepsTheFileAndReplacesSameNames)
     ASSERT_TRUE(again.Load());
     EXPECT_EQ(again.TokenNames(), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(again.GetToken(QStringLiteral("b")), QStringLiteral("tok-b2"));
+}
+
+// A full disc refuses the new file half way, through either way of writing
+// it: the write must fail, and the tokens on disc stay whole and readable.
+TEST_F(TokensStore, AWriteTheDiscRefusesKeepsTheOldFile)
+{
+    struct Write
+    {
+        const char* name;
+        std::function<bool(UserTokensManager&)> run;
+    };
+    const Write writes[] = {
+        {"save",
+         [](UserTokensManager& store) {
+             return store.AddToken(QStringLiteral("b"), QStringLiteral("tok-b")) && store.Save();
+         }},
+        {"merge",
+         [](UserTokensManager& store) {
+             QJsonObject more;
+             more.insert(QStringLiteral("b"), store.EncodeToken(QStringLiteral("tok-b"), false));
+             return store.Merge(more);
+         }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        velmoratest::TempDir dir;
+        const QString path = QString::fromStdString(dir.File("tokens.bin"));
+        UserSettings::Instance()->SetValue(QStringLiteral("ClientTokensPath"), path);
+        UserTokensManager store;
+        store.SetUser(User("id-ann", "ann"));
+        ASSERT_TRUE(store.AddToken(QStringLiteral("a"), QStringLiteral("tok-a")));
+        ASSERT_TRUE(store.Save());
+        const QByteArray old = ReadAll(path);
+        bool written = true;
+        {
+            const velmoratest::FileSizeLimit limit(static_cast<rlim_t>(old.size() / 2));
+            ASSERT_TRUE(limit.Active());
+            written = write.run(store);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadAll(path), old);
+        const QDir folder(QString::fromStdString(dir.Path()));
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("tokens.bin")}); // no cut-short temporary left
+        UserTokensManager again;
+        again.SetUser(User("id-ann", "ann"));
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.TokenNames(), QStringList{QStringLiteral("a")});
+    }
 }
 
 } // namespace

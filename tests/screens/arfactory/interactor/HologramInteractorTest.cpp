@@ -9,6 +9,7 @@
 #include "imageprocessing/vimagecvarrays/CvMaskBoundary.h"
 #include "screens/arfactory/interactor/HologramSourceArrays.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <mutex>
-#include <sys/resource.h>
 
 namespace {
 
@@ -239,28 +238,7 @@ TEST_F(HologramSession, ExportedNamesFollowTheSessionAndTheFrameCount)
     }
 }
 
-// Writes beyond the process's file-size limit fail as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
+using velmoratest::FileSizeLimit;
 
 TEST_F(HologramSession, AFailedZipExportKeepsTheExistingTarget)
 {

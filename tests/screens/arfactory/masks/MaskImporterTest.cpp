@@ -7,6 +7,7 @@
 #include "imageprocessing/vimagecvarrays/CvMaskBoundary.h"
 #include "Sources/Utils/Indexers/Indexers.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <atomic>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -302,28 +301,7 @@ TEST_F(MaskImport, ShiftMovesTheWrittenMasksButNotTheBoundary)
     }
 }
 
-// Writes beyond the process's file-size limit fail as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
+using velmoratest::FileSizeLimit;
 
 TEST_F(MaskImport, AFullDiskFailsAtTheMaskThatDoesNotFit)
 {

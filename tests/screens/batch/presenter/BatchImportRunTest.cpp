@@ -1,5 +1,5 @@
-#include "tests/screens/batch/presenter/FileSizeLimit.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
@@ -37,7 +37,6 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,7 +129,7 @@ public:
     QString VolumeName(const QString&) override { return QStringLiteral("stub"); }
 };
 
-using batchtest::FileSizeLimit;
+using velmoratest::FileSizeLimit;
 
 class BatchImportRunTest : public ProgramModesTest
 {

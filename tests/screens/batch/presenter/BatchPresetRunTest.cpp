@@ -1,7 +1,7 @@
-#include "tests/screens/batch/presenter/FileSizeLimit.h"
 #include "tests/formats/vxmlegacy/LegacyPhotoWriter.h"
 #include "tests/screens/browser/support/SessionTree.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
@@ -49,7 +49,6 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core.hpp>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -233,7 +232,7 @@ public:
     QString VolumeName(const QString&) override { return QStringLiteral("stub"); }
 };
 
-using batchtest::FileSizeLimit;
+using velmoratest::FileSizeLimit;
 
 // Which report a progress signal is, from its two numbers: a marker (its
 // value), a load report (9) or a save report (8), and the item it is of.

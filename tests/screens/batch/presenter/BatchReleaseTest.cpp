@@ -1,5 +1,5 @@
-#include "tests/screens/batch/presenter/FileSizeLimit.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
@@ -15,10 +15,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include <sys/resource.h>
-
 #include <atomic>
-#include <csignal>
 #include <memory>
 
 // A batch screen that goes away while an import worker waits for the GUI
@@ -37,7 +34,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MetaCall; }
 };
 
-using batchtest::FileSizeLimit;
+using velmoratest::FileSizeLimit;
 
 QStringList Containers()
 {
