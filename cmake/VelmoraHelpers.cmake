@@ -255,7 +255,9 @@ endfunction()
 #            unless the test sets its own (GL tests need the X server that
 #            the test command starts).
 #  CORE_APP: main() makes a QCoreApplication (event loops, no windows).
-#  SANITIZE: also built and run by the sanitizer pass.
+#  SANITIZE: also built and run by the sanitizer pass: for suites whose own
+#            library reads outside input, manages memory by hand or runs
+#            threads. Suites of plain models and widgets run once.
 #  TSAN:     labelled "tsan" in a ThreadSanitizer build (VELMORA_TSAN),
 #            for suites whose subject runs threads of its own; build and
 #            run those (ctest -L tsan) there.
