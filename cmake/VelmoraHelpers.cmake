@@ -45,12 +45,13 @@ endfunction()
 set(VELMORA_SHARD_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VelmoraShardTests.cmake)
 set(VELMORA_OWN_DISPLAY_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/RunOnOwnDisplay.sh)
 
-# velmora_grouped_tests(<target> <cases per group> <case timeout> <label> <serial> [<launcher>])
+# velmora_grouped_tests(<target> <cases per group> <case timeout> <label> <serial> <first-pass-only cases>
+#                       [<launcher>])
 # The sanitizer pass's registration: the first pass runs every case in a
 # process of its own; here consecutive cases share one (see
 # VelmoraShardTests.cmake). Cases are listed when ctest starts, as
 # gtest_discover_tests does, and again only after the program was rebuilt.
-function(velmora_grouped_tests target cases_per_group case_timeout label serial)
+function(velmora_grouped_tests target cases_per_group case_timeout label serial first_pass_only)
   set(launcher "${ARGN}")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
   string(CONCAT content
@@ -66,6 +67,7 @@ function(velmora_grouped_tests target cases_per_group case_timeout label serial)
     "    set(CASE_TIMEOUT ${case_timeout})\n"
     "    set(TEST_LABEL ${label})\n"
     "    set(TEST_SERIAL ${serial})\n"
+    "    set(FIRST_PASS_ONLY [==[${first_pass_only}]==])\n"
     "    set(TEST_FIXTURES velmora_user_folders)\n"
     "    set(DISCOVERY_TIMEOUT 60)\n"
     "    set(CTEST_FILE [==[${base}_tests.cmake]==])\n"
@@ -248,14 +250,16 @@ function(velmora_test_shared_sources out_sources out_objects main_library pch_ho
 endfunction()
 
 # velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [SERIAL] [ISOLATED]
-#              [OWN_DISPLAY] [SERIAL_CASES Suite.Case ...] [TIMEOUT s])
+#              [OWN_DISPLAY] [SERIAL_CASES Suite.Case ...] [FIRST_PASS_ONLY_CASES Suite.Case ...] [TIMEOUT s])
 # A GoogleTest executable whose cases become separate CTest tests (in the
 # sanitizer pass, groups of cases: see velmora_grouped_tests).
 #  QT:       main() makes a QApplication; the offscreen platform is used
 #            unless the test sets its own (GL tests need the X server that
 #            the test command starts).
 #  CORE_APP: main() makes a QCoreApplication (event loops, no windows).
-#  SANITIZE: also built and run by the sanitizer pass.
+#  SANITIZE: also built and run by the sanitizer pass: for suites whose own
+#            library reads outside input, manages memory by hand or runs
+#            threads. Suites of plain models and widgets run once.
 #  TSAN:     labelled "tsan" in a ThreadSanitizer build (VELMORA_TSAN),
 #            for suites whose subject runs threads of its own; build and
 #            run those (ctest -L tsan) there.
@@ -269,6 +273,10 @@ endfunction()
 #  SERIAL_CASES: SERIAL for the named cases only, where the rest of the
 #            suite keeps no real time between its devices (the sanitizer
 #            pass, whose groups mix cases, runs the whole suite alone).
+#  FIRST_PASS_ONLY_CASES: cases the sanitizer pass leaves out (the first
+#            pass runs them all): further instances of a parametrised case
+#            that differ from one kept there only after the code that
+#            reads and writes memory, so they would take the same road.
 #  HEAVY_CASES n Suite.Case ...: the named cases count as n of ctest's
 #            parallel slots (PROCESSORS), for cases that keep several cores
 #            busy: ctest -j then starts fewer others beside them instead of
@@ -282,7 +290,7 @@ endfunction()
 #            installed handlers, the application's settings) that the
 #            next case in the same process would find.
 function(velmora_test target)
-  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL;ISOLATED;OWN_DISPLAY" "TIMEOUT" "SOURCES;DEPS;SERIAL_CASES;HEAVY_CASES"
+  cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL;ISOLATED;OWN_DISPLAY" "TIMEOUT" "SOURCES;DEPS;SERIAL_CASES;HEAVY_CASES;FIRST_PASS_ONLY_CASES"
                         ${ARGN})
   if(VELMORA_SANITIZE AND NOT ARG_SANITIZE)
     return()
@@ -360,7 +368,8 @@ function(velmora_test target)
   # cost, so that on a fresh build without timing data ctest starts the
   # long suites first instead of leaving one to run alone at the end.
   if(VELMORA_SANITIZE)
-    velmora_grouped_tests(${target} ${cases_per_group} ${ARG_TIMEOUT} ${label} ${serial} ${launcher})
+    velmora_grouped_tests(${target} ${cases_per_group} ${ARG_TIMEOUT} ${label} ${serial}
+                          "${ARG_FIRST_PASS_ONLY_CASES}" ${launcher})
   else()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST

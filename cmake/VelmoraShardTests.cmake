@@ -8,8 +8,8 @@
 #
 # Expects: TEST_TARGET, TEST_EXECUTABLE, TEST_WORKING_DIR, CASES_PER_GROUP,
 # CASE_TIMEOUT (s), TEST_LABEL, TEST_SERIAL, TEST_FIXTURES, DISCOVERY_TIMEOUT
-# (s), CTEST_FILE; TEST_LAUNCHER, when not empty, runs the program (an X
-# server of its own).
+# (s), CTEST_FILE, FIRST_PASS_ONLY (cases left out, a list); TEST_LAUNCHER,
+# when not empty, runs the program (an X server of its own).
 
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -45,6 +45,16 @@ if(TEST_LAUNCHER)
 endif()
 
 set(content "")
+# A case named to be left out that the program does not list (renamed,
+# say) becomes a failing test of that name, so the list is kept true.
+foreach(left_out IN LISTS FIRST_PASS_ONLY)
+  list(FIND cases "${left_out}" at)
+  if(at EQUAL -1)
+    string(APPEND content "add_test([==[${TEST_TARGET}.${left_out}_NOT_LISTED]==] [==[${TEST_TARGET}.${left_out}_NOT_LISTED]==])\n")
+  else()
+    list(REMOVE_AT cases ${at})
+  endif()
+endforeach()
 list(LENGTH cases count)
 set(group "")
 set(index 0)
