@@ -160,6 +160,9 @@ private:
     // slot, when given, is faceA's neighbour slot naming faceB (-1 when the
     // edge did not come from the cache).
     bool CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second, int* slot = nullptr) const;
+    // During a labelling: both labels' samples along the edge faceA keeps
+    // with faceB, when the edge table holds both.
+    bool TabledPair(int faceA, int faceB, int labelA, int labelB, const uint8_t* pair[2]) const;
     // One label's side of a shared edge (positions e0, e1): its ends in the
     // label's view and the image sampled; false where a cost is 0.
     struct EdgeSide
