@@ -15,6 +15,9 @@ class OrbFusion;
 class OrbMesh;
 class Preset;
 struct StreamCameraParams;
+namespace vmesh {
+struct ShotImage;
+}
 
 // Where one mesh position lands in one view.
 struct VertexProjection
@@ -139,6 +142,8 @@ private:
     std::vector<Stage> PlanStages() const;
     void RunStage(size_t stage, const Stage& plan);
     void BuildPyramids();
+    // A shot's three halved levels; none for a shot too small or without pixels.
+    static void BuildPyramid(const vmesh::ShotImage* shot, std::array<std::vector<uint8_t>, 3>& levels);
     bool UsesDevicePath() const;
     // Projects a camera point of view v; false (uv (-1, -1)) when it misses.
     bool ProjectCameraPoint(int view, const vmesh::Float3& point, vmesh::Float2& uv) const;
