@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include <opencv2/core/utility.hpp>
 
 namespace blackfaces {
 
@@ -13,6 +16,35 @@ namespace {
 
 constexpr int32_t kCameraShotKind = 1;
 constexpr int32_t kPageShotKind = 3;
+
+// Each shot is written once, copy, black rest and alpha in one pass: a
+// zeroed image overwritten by the copy, then split and merged to set alpha,
+// touched each shot's bytes four times over on the caller's thread.
+void CopyShot(const vmesh::ShotImage* shot, size_t stored, bool opaque, cv::Mat& image)
+{
+    const size_t wanted = image.total() * image.elemSize();
+    if (wanted == 0)
+        return;
+    uint8_t* out = image.data;
+    const uint8_t* in = shot != nullptr ? shot->pixels : nullptr;
+    const size_t copied = in != nullptr ? std::min(wanted, stored) : 0;
+    if (!opaque) {
+        std::memcpy(out, in, copied);
+    } else {
+        const size_t whole = copied / 4 * 4;
+        for (size_t k = 0; k < whole; k += 4) {
+            out[k] = in[k];
+            out[k + 1] = in[k + 1];
+            out[k + 2] = in[k + 2];
+            out[k + 3] = 255;
+        }
+        std::memcpy(out + whole, in + whole, copied - whole);
+    }
+    std::memset(out + copied, 0, wanted - copied);
+    if (opaque)
+        for (size_t k = copied / 4 * 4 + 3; k < wanted; k += 4)
+            out[k] = 255;
+}
 
 } // namespace
 
@@ -23,28 +55,28 @@ void LoadFusionShotTextures(MeshRepairHost& fusion, bool opaque, std::vector<cv:
     pages.clear();
     int pageRows = 0;
     int pageColumns = 0;
+    std::vector<const vmesh::ShotImage*> shots;
+    std::vector<size_t> stored;
     for (int i = 1; i < fusion.GetShotCount(); ++i) {
         const vmesh::ShotImage* shot = fusion.GetShot(i);
         const int rows = shot != nullptr ? static_cast<int>(std::max<int64_t>(shot->height, 0)) : 0;
         const int columns = shot != nullptr ? static_cast<int>(std::max<int64_t>(shot->width, 0)) : 0;
-        cv::Mat image(rows, columns, CV_8UC4, cv::Scalar(0, 0, 0, 0));
-        const size_t wanted = static_cast<size_t>(rows) * static_cast<size_t>(columns) * 4;
-        const size_t stored = static_cast<size_t>(std::max<int64_t>(fusion.GetShotByteCount(i), 0));
-        if (shot != nullptr && shot->pixels != nullptr && wanted > 0)
-            std::memcpy(image.data, shot->pixels, std::min(wanted, stored));
-        if (opaque && !image.empty()) {
-            std::vector<cv::Mat> channels;
-            cv::split(image, channels);
-            channels[3].setTo(255);
-            cv::merge(channels, image);
-        }
-        textures.push_back(image);
+        // Left unwritten here: CopyShot writes every byte.
+        textures.emplace_back(rows, columns, CV_8UC4);
+        shots.push_back(shot);
+        stored.push_back(static_cast<size_t>(std::max<int64_t>(fusion.GetShotByteCount(i), 0)));
         const int32_t kind = fusion.GetShotKind(i);
         if (kind == kCameraShotKind || kind == kPageShotKind) {
             pageRows = rows;
             pageColumns = columns;
         }
     }
+    // Each shot writes only its own image.
+    cv::parallel_for_(cv::Range(0, static_cast<int>(textures.size())), [&](const cv::Range& range) {
+        for (int k = range.start; k < range.end; ++k)
+            CopyShot(shots[static_cast<size_t>(k)], stored[static_cast<size_t>(k)], opaque,
+                     textures[static_cast<size_t>(k)]);
+    });
     if (pageRows > 0 && pageColumns > 0)
         pages.push_back(cv::Mat(pageRows, pageColumns, CV_8UC4, cv::Scalar(0, 0, 0, 0)));
 }

@@ -97,6 +97,27 @@ public:
         return nullptr;
     }
 
+    // Both labels' samples on edge from one pass over its groups; false
+    // (a and b untouched) unless the edge keeps both.
+    bool FindBoth(size_t edge, int labelA, int labelB, const uint8_t*& a, const uint8_t*& b) const
+    {
+        if (!Enabled() || edge + 1 >= m_starts.size() || labelA < 0 || labelB < 0)
+            return false;
+        const int32_t groupA = labelA / m_groupSize, groupB = labelB / m_groupSize;
+        size_t entryA = SIZE_MAX, entryB = SIZE_MAX;
+        for (size_t entry = m_starts[edge]; entry < m_starts[edge + 1]; ++entry) {
+            if (entryA == SIZE_MAX && m_groups[entry] == groupA)
+                entryA = entry;
+            if (entryB == SIZE_MAX && m_groups[entry] == groupB)
+                entryB = entry;
+        }
+        if (entryA == SIZE_MAX || entryB == SIZE_MAX)
+            return false;
+        a = &m_colours[Offset(entryA, labelA % m_groupSize)];
+        b = &m_colours[Offset(entryB, labelB % m_groupSize)];
+        return true;
+    }
+
 private:
     size_t Stride() const { return static_cast<size_t>(m_samples) * 3; }
     // Member m of group g on the edge of rank r among g's edges.

@@ -7,6 +7,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <QElapsedTimer>
@@ -176,19 +177,29 @@ void TextureMapper::RunStage(size_t stage, const Stage& plan)
 void TextureMapper::BuildPyramids()
 {
     m_pyramids.assign(static_cast<size_t>(std::max(0, m_fusion.GetShotCount())), {});
-    for (int s = 0; s < m_fusion.GetShotCount(); ++s) {
-        const vmesh::ShotImage* shot = m_fusion.GetShot(s);
-        if (!shot || !shot->pixels || shot->width < 8 || shot->height < 8)
-            continue;
-        const cv::Mat full(static_cast<int>(shot->height), static_cast<int>(shot->width), CV_8UC4,
-                           const_cast<uint8_t*>(shot->pixels));
-        cv::Mat level = full;
-        for (int k = 0; k < 3; ++k) {
-            cv::Mat smaller;
-            cv::pyrDown(level, smaller, cv::Size(level.cols / 2, level.rows / 2));
-            m_pyramids[static_cast<size_t>(s)][static_cast<size_t>(k)].assign(smaller.datastart, smaller.dataend);
-            level = smaller;
-        }
+    std::vector<const vmesh::ShotImage*> shots;
+    for (int s = 0; s < m_fusion.GetShotCount(); ++s)
+        shots.push_back(m_fusion.GetShot(s));
+    // Each shot builds only its own levels; a few dozen shots of a few
+    // megapixels each took a noticeable while one after another.
+    cv::parallel_for_(cv::Range(0, static_cast<int>(shots.size())), [&](const cv::Range& range) {
+        for (int s = range.start; s < range.end; ++s)
+            BuildPyramid(shots[static_cast<size_t>(s)], m_pyramids[static_cast<size_t>(s)]);
+    });
+}
+
+void TextureMapper::BuildPyramid(const vmesh::ShotImage* shot, std::array<std::vector<uint8_t>, 3>& levels)
+{
+    if (!shot || !shot->pixels || shot->width < 8 || shot->height < 8)
+        return;
+    const cv::Mat full(static_cast<int>(shot->height), static_cast<int>(shot->width), CV_8UC4,
+                       const_cast<uint8_t*>(shot->pixels));
+    cv::Mat level = full;
+    for (int k = 0; k < 3; ++k) {
+        cv::Mat smaller;
+        cv::pyrDown(level, smaller, cv::Size(level.cols / 2, level.rows / 2));
+        levels[static_cast<size_t>(k)].assign(smaller.datastart, smaller.dataend);
+        level = smaller;
     }
 }
 

@@ -15,6 +15,9 @@ class OrbFusion;
 class OrbMesh;
 class Preset;
 struct StreamCameraParams;
+namespace vmesh {
+struct ShotImage;
+}
 
 // Where one mesh position lands in one view.
 struct VertexProjection
@@ -139,6 +142,8 @@ private:
     std::vector<Stage> PlanStages() const;
     void RunStage(size_t stage, const Stage& plan);
     void BuildPyramids();
+    // A shot's three halved levels; none for a shot too small or without pixels.
+    static void BuildPyramid(const vmesh::ShotImage* shot, std::array<std::vector<uint8_t>, 3>& levels);
     bool UsesDevicePath() const;
     // Projects a camera point of view v; false (uv (-1, -1)) when it misses.
     bool ProjectCameraPoint(int view, const vmesh::Float3& point, vmesh::Float2& uv) const;
@@ -160,6 +165,9 @@ private:
     // slot, when given, is faceA's neighbour slot naming faceB (-1 when the
     // edge did not come from the cache).
     bool CachedSharedEdge(int faceA, int faceB, int32_t& first, int32_t& second, int* slot = nullptr) const;
+    // During a labelling: both labels' samples along the edge faceA keeps
+    // with faceB, when the edge table holds both.
+    bool TabledPair(int faceA, int faceB, int labelA, int labelB, const uint8_t* pair[2]) const;
     // One label's side of a shared edge (positions e0, e1): its ends in the
     // label's view and the image sampled; false where a cost is 0.
     struct EdgeSide

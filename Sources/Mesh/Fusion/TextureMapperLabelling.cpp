@@ -185,6 +185,25 @@ bool TextureMapper::CachedSharedEdge(int faceA, int faceB, int32_t& first, int32
     return false;
 }
 
+bool TextureMapper::TabledPair(int faceA, int faceB, int labelA, int labelB, const uint8_t* pair[2]) const
+{
+    const int steps = m_labellingWeights.steps;
+    if (steps < 0 || !m_edgeTable.Enabled() || m_edgeTable.Samples() != steps + 1
+        || static_cast<size_t>(faceA) >= m_sharedEdges.size())
+        return false;
+    const std::vector<int32_t>& adjacency = m_fusion.GetMesh()->FaceFace();
+    const size_t row = static_cast<size_t>(faceA) * 6;
+    // The first slot naming faceB, as CachedSharedEdge takes it.
+    for (size_t e = 0; e < 3; ++e) {
+        if (adjacency[row + e] != faceB)
+            continue;
+        const size_t edge = static_cast<size_t>(faceA) * 3 + e;
+        return m_sharedEdges[static_cast<size_t>(faceA)][e * 2] >= 0 && edge < m_edgeTable.EdgeCount()
+            && m_edgeTable.FindBoth(edge, labelA, labelB, pair[0], pair[1]);
+    }
+    return false;
+}
+
 int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) const
 {
     if (faceA == faceB || labelA == labelB)
@@ -193,6 +212,17 @@ int64_t TextureMapper::SmoothCost(int faceA, int faceB, int labelA, int labelB) 
     if (!mesh || faceA < 0 || faceB < 0 || static_cast<size_t>(faceA) >= mesh->Faces().size()
         || static_cast<size_t>(faceB) >= mesh->Faces().size())
         return 0;
+    // Most calls of a labelling find both labels in the table: only edges
+    // whose faces both have a view and share a corner pair have entries
+    // there, so the checks below would pass, and are skipped, each a read
+    // from another of the mesh's arrays.
+    if (const uint8_t* pair[2]; m_labelling && TabledPair(faceA, faceB, labelA, labelB, pair)) {
+        const LabellingWeights& w = m_labellingWeights;
+        int64_t sum = 0;
+        for (int j = 0; j <= w.steps; ++j)
+            sum += viewsampling::ByteJump(pair[0] + j * 3, pair[1] + j * 3);
+        return sum * w.smooth;
+    }
     const bool staged = m_mode == kModeStages;
     if (staged && (mesh->Faces()[static_cast<size_t>(faceA)].tag < 0 || mesh->Faces()[static_cast<size_t>(faceB)].tag < 0))
         return 0;

@@ -413,17 +413,19 @@ void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const Mo
                                    const std::vector<int>& nodeOfSite, const NodeData* nodeData,
                                    const MoveTerms& terms,
                                    const std::vector<int64_t>& current, std::vector<int64_t>& keep,
-                                   std::vector<int64_t>& take, std::vector<PairEdge>& edges) const
+                                   std::vector<int64_t>& take, UnwrittenVector<PairEdge>& edges) const
 {
     // x_i = 0 keeps the current label (source side), x_i = 1 takes alpha
     // (sink side). keep[n] and take[n] collect each node's unary terms.
-    keep.assign(static_cast<size_t>(nodes), 0);
-    take.assign(static_cast<size_t>(nodes), 0);
     const size_t labels = static_cast<size_t>(m_labels);
     if (nodeData) {
         keep = *nodeData->keep;
         take = *nodeData->take;
-    } else if (!m_dataCost.empty()) {
+    } else {
+        keep.assign(static_cast<size_t>(nodes), 0);
+        take.assign(static_cast<size_t>(nodes), 0);
+    }
+    if (!nodeData && !m_dataCost.empty()) {
         for (size_t k = 0; k < scope.siteCount; ++k) {
             const int i = scope.sites[k];
             const int n = nodeOfSite[static_cast<size_t>(i)];
@@ -434,7 +436,11 @@ void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const Mo
             take[static_cast<size_t>(n)] += m_dataCost[row + static_cast<size_t>(alpha)];
         }
     }
-    edges.clear();
+    // Room for every pair's edge, written in place: a move adds thousands,
+    // and each append checked for room in a call of its own.
+    edges.resize(scope.pairCount);
+    PairEdge* const written = edges.data();
+    size_t edgeCount = 0;
     for (size_t k = 0; k < scope.pairCount; ++k) {
         const size_t p = static_cast<size_t>(scope.pairs[k]);
         const int a = m_pairA[p], b = m_pairB[p];
@@ -479,8 +485,9 @@ void AlphaExpansion::AssembleGraph(int alpha, int nodes, MaxFlow& flow, const Mo
         // cut needs, so it is dropped.
         const int64_t coupling = B + C - A - D;
         if (coupling > 0)
-            edges.push_back({na, nb, coupling});
+            written[edgeCount++] = {na, nb, coupling};
     }
+    edges.resize(edgeCount);
     flow.Reset(nodes, edges.size());
     for (int n = 0; n < nodes; ++n) {
         const int64_t k = keep[static_cast<size_t>(n)], t = take[static_cast<size_t>(n)];
@@ -506,7 +513,7 @@ void AlphaExpansion::BuildExpansionGraph(int alpha, MaxFlow& flow, std::vector<i
     scope.pairCount = m_smooth ? m_allPairs.size() : 0;
     MoveTerms terms;
     std::vector<int64_t> current, keep, take;
-    std::vector<PairEdge> edges;
+    UnwrittenVector<PairEdge> edges;
     EvaluateMoveTerms(alpha, scope, &nodeOfSite, terms, &current, nullptr, m_threads);
     AssembleGraph(alpha, nodes, flow, scope, nodeOfSite, nullptr, terms, current, keep, take, edges);
 }

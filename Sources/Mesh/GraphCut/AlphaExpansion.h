@@ -181,7 +181,7 @@ private:
     void AssembleGraph(int alpha, int nodes, MaxFlow& flow, const MoveScope& scope,
                        const std::vector<int>& nodeOfSite, const NodeData* nodeData, const MoveTerms& terms,
                        const std::vector<int64_t>& current, std::vector<int64_t>& keep, std::vector<int64_t>& take,
-                       std::vector<PairEdge>& edges) const;
+                       UnwrittenVector<PairEdge>& edges) const;
     int64_t Smooth(int a, int b, int la, int lb) const;
     int64_t SmoothEnergyOf(const std::vector<int>& labelling) const;
     int64_t DataEnergyOf(const std::vector<int>& labelling) const;
@@ -230,7 +230,7 @@ private:
     std::vector<int64_t> m_keep, m_take;
     std::vector<int> m_nodeSite;
     std::vector<int64_t> m_nodeKeepData, m_nodeTakeData;
-    std::vector<PairEdge> m_edges;
+    UnwrittenVector<PairEdge> m_edges;
     // A move is a function of its scope's labels (and of the lists, the
     // costs and the pairs, which restart these marks when they change): a
     // move on a label that changed nothing, over a scope whose labels have

@@ -161,7 +161,7 @@ public:
             return m_terminalFlow;
         }
         m_solvedByGraph = true;
-        (*m_graph).*Exposed(FlowTag{}) = m_terminalFlow;
+        (*m_graph).*Exposed(FlowTag{}) = m_terminalFlow + PushAlongSingleEdges();
         return m_graph->maxFlow();
     }
 
@@ -176,6 +176,43 @@ public:
     }
 
 private:
+    // Sends flow straight down every pair edge whose tail the source feeds
+    // and whose head drains into the sink, as far as the three capacities
+    // allow; returns the flow sent. Most of an expansion move's flow takes
+    // such a path, and each found by the search costs an augmentation and
+    // an orphan search. Any maximum flow leaves the same nodes reachable
+    // from the source, so the sides read back after the search finishes
+    // the flow are those without this start.
+    int64_t PushAlongSingleEdges()
+    {
+        auto& vertices = (*m_graph).*Exposed(VerticesTag{});
+        auto& edges = (*m_graph).*Exposed(EdgesTag{});
+        int64_t sent = 0;
+        // Records 2k and 2k + 1 are an edge and its reverse, each naming
+        // the other's tail as its head.
+        for (size_t k = 2; k + 1 < edges.size(); k += 2) {
+            auto& forward = edges[k];
+            auto& backward = edges[k + 1];
+            auto& tail = vertices[static_cast<size_t>(backward.dst)];
+            auto& head = vertices[static_cast<size_t>(forward.dst)];
+            for (int pass = 0; pass < 2; ++pass) {
+                auto& along = pass == 0 ? forward : backward;
+                auto& against = pass == 0 ? backward : forward;
+                auto& from = pass == 0 ? tail : head;
+                auto& to = pass == 0 ? head : tail;
+                if (along.weight <= 0 || from.weight <= 0 || to.weight >= 0)
+                    continue;
+                const int64_t amount = std::min({along.weight, from.weight, -to.weight});
+                along.weight -= amount;
+                against.weight += amount;
+                from.weight -= amount;
+                to.weight += amount;
+                sent += amount;
+            }
+        }
+        return sent;
+    }
+
     std::unique_ptr<Graph> m_graph = std::make_unique<Graph>();
     std::vector<int64_t> m_net; // source minus sink capacity per node
     int64_t m_terminalFlow = 0;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 
 using namespace graphcuttest;
@@ -244,5 +245,45 @@ TEST(MaxFlow, EdgesAddedAtOnceMakeTheOneByOneGraph)
         ASSERT_EQ(bulk->Solve(), single->Solve()) << "round " << round;
         for (int n = 0; n < nodes; ++n)
             ASSERT_EQ(bulk->OnSourceSide(n), single->OnSourceSide(n)) << "round " << round << " node " << n;
+    }
+}
+
+// Graphs where flow can go straight down single edges from a node the
+// source feeds to one that drains into the sink, with every capacity of
+// such a path exhausted at once, or a longer path beside it: the sides
+// are still the nodes the source reaches once the flow is maximal.
+TEST(MaxFlow, FlowSentDownSingleEdgesLeavesTheLeastMinimumCut)
+{
+    struct Case
+    {
+        const char* name;
+        int nodes;
+        std::vector<std::array<int64_t, 2>> terminals; // from source, to sink
+        std::vector<std::array<int64_t, 4>> edges;     // i, j, capacity, reverse
+        std::vector<bool> sourceSide;
+        int64_t flow;
+    };
+    const std::vector<Case> cases = {
+        {"all three equal", 2, {{3, 0}, {0, 3}}, {{0, 1, 3, 0}}, {false, false}, 3},
+        {"edge narrower", 2, {{5, 0}, {0, 5}}, {{0, 1, 2, 0}}, {true, false}, 2},
+        {"source narrower", 2, {{1, 0}, {0, 4}}, {{0, 1, 3, 0}}, {false, false}, 1},
+        {"sink narrower", 2, {{4, 0}, {0, 1}}, {{0, 1, 3, 0}}, {true, true}, 1},
+        {"backwards through the reverse", 2, {{0, 2}, {2, 0}}, {{0, 1, 0, 5}}, {false, false}, 2},
+        {"a longer path left", 3, {{4, 0}, {0, 0}, {0, 4}}, {{0, 2, 1, 0}, {0, 1, 5, 0}, {1, 2, 5, 0}},
+         {false, false, false}, 4},
+        {"two edges from one node", 3, {{5, 0}, {0, 2}, {0, 2}}, {{0, 1, 2, 0}, {0, 2, 2, 0}},
+         {true, false, false}, 4},
+    };
+    auto gc = graphcut::CreateGcGraphMaxFlow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc->Reset(c.nodes, c.edges.size());
+        for (int n = 0; n < c.nodes; ++n)
+            gc->AddTerminalEdges(n, c.terminals[size_t(n)][0], c.terminals[size_t(n)][1]);
+        for (const auto& e : c.edges)
+            gc->AddEdge(int(e[0]), int(e[1]), e[2], e[3]);
+        EXPECT_EQ(gc->Solve(), c.flow);
+        for (int n = 0; n < c.nodes; ++n)
+            EXPECT_EQ(gc->OnSourceSide(n), c.sourceSide[size_t(n)]) << "node " << n;
     }
 }
