@@ -213,12 +213,23 @@ FK_FN int fk_trilinear_cell(fvec3 p, fvec3 cell, int volumeX, int volumeY, int v
 FK_FN float fk_interpolate_cell(FK_GLOBAL const short* volume, int volumeStride, int volumeY, int gx, int gy, int gz,
                                 float wx, float wy, float wz)
 {
+    /* Corner k = dx + 2 dy + 4 dz, weighted (wx or 1 - wx) (wy or 1 - wy)
+     * (wz or 1 - wz) and summed in k's order. Written out, so that no corner
+     * picks its weights and offsets by branches: the surface reads are most
+     * of a hit ray's time. */
+    const float ux = 1.0f - wx, uy = 1.0f - wy, uz = 1.0f - wz;
+    const int e = fk_voxel_element(volumeStride, volumeY, gx, gy, gz);
+    const int ey = volumeStride, ez = volumeY * volumeStride;
+    FK_GLOBAL const short* v = volume + 2 * e;
     float sum = 0.0f;
-    for (int k = 0; k < 8; ++k) {
-        const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
-        const float weight = (dx ? wx : 1.0f - wx) * (dy ? wy : 1.0f - wy) * (dz ? wz : 1.0f - wz);
-        sum += weight * fk_read_tsdf(volume, volumeStride, volumeY, gx + dx, gy + dy, gz + dz);
-    }
+    sum += ux * uy * uz * fk_unpack_tsdf(v[0]);
+    sum += wx * uy * uz * fk_unpack_tsdf(v[2]);
+    sum += ux * wy * uz * fk_unpack_tsdf(v[2 * ey]);
+    sum += wx * wy * uz * fk_unpack_tsdf(v[2 * (ey + 1)]);
+    sum += ux * uy * wz * fk_unpack_tsdf(v[2 * ez]);
+    sum += wx * uy * wz * fk_unpack_tsdf(v[2 * (ez + 1)]);
+    sum += ux * wy * wz * fk_unpack_tsdf(v[2 * (ez + ey)]);
+    sum += wx * wy * wz * fk_unpack_tsdf(v[2 * (ez + ey + 1)]);
     return sum;
 }
 
