@@ -506,20 +506,15 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
              * with no voxel below zero no test fires either (each needs a
              * negative sample in the block), but the samples differ: the last
              * one in the block is read, at the position the march computes. */
-            float enter;
-            int mixed;
-            float leave = fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter, &mixed);
             /* A flagged super-block holds the block and passes as one with
-             * no voxel below zero: its samples are skipped, the last read. */
-            float superEnter;
-            const float superLeave =
-                superTsdf ? fk_super_block_span(superTsdf, supersX, supersY, g, cell, start, inverseDir, &superEnter)
-                          : -1.0f;
-            if (superTsdf && superEnter <= superLeave) {
-                enter = superEnter;
-                leave = superLeave;
-                mixed = 2;
-            }
+             * no voxel below zero: its samples are skipped, the last read.
+             * The block's own span matters only outside one. */
+            float enter = 1.0f, leave = -1.0f;
+            int mixed = 2;
+            if (superTsdf)
+                leave = fk_super_block_span(superTsdf, supersX, supersY, g, cell, start, inverseDir, &enter);
+            if (!(enter <= leave))
+                leave = fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter, &mixed);
             float tn = t + timeStep;
             if (tn >= enter && tn <= leave) {
                 do {
