@@ -26,6 +26,14 @@ typedef unsigned char uchar;
 
 #define FK_TSDF_SCALE 32767.0f
 
+/* For the small helpers the raycast calls on every block and every surface
+ * read: left as calls, their results went through memory. */
+#ifdef __OPENCL_VERSION__
+#define FK_INLINE_FN static inline __attribute__((always_inline))
+#else
+#define FK_INLINE_FN inline
+#endif
+
 FK_FN fvec3 fk_add(fvec3 a, fvec3 b) { return fk_vec(a.x + b.x, a.y + b.y, a.z + b.z); }
 FK_FN fvec3 fk_sub(fvec3 a, fvec3 b) { return fk_vec(a.x - b.x, a.y - b.y, a.z - b.z); }
 FK_FN float fk_length(fvec3 a) { return sqrt(fk_dot(a, a)); }
@@ -199,7 +207,7 @@ FK_FN int fk_trilinear_axis(float p, float cell, int n, int* g, float* w)
 
 /* The lower corner voxel and the weights of a trilinear read at p; 0 when p's
  * voxel is not strictly inside the volume. */
-FK_FN int fk_trilinear_cell(fvec3 p, fvec3 cell, int volumeX, int volumeY, int volumeZ, int* g, fvec3* w)
+FK_INLINE_FN int fk_trilinear_cell(fvec3 p, fvec3 cell, int volumeX, int volumeY, int volumeZ, int* g, fvec3* w)
 {
     float wx, wy, wz;
     if (!fk_trilinear_axis(p.x, cell.x, volumeX, &g[0], &wx) || !fk_trilinear_axis(p.y, cell.y, volumeY, &g[1], &wy) ||
@@ -389,7 +397,7 @@ FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int 
 /* The ray times [*enter, leave] inside cube (bx, by, bz) of a grid of cubes
  * edge voxels wide, shrunk by a hundredth of a voxel; an empty span (and
  * *enter untouched) when the ray misses it. */
-FK_FN float fk_cube_span(int bx, int by, int bz, float edge, fvec3 cell, fvec3 start, fvec3 inverseDir, float* enter)
+FK_INLINE_FN float fk_cube_span(int bx, int by, int bz, float edge, fvec3 cell, fvec3 start, fvec3 inverseDir, float* enter)
 {
     const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
     const float ly = ((float)by * edge + 0.01f) * cell.y, hy = ((float)(by + 1) * edge - 0.01f) * cell.y;
