@@ -397,7 +397,8 @@ FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int 
 /* The ray times [*enter, leave] inside cube (bx, by, bz) of a grid of cubes
  * edge voxels wide, shrunk by a hundredth of a voxel; an empty span (and
  * *enter untouched) when the ray misses it. */
-FK_INLINE_FN float fk_cube_span(int bx, int by, int bz, float edge, fvec3 cell, fvec3 start, fvec3 inverseDir, float* enter)
+FK_INLINE_FN float fk_cube_span(int bx, int by, int bz, float edge, fvec3 cell, fvec3 start, fvec3 inverseDir,
+                                float* enter)
 {
     const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
     const float ly = ((float)by * edge + 0.01f) * cell.y, hy = ((float)(by + 1) * edge - 0.01f) * cell.y;
