@@ -26,6 +26,14 @@ typedef unsigned char uchar;
 
 #define FK_TSDF_SCALE 32767.0f
 
+/* For the small helpers the raycast calls on every block and every surface
+ * read: left as calls, their results went through memory. */
+#ifdef __OPENCL_VERSION__
+#define FK_INLINE_FN static inline __attribute__((always_inline))
+#else
+#define FK_INLINE_FN inline
+#endif
+
 FK_FN fvec3 fk_add(fvec3 a, fvec3 b) { return fk_vec(a.x + b.x, a.y + b.y, a.z + b.z); }
 FK_FN fvec3 fk_sub(fvec3 a, fvec3 b) { return fk_vec(a.x - b.x, a.y - b.y, a.z - b.z); }
 FK_FN float fk_length(fvec3 a) { return sqrt(fk_dot(a, a)); }
@@ -199,7 +207,7 @@ FK_FN int fk_trilinear_axis(float p, float cell, int n, int* g, float* w)
 
 /* The lower corner voxel and the weights of a trilinear read at p; 0 when p's
  * voxel is not strictly inside the volume. */
-FK_FN int fk_trilinear_cell(fvec3 p, fvec3 cell, int volumeX, int volumeY, int volumeZ, int* g, fvec3* w)
+FK_INLINE_FN int fk_trilinear_cell(fvec3 p, fvec3 cell, int volumeX, int volumeY, int volumeZ, int* g, fvec3* w)
 {
     float wx, wy, wz;
     if (!fk_trilinear_axis(p.x, cell.x, volumeX, &g[0], &wx) || !fk_trilinear_axis(p.y, cell.y, volumeY, &g[1], &wy) ||
@@ -213,12 +221,23 @@ FK_FN int fk_trilinear_cell(fvec3 p, fvec3 cell, int volumeX, int volumeY, int v
 FK_FN float fk_interpolate_cell(FK_GLOBAL const short* volume, int volumeStride, int volumeY, int gx, int gy, int gz,
                                 float wx, float wy, float wz)
 {
+    /* Corner k = dx + 2 dy + 4 dz, weighted (wx or 1 - wx) (wy or 1 - wy)
+     * (wz or 1 - wz) and summed in k's order. Written out, so that no corner
+     * picks its weights and offsets by branches: the surface reads are most
+     * of a hit ray's time. */
+    const float ux = 1.0f - wx, uy = 1.0f - wy, uz = 1.0f - wz;
+    const int e = fk_voxel_element(volumeStride, volumeY, gx, gy, gz);
+    const int ey = volumeStride, ez = volumeY * volumeStride;
+    FK_GLOBAL const short* v = volume + 2 * e;
     float sum = 0.0f;
-    for (int k = 0; k < 8; ++k) {
-        const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
-        const float weight = (dx ? wx : 1.0f - wx) * (dy ? wy : 1.0f - wy) * (dz ? wz : 1.0f - wz);
-        sum += weight * fk_read_tsdf(volume, volumeStride, volumeY, gx + dx, gy + dy, gz + dz);
-    }
+    sum += ux * uy * uz * fk_unpack_tsdf(v[0]);
+    sum += wx * uy * uz * fk_unpack_tsdf(v[2]);
+    sum += ux * wy * uz * fk_unpack_tsdf(v[2 * ey]);
+    sum += wx * wy * uz * fk_unpack_tsdf(v[2 * (ey + 1)]);
+    sum += ux * uy * wz * fk_unpack_tsdf(v[2 * ez]);
+    sum += wx * uy * wz * fk_unpack_tsdf(v[2 * (ez + 1)]);
+    sum += ux * wy * wz * fk_unpack_tsdf(v[2 * (ez + ey)]);
+    sum += wx * wy * wz * fk_unpack_tsdf(v[2 * (ez + ey + 1)]);
     return sum;
 }
 
@@ -378,7 +397,8 @@ FK_FN int fk_crossing_time(FK_GLOBAL const short* volume, int volumeStride, int 
 /* The ray times [*enter, leave] inside cube (bx, by, bz) of a grid of cubes
  * edge voxels wide, shrunk by a hundredth of a voxel; an empty span (and
  * *enter untouched) when the ray misses it. */
-FK_FN float fk_cube_span(int bx, int by, int bz, float edge, fvec3 cell, fvec3 start, fvec3 inverseDir, float* enter)
+FK_INLINE_FN float fk_cube_span(int bx, int by, int bz, float edge, fvec3 cell, fvec3 start, fvec3 inverseDir,
+                                float* enter)
 {
     const float lx = ((float)bx * edge + 0.01f) * cell.x, hx = ((float)(bx + 1) * edge - 0.01f) * cell.x;
     const float ly = ((float)by * edge + 0.01f) * cell.y, hy = ((float)(by + 1) * edge - 0.01f) * cell.y;
@@ -495,20 +515,15 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
              * with no voxel below zero no test fires either (each needs a
              * negative sample in the block), but the samples differ: the last
              * one in the block is read, at the position the march computes. */
-            float enter;
-            int mixed;
-            float leave = fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter, &mixed);
             /* A flagged super-block holds the block and passes as one with
-             * no voxel below zero: its samples are skipped, the last read. */
-            float superEnter;
-            const float superLeave =
-                superTsdf ? fk_super_block_span(superTsdf, supersX, supersY, g, cell, start, inverseDir, &superEnter)
-                          : -1.0f;
-            if (superTsdf && superEnter <= superLeave) {
-                enter = superEnter;
-                leave = superLeave;
-                mixed = 2;
-            }
+             * no voxel below zero: its samples are skipped, the last read.
+             * The block's own span matters only outside one. */
+            float enter = 1.0f, leave = -1.0f;
+            int mixed = 2;
+            if (superTsdf)
+                leave = fk_super_block_span(superTsdf, supersX, supersY, g, cell, start, inverseDir, &enter);
+            if (!(enter <= leave))
+                leave = fk_uniform_block_span(blockTsdf, blocksX, blocksY, g, cell, start, inverseDir, &enter, &mixed);
             float tn = t + timeStep;
             if (tn >= enter && tn <= leave) {
                 do {

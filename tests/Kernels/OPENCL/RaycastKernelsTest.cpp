@@ -1,7 +1,9 @@
 #include "tests/Kernels/OPENCL/VolumeTestSupport.h"
 
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 
 using namespace kerneltest;
 namespace fk = fusionkernels;
@@ -317,4 +319,59 @@ TEST_F(RaycastKernels, HeightBandsTintTheSelectedBand)
             EXPECT_EQ(p, (std::vector<int>{tint, br, tint, 255})) << c.band << " " << x;
         }
     }
+}
+
+namespace {
+
+// The trilinear read as the weighted sum over corners k = dx + 2 dy + 4 dz,
+// each weight and offset picked per corner.
+float CornerLoopRead(const HostVolume& volume, fk::fvec3 cell, fk::fvec3 p)
+{
+    int g[3];
+    fk::fvec3 w;
+    if (!fk::fk_trilinear_cell(p, cell, volume.X, volume.Y, volume.Z, g, &w))
+        return kNaN;
+    float sum = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
+        const float weight = (dx ? w.x : 1.0f - w.x) * (dy ? w.y : 1.0f - w.y) * (dz ? w.z : 1.0f - w.z);
+        sum += weight * fk::fk_unpack_tsdf(volume.At(g[0] + dx, g[1] + dy, g[2] + dz)[0]);
+    }
+    return sum;
+}
+
+} // namespace
+
+// Every surface read of the raycast (crossing, refinement, gradient) goes
+// through this read, so the maps stay the same only while it sums the same
+// corners with the same weights in the same order, to the bit. The edges
+// differ so that a corner taken one row or one slice off shows.
+TEST(TrilinearReads, SumTheCornersInTheirOrderToTheBit)
+{
+    HostVolume volume(13, 11, 9);
+    std::mt19937 random(209);
+    std::uniform_int_distribution<int> packed(-32767, 32767);
+    for (size_t i = 0; i < volume.data.size(); i += 2) {
+        volume.data[i] = static_cast<short>(packed(random));
+        volume.data[i + 1] = 1;
+    }
+    const fk::fvec3 cell = fk::fk_vec(0.031f, 0.027f, 0.043f);
+    std::uniform_real_distribution<float> fraction(-0.05f, 1.05f);
+    int inside = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const fk::fvec3 p = fk::fk_vec(fraction(random) * 13 * cell.x, fraction(random) * 11 * cell.y,
+                                       fraction(random) * 9 * cell.z);
+        const float read = fk::fk_interpolate_tsdf(volume.data.data(), volume.X, volume.X, volume.Y, volume.Z, cell, p);
+        const float expected = CornerLoopRead(volume, cell, p);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(read)) << i;
+            continue;
+        }
+        ++inside;
+        std::uint32_t a = 0, b = 0;
+        std::memcpy(&a, &read, sizeof a);
+        std::memcpy(&b, &expected, sizeof b);
+        EXPECT_EQ(a, b) << i << ": " << read << " against " << expected;
+    }
+    EXPECT_GT(inside, 1000);
 }
