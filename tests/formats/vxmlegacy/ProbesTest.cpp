@@ -85,12 +85,14 @@ TEST(SessionProbesTest, EveryProbeOnEveryFixture)
         EXPECT_EQ(sku, test.expectedSku);
         bool flag = true;
         EXPECT_EQ(ProbeIsStaticObject(test.path, flag), test.staticOk);
-        if (test.staticOk)
+        if (test.staticOk) {
             EXPECT_EQ(flag, test.isStatic);
+        }
         QImage image;
         EXPECT_EQ(ReadLegacyPreview(test.path, image), test.preview);
-        if (test.preview)
+        if (test.preview) {
             EXPECT_EQ(image.size(), QSize(9, 7));
+        }
     }
 }
 

@@ -223,7 +223,8 @@ TEST(ComplexActionArray, MistypedOrOversizedProfilesBuildNothing)
                                                                       profile));
         EXPECT_FALSE(array);
     }
-    ProcessingProfile profile{"{}"};
+    ProcessingProfile profile;
+    profile.profile = "{}";
     EXPECT_FALSE(vexaprocess::CreateComplexActionArray(nullptr, nullptr, profile));
     EXPECT_FALSE(vexaprocess::CreateComplexActionArray(vimage::CreateMemoryImageArray(), nullptr, profile));
 }
@@ -262,7 +263,8 @@ TEST(ComplexActionArray, ShiftMovesFramesOnlyWhenNonZeroAndSurvivesErrors)
     const cv::Mat photo = Gradient(12, 8);
     const std::vector<cv::Mat> frames(4, photo);
     auto last = [&](const char* text) {
-        ProcessingProfile profile{text};
+        ProcessingProfile profile;
+        profile.profile = text;
         auto array = vexaprocess::CreateComplexActionArray(ArrayOf(frames), vutil::MakeIdentityIndexer(4), profile);
         return array ? ToMat(array->GetImage(3)) : cv::Mat();
     };

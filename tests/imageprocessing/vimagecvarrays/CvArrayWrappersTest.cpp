@@ -72,8 +72,9 @@ TEST(MergedImageArray, ColourAndMaskBecomeBGRA)
     for (const auto& c : cases) {
         auto merged = vimage::opencv::MergeChannels(c.first, c.second);
         EXPECT_EQ(bool(merged), c.merges) << c.name;
-        if (merged)
+        if (merged) {
             EXPECT_EQ(merged->Format(), PixelFormat::BGRA) << c.name;
+        }
     }
     auto array = vimage::CreateMergedImageArray(ArrayOf({colour, colour}),
                                                 ArrayOf({Solid(640, 480, CV_8UC1, cv::Scalar(200)), nullptr}));

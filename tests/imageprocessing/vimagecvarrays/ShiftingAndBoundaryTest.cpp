@@ -67,13 +67,15 @@ TEST(ShiftingImageArray, ShiftGrowsLinearlyWithTheIndexerValue)
         ASSERT_TRUE(out);
         EXPECT_EQ(ContentStart(out), expected[i]) << i;
         const cv::Mat m = vimage::opencv::ToMat(out.get());
-        if (expected[i] > 0)
+        if (expected[i] > 0) {
             EXPECT_EQ(m.at<cv::Vec3b>(2, expected[i] - 1), cv::Vec3b(10, 20, 30)) << i;
+        }
         // Moved left: column dx of the source lands in column 0.
         const cv::Mat l = vimage::opencv::ToMat(back->GetImage(i).get());
         EXPECT_EQ(l.at<cv::Vec3b>(1, 0), cv::Vec3b(uint8_t(expected[i]), 100, 200)) << i;
-        if (expected[i] > 0)
+        if (expected[i] > 0) {
             EXPECT_EQ(l.at<cv::Vec3b>(1, 100), cv::Vec3b(10, 20, 30)) << i;
+        }
     }
     EXPECT_FALSE(shifted->GetImage(5));
 }

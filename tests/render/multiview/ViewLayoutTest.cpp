@@ -92,8 +92,9 @@ TEST(ViewLayout, AspectRatioCaptionAndMargins)
         EXPECT_EQ(r.x, c.x) << c.name;
         EXPECT_EQ(r.width, c.width) << c.name;
         EXPECT_EQ(r.height, c.height) << c.name;
-        if (c.margin == 0)
+        if (c.margin == 0) {
             EXPECT_EQ(r.top, c.top) << c.name;
+        }
         EXPECT_EQ(r.top, 400 - r.bottomY - r.height) << c.name;
     }
 }

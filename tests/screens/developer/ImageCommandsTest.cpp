@@ -176,8 +176,9 @@ TEST_F(ConsoleTest, SapQualityGradesTheFirstCachedFrame)
         velmoratest::TempDir dir;
         caches.SetCacheFolder(QString::fromStdString(dir.File("cache")));
         ASSERT_TRUE(caches.ReopenCaches());
-        if (c.longSide > 0)
+        if (c.longSide > 0) {
             ASSERT_TRUE(caches.AddFrame(cv::Mat(c.longSide * 2 / 3, c.longSide, CV_8UC3, cv::Scalar::all(90))));
+        }
         ConsoleLines::Instance().Clear();
         Type(QStringLiteral("sapquality"));
         EXPECT_EQ(Lines(), QStringList{QLatin1String(c.line)}) << c.longSide;

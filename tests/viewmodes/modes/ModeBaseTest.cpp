@@ -115,8 +115,9 @@ TEST_F(ModeBase, ShowingTheCurrentLayoutPageOnlyFocuses)
     showView->ShowOwnPage();
     EXPECT_EQ(layout->itemAt(layout->count() - 1)->widget(), page);
     EXPECT_EQ(form.stackedWidget->currentIndex(), 18);
-    if (window->isActiveWindow())
+    if (window->isActiveWindow()) {
         EXPECT_TRUE(page->hasFocus());
+    }
 }
 
 TEST_F(ModeBase, ResizeWithTheRightColumnShownFillsThePageArea)

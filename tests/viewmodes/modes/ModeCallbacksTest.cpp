@@ -100,8 +100,9 @@ TEST_F(ModeCallbacks, EachModeQueuesItsBarChanges)
         for (int entry : row.rightOpenShown)
             EXPECT_TRUE(Shown(RightEntry(entry))) << "right entry " << entry;
         EXPECT_EQ(LastFileBarKind(), row.openFileBar);
-        if (row.openLeftColumn >= 0)
+        if (row.openLeftColumn >= 0) {
             EXPECT_EQ(Shown(form.leftScroll), row.openLeftColumn == 1);
+        }
 
         for (int entry : row.closeHidden)
             LeftEntry(entry)->show();
@@ -119,10 +120,12 @@ TEST_F(ModeCallbacks, EachModeQueuesItsBarChanges)
         for (int entry : row.rightCloseHidden)
             EXPECT_FALSE(Shown(RightEntry(entry))) << "right entry " << entry;
         EXPECT_EQ(LastFileBarKind(), row.closeFileBar == -1 ? row.openFileBar : row.closeFileBar);
-        if (row.closeLeftColumn >= 0)
+        if (row.closeLeftColumn >= 0) {
             EXPECT_EQ(Shown(form.leftScroll), row.closeLeftColumn == 1);
-        if (row.unchecked)
+        }
+        if (row.unchecked) {
             EXPECT_FALSE((form.*row.unchecked)->isChecked());
+        }
     }
 }
 

@@ -104,10 +104,12 @@ TEST_F(Collector, ARemoteDeviceAnswersThroughTheConnectionOnlyForItsOwnSerialAnd
             EXPECT_TRUE(out.empty());
             EXPECT_TRUE(Logged(c.line)) << c.line;
         }
-        if (c.sent > 54)
+        if (c.sent > 54) {
             EXPECT_TRUE(collector.StoredCorners("NET-1").empty());
-        if (!c.answerAs.empty())
+        }
+        if (!c.answerAs.empty()) {
             EXPECT_TRUE(collector.StoredCorners(c.answerAs).empty());
+        }
     }
     EXPECT_EQ(connection->CountOf("RetrieveChessboard3DCorners:9x6"), 4u);
 }

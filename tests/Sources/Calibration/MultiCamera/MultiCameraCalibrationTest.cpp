@@ -241,8 +241,9 @@ TEST_F(MultiCamera, BadInputsAnswerFalseWithTheStoreUnchanged)
         EXPECT_FALSE(CalibratePairByDepthCorners(store, 0.01f, 0.05f, c.base, c.target, c.width, c.height, error));
         EXPECT_TRUE(store.Pairs().empty());
         EXPECT_EQ(error, -3.0f);
-        if (c.line)
+        if (c.line) {
             EXPECT_GE(CountLines(c.line), 2) << c.line;
+        }
     }
     MultiFusionCalibration store;
     float error = -3.0f;

@@ -113,8 +113,9 @@ TEST_P(CgalClipTest, MatchesCgalClipAtThreePlanes)
                 ASSERT_GE(side, -tolerance);
                 // A border vertex is on the plane or was on the border before.
                 if (mesh.FaceFace()[6 * f + e] == int32_t(f)
-                    && !originalBorder.count({p.x, p.y, p.z}))
+                    && !originalBorder.count({p.x, p.y, p.z})) {
                     ASSERT_LE(std::fabs(side), tolerance) << p.x << " " << p.y << " " << p.z;
+                }
             }
         }
 

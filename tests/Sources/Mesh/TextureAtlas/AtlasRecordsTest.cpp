@@ -228,7 +228,7 @@ TEST(AtlasRecords, ShiftedCellsAreTheCellsAddedOneByOne)
     for (int i = 0; i < 300; ++i)
         moved.insert({int32_t(random() % 20) - 5, int32_t(random() % 30) - 7});
     for (int existing : {0, 1, 400}) {
-        for (const AtlasCell shift : {AtlasCell{0, 0}, AtlasCell{-9, 4}, AtlasCell{3, -40}}) {
+        for (const AtlasCell& shift : {AtlasCell{0, 0}, AtlasCell{-9, 4}, AtlasCell{3, -40}}) {
             AtlasChart expected;
             for (int i = 0; i < existing; ++i)
                 expected.AddCell({int32_t(random() % 30) - 12, int32_t(random() % 80) - 45});

@@ -102,8 +102,9 @@ TEST(BoundaryLoopsTest, SideCrossingOneEdgeSplitsItOnce)
     EXPECT_EQ(LiveTriangleCount(store), 4);
     EXPECT_TRUE(store.IsDeadEdge(store.GetEdge(2, 3)));
     for (int t = 0; t < store.TriangleCount(); ++t) {
-        if (!store.IsTriangleDeleted(t))
+        if (!store.IsTriangleDeleted(t)) {
             EXPECT_EQ(store.GetTriangle(t).marked, Centroid(store, t).y > 0.0f ? 1 : 0);
+        }
     }
     EXPECT_TRUE(TilesHull(store));
 

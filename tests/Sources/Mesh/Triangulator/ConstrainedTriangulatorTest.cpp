@@ -121,8 +121,9 @@ TEST(ConstrainedTriangulatorTest, SideAcrossManyEdgesRefillsBothCavities)
     EXPECT_TRUE(TilesHull(store));
     // Everything but the forced side is Delaunay.
     for (int e = 0; e < store.EdgeCount(); ++e) {
-        if (e != store.GetEdge(0, 1))
+        if (e != store.GetEdge(0, 1)) {
             EXPECT_FALSE(store.ShouldFlip(e)) << e;
+        }
     }
 }
 

@@ -48,8 +48,9 @@ TEST_P(RunCaseTest, BuildsTheExpectedTriangles)
     std::vector<Point2> points = c.points;
     DelaunayTriangulator store(std::move(points));
     ASSERT_TRUE(store.Run());
-    if (c.triangles >= 0)
+    if (c.triangles >= 0) {
         EXPECT_EQ(LiveTriangleCount(store), c.triangles);
+    }
     const EdgeSet edges = LiveEdges(store);
     for (const auto& edge : c.mustHave)
         EXPECT_TRUE(edges.count(edge)) << edge.first << "-" << edge.second;
@@ -154,8 +155,9 @@ TEST(DelaunayRunTest, AnyNumberOfThreadsBuildsTheSameRecords)
                 oneByOne = StoreRecords(store);
                 EXPECT_TRUE(store.CheckDelaunay());
                 EXPECT_TRUE(TilesHull(store));
-                if (unique)
+                if (unique) {
                     EXPECT_EQ(LiveEdges(store), CgalDelaunayEdges(store));
+                }
             } else {
                 EXPECT_TRUE(StoreRecords(store) == oneByOne) << threads << " threads";
             }

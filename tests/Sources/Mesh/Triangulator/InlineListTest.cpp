@@ -38,8 +38,11 @@ TEST(InlineListTest, AddsItsOwnEntryWhileMoving)
 {
     // The entry passed in lives in the block that growing frees.
     for (size_t fill : {size_t(4), size_t(8)}) {
+        // The first entry is written before the loop so that the compiler sees
+        // list[0] set on every path, the fill being unknown to it.
         List list;
-        for (size_t i = 0; i < fill; ++i)
+        list.push_back(100);
+        for (size_t i = 1; i < fill; ++i)
             list.push_back(static_cast<int>(i) + 100);
         list.push_back(list[0]);
         list.insert(0, list.back());

@@ -34,8 +34,9 @@ TEST_P(DumpRunByHand, StaysOutOfTheShellsHome)
     QTemporaryDir outer;
     ASSERT_TRUE(outer.isValid());
     const QString home = outer.filePath(QStringLiteral("home"));
-    if (!shell.homeMissing)
+    if (!shell.homeMissing) {
         ASSERT_TRUE(QDir().mkpath(home));
+    }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",

@@ -68,8 +68,9 @@ TEST(BiHashMap, KeepsInsertionOrderAndUnsignedKeyOrder)
     for (int i = 0; i < map.Count(); ++i) {
         EXPECT_EQ(map.At(i).name, texts[i]);
         EXPECT_EQ(map.Find(texts[i])->value, i);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(map.SortedAt(i - 1).key, map.SortedAt(i).key);
+        }
     }
 
     // A second record under a key replaces the first in its entry.

@@ -66,8 +66,9 @@ protected:
         const std::string path = Path(name);
         auto maker = vexaformat::CreateVXMContainerMaker(path);
         EXPECT_TRUE(maker->AddContainer("preview", preview));
-        if (withCompressed)
+        if (withCompressed) {
             EXPECT_TRUE(maker->AddContainer("compressed", compressed));
+        }
         EXPECT_TRUE(maker->Set3DView({0, 1}));
         if (withStaticFlag)
             maker->SetStaticObject(true);
@@ -292,8 +293,9 @@ TEST_F(PhotoSession, VideoThumbnailNeedsAWholeLookUpTableNamedByAFileName)
         session->SetVideo(OpenVideo(MakeVideo("lut.mkv", row.lut)));
         const auto thumbnail = session->GetThumbnail();
         EXPECT_EQ(thumbnail != nullptr, row.thumbnail) << row.lut;
-        if (thumbnail)
+        if (thumbnail) {
             EXPECT_EQ(thumbnail->Width(), 64);
+        }
     }
 }
 

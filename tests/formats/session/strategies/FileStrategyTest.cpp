@@ -60,8 +60,9 @@ protected:
             const bool other = object == QLatin1String("Test");
             const auto preset = Settings::FusionPreset(other ? "Test" : "Free", object, "F200");
             EXPECT_TRUE(preset) << object.toStdString();
-            if (preset)
+            if (preset) {
                 EXPECT_TRUE(file.WritePreset(*preset, true));
+            }
         }
         EXPECT_TRUE(file.Close());
         return path;

@@ -116,8 +116,9 @@ TEST(LegacyParameterConversionTest, DamagedRecordsFailAndLeaveTheTargetAlone)
         EXPECT_EQ(strokes.size(), 1u);
         buffer.seek(0);
         // Some of these are a valid curve; those that are not keep the old one.
-        if (!ReadCurvePoints(&buffer, curve))
+        if (!ReadCurvePoints(&buffer, curve)) {
             EXPECT_EQ(curve.size(), 3u);
+        }
         buffer.seek(0);
         if (bytes.size() < 96) {
             EXPECT_FALSE(ReadLevelsChannels(&buffer, levels));

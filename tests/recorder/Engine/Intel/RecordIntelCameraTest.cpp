@@ -35,8 +35,9 @@ public:
     }
     ~WorkingFolder()
     {
-        if (!m_old.empty())
+        if (!m_old.empty()) {
             EXPECT_EQ(chdir(m_old.c_str()), 0);
+        }
     }
 
 private:

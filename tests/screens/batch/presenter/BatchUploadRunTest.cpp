@@ -802,7 +802,7 @@ TEST_F(BatchUploadRunTest, ACancelDuringAnUploadCancelsTheRunWithoutChecking)
 // stops for good in the second row's upload, its session still locked.
 TEST_F(BatchUploadRunTest, ChildRunHeldInItsSecondRow)
 {
-    const QStringList rows = qEnvironmentVariable("VELMORA_UPLOAD_CHILD_ROWS").split(QLatin1Char('|'), QString::SkipEmptyParts);
+    const QStringList rows = qEnvironmentVariable("VELMORA_UPLOAD_CHILD_ROWS").split(QLatin1Char('|'), Qt::SkipEmptyParts);
     if (rows.isEmpty())
         GTEST_SKIP() << "run by the killed-run case";
     ServeUploads();
@@ -1003,8 +1003,9 @@ TEST_F(BatchUploadRunTest, PipelineFailuresAreToldAndReportedUnlessTheOperatorCa
         }));
         EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed));
         EXPECT_EQ(Record(items[0])->statusInfo, row.message);
-        if (row.reported > 0)
+        if (row.reported > 0) {
             EXPECT_TRUE(velmoratest::WaitUntil([&] { return reports() >= reportsBefore + row.reported; }));
+        }
         EXPECT_EQ(reports(), reportsBefore + row.reported);
     }
     Raven::Instance()->Initialize(QString());

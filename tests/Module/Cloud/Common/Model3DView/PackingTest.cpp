@@ -150,8 +150,9 @@ TEST_F(PackingTest, TwoBanksShareProgressInHalves)
     for (double f : m_progress) {
         if (f > 0.5)
             seenSecond = true;
-        if (seenSecond)
+        if (seenSecond) {
             EXPECT_GE(f, 0.5);
+        }
         EXPECT_GE(f, 0.0);
         EXPECT_LE(f, 1.0);
     }

@@ -99,7 +99,7 @@ TEST(UploadRequestBody, ARBodyByteForByte)
 
 TEST(UploadRequestBody, ARNeedsBothFlags)
 {
-    for (const auto flags : {std::make_pair(true, false), std::make_pair(false, true), std::make_pair(false, false)}) {
+    for (const auto& flags : {std::make_pair(true, false), std::make_pair(false, true), std::make_pair(false, false)}) {
         UploadingInput input = PlainInput();
         input.arSessionData.useMasksInAR = flags.first;
         input.viewDescription.arFlag = flags.second;

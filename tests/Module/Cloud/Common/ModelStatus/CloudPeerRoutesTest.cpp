@@ -47,8 +47,9 @@ TEST(CloudPeer, RoutesAnswerAndRecord)
         QByteArray reply;
         const VexaNetworkStatus status = call.send(reply);
         EXPECT_EQ(status.HttpCode(), call.code) << call.path.toStdString();
-        if (call.code != 204 && call.code != 429)
+        if (call.code != 204 && call.code != 429) {
             EXPECT_EQ(cloud::UncompressReply(reply), document) << call.path.toStdString();
+        }
         const auto seen = peer.RequestsTo(call.method, call.path);
         ASSERT_EQ(seen.size(), 1u) << call.path.toStdString();
         EXPECT_EQ(seen[0].headers.value("authorization"), QByteArray("JWT t"));

@@ -312,8 +312,9 @@ TEST(ParseUploadStatusTest, ReadsOnlyWellFormedRanges)
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto [kind, offset] = GoogleCloudAPI::ParseUploadStatus(cases[i].reply);
         EXPECT_EQ(kind, cases[i].kind) << i;
-        if (kind == Kind::Resume)
+        if (kind == Kind::Resume) {
             EXPECT_EQ(offset, cases[i].offset) << i;
+        }
     }
 }
 

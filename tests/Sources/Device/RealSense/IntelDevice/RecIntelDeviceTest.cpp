@@ -198,8 +198,9 @@ TEST_F(RecIntelDeviceTest, R200FramesFormatsAndPointCloudBeforeEachDepthFrame)
             const auto& e = log.events[i];
             if (e.first == device->GetColorFrame())
                 continue;
-            if (e.first == device->GetFrame(5))
+            if (e.first == device->GetFrame(5)) {
                 EXPECT_EQ(e.second, size_t(628 * 468 * 16));
+            }
             if (e.first == device->GetDepthFrame() && depthAfterCloud < 2) {
                 EXPECT_EQ(lastOfDepthThread, device->GetFrame(5));
                 ++depthAfterCloud;

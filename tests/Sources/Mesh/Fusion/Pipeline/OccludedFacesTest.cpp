@@ -100,15 +100,17 @@ TEST_F(TwoShotScene, VisibilitySetsPerShot)
         EXPECT_EQ(inside[0][p], nearCamera0) << p;
         EXPECT_EQ(inside[1][p], !nearCamera0) << p;
         EXPECT_TRUE(hidden[1][p] == nearCamera0) << p; // outside counts as hidden
-        if (nearCamera0)
+        if (nearCamera0) {
             EXPECT_EQ(hidden[0][p], position.z > 1.5f) << p;
+        }
         EXPECT_EQ(cameraPositions[1][p].x, position.x - 5.0f);
     }
     for (size_t f = 0; f < raw.Faces().size(); ++f) {
         const Float3 centre = Centroid(raw, f);
         const bool backFacing = centre.x > 0.2f && centre.x < 1.0f; // D
-        if (centre.x < 1.0f)
+        if (centre.x < 1.0f) {
             EXPECT_EQ(FaceFacesCamera(raw, cameraPositions[0], f), !backFacing) << f;
+        }
     }
 }
 

@@ -156,14 +156,16 @@ public:
     }
     quint16 Port()
     {
-        QTest::qWaitFor([&] { return !Line(QStringLiteral("port ")).isEmpty(); }, kCeilingMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Line(QStringLiteral("port ")).isEmpty(); }, kCeilingMs))
+            << "the relay never told its port";
         return static_cast<quint16>(Line(QStringLiteral("port ")).section(QLatin1Char(' '), 1, 1).toUInt());
     }
     void HoldBack(int ms)
     {
         m_process.write(QStringLiteral("slow %1\n").arg(ms).toLatin1());
         m_process.waitForBytesWritten(kCeilingMs);
-        QTest::qWaitFor([&] { return !Line(QStringLiteral("slow %1").arg(ms)).isEmpty(); }, kCeilingMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Line(QStringLiteral("slow %1").arg(ms)).isEmpty(); }, kCeilingMs))
+            << "the relay never took the hold of " << ms << " ms";
     }
     QString Line(const QString& prefix)
     {
