@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <set>
 
 using triangulator::DelaunayTriangulator;
@@ -159,6 +161,62 @@ TEST(DelaunayRunTest, AnyNumberOfThreadsBuildsTheSameRecords)
             } else {
                 EXPECT_TRUE(StoreRecords(store) == oneByOne) << threads << " threads";
             }
+        }
+    }
+}
+
+namespace {
+
+uint64_t RecordsHash(const std::vector<int>& records)
+{
+    uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (int value : records) {
+        hash ^= static_cast<uint32_t>(value);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+TEST(DelaunayRunTest, RecordsStayAsPinned)
+{
+    // Every record, deleted triangles and the maps' and fans' order included,
+    // as this construction has always made them: a faster sort, split or
+    // absorb of parts must not reorder a single one. Inputs over 8192 points
+    // take the threaded sort and the parts.
+    std::vector<Point2> grid;
+    for (int i = 0; i < 150; ++i) {
+        for (int j = 0; j < 150; ++j)
+            grid.push_back({float(i) * 0.5f, float(j) * 0.5f});
+    }
+    std::vector<Point2> rounded;
+    {
+        std::set<std::pair<float, float>> seen;
+        for (const Point2& p : RandomPoints(30000, 33)) {
+            const Point2 r{std::round(p.x * 4.0f) / 4.0f, std::round(p.y * 4.0f) / 4.0f};
+            if (seen.insert({r.x, r.y}).second)
+                rounded.push_back(r);
+        }
+    }
+    struct Case
+    {
+        const char* name;
+        std::vector<Point2> points;
+        uint64_t hash;
+    };
+    const std::vector<Case> cases = {
+        {"random 300", RandomPoints(300, 4), 16232193464590289217ull},
+        {"random 40000", RandomPoints(40000, 7), 12690189375410362074ull},
+        {"grid", grid, 13318930512933449883ull},
+        {"rounded", rounded, 15252457990940170333ull},
+    };
+    for (const Case& c : cases) {
+        for (unsigned threads : {1u, 8u}) {
+            DelaunayTriangulator store{std::vector<Point2>(c.points)};
+            store.SetConstructionThreads(threads);
+            ASSERT_TRUE(store.Run()) << c.name;
+            EXPECT_EQ(RecordsHash(StoreRecords(store)), c.hash) << c.name << ", " << threads << " threads";
         }
     }
 }
