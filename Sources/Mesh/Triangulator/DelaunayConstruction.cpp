@@ -356,6 +356,12 @@ bool DelaunayConstruction::TriangulateInParts(int* xList, int* yList, size_t m, 
         part.localOf = &localOf;
         threads.emplace_back([&part]() { BuildPart(part); });
     }
+    // The parts' records are copied in one after another; the pages they
+    // land on are cleared now, beside the parts, instead of then.
+    threads.emplace_back([this]() {
+        PrefaultRoom(m_store.m_triangles);
+        PrefaultRoom(m_store.m_edges);
+    });
     for (std::thread& thread : threads)
         thread.join();
     size_t next = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace triangulator {
 
@@ -29,6 +30,34 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
 {
     const int triangleOffset = TriangleCount();
     const int edgeOffset = EdgeCount();
+    const auto shift = [triangleOffset](int& t) {
+        if (t >= 0)
+            t += triangleOffset;
+    };
+    const auto absorbVertices = [&part, &vertexOf, edgeOffset, &shift, this](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            Vertex& from = part.m_vertices[i];
+            Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
+            for (TriangleCorner& corner : from.fan)
+                shift(corner.triangle);
+            from.edges.Renumber(vertexOf, edgeOffset);
+            to.fan = std::move(from.fan);
+            to.edges = std::move(from.edges);
+        }
+    };
+    // The vertex records, two inline lists each, are most of a part's bytes,
+    // and each is written by no one else: they move on helper threads while
+    // this one appends the triangles and edges. The records are the same.
+    const size_t vertexCount = part.m_vertices.size();
+    constexpr size_t kVerticesPerHelper = 16384;
+    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
+                                                     : std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({std::min(cores, 8u) - 1, vertexCount / kVerticesPerHelper});
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    for (size_t h = 0; h < helpers; ++h)
+        workers.emplace_back(absorbVertices, vertexCount * h / helpers, vertexCount * (h + 1) / helpers);
+
     ReserveOnLargePages(m_triangles, m_triangles.size() + part.m_triangles.size());
     for (Triangle triangle : part.m_triangles) {
         for (int k = 0; k < 3; ++k) {
@@ -38,10 +67,6 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
         }
         m_triangles.push_back(triangle);
     }
-    const auto shift = [triangleOffset](int& t) {
-        if (t >= 0)
-            t += triangleOffset;
-    };
     ReserveOnLargePages(m_edges, m_edges.size() + part.m_edges.size());
     for (Edge edge : part.m_edges) {
         edge.start = vertexOf[static_cast<size_t>(edge.start)];
@@ -50,15 +75,10 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
         shift(edge.secondTriangle);
         m_edges.push_back(edge);
     }
-    for (size_t i = 0; i < part.m_vertices.size(); ++i) {
-        Vertex& from = part.m_vertices[i];
-        Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
-        for (TriangleCorner& corner : from.fan)
-            shift(corner.triangle);
-        from.edges.Renumber(vertexOf, edgeOffset);
-        to.fan = std::move(from.fan);
-        to.edges = std::move(from.edges);
-    }
+    if (helpers == 0)
+        absorbVertices(0, vertexCount);
+    for (std::thread& worker : workers)
+        worker.join();
     OnEdgesAppended(part.EdgeCount());
 }
 
