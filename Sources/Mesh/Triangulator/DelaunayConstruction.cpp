@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 
 namespace triangulator {
@@ -498,26 +500,92 @@ bool DelaunayConstruction::StitchChains(const IndexList& x, const IndexList& y)
     return m_store.FlipEdges(queue);
 }
 
+namespace {
+
+// A float as an unsigned key of the same order (finite values; -0 and +0,
+// which compare equal, get one key).
+inline uint32_t OrderedBits(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+struct SortKey
+{
+    uint64_t key; // major in the high half
+    int index;
+};
+
+// Least significant digit first, 11 bits a pass; a pass whose digit is the
+// same in every key is skipped. Stable, so equal keys keep the input order.
+void RadixSort(std::vector<SortKey>& keys)
+{
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    std::vector<SortKey> other(keys.size());
+    std::vector<size_t> counts(kBuckets);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const SortKey& k : keys)
+            ++counts[(k.key >> shift) & (kBuckets - 1)];
+        if (counts[(keys.front().key >> shift) & (kBuckets - 1)] == keys.size())
+            continue;
+        size_t sum = 0;
+        for (size_t& count : counts) {
+            const size_t c = count;
+            count = sum;
+            sum += c;
+        }
+        for (const SortKey& k : keys)
+            other[counts[(k.key >> shift) & (kBuckets - 1)]++] = k;
+        keys.swap(other);
+    }
+}
+
+} // namespace
+
 void DelaunayTriangulator::SortByCoordinates(std::vector<int>& list, bool yFirst) const
 {
+    if (list.empty())
+        return;
     // The coordinates sit next to each index, so the sort reads no vertex
-    // record; the comparisons are those of LessXY / LessYX, which gives the
-    // same permutation (ties included) as sorting the indices with them.
+    // record. Distinct points have one (x, y) order, which a radix sort of
+    // their float bits finds in a few passes; only equal points leave room
+    // for another, and then the comparison sort that has always ordered
+    // them decides (ties included, the permutation of LessXY / LessYX).
+    std::vector<SortKey> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Vertex& vertex = m_vertices[static_cast<size_t>(list[i])];
+        const float major = yFirst ? vertex.y : vertex.x, minor = yFirst ? vertex.x : vertex.y;
+        keys[i] = SortKey{(uint64_t(OrderedBits(major)) << 32) | OrderedBits(minor), list[i]};
+    }
+    RadixSort(keys);
+    bool distinct = true;
+    for (size_t i = 1; i < keys.size() && distinct; ++i)
+        distinct = keys[i].key != keys[i - 1].key;
+    if (distinct) {
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i] = keys[i].index;
+        return;
+    }
     struct Key
     {
         float major, minor;
         int index;
     };
-    std::vector<Key> keys(list.size());
+    std::vector<Key> tied(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const Vertex& vertex = m_vertices[static_cast<size_t>(list[i])];
-        keys[i] = yFirst ? Key{vertex.y, vertex.x, list[i]} : Key{vertex.x, vertex.y, list[i]};
+        tied[i] = yFirst ? Key{vertex.y, vertex.x, list[i]} : Key{vertex.x, vertex.y, list[i]};
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    std::sort(tied.begin(), tied.end(), [](const Key& a, const Key& b) {
         return a.major < b.major || (a.major == b.major && a.minor < b.minor);
     });
     for (size_t i = 0; i < list.size(); ++i)
-        list[i] = keys[i].index;
+        list[i] = tied[i].index;
 }
 
 bool DelaunayTriangulator::Run()

@@ -199,6 +199,20 @@ TEST(DelaunayRunTest, RecordsStayAsPinned)
                 rounded.push_back(r);
         }
     }
+    // Columns of equal x, the middle one at x = -0 and +0 in turn: the
+    // orders must treat the two zeros as the one value they compare as.
+    std::vector<Point2> columns;
+    {
+        std::set<std::pair<float, float>> seen;
+        int i = 0;
+        for (const Point2& p : RandomPoints(12000, 45)) {
+            float x = std::round(p.x / 50.0f) * 50.0f;
+            if (x == 0.0f && (i++ % 2) == 1)
+                x = -0.0f;
+            if (seen.insert({x, p.y}).second)
+                columns.push_back({x, p.y});
+        }
+    }
     struct Case
     {
         const char* name;
@@ -210,6 +224,7 @@ TEST(DelaunayRunTest, RecordsStayAsPinned)
         {"random 40000", RandomPoints(40000, 7), 12690189375410362074ull},
         {"grid", grid, 13318930512933449883ull},
         {"rounded", rounded, 15252457990940170333ull},
+        {"columns with signed zeros", columns, 6095879053277904290ull},
     };
     for (const Case& c : cases) {
         for (unsigned threads : {1u, 8u}) {
