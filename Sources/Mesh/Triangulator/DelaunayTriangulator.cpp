@@ -20,10 +20,64 @@ void DelaunayTriangulator::EdgeMap::Insert(int neighbour, int edge)
 
 void DelaunayTriangulator::EdgeMap::Renumber(const std::vector<int>& vertexOf, int edgeOffset)
 {
-    for (Entry& entry : m_entries) {
-        entry.first = vertexOf[static_cast<size_t>(entry.first)];
-        entry.second += edgeOffset;
+    Entry* entries = m_entries.begin();
+    const size_t count = m_entries.size();
+    // A dozen entries or so: insertion sort.
+    for (size_t i = 0; i < count; ++i) {
+        const Entry entry{vertexOf[static_cast<size_t>(entries[i].first)], entries[i].second + edgeOffset};
+        size_t j = i;
+        while (j > 0 && entries[j - 1].first > entry.first) {
+            entries[j] = entries[j - 1];
+            --j;
+        }
+        entries[j] = entry;
     }
+}
+
+void DelaunayTriangulator::TakeRecords(DelaunayTriangulator& built, const std::vector<int>& vertexOf)
+{
+    m_triangles.swap(built.m_triangles);
+    m_edges.swap(built.m_edges);
+    const size_t triangleCount = m_triangles.size(), edgeCount = m_edges.size(), vertexCount = vertexOf.size();
+    const auto take = [this, &built, &vertexOf, triangleCount, edgeCount, vertexCount](size_t part, size_t parts) {
+        for (size_t t = triangleCount * part / parts; t < triangleCount * (part + 1) / parts; ++t) {
+            for (int& v : m_triangles[t].v)
+                v = vertexOf[static_cast<size_t>(v)];
+        }
+        for (size_t e = edgeCount * part / parts; e < edgeCount * (part + 1) / parts; ++e) {
+            m_edges[e].start = vertexOf[static_cast<size_t>(m_edges[e].start)];
+            m_edges[e].end = vertexOf[static_cast<size_t>(m_edges[e].end)];
+        }
+        const size_t end = vertexCount * (part + 1) / parts;
+        for (size_t i = vertexCount * part / parts; i < end; ++i) {
+            // The records land all over the store: asking for them well
+            // ahead keeps many misses in flight instead of one at a time.
+            constexpr size_t kAhead = 16;
+            if (i + kAhead < end) {
+                const char* ahead = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(vertexOf[i + kAhead])]);
+                for (size_t line = 0; line < sizeof(Vertex); line += 64)
+                    __builtin_prefetch(ahead + line, 1);
+            }
+            Vertex& from = built.m_vertices[i];
+            Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
+            from.edges.Renumber(vertexOf, 0);
+            to.edges = std::move(from.edges);
+            to.fan = std::move(from.fan);
+        }
+    };
+    // Every record is written by one thread only.
+    constexpr size_t kVerticesPerThread = 32768;
+    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
+                                                     : std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::max<size_t>(1, std::min<size_t>(std::min(cores, 8u), vertexCount / kVerticesPerThread));
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts - 1);
+    for (size_t part = 1; part < parts; ++part)
+        helpers.emplace_back(take, part, parts);
+    take(0, parts);
+    for (std::thread& helper : helpers)
+        helper.join();
+    OnEdgesAppended(EdgeCount());
 }
 
 void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vector<int>& vertexOf)
@@ -36,6 +90,14 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
     };
     const auto absorbVertices = [&part, &vertexOf, edgeOffset, &shift, this](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
+            // The records land all over the store: asking for them well
+            // ahead keeps many misses in flight instead of one at a time.
+            constexpr size_t kAhead = 16;
+            if (i + kAhead < end) {
+                const char* ahead = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(vertexOf[i + kAhead])]);
+                for (size_t line = 0; line < sizeof(Vertex); line += 64)
+                    __builtin_prefetch(ahead + line, 1);
+            }
             Vertex& from = part.m_vertices[i];
             Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
             for (TriangleCorner& corner : from.fan)
