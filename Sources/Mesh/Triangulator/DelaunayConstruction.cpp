@@ -50,7 +50,9 @@ public:
     // Every cut of the construction, alternating between y (first) and x:
     // the list that is not cut is reordered in place into its two halves.
     // Afterwards each group of three or four is a run of xList in x order.
-    void SplitAll(int* xList, int* yList, size_t m, int axis);
+    // The subtrees `threadDepth` cuts down are split side by side (each
+    // touches its own entries only), which gives the same lists.
+    void SplitAll(int* xList, int* yList, size_t m, int axis, int threadDepth);
 
     // Vertices first .. first + m - 1.
     bool Triangulate(int first, size_t m, IndexList* lower, IndexList* upper);
@@ -75,7 +77,9 @@ private:
         bool ok = false;
     };
     static size_t CutSize(size_t m) { return m == 8 ? 4 : (m >= 12 ? m / 2 : 3); }
-    void Split(int* xList, int* yList, size_t m, int axis, size_t k);
+    // offset: where the lists start in the whole lists.
+    void Split(int* xList, int* yList, size_t m, int axis, size_t k, size_t offset);
+    void SplitAll(int* xList, int* yList, size_t m, int axis, size_t offset, int threadDepth);
     void CollectParts(int first, size_t m, int depth, std::vector<Part>& parts);
     static void BuildPart(Part& part);
     bool MergeParts(size_t m, int depth, std::vector<Part>& parts, size_t& next, IndexList* lower, IndexList* upper);
@@ -102,7 +106,7 @@ private:
     // keeps the whole list's order, so its first k entries are those ranked
     // below its entry k: a split reads one rank per vertex and writes none.
     std::vector<int> m_xRank, m_yRank;
-    std::vector<int> m_scratch; // the second half while a list is split
+    std::vector<int> m_scratch; // the second half while a list is split, at the list's offset
     // Work lists of one merge or base group, kept between them: a
     // construction makes about one merge per three points, and each list
     // would otherwise be a heap block made and freed every time.
@@ -259,8 +263,9 @@ bool DelaunayConstruction::Triangulate(int first, size_t m, IndexList* lower, In
     return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
 }
 
-void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, size_t k)
+void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, size_t k, size_t offset)
 {
+    int* scratch = m_scratch.data() + offset;
     // The cut list splits at k; the other list keeps its order within each half.
     const int* cutList = axis == 0 ? yList : xList;
     int* otherList = axis == 0 ? xList : yList;
@@ -272,19 +277,30 @@ void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, siz
         if (rank[static_cast<size_t>(v)] < firstOfSecond)
             otherList[first++] = v;
         else
-            m_scratch[second++] = v;
+            scratch[second++] = v;
     }
-    std::copy(m_scratch.begin(), m_scratch.begin() + static_cast<std::ptrdiff_t>(second), otherList + first);
+    std::copy(scratch, scratch + second, otherList + first);
 }
 
-void DelaunayConstruction::SplitAll(int* xList, int* yList, size_t m, int axis)
+void DelaunayConstruction::SplitAll(int* xList, int* yList, size_t m, int axis, int threadDepth)
+{
+    SplitAll(xList, yList, m, axis, 0, threadDepth);
+}
+
+void DelaunayConstruction::SplitAll(int* xList, int* yList, size_t m, int axis, size_t offset, int threadDepth)
 {
     if (m <= 4)
         return;
     const size_t k = CutSize(m);
-    Split(xList, yList, m, axis, k);
-    SplitAll(xList, yList, k, 1 - axis);
-    SplitAll(xList + k, yList + k, m - k, 1 - axis);
+    Split(xList, yList, m, axis, k, offset);
+    if (threadDepth > 0) {
+        std::thread firstHalf([=]() { SplitAll(xList, yList, k, 1 - axis, offset, threadDepth - 1); });
+        SplitAll(xList + k, yList + k, m - k, 1 - axis, offset + k, threadDepth - 1);
+        firstHalf.join();
+        return;
+    }
+    SplitAll(xList, yList, k, 1 - axis, offset, 0);
+    SplitAll(xList + k, yList + k, m - k, 1 - axis, offset + k, 0);
 }
 
 void DelaunayConstruction::CollectParts(int first, size_t m, int depth, std::vector<Part>& parts)
@@ -639,8 +655,8 @@ bool DelaunayTriangulator::Run()
     // merge is a run of nearby records, and hand the records back under the
     // input's numbering. No step compares vertex indices except for
     // equality, so the records are the same.
-    DelaunayConstruction(*this, xList.data(), yList.data(), xList.size()).SplitAll(xList.data(), yList.data(),
-                                                                                   xList.size(), 0);
+    DelaunayConstruction(*this, xList.data(), yList.data(), xList.size())
+        .SplitAll(xList.data(), yList.data(), xList.size(), 0, depth);
     yList = std::vector<int>();
     if (depth > 0)
         return DelaunayConstruction(*this).TriangulateInParts(xList.data(), xList.size(), depth);
