@@ -235,23 +235,19 @@ void DelaunayConstruction::TriangulateFour(Span xList, IndexList* lower, IndexLi
 
 bool DelaunayConstruction::Triangulate(int first, size_t m, IndexList* lower, IndexList* upper)
 {
-    int group[4];
-    for (size_t i = 0; i < m && i < 4; ++i)
-        group[i] = first + static_cast<int>(i);
-    const Span xSpan{group, m};
-    if (m <= 2) {
-        if (lower && upper) {
+    if (m <= 4) {
+        int group[4];
+        for (size_t i = 0; i < m; ++i)
+            group[i] = first + static_cast<int>(i);
+        const Span xSpan{group, m};
+        if (m == 3)
+            TriangulateThree(xSpan, lower, upper);
+        else if (m == 4)
+            TriangulateFour(xSpan, lower, upper);
+        else if (lower && upper) {
             HullChain(xSpan, true, *lower);
             HullChain(xSpan, false, *upper);
         }
-        return true;
-    }
-    if (m == 3) {
-        TriangulateThree(xSpan, lower, upper);
-        return true;
-    }
-    if (m == 4) {
-        TriangulateFour(xSpan, lower, upper);
         return true;
     }
     const size_t k = CutSize(m);
