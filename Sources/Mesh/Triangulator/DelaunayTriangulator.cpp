@@ -38,45 +38,30 @@ void DelaunayTriangulator::TakeRecords(DelaunayTriangulator& built, const std::v
 {
     m_triangles.swap(built.m_triangles);
     m_edges.swap(built.m_edges);
-    const size_t triangleCount = m_triangles.size(), edgeCount = m_edges.size(), vertexCount = vertexOf.size();
-    const auto take = [this, &built, &vertexOf, triangleCount, edgeCount, vertexCount](size_t part, size_t parts) {
-        for (size_t t = triangleCount * part / parts; t < triangleCount * (part + 1) / parts; ++t) {
-            for (int& v : m_triangles[t].v)
-                v = vertexOf[static_cast<size_t>(v)];
+    for (Triangle& triangle : m_triangles) {
+        for (int& v : triangle.v)
+            v = vertexOf[static_cast<size_t>(v)];
+    }
+    for (Edge& edge : m_edges) {
+        edge.start = vertexOf[static_cast<size_t>(edge.start)];
+        edge.end = vertexOf[static_cast<size_t>(edge.end)];
+    }
+    const size_t vertexCount = vertexOf.size();
+    for (size_t i = 0; i < vertexCount; ++i) {
+        // The records land all over the store: asking for them well ahead
+        // keeps many misses in flight instead of one at a time.
+        constexpr size_t kAhead = 16;
+        if (i + kAhead < vertexCount) {
+            const char* ahead = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(vertexOf[i + kAhead])]);
+            for (size_t line = 0; line < sizeof(Vertex); line += 64)
+                __builtin_prefetch(ahead + line, 1);
         }
-        for (size_t e = edgeCount * part / parts; e < edgeCount * (part + 1) / parts; ++e) {
-            m_edges[e].start = vertexOf[static_cast<size_t>(m_edges[e].start)];
-            m_edges[e].end = vertexOf[static_cast<size_t>(m_edges[e].end)];
-        }
-        const size_t end = vertexCount * (part + 1) / parts;
-        for (size_t i = vertexCount * part / parts; i < end; ++i) {
-            // The records land all over the store: asking for them well
-            // ahead keeps many misses in flight instead of one at a time.
-            constexpr size_t kAhead = 16;
-            if (i + kAhead < end) {
-                const char* ahead = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(vertexOf[i + kAhead])]);
-                for (size_t line = 0; line < sizeof(Vertex); line += 64)
-                    __builtin_prefetch(ahead + line, 1);
-            }
-            Vertex& from = built.m_vertices[i];
-            Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
-            from.edges.Renumber(vertexOf, 0);
-            to.edges = std::move(from.edges);
-            to.fan = std::move(from.fan);
-        }
-    };
-    // Every record is written by one thread only.
-    constexpr size_t kVerticesPerThread = 32768;
-    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
-                                                     : std::max(1u, std::thread::hardware_concurrency());
-    const size_t parts = std::max<size_t>(1, std::min<size_t>(std::min(cores, 8u), vertexCount / kVerticesPerThread));
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts - 1);
-    for (size_t part = 1; part < parts; ++part)
-        helpers.emplace_back(take, part, parts);
-    take(0, parts);
-    for (std::thread& helper : helpers)
-        helper.join();
+        Vertex& from = built.m_vertices[i];
+        Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
+        from.edges.Renumber(vertexOf, 0);
+        to.edges = std::move(from.edges);
+        to.fan = std::move(from.fan);
+    }
     OnEdgesAppended(EdgeCount());
 }
 
