@@ -1,3 +1,4 @@
+#include "Sources/Mesh/Triangulator/ConstrainedDelaunayTriangulator.h"
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
 
 #include "tests/Sources/Mesh/CgalDemoData.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <set>
 
+using triangulator::ConstrainedDelaunayTriangulator;
 using triangulator::DelaunayTriangulator;
 using triangulator::Point2;
 using namespace trianglecheck;
@@ -233,5 +235,41 @@ TEST(DelaunayRunTest, RecordsStayAsPinned)
             ASSERT_TRUE(store.Run()) << c.name;
             EXPECT_EQ(RecordsHash(StoreRecords(store)), c.hash) << c.name << ", " << threads << " threads";
         }
+    }
+}
+
+TEST(DelaunayRunTest, OutlineRecordsStayAsPinned)
+{
+    // An outline with a hole over 20,000 points, both ways of inserting the
+    // loops: what the loops find and refill is the construction's records.
+    std::vector<Point2> points = RandomPoints(20000, 51);
+    std::vector<DelaunayTriangulator::Polygon> polygons;
+    const auto ring = [&points, &polygons](int count, float radius, bool clockwise) {
+        DelaunayTriangulator::Polygon polygon;
+        for (int i = 0; i < count; ++i) {
+            const float angle = (clockwise ? -1.0f : 1.0f) * 6.2831853f * float(i) / float(count);
+            const float r = radius * (1.0f + 0.15f * std::sin(7.0f * angle));
+            polygon.push_back(static_cast<int>(points.size()));
+            points.push_back({r * std::cos(angle), r * std::sin(angle)});
+        }
+        polygons.push_back(polygon);
+    };
+    ring(200, 800.0f, false);
+    ring(100, 300.0f, true);
+    std::vector<DelaunayTriangulator::Vertex> records(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        records[i].x = points[i].x;
+        records[i].y = points[i].y;
+    }
+    for (unsigned threads : {1u, 8u}) {
+        ConstrainedDelaunayTriangulator constrained{records};
+        DelaunayTriangulator conforming{std::vector<Point2>(points)};
+        constrained.SetConstructionThreads(threads);
+        conforming.SetConstructionThreads(threads);
+        std::vector<DelaunayTriangulator::Loop> loops;
+        ASSERT_TRUE(constrained.Run() && constrained.InsertConstraintLoops(polygons, loops));
+        ASSERT_TRUE(conforming.Run() && conforming.InsertConstraintLoops(polygons, loops));
+        EXPECT_EQ(RecordsHash(StoreRecords(constrained)), 12656819879767108576ull) << "constrained, " << threads << " threads";
+        EXPECT_EQ(RecordsHash(StoreRecords(conforming)), 11116683027500176544ull) << "conforming, " << threads << " threads";
     }
 }
