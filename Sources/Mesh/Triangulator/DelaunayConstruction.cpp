@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 
 namespace triangulator {
@@ -41,32 +43,44 @@ public:
             m_yRank[static_cast<size_t>(yList[i])] = static_cast<int>(i);
         }
     }
+    // For Triangulate: a store numbered by SplitAll's x list, so that every
+    // sublist of the construction is a run of consecutive indices in x order.
+    explicit DelaunayConstruction(DelaunayTriangulator& store) : m_store(store) {}
 
-    // Both lists hold the same vertices, ordered by (x, y) and by (y, x);
+    // Every cut of the construction, alternating between y (first) and x:
     // the list that is not cut is reordered in place into its two halves.
-    bool Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper);
+    // Afterwards each group of three or four is a run of xList in x order.
+    // The subtrees `threadDepth` cuts down are split side by side (each
+    // touches its own entries only), which gives the same lists.
+    void SplitAll(int* xList, int* yList, size_t m, int axis, int threadDepth);
+
+    // Vertices first .. first + m - 1.
+    bool Triangulate(int first, size_t m, IndexList* lower, IndexList* upper);
     // The same triangulation with the subtrees `depth` cuts down built side
     // by side, each in a store of its own, and absorbed in the order the
     // one-by-one construction makes them, so every record comes out equal.
-    bool TriangulateInParts(int* xList, int* yList, size_t m, int depth);
+    // The store keeps its numbering; xList is SplitAll's.
+    bool TriangulateInParts(const int* xList, size_t m, int depth);
 
 private:
+    // Entries first .. first + size - 1 of the x list SplitAll made, in
+    // that order the part's vertices 0 .. size - 1.
     struct Part
     {
-        int* xList;
-        int* yList;
+        int first;
         size_t size;
-        int axis;
         const DelaunayTriangulator* sourceStore = nullptr;
-        std::vector<int>* localOf = nullptr; // store vertex -> part vertex
-        std::vector<int> vertexOf; // part vertex -> store vertex, increasing
+        const int* xList = nullptr;
+        std::vector<int> vertexOf; // part vertex -> store vertex
         DelaunayTriangulator store;
         IndexList lower, upper;
         bool ok = false;
     };
     static size_t CutSize(size_t m) { return m == 8 ? 4 : (m >= 12 ? m / 2 : 3); }
-    void Split(int* xList, int* yList, size_t m, int axis, size_t k);
-    void CollectParts(int* xList, int* yList, size_t m, int axis, int depth, std::vector<Part>& parts);
+    // offset: where the lists start in the whole lists.
+    void Split(int* xList, int* yList, size_t m, int axis, size_t k, size_t offset);
+    void SplitAll(int* xList, int* yList, size_t m, int axis, size_t offset, int threadDepth);
+    void CollectParts(int first, size_t m, int depth, std::vector<Part>& parts);
     static void BuildPart(Part& part);
     bool MergeParts(size_t m, int depth, std::vector<Part>& parts, size_t& next, IndexList* lower, IndexList* upper);
 
@@ -88,11 +102,11 @@ private:
     bool QueueEdge(std::vector<int>& queue, int a, int b) const;
 
     DelaunayTriangulator& m_store;
-    // Position of each vertex in the whole x- and y-ordered lists. A sublist
+    // SplitAll's: position of each vertex in the whole x- and y-ordered lists. A sublist
     // keeps the whole list's order, so its first k entries are those ranked
     // below its entry k: a split reads one rank per vertex and writes none.
     std::vector<int> m_xRank, m_yRank;
-    std::vector<int> m_scratch; // the second half while a list is split
+    std::vector<int> m_scratch; // the second half while a list is split, at the list's offset
     // Work lists of one merge or base group, kept between them: a
     // construction makes about one merge per three points, and each list
     // would otherwise be a heap block made and freed every time.
@@ -219,37 +233,35 @@ void DelaunayConstruction::TriangulateFour(Span xList, IndexList* lower, IndexLi
     }
 }
 
-bool DelaunayConstruction::Triangulate(int* xList, int* yList, size_t m, int axis, IndexList* lower, IndexList* upper)
+bool DelaunayConstruction::Triangulate(int first, size_t m, IndexList* lower, IndexList* upper)
 {
-    const Span xSpan{xList, m};
-    if (m <= 2) {
-        if (lower && upper) {
+    if (m <= 4) {
+        int group[4];
+        for (size_t i = 0; i < m; ++i)
+            group[i] = first + static_cast<int>(i);
+        const Span xSpan{group, m};
+        if (m == 3)
+            TriangulateThree(xSpan, lower, upper);
+        else if (m == 4)
+            TriangulateFour(xSpan, lower, upper);
+        else if (lower && upper) {
             HullChain(xSpan, true, *lower);
             HullChain(xSpan, false, *upper);
         }
         return true;
     }
-    if (m == 3) {
-        TriangulateThree(xSpan, lower, upper);
-        return true;
-    }
-    if (m == 4) {
-        TriangulateFour(xSpan, lower, upper);
-        return true;
-    }
     const size_t k = CutSize(m);
-    Split(xList, yList, m, axis, k);
-
     IndexList aLower, aUpper, bLower, bUpper;
-    if (!Triangulate(xList, yList, k, 1 - axis, &aLower, &aUpper))
+    if (!Triangulate(first, k, &aLower, &aUpper))
         return false;
-    if (!Triangulate(xList + k, yList + k, m - k, 1 - axis, &bLower, &bUpper))
+    if (!Triangulate(first + static_cast<int>(k), m - k, &bLower, &bUpper))
         return false;
     return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
 }
 
-void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, size_t k)
+void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, size_t k, size_t offset)
 {
+    int* scratch = m_scratch.data() + offset;
     // The cut list splits at k; the other list keeps its order within each half.
     const int* cutList = axis == 0 ? yList : xList;
     int* otherList = axis == 0 ? xList : yList;
@@ -261,34 +273,49 @@ void DelaunayConstruction::Split(int* xList, int* yList, size_t m, int axis, siz
         if (rank[static_cast<size_t>(v)] < firstOfSecond)
             otherList[first++] = v;
         else
-            m_scratch[second++] = v;
+            scratch[second++] = v;
     }
-    std::copy(m_scratch.begin(), m_scratch.begin() + static_cast<std::ptrdiff_t>(second), otherList + first);
+    std::copy(scratch, scratch + second, otherList + first);
 }
 
-void DelaunayConstruction::CollectParts(int* xList, int* yList, size_t m, int axis, int depth, std::vector<Part>& parts)
+void DelaunayConstruction::SplitAll(int* xList, int* yList, size_t m, int axis, int threadDepth)
+{
+    SplitAll(xList, yList, m, axis, 0, threadDepth);
+}
+
+void DelaunayConstruction::SplitAll(int* xList, int* yList, size_t m, int axis, size_t offset, int threadDepth)
+{
+    if (m <= 4)
+        return;
+    const size_t k = CutSize(m);
+    Split(xList, yList, m, axis, k, offset);
+    if (threadDepth > 0) {
+        std::thread firstHalf([=]() { SplitAll(xList, yList, k, 1 - axis, offset, threadDepth - 1); });
+        SplitAll(xList + k, yList + k, m - k, 1 - axis, offset + k, threadDepth - 1);
+        firstHalf.join();
+        return;
+    }
+    SplitAll(xList, yList, k, 1 - axis, offset, 0);
+    SplitAll(xList + k, yList + k, m - k, 1 - axis, offset + k, 0);
+}
+
+void DelaunayConstruction::CollectParts(int first, size_t m, int depth, std::vector<Part>& parts)
 {
     if (depth == 0 || m <= 4) {
         Part part;
-        part.xList = xList;
-        part.yList = yList;
+        part.first = first;
         part.size = m;
-        part.axis = axis;
         parts.push_back(std::move(part));
         return;
     }
     const size_t k = CutSize(m);
-    Split(xList, yList, m, axis, k);
-    CollectParts(xList, yList, k, 1 - axis, depth - 1, parts);
-    CollectParts(xList + k, yList + k, m - k, 1 - axis, depth - 1, parts);
+    CollectParts(first, k, depth - 1, parts);
+    CollectParts(first + static_cast<int>(k), m - k, depth - 1, parts);
 }
 
 void DelaunayConstruction::BuildPart(Part& part)
 {
-    // Store vertices in increasing order keep every comparison of indices
-    // (the maps' order) the same in the part's own numbering.
-    part.vertexOf.assign(part.xList, part.xList + part.size);
-    std::sort(part.vertexOf.begin(), part.vertexOf.end());
+    part.vertexOf.assign(part.xList + part.first, part.xList + part.first + static_cast<std::ptrdiff_t>(part.size));
     const DelaunayTriangulator& source = *part.sourceStore;
     std::vector<DelaunayTriangulator::Vertex> vertices;
     ReserveOnLargePages(vertices, part.size);
@@ -301,19 +328,8 @@ void DelaunayConstruction::BuildPart(Part& part)
     part.store = DelaunayTriangulator(std::move(vertices));
     ReserveOnLargePages(part.store.m_triangles, part.size * 11 / 2);
     ReserveOnLargePages(part.store.m_edges, part.size * 5);
-    // Parts hold disjoint vertices, so each writes its own entries of the shared table.
-    std::vector<int>& localOf = *part.localOf;
-    for (size_t i = 0; i < part.size; ++i)
-        localOf[static_cast<size_t>(part.vertexOf[i])] = static_cast<int>(i);
-    auto local = [&part, &localOf](int* list) {
-        IndexList out(list, list + part.size);
-        for (int& v : out)
-            v = localOf[static_cast<size_t>(v)];
-        return out;
-    };
-    IndexList xLocal = local(part.xList), yLocal = local(part.yList);
-    DelaunayConstruction construction(part.store, xLocal.data(), yLocal.data(), part.size);
-    part.ok = construction.Triangulate(xLocal.data(), yLocal.data(), part.size, part.axis, &part.lower, &part.upper);
+    DelaunayConstruction construction(part.store);
+    part.ok = construction.Triangulate(0, part.size, &part.lower, &part.upper);
     for (IndexList* chain : {&part.lower, &part.upper}) {
         for (int& v : *chain)
             v = part.vertexOf[static_cast<size_t>(v)];
@@ -344,18 +360,23 @@ bool DelaunayConstruction::MergeParts(size_t m, int depth, std::vector<Part>& pa
     return MergeHalves(aLower, aUpper, bLower, bUpper, lower, upper);
 }
 
-bool DelaunayConstruction::TriangulateInParts(int* xList, int* yList, size_t m, int depth)
+bool DelaunayConstruction::TriangulateInParts(const int* xList, size_t m, int depth)
 {
     std::vector<Part> parts;
-    CollectParts(xList, yList, m, 0, depth, parts);
+    CollectParts(0, m, depth, parts);
     std::vector<std::thread> threads;
-    threads.reserve(parts.size());
-    std::vector<int> localOf(static_cast<size_t>(m_store.VertexCount()), -1);
+    threads.reserve(parts.size() + 1);
     for (Part& part : parts) {
         part.sourceStore = &m_store;
-        part.localOf = &localOf;
+        part.xList = xList;
         threads.emplace_back([&part]() { BuildPart(part); });
     }
+    // The parts' records are copied in one after another; the pages they
+    // land on are cleared now, beside the parts, instead of then.
+    threads.emplace_back([this]() {
+        PrefaultRoom(m_store.m_triangles);
+        PrefaultRoom(m_store.m_edges);
+    });
     for (std::thread& thread : threads)
         thread.join();
     size_t next = 0;
@@ -492,26 +513,92 @@ bool DelaunayConstruction::StitchChains(const IndexList& x, const IndexList& y)
     return m_store.FlipEdges(queue);
 }
 
+namespace {
+
+// A float as an unsigned key of the same order (finite values; -0 and +0,
+// which compare equal, get one key).
+inline uint32_t OrderedBits(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+struct SortKey
+{
+    uint64_t key; // major in the high half
+    int index;
+};
+
+// Least significant digit first, 11 bits a pass; a pass whose digit is the
+// same in every key is skipped. Stable, so equal keys keep the input order.
+void RadixSort(std::vector<SortKey>& keys)
+{
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    std::vector<SortKey> other(keys.size());
+    std::vector<size_t> counts(kBuckets);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const SortKey& k : keys)
+            ++counts[(k.key >> shift) & (kBuckets - 1)];
+        if (counts[(keys.front().key >> shift) & (kBuckets - 1)] == keys.size())
+            continue;
+        size_t sum = 0;
+        for (size_t& count : counts) {
+            const size_t c = count;
+            count = sum;
+            sum += c;
+        }
+        for (const SortKey& k : keys)
+            other[counts[(k.key >> shift) & (kBuckets - 1)]++] = k;
+        keys.swap(other);
+    }
+}
+
+} // namespace
+
 void DelaunayTriangulator::SortByCoordinates(std::vector<int>& list, bool yFirst) const
 {
+    if (list.empty())
+        return;
     // The coordinates sit next to each index, so the sort reads no vertex
-    // record; the comparisons are those of LessXY / LessYX, which gives the
-    // same permutation (ties included) as sorting the indices with them.
+    // record. Distinct points have one (x, y) order, which a radix sort of
+    // their float bits finds in a few passes; only equal points leave room
+    // for another, and then the comparison sort that has always ordered
+    // them decides (ties included, the permutation of LessXY / LessYX).
+    std::vector<SortKey> keys(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Vertex& vertex = m_vertices[static_cast<size_t>(list[i])];
+        const float major = yFirst ? vertex.y : vertex.x, minor = yFirst ? vertex.x : vertex.y;
+        keys[i] = SortKey{(uint64_t(OrderedBits(major)) << 32) | OrderedBits(minor), list[i]};
+    }
+    RadixSort(keys);
+    bool distinct = true;
+    for (size_t i = 1; i < keys.size() && distinct; ++i)
+        distinct = keys[i].key != keys[i - 1].key;
+    if (distinct) {
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i] = keys[i].index;
+        return;
+    }
     struct Key
     {
         float major, minor;
         int index;
     };
-    std::vector<Key> keys(list.size());
+    std::vector<Key> tied(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const Vertex& vertex = m_vertices[static_cast<size_t>(list[i])];
-        keys[i] = yFirst ? Key{vertex.y, vertex.x, list[i]} : Key{vertex.x, vertex.y, list[i]};
+        tied[i] = yFirst ? Key{vertex.y, vertex.x, list[i]} : Key{vertex.x, vertex.y, list[i]};
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    std::sort(tied.begin(), tied.end(), [](const Key& a, const Key& b) {
         return a.major < b.major || (a.major == b.major && a.minor < b.minor);
     });
     for (size_t i = 0; i < list.size(); ++i)
-        list[i] = keys[i].index;
+        list[i] = tied[i].index;
 }
 
 bool DelaunayTriangulator::Run()
@@ -556,10 +643,34 @@ bool DelaunayTriangulator::Run()
     while (depth < kMaxDepth && (size_t(1) << (depth + 1)) <= cores
            && (static_cast<size_t>(n) >> (depth + 1)) >= kPartSize)
         ++depth;
-    DelaunayConstruction construction(*this, xList.data(), yList.data(), xList.size());
+
+    // The input's numbering has no relation to where points lie, so the
+    // construction would read its vertex records all over the store. Parts,
+    // and the one-thread construction on a copy, are numbered instead in
+    // the order of the construction's groups, where each group and each
+    // merge is a run of nearby records, and hand the records back under the
+    // input's numbering. No step compares vertex indices except for
+    // equality, so the records are the same.
+    DelaunayConstruction(*this, xList.data(), yList.data(), xList.size())
+        .SplitAll(xList.data(), yList.data(), xList.size(), 0, depth);
+    yList = std::vector<int>();
     if (depth > 0)
-        return construction.TriangulateInParts(xList.data(), yList.data(), xList.size(), depth);
-    return construction.Triangulate(xList.data(), yList.data(), xList.size(), 0, nullptr, nullptr);
+        return DelaunayConstruction(*this).TriangulateInParts(xList.data(), xList.size(), depth);
+    std::vector<Vertex> ordered;
+    ReserveOnLargePages(ordered, static_cast<size_t>(n));
+    ordered.resize(static_cast<size_t>(n));
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        const Vertex& from = m_vertices[static_cast<size_t>(xList[i])];
+        ordered[i].x = from.x;
+        ordered[i].y = from.y;
+    }
+    DelaunayTriangulator local(std::move(ordered));
+    local.m_triangles.swap(m_triangles); // the room reserved above
+    local.m_edges.swap(m_edges);
+    if (!DelaunayConstruction(local).Triangulate(0, static_cast<size_t>(n), nullptr, nullptr))
+        return false;
+    TakeRecords(local, xList);
+    return true;
 }
 
 } // namespace triangulator

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace triangulator {
 
@@ -19,16 +20,91 @@ void DelaunayTriangulator::EdgeMap::Insert(int neighbour, int edge)
 
 void DelaunayTriangulator::EdgeMap::Renumber(const std::vector<int>& vertexOf, int edgeOffset)
 {
-    for (Entry& entry : m_entries) {
-        entry.first = vertexOf[static_cast<size_t>(entry.first)];
-        entry.second += edgeOffset;
+    Entry* entries = m_entries.begin();
+    const size_t count = m_entries.size();
+    // A dozen entries or so: insertion sort.
+    for (size_t i = 0; i < count; ++i) {
+        const Entry entry{vertexOf[static_cast<size_t>(entries[i].first)], entries[i].second + edgeOffset};
+        size_t j = i;
+        while (j > 0 && entries[j - 1].first > entry.first) {
+            entries[j] = entries[j - 1];
+            --j;
+        }
+        entries[j] = entry;
     }
+}
+
+void DelaunayTriangulator::TakeRecords(DelaunayTriangulator& built, const std::vector<int>& vertexOf)
+{
+    m_triangles.swap(built.m_triangles);
+    m_edges.swap(built.m_edges);
+    for (Triangle& triangle : m_triangles) {
+        for (int& v : triangle.v)
+            v = vertexOf[static_cast<size_t>(v)];
+    }
+    for (Edge& edge : m_edges) {
+        edge.start = vertexOf[static_cast<size_t>(edge.start)];
+        edge.end = vertexOf[static_cast<size_t>(edge.end)];
+    }
+    const size_t vertexCount = vertexOf.size();
+    for (size_t i = 0; i < vertexCount; ++i) {
+        // The records land all over the store: asking for them well ahead
+        // keeps many misses in flight instead of one at a time.
+        constexpr size_t kAhead = 16;
+        if (i + kAhead < vertexCount) {
+            const char* ahead = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(vertexOf[i + kAhead])]);
+            for (size_t line = 0; line < sizeof(Vertex); line += 64)
+                __builtin_prefetch(ahead + line, 1);
+        }
+        Vertex& from = built.m_vertices[i];
+        Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
+        from.edges.Renumber(vertexOf, 0);
+        to.edges = std::move(from.edges);
+        to.fan = std::move(from.fan);
+    }
+    OnEdgesAppended(EdgeCount());
 }
 
 void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vector<int>& vertexOf)
 {
     const int triangleOffset = TriangleCount();
     const int edgeOffset = EdgeCount();
+    const auto shift = [triangleOffset](int& t) {
+        if (t >= 0)
+            t += triangleOffset;
+    };
+    const auto absorbVertices = [&part, &vertexOf, edgeOffset, &shift, this](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            // The records land all over the store: asking for them well
+            // ahead keeps many misses in flight instead of one at a time.
+            constexpr size_t kAhead = 16;
+            if (i + kAhead < end) {
+                const char* ahead = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(vertexOf[i + kAhead])]);
+                for (size_t line = 0; line < sizeof(Vertex); line += 64)
+                    __builtin_prefetch(ahead + line, 1);
+            }
+            Vertex& from = part.m_vertices[i];
+            Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
+            for (TriangleCorner& corner : from.fan)
+                shift(corner.triangle);
+            from.edges.Renumber(vertexOf, edgeOffset);
+            to.fan = std::move(from.fan);
+            to.edges = std::move(from.edges);
+        }
+    };
+    // The vertex records, two inline lists each, are most of a part's bytes,
+    // and each is written by no one else: they move on helper threads while
+    // this one appends the triangles and edges. The records are the same.
+    const size_t vertexCount = part.m_vertices.size();
+    constexpr size_t kVerticesPerHelper = 16384;
+    const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
+                                                     : std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({std::min(cores, 8u) - 1, vertexCount / kVerticesPerHelper});
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    for (size_t h = 0; h < helpers; ++h)
+        workers.emplace_back(absorbVertices, vertexCount * h / helpers, vertexCount * (h + 1) / helpers);
+
     ReserveOnLargePages(m_triangles, m_triangles.size() + part.m_triangles.size());
     for (Triangle triangle : part.m_triangles) {
         for (int k = 0; k < 3; ++k) {
@@ -38,10 +114,6 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
         }
         m_triangles.push_back(triangle);
     }
-    const auto shift = [triangleOffset](int& t) {
-        if (t >= 0)
-            t += triangleOffset;
-    };
     ReserveOnLargePages(m_edges, m_edges.size() + part.m_edges.size());
     for (Edge edge : part.m_edges) {
         edge.start = vertexOf[static_cast<size_t>(edge.start)];
@@ -50,15 +122,10 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
         shift(edge.secondTriangle);
         m_edges.push_back(edge);
     }
-    for (size_t i = 0; i < part.m_vertices.size(); ++i) {
-        Vertex& from = part.m_vertices[i];
-        Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
-        for (TriangleCorner& corner : from.fan)
-            shift(corner.triangle);
-        from.edges.Renumber(vertexOf, edgeOffset);
-        to.fan = std::move(from.fan);
-        to.edges = std::move(from.edges);
-    }
+    if (helpers == 0)
+        absorbVertices(0, vertexCount);
+    for (std::thread& worker : workers)
+        worker.join();
     OnEdgesAppended(part.EdgeCount());
 }
 

@@ -53,7 +53,7 @@ public:
         void Reserve(size_t count) { m_entries.reserve(count); }
         size_t Size() const { return m_entries.size(); }
         // Neighbour n becomes vertexOf[n] and every edge index grows by
-        // edgeOffset; vertexOf must be increasing, which keeps the order.
+        // edgeOffset; the entries are then put back in neighbour order.
         void Renumber(const std::vector<int>& vertexOf, int edgeOffset);
         const Entry* begin() const { return m_entries.begin(); }
         const Entry* end() const { return m_entries.end(); }
@@ -232,10 +232,14 @@ protected:
 private:
     friend class DelaunayConstruction;
     // Appends the triangles and edges of a part triangulated in a store of
-    // its own, whose vertex i is this store's vertexOf[i] (increasing), and
+    // its own, whose vertex i is this store's vertexOf[i], and
     // hands it those vertices' fans and maps: the records this store would
     // hold had it built the part itself at this point.
     void AbsorbPart(DelaunayTriangulator& part, const std::vector<int>& vertexOf);
+    // Takes every record of a store built on this store's vertices under
+    // another numbering (its vertex i is this store's vertexOf[i]); this
+    // store holds no triangles or edges yet.
+    void TakeRecords(DelaunayTriangulator& built, const std::vector<int>& vertexOf);
 
     // Corners of the two triangles of a flippable edge.
     struct Quad

@@ -1,3 +1,4 @@
+#include "Sources/Mesh/Triangulator/ConstrainedDelaunayTriangulator.h"
 #include "Sources/Mesh/Triangulator/DelaunayTriangulator.h"
 
 #include "tests/Sources/Mesh/CgalDemoData.h"
@@ -5,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <set>
 
+using triangulator::ConstrainedDelaunayTriangulator;
 using triangulator::DelaunayTriangulator;
 using triangulator::Point2;
 using namespace trianglecheck;
@@ -162,5 +166,112 @@ TEST(DelaunayRunTest, AnyNumberOfThreadsBuildsTheSameRecords)
                 EXPECT_TRUE(StoreRecords(store) == oneByOne) << threads << " threads";
             }
         }
+    }
+}
+
+namespace {
+
+uint64_t RecordsHash(const std::vector<int>& records)
+{
+    uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (int value : records) {
+        hash ^= static_cast<uint32_t>(value);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+TEST(DelaunayRunTest, RecordsStayAsPinned)
+{
+    // Every record, deleted triangles and the maps' and fans' order included,
+    // as this construction has always made them: a faster sort, split or
+    // absorb of parts must not reorder a single one. Inputs over 8192 points
+    // take the threaded sort and the parts.
+    std::vector<Point2> grid;
+    for (int i = 0; i < 150; ++i) {
+        for (int j = 0; j < 150; ++j)
+            grid.push_back({float(i) * 0.5f, float(j) * 0.5f});
+    }
+    std::vector<Point2> rounded;
+    {
+        std::set<std::pair<float, float>> seen;
+        for (const Point2& p : RandomPoints(30000, 33)) {
+            const Point2 r{std::round(p.x * 4.0f) / 4.0f, std::round(p.y * 4.0f) / 4.0f};
+            if (seen.insert({r.x, r.y}).second)
+                rounded.push_back(r);
+        }
+    }
+    // Columns of equal x, the middle one at x = -0 and +0 in turn: the
+    // orders must treat the two zeros as the one value they compare as.
+    std::vector<Point2> columns;
+    {
+        std::set<std::pair<float, float>> seen;
+        int i = 0;
+        for (const Point2& p : RandomPoints(12000, 45)) {
+            float x = std::round(p.x / 50.0f) * 50.0f;
+            if (x == 0.0f && (i++ % 2) == 1)
+                x = -0.0f;
+            if (seen.insert({x, p.y}).second)
+                columns.push_back({x, p.y});
+        }
+    }
+    struct Case
+    {
+        const char* name;
+        std::vector<Point2> points;
+        uint64_t hash;
+    };
+    const std::vector<Case> cases = {
+        {"random 300", RandomPoints(300, 4), 16232193464590289217ull},
+        {"random 40000", RandomPoints(40000, 7), 12690189375410362074ull},
+        {"grid", grid, 13318930512933449883ull},
+        {"rounded", rounded, 15252457990940170333ull},
+        {"columns with signed zeros", columns, 6095879053277904290ull},
+    };
+    for (const Case& c : cases) {
+        for (unsigned threads : {1u, 8u}) {
+            DelaunayTriangulator store{std::vector<Point2>(c.points)};
+            store.SetConstructionThreads(threads);
+            ASSERT_TRUE(store.Run()) << c.name;
+            EXPECT_EQ(RecordsHash(StoreRecords(store)), c.hash) << c.name << ", " << threads << " threads";
+        }
+    }
+}
+
+TEST(DelaunayRunTest, OutlineRecordsStayAsPinned)
+{
+    // An outline with a hole over 20,000 points, both ways of inserting the
+    // loops: what the loops find and refill is the construction's records.
+    std::vector<Point2> points = RandomPoints(20000, 51);
+    std::vector<DelaunayTriangulator::Polygon> polygons;
+    const auto ring = [&points, &polygons](int count, float radius, bool clockwise) {
+        DelaunayTriangulator::Polygon polygon;
+        for (int i = 0; i < count; ++i) {
+            const float angle = (clockwise ? -1.0f : 1.0f) * 6.2831853f * float(i) / float(count);
+            const float r = radius * (1.0f + 0.15f * std::sin(7.0f * angle));
+            polygon.push_back(static_cast<int>(points.size()));
+            points.push_back({r * std::cos(angle), r * std::sin(angle)});
+        }
+        polygons.push_back(polygon);
+    };
+    ring(200, 800.0f, false);
+    ring(100, 300.0f, true);
+    std::vector<DelaunayTriangulator::Vertex> records(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        records[i].x = points[i].x;
+        records[i].y = points[i].y;
+    }
+    for (unsigned threads : {1u, 8u}) {
+        ConstrainedDelaunayTriangulator constrained{records};
+        DelaunayTriangulator conforming{std::vector<Point2>(points)};
+        constrained.SetConstructionThreads(threads);
+        conforming.SetConstructionThreads(threads);
+        std::vector<DelaunayTriangulator::Loop> loops;
+        ASSERT_TRUE(constrained.Run() && constrained.InsertConstraintLoops(polygons, loops));
+        ASSERT_TRUE(conforming.Run() && conforming.InsertConstraintLoops(polygons, loops));
+        EXPECT_EQ(RecordsHash(StoreRecords(constrained)), 12656819879767108576ull) << "constrained, " << threads << " threads";
+        EXPECT_EQ(RecordsHash(StoreRecords(conforming)), 11116683027500176544ull) << "conforming, " << threads << " threads";
     }
 }
