@@ -367,6 +367,8 @@ public:
     // async: the worker flag is set, the previous mesh worker is waited
     // for, a new one starts and the call answers true at once; the result
     // arrives as event 6 or 5. Otherwise the result, with the event.
+    // Mesh runs and texturing runs work on the same mesh: each waits for a
+    // running one of the other kind before it starts.
     bool CreateMeshAsync(bool async);
     bool RecreateMeshAsync(bool async);
     void CreateMeshAndNotify();
@@ -443,6 +445,7 @@ private:
     void AppendDecoded(FusionShot shot);
     bool ApplyLayout(const volumeplacement::Layout& layout);
     void StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run);
+    void WaitForWorker(std::unique_ptr<OrbFusionWorker>& slot);
     struct StoredShot
     {
         FusionShot record;

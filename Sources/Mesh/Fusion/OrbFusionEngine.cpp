@@ -97,8 +97,17 @@ void OrbFusion::StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::functio
     slot = std::make_unique<OrbFusionWorker>(std::move(run));
 }
 
+void OrbFusion::WaitForWorker(std::unique_ptr<OrbFusionWorker>& slot)
+{
+    if (slot && !slot->RunsHere())
+        slot.reset();
+}
+
 bool OrbFusion::CreateMeshAsync(bool async)
 {
+    // A rebuild under a running texturing run frees the vertices the mapper
+    // is reading.
+    WaitForWorker(m_texturingThread);
     if (!async) {
         const bool ok = CreateMesh();
         NotifyListeners(ok ? MeshCreated : MeshFailed);
@@ -111,6 +120,7 @@ bool OrbFusion::CreateMeshAsync(bool async)
 
 bool OrbFusion::RecreateMeshAsync(bool async)
 {
+    WaitForWorker(m_texturingThread);
     if (!async) {
         const bool ok = RecreateMesh();
         NotifyListeners(ok ? MeshCreated : MeshFailed);
@@ -126,6 +136,8 @@ void OrbFusion::RecreateMeshAndNotify() { NotifyListeners(RecreateMesh() ? MeshC
 
 bool OrbFusion::StartTexturing(bool async, std::shared_ptr<TextureTune> tune)
 {
+    // Texturing a mesh that a mesh run is still building reads it half made.
+    WaitForWorker(m_meshThread);
     if (!async) {
         const bool ok = Texture(false, std::move(tune));
         NotifyListeners(ok ? TexturingDone : TexturingFailed);
