@@ -94,20 +94,37 @@ bool OrbFusion::Texture(bool worker, std::shared_ptr<TextureTune> tune)
 void OrbFusion::StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run)
 {
     slot.reset(); // waits for the previous run
-    slot = std::make_unique<OrbFusionWorker>(std::move(run));
+    uint64_t turn = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_turnLock);
+        turn = m_nextTurn++;
+    }
+    // A mesh run clears and rebuilds the mesh that a texturing run reads, and
+    // a texturing run reads what a mesh run has half built: one at a time.
+    slot = std::make_unique<OrbFusionWorker>([this, turn, run = std::move(run)] {
+        WaitForTurn(turn);
+        run();
+        EndTurn();
+    });
 }
 
-void OrbFusion::WaitForWorker(std::unique_ptr<OrbFusionWorker>& slot)
+void OrbFusion::WaitForTurn(uint64_t turn)
 {
-    if (slot && !slot->RunsHere())
-        slot.reset();
+    std::unique_lock<std::mutex> hold(m_turnLock);
+    m_turnChanged.wait(hold, [&] { return m_workingTurn == turn; });
+}
+
+void OrbFusion::EndTurn()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_turnLock);
+        ++m_workingTurn;
+    }
+    m_turnChanged.notify_all();
 }
 
 bool OrbFusion::CreateMeshAsync(bool async)
 {
-    // A rebuild under a running texturing run frees the vertices the mapper
-    // is reading.
-    WaitForWorker(m_texturingThread);
     if (!async) {
         const bool ok = CreateMesh();
         NotifyListeners(ok ? MeshCreated : MeshFailed);
@@ -120,7 +137,6 @@ bool OrbFusion::CreateMeshAsync(bool async)
 
 bool OrbFusion::RecreateMeshAsync(bool async)
 {
-    WaitForWorker(m_texturingThread);
     if (!async) {
         const bool ok = RecreateMesh();
         NotifyListeners(ok ? MeshCreated : MeshFailed);
@@ -136,8 +152,6 @@ void OrbFusion::RecreateMeshAndNotify() { NotifyListeners(RecreateMesh() ? MeshC
 
 bool OrbFusion::StartTexturing(bool async, std::shared_ptr<TextureTune> tune)
 {
-    // Texturing a mesh that a mesh run is still building reads it half made.
-    WaitForWorker(m_meshThread);
     if (!async) {
         const bool ok = Texture(false, std::move(tune));
         NotifyListeners(ok ? TexturingDone : TexturingFailed);

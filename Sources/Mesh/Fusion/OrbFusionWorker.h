@@ -23,9 +23,6 @@ public:
     ~OrbFusionWorker() { Wait(); }
     OrbFusionWorker(const OrbFusionWorker&) = delete;
     OrbFusionWorker& operator=(const OrbFusionWorker&) = delete;
-    // A listener may start the next run from inside this run's last event:
-    // it must not wait for its own thread.
-    bool RunsHere() const { return m_thread.get_id() == std::this_thread::get_id(); }
     void Wait()
     {
         if (!m_thread.joinable())

@@ -210,6 +210,42 @@ TEST(OrbFusionWorkers, MeshAndTexturingRunsTakeTurnsOnTheMesh)
     }
 }
 
+// A stop raised on the GUI thread may ask for the mesh from inside its event
+// while a texturing run is at work. The ask must not wait for that run: the
+// run's own report waits for the listener lock held around the ask.
+struct AsksForTheMesh : IOrbFusionListener
+{
+    explicit AsksForTheMesh(OrbFusion& owner)
+        : fusion(owner)
+    {
+    }
+    void OnFusionEvent(int code) override
+    {
+        if (code == ProcessingDone)
+            asked = fusion.CreateMeshAsync(true);
+    }
+    OrbFusion& fusion;
+    bool asked = false;
+};
+
+TEST(OrbFusionWorkers, AMeshAskedForInsideAnEventQueuesBehindTheTexturingRun)
+{
+    TakingTurnsFusion fusion(TakingTurnsFusion::Run::kTexturing);
+    AsksForTheMesh asks(fusion);
+    Recorder heard;
+    fusion.AddListener(&asks);
+    fusion.AddListener(&heard);
+    ASSERT_TRUE(fusion.StartTexturing(true, nullptr));
+    fusion.WaitUntilHolding();
+    fusion.NotifyListeners(ProcessingDone); // hangs here when the ask waits
+    EXPECT_TRUE(asks.asked);
+    const std::vector<int> codes = heard.Wait(3);
+    fusion.StopMeshThread();
+    fusion.StopTexturingThread();
+    EXPECT_FALSE(fusion.Overlapped());
+    EXPECT_EQ(codes, (std::vector<int>{ProcessingDone, TexturingFailed, MeshCreated}));
+}
+
 TEST(OrbFusionEngine, InitBindsThePresetAndForgetsTheCutEntry)
 {
     OrbFusion fusion;
