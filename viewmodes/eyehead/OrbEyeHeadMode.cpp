@@ -174,6 +174,11 @@ void OrbEyeHeadMode::OnTimerTurntableStart()
 
 void OrbEyeHeadMode::OnTimerTurntableStop()
 {
+    // A stop asked for before the timed one ends the run's timing: a timer
+    // left pending would stop it again and build a second mesh under the
+    // texturing and the result screen.
+    m_startTimer.stop();
+    m_stopTimer.stop();
     if (!m_fusion)
         return;
     Log("Stopping fusion");

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -367,6 +368,10 @@ public:
     // async: the worker flag is set, the previous mesh worker is waited
     // for, a new one starts and the call answers true at once; the result
     // arrives as event 6 or 5. Otherwise the result, with the event.
+    // Mesh runs and texturing runs work on the same mesh: the async runs
+    // take turns on it in the order they were asked for, each waiting on its
+    // own thread (a caller may be inside a listener call that the running
+    // run needs to finish).
     bool CreateMeshAsync(bool async);
     bool RecreateMeshAsync(bool async);
     void CreateMeshAndNotify();
@@ -443,6 +448,8 @@ private:
     void AppendDecoded(FusionShot shot);
     bool ApplyLayout(const volumeplacement::Layout& layout);
     void StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run);
+    void WaitForTurn(uint64_t turn);
+    void EndTurn();
     struct StoredShot
     {
         FusionShot record;
@@ -480,6 +487,12 @@ private:
     mutable std::recursive_mutex m_fusionLock;
     bool m_worker = false;
     std::function<uint64_t()> m_maxAllocSource;
+    // The turn handed to the next async run, and the turn now working;
+    // declared before the workers, which use them until they end.
+    std::mutex m_turnLock;
+    std::condition_variable m_turnChanged;
+    uint64_t m_nextTurn = 0;
+    uint64_t m_workingTurn = 0;
     std::unique_ptr<OrbFusionWorker> m_meshThread;
     std::unique_ptr<OrbFusionWorker> m_texturingThread;
 };

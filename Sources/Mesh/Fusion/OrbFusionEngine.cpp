@@ -94,7 +94,33 @@ bool OrbFusion::Texture(bool worker, std::shared_ptr<TextureTune> tune)
 void OrbFusion::StartWorker(std::unique_ptr<OrbFusionWorker>& slot, std::function<void()> run)
 {
     slot.reset(); // waits for the previous run
-    slot = std::make_unique<OrbFusionWorker>(std::move(run));
+    uint64_t turn = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_turnLock);
+        turn = m_nextTurn++;
+    }
+    // A mesh run clears and rebuilds the mesh that a texturing run reads, and
+    // a texturing run reads what a mesh run has half built: one at a time.
+    slot = std::make_unique<OrbFusionWorker>([this, turn, run = std::move(run)] {
+        WaitForTurn(turn);
+        run();
+        EndTurn();
+    });
+}
+
+void OrbFusion::WaitForTurn(uint64_t turn)
+{
+    std::unique_lock<std::mutex> hold(m_turnLock);
+    m_turnChanged.wait(hold, [&] { return m_workingTurn == turn; });
+}
+
+void OrbFusion::EndTurn()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_turnLock);
+        ++m_workingTurn;
+    }
+    m_turnChanged.notify_all();
 }
 
 bool OrbFusion::CreateMeshAsync(bool async)

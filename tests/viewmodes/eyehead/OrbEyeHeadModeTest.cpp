@@ -341,6 +341,26 @@ TEST_F(EyeHeadMode, AModeGoneWhileItsFusionLivesHearsNothing)
     QTest::qWait(20);
 }
 
+// Whether the turntable was still waiting or already turning, a stop asked
+// for early leaves no timer that would stop the run a second time.
+TEST_F(EyeHeadMode, AnEarlyStopEndsTheRunsTiming)
+{
+    SetPresetTimes(100000, 100000);
+    SelectR200();
+    for (const bool turning : {false, true}) {
+        OrbEyeHeadMode mode([] { return std::make_shared<SphereFusion>(false); });
+        ASSERT_TRUE(mode.OnReady());
+        mode.StartFusion();
+        if (turning)
+            mode.OnTimerTurntableStart();
+        ASSERT_TRUE(turning ? mode.IsStopTimerActive() : mode.IsStartTimerActive()) << turning;
+        mode.OnTimerTurntableStop();
+        EXPECT_FALSE(mode.IsStartTimerActive()) << turning;
+        EXPECT_FALSE(mode.IsStopTimerActive()) << turning;
+        mode.Stop();
+    }
+}
+
 TEST_F(EyeHeadMode, StopEndsTheRunAndActsOnNoEventLeft)
 {
     SetPresetTimes(100000, 100000);
