@@ -88,7 +88,10 @@ function(velmora_unity_keep_out)
         continue()
       endif()
       get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
-      if(EXISTS "${path}")
+      # Generated sources (resources, forms) declare nothing a batch shares,
+      # and the check cannot wait for what the build makes.
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" generated)
+      if(EXISTS "${path}" AND NOT generated)
         string(APPEND manifest "${target}\t${path}\n")
         list(APPEND scanned "${path}")
       endif()
