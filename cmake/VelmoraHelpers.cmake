@@ -88,10 +88,14 @@ function(velmora_unity_keep_out)
         continue()
       endif()
       get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
-      # Generated sources (resources, forms) declare nothing a batch shares,
-      # and the check cannot wait for what the build makes.
+      # Generated sources compile alone: the scan cannot wait for what the
+      # build makes, and a compiled-in resource registers itself when its
+      # object is linked, which in a batch would happen wherever any file
+      # of the batch is used.
       cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" generated)
-      if(EXISTS "${path}" AND NOT generated)
+      if(generated)
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      elseif(EXISTS "${path}")
         string(APPEND manifest "${target}\t${path}\n")
         list(APPEND scanned "${path}")
       endif()
