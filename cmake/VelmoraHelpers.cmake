@@ -40,6 +40,84 @@ function(velmora_library target)
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   endif()
+  velmora_unity_target(${target})
+endfunction()
+
+# Unity builds: a library's sources compiled in batches, each batch one
+# translation unit, so the headers they share (Qt, OpenCV, Eigen, the
+# standard library) are parsed once a batch instead of once a file. That
+# is most of a cold build's time. A batch must mean what its files mean
+# alone: VelmoraUnityScan.py keeps out of the batches every source whose
+# file-scope declarations would reach the files after it (see there);
+# CMake itself keeps out sources with flags of their own.
+option(VELMORA_UNITY_BUILD "Compile the libraries' sources in unity batches" ON)
+set(VELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+set(VELMORA_UNITY_SCAN ${CMAKE_CURRENT_LIST_DIR}/VelmoraUnityScan.py)
+if(VELMORA_UNITY_BUILD)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    message(STATUS "No Python 3 to choose which sources may share a unity batch: no unity build")
+    set(VELMORA_UNITY_BUILD OFF)
+  endif()
+endif()
+
+function(velmora_unity_target target)
+  if(NOT VELMORA_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_UNITY_TARGETS ${target})
+endfunction()
+
+# velmora_unity_keep_out()
+# Called once every target exists: scans the unity targets' sources, keeps
+# the unsafe ones out of the batches, and checks at every build that an
+# edit since has not made another one unsafe.
+function(velmora_unity_keep_out)
+  get_property(targets GLOBAL PROPERTY VELMORA_UNITY_TARGETS)
+  if(NOT VELMORA_UNITY_BUILD OR NOT targets)
+    return()
+  endif()
+  set(manifest "")
+  set(scanned "")
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\.(c|cc|cpp|cxx)$" OR source MATCHES "^\\$<")
+        continue()
+      endif()
+      get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+      # Generated sources compile alone: the scan cannot wait for what the
+      # build makes, and a compiled-in resource registers itself when its
+      # object is linked, which in a batch would happen wherever any file
+      # of the batch is used.
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" generated)
+      if(generated)
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      elseif(EXISTS "${path}")
+        string(APPEND manifest "${target}\t${path}\n")
+        list(APPEND scanned "${path}")
+      endif()
+    endforeach()
+  endforeach()
+  set(dir ${PROJECT_BINARY_DIR}/unity)
+  file(CONFIGURE OUTPUT ${dir}/sources.txt CONTENT "${manifest}" @ONLY)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${VELMORA_UNITY_SCAN} ${dir}/sources.txt ${dir}/kept-out.cmake
+                  RESULT_VARIABLE scan_result)
+  if(NOT scan_result EQUAL 0)
+    message(FATAL_ERROR "Could not choose the sources of the unity batches")
+  endif()
+  include(${dir}/kept-out.cmake)
+  add_custom_command(OUTPUT ${dir}/checked.stamp
+    COMMAND ${Python3_EXECUTABLE} ${VELMORA_UNITY_SCAN} --check ${dir}/sources.txt ${dir}/kept-out.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${dir}/checked.stamp
+    DEPENDS ${VELMORA_UNITY_SCAN} ${dir}/sources.txt ${scanned}
+    COMMENT "Checking which sources may share a unity batch")
+  add_custom_target(velmora_unity_check DEPENDS ${dir}/checked.stamp)
+  foreach(target IN LISTS targets)
+    add_dependencies(${target} velmora_unity_check)
+  endforeach()
 endfunction()
 
 set(VELMORA_SHARD_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VelmoraShardTests.cmake)

@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""Chooses which sources of a unity-built target stay out of its batches.
+
+A unity batch is one translation unit, so what one file declares for itself
+reaches the files after it. Much of that becomes a compile error (the same
+internal name defined twice), but some changes meaning without a word: a
+file-scope `using namespace` changes lookup in the files after it, a macro
+rewrites them, a pragma changes their code generation, and two internal
+functions of the same name but different parameters become overloads, so a
+call may pick the other file's one. Files doing the first three compile
+alone; of files whose internal names (or names brought in by a
+using-declaration, unless it brings in the same entity) meet, only the
+first of a target joins a batch.
+
+usage: VelmoraUnityScan.py <manifest> <output.cmake>
+The manifest holds one "<target>\t<source>" line per source; the output sets
+SKIP_UNITY_BUILD_INCLUSION on the sources kept out, each with its reason.
+With --check the output is only rewritten when it changed, and then the
+script fails, so that the build stops and the next one re-configures.
+"""
+import re
+import sys
+from collections import OrderedDict
+
+
+LEXEME = re.compile(r'//[^\n]*|/\*.*?\*/|(?<![\w])R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"'
+                    r"|(?<![\w])'(?:\\.|[^'\\\n])*'", re.S)
+
+
+def strip_comments_and_literals(text):
+    def blank(m):
+        lexeme = m.group(0)
+        if lexeme.startswith('//'):
+            return ''
+        if lexeme.startswith('/*'):
+            return ' '
+        return '""'
+    return LEXEME.sub(blank, text)
+
+
+KEYWORDS = set('if for while switch return sizeof decltype alignof static_assert operator noexcept alignas '
+               'const constexpr static inline void int unsigned bool char float double auto'.split())
+
+
+def declared_name(head):
+    head = re.sub(r'\btemplate\s*<[^;{]*?>\s*', '', head).strip()
+    head = re.sub(r'__attribute__\s*\(\(.*?\)\)', '', head).strip()
+    m = re.match(r'(?:(?:enum\s+(?:class|struct)|struct|class|union|enum)\s+)(?:alignas\s*\([^)]*\)\s*)?([A-Za-z_]\w*)',
+                 head)
+    if m:
+        return m.group(1)
+    m = re.match(r'using\s+([A-Za-z_]\w*)\s*=', head)
+    if m:
+        return m.group(1)
+    if re.match(r'(using|namespace|extern|friend|typedef)\b', head):
+        m = re.match(r'typedef\b.*?([A-Za-z_]\w*)\s*(?:\[[^\]]*\])*$', head, re.S)
+        return m.group(1) if m and head.startswith('typedef') else None
+    eq = head.find('=')
+    for m in re.finditer(r'([A-Za-z_~][\w:]*)\s*\(', head):
+        if eq >= 0 and m.start() > eq:
+            break
+        name = m.group(1).split('::')[-1]
+        if name not in KEYWORDS:
+            return name
+    m = re.search(r'([A-Za-z_]\w*)\s*(?:\[[^\]]*\]\s*)*(?:=|\{|$)', head if eq < 0 else head[:eq + 1])
+    if m and m.group(1) not in KEYWORDS:
+        return m.group(1)
+    return None
+
+
+def scan(text):
+    """Returns (reasons this file must compile alone, its internal names)."""
+    reasons = []
+    if re.search(r'(?m)^\s*#\s*(define|undef)\b', text):
+        reasons.append('defines macros')
+    if re.search(r'(?m)^\s*#\s*pragma\b(?!\s+once\b)', text):
+        reasons.append('sets pragmas')
+    if re.search(r'\.moc"|moc_', text):
+        reasons.append('includes moc output')
+    s = strip_comments_and_literals(text)
+    # Preprocessor lines carry no declarations and may hold unbalanced text.
+    s = re.sub(r'(?m)^\s*#.*(\\\n.*)*$', ' ', s)
+    names = {}  # name -> what it means (a file's own internal name means itself)
+    stack = []  # 'anon', 'ns' or 'other' for each open brace, and where it opened
+    internal_types = set()
+    head_start = 0
+    at_namespace_scope = True
+    for brace in re.finditer(r'[{};]', s):
+        i, c = brace.start(), brace.group(0)
+        head = ' '.join(s[head_start:i].split())
+        if c == '{':
+            kind = 'other'
+            if re.search(r'(^|\s)namespace$', head):
+                kind = 'anon'
+            elif re.search(r'(^|\s)namespace\s+[\w:]+$', head) or re.fullmatch(r'extern\s*""', head):
+                kind = 'ns'
+            elif at_namespace_scope and head:
+                internal_declaration(head, stack, names, internal_types)
+                if 'anon' not in [k for k, _, _ in stack] and CLASS_HEAD.match(head):
+                    kind = 'outside class'
+            stack.append((kind, i, head))
+        elif c == ';' and at_namespace_scope and head:
+            if re.match(r'using\s+namespace\b', head):
+                reasons.append('uses a namespace at file scope') if 'uses a namespace at file scope' not in reasons else None
+            elif re.match(r'using\s+(typename\s+)?[\w:]*::\w+$', head):
+                # The same entity brought in by several files is one
+                # declaration; another meaning of the name is a clash.
+                names[head.rsplit(':', 1)[-1]] = head
+            else:
+                internal_declaration(head, stack, names, internal_types)
+        elif c == '}' and stack:
+            kind, start, class_head = stack.pop()
+            # GCC warns (-Wsubobject-linkage) about a type with linkage whose
+            # member or base has an internal type, where the type is defined
+            # in an included file, as every file of a batch is.
+            if kind == 'outside class' and internal_types:
+                used = set(re.findall(r'[A-Za-z_]\w*', class_head + s[start:i]))
+                if used & internal_types and INTERNAL_MEMBER not in reasons:
+                    reasons.append(INTERNAL_MEMBER)
+        at_namespace_scope = all(k in ('anon', 'ns') for k, _, _ in stack)
+        head_start = i + 1
+    return reasons, names
+
+
+INTERNAL_MEMBER = 'gives a type with linkage a member of an internal type'
+CLASS_HEAD = re.compile(r'(template\s*<.*>\s*)?(struct|class|union)\b')
+TYPE_HEAD = re.compile(r'(template\s*<.*>\s*)?(struct|class|union|enum|using\s+\w+\s*=|typedef)\b')
+
+
+def internal_declaration(head, stack, names, internal_types):
+    # Names with internal linkage: inside an unnamed namespace, static, or
+    # const at namespace scope (unless extern).
+    is_static = re.match(r'(static|(inline\s+)?const(expr)?)\b', head) is not None
+    in_unnamed = 'anon' in [k for k, _, _ in stack]
+    if in_unnamed or is_static:
+        name = declared_name(re.sub(r'^(static|inline|constexpr|const)\s+', '', head))
+        if name:
+            names[name] = None
+            if in_unnamed and TYPE_HEAD.match(head):
+                internal_types.add(name)
+
+
+def choose(manifest_lines):
+    targets = OrderedDict()
+    for line in manifest_lines:
+        line = line.rstrip('\n')
+        if not line:
+            continue
+        target, source = line.split('\t', 1)
+        targets.setdefault(target, []).append(source)
+    out = []
+    for target, sources in targets.items():
+        taken = {}
+        for source in sources:
+            try:
+                with open(source, encoding='utf-8', errors='replace') as f:
+                    text = f.read()
+            except OSError:
+                continue
+            reasons, names = scan(text)
+            for name in names:
+                if names[name] is None:
+                    names[name] = source
+            shared = sorted(n for n, meaning in names.items() if n in taken and taken[n][0] != meaning)
+            if shared:
+                reasons.append('shares internal names with %s: %s'
+                               % (taken[shared[0]][1].rsplit('/', 1)[-1], ' '.join(shared[:4])))
+            if reasons:
+                out.append('# %s: %s\n' % (source.rsplit('/', 1)[-1], '; '.join(reasons)))
+                out.append('set_source_files_properties("%s" TARGET_DIRECTORY %s PROPERTIES '
+                           'SKIP_UNITY_BUILD_INCLUSION ON)\n' % (source, target))
+                continue
+            for name, meaning in names.items():
+                taken.setdefault(name, (meaning, source))
+    return ''.join(out)
+
+
+def main(argv):
+    check = '--check' in argv
+    args = [a for a in argv[1:] if a != '--check']
+    manifest, output = args[0], args[1]
+    with open(manifest, encoding='utf-8') as f:
+        result = choose(f.readlines())
+    try:
+        with open(output, encoding='utf-8') as f:
+            old = f.read()
+    except OSError:
+        old = None
+    if old != result:
+        with open(output, 'w', encoding='utf-8') as f:
+            f.write(result)
+        if check:
+            sys.stderr.write('A source now declares what its unity batch would share; the sources kept out of '
+                             'the batches changed (%s). Build again: the build re-configures first.\n' % output)
+            return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
