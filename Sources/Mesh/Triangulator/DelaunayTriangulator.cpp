@@ -7,6 +7,23 @@
 
 namespace triangulator {
 
+namespace {
+
+// The records land all over the store: asking for the one kAhead places on
+// keeps many misses in flight instead of one at a time.
+template <typename Record>
+void PrefetchRecordAhead(Record* store, const std::vector<int>& vertexOf, size_t i, size_t end)
+{
+    constexpr size_t kAhead = 16;
+    if (i + kAhead >= end)
+        return;
+    const char* ahead = reinterpret_cast<const char*>(&store[static_cast<size_t>(vertexOf[i + kAhead])]);
+    for (size_t line = 0; line < sizeof(Record); line += 64)
+        __builtin_prefetch(ahead + line, 1);
+}
+
+} // namespace
+
 void DelaunayTriangulator::EdgeMap::Insert(int neighbour, int edge)
 {
     size_t position = 0;
@@ -48,14 +65,7 @@ void DelaunayTriangulator::TakeRecords(DelaunayTriangulator& built, const std::v
     }
     const size_t vertexCount = vertexOf.size();
     for (size_t i = 0; i < vertexCount; ++i) {
-        // The records land all over the store: asking for them well ahead
-        // keeps many misses in flight instead of one at a time.
-        constexpr size_t kAhead = 16;
-        if (i + kAhead < vertexCount) {
-            const char* ahead = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(vertexOf[i + kAhead])]);
-            for (size_t line = 0; line < sizeof(Vertex); line += 64)
-                __builtin_prefetch(ahead + line, 1);
-        }
+        PrefetchRecordAhead(m_vertices.data(), vertexOf, i, vertexCount);
         Vertex& from = built.m_vertices[i];
         Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
         from.edges.Renumber(vertexOf, 0);
@@ -75,14 +85,7 @@ void DelaunayTriangulator::AbsorbPart(DelaunayTriangulator& part, const std::vec
     };
     const auto absorbVertices = [&part, &vertexOf, edgeOffset, &shift, this](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
-            // The records land all over the store: asking for them well
-            // ahead keeps many misses in flight instead of one at a time.
-            constexpr size_t kAhead = 16;
-            if (i + kAhead < end) {
-                const char* ahead = reinterpret_cast<const char*>(&m_vertices[static_cast<size_t>(vertexOf[i + kAhead])]);
-                for (size_t line = 0; line < sizeof(Vertex); line += 64)
-                    __builtin_prefetch(ahead + line, 1);
-            }
+            PrefetchRecordAhead(m_vertices.data(), vertexOf, i, end);
             Vertex& from = part.m_vertices[i];
             Vertex& to = m_vertices[static_cast<size_t>(vertexOf[i])];
             for (TriangleCorner& corner : from.fan)
