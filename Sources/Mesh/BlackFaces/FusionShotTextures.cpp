@@ -28,9 +28,11 @@ void CopyShot(const vmesh::ShotImage* shot, size_t stored, bool opaque, cv::Mat&
     uint8_t* out = image.data;
     const uint8_t* in = shot != nullptr ? shot->pixels : nullptr;
     const size_t copied = in != nullptr ? std::min(wanted, stored) : 0;
-    if (!opaque) {
+    // A shot without pixels copies nothing: memcpy must not see its null
+    // source, even for no bytes.
+    if (copied > 0 && !opaque) {
         std::memcpy(out, in, copied);
-    } else {
+    } else if (copied > 0) {
         const size_t whole = copied / 4 * 4;
         for (size_t k = 0; k < whole; k += 4) {
             out[k] = in[k];

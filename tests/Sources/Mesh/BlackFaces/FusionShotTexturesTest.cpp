@@ -56,8 +56,9 @@ cv::Mat ZeroedCopy(const HandMadeShot& shot, bool opaque)
 {
     cv::Mat image(static_cast<int>(shot.height), static_cast<int>(shot.width), CV_8UC4, cv::Scalar(0, 0, 0, 0));
     const size_t wanted = image.total() * 4;
-    if (shot.withPixels && wanted > 0)
-        std::memcpy(image.data, shot.bytes.data(), std::min(wanted, shot.bytes.size()));
+    const size_t copied = std::min(wanted, shot.bytes.size());
+    if (shot.withPixels && copied > 0)
+        std::memcpy(image.data, shot.bytes.data(), copied);
     if (opaque && !image.empty()) {
         std::vector<cv::Mat> channels;
         cv::split(image, channels);
@@ -109,7 +110,9 @@ TEST(FusionShotTextures, EveryShotIsTheZeroedCopyWithItsAlpha)
             ASSERT_EQ(textures[k].cols, expected.cols);
             ASSERT_EQ(textures[k].type(), CV_8UC4);
             ASSERT_TRUE(textures[k].isContinuous());
-            EXPECT_EQ(std::memcmp(textures[k].data, expected.data, expected.total() * 4), 0);
+            if (!expected.empty()) {
+                EXPECT_EQ(std::memcmp(textures[k].data, expected.data, expected.total() * 4), 0);
+            }
         }
         // The page takes the last camera or page shot's size.
         ASSERT_EQ(pages.size(), 1u);
