@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -21,7 +22,7 @@ void MoveToAdvisedRoom(std::vector<T>& array, size_t room)
     std::vector<T> grown;
     grown.reserve(room);
     AdviseLargePages(grown.data(), grown.capacity() * sizeof(T));
-    grown.insert(grown.end(), array.begin(), array.end());
+    grown.insert(grown.end(), std::make_move_iterator(array.begin()), std::make_move_iterator(array.end()));
     array.swap(grown);
 }
 

@@ -17,13 +17,8 @@ namespace triangulator {
 template <typename T>
 void ReserveOnLargePages(std::vector<T>& list, size_t count)
 {
-    if (count <= list.capacity())
-        return;
-    std::vector<T> grown;
-    grown.reserve(count);
-    vmesh::AdviseLargePages(grown.data(), grown.capacity() * sizeof(T));
-    grown.insert(grown.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
-    list.swap(grown);
+    if (count > list.capacity())
+        vmesh::MoveToAdvisedRoom(list, count);
 }
 
 // Faults in the whole pages of the list's room that nothing has written yet,
