@@ -18,8 +18,8 @@ if ! [[ "$SECONDS_EACH" =~ ^[0-9]+$ ]] || [ "$SECONDS_EACH" -eq 0 ]; then
   exit 2
 fi
 
-# The fuzzing compiler is not on CI's list: it comes as an extra here.
-"$REPO_ROOT/scripts/install-deps.sh" clang libclang-rt-14-dev
+# The fuzzing compiler is on the list: the sanitizer pass builds with it too.
+"$REPO_ROOT/scripts/install-deps.sh"
 
 FUZZ_DIR="${VELMORA_FUZZ_DIR:-$REPO_ROOT/build-fuzz}"
 CC=clang CXX=clang++ velmora_configure "$FUZZ_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_FUZZ=ON \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the studio needs to build, run and test.
 # Only missing packages are installed, so a second run costs a second.
-# Arguments name extra packages a command needs beyond that list (the
-# fuzzing compiler of scripts/fuzz.sh): install-deps.sh [package...]
+# Arguments name extra packages a command needs beyond that list:
+# install-deps.sh [package...]
 set -euo pipefail
 
 PACKAGES=(
@@ -42,6 +42,7 @@ PACKAGES=(
   breeze-icon-theme
   qttranslations5-l10n openbox
   mold
+  clang libclang-rt-14-dev libomp-14-dev
 )
 PACKAGES+=("$@")
 

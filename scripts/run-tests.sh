@@ -104,7 +104,13 @@ only_tracer_crashes() {
 SAN_DIR="$REPO_ROOT/build-sanitize"
 if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   phase "sanitizer configure"
-  velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  # Clang builds the instrumented tree: that build is the largest part of a
+  # cold run's compiling, and GCC's undefined-behaviour checks alone cost it
+  # nearly as much again as the rest of an -O1 compile, where clang's cost
+  # it a fraction. The plain build, which ships and is benchmarked, stays
+  # GCC's; two compilers also see more of the code's faults than one.
+  CC=clang CXX=clang++ velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=Debug
   # The first test pass leaves much of the machine idle (cases waiting on
   # peers, timers and their X servers, a tail of long cases), and the
   # sanitizer build used to wait for all of it. At the lowest priority the
