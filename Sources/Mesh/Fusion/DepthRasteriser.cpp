@@ -201,10 +201,8 @@ __attribute__((always_inline)) inline void DrawTriangle(const vmesh::Float3& a, 
     }
 }
 
-} // namespace
-
 __attribute__((target_clones("avx2", "default"))) DepthImageRect
-RasteriseDepthTriangles(const vmesh::Float3* corners, size_t triangleCount, float* depth, int width, int height)
+RasteriseAll(const vmesh::Float3* corners, size_t triangleCount, float* depth, int width, int height)
 {
     DepthImageRect touched;
     touched.x0 = width;
@@ -214,4 +212,15 @@ RasteriseDepthTriangles(const vmesh::Float3* corners, size_t triangleCount, floa
     for (size_t t = 0; t < triangleCount; ++t)
         DrawTriangle(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2], depth, width, height, touched);
     return touched.Empty() ? DepthImageRect{} : touched;
+}
+
+} // namespace
+
+// The clones stay inside this file: clang names a cloned function's entry
+// apart from its plain name, which callers that see only the header's
+// declaration would not find.
+DepthImageRect RasteriseDepthTriangles(const vmesh::Float3* corners, size_t triangleCount, float* depth, int width,
+                                       int height)
+{
+    return RasteriseAll(corners, triangleCount, depth, width, height);
 }
