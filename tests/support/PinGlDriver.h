@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "tests/support/AddressSanitizerBuild.h"
+
 namespace velmoratest {
 
 // Mesa unloads its OpenGL driver when the display closes; what the driver
@@ -9,7 +11,7 @@ namespace velmoratest {
 // (tests/support/lsan.supp) cannot match it. Sanitizer builds keep it loaded.
 inline void PinGlDriverForLeakChecks()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELMORA_TEST_ADDRESS_SANITIZER)
     ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
 #endif
 }

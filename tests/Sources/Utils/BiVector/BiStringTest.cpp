@@ -1,4 +1,5 @@
 #include "Sources/Utils/BiVector/BiString.h"
+#include "tests/support/AddressSanitizerBuild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 #include <locale.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELMORA_TEST_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -180,11 +181,11 @@ locale_t MakeCommaLocale(const velmoratest::TempDir& dir)
     const char* oldPath = std::getenv("LOCPATH");
     const std::string kept = oldPath ? oldPath : "";
     setenv("LOCPATH", dir.Path().c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELMORA_TEST_ADDRESS_SANITIZER)
     __lsan_disable(); // glibc keeps the LOCPATH list it builds here
 #endif
     locale_t built = newlocale(LC_NUMERIC_MASK, "xx_COMMA.UTF-8", static_cast<locale_t>(nullptr));
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELMORA_TEST_ADDRESS_SANITIZER)
     __lsan_enable();
 #endif
     if (oldPath)
