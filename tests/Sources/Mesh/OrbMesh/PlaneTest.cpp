@@ -64,7 +64,12 @@ TEST(PlaneTest, NoisyPlanarSamplesMatchCgalLeastSquaresFit)
         std::vector<Float3> points;
         std::vector<Kernel::Point_3> cgalPoints;
         for (size_t i = 0; i < count; ++i) {
-            const Float3 p = origin + u * spread(random) + v * spread(random) + n * noise(random);
+            // Drawn one at a time: within one expression the order of the
+            // draws is the compiler's choice, and so were the points.
+            const float offPlane = noise(random);
+            const float alongV = spread(random);
+            const float alongU = spread(random);
+            const Float3 p = origin + u * alongU + v * alongV + n * offPlane;
             points.push_back(p);
             cgalPoints.emplace_back(p.x, p.y, p.z);
         }
