@@ -25,6 +25,11 @@ struct RecordingDelegate : IDeviceCommunicatorDelegate {
 class WatchedThread : public TurntableCommunicatorThread
 {
 public:
+    // Workers released last are deleted while the thread stops; stopping
+    // here, not in the base's destructor, lets their notes land while this
+    // object is still whole.
+    ~WatchedThread() override { Stop(); }
+
     void MoveToWorker(QObject* object) override
     {
         QObject::connect(object, &QObject::destroyed, [this] { deletedOn = QThread::currentThread(); });
