@@ -121,6 +121,10 @@ function(velmora_unity_keep_out)
 endfunction()
 
 set(VELMORA_SHARD_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VelmoraShardTests.cmake)
+# ctest's record of another build's test times (its Testing/Temporary/
+# CTestCostData.txt): the test command points the sanitizer build at the
+# first pass's, so that a group's cost is what its cases took there.
+set(VELMORA_FIRST_PASS_COSTS "" CACHE FILEPATH "Test times of a first pass, for the sanitizer groups' order")
 set(VELMORA_OWN_DISPLAY_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/RunOnOwnDisplay.sh)
 
 # velmora_grouped_tests(<target> <cases per group> <case timeout> <label> <serial> <first-pass-only cases>
@@ -128,7 +132,12 @@ set(VELMORA_OWN_DISPLAY_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/RunOnOwnDisplay.sh)
 # The sanitizer pass's registration: the first pass runs every case in a
 # process of its own; here consecutive cases share one (see
 # VelmoraShardTests.cmake). Cases are listed when ctest starts, as
-# gtest_discover_tests does, and again only after the program was rebuilt.
+# gtest_discover_tests does, and again only after the program was rebuilt
+# (or the first pass's times changed). ctest reads the suites one after the
+# other, and a sanitized program takes about a second to list its cases:
+# `cmake -DVELMORA_GROUPS_ONLY=ON -P <suite>_groups_include.cmake` makes a
+# suite's groups without registering them, so the test command makes them
+# all side by side first.
 function(velmora_grouped_tests target cases_per_group case_timeout label serial first_pass_only)
   set(launcher "${ARGN}")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
@@ -136,7 +145,9 @@ function(velmora_grouped_tests target cases_per_group case_timeout label serial 
     "if(EXISTS \"$<TARGET_FILE:${target}>\")\n"
     "  if(NOT EXISTS \"${base}_tests.cmake\" OR\n"
     "     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${target}>\" OR\n"
-    "     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR\n"
+    "     (EXISTS [==[${VELMORA_FIRST_PASS_COSTS}]==] AND\n"
+    "      NOT \"${base}_tests.cmake\" IS_NEWER_THAN [==[${VELMORA_FIRST_PASS_COSTS}]==]))\n"
     "    set(TEST_TARGET [==[${target}]==])\n"
     "    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
     "    set(TEST_LAUNCHER [==[${launcher}]==])\n"
@@ -146,13 +157,16 @@ function(velmora_grouped_tests target cases_per_group case_timeout label serial 
     "    set(TEST_LABEL ${label})\n"
     "    set(TEST_SERIAL ${serial})\n"
     "    set(FIRST_PASS_ONLY [==[${first_pass_only}]==])\n"
+    "    set(FIRST_PASS_COSTS [==[${VELMORA_FIRST_PASS_COSTS}]==])\n"
     "    set(TEST_FIXTURES velmora_user_folders)\n"
     "    set(DISCOVERY_TIMEOUT 60)\n"
     "    set(CTEST_FILE [==[${base}_tests.cmake]==])\n"
     "    include([==[${VELMORA_SHARD_TESTS_SCRIPT}]==])\n"
     "  endif()\n"
-    "  include(\"${base}_tests.cmake\")\n"
-    "else()\n"
+    "  if(NOT VELMORA_GROUPS_ONLY)\n"
+    "    include(\"${base}_tests.cmake\")\n"
+    "  endif()\n"
+    "elseif(NOT VELMORA_GROUPS_ONLY)\n"
     "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
     "endif()\n")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")

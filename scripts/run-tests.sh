@@ -109,8 +109,9 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   # nearly as much again as the rest of an -O1 compile, where clang's cost
   # it a fraction. The plain build, which ships and is benchmarked, stays
   # GCC's; two compilers also see more of the code's faults than one.
+  # The first pass's times order the sanitizer groups (see VelmoraShardTests.cmake).
   CC=clang CXX=clang++ velmora_configure "$SAN_DIR" -DVELMORA_BUILD_TESTS=ON -DVELMORA_SANITIZE=ON \
-    -DCMAKE_BUILD_TYPE=Debug
+    -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FIRST_PASS_COSTS="$BUILD_DIR/Testing/Temporary/CTestCostData.txt"
   # The first test pass leaves much of the machine idle (cases waiting on
   # peers, timers and their X servers, a tail of long cases), and the
   # sanitizer build used to wait for all of it. At the lowest priority the
@@ -153,7 +154,14 @@ if [ -n "$san_build_pid" ]; then
   # which suites it hits moves with the heap's layout. Without following
   # dynamic thread storage the checker has fewer roots, so it can only
   # report more, never hide a leak.
-  LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp" TOLERATE_LSAN_TRACER=1 \
-      run_ctest "$SAN_DIR" -L sanitize
+  export LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp"
+  # ctest lists each sanitized program's cases before it starts a test, one
+  # program after the other: most of a minute with the machine idle. Listed
+  # side by side first, they leave it only the groups to read (a listing
+  # that fails here fails again, with its output, in ctest).
+  (cd "$SAN_DIR" && find . -name '*_groups_include.cmake' -print0 >groups-includes.list &&
+    "${XVFB[@]}" xargs -0 -P "$JOBS" -n 1 -a groups-includes.list cmake -DVELMORA_GROUPS_ONLY=ON -P \
+      >/dev/null 2>&1) || true
+  TOLERATE_LSAN_TRACER=1 run_ctest "$SAN_DIR" -L sanitize
 fi
