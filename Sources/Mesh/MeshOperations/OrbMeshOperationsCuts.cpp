@@ -21,11 +21,14 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
 {
     OrbMesh& mesh = *m_mesh;
     // The predicate depends on the point alone: it is asked once per
-    // position, not once per corner of every face around it.
+    // position, not once per corner of every face around it, and from
+    // several threads at once (it only reads).
     const std::vector<Float3>& positions = mesh.Positions();
     std::vector<uint8_t> kept(positions.size());
-    for (size_t p = 0; p < positions.size(); ++p)
-        kept[p] = keepDisplayPoint(vmeshops::ToDisplay(positions[p])) ? 1 : 0;
+    vmesh::ForChunks(positions.size(), [&](size_t first, size_t end) {
+        for (size_t p = first; p < end; ++p)
+            kept[p] = keepDisplayPoint(vmeshops::ToDisplay(positions[p])) ? 1 : 0;
+    });
 
     // A record goes when a live face uses it and its position is not kept
     // (unless its marker spares it); a face goes with any such corner. The
