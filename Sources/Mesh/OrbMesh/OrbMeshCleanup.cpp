@@ -1,8 +1,11 @@
 #include "Sources/Mesh/OrbMesh/IndexSort.h"
 #include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <numeric>
 
 using vmesh::Float2;
@@ -502,38 +505,59 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     // Faces: drop those with two corners at equal coordinates; keep the
     // others whose vertex records are all usable.
     report(0.0f);
-    std::vector<bool> vertexUsed(m_vertices.size(), false);
+    // Parts of the faces are tested on threads and their lists joined in
+    // face order; the marks are set here afterwards.
+    const size_t faceChunks = vmesh::ChunkCount(m_faces.size());
+    std::vector<std::vector<int32_t>> chunkKept(faceChunks);
+    std::vector<std::vector<int32_t>> chunkDegenerate(faceChunks);
+    std::vector<uint8_t> chunkDroppedUnusable(faceChunks, 0);
+    std::vector<std::atomic<uint8_t>> vertexUsed(m_vertices.size());
+    vmesh::RunChunks(m_faces.size(), faceChunks, [&](size_t chunk, size_t first, size_t end) {
+        std::vector<int32_t>& kept = chunkKept[chunk];
+        kept.reserve(end - first);
+        for (size_t f = first; f < end; ++f) {
+            if (m_deletedFaces[f])
+                continue;
+            const Face& face = m_faces[f];
+            // IsUsableVertex and CornerPosition, inline.
+            int32_t position[3];
+            bool usable = true;
+            for (int k = 0; k < 3 && usable; ++k) {
+                const int32_t v = face.corner[k];
+                position[k] = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
+                                  ? m_vertices[v].position
+                                  : -1;
+                usable = position[k] >= 0 && static_cast<size_t>(position[k]) < m_positions.size();
+            }
+            if (!usable) {
+                chunkDroppedUnusable[chunk] = 1;
+                continue;
+            }
+            const Float3 p0 = m_positions[position[0]];
+            const Float3 p1 = m_positions[position[1]];
+            const Float3 p2 = m_positions[position[2]];
+            if (p0 == p1 || p1 == p2 || p2 == p0) {
+                chunkDegenerate[chunk].push_back(static_cast<int32_t>(f));
+                continue;
+            }
+            kept.push_back(static_cast<int32_t>(f));
+            for (int32_t v : face.corner)
+                vertexUsed[static_cast<size_t>(v)].store(1, std::memory_order_relaxed);
+        }
+    });
     std::vector<int32_t> keptFaces;
-    keptFaces.reserve(m_faces.size());
-    for (size_t f = 0; f < m_faces.size(); ++f) {
-        if (m_deletedFaces[f])
-            continue;
-        const Face& face = m_faces[f];
-        // IsUsableVertex and CornerPosition, inline.
-        int32_t position[3];
-        bool usable = true;
-        for (int k = 0; k < 3 && usable; ++k) {
-            const int32_t v = face.corner[k];
-            position[k] = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
-                              ? m_vertices[v].position
-                              : -1;
-            usable = position[k] >= 0 && static_cast<size_t>(position[k]) < m_positions.size();
-        }
-        if (!usable) {
-            // Dropped with the box it spanned.
+    size_t keptCount = 0;
+    for (const std::vector<int32_t>& kept : chunkKept)
+        keptCount += kept.size();
+    keptFaces.reserve(keptCount);
+    for (size_t chunk = 0; chunk < faceChunks; ++chunk) {
+        keptFaces.insert(keptFaces.end(), chunkKept[chunk].begin(), chunkKept[chunk].end());
+        std::vector<int32_t>().swap(chunkKept[chunk]);
+        // Dropped with the box it spanned.
+        if (chunkDroppedUnusable[chunk])
             m_boundingBoxValid = false;
-            continue;
-        }
-        const Float3 p0 = m_positions[position[0]];
-        const Float3 p1 = m_positions[position[1]];
-        const Float3 p2 = m_positions[position[2]];
-        if (p0 == p1 || p1 == p2 || p2 == p0) {
-            MarkFaceDeleted(f);
-            continue;
-        }
-        keptFaces.push_back(static_cast<int32_t>(f));
-        for (int32_t v : face.corner)
-            vertexUsed[v] = true;
+        for (int32_t f : chunkDegenerate[chunk])
+            MarkFaceDeleted(static_cast<size_t>(f));
     }
 
     // Vertex records: used ones keep their attributes, the rest are deleted.
@@ -544,7 +568,7 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     std::vector<int32_t> keptVertices;
     keptVertices.reserve(m_vertices.size());
     for (size_t v = 0; v < m_vertices.size(); ++v) {
-        if (!vertexUsed[v]) {
+        if (!vertexUsed[v].load(std::memory_order_relaxed)) {
             MarkVertexDeleted(v);
             continue;
         }
