@@ -10,7 +10,6 @@ void NeighbourHeap::SetCapacity(size_t capacity)
         m_capacity = capacity;
     }
     m_size = 0;
-    m_holdsNaN = false;
 }
 
 float NeighbourHeap::WorstDistance() const
@@ -23,8 +22,6 @@ float NeighbourHeap::WorstDistance() const
 void NeighbourHeap::Insert(float distanceSquared, int32_t slot)
 {
     if (m_size < m_capacity) {
-        if (distanceSquared != distanceSquared)
-            m_holdsNaN = true;
         size_t index = m_size++;
         m_entries[index] = Entry{distanceSquared, slot};
         while (index > 0) {
@@ -38,43 +35,8 @@ void NeighbourHeap::Insert(float distanceSquared, int32_t slot)
     }
     if (m_capacity == 0 || !(distanceSquared < m_entries[0].distanceSquared))
         return;
-    if (m_holdsNaN) {
-        m_entries[0] = Entry{distanceSquared, slot};
-        SiftDown(0);
-        return;
-    }
-    ReplaceTop(Entry{distanceSquared, slot});
-}
-
-// The new top is closer than the farthest kept pair and so mostly belongs
-// near the bottom. The hole therefore runs down the path of larger
-// children to a leaf, one comparison a level, and the entry then rises
-// past the path's entries that are not farther than it. Without NaN the
-// path is the one SiftDown follows, and the entry stops where SiftDown
-// stops (below every farther entry, above every other), so the heap ends
-// the same.
-void NeighbourHeap::ReplaceTop(const Entry& entry)
-{
-    Entry* entries = m_entries.data();
-    size_t hole = 0;
-    for (;;) {
-        const size_t left = 2 * hole + 1;
-        if (left >= m_size)
-            break;
-        const size_t right = left + 1;
-        const size_t child
-            = right < m_size && entries[left].distanceSquared < entries[right].distanceSquared ? right : left;
-        entries[hole] = entries[child];
-        hole = child;
-    }
-    while (hole > 0) {
-        const size_t parent = (hole - 1) / 2;
-        if (entries[parent].distanceSquared > entry.distanceSquared)
-            break;
-        entries[hole] = entries[parent];
-        hole = parent;
-    }
-    entries[hole] = entry;
+    m_entries[0] = Entry{distanceSquared, slot};
+    SiftDown(0);
 }
 
 // The entry at index moves down to where it belongs. It is held aside and

@@ -18,11 +18,7 @@ public:
 
     void SetCapacity(size_t capacity);
     size_t Capacity() const { return m_capacity; }
-    void Clear()
-    {
-        m_size = 0;
-        m_holdsNaN = false;
-    }
+    void Clear() { m_size = 0; }
     // Inserts while there is room; afterwards replaces the farthest pair
     // when the offered one is closer.
     void Offer(float distanceSquared, int32_t slot)
@@ -43,12 +39,8 @@ public:
 private:
     void Insert(float distanceSquared, int32_t slot);
     void SiftDown(size_t index);
-    void ReplaceTop(const Entry& entry);
 
     std::vector<Entry> m_entries;
     size_t m_capacity = 0;
     size_t m_size = 0;
-    // A NaN distance taken in while filling orders like no number does;
-    // the top's replacement then takes the step-by-step sift-down.
-    bool m_holdsNaN = false;
 };
