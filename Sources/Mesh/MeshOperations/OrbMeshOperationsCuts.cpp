@@ -32,7 +32,7 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
 
     // A record goes when a live face uses it and its position is not kept
     // (unless its marker spares it); a face goes with any such corner. The
-    // decisions are made on threads, the marks then set here.
+    // decisions are made on threads, the marks then set here in one pass.
     const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
     std::vector<uint8_t> doomed(vertices.size());
     vmesh::ForChunks(vertices.size(), [&](size_t first, size_t end) {
@@ -57,14 +57,13 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
             }
         }
     });
-    for (size_t v = 0; v < vertices.size(); ++v) {
-        if (used[v].load(std::memory_order_relaxed))
-            mesh.MarkVertexDeleted(v);
-    }
-    for (size_t f = 0; f < faceCount; ++f) {
-        if (lost[f])
-            mesh.MarkFaceDeleted(f);
-    }
+    std::vector<uint8_t> gone(vertices.size());
+    vmesh::ForChunks(vertices.size(), [&](size_t first, size_t end) {
+        for (size_t v = first; v < end; ++v)
+            gone[v] = used[v].load(std::memory_order_relaxed);
+    });
+    mesh.MarkVerticesDeleted(gone);
+    mesh.MarkFacesDeleted(lost);
 }
 
 void OrbMeshOperations::CutByPlane(const Float3& point, const Float3& normal, int minComponentFaces)

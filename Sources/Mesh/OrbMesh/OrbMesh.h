@@ -198,6 +198,11 @@ public:
     // Deleted marks, with the flags they invalidate.
     void MarkFaceDeleted(size_t face);
     void MarkVertexDeleted(size_t vertex);
+    // The marks of the faces / vertex records whose entry is non-zero (the
+    // first min(size) ones), as one call each above would set them: a cut
+    // deletes most of a scan's million, which one call each makes slow.
+    void MarkFacesDeleted(const std::vector<uint8_t>& marks);
+    void MarkVerticesDeleted(const std::vector<uint8_t>& marks);
 
     Edge GetEdge(size_t face, int edge) const;
     Float3 CornerNormal(size_t face, int corner) const;
