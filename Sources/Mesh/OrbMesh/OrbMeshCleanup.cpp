@@ -76,6 +76,35 @@ void SortFaceIndices(const std::vector<OrbMesh::Face>& values, std::vector<int32
         PairKeyLess());
 }
 
+// The parts' lists one after another, in part order.
+std::vector<int32_t> JoinInOrder(std::vector<std::vector<int32_t>>& parts)
+{
+    size_t count = 0;
+    for (const std::vector<int32_t>& part : parts)
+        count += part.size();
+    std::vector<int32_t> joined;
+    joined.reserve(count);
+    for (std::vector<int32_t>& part : parts) {
+        joined.insert(joined.end(), part.begin(), part.end());
+        std::vector<int32_t>().swap(part);
+    }
+    return joined;
+}
+
+// The indices whose flag is set, ascending; parts are listed on threads.
+std::vector<int32_t> ListOfUsed(const std::vector<std::atomic<uint8_t>>& used)
+{
+    const size_t chunks = vmesh::ChunkCount(used.size());
+    std::vector<std::vector<int32_t>> parts(chunks);
+    vmesh::RunChunks(used.size(), chunks, [&](size_t chunk, size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            if (used[i].load(std::memory_order_relaxed))
+                parts[chunk].push_back(static_cast<int32_t>(i));
+        }
+    });
+    return JoinInOrder(parts);
+}
+
 // table[index], or -1 with inRange cleared when the index lies outside.
 int32_t Lookup(const std::vector<int32_t>& table, int32_t index, bool& inRange)
 {
@@ -562,37 +591,35 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
 
     // Vertex records: used ones keep their attributes, the rest are deleted.
     report(0.07f);
-    std::vector<bool> positionUsed(m_positions.size(), false);
-    std::vector<bool> normalUsed(m_normals.size(), false);
-    std::vector<bool> texCoordUsed(m_texCoords.size(), false);
-    std::vector<int32_t> keptVertices;
-    keptVertices.reserve(m_vertices.size());
-    for (size_t v = 0; v < m_vertices.size(); ++v) {
-        if (!vertexUsed[v].load(std::memory_order_relaxed)) {
-            MarkVertexDeleted(v);
-            continue;
+    std::vector<std::atomic<uint8_t>> positionUsed(m_positions.size());
+    std::vector<std::atomic<uint8_t>> normalUsed(m_normals.size());
+    std::vector<std::atomic<uint8_t>> texCoordUsed(m_texCoords.size());
+    std::vector<uint8_t> unused(m_vertices.size());
+    const size_t vertexChunks = vmesh::ChunkCount(m_vertices.size());
+    std::vector<std::vector<int32_t>> chunkVertices(vertexChunks);
+    vmesh::RunChunks(m_vertices.size(), vertexChunks, [&](size_t chunk, size_t first, size_t end) {
+        std::vector<int32_t>& kept = chunkVertices[chunk];
+        for (size_t v = first; v < end; ++v) {
+            if (!vertexUsed[v].load(std::memory_order_relaxed)) {
+                unused[v] = 1;
+                continue;
+            }
+            kept.push_back(static_cast<int32_t>(v));
+            const Vertex& vertex = m_vertices[v];
+            positionUsed[static_cast<size_t>(vertex.position)].store(1, std::memory_order_relaxed);
+            if (IsIndexIn(vertex.normal, m_normals.size()))
+                normalUsed[static_cast<size_t>(vertex.normal)].store(1, std::memory_order_relaxed);
+            if (IsIndexIn(vertex.texCoord, m_texCoords.size()))
+                texCoordUsed[static_cast<size_t>(vertex.texCoord)].store(1, std::memory_order_relaxed);
         }
-        keptVertices.push_back(static_cast<int32_t>(v));
-        const Vertex& vertex = m_vertices[v];
-        positionUsed[vertex.position] = true;
-        if (IsIndexIn(vertex.normal, m_normals.size()))
-            normalUsed[vertex.normal] = true;
-        if (IsIndexIn(vertex.texCoord, m_texCoords.size()))
-            texCoordUsed[vertex.texCoord] = true;
-    }
+    });
+    MarkVerticesDeleted(unused);
+    std::vector<int32_t> keptVertices = JoinInOrder(chunkVertices);
 
     report(0.15f);
-    const auto listUsed = [](const std::vector<bool>& used) {
-        std::vector<int32_t> list;
-        for (size_t i = 0; i < used.size(); ++i) {
-            if (used[i])
-                list.push_back(static_cast<int32_t>(i));
-        }
-        return list;
-    };
-    std::vector<int32_t> usedPositions = listUsed(positionUsed);
-    std::vector<int32_t> usedNormals = listUsed(normalUsed);
-    std::vector<int32_t> usedTexCoords = listUsed(texCoordUsed);
+    std::vector<int32_t> usedPositions = ListOfUsed(positionUsed);
+    std::vector<int32_t> usedNormals = ListOfUsed(normalUsed);
+    std::vector<int32_t> usedTexCoords = ListOfUsed(texCoordUsed);
 
     report(0.23f);
     vmesh::SortIndicesByFloat3(m_positions, usedPositions);
