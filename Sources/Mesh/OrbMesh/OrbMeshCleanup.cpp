@@ -638,15 +638,19 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     report(0.69f);
     // Only the kept records and faces are renumbered: the others are
     // dropped below, and a kept one names only kept elements.
-    bool inRange = true;
-    for (int32_t v : keptVertices) {
-        Vertex& vertex = m_vertices[static_cast<size_t>(v)];
-        vertex.position = Lookup(positionMap, vertex.position, inRange);
-        if (vertex.normal >= 0)
-            vertex.normal = Lookup(normalMap, vertex.normal, inRange);
-        if (vertex.texCoord >= 0)
-            vertex.texCoord = Lookup(texCoordMap, vertex.texCoord, inRange);
-    }
+    // Each kept record and face is listed once: parts of the lists are
+    // renumbered on threads.
+    vmesh::ForChunks(keptVertices.size(), [&](size_t first, size_t end) {
+        bool inRange = true;
+        for (size_t i = first; i < end; ++i) {
+            Vertex& vertex = m_vertices[static_cast<size_t>(keptVertices[i])];
+            vertex.position = Lookup(positionMap, vertex.position, inRange);
+            if (vertex.normal >= 0)
+                vertex.normal = Lookup(normalMap, vertex.normal, inRange);
+            if (vertex.texCoord >= 0)
+                vertex.texCoord = Lookup(texCoordMap, vertex.texCoord, inRange);
+        }
+    });
     SortVertexIndices(m_vertices, keptVertices);
 
     report(0.77f);
@@ -662,10 +666,12 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     m_deletedVertices.assign(m_vertices.size(), false);
 
     report(0.85f);
-    for (int32_t f : keptFaces) {
-        for (int32_t& corner : m_faces[static_cast<size_t>(f)].corner)
-            corner = vertexMap[static_cast<size_t>(corner)];
-    }
+    vmesh::ForChunks(keptFaces.size(), [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            for (int32_t& corner : m_faces[static_cast<size_t>(keptFaces[i])].corner)
+                corner = vertexMap[static_cast<size_t>(corner)];
+        }
+    });
     SortFaceIndices(m_faces, keptFaces);
 
     report(0.92f);
