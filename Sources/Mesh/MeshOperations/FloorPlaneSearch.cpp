@@ -1,6 +1,7 @@
 #include "Sources/Mesh/MeshOperations/FloorPlaneSearch.h"
 
 #include "Sources/Mesh/MeshOperations/PlaneSlabCount.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
 
 #include <algorithm>
@@ -39,13 +40,15 @@ RecordPositions PositionsOfRecords(const OrbMesh& mesh)
     runs.y.resize(vertices.size());
     runs.z.resize(vertices.size());
     const float none = std::numeric_limits<float>::quiet_NaN();
-    for (size_t v = 0; v < vertices.size(); ++v) {
-        const int32_t p = vertices[v].position;
-        const bool usable = p >= 0 && static_cast<size_t>(p) < positions.size();
-        runs.x[v] = usable ? positions[p].x : none;
-        runs.y[v] = usable ? positions[p].y : none;
-        runs.z[v] = usable ? positions[p].z : none;
-    }
+    vmesh::ForChunks(vertices.size(), [&](size_t first, size_t end) {
+        for (size_t v = first; v < end; ++v) {
+            const int32_t p = vertices[v].position;
+            const bool usable = p >= 0 && static_cast<size_t>(p) < positions.size();
+            runs.x[v] = usable ? positions[p].x : none;
+            runs.y[v] = usable ? positions[p].y : none;
+            runs.z[v] = usable ? positions[p].z : none;
+        }
+    });
     return runs;
 }
 
@@ -137,11 +140,28 @@ Plane FindFloorPlane(const OrbMesh& mesh, int iterations, int neighbourCount, fl
     if (candidates[best].count > 0) {
         const Float3 normal = plane.Normal();
         const float offset = plane.Offset();
-        inliers.reserve(static_cast<size_t>(candidates[best].count));
-        for (size_t v = 0; v < vertexCount; ++v) {
-            if (Near(normal, offset, tolerance, runs.x[v], runs.y[v], runs.z[v]))
-                inliers.push_back(Float3{runs.x[v], runs.y[v], runs.z[v]});
-        }
+        // A floor plane takes in most of a scan's records: parts of them are
+        // counted on threads, then each part writes its inliers in place,
+        // in record order (the order the refit sums them in), so the list
+        // is neither grown nor copied.
+        const size_t chunks = vmesh::ChunkCount(vertexCount);
+        std::vector<size_t> partStart(chunks + 1, 0);
+        vmesh::RunChunks(vertexCount, chunks, [&](size_t chunk, size_t first, size_t end) {
+            size_t count = 0;
+            for (size_t v = first; v < end; ++v)
+                count += Near(normal, offset, tolerance, runs.x[v], runs.y[v], runs.z[v]) ? 1 : 0;
+            partStart[chunk + 1] = count;
+        });
+        for (size_t chunk = 0; chunk < chunks; ++chunk)
+            partStart[chunk + 1] += partStart[chunk];
+        inliers.resize(partStart[chunks]);
+        vmesh::RunChunks(vertexCount, chunks, [&](size_t chunk, size_t first, size_t end) {
+            Float3* out = inliers.data() + partStart[chunk];
+            for (size_t v = first; v < end; ++v) {
+                if (Near(normal, offset, tolerance, runs.x[v], runs.y[v], runs.z[v]))
+                    *out++ = Float3{runs.x[v], runs.y[v], runs.z[v]};
+            }
+        });
     }
     return plane;
 }

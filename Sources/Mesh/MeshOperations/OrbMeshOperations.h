@@ -173,7 +173,7 @@ private:
     bool HasBadPedestalSeams(bool holed) const;
     // Deletes every live face with a corner the predicate rejects (and the
     // corner's vertex record), sparing vertex records with marker 1 when
-    // honourMarkers is set.
+    // honourMarkers is set. The predicate is called from several threads.
     void DeleteOutside(const std::function<bool(const vmesh::Float3&)>& keepDisplayPoint, bool honourMarkers);
     // One face's row of a split table.
     struct FaceSplit

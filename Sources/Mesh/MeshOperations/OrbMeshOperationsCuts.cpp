@@ -21,15 +21,18 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
 {
     OrbMesh& mesh = *m_mesh;
     // The predicate depends on the point alone: it is asked once per
-    // position, not once per corner of every face around it.
+    // position, not once per corner of every face around it, and from
+    // several threads at once (it only reads).
     const std::vector<Float3>& positions = mesh.Positions();
     std::vector<uint8_t> kept(positions.size());
-    for (size_t p = 0; p < positions.size(); ++p)
-        kept[p] = keepDisplayPoint(vmeshops::ToDisplay(positions[p])) ? 1 : 0;
+    vmesh::ForChunks(positions.size(), [&](size_t first, size_t end) {
+        for (size_t p = first; p < end; ++p)
+            kept[p] = keepDisplayPoint(vmeshops::ToDisplay(positions[p])) ? 1 : 0;
+    });
 
     // A record goes when a live face uses it and its position is not kept
     // (unless its marker spares it); a face goes with any such corner. The
-    // decisions are made on threads, the marks then set here.
+    // decisions are made on threads, the marks then set here in one pass.
     const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
     std::vector<uint8_t> doomed(vertices.size());
     vmesh::ForChunks(vertices.size(), [&](size_t first, size_t end) {
@@ -54,14 +57,13 @@ void OrbMeshOperations::DeleteOutside(const std::function<bool(const Float3&)>& 
             }
         }
     });
-    for (size_t v = 0; v < vertices.size(); ++v) {
-        if (used[v].load(std::memory_order_relaxed))
-            mesh.MarkVertexDeleted(v);
-    }
-    for (size_t f = 0; f < faceCount; ++f) {
-        if (lost[f])
-            mesh.MarkFaceDeleted(f);
-    }
+    std::vector<uint8_t> gone(vertices.size());
+    vmesh::ForChunks(vertices.size(), [&](size_t first, size_t end) {
+        for (size_t v = first; v < end; ++v)
+            gone[v] = used[v].load(std::memory_order_relaxed);
+    });
+    mesh.MarkVerticesDeleted(gone);
+    mesh.MarkFacesDeleted(lost);
 }
 
 void OrbMeshOperations::CutByPlane(const Float3& point, const Float3& normal, int minComponentFaces)

@@ -30,17 +30,26 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
     OrbMesh& mesh = *m_mesh;
     const std::vector<OrbMesh::Vertex>& vertices = mesh.Vertices();
     const std::vector<Float3>& positions = mesh.Positions();
-    auto usable = [&](int32_t v) {
-        return v >= 0 && static_cast<size_t>(v) < vertices.size() && !mesh.IsVertexDeleted(v)
-            && vertices[v].position >= 0 && static_cast<size_t>(vertices[v].position) < positions.size();
-    };
     // Each position's signed distance, made once rather than per edge end:
     // strictly opposite signs split an edge, an end on the plane never does.
+    // Each vertex record's position, -1 for a deleted record or one without
+    // a usable position, is looked up once too.
     std::vector<float> side(positions.size());
     vmesh::ForChunks(positions.size(), [&](size_t first, size_t end) {
         for (size_t p = first; p < end; ++p)
             side[p] = vmesh::Dot(vmeshops::ToDisplay(positions[p]) - point, normal);
     });
+    std::vector<int32_t> recordPosition(vertices.size());
+    vmesh::ForChunks(vertices.size(), [&](size_t first, size_t end) {
+        for (size_t v = first; v < end; ++v) {
+            const int32_t p = vertices[v].position;
+            const bool usable = !mesh.IsVertexDeleted(v) && p >= 0 && static_cast<size_t>(p) < positions.size();
+            recordPosition[v] = usable ? p : -1;
+        }
+    });
+    auto positionOfCorner = [&](int32_t v) {
+        return v >= 0 && static_cast<size_t>(v) < vertices.size() ? recordPosition[static_cast<size_t>(v)] : -1;
+    };
 
     // The edges of the live faces, as OrbMesh::CollectEdges lists them (a
     // face with an unusable corner or two corners at one position is
@@ -58,21 +67,13 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
             if (mesh.IsFaceDeleted(f))
                 continue;
             const OrbMesh::Face& face = faces[f];
-            bool degenerate = false;
-            for (int k = 0; k < 3 && !degenerate; ++k) {
-                const int32_t next = face.corner[(k + 1) % 3];
-                if (!usable(face.corner[k]))
-                    degenerate = true;
-                else if (usable(next)
-                         && positions[vertices[face.corner[k]].position] == positions[vertices[next].position])
-                    degenerate = true;
-            }
-            if (degenerate) {
+            const int32_t p[3] = {positionOfCorner(face.corner[0]), positionOfCorner(face.corner[1]),
+                                  positionOfCorner(face.corner[2])};
+            if (p[0] < 0 || p[1] < 0 || p[2] < 0 || positions[p[0]] == positions[p[1]]
+                || positions[p[1]] == positions[p[2]] || positions[p[2]] == positions[p[0]]) {
                 chunkDegenerate[chunk].push_back(f);
                 continue;
             }
-            const int32_t p[3] = {vertices[face.corner[0]].position, vertices[face.corner[1]].position,
-                                  vertices[face.corner[2]].position};
             for (int e = 0; e < 3; ++e) {
                 const int32_t a = p[e], b = p[(e + 1) % 3];
                 if (side[a] * side[b] < 0.0f)
@@ -87,6 +88,10 @@ void OrbMeshOperations::SplitByPlane(const Float3& point, const Float3& normal, 
             mesh.MarkFaceDeleted(f);
     }
     std::sort(edges.begin(), edges.end(), EdgeLess);
+    // Each listed edge adds at most one position and, to its face, at most
+    // one texture coordinate, three vertex records and two faces.
+    mesh.ReserveRoomToAppend(edges.size(), mesh.TexCoords().empty() ? 0 : edges.size(), 3 * edges.size(),
+                             2 * edges.size());
 
     // The split edges by face, so that only the few faces they cut are
     // visited: a table over every face costs more than the whole split.
@@ -150,6 +155,13 @@ void OrbMeshOperations::SplitListedFaces(const std::vector<FaceSplit>& splits, s
         return;
     OrbMesh& mesh = *m_mesh;
     std::vector<OrbMesh::Face> made;
+    // A face split on k edges adds k texture coordinates at most, 3 k vertex
+    // records and k + 1 faces (4 for k = 3): room for all of it at once.
+    size_t splitEdgeCount = 0;
+    for (const FaceSplit& row : splits)
+        splitEdgeCount += (row.split[0] >= 0) + (row.split[1] >= 0) + (row.split[2] >= 0);
+    mesh.ReserveRoomToAppend(0, mesh.TexCoords().empty() ? 0 : splitEdgeCount, 3 * splitEdgeCount,
+                             2 * splitEdgeCount);
 
     auto positionOf = [&](int32_t vertex) -> Float3 {
         const int32_t p = mesh.Vertices()[vertex].position;

@@ -273,6 +273,38 @@ void OrbMesh::MarkVertexDeleted(size_t vertex)
     m_boundingBoxValid = false;
 }
 
+void OrbMesh::MarkFacesDeleted(const std::vector<uint8_t>& marks)
+{
+    const size_t count = std::min(marks.size(), m_deletedFaces.size());
+    bool any = false;
+    for (size_t f = 0; f < count; ++f) {
+        if (marks[f]) {
+            m_deletedFaces[f] = true;
+            any = true;
+        }
+    }
+    if (any) {
+        InvalidateAdjacency();
+        m_boundingBoxValid = false;
+    }
+}
+
+void OrbMesh::MarkVerticesDeleted(const std::vector<uint8_t>& marks)
+{
+    const size_t count = std::min(marks.size(), m_deletedVertices.size());
+    bool any = false;
+    for (size_t v = 0; v < count; ++v) {
+        if (marks[v]) {
+            m_deletedVertices[v] = true;
+            any = true;
+        }
+    }
+    if (any) {
+        m_vertexFaceValid = false;
+        m_boundingBoxValid = false;
+    }
+}
+
 void OrbMesh::InvalidateAdjacency()
 {
     m_faceFaceValid = false;

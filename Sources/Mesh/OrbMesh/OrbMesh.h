@@ -153,6 +153,12 @@ public:
     // ResizeArrays writes them on one. False (nothing changed beyond the
     // room) when memory runs out.
     bool ReserveArrays(size_t positions, size_t normals, size_t texCoords, size_t vertices, size_t faces);
+    // Room for this many more positions, texture coordinates, vertex records
+    // and faces, so that adding them moves no array. Each array that lacks
+    // the room moves once, to advised room, on a thread of its own when it
+    // is large: a split adds a few elements to a scan's millions, and the
+    // moves are what it costs.
+    void ReserveRoomToAppend(size_t positions, size_t texCoords, size_t vertices, size_t faces);
     // Reserves room for count positions; false (nothing changed) when the
     // count is beyond what the array can hold or memory runs out.
     bool ReservePositions(size_t count);
@@ -192,6 +198,11 @@ public:
     // Deleted marks, with the flags they invalidate.
     void MarkFaceDeleted(size_t face);
     void MarkVertexDeleted(size_t vertex);
+    // The marks of the faces / vertex records whose entry is non-zero (the
+    // first min(size) ones), as one call each above would set them: a cut
+    // deletes most of a scan's million, which one call each makes slow.
+    void MarkFacesDeleted(const std::vector<uint8_t>& marks);
+    void MarkVerticesDeleted(const std::vector<uint8_t>& marks);
 
     Edge GetEdge(size_t face, int edge) const;
     Float3 CornerNormal(size_t face, int corner) const;

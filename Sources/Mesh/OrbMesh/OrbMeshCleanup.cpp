@@ -1,8 +1,11 @@
 #include "Sources/Mesh/OrbMesh/IndexSort.h"
 #include "Sources/Mesh/OrbMesh/MeshValueOrder.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
+#include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <numeric>
 
 using vmesh::Float2;
@@ -71,6 +74,35 @@ void SortFaceIndices(const std::vector<OrbMesh::Face>& values, std::vector<int32
                             PackPair(SignedOrderKey(f.corner[2]), SignedOrderKey(f.tag))}};
         },
         PairKeyLess());
+}
+
+// The parts' lists one after another, in part order.
+std::vector<int32_t> JoinInOrder(std::vector<std::vector<int32_t>>& parts)
+{
+    size_t count = 0;
+    for (const std::vector<int32_t>& part : parts)
+        count += part.size();
+    std::vector<int32_t> joined;
+    joined.reserve(count);
+    for (std::vector<int32_t>& part : parts) {
+        joined.insert(joined.end(), part.begin(), part.end());
+        std::vector<int32_t>().swap(part);
+    }
+    return joined;
+}
+
+// The indices whose flag is set, ascending; parts are listed on threads.
+std::vector<int32_t> ListOfUsed(const std::vector<std::atomic<uint8_t>>& used)
+{
+    const size_t chunks = vmesh::ChunkCount(used.size());
+    std::vector<std::vector<int32_t>> parts(chunks);
+    vmesh::RunChunks(used.size(), chunks, [&](size_t chunk, size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            if (used[i].load(std::memory_order_relaxed))
+                parts[chunk].push_back(static_cast<int32_t>(i));
+        }
+    });
+    return JoinInOrder(parts);
 }
 
 // table[index], or -1 with inRange cleared when the index lies outside.
@@ -502,73 +534,92 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     // Faces: drop those with two corners at equal coordinates; keep the
     // others whose vertex records are all usable.
     report(0.0f);
-    std::vector<bool> vertexUsed(m_vertices.size(), false);
+    // Parts of the faces are tested on threads and their lists joined in
+    // face order; the marks are set here afterwards.
+    const size_t faceChunks = vmesh::ChunkCount(m_faces.size());
+    std::vector<std::vector<int32_t>> chunkKept(faceChunks);
+    std::vector<std::vector<int32_t>> chunkDegenerate(faceChunks);
+    std::vector<uint8_t> chunkDroppedUnusable(faceChunks, 0);
+    std::vector<std::atomic<uint8_t>> vertexUsed(m_vertices.size());
+    vmesh::RunChunks(m_faces.size(), faceChunks, [&](size_t chunk, size_t first, size_t end) {
+        std::vector<int32_t>& kept = chunkKept[chunk];
+        kept.reserve(end - first);
+        for (size_t f = first; f < end; ++f) {
+            if (m_deletedFaces[f])
+                continue;
+            const Face& face = m_faces[f];
+            // IsUsableVertex and CornerPosition, inline.
+            int32_t position[3];
+            bool usable = true;
+            for (int k = 0; k < 3 && usable; ++k) {
+                const int32_t v = face.corner[k];
+                position[k] = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
+                                  ? m_vertices[v].position
+                                  : -1;
+                usable = position[k] >= 0 && static_cast<size_t>(position[k]) < m_positions.size();
+            }
+            if (!usable) {
+                chunkDroppedUnusable[chunk] = 1;
+                continue;
+            }
+            const Float3 p0 = m_positions[position[0]];
+            const Float3 p1 = m_positions[position[1]];
+            const Float3 p2 = m_positions[position[2]];
+            if (p0 == p1 || p1 == p2 || p2 == p0) {
+                chunkDegenerate[chunk].push_back(static_cast<int32_t>(f));
+                continue;
+            }
+            kept.push_back(static_cast<int32_t>(f));
+            for (int32_t v : face.corner)
+                vertexUsed[static_cast<size_t>(v)].store(1, std::memory_order_relaxed);
+        }
+    });
     std::vector<int32_t> keptFaces;
-    keptFaces.reserve(m_faces.size());
-    for (size_t f = 0; f < m_faces.size(); ++f) {
-        if (m_deletedFaces[f])
-            continue;
-        const Face& face = m_faces[f];
-        // IsUsableVertex and CornerPosition, inline.
-        int32_t position[3];
-        bool usable = true;
-        for (int k = 0; k < 3 && usable; ++k) {
-            const int32_t v = face.corner[k];
-            position[k] = v >= 0 && static_cast<size_t>(v) < m_vertices.size() && !m_deletedVertices[v]
-                              ? m_vertices[v].position
-                              : -1;
-            usable = position[k] >= 0 && static_cast<size_t>(position[k]) < m_positions.size();
-        }
-        if (!usable) {
-            // Dropped with the box it spanned.
+    size_t keptCount = 0;
+    for (const std::vector<int32_t>& kept : chunkKept)
+        keptCount += kept.size();
+    keptFaces.reserve(keptCount);
+    for (size_t chunk = 0; chunk < faceChunks; ++chunk) {
+        keptFaces.insert(keptFaces.end(), chunkKept[chunk].begin(), chunkKept[chunk].end());
+        std::vector<int32_t>().swap(chunkKept[chunk]);
+        // Dropped with the box it spanned.
+        if (chunkDroppedUnusable[chunk])
             m_boundingBoxValid = false;
-            continue;
-        }
-        const Float3 p0 = m_positions[position[0]];
-        const Float3 p1 = m_positions[position[1]];
-        const Float3 p2 = m_positions[position[2]];
-        if (p0 == p1 || p1 == p2 || p2 == p0) {
-            MarkFaceDeleted(f);
-            continue;
-        }
-        keptFaces.push_back(static_cast<int32_t>(f));
-        for (int32_t v : face.corner)
-            vertexUsed[v] = true;
+        for (int32_t f : chunkDegenerate[chunk])
+            MarkFaceDeleted(static_cast<size_t>(f));
     }
 
     // Vertex records: used ones keep their attributes, the rest are deleted.
     report(0.07f);
-    std::vector<bool> positionUsed(m_positions.size(), false);
-    std::vector<bool> normalUsed(m_normals.size(), false);
-    std::vector<bool> texCoordUsed(m_texCoords.size(), false);
-    std::vector<int32_t> keptVertices;
-    keptVertices.reserve(m_vertices.size());
-    for (size_t v = 0; v < m_vertices.size(); ++v) {
-        if (!vertexUsed[v]) {
-            MarkVertexDeleted(v);
-            continue;
+    std::vector<std::atomic<uint8_t>> positionUsed(m_positions.size());
+    std::vector<std::atomic<uint8_t>> normalUsed(m_normals.size());
+    std::vector<std::atomic<uint8_t>> texCoordUsed(m_texCoords.size());
+    std::vector<uint8_t> unused(m_vertices.size());
+    const size_t vertexChunks = vmesh::ChunkCount(m_vertices.size());
+    std::vector<std::vector<int32_t>> chunkVertices(vertexChunks);
+    vmesh::RunChunks(m_vertices.size(), vertexChunks, [&](size_t chunk, size_t first, size_t end) {
+        std::vector<int32_t>& kept = chunkVertices[chunk];
+        for (size_t v = first; v < end; ++v) {
+            if (!vertexUsed[v].load(std::memory_order_relaxed)) {
+                unused[v] = 1;
+                continue;
+            }
+            kept.push_back(static_cast<int32_t>(v));
+            const Vertex& vertex = m_vertices[v];
+            positionUsed[static_cast<size_t>(vertex.position)].store(1, std::memory_order_relaxed);
+            if (IsIndexIn(vertex.normal, m_normals.size()))
+                normalUsed[static_cast<size_t>(vertex.normal)].store(1, std::memory_order_relaxed);
+            if (IsIndexIn(vertex.texCoord, m_texCoords.size()))
+                texCoordUsed[static_cast<size_t>(vertex.texCoord)].store(1, std::memory_order_relaxed);
         }
-        keptVertices.push_back(static_cast<int32_t>(v));
-        const Vertex& vertex = m_vertices[v];
-        positionUsed[vertex.position] = true;
-        if (IsIndexIn(vertex.normal, m_normals.size()))
-            normalUsed[vertex.normal] = true;
-        if (IsIndexIn(vertex.texCoord, m_texCoords.size()))
-            texCoordUsed[vertex.texCoord] = true;
-    }
+    });
+    MarkVerticesDeleted(unused);
+    std::vector<int32_t> keptVertices = JoinInOrder(chunkVertices);
 
     report(0.15f);
-    const auto listUsed = [](const std::vector<bool>& used) {
-        std::vector<int32_t> list;
-        for (size_t i = 0; i < used.size(); ++i) {
-            if (used[i])
-                list.push_back(static_cast<int32_t>(i));
-        }
-        return list;
-    };
-    std::vector<int32_t> usedPositions = listUsed(positionUsed);
-    std::vector<int32_t> usedNormals = listUsed(normalUsed);
-    std::vector<int32_t> usedTexCoords = listUsed(texCoordUsed);
+    std::vector<int32_t> usedPositions = ListOfUsed(positionUsed);
+    std::vector<int32_t> usedNormals = ListOfUsed(normalUsed);
+    std::vector<int32_t> usedTexCoords = ListOfUsed(texCoordUsed);
 
     report(0.23f);
     vmesh::SortIndicesByFloat3(m_positions, usedPositions);
@@ -587,15 +638,19 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     report(0.69f);
     // Only the kept records and faces are renumbered: the others are
     // dropped below, and a kept one names only kept elements.
-    bool inRange = true;
-    for (int32_t v : keptVertices) {
-        Vertex& vertex = m_vertices[static_cast<size_t>(v)];
-        vertex.position = Lookup(positionMap, vertex.position, inRange);
-        if (vertex.normal >= 0)
-            vertex.normal = Lookup(normalMap, vertex.normal, inRange);
-        if (vertex.texCoord >= 0)
-            vertex.texCoord = Lookup(texCoordMap, vertex.texCoord, inRange);
-    }
+    // Each kept record and face is listed once: parts of the lists are
+    // renumbered on threads.
+    vmesh::ForChunks(keptVertices.size(), [&](size_t first, size_t end) {
+        bool inRange = true;
+        for (size_t i = first; i < end; ++i) {
+            Vertex& vertex = m_vertices[static_cast<size_t>(keptVertices[i])];
+            vertex.position = Lookup(positionMap, vertex.position, inRange);
+            if (vertex.normal >= 0)
+                vertex.normal = Lookup(normalMap, vertex.normal, inRange);
+            if (vertex.texCoord >= 0)
+                vertex.texCoord = Lookup(texCoordMap, vertex.texCoord, inRange);
+        }
+    });
     SortVertexIndices(m_vertices, keptVertices);
 
     report(0.77f);
@@ -611,10 +666,12 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
     m_deletedVertices.assign(m_vertices.size(), false);
 
     report(0.85f);
-    for (int32_t f : keptFaces) {
-        for (int32_t& corner : m_faces[static_cast<size_t>(f)].corner)
-            corner = vertexMap[static_cast<size_t>(corner)];
-    }
+    vmesh::ForChunks(keptFaces.size(), [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            for (int32_t& corner : m_faces[static_cast<size_t>(keptFaces[i])].corner)
+                corner = vertexMap[static_cast<size_t>(corner)];
+        }
+    });
     SortFaceIndices(m_faces, keptFaces);
 
     report(0.92f);

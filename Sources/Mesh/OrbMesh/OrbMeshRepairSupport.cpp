@@ -4,6 +4,12 @@
 #include "Sources/Mesh/OrbMesh/MeshLog.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
+#include <new>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 void OrbMesh::AppendEmptyFaces(size_t count)
 {
     // A split appends a few faces to a scan's million: the move to new
@@ -11,6 +17,44 @@ void OrbMesh::AppendEmptyFaces(size_t count)
     vmesh::GrowOnLargePages(m_faces, m_faces.size() + count);
     m_deletedFaces.resize(m_faces.size(), false);
     InvalidateAdjacency();
+}
+
+void OrbMesh::ReserveRoomToAppend(size_t positions, size_t texCoords, size_t vertices, size_t faces)
+{
+    // Below this many bytes a move costs less than a thread.
+    constexpr size_t kThreadedBytes = size_t(1) << 20;
+    m_deletedVertices.reserve(m_deletedVertices.size() + vertices);
+    m_deletedFaces.reserve(m_deletedFaces.size() + faces);
+    std::vector<std::thread> threads;
+    threads.reserve(4);
+    auto grow = [&threads](auto& array, size_t more) {
+        const size_t room = array.size() + more;
+        if (more == 0 || room <= array.capacity())
+            return;
+        // Without the memory the array stays as it is and grows when added to.
+        auto move = [&array, room] {
+            try {
+                vmesh::MoveToAdvisedRoom(array, room);
+            } catch (const std::bad_alloc&) {
+            } catch (const std::length_error&) {
+            }
+        };
+        if (array.size() * sizeof(array[0]) < kThreadedBytes) {
+            move();
+            return;
+        }
+        try {
+            threads.emplace_back(move);
+        } catch (const std::system_error&) {
+            move();
+        }
+    };
+    grow(m_positions, positions);
+    grow(m_texCoords, texCoords);
+    grow(m_vertices, vertices);
+    grow(m_faces, faces);
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 void OrbMesh::SetFace(size_t index, const Face& face)
