@@ -347,9 +347,15 @@ VideoPlayer::StepOutcome VideoPlayer::ShowNextIfDue(FrameQueue& queue, int64_t b
     if (!frame)
         return {false, false};
     const bool last = frame->GetIndex() == m_endFrame;
+    // A listener may seek or switch the video from the frame's notification
+    // (a timeline starting over at its end does). The range this frame ended
+    // is then gone, and finishing it would seek away from where that
+    // listener sent the player.
+    const int64_t seekBeforeShow = m_seekGeneration;
     ShowFrame(std::move(frame), true);
     if (last) {
-        EndOfRange();
+        if (m_seekGeneration == seekBeforeShow)
+            EndOfRange();
         return {true, true};
     }
     return {true, false};

@@ -13,13 +13,15 @@ using namespace playertest;
 
 namespace {
 
-// 100 frames at 25 fps (64 x 48), then 50 frames at 50 fps (80 x 64).
+// 100 frames at 25 fps (64 x 48), then 50 frames at 50 fps (80 x 64). The
+// first video's seeks are counted, so a test can tell when the decode thread
+// has switched back to it.
 class TwoVideoTimeline : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        first = LoadGenerated(25, 100, 64, 48);
+        first = std::make_shared<SeekCountingVideo>(LoadGenerated(25, 100, 64, 48));
         second = LoadGenerated(50, 50, 80, 64);
         fragments = {vvideo::MakeVideoFragment(first, 0, nullptr, 0, -1),
                      vvideo::MakeVideoFragment(second, 0, nullptr, 0, -1)};
@@ -47,7 +49,7 @@ protected:
         EXPECT_EQ(events[before].width, width) << Trace(events);
     }
 
-    vvideo::SharedVideo first;
+    std::shared_ptr<SeekCountingVideo> first;
     vvideo::SharedVideo second;
     std::vector<vvideo::SharedVideoFragment> fragments;
     std::shared_ptr<ManualClock> clock;
@@ -116,6 +118,51 @@ TEST_F(TwoVideoTimeline, TheEndIndexSeeksToTheStartAndPlaysOn)
     EXPECT_EQ(player->GetCurrentFrameIndex(), 0);
     EXPECT_TRUE(player->IsPlaying());
     StepTo(1, 64, 40);
+}
+
+// The decode thread takes up the switch back to the first video while the
+// playback thread is still inside the end frame's notification: the
+// timeline still starts over once, and at the first video.
+TEST_F(TwoVideoTimeline, TheEndIndexStartsOverOnceWhenTheSwitchIsTakenUpAtOnce)
+{
+    player->Seek(147);
+    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 47));
+    const int64_t firstSeeks = first->Seeks();
+    listener->SetAfterEvent([&](const PlayerEvent& event) {
+        if (event.kind == PlayerEvent::Switched && event.fragment == fragments[0])
+            first->WaitForSeekAfter(firstSeeks);
+    });
+    player->Play();
+    clock->WaitForIdlePasses();
+    StepTo(48, 80, 20);
+    clock->AdvanceMs(20);
+    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 0));
+    EXPECT_EQ(Trace(listener->Events()), "W S47 P48 W S0");
+    EXPECT_EQ(listener->Events().back().width, 64);
+    EXPECT_EQ(player->GetCurrentFrameIndex(), 0);
+    EXPECT_TRUE(player->IsPlaying());
+    StepTo(1, 64, 40);
+}
+
+// With the start index in the last fragment, the end frame's notification
+// seeks within the video being played: the timeline plays on from the start
+// index and does not finish.
+TEST_F(TwoVideoTimeline, TheEndIndexPlaysOnFromAStartInTheSameFragment)
+{
+    player->SetStartFrame(120);
+    player->Seek(147);
+    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 47));
+    player->Play();
+    clock->WaitForIdlePasses();
+    StepTo(48, 80, 20);
+    clock->AdvanceMs(20);
+    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 20));
+    EXPECT_EQ(Trace(listener->Events()), "W S47 P48 S20");
+    EXPECT_EQ(listener->Events().back().width, 80);
+    EXPECT_EQ(player->GetCurrentFrameIndex(), 120);
+    EXPECT_TRUE(player->IsPlaying());
+    StepTo(21, 80, 20);
+    EXPECT_EQ(player->GetCurrentFrameIndex(), 121);
 }
 
 TEST_F(TwoVideoTimeline, SwitchToAMissingFragmentPausesAtTheStart)

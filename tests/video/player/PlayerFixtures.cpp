@@ -7,6 +7,7 @@
 #include "tests/support/ShellCommand.h"
 #include "video/engine/IVideo.h"
 #include "video/engine/IVideoFrame.h"
+#include "video/engine/IVideoReader.h"
 #include "video/ffmpeg/VideoLoading.h"
 
 #include <QDir>
@@ -57,6 +58,103 @@ vvideo::SharedVideo LoadGenerated(int fps, int frames, int width, int height)
     return video;
 }
 
+class SeekCountingVideo::Reader : public vvideo::IVideoReader
+{
+public:
+    Reader(SeekCountingVideo& owner, vvideo::SharedVideoReader reader)
+        : m_owner(owner)
+        , m_reader(std::move(reader))
+    {
+    }
+
+    vvideo::SharedVideoFrame ReadFrame() override { return m_reader->ReadFrame(); }
+    int GetState() const override { return m_reader->GetState(); }
+    int64_t GetFrameCount() const override { return m_reader->GetFrameCount(); }
+    int64_t GetFrameIndex(int64_t microseconds) const override { return m_reader->GetFrameIndex(microseconds); }
+    int64_t GetFrameTime(int64_t index) const override { return m_reader->GetFrameTime(index); }
+    bool SeekToStart() override { return Counted(m_reader->SeekToStart()); }
+    bool SeekToFrame(int64_t index) override { return Counted(m_reader->SeekToFrame(index)); }
+    bool SeekToTime(int64_t microseconds) override { return Counted(m_reader->SeekToTime(microseconds)); }
+    bool SeekToSeconds(double seconds) override { return Counted(m_reader->SeekToSeconds(seconds)); }
+
+private:
+    bool Counted(bool sought)
+    {
+        m_owner.CountSeek();
+        return sought;
+    }
+
+    SeekCountingVideo& m_owner;
+    const vvideo::SharedVideoReader m_reader;
+};
+
+SeekCountingVideo::SeekCountingVideo(vvideo::SharedVideo video)
+    : m_video(std::move(video))
+{
+    if (vvideo::SharedVideoReader reader = m_video->GetReader())
+        m_reader = std::make_shared<Reader>(*this, std::move(reader));
+}
+
+void SeekCountingVideo::AddListener(std::shared_ptr<vvideo::LoadingListener> listener)
+{
+    m_video->AddListener(std::move(listener));
+}
+
+void SeekCountingVideo::RemoveListener(std::shared_ptr<vvideo::LoadingListener> listener)
+{
+    m_video->RemoveListener(std::move(listener));
+}
+
+bool SeekCountingVideo::Load(std::shared_ptr<const vstreams::ITempFolder> keepAlive,
+                             std::shared_ptr<vstreams::IStream> stream, int decoderThreads, bool hardware)
+{
+    return m_video->Load(std::move(keepAlive), std::move(stream), decoderThreads, hardware);
+}
+
+void SeekCountingVideo::LoadAsync(std::shared_ptr<const vstreams::ITempFolder> keepAlive,
+                                  std::shared_ptr<vstreams::IStream> stream, int decoderThreads, bool hardware)
+{
+    m_video->LoadAsync(std::move(keepAlive), std::move(stream), decoderThreads, hardware);
+}
+
+bool SeekCountingVideo::IsLoaded() const
+{
+    return m_video->IsLoaded() && m_reader;
+}
+
+vvideo::SharedVideoInfo SeekCountingVideo::GetInfo() const
+{
+    return m_video->GetInfo();
+}
+
+vvideo::SharedVideoReader SeekCountingVideo::GetReader() const
+{
+    return m_reader;
+}
+
+void SeekCountingVideo::CountSeek()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_seeks;
+    }
+    m_changed.notify_all();
+}
+
+int64_t SeekCountingVideo::Seeks()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seeks;
+}
+
+bool SeekCountingVideo::WaitForSeekAfter(int64_t seen)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool met = m_changed.wait_for(lock, kPatience, [&] { return m_seeks > seen; });
+    EXPECT_TRUE(met) << "no seek after " << seen;
+    return met;
+}
+
 int64_t ManualClock::Now()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -87,13 +185,25 @@ void ManualClock::WaitForIdlePasses(int passes)
     EXPECT_TRUE(m_changed.wait_for(lock, kPatience, [&] { return m_idles >= target; }));
 }
 
+void RecordingListener::SetAfterEvent(std::function<void(const PlayerEvent&)> afterEvent)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_afterEvent = std::move(afterEvent);
+}
+
 void RecordingListener::Add(PlayerEvent event)
 {
+    std::function<void(const PlayerEvent&)> afterEvent;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_events.push_back(std::move(event));
+        m_events.push_back(event);
+        afterEvent = m_afterEvent;
     }
     m_changed.notify_all();
+    // Outside the lock: what it holds the notifying thread for may be
+    // another event.
+    if (afterEvent)
+        afterEvent(event);
 }
 
 void RecordingListener::FrameChangedDuringPlay(vvideo::SharedVideoFrame frame)

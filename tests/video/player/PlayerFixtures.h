@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video/engine/IVideo.h"
 #include "video/engine/IVideoPlayer.h"
 #include "video/engine/VideoListeners.h"
 #include "video/engine/VideoShared.h"
@@ -17,6 +18,42 @@ namespace playertest {
 // A libx264 video of testsrc2 pictures written once per build tree by the
 // ffmpeg tool and loaded by the engine; each size tells its video apart.
 vvideo::SharedVideo LoadGenerated(int fps, int frames, int width, int height);
+
+// A loaded video whose reader, shared as the engine's is, counts its seeks:
+// a test holding a notification can wait for the decode thread to have
+// started on a new request without waiting on wall time. Everything else is
+// the loaded video's own.
+class SeekCountingVideo : public vvideo::IVideo
+{
+public:
+    explicit SeekCountingVideo(vvideo::SharedVideo video);
+
+    void AddListener(std::shared_ptr<vvideo::LoadingListener> listener) override;
+    void RemoveListener(std::shared_ptr<vvideo::LoadingListener> listener) override;
+    bool Load(std::shared_ptr<const vstreams::ITempFolder> keepAlive, std::shared_ptr<vstreams::IStream> stream,
+              int decoderThreads, bool hardware) override;
+    void LoadAsync(std::shared_ptr<const vstreams::ITempFolder> keepAlive, std::shared_ptr<vstreams::IStream> stream,
+                   int decoderThreads, bool hardware) override;
+    bool IsLoaded() const override;
+    vvideo::SharedVideoInfo GetInfo() const override;
+    vvideo::SharedVideoReader GetReader() const override;
+
+    int64_t Seeks();
+    // Waits (bounded, failing the test on timeout) until more than seen
+    // seeks have been made.
+    bool WaitForSeekAfter(int64_t seen);
+
+private:
+    class Reader;
+    friend class Reader;
+    void CountSeek();
+
+    const vvideo::SharedVideo m_video;
+    vvideo::SharedVideoReader m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int64_t m_seeks = 0;
+};
 
 // Time that moves only when the test says so. Idle counts the playback
 // thread's polls, so a test can wait for the player to have looked at the
@@ -65,6 +102,10 @@ public:
     void PlaybackHasFinished() override;
     void SwitchedToAnotherVideo(vvideo::SharedVideoFragment fragment) override;
 
+    // Called after each event is recorded, on the thread that notified it,
+    // so a test can hold that thread there. Set before the events come.
+    void SetAfterEvent(std::function<void(const PlayerEvent&)> afterEvent);
+
     // Waits (bounded, failing the test on timeout) until count events exist.
     bool WaitForCount(size_t count);
     // Waits for an event of that kind and index after position from.
@@ -80,6 +121,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<PlayerEvent> m_events;
+    std::function<void(const PlayerEvent&)> m_afterEvent;
 };
 
 // Waits until the player has shown its first frame (before or after the
