@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,10 @@ public:
     virtual void Reset();
     virtual bool CanSave() const { return true; }
 
-    bool saved = false;
+    // Saves run on a worker thread while the GUI asks whether the session is
+    // saved: the flag is set last, once the path and the file are in place,
+    // and a reader that sees it set sees them too.
+    std::atomic<bool> saved{false};
     QString path;
     QString sku;
     // The mesh view's camera state as 4-byte words; kept across Reset.

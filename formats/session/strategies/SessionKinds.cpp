@@ -267,8 +267,8 @@ SaveSessionResult Photo3DSession::SaveContainer(bool saveAs, const std::shared_p
         return SaveFailed;
     if (lock)
         impl->SetLockFile(lock);
-    impl->SetSessionSaved(true);
     impl->SetSessionPath(path);
+    impl->SetSessionSaved(true);
     impl->RunAfterSaveCallback();
     impl->SetAfterSaveCallback({});
     return SaveOk;
