@@ -30,6 +30,20 @@ bool IsEmptyBox(const OrbMesh::Box& box)
     return box.min.x > box.max.x;
 }
 
+// Sets each flag whose mark is set, within both lengths; true when any was.
+bool SetMarkedFlags(const std::vector<uint8_t>& marks, std::vector<bool>& flags)
+{
+    const size_t count = std::min(marks.size(), flags.size());
+    bool any = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (marks[i]) {
+            flags[i] = true;
+            any = true;
+        }
+    }
+    return any;
+}
+
 } // namespace
 
 OrbMesh::Edge::Edge(const Float3& p, const Float3& q, int32_t faceIndex, int32_t edgeNumber)
@@ -275,15 +289,7 @@ void OrbMesh::MarkVertexDeleted(size_t vertex)
 
 void OrbMesh::MarkFacesDeleted(const std::vector<uint8_t>& marks)
 {
-    const size_t count = std::min(marks.size(), m_deletedFaces.size());
-    bool any = false;
-    for (size_t f = 0; f < count; ++f) {
-        if (marks[f]) {
-            m_deletedFaces[f] = true;
-            any = true;
-        }
-    }
-    if (any) {
+    if (SetMarkedFlags(marks, m_deletedFaces)) {
         InvalidateAdjacency();
         m_boundingBoxValid = false;
     }
@@ -291,15 +297,7 @@ void OrbMesh::MarkFacesDeleted(const std::vector<uint8_t>& marks)
 
 void OrbMesh::MarkVerticesDeleted(const std::vector<uint8_t>& marks)
 {
-    const size_t count = std::min(marks.size(), m_deletedVertices.size());
-    bool any = false;
-    for (size_t v = 0; v < count; ++v) {
-        if (marks[v]) {
-            m_deletedVertices[v] = true;
-            any = true;
-        }
-    }
-    if (any) {
+    if (SetMarkedFlags(marks, m_deletedVertices)) {
         m_vertexFaceValid = false;
         m_boundingBoxValid = false;
     }

@@ -49,6 +49,23 @@ protected:
         EXPECT_EQ(events[before].width, width) << Trace(events);
     }
 
+    // From frame 147 after a seek there: plays the last frame before the end
+    // index and one tick on. The end index is reached but never reported,
+    // and play goes on from the start, once and at the first video.
+    void PlaysOnFromTheStartAfterTheEndIndex()
+    {
+        player->Play();
+        clock->WaitForIdlePasses();
+        StepTo(48, 80, 20);
+        clock->AdvanceMs(20);
+        ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 0));
+        EXPECT_EQ(Trace(listener->Events()), "W S47 P48 W S0");
+        EXPECT_EQ(listener->Events().back().width, 64);
+        EXPECT_EQ(player->GetCurrentFrameIndex(), 0);
+        EXPECT_TRUE(player->IsPlaying());
+        StepTo(1, 64, 40);
+    }
+
     std::shared_ptr<SeekCountingVideo> first;
     vvideo::SharedVideo second;
     std::vector<vvideo::SharedVideoFragment> fragments;
@@ -103,26 +120,15 @@ TEST_F(TwoVideoTimeline, PlayMovesOnToTheNextFragment)
     EXPECT_EQ(player->GetCurrentFrameIndex(), 101);
 }
 
-// The end index is reached but never reported: play goes on from the start.
 TEST_F(TwoVideoTimeline, TheEndIndexSeeksToTheStartAndPlaysOn)
 {
     player->Seek(147);
     ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 47));
-    player->Play();
-    clock->WaitForIdlePasses();
-    StepTo(48, 80, 20);
-    clock->AdvanceMs(20);
-    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 0));
-    EXPECT_EQ(Trace(listener->Events()), "W S47 P48 W S0");
-    EXPECT_EQ(listener->Events().back().width, 64);
-    EXPECT_EQ(player->GetCurrentFrameIndex(), 0);
-    EXPECT_TRUE(player->IsPlaying());
-    StepTo(1, 64, 40);
+    PlaysOnFromTheStartAfterTheEndIndex();
 }
 
 // The decode thread takes up the switch back to the first video while the
-// playback thread is still inside the end frame's notification: the
-// timeline still starts over once, and at the first video.
+// playback thread is still inside the end frame's notification.
 TEST_F(TwoVideoTimeline, TheEndIndexStartsOverOnceWhenTheSwitchIsTakenUpAtOnce)
 {
     player->Seek(147);
@@ -132,16 +138,7 @@ TEST_F(TwoVideoTimeline, TheEndIndexStartsOverOnceWhenTheSwitchIsTakenUpAtOnce)
         if (event.kind == PlayerEvent::Switched && event.fragment == fragments[0])
             first->WaitForSeekAfter(firstSeeks);
     });
-    player->Play();
-    clock->WaitForIdlePasses();
-    StepTo(48, 80, 20);
-    clock->AdvanceMs(20);
-    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 0));
-    EXPECT_EQ(Trace(listener->Events()), "W S47 P48 W S0");
-    EXPECT_EQ(listener->Events().back().width, 64);
-    EXPECT_EQ(player->GetCurrentFrameIndex(), 0);
-    EXPECT_TRUE(player->IsPlaying());
-    StepTo(1, 64, 40);
+    PlaysOnFromTheStartAfterTheEndIndex();
 }
 
 // With the start index in the last fragment, the end frame's notification
