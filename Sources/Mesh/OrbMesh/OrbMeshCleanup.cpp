@@ -574,14 +574,8 @@ void OrbMesh::Cleanup(const ProgressCallback& progress)
                 vertexUsed[static_cast<size_t>(v)].store(1, std::memory_order_relaxed);
         }
     });
-    std::vector<int32_t> keptFaces;
-    size_t keptCount = 0;
-    for (const std::vector<int32_t>& kept : chunkKept)
-        keptCount += kept.size();
-    keptFaces.reserve(keptCount);
+    std::vector<int32_t> keptFaces = JoinInOrder(chunkKept);
     for (size_t chunk = 0; chunk < faceChunks; ++chunk) {
-        keptFaces.insert(keptFaces.end(), chunkKept[chunk].begin(), chunkKept[chunk].end());
-        std::vector<int32_t>().swap(chunkKept[chunk]);
         // Dropped with the box it spanned.
         if (chunkDroppedUnusable[chunk])
             m_boundingBoxValid = false;
