@@ -259,7 +259,7 @@ void ServerProcessing::OnSocketLost(QTcpSocket* socket)
         m_report.lost << m_nodes.name(socket);
         const std::vector<std::string>& serials = m_recordingClients[socket];
         m_report.lostSerials.insert(m_report.lostSerials.end(), serials.begin(), serials.end());
-        if (m_recordingOwed.empty())
+        if (m_recordingOwed.empty() && !m_recordingStarting)
             m_stopListenWait = true;
         m_recordingChanged.notify_all();
     }
@@ -300,6 +300,7 @@ bool ServerProcessing::StartRecordVideo(const RecordingPlan& plan)
         m_recordingOwed.clear();
         m_recordingLost.clear();
         m_stopListenWait = false;
+        m_recordingStarting = true;
         m_report = RecordingReport();
         m_report.running = true;
     }
@@ -331,6 +332,11 @@ bool ServerProcessing::StartRecordVideo(const RecordingPlan& plan)
         std::lock_guard<std::mutex> lock(m_waitLock);
         for (const auto& entry : m_recordingClients)
             started.push_back(entry.first);
+        // Every node that ended or was lost while the others were being
+        // started ends the listening now, not another node's start.
+        m_recordingStarting = false;
+        if (m_recordingOwed.empty())
+            m_stopListenWait = true;
         m_report.stations = static_cast<int>(started.size());
         m_recordingActivity = std::chrono::steady_clock::now();
         if (started.empty())
@@ -476,7 +482,7 @@ void ServerProcessing::OnRecordVideoCompleted(QTcpSocket* socket)
     if (!m_recordingOwed.erase(socket))
         return;
     NetLog::Printf(1, "DEBUG :: Number of clients = %d", static_cast<int>(m_recordingOwed.size()));
-    if (m_recordingOwed.empty())
+    if (m_recordingOwed.empty() && !m_recordingStarting)
         m_stopListenWait = true;
     m_answered.notify_all();
     m_recordingChanged.notify_all();

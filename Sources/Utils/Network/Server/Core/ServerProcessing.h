@@ -161,6 +161,9 @@ private:
     std::set<QTcpSocket*> m_recordingOwed;
     std::set<QTcpSocket*> m_recordingLost;
     bool m_stopListenWait = false;
+    // While the nodes are told one by one to record, the recording's end
+    // must not end a later node's wait for its acknowledgement.
+    bool m_recordingStarting = false;
     RecordingReport m_report;
     std::condition_variable m_recordingChanged;
     std::thread m_recordingWorker;

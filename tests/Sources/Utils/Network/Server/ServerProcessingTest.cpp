@@ -1,0 +1,112 @@
+#include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
+
+#include "Sources/Utils/LogHub/LogHub.h"
+
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::mutex g_linesMutex;
+QStringList g_lines;
+
+void Capture(const QString& text, bool)
+{
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    g_lines << text;
+}
+
+bool Logged(const QString& part)
+{
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    return std::any_of(g_lines.begin(), g_lines.end(), [&](const QString& line) { return line.contains(part); });
+}
+
+// Two nodes told in turn to record: the first acknowledges and then ends
+// (or is lost) while the server waits for the second, which never
+// acknowledges. Answers come from threads of their own, as they come from
+// the listener thread in the server.
+struct TwoNodeRecording
+{
+    QTcpSocket first;
+    QTcpSocket second;
+    std::vector<std::thread> answers;
+    std::unique_ptr<ServerProcessing> processing;
+
+    explicit TwoNodeRecording(bool firstIsLost)
+    {
+        ServerProcessing::Nodes nodes;
+        nodes.sockets = [this] { return std::vector<QTcpSocket*>{&first, &second}; };
+        nodes.socketOfSerial = [this](const std::string& serial) { return serial == "SA" ? &first : &second; };
+        nodes.name = [this](QTcpSocket* socket) { return socket == &first ? QStringLiteral("A") : QStringLiteral("B"); };
+        nodes.hasDevices = [](QTcpSocket*) { return true; };
+        nodes.hasPhotoCamera = [](QTcpSocket*) { return false; };
+        nodes.hasDepthDevice = [] { return false; };
+        nodes.localDevice = [](const std::string&) { return -1; };
+        nodes.serialsOf = [this](QTcpSocket* socket) {
+            return std::vector<std::string>{socket == &first ? "SA" : "SB"};
+        };
+        // The first node sends its recording back when asked for it.
+        const auto sender = [this](QTcpSocket* socket, NetStatus command, const std::string&, int) {
+            if (command == NetStatus::VideoData && socket == &first)
+                answers.emplace_back([this] { processing->OnAnswer(&first); });
+        };
+        processing = std::make_unique<ServerProcessing>(sender, nodes);
+        processing->SetAnswerLimit(2000);
+        plan.serials = {"SA", "SB"};
+        plan.sendSettings = [this, firstIsLost](QTcpSocket* socket, const std::vector<std::string>&) {
+            if (socket == &first) {
+                answers.emplace_back([this] { processing->OnNextStep(&first); });
+                return;
+            }
+            // The first node is done while the second one's start is awaited.
+            answers.emplace_back([this, firstIsLost] {
+                if (firstIsLost)
+                    processing->OnSocketLost(&first);
+                else
+                    processing->OnRecordVideoCompleted(&first);
+            });
+        };
+    }
+    ~TwoNodeRecording()
+    {
+        processing->Stop();
+        for (std::thread& answer : answers)
+            answer.join();
+    }
+    ServerProcessing::RecordingPlan plan;
+};
+
+}  // namespace
+
+TEST(ServerProcessingRecording, ANodeDoneDuringTheStartsLeavesTheNextNodesSilenceNamed)
+{
+    LogHub::AddLogListener(&Capture);
+    for (const bool firstIsLost : {false, true}) {
+        SCOPED_TRACE(firstIsLost ? "first node lost" : "first node ended its recording");
+        {
+            std::lock_guard<std::mutex> lock(g_linesMutex);
+            g_lines.clear();
+        }
+        TwoNodeRecording rig(firstIsLost);
+        ASSERT_TRUE(rig.processing->StartRecordVideo(rig.plan));
+        ASSERT_TRUE(rig.processing->WaitForRecording(60000));
+
+        const ServerProcessing::RecordingReport report = rig.processing->LastRecording();
+        // The silent node never started: it is named for its start, and
+        // only the node that did start counts as a station.
+        EXPECT_TRUE(Logged(QStringLiteral("Can't send command \"StartRecordVideo\": no answer from B")));
+        EXPECT_FALSE(Logged(QStringLiteral("\"StopRecordVideo\": no answer from B")));
+        EXPECT_EQ(report.stations, 1);
+        EXPECT_TRUE(report.lost.contains(QStringLiteral("B")));
+        EXPECT_NE(std::find(report.lostSerials.begin(), report.lostSerials.end(), "SB"), report.lostSerials.end());
+        EXPECT_EQ(report.readBack, firstIsLost ? QStringList() : QStringList{QStringLiteral("A")});
+        EXPECT_FALSE(report.complete);
+    }
+}
