@@ -482,7 +482,7 @@ void BatchPresenter::StartPhotoUpload(SpItemData item)
     UploadDialogOptions params;
     MakeUploadParams(params, item);
     input.pollingDelegate = std::make_shared<Upload3DViewBatchPollingPresenter>(params, CurrentTokenUser());
-    input.progressDelegate = std::make_shared<Upload3DViewBatchProgressPresenter>(
+    input.progressDelegate = Upload3DViewBatchProgressPresenter::Make(
         std::weak_ptr<IBatchProgressDelegate>(std::static_pointer_cast<IBatchProgressDelegate>(shared_from_this())));
     // On the pipeline's thread: the queued connection brings it here.
     input.resultCallback = [this, run](const cloud::model3dview::GeneratorResult& result) {

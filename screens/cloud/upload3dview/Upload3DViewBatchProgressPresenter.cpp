@@ -22,6 +22,14 @@ Upload3DViewBatchProgressPresenter::Upload3DViewBatchProgressPresenter(std::weak
             &Upload3DViewBatchProgressPresenter::OnUploadCheckingProgressImpl, Qt::QueuedConnection);
 }
 
+std::shared_ptr<Upload3DViewBatchProgressPresenter> Upload3DViewBatchProgressPresenter::Make(
+    std::weak_ptr<IBatchProgressDelegate> batch)
+{
+    return std::shared_ptr<Upload3DViewBatchProgressPresenter>(
+        new Upload3DViewBatchProgressPresenter(std::move(batch)),
+        [](Upload3DViewBatchProgressPresenter* presenter) { presenter->deleteLater(); });
+}
+
 void Upload3DViewBatchProgressPresenter::EmitForStage(int stage, float fraction)
 {
     switch (stage) {

@@ -19,6 +19,12 @@ class Upload3DViewBatchProgressPresenter : public QObject, public cloud::IUpload
 public:
     explicit Upload3DViewBatchProgressPresenter(std::weak_ptr<IBatchProgressDelegate> batch);
 
+    // The one a pipeline shares: its last owner is often the pipeline's
+    // thread, but a QObject must end on its own thread, after the progress
+    // still queued for it, so the last release only asks that thread to
+    // delete it.
+    static std::shared_ptr<Upload3DViewBatchProgressPresenter> Make(std::weak_ptr<IBatchProgressDelegate> batch);
+
     void OnStarted(int stage) override;
     void OnProgress(double fraction) override;
     void OnStage(int stage) override;

@@ -246,4 +246,35 @@ TEST(BatchProgressPresenter, AValueAfterTheBatchHasGoneIsDropped)
     SUCCEED();
 }
 
+// The pipeline's thread reports and then drops the last reference as its
+// run ends, while the GUI thread still has that progress queued: the
+// presenter must end on the GUI thread, after the queued values.
+TEST(BatchProgressPresenter, ThePipelinesLastReleaseEndsItOnTheGuiThreadAfterItsQueuedProgress)
+{
+    auto batch = std::make_shared<RecordingBatch>();
+    auto presenter = Upload3DViewBatchProgressPresenter::Make(std::weak_ptr<IBatchProgressDelegate>(batch));
+    ASSERT_TRUE(presenter);
+    QThread* endedOn = nullptr;
+    QObject::connect(presenter.get(), &QObject::destroyed, [&endedOn] { endedOn = QThread::currentThread(); });
+    std::shared_ptr<cloud::IUploadProgressDelegate> pipelineOwned = std::move(presenter);
+    std::thread pipeline([owned = std::move(pipelineOwned)]() mutable {
+        owned->OnStage(StageUploading);
+        owned->OnProgress(0.5);
+        owned.reset();
+    });
+    pipeline.join();
+    EXPECT_EQ(endedOn, nullptr) << "ended on the pipeline's thread";
+    // A deletion asked from another thread waits for the GUI loop's next
+    // posted event; the loop here has none, so it is asked for.
+    ASSERT_TRUE(velmoratest::WaitUntil([&] {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return endedOn != nullptr;
+    }));
+    EXPECT_EQ(endedOn, qApp->thread());
+    ASSERT_EQ(batch->reports.size(), 2u) << "the queued values arrive before the end";
+    EXPECT_EQ(batch->reports[0].kind, 'u');
+    EXPECT_NEAR(batch->reports[1].value, 0.5f, 1e-6);
+}
+
 } // namespace
