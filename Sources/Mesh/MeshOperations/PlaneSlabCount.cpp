@@ -1,5 +1,7 @@
 #include "Sources/Mesh/MeshOperations/PlaneSlabCount.h"
 
+#include "Sources/Mesh/OrbMesh/LargePages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -56,7 +58,10 @@ void SortByCode(std::vector<uint64_t>& keyed)
 {
     constexpr int kDigitBits = kGridBits;
     constexpr size_t kBuckets = size_t(1) << kDigitBits;
-    std::vector<uint64_t> other(keyed.size());
+    std::vector<uint64_t> other;
+    other.reserve(keyed.size());
+    vmesh::AdviseLargePages(other.data(), other.capacity() * sizeof(uint64_t));
+    other.resize(keyed.size());
     for (int pass = 0; pass < 3; ++pass) {
         const int shift = 32 + pass * kDigitBits;
         std::vector<size_t> start(kBuckets + 1, 0);
@@ -97,7 +102,10 @@ PlaneSlabCount::PlaneSlabCount(const std::vector<Float3>& points)
     // (Morton code, point) pairs: sorting them is sorting by code, ties by
     // point, so the order does not depend on the sort.
     std::vector<uint64_t> keyed;
+    // The keys of a scan fill megabytes of fresh pages: advised for large
+    // pages before they are written, as are the sort's.
     keyed.reserve(finite);
+    vmesh::AdviseLargePages(keyed.data(), keyed.capacity() * sizeof(uint64_t));
     for (size_t i = 0; i < points.size(); ++i) {
         const Float3& p = points[i];
         if (!Finite(p))
