@@ -54,6 +54,11 @@ void NeighbourHeap::SiftDown(size_t index)
     for (;;) {
         const size_t left = 2 * index + 1;
         const size_t right = left + 1;
+        // The four grandchildren sit side by side, in the lower levels of a
+        // large heap outside the nearest cache: fetched while this level is
+        // compared. Only a hint; it changes no comparison.
+        if (4 * index + 3 < m_size)
+            __builtin_prefetch(entries + 4 * index + 3);
         size_t largest = index;
         float largestDistance = moving.distanceSquared;
         if (left < m_size && largestDistance < entries[left].distanceSquared) {
