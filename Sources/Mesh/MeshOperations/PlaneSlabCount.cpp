@@ -50,10 +50,14 @@ inline bool Near(const Float3& normal, float offset, float tolerance, float x, f
     return std::fabs(offset - dot) < tolerance;
 }
 
-// Sorts (code << 32 | point) pairs by code, ties in their given order, by
-// three counting passes of one axis's width over the code's bits. The points are listed in
-// ascending order, so this is the order of sorting the pairs as numbers,
-// at a fraction of a comparison sort's time on a scan's million points.
+// Sorts (code << 32 | point) pairs by the code's upper two thirds, ties in
+// their given order, by two counting passes of one axis's width. A box of
+// points then still spans a handful of grid cells of a hundredth of the
+// cloud's size, and the counts never depend on the grouping; the lowest
+// third would cost a third pass for boxes barely tighter on a scan. The
+// points are listed in ascending order, so the order is that of sorting the
+// pairs by (code >> kGridBits, point), at a fraction of a comparison sort's
+// time on a scan's million points.
 void SortByCode(std::vector<uint64_t>& keyed)
 {
     constexpr int kDigitBits = kGridBits;
@@ -62,7 +66,7 @@ void SortByCode(std::vector<uint64_t>& keyed)
     other.reserve(keyed.size());
     vmesh::AdviseLargePages(other.data(), other.capacity() * sizeof(uint64_t));
     other.resize(keyed.size());
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 1; pass < 3; ++pass) {
         const int shift = 32 + pass * kDigitBits;
         std::vector<size_t> start(kBuckets + 1, 0);
         for (uint64_t key : keyed)
