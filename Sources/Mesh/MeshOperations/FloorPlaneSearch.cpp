@@ -1,6 +1,7 @@
 #include "Sources/Mesh/MeshOperations/FloorPlaneSearch.h"
 
 #include "Sources/Mesh/MeshOperations/PlaneSlabCount.h"
+#include "Sources/Mesh/OrbMesh/LargePages.h"
 #include "Sources/Mesh/OrbMesh/ParallelChunks.h"
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
 
@@ -86,7 +87,10 @@ Plane FindFloorPlane(const OrbMesh& mesh, int iterations, int neighbourCount, fl
     // The candidates' scoring boxes are sorted while the tree is built.
     std::unique_ptr<PlaneSlabCount> counter;
     std::thread counterBuild([&] {
-        std::vector<Float3> recordPoints(vertexCount);
+        std::vector<Float3> recordPoints;
+        recordPoints.reserve(vertexCount);
+        vmesh::AdviseLargePages(recordPoints.data(), recordPoints.capacity() * sizeof(Float3));
+        recordPoints.resize(vertexCount);
         for (size_t v = 0; v < vertexCount; ++v)
             recordPoints[v] = Float3{runs.x[v], runs.y[v], runs.z[v]};
         counter = std::make_unique<PlaneSlabCount>(recordPoints);

@@ -1,5 +1,7 @@
 #include "Sources/Mesh/MeshOperations/PlaneSlabCount.h"
 
+#include "Sources/Mesh/OrbMesh/LargePages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,16 +50,23 @@ inline bool Near(const Float3& normal, float offset, float tolerance, float x, f
     return std::fabs(offset - dot) < tolerance;
 }
 
-// Sorts (code << 32 | point) pairs by code, ties in their given order, by
-// three counting passes of one axis's width over the code's bits. The points are listed in
-// ascending order, so this is the order of sorting the pairs as numbers,
-// at a fraction of a comparison sort's time on a scan's million points.
+// Sorts (code << 32 | point) pairs by the code's upper two thirds, ties in
+// their given order, by two counting passes of one axis's width. A box of
+// points then still spans a handful of grid cells of a hundredth of the
+// cloud's size, and the counts never depend on the grouping; the lowest
+// third would cost a third pass for boxes barely tighter on a scan. The
+// points are listed in ascending order, so the order is that of sorting the
+// pairs by (code >> kGridBits, point), at a fraction of a comparison sort's
+// time on a scan's million points.
 void SortByCode(std::vector<uint64_t>& keyed)
 {
     constexpr int kDigitBits = kGridBits;
     constexpr size_t kBuckets = size_t(1) << kDigitBits;
-    std::vector<uint64_t> other(keyed.size());
-    for (int pass = 0; pass < 3; ++pass) {
+    std::vector<uint64_t> other;
+    other.reserve(keyed.size());
+    vmesh::AdviseLargePages(other.data(), other.capacity() * sizeof(uint64_t));
+    other.resize(keyed.size());
+    for (int pass = 1; pass < 3; ++pass) {
         const int shift = 32 + pass * kDigitBits;
         std::vector<size_t> start(kBuckets + 1, 0);
         for (uint64_t key : keyed)
@@ -97,7 +106,10 @@ PlaneSlabCount::PlaneSlabCount(const std::vector<Float3>& points)
     // (Morton code, point) pairs: sorting them is sorting by code, ties by
     // point, so the order does not depend on the sort.
     std::vector<uint64_t> keyed;
+    // The keys of a scan fill megabytes of fresh pages: advised for large
+    // pages before they are written, as are the sort's.
     keyed.reserve(finite);
+    vmesh::AdviseLargePages(keyed.data(), keyed.capacity() * sizeof(uint64_t));
     for (size_t i = 0; i < points.size(); ++i) {
         const Float3& p = points[i];
         if (!Finite(p))

@@ -22,15 +22,20 @@ float NeighbourHeap::WorstDistance() const
 void NeighbourHeap::Insert(float distanceSquared, int32_t slot)
 {
     if (m_size < m_capacity) {
+        // A query offers its points nearest first, so most of them climb to
+        // the top. The new pair is held aside and the smaller parents move
+        // down into the hole, with the comparisons of swapping it up step by
+        // step, so the heap ends the same.
+        Entry* entries = m_entries.data();
         size_t index = m_size++;
-        m_entries[index] = Entry{distanceSquared, slot};
         while (index > 0) {
             const size_t parent = (index - 1) / 2;
-            if (!(m_entries[parent].distanceSquared < m_entries[index].distanceSquared))
+            if (!(entries[parent].distanceSquared < distanceSquared))
                 break;
-            std::swap(m_entries[parent], m_entries[index]);
+            entries[index] = entries[parent];
             index = parent;
         }
+        entries[index] = Entry{distanceSquared, slot};
         return;
     }
     if (m_capacity == 0 || !(distanceSquared < m_entries[0].distanceSquared))
@@ -49,6 +54,11 @@ void NeighbourHeap::SiftDown(size_t index)
     for (;;) {
         const size_t left = 2 * index + 1;
         const size_t right = left + 1;
+        // The four grandchildren sit side by side, in the lower levels of a
+        // large heap outside the nearest cache: fetched while this level is
+        // compared. Only a hint; it changes no comparison.
+        if (4 * index + 3 < m_size)
+            __builtin_prefetch(entries + 4 * index + 3);
         size_t largest = index;
         float largestDistance = moving.distanceSquared;
         if (left < m_size && largestDistance < entries[left].distanceSquared) {

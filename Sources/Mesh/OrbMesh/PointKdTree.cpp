@@ -1,5 +1,7 @@
 #include "Sources/Mesh/OrbMesh/PointKdTree.h"
 
+#include "Sources/Mesh/OrbMesh/LargePages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -27,11 +29,18 @@ constexpr int kThreadLevels = 3;
 } // namespace
 
 PointKdTree::PointKdTree(const std::vector<Float3>& positions, int leafSize, int maxDepth)
-    : m_points(positions)
-    , m_order(positions.size())
-    , m_leafSize(static_cast<uint32_t>(std::max(1, leafSize)))
+    : m_leafSize(static_cast<uint32_t>(std::max(1, leafSize)))
     , m_maxDepth(std::max(1, maxDepth))
 {
+    // A scan's copy fills megabytes of fresh pages, whose faults one by one
+    // cost several times the copy: the blocks are advised for large pages
+    // before anything is written to them.
+    m_points.reserve(positions.size());
+    vmesh::AdviseLargePages(m_points.data(), m_points.capacity() * sizeof(Float3));
+    m_points.assign(positions.begin(), positions.end());
+    m_order.reserve(positions.size());
+    vmesh::AdviseLargePages(m_order.data(), m_order.capacity() * sizeof(int32_t));
+    m_order.resize(positions.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     m_nodes.reserve(4 * m_points.size() / m_leafSize + 1);
     m_nodes.push_back(Node());
