@@ -167,7 +167,15 @@ bool RecCanonDevice::OpenImpl(bool, bool, int mode)
     return true;
 }
 
-void RecCanonDevice::CloseImpl() { EndListen(); }
+void RecCanonDevice::CloseImpl()
+{
+    // The live-view loop is joined here: the registry closes its devices and
+    // then drops the manager that owns their controllers, and a step still
+    // running (it holds the device for the step) would call into a
+    // destroyed controller.
+    StopLiveView();
+    EndListen();
+}
 
 void RecCanonDevice::ClearPendingName()
 {

@@ -101,6 +101,9 @@ public:
 
 protected:
     bool OpenImpl(bool flagA, bool flagB, int mode) override;
+    // Stops live view, waiting for a live-view step under way, and ends the
+    // session: once closed, the device no longer calls its controller from
+    // another thread.
     void CloseImpl() override;
 
 private:

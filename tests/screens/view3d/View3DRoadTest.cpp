@@ -355,6 +355,10 @@ TEST_F(View3DRoad, FromTheHomeToARecordedTurnOfTheTable)
         EXPECT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 10; }, 120000));
         SwitchViewMode(Revidovuz::kHomeViewMode);
         QApplication::processEvents();
+        // The camera belongs to the device registry, which Clear destroys
+        // with the camera manager and its controllers: held past it, the
+        // device would reach a destroyed controller.
+        camera.reset();
         window.Clear();
     }
 }

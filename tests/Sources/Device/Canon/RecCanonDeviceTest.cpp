@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -397,6 +399,49 @@ TEST(RecCanonDeviceTest, LastReferenceDroppedOnTheLiveViewThreadEndsCleanly)
     release = true;
     ASSERT_TRUE(Eventually([&] { return destroyed.load(); }));
     ASSERT_TRUE(Eventually([&] { return canon::RetrieveLiveViewThread::Alive() == loopsBefore; }));
+}
+
+// A device whose first live-view step stays inside its request for as long
+// as the device keeps asking for pictures, or until the test has seen Close
+// return.
+class ParkedStepDevice : public RecCanonDevice
+{
+public:
+    explicit ParkedStepDevice(canon::CameraController* controller) : RecCanonDevice(controller) {}
+    bool RequestLiveViewImage() override
+    {
+        if (!m_park.exchange(false))
+            return RecCanonDevice::RequestLiveViewImage();
+        entered = true;
+        bool asking = true;
+        while (!closeReturned.load() && (asking = RecCanonDevice::RequestLiveViewImage()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stepEnded = true;
+        return asking;
+    }
+
+    std::atomic<bool> entered{false};
+    std::atomic<bool> stepEnded{false};
+    std::atomic<bool> closeReturned{false};
+
+private:
+    std::atomic<bool> m_park{true};
+};
+
+// The registry closes its devices and then destroys the manager that owns
+// their controllers; a step holds its device, so one that outlived Close
+// called into a destroyed controller.
+TEST(RecCanonDeviceTest, CloseEndsLiveViewAndWaitsForTheStepUnderWay)
+{
+    canontest::CameraRig camera;
+    auto device = std::make_shared<ParkedStepDevice>(camera.controller.get());
+    ASSERT_TRUE(device->Open(true, true, 0));
+    ASSERT_TRUE(device->StartLiveView());
+    ASSERT_TRUE(Eventually([&] { return device->entered.load(); }));
+    device->Close();
+    EXPECT_TRUE(device->stepEnded.load()) << "a live-view step still ran after Close";
+    device->closeReturned = true;
+    EXPECT_FALSE(device->RequestLiveViewImage()) << "live view stays off once closed";
 }
 
 TEST(RecCanonDeviceTest, DestroyingADeviceWithLiveViewOnJoinsItsLoop)
