@@ -1,6 +1,6 @@
 #include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
 
-#include "Sources/Utils/LogHub/LogHub.h"
+#include "tests/Sources/Utils/Languages/LogRecorder.h"
 
 #include <QTcpSocket>
 
@@ -13,19 +13,10 @@
 
 namespace {
 
-std::mutex g_linesMutex;
-QStringList g_lines;
-
-void Capture(const QString& text, bool)
-{
-    std::lock_guard<std::mutex> lock(g_linesMutex);
-    g_lines << text;
-}
-
 bool Logged(const QString& part)
 {
-    std::lock_guard<std::mutex> lock(g_linesMutex);
-    return std::any_of(g_lines.begin(), g_lines.end(), [&](const QString& line) { return line.contains(part); });
+    const QStringList lines = velmoratest::LogRecorder::Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(part); });
 }
 
 // Two nodes told in turn to record: the first acknowledges and then ends
@@ -87,13 +78,10 @@ struct TwoNodeRecording
 
 TEST(ServerProcessingRecording, ANodeDoneDuringTheStartsLeavesTheNextNodesSilenceNamed)
 {
-    LogHub::AddLogListener(&Capture);
+    velmoratest::LogRecorder::Reset();
     for (const bool firstIsLost : {false, true}) {
         SCOPED_TRACE(firstIsLost ? "first node lost" : "first node ended its recording");
-        {
-            std::lock_guard<std::mutex> lock(g_linesMutex);
-            g_lines.clear();
-        }
+        velmoratest::LogRecorder::Reset();
         TwoNodeRecording rig(firstIsLost);
         ASSERT_TRUE(rig.processing->StartRecordVideo(rig.plan));
         ASSERT_TRUE(rig.processing->WaitForRecording(60000));

@@ -9,6 +9,7 @@
 #include "Sources/Utils/Network/Server/ClientRegistry.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "tests/Sources/Device/FakeDevice.h"
+#include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/Sources/Utils/Network/Server/NodeProcess.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
 #include "recorder/CaptureVideoSettings.h"
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <future>
 #include <memory>
 #include <mutex>
@@ -31,22 +34,10 @@
 
 namespace {
 
-std::mutex g_linesMutex;
-QStringList g_lines;
-
-void Capture(const QString& text, bool)
-{
-    std::lock_guard<std::mutex> lock(g_linesMutex);
-    g_lines << text;
-}
-
 bool Logged(const QString& part)
 {
-    std::lock_guard<std::mutex> lock(g_linesMutex);
-    for (const QString& line : g_lines)
-        if (line.contains(part))
-            return true;
-    return false;
+    const QStringList lines = velmoratest::LogRecorder::Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(part); });
 }
 
 std::mutex g_progressMutex;
@@ -113,16 +104,13 @@ class ServerTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        LogHub::AddLogListener(&Capture);
+        velmoratest::LogRecorder::Reset();
         LogHub::AddProgressListener(&CaptureProgress);
     }
 
     void SetUp() override
     {
-        {
-            std::lock_guard<std::mutex> lock(g_linesMutex);
-            g_lines.clear();
-        }
+        velmoratest::LogRecorder::Reset();
         Server::SetErrorPresenter([this](const QString& title, const QString& text) { m_box = title + "|" + text; });
     }
     void TearDown() override { Server::SetErrorPresenter(nullptr); }
