@@ -88,8 +88,7 @@ Plane FindFloorPlane(const OrbMesh& mesh, int iterations, int neighbourCount, fl
     std::unique_ptr<PlaneSlabCount> counter;
     std::thread counterBuild([&] {
         std::vector<Float3> recordPoints;
-        recordPoints.reserve(vertexCount);
-        vmesh::AdviseLargePages(recordPoints.data(), recordPoints.capacity() * sizeof(Float3));
+        vmesh::ReserveOnLargePages(recordPoints, vertexCount);
         recordPoints.resize(vertexCount);
         for (size_t v = 0; v < vertexCount; ++v)
             recordPoints[v] = Float3{runs.x[v], runs.y[v], runs.z[v]};

@@ -63,8 +63,7 @@ void SortByCode(std::vector<uint64_t>& keyed)
     constexpr int kDigitBits = kGridBits;
     constexpr size_t kBuckets = size_t(1) << kDigitBits;
     std::vector<uint64_t> other;
-    other.reserve(keyed.size());
-    vmesh::AdviseLargePages(other.data(), other.capacity() * sizeof(uint64_t));
+    vmesh::ReserveOnLargePages(other, keyed.size());
     other.resize(keyed.size());
     for (int pass = 1; pass < 3; ++pass) {
         const int shift = 32 + pass * kDigitBits;
@@ -108,8 +107,7 @@ PlaneSlabCount::PlaneSlabCount(const std::vector<Float3>& points)
     std::vector<uint64_t> keyed;
     // The keys of a scan fill megabytes of fresh pages: advised for large
     // pages before they are written, as are the sort's.
-    keyed.reserve(finite);
-    vmesh::AdviseLargePages(keyed.data(), keyed.capacity() * sizeof(uint64_t));
+    vmesh::ReserveOnLargePages(keyed, finite);
     for (size_t i = 0; i < points.size(); ++i) {
         const Float3& p = points[i];
         if (!Finite(p))

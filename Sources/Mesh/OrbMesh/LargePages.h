@@ -26,6 +26,17 @@ void MoveToAdvisedRoom(std::vector<T>& array, size_t room)
     array.swap(grown);
 }
 
+// reserve() for large arrays: an array that must move does so into a block
+// advised for large pages before anything is written to it, so filling
+// hundreds of MiB takes a few hundred page faults instead of one per 4 KiB,
+// and the walks over it miss the TLB less.
+template <typename T>
+void ReserveOnLargePages(std::vector<T>& array, size_t room)
+{
+    if (room > array.capacity())
+        MoveToAdvisedRoom(array, room);
+}
+
 // push_back for arrays that grow large one element at a time: when full,
 // the array moves to a block of twice the room that is advised for large
 // pages before anything is written to it, so growing to many MiB costs a

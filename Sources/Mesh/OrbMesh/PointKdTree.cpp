@@ -35,11 +35,9 @@ PointKdTree::PointKdTree(const std::vector<Float3>& positions, int leafSize, int
     // A scan's copy fills megabytes of fresh pages, whose faults one by one
     // cost several times the copy: the blocks are advised for large pages
     // before anything is written to them.
-    m_points.reserve(positions.size());
-    vmesh::AdviseLargePages(m_points.data(), m_points.capacity() * sizeof(Float3));
+    vmesh::ReserveOnLargePages(m_points, positions.size());
     m_points.assign(positions.begin(), positions.end());
-    m_order.reserve(positions.size());
-    vmesh::AdviseLargePages(m_order.data(), m_order.capacity() * sizeof(int32_t));
+    vmesh::ReserveOnLargePages(m_order, positions.size());
     m_order.resize(positions.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     m_nodes.reserve(4 * m_points.size() / m_leafSize + 1);

@@ -10,16 +10,8 @@
 
 namespace triangulator {
 
-// reserve() for the store's big record lists: a list that must move does so
-// into a block advised for large pages before anything is written to it, so
-// filling a few hundred MiB of records takes a few hundred page faults
-// instead of one per 4 KiB, and the walks over them miss the TLB less.
-template <typename T>
-void ReserveOnLargePages(std::vector<T>& list, size_t count)
-{
-    if (count > list.capacity())
-        vmesh::MoveToAdvisedRoom(list, count);
-}
+// The store's big record lists reserve their room as the mesh's arrays do.
+using vmesh::ReserveOnLargePages;
 
 // Faults in the whole pages of the list's room that nothing has written yet,
 // without writing a record: the system clears them here, on the caller's
