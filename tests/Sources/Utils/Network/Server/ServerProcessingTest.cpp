@@ -15,8 +15,7 @@ namespace {
 
 bool Logged(const QString& part)
 {
-    const QStringList lines = velmoratest::LogRecorder::Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(part); });
+    return !velmoratest::LogRecorder::Lines().filter(part).isEmpty();
 }
 
 // Two nodes told in turn to record: the first acknowledges and then ends

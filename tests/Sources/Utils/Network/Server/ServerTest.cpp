@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <future>
 #include <memory>
 #include <mutex>
@@ -36,8 +35,7 @@ namespace {
 
 bool Logged(const QString& part)
 {
-    const QStringList lines = velmoratest::LogRecorder::Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(part); });
+    return !velmoratest::LogRecorder::Lines().filter(part).isEmpty();
 }
 
 std::mutex g_progressMutex;
