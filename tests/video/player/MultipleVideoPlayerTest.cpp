@@ -49,15 +49,28 @@ protected:
         EXPECT_EQ(events[before].width, width) << Trace(events);
     }
 
-    // From frame 147 after a seek there: plays the last frame before the end
-    // index and one tick on. The end index is reached but never reported,
-    // and play goes on from the start, once and at the first video.
-    void PlaysOnFromTheStartAfterTheEndIndex()
+    // The timeline's last frame but one, in the second video.
+    void SeekToFrame147()
+    {
+        player->Seek(147);
+        ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 47));
+    }
+
+    // From frame 147: plays the last frame before the end index and one tick
+    // on, to the end index.
+    void PlayOntoTheEndIndex()
     {
         player->Play();
         clock->WaitForIdlePasses();
         StepTo(48, 80, 20);
         clock->AdvanceMs(20);
+    }
+
+    // The end index is reached but never reported, and play goes on from the
+    // start, once and at the first video.
+    void PlaysOnFromTheStartAfterTheEndIndex()
+    {
+        PlayOntoTheEndIndex();
         ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 0));
         EXPECT_EQ(Trace(listener->Events()), "W S47 P48 W S0");
         EXPECT_EQ(listener->Events().back().width, 64);
@@ -122,8 +135,7 @@ TEST_F(TwoVideoTimeline, PlayMovesOnToTheNextFragment)
 
 TEST_F(TwoVideoTimeline, TheEndIndexSeeksToTheStartAndPlaysOn)
 {
-    player->Seek(147);
-    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 47));
+    ASSERT_NO_FATAL_FAILURE(SeekToFrame147());
     PlaysOnFromTheStartAfterTheEndIndex();
 }
 
@@ -131,8 +143,7 @@ TEST_F(TwoVideoTimeline, TheEndIndexSeeksToTheStartAndPlaysOn)
 // playback thread is still inside the end frame's notification.
 TEST_F(TwoVideoTimeline, TheEndIndexStartsOverOnceWhenTheSwitchIsTakenUpAtOnce)
 {
-    player->Seek(147);
-    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 47));
+    ASSERT_NO_FATAL_FAILURE(SeekToFrame147());
     const int64_t firstSeeks = first->Seeks();
     listener->SetAfterEvent([&](const PlayerEvent& event) {
         if (event.kind == PlayerEvent::Switched && event.fragment == fragments[0])
@@ -147,12 +158,8 @@ TEST_F(TwoVideoTimeline, TheEndIndexStartsOverOnceWhenTheSwitchIsTakenUpAtOnce)
 TEST_F(TwoVideoTimeline, TheEndIndexPlaysOnFromAStartInTheSameFragment)
 {
     player->SetStartFrame(120);
-    player->Seek(147);
-    ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 47));
-    player->Play();
-    clock->WaitForIdlePasses();
-    StepTo(48, 80, 20);
-    clock->AdvanceMs(20);
+    ASSERT_NO_FATAL_FAILURE(SeekToFrame147());
+    PlayOntoTheEndIndex();
     ASSERT_TRUE(listener->WaitFor(PlayerEvent::Seek, 20));
     EXPECT_EQ(Trace(listener->Events()), "W S47 P48 S20");
     EXPECT_EQ(listener->Events().back().width, 80);
