@@ -1,5 +1,7 @@
 #include "screens/batch/filessort/FilesSortView.h"
 
+#include "tests/screens/support/SettledShow.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -39,6 +41,7 @@ TEST(FilesSortScreenshot, TheDialogAtItsFormSizeWithAList)
     view.Form().listWgt->item(2)->setSelected(true);
     view.show();
     QApplication::processEvents();
+    EXPECT_TRUE(screenstest::WaitForSettledSize(view));
     // The form's size, unless the screen is too small for it (the bare
     // offscreen platform's is).
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

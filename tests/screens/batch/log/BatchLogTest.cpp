@@ -4,6 +4,7 @@
 #include "screens/batch/log/VexaBatchLog.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Translator/Translator.h"
+#include "tests/screens/support/SettledShow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -262,6 +263,7 @@ TEST_F(BatchLogTest, Screenshot)
                   Entry(QStringLiteral("Straw hat"), QStringLiteral("HAT-0003"), 0, QStringLiteral("Upload failed"))},
                  [&] {
                      QApplication::processEvents();
+                     EXPECT_TRUE(screenstest::WaitForSettledSize(log));
                      const QImage image = log.grab().toImage();
                      EXPECT_TRUE(image.save(folder + QStringLiteral("/batch-log.png")));
                      EXPECT_EQ(log.size(), QSize(1038, 568));

@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/screens/batch/productiontracking/TrackingTestSupport.h"
+#include "tests/screens/support/SettledShow.h"
 #include "widgets/controls/ComboBox.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ TEST(TrackingDialogShot, TheDialogAtItsDesignedSize)
         ProductionTracking dialog(nullptr);
         dialog.show();
         QApplication::processEvents();
+        EXPECT_TRUE(screenstest::WaitForSettledSize(dialog));
         const QImage image = dialog.grab().toImage();
         const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
         QDir().mkpath(folder);
