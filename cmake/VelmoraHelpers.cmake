@@ -220,6 +220,34 @@ option(VELMORA_TEST_PCH "Share precompiled common headers between the test progr
 # The test programs' own code generation in the optimised build; the
 # precompiled headers' holders carry the same, so GCC takes their headers.
 set(VELMORA_TEST_OPTIMISED_FLAGS $<$<CONFIG:RelWithDebInfo,Release>:-g0> $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+# In the instrumented build most test code is compiled unoptimised: its
+# optimisation was a third of that build's test objects, and the code under
+# test (the libraries) keeps its -O1, so the checks see at least as much.
+# The suites under these folders run the mesh's, the devices' frame and the
+# video code inlined from headers in their own objects; unoptimised, their
+# instrumented cases took twice as long and more, so they keep -O1.
+set(VELMORA_OPTIMISED_TEST_FOLDERS tests/Sources/Mesh tests/Sources/Device tests/video)
+set(VELMORA_TEST_UNOPTIMISED_FLAGS -O0)
+
+# velmora_test_code_generation(<out flags> <out holder suffix>)
+# The code generation of the suite declared in the current folder, and the
+# suffix of the precompiled headers' holders built the same way (a header
+# is taken only by objects compiled as it was).
+function(velmora_test_code_generation out_flags out_suffix)
+  set(${out_flags} ${VELMORA_TEST_OPTIMISED_FLAGS} PARENT_SCOPE)
+  set(${out_suffix} "" PARENT_SCOPE)
+  if(NOT VELMORA_SANITIZE)
+    return()
+  endif()
+  file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(folder IN LISTS VELMORA_OPTIMISED_TEST_FOLDERS)
+    if(relative STREQUAL folder OR relative MATCHES "^${folder}/")
+      return()
+    endif()
+  endforeach()
+  set(${out_flags} ${VELMORA_TEST_UNOPTIMISED_FLAGS} PARENT_SCOPE)
+  set(${out_suffix} _unoptimised PARENT_SCOPE)
+endfunction()
 set(VELMORA_TEST_PCH_CORE_HEADERS
     <algorithm> <atomic> <chrono> <cmath> <condition_variable> <cstdint> <cstdio> <cstdlib> <cstring>
     <fstream> <functional> <limits> <map> <memory> <mutex> <random> <set> <sstream> <string> <thread>
@@ -233,16 +261,24 @@ set(VELMORA_TEST_PCH_WIDGETS_HEADERS ${VELMORA_TEST_PCH_CORE_HEADERS}
 
 # velmora_test_pch_holder(<holder> <test main library> <headers...>)
 # Called where no folder settings apply (tests/support), so that nothing
-# but the test programs' own settings reaches the holder.
+# but the test programs' own settings reaches the holder. The instrumented
+# build also gets a holder "<holder>_unoptimised" for the unoptimised suites.
 function(velmora_test_pch_holder holder main_library)
   if(NOT VELMORA_TEST_PCH)
     return()
   endif()
+  velmora_test_pch_holder_built(${holder} ${main_library} "${VELMORA_TEST_OPTIMISED_FLAGS}" ${ARGN})
+  if(VELMORA_SANITIZE)
+    velmora_test_pch_holder_built(${holder}_unoptimised ${main_library} "${VELMORA_TEST_UNOPTIMISED_FLAGS}" ${ARGN})
+  endif()
+endfunction()
+
+function(velmora_test_pch_holder_built holder main_library flags)
   add_library(${holder} OBJECT ${PROJECT_SOURCE_DIR}/cmake/TestPchHolder.cpp)
   # Test programs are executables: GCC refuses a header made with -fPIC
   # for code built with -fPIE.
   set_target_properties(${holder} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  target_compile_options(${holder} PRIVATE -fPIE ${VELMORA_TEST_OPTIMISED_FLAGS})
+  target_compile_options(${holder} PRIVATE -fPIE ${flags})
   target_compile_definitions(${holder} PRIVATE
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   target_link_libraries(${holder} PRIVATE ${main_library})
@@ -410,6 +446,8 @@ function(velmora_test target)
   elseif(ARG_CORE_APP)
     set(main_library velmora_test_main_core)
   endif()
+  velmora_test_code_generation(code_generation holder_suffix)
+  set(pch_holder ${pch_holder}${holder_suffix})
   velmora_test_shared_sources(own_sources shared_objects ${main_library} ${pch_holder} "${ARG_DEPS}" ${ARG_SOURCES})
   add_executable(${target} ${own_sources})
   target_link_libraries(${target} PRIVATE ${shared_objects})
@@ -433,7 +471,7 @@ function(velmora_test target)
   # a third of their compile time, and the sanitizer build keeps it. Nor do
   # they need -O2: the code under test is in the libraries, which keep it,
   # and a test object's optimisation was most of the rest of its time.
-  target_compile_options(${target} PRIVATE ${VELMORA_TEST_OPTIMISED_FLAGS})
+  target_compile_options(${target} PRIVATE ${code_generation})
   # Fixture files are found through VELMORA_TEST_DATA_DIR (compiled in).
   target_compile_definitions(${target} PRIVATE
     VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
