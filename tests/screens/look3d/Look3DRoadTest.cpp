@@ -170,6 +170,10 @@ TEST(Look3DRoad, FromThe3DViewHomeToTheLivePictureAndARecordingForTheServer)
             EXPECT_EQ(guard.Get(), nullptr);
         }
         EXPECT_GE(server->closeCalls, 1);
+        // The sensor belongs to the device registry, which Clear destroys
+        // with the camera sessions: held past it, the device would reach a
+        // destroyed session when it lets go of its frames.
+        sensor.reset();
         window.Clear();
     }
     NetConnector::SetFactory(nullptr);

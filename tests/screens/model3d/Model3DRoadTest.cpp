@@ -127,6 +127,10 @@ TEST(Model3DRoad, FromThe3DViewHomeToTheSensorsLivePictures)
         ui.btnDepth->setChecked(false);
         SwitchViewMode(Revidovuz::kHomeViewMode);
         QApplication::processEvents();
+        // The sensor belongs to the device registry, which Clear destroys
+        // with the camera sessions: held past it, the device would reach a
+        // destroyed session when it lets go of its frames.
+        sensor.reset();
         window.Clear();
     }
     RenderSystem::Instance().Release();

@@ -235,6 +235,10 @@ TEST(FusionRoad, ATurntableScanOnTheSimulatedR200ReachesTheMeshResult)
         boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second});
         SwitchViewMode(Revidovuz::kHomeViewMode);
         QApplication::processEvents();
+        // The sensor belongs to the device registry, which Clear destroys
+        // with the camera sessions: held past it, the device would reach a
+        // destroyed session when it lets go of its frames.
+        sensor.reset();
         window.Clear();
     }
     RenderSystem::Instance().Release();
