@@ -314,17 +314,29 @@ bool ServerProcessing::StartRecordVideo(const RecordingPlan& plan)
                 selected.push_back(serial);
         if (selected.empty())
             continue;
+        // Counted as recording before it is told: a node can end its
+        // recording, or be lost, right after its acknowledgement, before
+        // this thread wakes, and that end must not be missed.
+        {
+            std::lock_guard<std::mutex> lock(m_waitLock);
+            m_recordingClients[socket] = selected;
+            m_recordingOwed.insert(socket);
+        }
         const bool acknowledged =
             Await({}, {}, [&] { plan.sendSettings(socket, selected); }, "StartRecordVideo", {socket});
         const std::vector<QTcpSocket*> now = m_nodes.sockets();
         std::lock_guard<std::mutex> lock(m_waitLock);
         if (!acknowledged || std::find(now.begin(), now.end(), socket) == now.end()) {
-            m_report.lost << m_nodes.name(socket);
-            m_report.lostSerials.insert(m_report.lostSerials.end(), selected.begin(), selected.end());
+            // A node lost meanwhile is in the report already.
+            if (!m_recordingLost.count(socket)) {
+                m_report.lost << m_nodes.name(socket);
+                m_report.lostSerials.insert(m_report.lostSerials.end(), selected.begin(), selected.end());
+            }
+            m_recordingClients.erase(socket);
+            m_recordingOwed.erase(socket);
+            m_recordingLost.erase(socket);
             continue;
         }
-        m_recordingClients[socket] = selected;
-        m_recordingOwed.insert(socket);
         NetLog::Printf(1, "DEBUG :: Number of clients = %d", static_cast<int>(m_recordingClients.size()));
     }
     std::vector<QTcpSocket*> started;

@@ -73,7 +73,76 @@ struct TwoNodeRecording
     ServerProcessing::RecordingPlan plan;
 };
 
+// One node whose recording ends (or who is lost) the moment it has
+// acknowledged its start, in the same burst of answers, before the
+// server's starting thread can take its acknowledgement.
+struct InstantNodeRecording
+{
+    QTcpSocket node;
+    std::vector<std::thread> answers;
+    std::unique_ptr<ServerProcessing> processing;
+    ServerProcessing::RecordingPlan plan;
+
+    explicit InstantNodeRecording(bool lost)
+    {
+        ServerProcessing::Nodes nodes;
+        nodes.sockets = [this] { return std::vector<QTcpSocket*>{&node}; };
+        nodes.socketOfSerial = [this](const std::string&) { return &node; };
+        nodes.name = [](QTcpSocket*) { return QStringLiteral("A"); };
+        nodes.hasDevices = [](QTcpSocket*) { return true; };
+        nodes.hasPhotoCamera = [](QTcpSocket*) { return false; };
+        nodes.hasDepthDevice = [] { return false; };
+        nodes.localDevice = [](const std::string&) { return -1; };
+        nodes.serialsOf = [](QTcpSocket*) { return std::vector<std::string>{"SA"}; };
+        const auto sender = [this](QTcpSocket* socket, NetStatus command, const std::string&, int) {
+            if (command == NetStatus::VideoData && socket == &node)
+                answers.emplace_back([this] { processing->OnAnswer(&node); });
+        };
+        processing = std::make_unique<ServerProcessing>(sender, nodes);
+        processing->SetAnswerLimit(2000);
+        plan.serials = {"SA"};
+        plan.sendSettings = [this, lost](QTcpSocket*, const std::vector<std::string>&) {
+            answers.emplace_back([this, lost] {
+                processing->OnNextStep(&node);
+                if (lost)
+                    processing->OnSocketLost(&node);
+                else
+                    processing->OnRecordVideoCompleted(&node);
+            });
+        };
+    }
+    ~InstantNodeRecording()
+    {
+        processing->Stop();
+        for (std::thread& answer : answers)
+            answer.join();
+    }
+};
+
 }  // namespace
+
+TEST(ServerProcessingRecording, AnEndRightAfterTheAcknowledgementIsCounted)
+{
+    // The window between the acknowledgement and the server's next step is
+    // short: a few rounds make a missed end show.
+    for (int round = 0; round < 20; ++round) {
+        for (const bool lost : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (lost ? "lost" : "ended") << " in round " << round);
+            velmoratest::LogRecorder::Reset();
+            InstantNodeRecording rig(lost);
+            ASSERT_TRUE(rig.processing->StartRecordVideo(rig.plan));
+            ASSERT_TRUE(rig.processing->WaitForRecording(60000));
+            const ServerProcessing::RecordingReport report = rig.processing->LastRecording();
+            EXPECT_EQ(report.stations, 1);
+            EXPECT_FALSE(Logged(QStringLiteral("no answer from A")));
+            EXPECT_EQ(report.lost, lost ? QStringList{QStringLiteral("A")} : QStringList());
+            EXPECT_EQ(report.readBack, lost ? QStringList() : QStringList{QStringLiteral("A")});
+            EXPECT_EQ(report.complete, !lost);
+            if (HasFailure())
+                return;
+        }
+    }
+}
 
 TEST(ServerProcessingRecording, ANodeDoneDuringTheStartsLeavesTheNextNodesSilenceNamed)
 {
