@@ -109,11 +109,12 @@ static inline void fk8_quadratic_roots(float8 c1, float8 c2, float8* r0, float8*
 /* fk_normalize(vectors[0]) of fk_eigen33 for eight matrices: each lane takes
  * fk_eigen33's operations in their order, its branches as selects, so the
  * normals are those of the scalar solve to the bit. The angle's atan2 and
- * sincos stay per lane: the device's vector forms of them round otherwise.
- * Lanes whose eigenvalues come within FK_EPS of each other (fk_eigen33's
- * degenerate cases) are not solved here: own is 0 there. */
+ * sincos stay per lane, and run only in the lanes wanted: the device's
+ * vector forms of them round otherwise. Lanes whose eigenvalues come within
+ * FK_EPS of each other (fk_eigen33's degenerate cases) are not solved here:
+ * own is 0 there. */
 static inline fvec3x8 fk8_eigen_normal(float8 m00, float8 m01, float8 m02, float8 m11, float8 m12, float8 m22,
-                                       int8* own)
+                                       int8 wanted, int8* own)
 {
     float8 s = fk8_max(fk8_max(fk8_max(fabs(m00), fabs(m01)), fk8_max(fabs(m02), fabs(m11))),
                        fk8_max(fabs(m12), fabs(m22)));
@@ -135,7 +136,7 @@ static inline fvec3x8 fk8_eigen_normal(float8 m00, float8 m01, float8 m02, float
     const float8 rho = sqrt(-a);
     float ys[8], xs[8], cs[8], ss[8];
     int lanes[8];
-    vstore8(sqrt(-q), 0, ys), vstore8(hb, 0, xs), vstore8(cubic, 0, lanes);
+    vstore8(sqrt(-q), 0, ys), vstore8(hb, 0, xs), vstore8(cubic & wanted, 0, lanes);
     for (int l = 0; l < 8; ++l) {
         cs[l] = ss[l] = 0.0f;
         if (lanes[l]) {
@@ -217,6 +218,10 @@ __kernel void computeNmapRowsKernel(int stride, int rows, int cols, __global con
             sz = sz + select((float8)(0.0f), vload8(0, p + 2 * plane), valid);
             count -= valid;
         }
+    /* Pixels with a vertex and enough of a window. */
+    const int8 wanted = !isnan(centre) & (count >= 49 / 2);
+    if (!any(wanted))
+        return;
     const float8 scale = 1.0f / convert_float8(count);
     const float8 mx = sx * scale, my = sy * scale, mz = sz * scale;
 
@@ -233,18 +238,17 @@ __kernel void computeNmapRowsKernel(int stride, int rows, int cols, __global con
         }
 
     int8 own;
-    const fvec3x8 normals = fk8_eigen_normal(xx, xy, xz, yy, yz, zz, &own);
+    const fvec3x8 normals = fk8_eigen_normal(xx, xy, xz, yy, yz, zz, wanted, &own);
     float cxx[NMAP_LANES], cxy[NMAP_LANES], cxz[NMAP_LANES], cyy[NMAP_LANES], cyz[NMAP_LANES], czz[NMAP_LANES];
     float nx[NMAP_LANES], ny[NMAP_LANES], nz[NMAP_LANES];
-    int n[NMAP_LANES], centreValid[NMAP_LANES], solved[NMAP_LANES];
+    int solve[NMAP_LANES], solved[NMAP_LANES];
     vstore8(xx, 0, cxx), vstore8(xy, 0, cxy), vstore8(xz, 0, cxz);
     vstore8(yy, 0, cyy), vstore8(yz, 0, cyz), vstore8(zz, 0, czz);
     vstore8(normals.x, 0, nx), vstore8(normals.y, 0, ny), vstore8(normals.z, 0, nz);
-    vstore8(count, 0, n);
-    vstore8(!isnan(centre), 0, centreValid);
+    vstore8(wanted, 0, solve);
     vstore8(own, 0, solved);
     for (int l = 0; l < NMAP_LANES; ++l) {
-        if (!centreValid[l] || n[l] < 49 / 2)
+        if (!solve[l])
             continue;
         fvec3 normal = fk_vec(nx[l], ny[l], nz[l]);
         if (!solved[l]) {
