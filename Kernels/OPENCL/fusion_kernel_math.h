@@ -265,7 +265,15 @@ FK_FN void fk_eigen33(float m00, float m01, float m02, float m11, float m12, flo
         q = q > 0.0f ? 0.0f : q;
         const float rho = sqrt(-a);
         const float theta = atan2(sqrt(-q), hb) / 3.0f;
-        const float ct = cos(theta), st = sin(theta), sqrt3 = 1.732050808f;
+#ifdef __OPENCL_VERSION__
+        /* One argument reduction for both: the CPU device's sincos returns
+         * its own sin and cos to the bit, at well under the cost of the two. */
+        float ct;
+        const float st = sincos(theta, &ct);
+#else
+        const float ct = cos(theta), st = sin(theta);
+#endif
+        const float sqrt3 = 1.732050808f;
         r[0] = t + 2.0f * rho * ct;
         r[1] = t - rho * (ct + sqrt3 * st);
         r[2] = t - rho * (ct - sqrt3 * st);

@@ -3,6 +3,7 @@
 #include <Eigen/Eigenvalues>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -22,7 +23,8 @@ protected:
         ASSERT_TRUE(LoadBuiltInDefaults());
         ASSERT_TRUE(CLUtils::Instance().Init());
         ASSERT_TRUE(BuildProgram("maps", {"computeVmapKernel", "computeVmapKernel_distortions", "transformMapsKernel",
-                                          "computeNmapKernelEigen", "resizeMapKernel", "resizeMapKernelNormalized"}));
+                                          "computeNmapKernelEigen", "computeNmapRowsKernel", "resizeMapKernel",
+                                          "resizeMapKernelNormalized"}));
     }
     static void TearDownTestSuite() { CLUtils::Instance().Release(); }
 };
@@ -123,6 +125,59 @@ TEST_F(MapKernels, NormalsOfWallsAndSparseWindows)
         const Map n = Normals(map, 10, 10);
         EXPECT_EQ(std::isnan(n[3 * 10 + 3]), valid == 23) << valid;
     }
+}
+
+// A depth camera's view of a surface with holes: bumps at the sensor's noise,
+// then planes with little or no noise (windows whose determinant falls below
+// the solver's epsilon), and a patch of collinear vertices whose windows give
+// the solver its repeated eigenvalues: vertex map of cols x rows.
+Map BumpyScene(int cols, int rows)
+{
+    std::mt19937 random(11);
+    std::normal_distribution<float> noise(0.f, 1.f);
+    std::uniform_int_distribution<int> hole(0, 9);
+    Map map(static_cast<size_t>(3 * rows * cols), 7.f);
+    const int plane = rows * cols;
+    for (int v = 0; v < rows; ++v)
+        for (int u = 0; u < cols; ++u) {
+            const int i = v * cols + u;
+            const float x = (u - cols / 2) * 0.002f, y = (v - rows / 2) * 0.002f;
+            const bool line = u >= 20 && u < 36 && v >= 12 && v < 30;
+            if (!line && hole(random) == 0) {
+                map[i] = kNaN;
+                continue;
+            }
+            // Bands: bumps at the sensor's noise, an exact plane, a plane
+            // at a hundredth of a millimetre's noise.
+            const int band = 3 * u / cols;
+            const float bump = band == 0 ? 0.01f * std::sin(40.f * x) * std::cos(30.f * y) : 0.f;
+            const float sigma = band == 0 ? 0.0015f : band == 1 ? 0.f : 1e-5f;
+            map[i] = x;
+            map[i + plane] = line ? 0.01f : y;
+            map[i + 2 * plane] = line ? 0.75f : 0.8f + 0.3f * x - 0.2f * y + bump + sigma * noise(random);
+        }
+    return map;
+}
+
+// The row kernel solves eight pixels' windows at once; each normal must be
+// the per-pixel kernel's to the bit, whichever branch of the solve its
+// window takes (the collinear patch's repeated eigenvalues included).
+TEST_F(MapKernels, RowNormalsEqualThePerPixelKernelsToTheBit)
+{
+    const int cols = 83, rows = 41;
+    const Map vmap = BumpyScene(cols, rows);
+    DeviceArray<float> in = Up(vmap), perPixel = Up(Map(vmap.size(), 7.f)), byRows = Up(Map(vmap.size(), 7.f));
+    ASSERT_TRUE((Args() << cols << rows << cols << in << perPixel).Run("maps", "computeNmapKernelEigen", cols, rows));
+    ASSERT_TRUE((Args() << cols << rows << cols << in << byRows).Run("maps", "computeNmapRowsKernel", (cols + 7) / 8,
+                                                                         rows));
+    const Map a = Down(perPixel), b = Down(byRows);
+    int valid = 0, differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        differ += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+        valid += i < size_t(rows * cols) && !std::isnan(a[i]);
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(valid, rows * cols / 2) << "most windows must be solved";
 }
 
 TEST_F(MapKernels, TransformKeepsInvalidPixelsYAndZ)
