@@ -116,14 +116,31 @@ void AlphaExpansion::SetSmoothCost(SmoothCostFn fn, void* extra)
     m_pairsCurrent = false;
 }
 
-bool AlphaExpansion::SetDataCost(std::vector<int64_t> costs)
+bool AlphaExpansion::SetDataCost(const std::vector<int64_t>& costs)
 {
     if (costs.size() != static_cast<size_t>(m_sites) * static_cast<size_t>(m_labels))
         return false;
-    m_dataCost = std::move(costs);
+    m_dataCost.assign(costs.begin(), costs.end());
     m_listsBuilt = false;
     m_listRebuilds = 0;
     return true;
+}
+
+void AlphaExpansion::FillDataCost(const std::function<void(size_t begin, size_t end, int64_t* rows)>& fill)
+{
+    const size_t labels = static_cast<size_t>(m_labels);
+    // Sized without being zeroed: a labelling's table is tens of megabytes,
+    // and zeroing it paged it all in on the calling thread first.
+    m_dataCost.clear();
+    m_dataCost.resize(static_cast<size_t>(m_sites) * labels);
+    constexpr size_t kRowsPerThread = 1024;
+    RunInSlices(static_cast<size_t>(m_sites), kRowsPerThread, std::max(1u, std::thread::hardware_concurrency()),
+                [&](size_t begin, size_t end) {
+                    if (begin < end)
+                        fill(begin, end, &m_dataCost[begin * labels]);
+                });
+    m_listsBuilt = false;
+    m_listRebuilds = 0;
 }
 
 bool AlphaExpansion::SetLabel(int site, int label)
