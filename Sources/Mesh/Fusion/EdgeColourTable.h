@@ -60,6 +60,7 @@ public:
         m_colours.assign(groups * groupBytes, 0);
         m_groupSize = groupSize;
         m_samples = samples;
+        BuildMasks(groupsOf, largest);
     }
 
     void Clear()
@@ -69,6 +70,7 @@ public:
         m_ranks = {};
         m_groupCount = {};
         m_groupBase = {};
+        m_masks = {};
         m_colours = {};
         m_groupSize = 0;
         m_samples = 0;
@@ -90,27 +92,17 @@ public:
     {
         if (!Enabled() || edge + 1 >= m_starts.size() || label < 0)
             return nullptr;
-        const int32_t group = label / m_groupSize;
-        for (size_t entry = m_starts[edge]; entry < m_starts[edge + 1]; ++entry)
-            if (m_groups[entry] == group)
-                return &m_colours[Offset(entry, label % m_groupSize)];
-        return nullptr;
+        const size_t entry = EntryOf(edge, label / m_groupSize);
+        return entry == SIZE_MAX ? nullptr : &m_colours[Offset(entry, label % m_groupSize)];
     }
 
-    // Both labels' samples on edge from one pass over its groups; false
-    // (a and b untouched) unless the edge keeps both.
+    // Both labels' samples on edge; false (a and b untouched) unless the
+    // edge keeps both.
     bool FindBoth(size_t edge, int labelA, int labelB, const uint8_t*& a, const uint8_t*& b) const
     {
         if (!Enabled() || edge + 1 >= m_starts.size() || labelA < 0 || labelB < 0)
             return false;
-        const int32_t groupA = labelA / m_groupSize, groupB = labelB / m_groupSize;
-        size_t entryA = SIZE_MAX, entryB = SIZE_MAX;
-        for (size_t entry = m_starts[edge]; entry < m_starts[edge + 1]; ++entry) {
-            if (entryA == SIZE_MAX && m_groups[entry] == groupA)
-                entryA = entry;
-            if (entryB == SIZE_MAX && m_groups[entry] == groupB)
-                entryB = entry;
-        }
+        const size_t entryA = EntryOf(edge, labelA / m_groupSize), entryB = EntryOf(edge, labelB / m_groupSize);
         if (entryA == SIZE_MAX || entryB == SIZE_MAX)
             return false;
         a = &m_colours[Offset(entryA, labelA % m_groupSize)];
@@ -119,6 +111,51 @@ public:
     }
 
 private:
+    // The first entry of edge naming group, SIZE_MAX when none does. The
+    // labelling asks this tens of millions of times, and an edge keeps a
+    // dozen groups or more: a scan of them mispredicted a branch at nearly
+    // every call. With each edge's groups in ascending order and below 64,
+    // an edge's group bits give the entry as the count of lower bits set.
+    size_t EntryOf(size_t edge, int32_t group) const
+    {
+        if (!m_masks.empty()) {
+            if (group < 0 || group >= kMaskBits)
+                return SIZE_MAX;
+            const uint64_t mask = m_masks[edge], bit = uint64_t(1) << group;
+            return (mask & bit) == 0 ? SIZE_MAX : m_starts[edge] + BitsSet(mask & (bit - 1));
+        }
+        for (size_t entry = m_starts[edge]; entry < m_starts[edge + 1]; ++entry)
+            if (m_groups[entry] == group)
+                return entry;
+        return SIZE_MAX;
+    }
+    static constexpr int kMaskBits = 64;
+    static size_t BitsSet(uint64_t x)
+    {
+        x = x - ((x >> 1) & 0x5555555555555555ull);
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+        return static_cast<size_t>((x * 0x0101010101010101ull) >> 56);
+    }
+    // Left empty (entries found by scanning) unless every edge's groups
+    // ascend strictly and lie below 64.
+    void BuildMasks(const std::vector<std::vector<int32_t>>& groupsOf, int32_t largest)
+    {
+        m_masks.clear();
+        if (largest >= kMaskBits)
+            return;
+        std::vector<uint64_t> masks(groupsOf.size(), 0);
+        for (size_t edge = 0; edge < groupsOf.size(); ++edge) {
+            const std::vector<int32_t>& list = groupsOf[edge];
+            for (size_t k = 0; k < list.size(); ++k) {
+                if (k > 0 && list[k] <= list[k - 1])
+                    return;
+                masks[edge] |= uint64_t(1) << list[k];
+            }
+        }
+        m_masks = std::move(masks);
+    }
+
     size_t Stride() const { return static_cast<size_t>(m_samples) * 3; }
     // Member m of group g on the edge of rank r among g's edges.
     size_t Offset(size_t entry, int member) const
@@ -133,6 +170,7 @@ private:
     std::vector<uint32_t> m_ranks; // the entry's place among its group's edges
     std::vector<uint32_t> m_groupCount;
     std::vector<size_t> m_groupBase;
+    std::vector<uint64_t> m_masks; // per edge, the groups it keeps, when they ascend
     std::vector<uint8_t> m_colours;
     int m_groupSize = 0;
     int m_samples = 0;

@@ -453,14 +453,13 @@ std::unique_ptr<graphcut::AlphaExpansion> BuildOptimiser(const OrbMesh& mesh, in
     // on one helper thread that lives while the expansion runs: the cut and
     // the terms take about as long each.
     optimiser->SetTermsAhead(true);
-    std::vector<int64_t> costs(faces * static_cast<size_t>(labels));
-    const auto fill = [&](size_t begin, size_t end) {
+    // Filled in place on all cores: the table (faces x labels) is tens of
+    // megabytes in the staged mode.
+    optimiser->FillDataCost([&](size_t begin, size_t end, int64_t* rows) {
         for (size_t f = begin; f < end; ++f)
             for (int l = 0; l < labels; ++l)
-                costs[f * static_cast<size_t>(labels) + static_cast<size_t>(l)] = mapper.DataCost(f, l);
-    };
-    graphcut::RunInSlices(faces, 1024, std::thread::hardware_concurrency(), fill);
-    optimiser->SetDataCost(std::move(costs));
+                *rows++ = mapper.DataCost(f, l);
+    });
     return optimiser;
 }
 

@@ -201,17 +201,26 @@ void TextureMapper::OccludeViews()
     const FusionShot& first = m_fusion.FirstShots().front();
     const int width = first.Width() > 0 ? first.Width() : first.ColourCamera().width;
     const int height = first.Height() > 0 ? first.Height() : first.ColourCamera().height;
+    // Each view's corners are projected on the cores before the renders,
+    // which go one after another: the projections read only the poses and
+    // cameras, and one view after another they held up the renders.
+    std::vector<std::vector<float>> projectedOf(static_cast<size_t>(views)), lowerOf(static_cast<size_t>(views));
+    cv::parallel_for_(cv::Range(0, views), [&](const cv::Range& range) {
+        for (int v = range.start; v < range.end; ++v) {
+            ProjectCornersToDevice(v, corners, projectedOf[static_cast<size_t>(v)]);
+            if (inpaint)
+                ProjectCornersToDevice(v, lowerCorners, lowerOf[static_cast<size_t>(v)]);
+        }
+    });
     OrbDepthOccluding occluder(m_renderOnRenderThread);
     occluder.AllocateTarget(width, height);
-    std::vector<float> projected, lowerProjected;
     std::vector<uint8_t> classes;
     for (int v = 0; v < views; ++v) {
-        ProjectCornersToDevice(v, corners, projected);
+        const std::vector<float>& projected = projectedOf[static_cast<size_t>(v)];
         const Float3* points = reinterpret_cast<const Float3*>(projected.data());
         const int triangles = static_cast<int>(faces.size());
         if (inpaint) {
-            ProjectCornersToDevice(v, lowerCorners, lowerProjected);
-            InpaintShot(v, occluder, lowerProjected, projected);
+            InpaintShot(v, occluder, lowerOf[static_cast<size_t>(v)], projected);
         } else {
             occluder.SetInput(points, triangles);
             occluder.Render();

@@ -116,14 +116,31 @@ void AlphaExpansion::SetSmoothCost(SmoothCostFn fn, void* extra)
     m_pairsCurrent = false;
 }
 
-bool AlphaExpansion::SetDataCost(std::vector<int64_t> costs)
+bool AlphaExpansion::SetDataCost(const std::vector<int64_t>& costs)
 {
     if (costs.size() != static_cast<size_t>(m_sites) * static_cast<size_t>(m_labels))
         return false;
-    m_dataCost = std::move(costs);
+    m_dataCost.assign(costs.begin(), costs.end());
     m_listsBuilt = false;
     m_listRebuilds = 0;
     return true;
+}
+
+void AlphaExpansion::FillDataCost(const std::function<void(size_t begin, size_t end, int64_t* rows)>& fill)
+{
+    const size_t labels = static_cast<size_t>(m_labels);
+    // Sized without being zeroed: a labelling's table is tens of megabytes,
+    // and zeroing it paged it all in on the calling thread first.
+    m_dataCost.clear();
+    m_dataCost.resize(static_cast<size_t>(m_sites) * labels);
+    constexpr size_t kRowsPerThread = 1024;
+    RunInSlices(static_cast<size_t>(m_sites), kRowsPerThread, std::max(1u, std::thread::hardware_concurrency()),
+                [&](size_t begin, size_t end) {
+                    if (begin < end)
+                        fill(begin, end, &m_dataCost[begin * labels]);
+                });
+    m_listsBuilt = false;
+    m_listRebuilds = 0;
 }
 
 bool AlphaExpansion::SetLabel(int site, int label)
@@ -545,6 +562,32 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
     const int64_t move = ++m_moveCount;
     // Every way out below that keeps the labelling marks the label idle.
     idleAfter = move;
+    TermMemo* memo = m_memoValid ? &m_memo : nullptr;
+    const bool fromAhead = m_ahead.valid && m_ahead.alpha == alpha && m_ahead.generation == m_listGeneration;
+    const int64_t aheadFrom = m_ahead.from;
+    if (fromAhead)
+        std::swap(m_terms, m_ahead.terms);
+    m_ahead.valid = false;
+    if (m_aheadWorker) {
+        // The next move's terms are evaluated while this move picks its
+        // nodes and builds and cuts its graph: they read only the
+        // labelling, which stays as it is until the cut is read back, and
+        // write the next label's own memo entries.
+        const int next = (alpha + 1) % m_labels;
+        const MoveScope nextScope = ScopeOf(next);
+        m_ahead.alpha = next;
+        m_ahead.from = move;
+        m_ahead.generation = m_listGeneration;
+        m_ahead.valid = true;
+        MoveTerms& terms = m_ahead.terms;
+        terms.firstMoves.resize(nextScope.pairCount);
+        terms.secondMoves.resize(nextScope.pairCount);
+        terms.bothMove.resize(nextScope.pairCount);
+        m_aheadWorker->Post(nextScope.pairCount, [this, next, nextScope, memo, &terms](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k)
+                EvaluatePair(next, nextScope, k, nullptr, terms, nullptr, memo);
+        });
+    }
     const bool leaveOut = !m_giveBack.empty() && !m_dataCost.empty();
     const bool withData = !m_dataCost.empty();
     const size_t labelCount = static_cast<size_t>(m_labels);
@@ -584,41 +627,23 @@ bool AlphaExpansion::TryExpansion(int alpha, int64_t& energy)
             }
         }
     } clearMarks{m_nodeSite, m_nodeOfSite, m_moved};
-    if (nodes == 0)
+    if (nodes == 0) {
+        // The next move's terms stay good: the labelling did not change.
+        if (m_aheadWorker)
+            m_aheadWorker->Finish();
         return false;
-    TermMemo* memo = m_memoValid ? &m_memo : nullptr;
-    if (m_ahead.valid && m_ahead.alpha == alpha && m_ahead.generation == m_listGeneration) {
+    }
+    if (fromAhead) {
         // Terms evaluated during the last cut: only the pairs whose sites
         // that move changed are evaluated again.
-        std::swap(m_terms, m_ahead.terms);
         for (size_t k = 0; k < scope.pairCount; ++k) {
             const size_t p = static_cast<size_t>(scope.pairs[k]);
-            if (m_changedAt[static_cast<size_t>(m_pairA[p])] >= m_ahead.from
-                || m_changedAt[static_cast<size_t>(m_pairB[p])] >= m_ahead.from)
+            if (m_changedAt[static_cast<size_t>(m_pairA[p])] >= aheadFrom
+                || m_changedAt[static_cast<size_t>(m_pairB[p])] >= aheadFrom)
                 EvaluatePair(alpha, scope, k, &m_nodeOfSite, m_terms, nullptr, memo);
         }
     } else {
         EvaluateMoveTerms(alpha, scope, &m_nodeOfSite, m_terms, nullptr, memo, m_threads);
-    }
-    m_ahead.valid = false;
-    if (m_aheadWorker) {
-        // The next move's terms are evaluated while this graph is built and
-        // cut: they read only the labelling, which stays as it is until the
-        // cut is read back, and write the next label's own memo entries.
-        const int next = (alpha + 1) % m_labels;
-        const MoveScope nextScope = ScopeOf(next);
-        m_ahead.alpha = next;
-        m_ahead.from = move;
-        m_ahead.generation = m_listGeneration;
-        m_ahead.valid = true;
-        MoveTerms& terms = m_ahead.terms;
-        terms.firstMoves.resize(nextScope.pairCount);
-        terms.secondMoves.resize(nextScope.pairCount);
-        terms.bothMove.resize(nextScope.pairCount);
-        m_aheadWorker->Post(nextScope.pairCount, [this, next, nextScope, memo, &terms](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k)
-                EvaluatePair(next, nextScope, k, nullptr, terms, nullptr, memo);
-        });
     }
     const NodeData nodeData{&m_nodeKeepData, &m_nodeTakeData};
     AssembleGraph(alpha, nodes, *m_flow, scope, m_nodeOfSite, withData ? &nodeData : nullptr, m_terms, m_pairCurrent,

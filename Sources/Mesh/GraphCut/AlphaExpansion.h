@@ -4,6 +4,7 @@
 #include "Sources/Mesh/GraphCut/SharedRangeWorker.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -60,7 +61,11 @@ public:
     // low > high.
     bool SetSmoothRange(int64_t low, int64_t high);
     // sites x labels costs, labels running fastest. False on a wrong size.
-    bool SetDataCost(std::vector<int64_t> costs);
+    bool SetDataCost(const std::vector<int64_t>& costs);
+    // The same costs written in place by fill(begin, end, rows): the rows
+    // of sites [begin, end), begin's first, over the cores. Each call
+    // writes only its own rows, and must write all of them.
+    void FillDataCost(const std::function<void(size_t begin, size_t end, int64_t* rows)>& fill);
     // Labels start at 0; false for a site or label out of range.
     bool SetLabel(int site, int label);
     int Label(int site) const { return m_labelling[static_cast<size_t>(site)]; }
@@ -190,7 +195,9 @@ private:
     int m_labels;
     std::unique_ptr<MaxFlow> m_flow;
     std::vector<int> m_labelling;
-    std::vector<int64_t> m_dataCost;
+    // Written in place by FillDataCost, so that its pages are first
+    // touched on the cores that fill them.
+    UnwrittenVector<int64_t> m_dataCost;
     // Pairs (i, j), j < i, with their weights.
     std::vector<int> m_pairA, m_pairB;
     std::vector<int64_t> m_pairWeight;

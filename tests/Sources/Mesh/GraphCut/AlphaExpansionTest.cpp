@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 using graphcut::AlphaExpansion;
 
@@ -469,5 +471,40 @@ TEST(AlphaExpansion, AnIdleMoveRunsAgainOnceANeighbourOutsideItsListMoves)
             opt->SetLabel(i, start[static_cast<size_t>(i)]);
         EXPECT_EQ(opt->Expand(-1), plainEnergy) << ahead;
         EXPECT_EQ(opt->Labels(), plain) << ahead;
+    }
+}
+
+// Costs written in place over the cores are the costs given whole: every
+// site's row is handed to exactly one fill call, at its own place, and a
+// fill replaces the table set before it. Grids of one slice and of many.
+TEST(AlphaExpansion, CostsFilledInPlaceLabelAsCostsGivenWhole)
+{
+    std::mt19937 rng(9001);
+    for (int side : {10, 50, 100}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        Problem p = GridProblem(rng, side, 4, 1);
+        const size_t labels = static_cast<size_t>(p.labels);
+        auto given = p.Optimiser();
+        const int64_t givenEnergy = given->Expand(-1);
+
+        auto filled = p.Optimiser();
+        // A table set before with other costs must not show through.
+        std::vector<int64_t> stale(p.data.size(), 1000);
+        ASSERT_TRUE(filled->SetDataCost(stale));
+        std::vector<std::atomic<int>> written(static_cast<size_t>(p.sites));
+        filled->FillDataCost([&](size_t begin, size_t end, int64_t* rows) {
+            for (size_t site = begin; site < end; ++site) {
+                written[site].fetch_add(1, std::memory_order_relaxed);
+                for (size_t l = 0; l < labels; ++l)
+                    *rows++ = p.data[site * labels + l];
+            }
+        });
+        size_t wrong = 0;
+        for (const std::atomic<int>& w : written)
+            wrong += w.load() != 1 ? 1 : 0;
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(filled->DataEnergy(), p.Energy(filled->Labels()) - filled->SmoothEnergy());
+        EXPECT_EQ(filled->Expand(-1), givenEnergy);
+        EXPECT_EQ(filled->Labels(), given->Labels());
     }
 }
