@@ -70,18 +70,23 @@ size_t FillFrom(const DelaunayTriangulator& store, std::vector<DelaunayTriangula
             if (ahead.secondTriangle >= 0)
                 __builtin_prefetch(&triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
         }
-        const Edge edge = edges[static_cast<size_t>(queue[head])];
-        const int sides[2][2] = {{edge.firstTriangle, edge.firstSide}, {edge.secondTriangle, edge.secondSide}};
-        for (const auto& side : sides) {
-            const int t = side[0], s = side[1];
+        // The fields are read straight from the record: a copy of the
+        // record regrouped into (triangle, side) pairs went through the
+        // stack as a load across two stores, which stalled every step.
+        const Edge& edge = edges[static_cast<size_t>(queue[head])];
+        const int firstTriangle = edge.firstTriangle, firstSide = edge.firstSide;
+        const int secondTriangle = edge.secondTriangle, secondSide = edge.secondSide;
+        const auto fillSide = [&](int t, int s) {
             if (t < 0)
-                continue;
+                return;
             Triangle& triangle = triangles[static_cast<size_t>(t)];
             if (!Claim<Shared>(triangle.marked, flag))
-                continue;
+                return;
             queueOnce(triangle, (s + 1) % 3);
             queueOnce(triangle, (s + 2) % 3);
-        }
+        };
+        fillSide(firstTriangle, firstSide);
+        fillSide(secondTriangle, secondSide);
     }
     return head;
 }
