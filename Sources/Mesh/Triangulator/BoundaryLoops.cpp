@@ -149,6 +149,7 @@ bool DelaunayTriangulator::MarkRegion(const Loop& loop, int flag, const std::vec
     const size_t n = loop.size();
     std::vector<uint8_t> visited(m_edges.size(), 0);
     std::vector<int> queue;
+    queue.reserve(m_edges.size());
     auto blocked = [barrier](int e) {
         return barrier && static_cast<size_t>(e) < barrier->size() && (*barrier)[static_cast<size_t>(e)];
     };

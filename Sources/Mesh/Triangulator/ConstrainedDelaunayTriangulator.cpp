@@ -182,6 +182,11 @@ bool ConstrainedDelaunayTriangulator::CollectCrossedTriangles(int a, int b, Cros
     crossing.triangles.push_back(t);
     leftReversed.push_back(m_triangles[static_cast<size_t>(t)].v[(s + 1) % 3]);
     right.push_back(m_triangles[static_cast<size_t>(t)].v[s]);
+    // Every vertex of a crossed triangle has its fan scanned by the removal
+    // and its map by the refill right after this walk; the side's earlier
+    // hints brought in only the lines with their positions.
+    PrefetchVertex(leftReversed.back());
+    PrefetchVertex(right.back());
 
     const size_t stepLimit = m_triangles.size() + 1;
     for (size_t step = 0;; ++step) {
@@ -192,6 +197,7 @@ bool ConstrainedDelaunayTriangulator::CollectCrossedTriangles(int a, int b, Cros
             return false; // walked out of the triangulation
         const Triangle& triangle = m_triangles[static_cast<size_t>(t)];
         const int apex = triangle.v[(s + 2) % 3];
+        PrefetchVertex(apex);
         if (apex == b || IsCollinear(a, b, apex)) {
             crossing.triangles.push_back(t);
             right.push_back(apex);

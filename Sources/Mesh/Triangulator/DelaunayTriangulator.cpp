@@ -233,10 +233,10 @@ int DelaunayTriangulator::FindOrAddEdge(int a, int b)
     const int found = m_vertices[a].edges.Find(b);
     if (found >= 0)
         return found;
-    Edge edge;
-    edge.start = a;
-    edge.end = b;
-    m_edges.push_back(edge);
+    // Filled in place, as AddTriangle fills its triangle.
+    m_edges.emplace_back();
+    m_edges.back().start = a;
+    m_edges.back().end = b;
     const int e = EdgeCount() - 1;
     m_vertices[a].edges.Insert(b, e);
     m_vertices[b].edges.Insert(a, e);
@@ -245,14 +245,18 @@ int DelaunayTriangulator::FindOrAddEdge(int a, int b)
 
 bool DelaunayTriangulator::AddTriangle(int a, int b, int c)
 {
-    Triangle triangle;
-    triangle.v[0] = a;
-    triangle.v[1] = b;
-    triangle.v[2] = c;
-    m_triangles.push_back(triangle);
+    // Filled in place: a record put together on the stack was copied in
+    // with wide loads of its narrow stores, which cannot be forwarded and
+    // stalled every added triangle.
+    m_triangles.emplace_back();
+    Triangle& added = m_triangles.back();
+    added.v[0] = a;
+    added.v[1] = b;
+    added.v[2] = c;
+    const int corners[3] = {a, b, c};
     const int t = TriangleCount() - 1;
     for (int k = 0; k < 3; ++k) {
-        const int e = FindOrAddEdge(triangle.v[k], triangle.v[(k + 1) % 3]);
+        const int e = FindOrAddEdge(corners[k], corners[(k + 1) % 3]);
         m_triangles[t].e[k] = e;
         Edge& edge = m_edges[e];
         if (edge.firstTriangle == -1) {

@@ -70,19 +70,85 @@ size_t FillFrom(const DelaunayTriangulator& store, std::vector<DelaunayTriangula
             if (ahead.secondTriangle >= 0)
                 __builtin_prefetch(&triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
         }
-        const Edge edge = edges[static_cast<size_t>(queue[head])];
-        const int sides[2][2] = {{edge.firstTriangle, edge.firstSide}, {edge.secondTriangle, edge.secondSide}};
-        for (const auto& side : sides) {
-            const int t = side[0], s = side[1];
+        // The fields are read straight from the record: a copy of the
+        // record regrouped into (triangle, side) pairs went through the
+        // stack as a load across two stores, which stalled every step.
+        const Edge& edge = edges[static_cast<size_t>(queue[head])];
+        const int firstTriangle = edge.firstTriangle, firstSide = edge.firstSide;
+        const int secondTriangle = edge.secondTriangle, secondSide = edge.secondSide;
+        const auto fillSide = [&](int t, int s) {
             if (t < 0)
-                continue;
+                return;
             Triangle& triangle = triangles[static_cast<size_t>(t)];
             if (!Claim<Shared>(triangle.marked, flag))
-                continue;
+                return;
             queueOnce(triangle, (s + 1) % 3);
             queueOnce(triangle, (s + 2) % 3);
-        }
+        };
+        fillSide(firstTriangle, firstSide);
+        fillSide(secondTriangle, secondSide);
     }
+    return head;
+}
+
+// FillFrom<false> for a fill without barrier edges, with no branch on what
+// a step finds. Whether an edge's triangle is claimed and whether its other
+// edges were visited are as good as random, and the mispredicted branches
+// cost more than the work: each step computes both answers, writes every
+// edge behind the queue's end and keeps it only when it counts. The same
+// triangles are marked, since the marks do not depend on the order, and the
+// visited bytes are left as FillFrom leaves them.
+size_t FillAlone(const DelaunayTriangulator& store, std::vector<DelaunayTriangulator::Triangle>& triangles,
+                 const std::vector<DelaunayTriangulator::Edge>& edges, std::vector<int>& queue, size_t head,
+                 size_t stopAt, std::vector<uint8_t>& visited, uint8_t flag)
+{
+    using Triangle = DelaunayTriangulator::Triangle;
+    using Edge = DelaunayTriangulator::Edge;
+    static constexpr int kAfter[5] = {0, 1, 2, 0, 1}; // kAfter[s + i] == (s + i) % 3
+    // A step appends four edges at most: the list keeps that much room past
+    // the count and is cut back to it before returning.
+    size_t count = queue.size();
+    queue.resize(std::max<size_t>(2 * count, count + 64));
+    constexpr size_t kEdgeAhead = 24;
+    constexpr size_t kTriangleAhead = 10;
+    for (; head < count && head < stopAt; ++head) {
+        if (queue.size() < count + 4)
+            queue.resize(2 * queue.size());
+        int* const entries = queue.data();
+        if (head + kEdgeAhead < count)
+            __builtin_prefetch(&edges[static_cast<size_t>(entries[head + kEdgeAhead])]);
+        if (head + kTriangleAhead < count) {
+            const Edge& ahead = edges[static_cast<size_t>(entries[head + kTriangleAhead])];
+            if (ahead.firstTriangle >= 0)
+                __builtin_prefetch(&triangles[static_cast<size_t>(ahead.firstTriangle)], 1);
+            if (ahead.secondTriangle >= 0)
+                __builtin_prefetch(&triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
+        }
+        const Edge& edge = edges[static_cast<size_t>(entries[head])];
+        const int firstTriangle = edge.firstTriangle, firstSide = edge.firstSide;
+        const int secondTriangle = edge.secondTriangle, secondSide = edge.secondSide;
+        const auto fillSide = [&](int t, int s) {
+            if (t < 0)
+                return;
+            Triangle& triangle = triangles[static_cast<size_t>(t)];
+            const uint8_t claimed = triangle.marked != flag;
+            triangle.marked = flag; // unchanged when it held the flag already
+            for (int i = 1; i <= 2; ++i) {
+                const int k = kAfter[s + i];
+                const int e = triangle.e[k] >= 0 ? triangle.e[k] : store.GetEdge(triangle.v[k], triangle.v[kAfter[k + 1]]);
+                if (e < 0)
+                    continue;
+                uint8_t& seen = visited[static_cast<size_t>(e)];
+                const uint8_t take = claimed & (seen ^ 1);
+                seen |= claimed;
+                entries[count] = e;
+                count += take;
+            }
+        };
+        fillSide(firstTriangle, firstSide);
+        fillSide(secondTriangle, secondSide);
+    }
+    queue.resize(count);
     return head;
 }
 
@@ -141,14 +207,18 @@ void DelaunayTriangulator::FillRegion(std::vector<int>& queue, std::vector<uint8
     // Small regions (most callers fill a few hundred triangles per face)
     // end before a thread would have started.
     constexpr size_t kOneThreadSteps = 8192;
-    const size_t head = FillFrom<false>(*this, m_triangles, m_edges, queue, 0, kOneThreadSteps, visited, mark, barrier);
+    const auto fillOnThisThread = [&](size_t from, size_t stopAt) {
+        return barrier ? FillFrom<false>(*this, m_triangles, m_edges, queue, from, stopAt, visited, mark, barrier)
+                       : FillAlone(*this, m_triangles, m_edges, queue, from, stopAt, visited, mark);
+    };
+    const size_t head = fillOnThisThread(0, kOneThreadSteps);
     if (head >= queue.size())
         return;
     const unsigned cores = m_constructionThreads > 0 ? m_constructionThreads
                                                      : std::max(1u, std::thread::hardware_concurrency());
     const size_t threadCount = std::min<size_t>(cores, 8);
     if (threadCount <= 1) {
-        FillFrom<false>(*this, m_triangles, m_edges, queue, head, SIZE_MAX, visited, mark, barrier);
+        fillOnThisThread(head, SIZE_MAX);
         return;
     }
     // The front cut into arcs, one a thread: neighbouring edges stay

@@ -8,9 +8,11 @@
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
 
 #include <chrono>
 #include <cmath>
+#include <list>
 #include <random>
 #include <set>
 #include <vector>
@@ -258,12 +260,127 @@ void BM_InsertLoopsAgainstCgal(benchmark::State& state)
     state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
 }
 
+// CGAL's constrained triangulation with a nesting level on every face, as
+// its manual marks the domain of a polygon with holes.
+struct DomainInfo
+{
+    int nestingLevel = -1;
+};
+using DomainFaceBase = CGAL::Constrained_triangulation_face_base_2<
+    Kernel, CGAL::Triangulation_face_base_with_info_2<DomainInfo, Kernel>>;
+using DomainCdt = CGAL::Constrained_Delaunay_triangulation_2<
+    Kernel, CGAL::Triangulation_data_structure_2<CGAL::Triangulation_vertex_base_2<Kernel>, DomainFaceBase>>;
+
+// The manual's mark_domains: faces reached from `start` without crossing a
+// constraint get `level`; the constrained edges met go on to the next level.
+void MarkDomain(DomainCdt& cdt, DomainCdt::Face_handle start, int level, std::list<DomainCdt::Edge>& border)
+{
+    if (start->info().nestingLevel != -1)
+        return;
+    std::list<DomainCdt::Face_handle> queue;
+    queue.push_back(start);
+    while (!queue.empty()) {
+        const DomainCdt::Face_handle face = queue.front();
+        queue.pop_front();
+        if (face->info().nestingLevel != -1)
+            continue;
+        face->info().nestingLevel = level;
+        for (int i = 0; i < 3; ++i) {
+            const DomainCdt::Face_handle neighbour = face->neighbor(i);
+            if (neighbour->info().nestingLevel != -1)
+                continue;
+            if (cdt.is_constrained(DomainCdt::Edge(face, i)))
+                border.push_back(DomainCdt::Edge(face, i));
+            else
+                queue.push_back(neighbour);
+        }
+    }
+}
+
+void MarkDomains(DomainCdt& cdt)
+{
+    for (const DomainCdt::Face_handle face : cdt.all_face_handles())
+        face->info().nestingLevel = -1;
+    std::list<DomainCdt::Edge> border;
+    MarkDomain(cdt, cdt.infinite_face(), 0, border);
+    while (!border.empty()) {
+        const DomainCdt::Edge edge = border.front();
+        border.pop_front();
+        const DomainCdt::Face_handle neighbour = edge.first->neighbor(edge.second);
+        if (neighbour->info().nestingLevel == -1)
+            MarkDomain(cdt, neighbour, edge.first->info().nestingLevel + 1, border);
+    }
+}
+
+// The two steps of loop insertion apart: the sides alone (the work CGAL's
+// insert_constraint does) and the whole with the region marks, next to
+// insert_constraint and next to insert_constraint plus CGAL's manual's
+// domain marks. Each step on a freshly built store of its own, one thread.
+void BM_LoopStepsAgainstCgal(benchmark::State& state)
+{
+    const OutlineScene& scene = Scene();
+    double sides = 0, whole = 0, constraints = 0, marks = 0;
+    for (auto _ : state) {
+        {
+            ConstrainedDelaunayTriangulator store(Records(scene.points));
+            store.Run();
+            store.SetConstructionThreads(1);
+            std::vector<std::vector<int>> paths(scene.polygons.size());
+            const auto start = std::chrono::steady_clock::now();
+            for (size_t i = 0; i < scene.polygons.size(); ++i) {
+                if (!store.InsertPolyline(scene.polygons[i], true, paths[i]))
+                    state.SkipWithError("side insertion failed");
+            }
+            sides += Seconds(start);
+            benchmark::DoNotOptimize(paths.data());
+        }
+        {
+            ConstrainedDelaunayTriangulator store(Records(scene.points));
+            store.Run();
+            store.SetConstructionThreads(1);
+            std::vector<DelaunayTriangulator::Loop> loops;
+            const auto start = std::chrono::steady_clock::now();
+            if (!store.InsertConstraintLoops(scene.polygons, loops))
+                state.SkipWithError("loop insertion failed");
+            whole += Seconds(start);
+            benchmark::DoNotOptimize(loops.data());
+        }
+        DomainCdt cdt;
+        std::vector<DomainCdt::Vertex_handle> handles;
+        handles.reserve(scene.points.size());
+        DomainCdt::Face_handle hint;
+        for (const Point2& p : scene.points) {
+            handles.push_back(cdt.insert(Kernel::Point_2(p.x, p.y), hint));
+            hint = handles.back()->face();
+        }
+        auto start = std::chrono::steady_clock::now();
+        for (const auto& polygon : scene.polygons) {
+            for (size_t i = 0; i < polygon.size(); ++i)
+                cdt.insert_constraint(handles[static_cast<size_t>(polygon[i])],
+                                      handles[static_cast<size_t>(polygon[(i + 1) % polygon.size()])]);
+        }
+        constraints += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        MarkDomains(cdt);
+        marks += Seconds(start);
+        benchmark::DoNotOptimize(cdt.number_of_faces());
+    }
+    const double iterations = double(state.iterations());
+    state.counters["ours_sides_ms"] = 1e3 * sides / iterations;
+    state.counters["ours_whole_ms"] = 1e3 * whole / iterations;
+    state.counters["cgal_constraints_ms"] = 1e3 * constraints / iterations;
+    state.counters["cgal_marks_ms"] = 1e3 * marks / iterations;
+    state.counters["sides_ratio"] = constraints > 0 ? sides / constraints : 0.0;
+    state.counters["whole_ratio"] = constraints + marks > 0 ? whole / (constraints + marks) : 0.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_RunAgainstCgal)
     ->Args({100000, 1})->Args({100000, 8})->Args({1000000, 1})->Args({1000000, 8})
     ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_InsertLoopsAgainstCgal)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_LoopStepsAgainstCgal)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Run)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalDelaunay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertLoops)->Unit(benchmark::kMillisecond);
