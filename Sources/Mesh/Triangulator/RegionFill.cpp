@@ -37,6 +37,24 @@ bool Claim(uint8_t& byte, uint8_t value)
     return __atomic_exchange_n(&byte, value, __ATOMIC_RELAXED) != value;
 }
 
+// The queue says which records come next: edge records are fetched well
+// ahead and their triangles a little later, once the edge has arrived.
+void PrefetchAhead(const std::vector<DelaunayTriangulator::Triangle>& triangles,
+                   const std::vector<DelaunayTriangulator::Edge>& edges, const int* entries, size_t count, size_t head)
+{
+    constexpr size_t kEdgeAhead = 24;
+    constexpr size_t kTriangleAhead = 10;
+    if (head + kEdgeAhead < count)
+        __builtin_prefetch(&edges[static_cast<size_t>(entries[head + kEdgeAhead])]);
+    if (head + kTriangleAhead < count) {
+        const DelaunayTriangulator::Edge& ahead = edges[static_cast<size_t>(entries[head + kTriangleAhead])];
+        if (ahead.firstTriangle >= 0)
+            __builtin_prefetch(&triangles[static_cast<size_t>(ahead.firstTriangle)], 1);
+        if (ahead.secondTriangle >= 0)
+            __builtin_prefetch(&triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
+    }
+}
+
 // Fills onwards from the queue's entries from head on until the queue is
 // empty or stopAt entries have been taken; returns where it stopped.
 template <bool Shared>
@@ -56,20 +74,8 @@ size_t FillFrom(const DelaunayTriangulator& store, std::vector<DelaunayTriangula
         if (Claim<Shared>(visited[index], 1))
             queue.push_back(e);
     };
-    // The queue says which records come next: edge records are fetched well
-    // ahead and their triangles a little later, once the edge has arrived.
-    constexpr size_t kEdgeAhead = 24;
-    constexpr size_t kTriangleAhead = 10;
     for (; head < queue.size() && head < stopAt; ++head) {
-        if (head + kEdgeAhead < queue.size())
-            __builtin_prefetch(&edges[static_cast<size_t>(queue[head + kEdgeAhead])]);
-        if (head + kTriangleAhead < queue.size()) {
-            const Edge& ahead = edges[static_cast<size_t>(queue[head + kTriangleAhead])];
-            if (ahead.firstTriangle >= 0)
-                __builtin_prefetch(&triangles[static_cast<size_t>(ahead.firstTriangle)], 1);
-            if (ahead.secondTriangle >= 0)
-                __builtin_prefetch(&triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
-        }
+        PrefetchAhead(triangles, edges, queue.data(), queue.size(), head);
         // The fields are read straight from the record: a copy of the
         // record regrouped into (triangle, side) pairs went through the
         // stack as a load across two stores, which stalled every step.
@@ -109,21 +115,11 @@ size_t FillAlone(const DelaunayTriangulator& store, std::vector<DelaunayTriangul
     // the count and is cut back to it before returning.
     size_t count = queue.size();
     queue.resize(std::max<size_t>(2 * count, count + 64));
-    constexpr size_t kEdgeAhead = 24;
-    constexpr size_t kTriangleAhead = 10;
     for (; head < count && head < stopAt; ++head) {
         if (queue.size() < count + 4)
             queue.resize(2 * queue.size());
         int* const entries = queue.data();
-        if (head + kEdgeAhead < count)
-            __builtin_prefetch(&edges[static_cast<size_t>(entries[head + kEdgeAhead])]);
-        if (head + kTriangleAhead < count) {
-            const Edge& ahead = edges[static_cast<size_t>(entries[head + kTriangleAhead])];
-            if (ahead.firstTriangle >= 0)
-                __builtin_prefetch(&triangles[static_cast<size_t>(ahead.firstTriangle)], 1);
-            if (ahead.secondTriangle >= 0)
-                __builtin_prefetch(&triangles[static_cast<size_t>(ahead.secondTriangle)], 1);
-        }
+        PrefetchAhead(triangles, edges, entries, count, head);
         const Edge& edge = edges[static_cast<size_t>(entries[head])];
         const int firstTriangle = edge.firstTriangle, firstSide = edge.firstSide;
         const int secondTriangle = edge.secondTriangle, secondSide = edge.secondSide;
