@@ -139,7 +139,10 @@ void BM_ConstrainedWhole(benchmark::State& state)
 
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
 
-void InsertCgalConstraints(Cdt& cdt, const OutlineScene& scene, const std::vector<Cdt::Vertex_handle>& handles)
+// For the plain triangulation and for one whose faces carry domain marks.
+template <class Triangulation>
+void InsertCgalConstraints(Triangulation& cdt, const OutlineScene& scene,
+                           const std::vector<typename Triangulation::Vertex_handle>& handles)
 {
     for (const auto& polygon : scene.polygons) {
         for (size_t i = 0; i < polygon.size(); ++i)
@@ -148,11 +151,12 @@ void InsertCgalConstraints(Cdt& cdt, const OutlineScene& scene, const std::vecto
     }
 }
 
-std::vector<Cdt::Vertex_handle> InsertCgalPoints(Cdt& cdt, const OutlineScene& scene)
+template <class Triangulation>
+std::vector<typename Triangulation::Vertex_handle> InsertCgalPoints(Triangulation& cdt, const OutlineScene& scene)
 {
-    std::vector<Cdt::Vertex_handle> handles;
+    std::vector<typename Triangulation::Vertex_handle> handles;
     handles.reserve(scene.points.size());
-    Cdt::Face_handle hint;
+    typename Triangulation::Face_handle hint;
     for (const Point2& p : scene.points) {
         handles.push_back(cdt.insert(Kernel::Point_2(p.x, p.y), hint));
         hint = handles.back()->face();
@@ -186,6 +190,23 @@ void BM_CgalConstrainedWhole(benchmark::State& state)
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Our whole loop insertion (sides and region marks) on threads, timed on
+// a store built for it: built here rather than copied, as a copy has no
+// spare capacity and its first added triangle would move every record.
+double TimedLoopInsertion(benchmark::State& state, const OutlineScene& scene, unsigned threads)
+{
+    ConstrainedDelaunayTriangulator store(Records(scene.points));
+    store.Run();
+    store.SetConstructionThreads(threads);
+    std::vector<DelaunayTriangulator::Loop> loops;
+    const auto start = std::chrono::steady_clock::now();
+    if (!store.InsertConstraintLoops(scene.polygons, loops))
+        state.SkipWithError("loop insertion failed");
+    const double seconds = Seconds(start);
+    benchmark::DoNotOptimize(loops.data());
+    return seconds;
 }
 
 // Both constructions on the same points in one loop, ours on range(1)
@@ -233,19 +254,7 @@ void BM_InsertLoopsAgainstCgal(benchmark::State& state)
     const OutlineScene& scene = Scene();
     double ours = 0, theirs = 0;
     for (auto _ : state) {
-        {
-            // Built here rather than copied: a copy has no spare capacity,
-            // and its first added triangle would move every record.
-            ConstrainedDelaunayTriangulator store(Records(scene.points));
-            store.Run();
-            store.SetConstructionThreads(static_cast<unsigned>(state.range(0)));
-            std::vector<DelaunayTriangulator::Loop> loops;
-            const auto start = std::chrono::steady_clock::now();
-            if (!store.InsertConstraintLoops(scene.polygons, loops))
-                state.SkipWithError("loop insertion failed");
-            ours += Seconds(start);
-            benchmark::DoNotOptimize(loops.data());
-        }
+        ours += TimedLoopInsertion(state, scene, static_cast<unsigned>(state.range(0)));
         Cdt cdt;
         const std::vector<Cdt::Vertex_handle> handles = InsertCgalPoints(cdt, scene);
         const auto start = std::chrono::steady_clock::now();
@@ -334,31 +343,11 @@ void BM_LoopStepsAgainstCgal(benchmark::State& state)
             sides += Seconds(start);
             benchmark::DoNotOptimize(paths.data());
         }
-        {
-            ConstrainedDelaunayTriangulator store(Records(scene.points));
-            store.Run();
-            store.SetConstructionThreads(1);
-            std::vector<DelaunayTriangulator::Loop> loops;
-            const auto start = std::chrono::steady_clock::now();
-            if (!store.InsertConstraintLoops(scene.polygons, loops))
-                state.SkipWithError("loop insertion failed");
-            whole += Seconds(start);
-            benchmark::DoNotOptimize(loops.data());
-        }
+        whole += TimedLoopInsertion(state, scene, 1);
         DomainCdt cdt;
-        std::vector<DomainCdt::Vertex_handle> handles;
-        handles.reserve(scene.points.size());
-        DomainCdt::Face_handle hint;
-        for (const Point2& p : scene.points) {
-            handles.push_back(cdt.insert(Kernel::Point_2(p.x, p.y), hint));
-            hint = handles.back()->face();
-        }
+        const std::vector<DomainCdt::Vertex_handle> handles = InsertCgalPoints(cdt, scene);
         auto start = std::chrono::steady_clock::now();
-        for (const auto& polygon : scene.polygons) {
-            for (size_t i = 0; i < polygon.size(); ++i)
-                cdt.insert_constraint(handles[static_cast<size_t>(polygon[i])],
-                                      handles[static_cast<size_t>(polygon[(i + 1) % polygon.size()])]);
-        }
+        InsertCgalConstraints(cdt, scene, handles);
         constraints += Seconds(start);
         start = std::chrono::steady_clock::now();
         MarkDomains(cdt);
