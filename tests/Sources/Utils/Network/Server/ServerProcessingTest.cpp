@@ -18,6 +18,18 @@ bool Logged(const QString& part)
     return !velmoratest::LogRecorder::Lines().filter(part).isEmpty();
 }
 
+// Nodes with video devices only, none of them on this machine; a rig adds
+// its sockets, names and serials.
+ServerProcessing::Nodes NodesWithVideoDevices()
+{
+    ServerProcessing::Nodes nodes;
+    nodes.hasDevices = [](QTcpSocket*) { return true; };
+    nodes.hasPhotoCamera = [](QTcpSocket*) { return false; };
+    nodes.hasDepthDevice = [] { return false; };
+    nodes.localDevice = [](const std::string&) { return -1; };
+    return nodes;
+}
+
 // Two nodes told in turn to record: the first acknowledges and then ends
 // (or is lost) while the server waits for the second, which never
 // acknowledges. Answers come from threads of their own, as they come from
@@ -31,14 +43,10 @@ struct TwoNodeRecording
 
     explicit TwoNodeRecording(bool firstIsLost)
     {
-        ServerProcessing::Nodes nodes;
+        ServerProcessing::Nodes nodes = NodesWithVideoDevices();
         nodes.sockets = [this] { return std::vector<QTcpSocket*>{&first, &second}; };
         nodes.socketOfSerial = [this](const std::string& serial) { return serial == "SA" ? &first : &second; };
         nodes.name = [this](QTcpSocket* socket) { return socket == &first ? QStringLiteral("A") : QStringLiteral("B"); };
-        nodes.hasDevices = [](QTcpSocket*) { return true; };
-        nodes.hasPhotoCamera = [](QTcpSocket*) { return false; };
-        nodes.hasDepthDevice = [] { return false; };
-        nodes.localDevice = [](const std::string&) { return -1; };
         nodes.serialsOf = [this](QTcpSocket* socket) {
             return std::vector<std::string>{socket == &first ? "SA" : "SB"};
         };
@@ -85,14 +93,10 @@ struct InstantNodeRecording
 
     explicit InstantNodeRecording(bool lost)
     {
-        ServerProcessing::Nodes nodes;
+        ServerProcessing::Nodes nodes = NodesWithVideoDevices();
         nodes.sockets = [this] { return std::vector<QTcpSocket*>{&node}; };
         nodes.socketOfSerial = [this](const std::string&) { return &node; };
         nodes.name = [](QTcpSocket*) { return QStringLiteral("A"); };
-        nodes.hasDevices = [](QTcpSocket*) { return true; };
-        nodes.hasPhotoCamera = [](QTcpSocket*) { return false; };
-        nodes.hasDepthDevice = [] { return false; };
-        nodes.localDevice = [](const std::string&) { return -1; };
         nodes.serialsOf = [](QTcpSocket*) { return std::vector<std::string>{"SA"}; };
         const auto sender = [this](QTcpSocket* socket, NetStatus command, const std::string&, int) {
             if (command == NetStatus::VideoData && socket == &node)
