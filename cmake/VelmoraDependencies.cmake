@@ -36,7 +36,6 @@ target_include_directories(velmora_opencv_core SYSTEM INTERFACE ${OpenCV_INCLUDE
 
 if(VELMORA_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 if(VELMORA_BUILD_BENCH)
   find_package(benchmark REQUIRED)

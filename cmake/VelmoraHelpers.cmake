@@ -127,20 +127,33 @@ set(VELMORA_SHARD_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VelmoraShardTests.cmake
 set(VELMORA_FIRST_PASS_COSTS "" CACHE FILEPATH "Test times of a first pass, for the sanitizer groups' order")
 set(VELMORA_OWN_DISPLAY_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/RunOnOwnDisplay.sh)
 
-# velmora_grouped_tests(<target> <cases per group> <case timeout> <label> <serial> <first-pass-only cases>
-#                       [<launcher>])
-# The sanitizer pass's registration: the first pass runs every case in a
-# process of its own; here consecutive cases share one (see
-# VelmoraShardTests.cmake). Cases are listed when ctest starts, as
-# gtest_discover_tests does, and again only after the program was rebuilt
-# (or the first pass's times changed). ctest reads the suites one after the
-# other, and a sanitized program takes about a second to list its cases:
+# velmora_grouped_tests(<target> <cases per group> <case timeout> <label> <serial>
+#                       [FIRST_PASS_ONLY Suite.Case ...] [SERIAL_CASES Suite.Case ...]
+#                       [HEAVY_CASES n Suite.Case ...] [LAUNCHER <launcher>])
+# Registers a suite's cases as ctest tests, consecutive cases sharing one
+# process (see VelmoraShardTests.cmake). Cases are listed when ctest starts,
+# as gtest_discover_tests does, and again only after the program was
+# rebuilt (or the first pass's times changed). ctest reads the suites one
+# after the other, and a program takes up to a second to list its cases:
 # `cmake -DVELMORA_GROUPS_ONLY=ON -P <suite>_groups_include.cmake` makes a
 # suite's groups without registering them, so the test command makes them
 # all side by side first.
-function(velmora_grouped_tests target cases_per_group case_timeout label serial first_pass_only)
-  set(launcher "${ARGN}")
+function(velmora_grouped_tests target cases_per_group case_timeout label serial)
+  cmake_parse_arguments(ARG "" "LAUNCHER" "FIRST_PASS_ONLY;SERIAL_CASES;HEAVY_CASES" ${ARGN})
+  set(heavy_processors 1)
+  if(ARG_HEAVY_CASES)
+    list(POP_FRONT ARG_HEAVY_CASES heavy_processors)
+  endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
+  # The first pass's tests file of this suite, in the same place of its own
+  # build folder (the one holding Testing/ with its times).
+  set(first_pass_tests "")
+  if(VELMORA_FIRST_PASS_COSTS)
+    get_filename_component(first_pass_build "${VELMORA_FIRST_PASS_COSTS}" DIRECTORY)
+    get_filename_component(first_pass_build "${first_pass_build}/../.." ABSOLUTE)
+    file(RELATIVE_PATH relative "${PROJECT_BINARY_DIR}" "${base}_tests.cmake")
+    set(first_pass_tests "${first_pass_build}/${relative}")
+  endif()
   string(CONCAT content
     "if(EXISTS \"$<TARGET_FILE:${target}>\")\n"
     "  if(NOT EXISTS \"${base}_tests.cmake\" OR\n"
@@ -150,14 +163,18 @@ function(velmora_grouped_tests target cases_per_group case_timeout label serial 
     "      NOT \"${base}_tests.cmake\" IS_NEWER_THAN [==[${VELMORA_FIRST_PASS_COSTS}]==]))\n"
     "    set(TEST_TARGET [==[${target}]==])\n"
     "    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
-    "    set(TEST_LAUNCHER [==[${launcher}]==])\n"
+    "    set(TEST_LAUNCHER [==[${ARG_LAUNCHER}]==])\n"
     "    set(TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
     "    set(CASES_PER_GROUP ${cases_per_group})\n"
     "    set(CASE_TIMEOUT ${case_timeout})\n"
     "    set(TEST_LABEL ${label})\n"
     "    set(TEST_SERIAL ${serial})\n"
-    "    set(FIRST_PASS_ONLY [==[${first_pass_only}]==])\n"
+    "    set(FIRST_PASS_ONLY [==[${ARG_FIRST_PASS_ONLY}]==])\n"
+    "    set(SERIAL_CASES [==[${ARG_SERIAL_CASES}]==])\n"
+    "    set(HEAVY_CASES [==[${ARG_HEAVY_CASES}]==])\n"
+    "    set(HEAVY_PROCESSORS ${heavy_processors})\n"
     "    set(FIRST_PASS_COSTS [==[${VELMORA_FIRST_PASS_COSTS}]==])\n"
+    "    set(FIRST_PASS_TESTS [==[${first_pass_tests}]==])\n"
     "    set(TEST_FIXTURES velmora_user_folders)\n"
     "    set(DISCOVERY_TIMEOUT 60)\n"
     "    set(CTEST_FILE [==[${base}_tests.cmake]==])\n"
@@ -171,38 +188,6 @@ function(velmora_grouped_tests target cases_per_group case_timeout label serial 
     "endif()\n")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
-endfunction()
-
-# velmora_serial_cases(<target> Suite.Case ...)
-# Marks single discovered cases of a target RUN_SERIAL. Its include file is
-# read by ctest after the one gtest_discover_tests added, so the cases exist
-# by then. ctest passes over properties of a test it does not know, so a
-# named case missing from the program's list (renamed, say) becomes a
-# failing test of that name instead of running beside others unnoticed.
-function(velmora_serial_cases target)
-  velmora_case_properties(${target} serial "RUN_SERIAL TRUE" ${ARGN})
-endfunction()
-
-# velmora_case_properties(<target> <tag> "<property value ...>" Suite.Case ...)
-# Sets test properties on single discovered cases, as velmora_serial_cases.
-function(velmora_case_properties target tag properties)
-  set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}[1]_tests.cmake")
-  set(content "if(EXISTS \"$<TARGET_FILE:${target}>\" AND EXISTS [==[${listed}]==])\n")
-  string(APPEND content "  file(READ [==[${listed}]==] listed)\n")
-  foreach(name IN LISTS ARGN)
-    set(test "${target}.${name}")
-    string(APPEND content
-      "  string(FIND \"\${listed}\" [===[${test}]]===] at)\n"
-      "  if(at EQUAL -1)\n"
-      "    add_test([==[${test}_NOT_LISTED]==] [==[${CMAKE_COMMAND}]==] -E false)\n"
-      "  else()\n"
-      "    set_tests_properties([==[${test}]==] PROPERTIES ${properties})\n"
-      "  endif()\n")
-  endforeach()
-  string(APPEND content "endif()\n")
-  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_${tag}_cases.cmake")
-  file(GENERATE OUTPUT "${file}" CONTENT "${content}")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
 
 # Every test program parses GoogleTest, much of the standard library and
@@ -379,8 +364,8 @@ endfunction()
 
 # velmora_test(<target> SOURCES ... [DEPS ...] [QT | CORE_APP] [SANITIZE] [TSAN] [SERIAL] [ISOLATED]
 #              [OWN_DISPLAY] [SERIAL_CASES Suite.Case ...] [FIRST_PASS_ONLY_CASES Suite.Case ...] [TIMEOUT s])
-# A GoogleTest executable whose cases become separate CTest tests (in the
-# sanitizer pass, groups of cases: see velmora_grouped_tests).
+# A GoogleTest executable whose cases become CTest tests, consecutive cases
+# sharing one process (see velmora_grouped_tests).
 #  QT:       main() makes a QApplication; the offscreen platform is used
 #            unless the test sets its own (GL tests need the X server that
 #            the test command starts).
@@ -398,25 +383,25 @@ endfunction()
 #            drive the X server's pointer and keyboard take OWN_DISPLAY
 #            instead: on the shared server other tests' windows would catch
 #            their drags and keys.
-#  SERIAL_CASES: SERIAL for the named cases only, where the rest of the
-#            suite keeps no real time between its devices (the sanitizer
-#            pass, whose groups mix cases, runs the whole suite alone).
+#  SERIAL_CASES: SERIAL for the named cases only, each a test of its own,
+#            where the rest of the suite keeps no real time between its
+#            devices (the sanitizer pass runs the whole suite alone).
 #  FIRST_PASS_ONLY_CASES: cases the sanitizer pass leaves out (the first
 #            pass runs them all): further instances of a parametrised case
 #            that differ from one kept there only after the code that
 #            reads and writes memory, so they would take the same road.
-#  HEAVY_CASES n Suite.Case ...: the named cases count as n of ctest's
-#            parallel slots (PROCESSORS), for cases that keep several cores
-#            busy: ctest -j then starts fewer others beside them instead of
-#            running them alone.
+#  HEAVY_CASES n Suite.Case ...: the named cases, each a test of its own,
+#            count as n of ctest's parallel slots (PROCESSORS), for cases
+#            that keep several cores busy: ctest -j then starts fewer others
+#            beside them instead of running them alone.
 #  OWN_DISPLAY: each test process gets an X server of its own
 #            (RunOnOwnDisplay.sh), started for it and stopped after it: for
 #            suites that drive the pointer and keyboard or open real windows
 #            on the X server, which then need not run alone.
-#  ISOLATED: the sanitizer pass too runs each case in a process of its own:
-#            for suites whose cases leave process-wide state (singletons,
-#            installed handlers, the application's settings) that the
-#            next case in the same process would find.
+#  ISOLATED: each case runs in a process of its own: for suites whose
+#            cases leave process-wide state (singletons, installed handlers,
+#            the application's settings) that the next case in the same
+#            process would find.
 function(velmora_test target)
   cmake_parse_arguments(ARG "QT;CORE_APP;SANITIZE;TSAN;SERIAL;ISOLATED;OWN_DISPLAY" "TIMEOUT" "SOURCES;DEPS;SERIAL_CASES;HEAVY_CASES;FIRST_PASS_ONLY_CASES"
                         ${ARGN})
@@ -427,7 +412,7 @@ function(velmora_test target)
     set(ARG_TIMEOUT 120)
   endif()
   # A case's limit stands for its cost: about 16 minutes of limits share one
-  # sanitized process (eight cases of the default limit, one long road).
+  # process (eight cases of the default limit, one long road).
   math(EXPR cases_per_group "960 / ${ARG_TIMEOUT}")
   if(cases_per_group LESS 1 OR ARG_ISOLATED)
     set(cases_per_group 1)
@@ -487,35 +472,21 @@ function(velmora_test target)
   if(ARG_SERIAL OR (VELMORA_SANITIZE AND ARG_SERIAL_CASES))
     set(serial TRUE)
   endif()
-  # gtest_discover_tests runs a target's tests through its emulator.
   set(launcher "")
   if(ARG_OWN_DISPLAY)
     set(launcher ${VELMORA_OWN_DISPLAY_LAUNCHER})
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${launcher})
   endif()
-  # Listing the tests of a sanitized program on a loaded machine can take
-  # longer than CMake's five-second default. A suite's limit stands for its
-  # cost, so that on a fresh build without timing data ctest starts the
-  # long suites first instead of leaving one to run alone at the end.
+  # A suite's limit stands for its cost, so that on a fresh build without
+  # timing data ctest starts the long suites first instead of leaving one to
+  # run alone at the end. The sanitizer pass runs a suite whole, alone on
+  # the machine, when some of its cases must be (its groups mix cases).
   if(VELMORA_SANITIZE)
     velmora_grouped_tests(${target} ${cases_per_group} ${ARG_TIMEOUT} ${label} ${serial}
-                          "${ARG_FIRST_PASS_ONLY_CASES}" ${launcher})
+                          FIRST_PASS_ONLY ${ARG_FIRST_PASS_ONLY_CASES} LAUNCHER ${launcher})
   else()
-    gtest_discover_tests(${target}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      TEST_PREFIX "${target}."
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT} LABELS ${label} RUN_SERIAL ${serial}
-                 FIXTURES_REQUIRED velmora_user_folders
-    )
-    if(ARG_SERIAL_CASES)
-      velmora_serial_cases(${target} ${ARG_SERIAL_CASES})
-    endif()
-    if(ARG_HEAVY_CASES)
-      list(POP_FRONT ARG_HEAVY_CASES processors)
-      velmora_case_properties(${target} heavy "PROCESSORS ${processors}" ${ARG_HEAVY_CASES})
-    endif()
+    velmora_grouped_tests(${target} ${cases_per_group} ${ARG_TIMEOUT} ${label} ${serial}
+                          SERIAL_CASES ${ARG_SERIAL_CASES} HEAVY_CASES ${ARG_HEAVY_CASES}
+                          LAUNCHER ${launcher})
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_TEST_TARGETS ${target})
 endfunction()

@@ -128,7 +128,18 @@ if [ "${VELMORA_SKIP_SANITIZE:-0}" != "1" ]; then
   san_build_pid=$!
 fi
 
+# ctest lists each program's cases before it starts a test, one program
+# after the other: most of a minute with the machine idle. Listed side by
+# side first, they leave it only the groups to read (a listing that fails
+# here fails again, with its output, in ctest).
+list_groups() {
+  (cd "$1" && find . -name '*_groups_include.cmake' -print0 >groups-includes.list &&
+    "${XVFB[@]}" xargs -0 -P "$JOBS" -n 1 -a groups-includes.list cmake -DVELMORA_GROUPS_ONLY=ON -P \
+      >/dev/null 2>&1) || true
+}
+
 phase tests
+list_groups "$BUILD_DIR"
 run_ctest "$BUILD_DIR"
 
 if [ -n "$san_build_pid" ]; then
@@ -156,12 +167,6 @@ if [ -n "$san_build_pid" ]; then
   # report more, never hide a leak.
   export LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$REPO_ROOT/tests/support/lsan.supp"
-  # ctest lists each sanitized program's cases before it starts a test, one
-  # program after the other: most of a minute with the machine idle. Listed
-  # side by side first, they leave it only the groups to read (a listing
-  # that fails here fails again, with its output, in ctest).
-  (cd "$SAN_DIR" && find . -name '*_groups_include.cmake' -print0 >groups-includes.list &&
-    "${XVFB[@]}" xargs -0 -P "$JOBS" -n 1 -a groups-includes.list cmake -DVELMORA_GROUPS_ONLY=ON -P \
-      >/dev/null 2>&1) || true
+  list_groups "$SAN_DIR"
   TOLERATE_LSAN_TRACER=1 run_ctest "$SAN_DIR" -L sanitize
 fi
