@@ -273,6 +273,35 @@ bool FuhrmannRemeshing::FlipKeepsOrientation(int e, const int apex[2]) const
     return true;
 }
 
+// The hole filling checks that each diagonal splits its ring, but takes a
+// three-vertex hole, and the side that closes the open ring of a boundary
+// vertex, as they come. At a boundary corner with a ring vertex close to it,
+// the new triangle then comes out turned against the fan it replaces; since
+// boundary vertices never move, such a fold can stay in the result. A filling
+// like that counts as failed, and the vertex stays.
+bool FuhrmannRemeshing::FillKeepsOrientation(const std::vector<int>& fan,
+                                             const std::vector<std::array<int, 3>>& newFaces) const
+{
+    auto position = [this](int w) {
+        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
+        return Float3{v.x, v.y, v.z};
+    };
+    auto areaNormal = [&](int a, int b, int c) {
+        const Float3 p = position(a);
+        return Cross(Sub(position(b), p), Sub(position(c), p));
+    };
+    Float3 before{0.0, 0.0, 0.0};
+    for (int f : fan) {
+        const auto& face = workingMesh.Faces[static_cast<std::size_t>(f)];
+        const Float3 n = areaNormal(face.vertex0, face.vertex1, face.vertex2);
+        before = {before[0] + n[0], before[1] + n[1], before[2] + n[2]};
+    }
+    for (const auto& t : newFaces)
+        if (Dot(areaNormal(t[0], t[1], t[2]), before) < 0.0)
+            return false;
+    return true;
+}
+
 void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
 {
     const int offset = InputVertexOffset();
@@ -289,7 +318,8 @@ void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
                 for (int f : fan)
                     workingMesh.Faces[static_cast<std::size_t>(f)].deleted = true;
                 std::vector<std::array<int, 3>> newFaces;
-                const bool filled = FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0});
+                const bool filled =
+                    FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0}) && FillKeepsOrientation(fan, newFaces);
                 for (int f : fan)
                     workingMesh.Faces[static_cast<std::size_t>(f)].deleted = false;
                 if (filled)

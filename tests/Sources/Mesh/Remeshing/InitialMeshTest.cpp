@@ -159,6 +159,38 @@ TEST(InitialMesh, VertexHoleIsFilledAndLinksStayValid)
     EXPECT_EQ(engine->workingMesh.Faces.size(), 2u);
 }
 
+TEST(InitialMesh, BoundaryVertexStaysWhenItsFillingWouldFoldOver)
+{
+    // A boundary corner g = (0, 0) with two fan faces and the ring b0, r1, r2.
+    // With r1 pulled in towards g the corner is reflex at r1, and the one
+    // triangle (b0, r1, r2) that would replace the fan is turned over.
+    struct Case {
+        std::array<float, 2> inner;
+        bool removed;
+    };
+    for (const Case& c : {Case{{1.5f, 1.5f}, true}, Case{{0.5f, 0.5f}, false}}) {
+        SCOPED_TRACE(c.inner[0]);
+        TriangleSoup corner;
+        corner.vertices = {{2, 0, 0}, {c.inner[0], c.inner[1], 0}, {0, 2, 0}, {0, 0, 0}};
+        corner.faces = {{3, 0, 1}, {3, 1, 2}};
+        auto engine = EngineWithWorkingMesh(corner);
+        // Only the corner is an input-vertex copy: the three ring vertices come first.
+        engine->interiorSampleCount = 3;
+        engine->inputMesh.Vertices.resize(1);
+        engine->RemoveInputVertices(0.3f, 1.0f);
+        EXPECT_EQ(engine->workingMesh.Vertices[3].deleted, c.removed);
+        for (const auto& f : engine->workingMesh.Faces) {
+            if (f.deleted)
+                continue;
+            const auto& a = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex0)];
+            const auto& b = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex1)];
+            const auto& d = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex2)];
+            EXPECT_GT((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x), 0.0f);
+        }
+        ExpectLinkedInvariants(engine->workingMesh);
+    }
+}
+
 TEST(InitialMesh, VertexRemovalReusesFreedSlots)
 {
     // Every vertex of a sphere is an input copy; each removal must write its
