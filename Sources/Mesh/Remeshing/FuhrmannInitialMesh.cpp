@@ -150,22 +150,31 @@ void FuhrmannRemeshing::TriangulateFaces()
 
 void FuhrmannRemeshing::InsertFeatureSamples()
 {
+    // Every edge's entry end is read before any split: a split whose last
+    // sample lands on its far end hands that end's links to the sample, and
+    // the next edge of the chain would then no longer start at the copy of
+    // its input vertex, so its samples would be threaded in from the wrong end.
     const int offset = InputVertexOffset();
-    for (std::size_t i = 0; i < featureEdges.size() && i < featureSampleRanges.size(); ++i) {
+    const std::size_t entries = std::min(featureEdges.size(), featureSampleRanges.size());
+    std::vector<int> fromEnd(entries, 0);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const int inputEdge = featureEdges[i];
+        const int w = inputEdgeToWorkingEdge[static_cast<std::size_t>(inputEdge)];
+        fromEnd[i] = featureStartEnds[i];
+        if (workingMesh.Edges[static_cast<std::size_t>(w)].vertex0 != offset + inputMesh.Edges[static_cast<std::size_t>(inputEdge)].first)
+            fromEnd[i] = 1 - fromEnd[i];
+    }
+    for (std::size_t i = 0; i < entries; ++i) {
         if (cancelled)
             return;
         const SampleRange range = featureSampleRanges[i];
         if (range.end <= range.begin)
             continue;
-        const int inputEdge = featureEdges[i];
-        const int w = inputEdgeToWorkingEdge[static_cast<std::size_t>(inputEdge)];
-        int s = featureStartEnds[i];
-        if (workingMesh.Edges[static_cast<std::size_t>(w)].vertex0 != offset + inputMesh.Edges[static_cast<std::size_t>(inputEdge)].first)
-            s = 1 - s;
         std::vector<int> vertices;
         for (int v = range.begin; v < range.end; ++v)
             vertices.push_back(v);
-        workingMesh.SplitEdgeWithVertices(w, s, vertices);
+        workingMesh.SplitEdgeWithVertices(inputEdgeToWorkingEdge[static_cast<std::size_t>(featureEdges[i])], fromEnd[i],
+                                          vertices);
     }
 }
 
