@@ -150,31 +150,51 @@ void FuhrmannRemeshing::TriangulateFaces()
 
 void FuhrmannRemeshing::InsertFeatureSamples()
 {
-    // Every edge's entry end is read before any split: a split whose last
-    // sample lands on its far end hands that end's links to the sample, and
-    // the next edge of the chain would then no longer start at the copy of
-    // its input vertex, so its samples would be threaded in from the wrong end.
+    // Each edge is found again, at its turn, between the working vertices
+    // that now stand at its two input corners, and its samples go in from the
+    // corner its chain enters. Neither the stored edge nor its orientation
+    // survives the split before it in every case: a split whose last sample
+    // lands exactly on its far corner hands that corner's links to the
+    // sample, and splitting one side of a face with two boundary sides
+    // removes the face and with it the other side's edge record, which the
+    // re-added faces replace by a new one.
     const int offset = InputVertexOffset();
     const std::size_t entries = std::min(featureEdges.size(), featureSampleRanges.size());
-    std::vector<int> fromEnd(entries, 0);
-    for (std::size_t i = 0; i < entries; ++i) {
-        const int inputEdge = featureEdges[i];
-        const int w = inputEdgeToWorkingEdge[static_cast<std::size_t>(inputEdge)];
-        fromEnd[i] = featureStartEnds[i];
-        if (workingMesh.Edges[static_cast<std::size_t>(w)].vertex0 != offset + inputMesh.Edges[static_cast<std::size_t>(inputEdge)].first)
-            fromEnd[i] = 1 - fromEnd[i];
-    }
+    std::vector<int> heldBy(inputMesh.Vertices.size(), -1); // the sample that took over a corner
+    auto current = [&](int inputVertex) {
+        const int held = heldBy[static_cast<std::size_t>(inputVertex)];
+        return held >= 0 ? held : offset + inputVertex;
+    };
     for (std::size_t i = 0; i < entries; ++i) {
         if (cancelled)
             return;
         const SampleRange range = featureSampleRanges[i];
         if (range.end <= range.begin)
             continue;
+        const auto& inputEdge = inputMesh.Edges[static_cast<std::size_t>(featureEdges[i])];
+        const int start = featureStartEnds[i] == 0 ? inputEdge.first : inputEdge.second;
+        const int end = featureStartEnds[i] == 0 ? inputEdge.second : inputEdge.first;
+        const int from = current(start);
+        const int w = workingMesh.EdgeBetween(from, current(end));
+        if (w < 0)
+            continue;
         std::vector<int> vertices;
         for (int v = range.begin; v < range.end; ++v)
             vertices.push_back(v);
-        workingMesh.SplitEdgeWithVertices(inputEdgeToWorkingEdge[static_cast<std::size_t>(featureEdges[i])], fromEnd[i],
+        workingMesh.SplitEdgeWithVertices(w, workingMesh.Edges[static_cast<std::size_t>(w)].vertex0 == from ? 0 : 1,
                                           vertices);
+        // A corner whose links went to a sample at its very position.
+        for (const int corner : {start, end}) {
+            const auto& held = workingMesh.Vertices[static_cast<std::size_t>(current(corner))];
+            if (!held.deleted)
+                continue;
+            for (int v : vertices) {
+                const auto& sample = workingMesh.Vertices[static_cast<std::size_t>(v)];
+                if (!sample.deleted && sample.x == held.x && sample.y == held.y && sample.z == held.z
+                    && !workingMesh.VertexLinksTable[static_cast<std::size_t>(v)].neighbours.empty())
+                    heldBy[static_cast<std::size_t>(corner)] = v;
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using namespace fuhrmann_remeshing_property;
 using namespace remeshing_test;
@@ -80,56 +81,65 @@ TEST(InitialMesh, ClosedInputThreadsNoBoundarySamples)
         EXPECT_FALSE(v.feature);
 }
 
-TEST(InitialMesh, BoundarySamplesFollowTheirChainPastASampleOnACorner)
+TEST(InitialMesh, BoundarySamplesGoInAlongTheirChainEdgeAfterEdge)
 {
-    // A hexagon fanned from its centre; the boundary is one chain. The first
-    // edge's last sample lies exactly on the corner it ends at, so that
-    // sample takes over the corner's links; the next edge's two samples must
-    // still be threaded in from that corner. Threaded from the other end they
-    // zigzag, and triangles along that edge come out turned over.
+    // The boundary is one chain. The first edge's last sample lies exactly on
+    // the corner it ends at, so that sample takes over the corner's links;
+    // the next edge's two samples must still go in from that corner (from the
+    // other end they zigzag, and triangles along that edge turn over). On the
+    // lone triangle both edges belong to one face, which the first split
+    // replaces: the second edge's samples must still go in, not be lost.
     TriangleSoup hexagon;
     hexagon.vertices.push_back({0, 0, 0});
     for (int i = 0; i < 6; ++i)
         hexagon.vertices.push_back({4.0f * std::cos(1.0471976f * i), 4.0f * std::sin(1.0471976f * i), 0.0f});
     for (int i = 0; i < 6; ++i)
         hexagon.faces.push_back({0, 1 + i, 1 + (i + 1) % 6});
-    auto engine = EngineOver(hexagon);
-    engine->CollectFeatureChains();
-    ASSERT_EQ(engine->featureEdges.size(), 6u);
-    std::vector<int> chain; // input vertices in chain order
-    for (std::size_t i = 0; i < 6; ++i) {
-        const auto& e = engine->inputMesh.Edges[static_cast<std::size_t>(engine->featureEdges[i])];
-        chain.push_back(engine->featureStartEnds[i] == 0 ? e.first : e.second);
+    TriangleSoup triangle;
+    triangle.vertices = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    triangle.faces = {{0, 1, 2}};
+    for (const TriangleSoup& soup : {hexagon, triangle}) {
+        SCOPED_TRACE(soup.faces.size());
+        auto engine = EngineOver(soup);
+        engine->CollectFeatureChains();
+        const std::size_t entries = engine->featureEdges.size();
+        ASSERT_EQ(entries, soup.vertices.size() == 3 ? 3u : 6u);
+        std::vector<int> chain; // input vertices in chain order
+        for (std::size_t i = 0; i < entries; ++i) {
+            const auto& e = engine->inputMesh.Edges[static_cast<std::size_t>(engine->featureEdges[i])];
+            chain.push_back(engine->featureStartEnds[i] == 0 ? e.first : e.second);
+        }
+        auto at = [&](int corner, float t) {
+            const auto& a = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[corner])];
+            const auto& b = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[corner + 1])];
+            return std::array<float, 3>{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0f};
+        };
+        // The corner's own coordinates: only an exact match hands its links over.
+        const auto& corner = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[1])];
+        const std::array<float, 3> samples[] = {at(0, 0.5f), {corner.x, corner.y, corner.z}, at(1, 0.25f), at(1, 0.75f)};
+        for (const auto& p : samples) {
+            engine->workingMesh.AddVertex(p[0], p[1], p[2]);
+            engine->workingMesh.Vertices.back().feature = true;
+        }
+        engine->featureSampleCount = 4;
+        engine->faceSampleRanges.assign(engine->inputMesh.Faces.size(), SampleRange{});
+        engine->featureSampleRanges.assign(entries, SampleRange{4, 4});
+        engine->featureSampleRanges[0] = SampleRange{0, 2};
+        engine->featureSampleRanges[1] = SampleRange{2, 4};
+        ASSERT_TRUE(engine->BuildInitialMesh());
+        std::set<int> used;
+        for (const auto& f : engine->workingMesh.Faces) {
+            if (f.deleted)
+                continue;
+            used.insert({f.vertex0, f.vertex1, f.vertex2});
+            const auto& a = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex0)];
+            const auto& b = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex1)];
+            const auto& c = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex2)];
+            EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0f);
+        }
+        for (int sample = 0; sample < 4; ++sample)
+            EXPECT_EQ(used.count(sample), 1u) << "sample " << sample;
     }
-    auto at = [&](int corner, float t) {
-        const auto& a = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[corner])];
-        const auto& b = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[corner + 1])];
-        return std::array<float, 3>{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0f};
-    };
-    // The corner's own coordinates: only an exact match hands its links over.
-    const auto& corner = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[1])];
-    const std::array<float, 3> samples[] = {at(0, 0.5f), {corner.x, corner.y, corner.z}, at(1, 0.25f), at(1, 0.75f)};
-    for (const auto& p : samples) {
-        engine->workingMesh.AddVertex(p[0], p[1], p[2]);
-        engine->workingMesh.Vertices.back().feature = true;
-    }
-    engine->featureSampleCount = 4;
-    engine->faceSampleRanges.assign(engine->inputMesh.Faces.size(), SampleRange{});
-    engine->featureSampleRanges.assign(6, SampleRange{4, 4});
-    engine->featureSampleRanges[0] = SampleRange{0, 2};
-    engine->featureSampleRanges[1] = SampleRange{2, 4};
-    ASSERT_TRUE(engine->BuildInitialMesh());
-    int live = 0;
-    for (const auto& f : engine->workingMesh.Faces) {
-        if (f.deleted)
-            continue;
-        ++live;
-        const auto& a = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex0)];
-        const auto& b = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex1)];
-        const auto& c = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex2)];
-        EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0f);
-    }
-    EXPECT_GT(live, 0);
 }
 
 TEST(InitialMesh, QuadHoleSplitsAlongTheBetterDiagonal)
