@@ -150,22 +150,51 @@ void FuhrmannRemeshing::TriangulateFaces()
 
 void FuhrmannRemeshing::InsertFeatureSamples()
 {
+    // Each edge is found again, at its turn, between the working vertices
+    // that now stand at its two input corners, and its samples go in from the
+    // corner its chain enters. Neither the stored edge nor its orientation
+    // survives the split before it in every case: a split whose last sample
+    // lands exactly on its far corner hands that corner's links to the
+    // sample, and splitting one side of a face with two boundary sides
+    // removes the face and with it the other side's edge record, which the
+    // re-added faces replace by a new one.
     const int offset = InputVertexOffset();
-    for (std::size_t i = 0; i < featureEdges.size() && i < featureSampleRanges.size(); ++i) {
+    const std::size_t entries = std::min(featureEdges.size(), featureSampleRanges.size());
+    std::vector<int> heldBy(inputMesh.Vertices.size(), -1); // the sample that took over a corner
+    auto current = [&](int inputVertex) {
+        const int held = heldBy[static_cast<std::size_t>(inputVertex)];
+        return held >= 0 ? held : offset + inputVertex;
+    };
+    for (std::size_t i = 0; i < entries; ++i) {
         if (cancelled)
             return;
         const SampleRange range = featureSampleRanges[i];
         if (range.end <= range.begin)
             continue;
-        const int inputEdge = featureEdges[i];
-        const int w = inputEdgeToWorkingEdge[static_cast<std::size_t>(inputEdge)];
-        int s = featureStartEnds[i];
-        if (workingMesh.Edges[static_cast<std::size_t>(w)].vertex0 != offset + inputMesh.Edges[static_cast<std::size_t>(inputEdge)].first)
-            s = 1 - s;
+        const auto& inputEdge = inputMesh.Edges[static_cast<std::size_t>(featureEdges[i])];
+        const int start = featureStartEnds[i] == 0 ? inputEdge.first : inputEdge.second;
+        const int end = featureStartEnds[i] == 0 ? inputEdge.second : inputEdge.first;
+        const int from = current(start);
+        const int w = workingMesh.EdgeBetween(from, current(end));
+        if (w < 0)
+            continue;
         std::vector<int> vertices;
         for (int v = range.begin; v < range.end; ++v)
             vertices.push_back(v);
-        workingMesh.SplitEdgeWithVertices(w, s, vertices);
+        workingMesh.SplitEdgeWithVertices(w, workingMesh.Edges[static_cast<std::size_t>(w)].vertex0 == from ? 0 : 1,
+                                          vertices);
+        // A corner whose links went to a sample at its very position.
+        for (const int corner : {start, end}) {
+            const auto& held = workingMesh.Vertices[static_cast<std::size_t>(current(corner))];
+            if (!held.deleted)
+                continue;
+            for (int v : vertices) {
+                const auto& sample = workingMesh.Vertices[static_cast<std::size_t>(v)];
+                if (!sample.deleted && sample.x == held.x && sample.y == held.y && sample.z == held.z
+                    && !workingMesh.VertexLinksTable[static_cast<std::size_t>(v)].neighbours.empty())
+                    heldBy[static_cast<std::size_t>(corner)] = v;
+            }
+        }
     }
 }
 
@@ -273,6 +302,35 @@ bool FuhrmannRemeshing::FlipKeepsOrientation(int e, const int apex[2]) const
     return true;
 }
 
+// The hole filling checks that each diagonal splits its ring, but takes a
+// three-vertex hole, and the side that closes the open ring of a boundary
+// vertex, as they come. At a boundary corner with a ring vertex close to it,
+// the new triangle then comes out turned against the fan it replaces; since
+// boundary vertices never move, such a fold can stay in the result. A filling
+// like that counts as failed, and the vertex stays.
+bool FuhrmannRemeshing::FillKeepsOrientation(const std::vector<int>& fan,
+                                             const std::vector<std::array<int, 3>>& newFaces) const
+{
+    auto position = [this](int w) {
+        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
+        return Float3{v.x, v.y, v.z};
+    };
+    auto areaNormal = [&](int a, int b, int c) {
+        const Float3 p = position(a);
+        return Cross(Sub(position(b), p), Sub(position(c), p));
+    };
+    Float3 before{0.0, 0.0, 0.0};
+    for (int f : fan) {
+        const auto& face = workingMesh.Faces[static_cast<std::size_t>(f)];
+        const Float3 n = areaNormal(face.vertex0, face.vertex1, face.vertex2);
+        before = {before[0] + n[0], before[1] + n[1], before[2] + n[2]};
+    }
+    for (const auto& t : newFaces)
+        if (Dot(areaNormal(t[0], t[1], t[2]), before) < 0.0)
+            return false;
+    return true;
+}
+
 void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
 {
     const int offset = InputVertexOffset();
@@ -289,7 +347,8 @@ void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
                 for (int f : fan)
                     workingMesh.Faces[static_cast<std::size_t>(f)].deleted = true;
                 std::vector<std::array<int, 3>> newFaces;
-                const bool filled = FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0});
+                const bool filled =
+                    FillHole(ring, newFaces, Float3{0.0, 0.0, 0.0}) && FillKeepsOrientation(fan, newFaces);
                 for (int f : fan)
                     workingMesh.Faces[static_cast<std::size_t>(f)].deleted = false;
                 if (filled)

@@ -93,6 +93,8 @@ public:
     // turned against the pair it replaces.
     bool FlipKeepsOrientation(int edge, const int apex[2]) const;
     void RemoveInputVertices(float from, float to);
+    // False when a triangle of the hole's filling is turned against the fan it replaces.
+    bool FillKeepsOrientation(const std::vector<int>& fan, const std::vector<std::array<int, 3>>& newFaces) const;
     void ReplaceVertexByFaces(int vertex, const std::vector<int>& fan, const std::vector<std::array<int, 3>>& newFaces);
     // Flips queued edges that break the Delaunay property, queueing the edges
     // around each flip, until the queue is empty (or, if asked, a cancel).

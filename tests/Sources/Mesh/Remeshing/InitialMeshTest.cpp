@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using namespace fuhrmann_remeshing_property;
 using namespace remeshing_test;
@@ -78,6 +79,67 @@ TEST(InitialMesh, ClosedInputThreadsNoBoundarySamples)
     EXPECT_EQ(engine.interiorSampleCount, 300);
     for (const auto& v : engine.workingMesh.Vertices)
         EXPECT_FALSE(v.feature);
+}
+
+TEST(InitialMesh, BoundarySamplesGoInAlongTheirChainEdgeAfterEdge)
+{
+    // The boundary is one chain. The first edge's last sample lies exactly on
+    // the corner it ends at, so that sample takes over the corner's links;
+    // the next edge's two samples must still go in from that corner (from the
+    // other end they zigzag, and triangles along that edge turn over). On the
+    // lone triangle both edges belong to one face, which the first split
+    // replaces: the second edge's samples must still go in, not be lost.
+    TriangleSoup hexagon;
+    hexagon.vertices.push_back({0, 0, 0});
+    for (int i = 0; i < 6; ++i)
+        hexagon.vertices.push_back({4.0f * std::cos(1.0471976f * i), 4.0f * std::sin(1.0471976f * i), 0.0f});
+    for (int i = 0; i < 6; ++i)
+        hexagon.faces.push_back({0, 1 + i, 1 + (i + 1) % 6});
+    TriangleSoup triangle;
+    triangle.vertices = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    triangle.faces = {{0, 1, 2}};
+    for (const TriangleSoup& soup : {hexagon, triangle}) {
+        SCOPED_TRACE(soup.faces.size());
+        auto engine = EngineOver(soup);
+        engine->CollectFeatureChains();
+        const std::size_t entries = engine->featureEdges.size();
+        ASSERT_EQ(entries, soup.vertices.size() == 3 ? 3u : 6u);
+        std::vector<int> chain; // input vertices in chain order
+        for (std::size_t i = 0; i < entries; ++i) {
+            const auto& e = engine->inputMesh.Edges[static_cast<std::size_t>(engine->featureEdges[i])];
+            chain.push_back(engine->featureStartEnds[i] == 0 ? e.first : e.second);
+        }
+        auto at = [&](int corner, float t) {
+            const auto& a = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[corner])];
+            const auto& b = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[corner + 1])];
+            return std::array<float, 3>{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0f};
+        };
+        // The corner's own coordinates: only an exact match hands its links over.
+        const auto& corner = engine->inputMesh.Vertices[static_cast<std::size_t>(chain[1])];
+        const std::array<float, 3> samples[] = {at(0, 0.5f), {corner.x, corner.y, corner.z}, at(1, 0.25f), at(1, 0.75f)};
+        for (const auto& p : samples) {
+            engine->workingMesh.AddVertex(p[0], p[1], p[2]);
+            engine->workingMesh.Vertices.back().feature = true;
+        }
+        engine->featureSampleCount = 4;
+        engine->faceSampleRanges.assign(engine->inputMesh.Faces.size(), SampleRange{});
+        engine->featureSampleRanges.assign(entries, SampleRange{4, 4});
+        engine->featureSampleRanges[0] = SampleRange{0, 2};
+        engine->featureSampleRanges[1] = SampleRange{2, 4};
+        ASSERT_TRUE(engine->BuildInitialMesh());
+        std::set<int> used;
+        for (const auto& f : engine->workingMesh.Faces) {
+            if (f.deleted)
+                continue;
+            used.insert({f.vertex0, f.vertex1, f.vertex2});
+            const auto& a = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex0)];
+            const auto& b = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex1)];
+            const auto& c = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex2)];
+            EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0.0f);
+        }
+        for (int sample = 0; sample < 4; ++sample)
+            EXPECT_EQ(used.count(sample), 1u) << "sample " << sample;
+    }
 }
 
 TEST(InitialMesh, QuadHoleSplitsAlongTheBetterDiagonal)
@@ -157,6 +219,38 @@ TEST(InitialMesh, VertexHoleIsFilledAndLinksStayValid)
     ASSERT_TRUE(engine->workingMesh.BuildTopology());
     ExpectLinkedInvariants(engine->workingMesh);
     EXPECT_EQ(engine->workingMesh.Faces.size(), 2u);
+}
+
+TEST(InitialMesh, BoundaryVertexStaysWhenItsFillingWouldFoldOver)
+{
+    // A boundary corner g = (0, 0) with two fan faces and the ring b0, r1, r2.
+    // With r1 pulled in towards g the corner is reflex at r1, and the one
+    // triangle (b0, r1, r2) that would replace the fan is turned over.
+    struct Case {
+        std::array<float, 2> inner;
+        bool removed;
+    };
+    for (const Case& c : {Case{{1.5f, 1.5f}, true}, Case{{0.5f, 0.5f}, false}}) {
+        SCOPED_TRACE(c.inner[0]);
+        TriangleSoup corner;
+        corner.vertices = {{2, 0, 0}, {c.inner[0], c.inner[1], 0}, {0, 2, 0}, {0, 0, 0}};
+        corner.faces = {{3, 0, 1}, {3, 1, 2}};
+        auto engine = EngineWithWorkingMesh(corner);
+        // Only the corner is an input-vertex copy: the three ring vertices come first.
+        engine->interiorSampleCount = 3;
+        engine->inputMesh.Vertices.resize(1);
+        engine->RemoveInputVertices(0.3f, 1.0f);
+        EXPECT_EQ(engine->workingMesh.Vertices[3].deleted, c.removed);
+        for (const auto& f : engine->workingMesh.Faces) {
+            if (f.deleted)
+                continue;
+            const auto& a = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex0)];
+            const auto& b = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex1)];
+            const auto& d = engine->workingMesh.Vertices[static_cast<std::size_t>(f.vertex2)];
+            EXPECT_GT((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x), 0.0f);
+        }
+        ExpectLinkedInvariants(engine->workingMesh);
+    }
 }
 
 TEST(InitialMesh, VertexRemovalReusesFreedSlots)
