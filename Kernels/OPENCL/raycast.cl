@@ -151,6 +151,168 @@ static inline int8 fk8_gather(__global const int* table, int8 index, int8 on)
     return vload8(0, out);
 }
 
+/* fk_trilinear_axis in the lanes of `on`: those whose p lies in a voxel
+ * strictly inside the n of the axis, their lower corner and weight. The
+ * floor is compared as a number, not converted first: the same verdict for
+ * every voxel, and no conversion of a number out of range. */
+static inline int8 fk8_trilinear_axis(float8 p, float cell, int n, int8 on, int8* g, float8* w)
+{
+    const float8 q = floor(p / cell);
+    const int8 ok = on & (p == p) & (q > 0.0f) & (q < (float)(n - 1));
+    int8 v = convert_int8(select((float8)(0.0f), q, ok));
+    v = select(v, v - 1, p < (convert_float8(v) + 0.5f) * cell);
+    *g = v;
+    *w = (p - (convert_float8(v) + 0.5f) * cell) / cell;
+    return ok;
+}
+
+/* The packed tsdf of one corner (offset from each lane's element) as a float. */
+static inline float8 fk8_corner(__global const short* volume, const int* elements, const int* lanes, int offset)
+{
+    float out[RAY_LANES];
+    for (int l = 0; l < RAY_LANES; ++l)
+        out[l] = lanes[l] ? (float)volume[elements[l] + offset] : 0.0f;
+    return vload8(0, out) / FK_TSDF_SCALE;
+}
+
+/* fk_interpolate_cell lane by lane: the same products summed in the same
+ * order; 0 in the lanes not `on`. */
+static inline float8 fk8_interpolate_cell(__global const short* volume, int volumeStride, int volumeY, int8 gx, int8 gy,
+                                          int8 gz, float8 wx, float8 wy, float8 wz, int8 on)
+{
+    const float8 ux = 1.0f - wx, uy = 1.0f - wy, uz = 1.0f - wz;
+    int elements[RAY_LANES], lanes[RAY_LANES];
+    vstore8(2 * ((gz * volumeY + gy) * volumeStride + gx), 0, elements), vstore8(on, 0, lanes);
+    const int ey = volumeStride, ez = volumeY * volumeStride;
+    float8 sum = 0.0f;
+    sum += ux * uy * uz * fk8_corner(volume, elements, lanes, 0);
+    sum += wx * uy * uz * fk8_corner(volume, elements, lanes, 2);
+    sum += ux * wy * uz * fk8_corner(volume, elements, lanes, 2 * ey);
+    sum += wx * wy * uz * fk8_corner(volume, elements, lanes, 2 * (ey + 1));
+    sum += ux * uy * wz * fk8_corner(volume, elements, lanes, 2 * ez);
+    sum += wx * uy * wz * fk8_corner(volume, elements, lanes, 2 * (ez + 1));
+    sum += ux * wy * wz * fk8_corner(volume, elements, lanes, 2 * (ez + ey));
+    sum += wx * wy * wz * fk8_corner(volume, elements, lanes, 2 * (ez + ey + 1));
+    return sum;
+}
+
+/* fk_interpolate_tsdf in the lanes of `on`; NaN in the others. */
+static inline float8 fk8_interpolate_tsdf(__global const short* volume, int volumeStride, int volumeX, int volumeY,
+                                          int volumeZ, fvec3 cell, fvec3x8 p, int8 on)
+{
+    int8 gx, gy, gz;
+    float8 wx, wy, wz;
+    int8 ok = fk8_trilinear_axis(p.x, cell.x, volumeX, on, &gx, &wx);
+    ok = fk8_trilinear_axis(p.y, cell.y, volumeY, ok, &gy, &wy);
+    ok = fk8_trilinear_axis(p.z, cell.z, volumeZ, ok, &gz, &wz);
+    if (!any(ok))
+        return NAN;
+    return select((float8)(NAN),
+                  fk8_interpolate_cell(volume, volumeStride, volumeY, gx, gy, gz, wx, wy, wz, ok), ok);
+}
+
+/* fk_central_gradient in the lanes of `on`. */
+static inline fvec3x8 fk8_central_gradient(__global const short* volume, int volumeStride, int volumeX, int volumeY,
+                                           int volumeZ, fvec3 cell, fvec3x8 v, int8 on)
+{
+    /* [0] at v, [1] one voxel up, [2] one voxel down, as there. */
+    int8 gx[3], gy[3], gz[3], okx[3], oky[3], okz[3];
+    float8 wx[3], wy[3], wz[3];
+    okx[0] = fk8_trilinear_axis(v.x, cell.x, volumeX, on, &gx[0], &wx[0]);
+    okx[1] = fk8_trilinear_axis(v.x + cell.x, cell.x, volumeX, on, &gx[1], &wx[1]);
+    okx[2] = fk8_trilinear_axis(v.x - cell.x, cell.x, volumeX, on, &gx[2], &wx[2]);
+    oky[0] = fk8_trilinear_axis(v.y, cell.y, volumeY, on, &gy[0], &wy[0]);
+    oky[1] = fk8_trilinear_axis(v.y + cell.y, cell.y, volumeY, on, &gy[1], &wy[1]);
+    oky[2] = fk8_trilinear_axis(v.y - cell.y, cell.y, volumeY, on, &gy[2], &wy[2]);
+    okz[0] = fk8_trilinear_axis(v.z, cell.z, volumeZ, on, &gz[0], &wz[0]);
+    okz[1] = fk8_trilinear_axis(v.z + cell.z, cell.z, volumeZ, on, &gz[1], &wz[1]);
+    okz[2] = fk8_trilinear_axis(v.z - cell.z, cell.z, volumeZ, on, &gz[2], &wz[2]);
+    float8 f[3][2];
+    for (int a = 0; a < 3; ++a)
+        for (int side = 0; side < 2; ++side) {
+            const int bx = a == 0 ? 1 + side : 0, by = a == 1 ? 1 + side : 0, bz = a == 2 ? 1 + side : 0;
+            const int8 ok = okx[bx] & oky[by] & okz[bz];
+            f[a][side] = select((float8)(NAN),
+                                fk8_interpolate_cell(volume, volumeStride, volumeY, gx[bx], gy[by], gz[bz], wx[bx],
+                                                     wy[by], wz[bz], ok),
+                                ok);
+        }
+    return fk8_vec(f[0][0] - f[0][1], f[1][0] - f[1][1], f[2][0] - f[2][1]);
+}
+
+/* fk_raycast_crossing for the lanes of `hit`, each at its own t: the
+ * bracket search and the false-position steps as masks, every read lane by
+ * lane at the position the scalar path computes. */
+static inline void fk8_raycast_crossing(__global const short* volume, int volumeStride, int volumeX, int volumeY,
+                                        int volumeZ, fvec3 cell, int at, int plane, __global float* vmap,
+                                        __global float* nmap, float timeStep, fvec3 start, fvec3x8 dir, float8 t,
+                                        int8 hit)
+{
+    const fvec3x8 here = fk8_along(start, dir, t);
+    const float8 f1 = fk8_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                           fk8_along(start, dir, t + timeStep), hit);
+    const float8 f0 = fk8_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell, here, hit);
+    hit &= !isnan(f1) & !isnan(f0);
+
+    /* fk_crossing_time: the first of the brackets (before, f0), (f0, f1),
+     * (f1, after) that holds, each neighbour read only where it can. */
+    const float8 before = fk8_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                               fk8_along(start, dir, t - timeStep), hit & !(f0 > 0.0f));
+    const int8 first = hit & (before > 0.0f) & (f0 <= 0.0f);
+    const int8 second = hit & !first & (f0 > 0.0f) & (f1 <= 0.0f);
+    const int8 wantAfter = hit & !first & !second & (f1 > 0.0f);
+    const float8 after = any(wantAfter) ? fk8_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                                               fk8_along(start, dir, t + 2.0f * timeStep), wantAfter)
+                                        : (float8)(NAN);
+    const int8 third = wantAfter & (f1 > 0.0f) & (after <= 0.0f);
+    int8 refining = first | second | third;
+    if (!any(refining))
+        return;
+    const int8 found = refining;
+    float8 a = select(select(f1, f0, second), before, first);
+    float8 b = select(select(after, f1, second), f0, first);
+    const float8 k = select(select((float8)(1.0f), (float8)(0.0f), second), (float8)(-1.0f), first);
+    float8 ta = t + k * timeStep, tb = ta + timeStep;
+    float8 tm = ta + (tb - ta) * a / (a - b);
+    for (int i = 0; i < 3 && any(refining); ++i) {
+        const float8 fm = fk8_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell,
+                                               fk8_along(start, dir, tm), refining);
+        refining &= !isnan(fm);
+        const int8 above = refining & (fm > 0.0f), below = refining & !(fm > 0.0f);
+        ta = select(ta, tm, above), a = select(a, fm, above);
+        tb = select(tb, tm, below), b = select(b, fm, below);
+        refining &= a - b > 0.0f;
+        tm = select(tm, ta + (tb - ta) * a / (a - b), refining);
+    }
+
+    const fvec3x8 v = fk8_along(start, dir, tm);
+    const float8 hx = floor(here.x / cell.x), hy = floor(here.y / cell.y), hz = floor(here.z / cell.z);
+    /* fk_voxel_of(here) and the gradient's margin of two voxels. */
+    const int8 withNormal = found & (hx == hx) & (hy == hy) & (hz == hz) & !(fabs(hx) > 1e9f) &
+                            !(fabs(hy) > 1e9f) & !(fabs(hz) > 1e9f) & (hx > 1.0f) & (hx < (float)(volumeX - 2)) &
+                            (hy > 1.0f) & (hy < (float)(volumeY - 2)) & (hz > 1.0f) & (hz < (float)(volumeZ - 2));
+    fvec3x8 n = fk8_central_gradient(volume, volumeStride, volumeX, volumeY, volumeZ, cell, v, withNormal);
+    const float8 norm = 1.0f / sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    n = fk8_vec(n.x * norm, n.y * norm, n.z * norm);
+    float vx[RAY_LANES], vy[RAY_LANES], vz[RAY_LANES], nx[RAY_LANES], ny[RAY_LANES], nz[RAY_LANES];
+    int vertex[RAY_LANES], normal[RAY_LANES];
+    vstore8(v.x, 0, vx), vstore8(v.y, 0, vy), vstore8(v.z, 0, vz);
+    vstore8(n.x, 0, nx), vstore8(n.y, 0, ny), vstore8(n.z, 0, nz);
+    vstore8(found, 0, vertex), vstore8(withNormal, 0, normal);
+    for (int l = 0; l < RAY_LANES; ++l) {
+        if (vertex[l]) {
+            vmap[at + l] = vx[l];
+            vmap[at + l + plane] = vy[l];
+            vmap[at + l + 2 * plane] = vz[l];
+        }
+        if (normal[l]) {
+            nmap[at + l] = nx[l];
+            nmap[at + l + plane] = ny[l];
+            nmap[at + l + 2 * plane] = nz[l];
+        }
+    }
+}
+
 __kernel void raycastRowsKernel(RAY_ARGS)
 {
     const int x0 = get_global_id(0) * RAY_LANES, y = get_global_id(1);
@@ -210,6 +372,8 @@ __kernel void raycastRowsKernel(RAY_ARGS)
     const float maxTime = 3.0f * (volumeSize.x + volumeSize.y + volumeSize.z);
     const fvec3x8 inverseDir = fk8_vec(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
     active &= t < maxTime;
+    int8 crossing = 0;
+    float8 tHit = 0.0f;
     while (any(active)) {
         int8 previous = tsdf;
         /* The spans of fk_raycast_pixel_summarised: the voxel's super-block
@@ -263,21 +427,18 @@ __kernel void raycastRowsKernel(RAY_ARGS)
                                   &gy, &gz);
         tsdf = fk8_sample_packed(voxels, volumeStride, volumeY, blockTsdf, blocksX, blocksY, gx, gy, gz, active, (int8)(0));
         active &= !((previous < 0) & (tsdf > 0));
+        /* A lane that meets a surface stops there; the crossings of all
+         * lanes are placed together once the march is over. */
         const int8 hit = active & (previous > 0) & (tsdf < 0);
-        if (any(hit)) {
-            float dx[RAY_LANES], dy[RAY_LANES], dz[RAY_LANES], ts[RAY_LANES];
-            int hits[RAY_LANES];
-            vstore8(dir.x, 0, dx), vstore8(dir.y, 0, dy), vstore8(dir.z, 0, dz), vstore8(t, 0, ts);
-            vstore8(hit, 0, hits);
-            for (int l = 0; l < RAY_LANES; ++l)
-                if (hits[l])
-                    fk_raycast_crossing(voxels, volumeStride, volumeX, volumeY, volumeZ, cell, row + x0 + l, plane,
-                                        vmap, nmap, time_step, start, fk_vec(dx[l], dy[l], dz[l]), ts[l], 0, 0, 0);
-            active &= !hit;
-        }
+        crossing |= hit;
+        tHit = select(tHit, t, hit);
+        active &= !hit;
         t = t + time_step;
         active &= t < maxTime;
     }
+    if (any(crossing))
+        fk8_raycast_crossing(voxels, volumeStride, volumeX, volumeY, volumeZ, cell, row + x0, plane, vmap, nmap,
+                             time_step, start, dir, tHit, crossing);
 }
 
 /* One super-block per item: 1 when none of its blocks' voxels is below zero
