@@ -120,6 +120,21 @@ static inline float8 fk8_cube_span(int8 bx, int8 by, int8 bz, float edge, fvec3 
     return select((float8)(-1.0f), spanOut, meets);
 }
 
+/* The loads below go lane by lane but without a branch, every lane from an
+ * address inside its buffer (lanes not wanted read the first entry), so the
+ * eight loads are in flight at once: the march waits on memory more than on
+ * anything else. */
+
+/* One summary entry per lane of `on` (0 in the others). */
+static inline int8 fk8_gather(__global const int* table, int8 index, int8 on)
+{
+    int indices[RAY_LANES], out[RAY_LANES];
+    vstore8(select((int8)(0), index, on), 0, indices);
+    for (int l = 0; l < RAY_LANES; ++l)
+        out[l] = table[indices[l]];
+    return select((int8)(0), vload8(0, out), on);
+}
+
 /* fk_sample_packed in the lanes of `on` (0 in the others); `direct` lanes
  * read the volume without the summary. */
 static inline int8 fk8_sample_packed(__global const short* volume, int volumeStride, int volumeY,
@@ -128,27 +143,16 @@ static inline int8 fk8_sample_packed(__global const short* volume, int volumeStr
 {
     const int8 block = ((gz >> FK_BLOCK_EDGE_BITS) * blocksY + (gy >> FK_BLOCK_EDGE_BITS)) * blocksX +
                        (gx >> FK_BLOCK_EDGE_BITS);
+    const int8 s = select((int8)(FK_BLOCK_MIXED), fk8_gather(blockTsdf, block, on & !direct), on & !direct);
+    const int8 read = on & (s >= FK_BLOCK_MIXED);
     const int8 element = 2 * ((gz * volumeY + gy) * volumeStride + gx);
-    int blocks[RAY_LANES], elements[RAY_LANES], lanes[RAY_LANES], direct_[RAY_LANES], out[RAY_LANES];
-    vstore8(block, 0, blocks), vstore8(element, 0, elements), vstore8(on, 0, lanes), vstore8(direct, 0, direct_);
-    for (int l = 0; l < RAY_LANES; ++l) {
-        out[l] = 0;
-        if (!lanes[l])
-            continue;
-        const int s = direct_[l] ? FK_BLOCK_MIXED : blockTsdf[blocks[l]];
-        out[l] = s < FK_BLOCK_MIXED ? fk_block_tsdf(s) : volume[elements[l]];
-    }
-    return vload8(0, out);
-}
-
-/* One summary entry per lane of `on` (0 in the others). */
-static inline int8 fk8_gather(__global const int* table, int8 index, int8 on)
-{
-    int indices[RAY_LANES], lanes[RAY_LANES], out[RAY_LANES];
-    vstore8(index, 0, indices), vstore8(on, 0, lanes);
+    int elements[RAY_LANES], out[RAY_LANES];
+    vstore8(select((int8)(0), element, read), 0, elements);
     for (int l = 0; l < RAY_LANES; ++l)
-        out[l] = lanes[l] ? table[indices[l]] : 0;
-    return vload8(0, out);
+        out[l] = volume[elements[l]];
+    /* fk_block_tsdf: the entry's low 16 bits as a short, or +1 when free. */
+    const int8 uniform = select((s << 16) >> 16, (int8)(FK_TSDF_FREE), s >= FK_BLOCK_FREE);
+    return select(select((int8)(0), uniform, on), vload8(0, out), read);
 }
 
 /* fk_trilinear_axis in the lanes of `on`: those whose p lies in a voxel
@@ -166,12 +170,13 @@ static inline int8 fk8_trilinear_axis(float8 p, float cell, int n, int8 on, int8
     return ok;
 }
 
-/* The packed tsdf of one corner (offset from each lane's element) as a float. */
-static inline float8 fk8_corner(__global const short* volume, const int* elements, const int* lanes, int offset)
+/* The distance of one corner (offset from each lane's element); lanes not
+ * wanted come with element 0. */
+static inline float8 fk8_corner(__global const short* volume, const int* elements, int offset)
 {
     float out[RAY_LANES];
     for (int l = 0; l < RAY_LANES; ++l)
-        out[l] = lanes[l] ? (float)volume[elements[l] + offset] : 0.0f;
+        out[l] = (float)volume[elements[l] + offset];
     return vload8(0, out) / FK_TSDF_SCALE;
 }
 
@@ -181,18 +186,18 @@ static inline float8 fk8_interpolate_cell(__global const short* volume, int volu
                                           int8 gz, float8 wx, float8 wy, float8 wz, int8 on)
 {
     const float8 ux = 1.0f - wx, uy = 1.0f - wy, uz = 1.0f - wz;
-    int elements[RAY_LANES], lanes[RAY_LANES];
-    vstore8(2 * ((gz * volumeY + gy) * volumeStride + gx), 0, elements), vstore8(on, 0, lanes);
+    int elements[RAY_LANES];
+    vstore8(select((int8)(0), 2 * ((gz * volumeY + gy) * volumeStride + gx), on), 0, elements);
     const int ey = volumeStride, ez = volumeY * volumeStride;
     float8 sum = 0.0f;
-    sum += ux * uy * uz * fk8_corner(volume, elements, lanes, 0);
-    sum += wx * uy * uz * fk8_corner(volume, elements, lanes, 2);
-    sum += ux * wy * uz * fk8_corner(volume, elements, lanes, 2 * ey);
-    sum += wx * wy * uz * fk8_corner(volume, elements, lanes, 2 * (ey + 1));
-    sum += ux * uy * wz * fk8_corner(volume, elements, lanes, 2 * ez);
-    sum += wx * uy * wz * fk8_corner(volume, elements, lanes, 2 * (ez + 1));
-    sum += ux * wy * wz * fk8_corner(volume, elements, lanes, 2 * (ez + ey));
-    sum += wx * wy * wz * fk8_corner(volume, elements, lanes, 2 * (ez + ey + 1));
+    sum += ux * uy * uz * fk8_corner(volume, elements, 0);
+    sum += wx * uy * uz * fk8_corner(volume, elements, 2);
+    sum += ux * wy * uz * fk8_corner(volume, elements, 2 * ey);
+    sum += wx * wy * uz * fk8_corner(volume, elements, 2 * (ey + 1));
+    sum += ux * uy * wz * fk8_corner(volume, elements, 2 * ez);
+    sum += wx * uy * wz * fk8_corner(volume, elements, 2 * (ez + 1));
+    sum += ux * wy * wz * fk8_corner(volume, elements, 2 * (ez + ey));
+    sum += wx * wy * wz * fk8_corner(volume, elements, 2 * (ez + ey + 1));
     return sum;
 }
 
