@@ -136,14 +136,16 @@ static inline int8 fk8_gather(__global const int* table, int8 index, int8 on)
 }
 
 /* fk_sample_packed in the lanes of `on` (0 in the others); `direct` lanes
- * read the volume without the summary. */
+ * read the volume without the summary. The summary entries read go to
+ * *entry. */
 static inline int8 fk8_sample_packed(__global const short* volume, int volumeStride, int volumeY,
                                      __global const int* blockTsdf, int blocksX, int blocksY, int8 gx, int8 gy,
-                                     int8 gz, int8 on, int8 direct)
+                                     int8 gz, int8 on, int8 direct, int8* entry)
 {
     const int8 block = ((gz >> FK_BLOCK_EDGE_BITS) * blocksY + (gy >> FK_BLOCK_EDGE_BITS)) * blocksX +
                        (gx >> FK_BLOCK_EDGE_BITS);
     const int8 s = select((int8)(FK_BLOCK_MIXED), fk8_gather(blockTsdf, block, on & !direct), on & !direct);
+    *entry = s;
     const int8 read = on & (s >= FK_BLOCK_MIXED);
     const int8 element = 2 * ((gz * volumeY + gy) * volumeStride + gx);
     int elements[RAY_LANES], out[RAY_LANES];
@@ -372,19 +374,31 @@ __kernel void raycastRowsKernel(RAY_ARGS)
     int8 gx = clamp(convert_int8(select((float8)(0.0f), fgx, active)), 0, volumeX - 1);
     int8 gy = clamp(convert_int8(select((float8)(0.0f), fgy, active)), 0, volumeY - 1);
     int8 gz = clamp(convert_int8(select((float8)(0.0f), fgz, active)), 0, volumeZ - 1);
-    int8 tsdf = fk8_sample_packed(voxels, volumeStride, volumeY, blockTsdf, blocksX, blocksY, gx, gy, gz, active, (int8)(0));
+    /* The summary entry of each lane's voxel, as its last sample read it. */
+    int8 summaryEntry;
+    int8 tsdf = fk8_sample_packed(voxels, volumeStride, volumeY, blockTsdf, blocksX, blocksY, gx, gy, gz, active,
+                                  (int8)(0), &summaryEntry);
 
     const float maxTime = 3.0f * (volumeSize.x + volumeSize.y + volumeSize.z);
     const fvec3x8 inverseDir = fk8_vec(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
     active &= t < maxTime;
     int8 crossing = 0;
     float8 tHit = 0.0f;
+    int8 superAt = -1, superFlag = 0;
     while (any(active)) {
         int8 previous = tsdf;
         /* The spans of fk_raycast_pixel_summarised: the voxel's super-block
          * when flagged, else its block when passable; none in the others. */
+        /* A lane reads its super-block's flag again only when it moves
+         * into another one. */
         const int8 sx = gx >> FK_SUPER_EDGE_BITS, sy = gy >> FK_SUPER_EDGE_BITS, sz = gz >> FK_SUPER_EDGE_BITS;
-        const int8 flagged = active & (fk8_gather(superTsdf, (sz * supersY + sy) * supersX + sx, active) != 0);
+        const int8 superIndex = (sz * supersY + sy) * supersX + sx;
+        const int8 moved = active & (superIndex != superAt);
+        if (any(moved)) {
+            superFlag = select(superFlag, fk8_gather(superTsdf, superIndex, moved), moved);
+            superAt = select(superAt, superIndex, moved);
+        }
+        const int8 flagged = active & (superFlag != 0);
         float8 enter = 1.0f, leave = -1.0f;
         if (any(flagged)) {
             float8 in;
@@ -397,7 +411,8 @@ __kernel void raycastRowsKernel(RAY_ARGS)
         int8 mixed = 2;
         if (any(blockWanted)) {
             const int8 bx = gx >> FK_BLOCK_EDGE_BITS, by = gy >> FK_BLOCK_EDGE_BITS, bz = gz >> FK_BLOCK_EDGE_BITS;
-            const int8 s = fk8_gather(blockTsdf, (bz * blocksY + by) * blocksX + bx, blockWanted);
+            /* The entry the last sample read: its voxel is the lane's. */
+            const int8 s = summaryEntry;
             const int8 noNegative = s == FK_BLOCK_NO_NEGATIVE;
             mixed = select(mixed, select((int8)(0), (int8)(1), noNegative), blockWanted);
             const int8 passable = blockWanted & ((s < FK_BLOCK_MIXED) | noNegative);
@@ -423,14 +438,16 @@ __kernel void raycastRowsKernel(RAY_ARGS)
                 const int8 inside = fk8_march_voxel(fk8_along(start, dir, t), cell, volumeX, volumeY, volumeZ, reread,
                                                     &gx, &gy, &gz);
                 active &= !(reread & !inside);
+                int8 unused;
                 const int8 read = fk8_sample_packed(voxels, volumeStride, volumeY, blockTsdf, blocksX, blocksY, gx, gy,
-                                                    gz, inside, mixed == 1);
+                                                    gz, inside, mixed == 1, &unused);
                 previous = select(previous, read, inside);
             }
         }
         active &= fk8_march_voxel(fk8_along(start, dir, t + time_step), cell, volumeX, volumeY, volumeZ, active, &gx,
                                   &gy, &gz);
-        tsdf = fk8_sample_packed(voxels, volumeStride, volumeY, blockTsdf, blocksX, blocksY, gx, gy, gz, active, (int8)(0));
+        tsdf = fk8_sample_packed(voxels, volumeStride, volumeY, blockTsdf, blocksX, blocksY, gx, gy, gz, active,
+                                 (int8)(0), &summaryEntry);
         active &= !((previous < 0) & (tsdf > 0));
         /* A lane that meets a surface stops there; the crossings of all
          * lanes are placed together once the march is over. */
