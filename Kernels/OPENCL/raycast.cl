@@ -57,9 +57,9 @@ __kernel void raycastWithColorKernel_distortions(RAY_ARGS, __global const uchar4
  * branches as lane masks, so its vertex and normal are the scalar kernel's
  * to the bit. Neighbouring rays pass the same blocks in nearly the same
  * steps, so the lanes stay busy; a lane that leaves the volume or meets a
- * surface drops out. Voxel and summary reads and the surface refinement (a
- * few times a ray) go lane by lane. Without a block summary the rays take the
- * scalar path one by one. */
+ * surface drops out, and the crossings of all lanes are placed together once
+ * their march is over. Only the loads go lane by lane. Without a block
+ * summary the rays take the scalar path one by one. */
 #define RAY_LANES 8
 
 typedef struct
@@ -388,9 +388,9 @@ __kernel void raycastRowsKernel(RAY_ARGS)
     while (any(active)) {
         int8 previous = tsdf;
         /* The spans of fk_raycast_pixel_summarised: the voxel's super-block
-         * when flagged, else its block when passable; none in the others. */
-        /* A lane reads its super-block's flag again only when it moves
-         * into another one. */
+         * when flagged, else its block when passable; none in the others.
+         * A lane reads its super-block's flag again only when it moves into
+         * another one. */
         const int8 sx = gx >> FK_SUPER_EDGE_BITS, sy = gy >> FK_SUPER_EDGE_BITS, sz = gz >> FK_SUPER_EDGE_BITS;
         const int8 superIndex = (sz * supersY + sy) * supersX + sx;
         const int8 moved = active & (superIndex != superAt);
@@ -402,12 +402,14 @@ __kernel void raycastRowsKernel(RAY_ARGS)
         float8 enter = 1.0f, leave = -1.0f;
         if (any(flagged)) {
             float8 in;
-            const float8 out = fk8_cube_span(sx, sy, sz, (float)(1 << FK_SUPER_EDGE_BITS), cell, start, inverseDir, &in);
+            const float8 out =
+                fk8_cube_span(sx, sy, sz, (float)(1 << FK_SUPER_EDGE_BITS), cell, start, inverseDir, &in);
             enter = select(enter, in, flagged);
             leave = select(leave, out, flagged);
         }
         const int8 blockWanted = active & !(enter <= leave);
-        /* 2: a super-block's span, 1: a mixed block's with no voxel below zero, 0: a uniform block's. */
+        /* 2: a super-block's span, 1: a mixed block's with no voxel below
+         * zero, 0: a uniform block's. */
         int8 mixed = 2;
         if (any(blockWanted)) {
             const int8 bx = gx >> FK_BLOCK_EDGE_BITS, by = gy >> FK_BLOCK_EDGE_BITS, bz = gz >> FK_BLOCK_EDGE_BITS;
@@ -417,7 +419,8 @@ __kernel void raycastRowsKernel(RAY_ARGS)
             mixed = select(mixed, select((int8)(0), (int8)(1), noNegative), blockWanted);
             const int8 passable = blockWanted & ((s < FK_BLOCK_MIXED) | noNegative);
             float8 in;
-            const float8 out = fk8_cube_span(bx, by, bz, (float)(1 << FK_BLOCK_EDGE_BITS), cell, start, inverseDir, &in);
+            const float8 out =
+                fk8_cube_span(bx, by, bz, (float)(1 << FK_BLOCK_EDGE_BITS), cell, start, inverseDir, &in);
             enter = select(enter, select((float8)(1.0f), in, passable), blockWanted);
             leave = select(leave, select((float8)(-1.0f), out, passable), blockWanted);
         }
