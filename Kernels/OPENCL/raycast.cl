@@ -147,14 +147,18 @@ static inline int8 fk8_sample_packed(__global const short* volume, int volumeStr
     const int8 s = select((int8)(FK_BLOCK_MIXED), fk8_gather(blockTsdf, block, on & !direct), on & !direct);
     *entry = s;
     const int8 read = on & (s >= FK_BLOCK_MIXED);
+    /* fk_block_tsdf: the entry's low 16 bits as a short, or +1 when free. */
+    const int8 uniform = select((s << 16) >> 16, (int8)(FK_TSDF_FREE), s >= FK_BLOCK_FREE);
+    const int8 summarised = select((int8)(0), uniform, on);
+    /* In free space no lane reads a voxel. */
+    if (!any(read))
+        return summarised;
     const int8 element = 2 * ((gz * volumeY + gy) * volumeStride + gx);
     int elements[RAY_LANES], out[RAY_LANES];
     vstore8(select((int8)(0), element, read), 0, elements);
     for (int l = 0; l < RAY_LANES; ++l)
         out[l] = volume[elements[l]];
-    /* fk_block_tsdf: the entry's low 16 bits as a short, or +1 when free. */
-    const int8 uniform = select((s << 16) >> 16, (int8)(FK_TSDF_FREE), s >= FK_BLOCK_FREE);
-    return select(select((int8)(0), uniform, on), vload8(0, out), read);
+    return select(summarised, vload8(0, out), read);
 }
 
 /* fk_trilinear_axis in the lanes of `on`: those whose p lies in a voxel
