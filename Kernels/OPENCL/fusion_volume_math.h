@@ -451,6 +451,43 @@ FK_FN float fk_super_block_span(FK_GLOBAL const int* superTsdf, int supersX, int
     return fk_cube_span(bx, by, bz, (float)(1 << FK_SUPER_EDGE_BITS), cell, start, inverseDir, enter);
 }
 
+/* The crossing of the step from t to t + timeStep, whose single-voxel reads
+ * went from above zero to below: the vertex (and colour) of pixel `at`, and
+ * its normal where the central difference fits in the volume; nothing where
+ * the interpolated field brackets no zero there. */
+FK_FN void fk_raycast_crossing(FK_GLOBAL const short* volume, int volumeStride, int volumeX, int volumeY, int volumeZ,
+                               fvec3 cell, int at, int plane, FK_GLOBAL float* vmap, FK_GLOBAL float* nmap,
+                               float timeStep, fvec3 start, fvec3 dir, float t, FK_GLOBAL const uchar* colorVolume,
+                               int colorVolumeStride, FK_GLOBAL uchar* pixel)
+{
+    const fvec3 next = fk_add(start, fk_scale(dir, t + timeStep));
+    const fvec3 here = fk_add(start, fk_scale(dir, t));
+    const float f1 = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell, next);
+    const float f0 = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell, here);
+    if (FK_ISNAN(f1) || FK_ISNAN(f0))
+        return;
+    float ts;
+    if (!fk_crossing_time(volume, volumeStride, volumeX, volumeY, volumeZ, cell, start, dir, t, timeStep, f0, f1,
+                          &ts))
+        return;
+    const fvec3 v = fk_add(start, fk_scale(dir, ts));
+    vmap[at] = v.x;
+    vmap[at + plane] = v.y;
+    vmap[at + 2 * plane] = v.z;
+    if (pixel)
+        fk_interpolate_color(colorVolume, colorVolumeStride, volumeX, volumeY, volumeZ, cell, v, pixel);
+
+    int h[3];
+    if (fk_voxel_of(here, cell, h) && h[0] > 1 && h[0] < volumeX - 2 && h[1] > 1 && h[1] < volumeY - 2 &&
+        h[2] > 1 && h[2] < volumeZ - 2) {
+        fvec3 n = fk_central_gradient(volume, volumeStride, volumeX, volumeY, volumeZ, cell, v);
+        n = fk_normalize(n);
+        nmap[at] = n.x;
+        nmap[at + plane] = n.y;
+        nmap[at + 2 * plane] = n.z;
+    }
+}
+
 /* Casts the ray of pixel (x, y) and writes the first front-face crossing to
  * vmap (normal to nmap where the central difference fits in the volume).
  * colorImage 0 skips the colour view. */
@@ -554,31 +591,8 @@ FK_FN void fk_raycast_pixel_summarised(FK_GLOBAL const short* volume, int volume
         if (!(previous > 0 && tsdf < 0))
             continue;
 
-        const fvec3 here = fk_add(start, fk_scale(dir, t));
-        const float f1 = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell, next);
-        const float f0 = fk_interpolate_tsdf(volume, volumeStride, volumeX, volumeY, volumeZ, cell, here);
-        if (FK_ISNAN(f1) || FK_ISNAN(f0))
-            return;
-        float ts;
-        if (!fk_crossing_time(volume, volumeStride, volumeX, volumeY, volumeZ, cell, start, dir, t, timeStep, f0, f1,
-                              &ts))
-            return;
-        const fvec3 v = fk_add(start, fk_scale(dir, ts));
-        vmap[at] = v.x;
-        vmap[at + plane] = v.y;
-        vmap[at + 2 * plane] = v.z;
-        if (pixel)
-            fk_interpolate_color(colorVolume, colorVolumeStride, volumeX, volumeY, volumeZ, cell, v, pixel);
-
-        int h[3];
-        if (fk_voxel_of(here, cell, h) && h[0] > 1 && h[0] < volumeX - 2 && h[1] > 1 && h[1] < volumeY - 2 &&
-            h[2] > 1 && h[2] < volumeZ - 2) {
-            fvec3 n = fk_central_gradient(volume, volumeStride, volumeX, volumeY, volumeZ, cell, v);
-            n = fk_normalize(n);
-            nmap[at] = n.x;
-            nmap[at + plane] = n.y;
-            nmap[at + 2 * plane] = n.z;
-        }
+        fk_raycast_crossing(volume, volumeStride, volumeX, volumeY, volumeZ, cell, at, plane, vmap, nmap, timeStep,
+                            start, dir, t, colorVolume, colorVolumeStride, pixel);
         return;
     }
 }

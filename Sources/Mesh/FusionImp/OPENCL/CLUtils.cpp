@@ -40,7 +40,7 @@ const std::vector<KernelSet>& FusionKernels()
         {"estimate", {"combinedKernel", "combinedKernel_distortions", "transformReductionKernel"}},
         {"imagegen", {"generateImage", "generateImageWithColoringDist", "generateImageWithColoringDistAndLevels"}},
         {"raycast", {"raycastKernel", "raycastKernel_distortions", "raycastWithColorKernel",
-                     "raycastWithColorKernel_distortions", "summariseSuperBlocks"}},
+                     "raycastWithColorKernel_distortions", "summariseSuperBlocks", "raycastRowsKernel"}},
         {"marchingcubes", {"getOccupiedVoxelsKernel", "generateTriangles", "markSurfaceBlocksKernel",
                            "getOccupiedVoxelsInBlocksKernel", "markListedBlocksKernel"}},
         {"cut", {"cutByCylinder", "cutByCylinder_distortions", "cutByPlane", "cutByPlane_distortions",

@@ -147,6 +147,12 @@ bool Raycast(const FusionIntr& intr, const FusionMat33& Rcurr, const FusionVec3&
     // Rays cost from nothing (empty space) to whole marches and surface
     // reads, so the CPU device's threads balance better over many small
     // groups, and a square tile's rays share more of the voxels they read.
+    // With a summary, eight neighbouring rays of a row march together in
+    // one item's vector lanes (the same tile of 8 x 8 rays a group).
+    if (!colorVolume && !distortions && summary.buffer) {
+        constexpr int kLanes = 8;
+        return Run2D(args, "raycast", "raycastRowsKernel", (cols + kLanes - 1) / kLanes, rows, 1, 8);
+    }
     return Run2D(args, "raycast", kernel, cols, rows, 8, 8);
 }
 

@@ -7,6 +7,8 @@
 // cross the band in front of the surface where the blocks with no voxel
 // below zero lie.
 #include "Sources/Mesh/FusionImp/OPENCL/IntegrationBlocks.h"
+#include "Sources/Mesh/FusionImp/OPENCL/KernelArgs.h"
+#include "Sources/Mesh/FusionImp/OPENCL/LaunchSizing.h"
 #include "Sources/Mesh/FusionImp/OPENCL/kernels_opencl.h"
 #include "tests/Sources/Mesh/FusionImp/Tracker/TrackerTestSupport.h"
 
@@ -52,25 +54,19 @@ int DifferentPixels(const std::vector<float>& a, const std::vector<float>& b, si
     return different;
 }
 
-} // namespace
-
-TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
+// Four noisy frames of the scene fused into a cleared volume and its summary.
+void Fuse(const simscene::Intrinsics& lens, DeviceArray2D<VolumeElement>& volume, DeviceArray<int>& summary,
+          BlockSummary& withSummary)
 {
-    const simscene::Intrinsics lens = fusionscene::Lens(320);
     const FusionIntr intr{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)};
     const FusionVec3 size{kX * kVoxel, kY * kVoxel, kZ * kVoxel};
     const simscene::Scene scene = fusionscene::Scene();
-
-    DeviceArray2D<VolumeElement> volume(kY * kZ, kX);
     ASSERT_TRUE(LaunchInitVolume(kX, kY, kZ, volume.View()));
-    DeviceArray<int> summary(size_t(Blocks(kX)) * Blocks(kY) * Blocks(kZ));
     const std::vector<int> cleared(summary.Size(), 0);
     summary.Upload(cleared.data(), cleared.size());
-    BlockSummary withSummary;
     withSummary.buffer = summary.Buffer();
     withSummary.blocksX = Blocks(kX);
     withSummary.blocksY = Blocks(kY);
-
     for (int i = 0; i < 4; ++i) {
         const simscene::Pose pose = fusionscene::LookingAtCentre(i * 3.0, 0.7);
         FusionMat33 worldToCamera;
@@ -85,6 +81,59 @@ TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
                                     kTruncation, volume.View(), scaled, false, DistortionCoeffs{}, nullptr,
                                     withSummary));
     }
+}
+
+// The per-pixel raycast through the same summary and super-blocks as the
+// launcher's, into maps that start as `held`.
+void PerPixelRaycast(const FusionIntr& intr, const FusionMat33& R, const FusionVec3& t, const FusionVec3& size,
+                     const DeviceArray2D<VolumeElement>& volume, const BlockSummary& summary, int cols, int rows,
+                     const std::vector<float>& held, std::vector<float>& vmapOut, std::vector<float>& nmapOut)
+{
+    constexpr int kSuperEdge = 64;
+    const int supersX = (kX + kSuperEdge - 1) / kSuperEdge, supersY = (kY + kSuperEdge - 1) / kSuperEdge,
+              supersZ = (kZ + kSuperEdge - 1) / kSuperEdge;
+    DeviceArray<int> supers(size_t(supersX) * supersY * supersZ);
+    KernelArgs summarise;
+    summarise << summary.buffer << summary.blocksX << summary.blocksY << Blocks(kZ) << supers.Buffer() << supersX
+              << supersY << supersZ;
+    const launchsizing::Range2D superRange = launchsizing::Grid2D(supersX, supersY * supersZ, 8, 8);
+    ASSERT_TRUE(summarise.Run("raycast", "summariseSuperBlocks", 2, superRange.global, superRange.local));
+
+    DeviceArray2D<float> vmap(3 * rows, cols), nmap(3 * rows, cols);
+    vmap.Upload(held.data(), size_t(cols) * sizeof(float), 3 * rows, cols);
+    nmap.Upload(held.data(), size_t(cols) * sizeof(float), 3 * rows, cols);
+    const DeviceView2D view = volume.View();
+    KernelArgs args;
+    args << view.buffer << static_cast<int>(view.step / 4) << size << kX << kY << kZ
+         << FusionVec3{size.x / kX, size.y / kY, size.z / kZ} << static_cast<int>(vmap.ElementStep()) << cols << rows
+         << vmap.Buffer() << nmap.Buffer() << 0.8f * kTruncation << intr.fx << intr.fy << intr.cx << intr.cy << R << t
+         << summary.buffer << summary.blocksX << summary.blocksY << supers.Buffer() << supersX << supersY;
+    const launchsizing::Range2D range = launchsizing::Grid2D(cols, rows, 8, 8);
+    ASSERT_TRUE(args.Run("raycast", "raycastKernel", 2, range.global, range.local));
+    vmap.Download(vmapOut);
+    nmap.Download(nmapOut);
+}
+
+FusionMat33 CameraToWorld(const simscene::Pose& pose)
+{
+    FusionMat33 cameraToWorld;
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            cameraToWorld.m[r * 4 + k] = float(pose.rotation(r, k));
+    return cameraToWorld;
+}
+
+} // namespace
+
+TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
+{
+    const simscene::Intrinsics lens = fusionscene::Lens(320);
+    const FusionIntr intr{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)};
+    const FusionVec3 size{kX * kVoxel, kY * kVoxel, kZ * kVoxel};
+    DeviceArray2D<VolumeElement> volume(kY * kZ, kX);
+    DeviceArray<int> summary(size_t(Blocks(kX)) * Blocks(kY) * Blocks(kZ));
+    BlockSummary withSummary;
+    ASSERT_NO_FATAL_FAILURE(Fuse(lens, volume, summary, withSummary));
     std::vector<int> entries(summary.Size());
     summary.Download(entries.data());
     int noNegative = 0;
@@ -114,10 +163,7 @@ TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
     for (double yaw : {0.0, 5.0, 45.0, 90.0, 200.0})
         for (bool distorted : {false, true}) {
             const simscene::Pose pose = fusionscene::LookingAtCentre(yaw, 0.7);
-            FusionMat33 cameraToWorld;
-            for (int r = 0; r < 3; ++r)
-                for (int k = 0; k < 3; ++k)
-                    cameraToWorld.m[r * 4 + k] = float(pose.rotation(r, k));
+            const FusionMat33 cameraToWorld = CameraToWorld(pose);
             const DistortionCoeffs& k = distorted ? barrel : none;
             DeviceArray2D<float> vmap(3 * lens.height, lens.width), nmap(3 * lens.height, lens.width);
             DeviceArray2D<float> bareVmap(3 * lens.height, lens.width), bareNmap(3 * lens.height, lens.width);
@@ -137,4 +183,67 @@ TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
                 hits += !std::isnan(bareV[p]);
         }
     EXPECT_GT(hits, 10000);
+}
+
+// The live raycast walks eight neighbouring rays of a row together in vector
+// lanes; each lane must give the per-pixel kernel's vertex and normal to the
+// bit, and leave the pixels without a hit as that kernel leaves them. The
+// views see the fused surface, its holes and the free space around it, with
+// rays that miss the volume, rays that cross it and leave, and (from inside)
+// rays that start in it; a width that is no multiple of eight leaves the
+// last item of each row partly outside the map.
+TEST_F(SummarisedRaycast, RowsOfRaysEqualThePerPixelKernelToTheBit)
+{
+    const simscene::Intrinsics lens = fusionscene::Lens(320);
+    const FusionIntr intr{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)};
+    const FusionVec3 size{kX * kVoxel, kY * kVoxel, kZ * kVoxel};
+    DeviceArray2D<VolumeElement> volume(kY * kZ, kX);
+    DeviceArray<int> summary(size_t(Blocks(kX)) * Blocks(kY) * Blocks(kZ));
+    BlockSummary withSummary;
+    ASSERT_NO_FATAL_FAILURE(Fuse(lens, volume, summary, withSummary));
+
+    struct View
+    {
+        double yaw, radius;
+        int cols;
+    };
+    int hits = 0, normals = 0, misses = 0;
+    for (const View view : {View{0.0, 0.7, 320}, View{45.0, 0.7, 317}, View{200.0, 0.7, 320}, View{10.0, 0.45, 313},
+                            View{30.0, 0.1, 320}}) {
+        const simscene::Pose pose = fusionscene::LookingAtCentre(view.yaw, view.radius);
+        const FusionMat33 R = CameraToWorld(pose);
+        const FusionVec3 t = InVolume(pose, size);
+        const int cols = view.cols, rows = lens.height;
+        // Maps that held another view before, as the tracker's do.
+        std::vector<float> held(size_t(3 * rows * cols));
+        for (size_t i = 0; i < held.size(); ++i)
+            held[i] = 0.001f * float(i % 977);
+        DeviceArray2D<float> vmap(3 * rows, cols), nmap(3 * rows, cols);
+        vmap.Upload(held.data(), size_t(cols) * sizeof(float), 3 * rows, cols);
+        nmap.Upload(held.data(), size_t(cols) * sizeof(float), 3 * rows, cols);
+        ASSERT_TRUE(LaunchRaycast(intr, R, t, kTruncation, size, kX, kY, kZ, volume.View(), vmap, nmap, false,
+                                  DistortionCoeffs{}, withSummary));
+        std::vector<float> v, n, perPixelV, perPixelN;
+        vmap.Download(v);
+        nmap.Download(n);
+        ASSERT_NO_FATAL_FAILURE(
+            PerPixelRaycast(intr, R, t, size, volume, withSummary, cols, rows, held, perPixelV, perPixelN));
+        ASSERT_EQ(v.size(), held.size());
+        ASSERT_EQ(perPixelV.size(), held.size());
+        int differ = 0;
+        for (size_t i = 0; i < held.size(); ++i) {
+            differ += std::memcmp(&v[i], &perPixelV[i], sizeof(float)) != 0;
+            differ += std::memcmp(&n[i], &perPixelN[i], sizeof(float)) != 0;
+        }
+        EXPECT_EQ(differ, 0) << "yaw " << view.yaw << " at " << view.radius << ", " << cols << " columns";
+        for (int p = 0; p < rows * cols; ++p) {
+            hits += !std::isnan(perPixelV[size_t(p)]);
+            normals += !std::isnan(perPixelN[size_t(p)]);
+            misses += std::isnan(perPixelV[size_t(p)]);
+        }
+    }
+    // Hits with and without a normal, and rays without a hit, must all occur.
+    EXPECT_GT(hits, 20000);
+    EXPECT_GT(hits - normals, 0);
+    EXPECT_GT(misses, 20000);
 }
