@@ -1,5 +1,6 @@
 # Helpers shared by every folder of the tree.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/VelmoraLibraryPch.cmake)
 
 # velmora_add_folders(ROOTS dir... [EXCLUDE dir...])
 # Adds every folder below the roots that holds a CMakeLists.txt.
@@ -41,6 +42,7 @@ function(velmora_library target)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   endif()
   velmora_unity_target(${target})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARY_TARGETS ${target})
 endfunction()
 
 # Unity builds: a library's sources compiled in batches, each batch one
@@ -74,6 +76,9 @@ endfunction()
 # the unsafe ones out of the batches, and checks at every build that an
 # edit since has not made another one unsafe.
 function(velmora_unity_keep_out)
+  # The libraries' precompiled headers are settled here too, once every
+  # library and its links exist (see VelmoraLibraryPch.cmake).
+  velmora_library_pch()
   get_property(targets GLOBAL PROPERTY VELMORA_UNITY_TARGETS)
   if(NOT VELMORA_UNITY_BUILD OR NOT targets)
     return()
