@@ -383,4 +383,22 @@ FK_FN void fk_resize_map(int dstride, int drows, int sstride, int srows, FK_GLOB
 
 FK_END
 
+#ifdef __OPENCL_VERSION__
+/* Three float8 planes: one vector of each of eight lanes, for the kernels
+ * that work on eight pixels or rays of a row at once. */
+typedef struct
+{
+    float8 x, y, z;
+} fvec3x8;
+
+static inline fvec3x8 fk8_vec(float8 x, float8 y, float8 z)
+{
+    fvec3x8 v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    return v;
+}
+#endif
+
 #endif

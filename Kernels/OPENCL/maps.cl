@@ -47,20 +47,6 @@ __kernel void computeNmapKernelEigen(int stride, int rows, int cols, __global co
  * path. The eigen solve runs on the eight lanes at once too (fk8_eigen_normal). */
 #define NMAP_LANES 8
 
-/* Three float8 planes: one vector of each of eight lanes. */
-typedef struct
-{
-    float8 x, y, z;
-} fvec3x8;
-
-static inline fvec3x8 fk8_vec(float8 x, float8 y, float8 z)
-{
-    fvec3x8 v;
-    v.x = x;
-    v.y = y;
-    v.z = z;
-    return v;
-}
 /* The expressions of fk_dot, fk_cross, fk_scale and fk_normalize as they
  * stand: the compiler contracts a product into a sum by the expression's
  * shape, so a lane rounds as the scalar function does. */

@@ -62,19 +62,6 @@ __kernel void raycastWithColorKernel_distortions(RAY_ARGS, __global const uchar4
  * summary the rays take the scalar path one by one. */
 #define RAY_LANES 8
 
-typedef struct
-{
-    float8 x, y, z;
-} fvec3x8;
-
-static inline fvec3x8 fk8_vec(float8 x, float8 y, float8 z)
-{
-    fvec3x8 v;
-    v.x = x;
-    v.y = y;
-    v.z = z;
-    return v;
-}
 /* FK_MAX and FK_MIN lane by lane (b where either is NaN). */
 static inline float8 fk8_max(float8 a, float8 b) { return select(b, a, a > b); }
 static inline float8 fk8_min(float8 a, float8 b) { return select(b, a, a < b); }
