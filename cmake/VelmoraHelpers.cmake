@@ -71,6 +71,23 @@ function(velmora_unity_target target)
   set_property(GLOBAL APPEND PROPERTY VELMORA_UNITY_TARGETS ${target})
 endfunction()
 
+# velmora_compiled_sources(<out paths> <target>)
+# The absolute paths of the C and C++ sources a target compiles, leaving out
+# the ones named by generator expressions.
+function(velmora_compiled_sources out_paths target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(paths "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(c|cc|cpp|cxx)$" OR source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    list(APPEND paths "${path}")
+  endforeach()
+  set(${out_paths} "${paths}" PARENT_SCOPE)
+endfunction()
+
 # velmora_unity_keep_out()
 # Called once every target exists: scans the unity targets' sources, keeps
 # the unsafe ones out of the batches, and checks at every build that an
@@ -86,13 +103,8 @@ function(velmora_unity_keep_out)
   set(manifest "")
   set(scanned "")
   foreach(target IN LISTS targets)
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-      if(NOT source MATCHES "\\.(c|cc|cpp|cxx)$" OR source MATCHES "^\\$<")
-        continue()
-      endif()
-      get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    velmora_compiled_sources(paths ${target})
+    foreach(path IN LISTS paths)
       # Generated sources compile alone: the scan cannot wait for what the
       # build makes, and a compiled-in resource registers itself when its
       # object is linked, which in a batch would happen wherever any file
