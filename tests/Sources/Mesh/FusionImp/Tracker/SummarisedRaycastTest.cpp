@@ -54,10 +54,21 @@ int DifferentPixels(const std::vector<float>& a, const std::vector<float>& b, si
     return different;
 }
 
+// The volume of the scene's frames, its block summary and the summary's
+// view for the launchers.
+struct FusedVolume {
+    FusedVolume() : volume(kY * kZ, kX), summary(size_t(Blocks(kX)) * Blocks(kY) * Blocks(kZ)) {}
+    DeviceArray2D<VolumeElement> volume;
+    DeviceArray<int> summary;
+    BlockSummary withSummary;
+};
+
 // Four noisy frames of the scene fused into a cleared volume and its summary.
-void Fuse(const simscene::Intrinsics& lens, DeviceArray2D<VolumeElement>& volume, DeviceArray<int>& summary,
-          BlockSummary& withSummary)
+void Fuse(const simscene::Intrinsics& lens, FusedVolume& fused)
 {
+    DeviceArray2D<VolumeElement>& volume = fused.volume;
+    DeviceArray<int>& summary = fused.summary;
+    BlockSummary& withSummary = fused.withSummary;
     const FusionIntr intr{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)};
     const FusionVec3 size{kX * kVoxel, kY * kVoxel, kZ * kVoxel};
     const simscene::Scene scene = fusionscene::Scene();
@@ -130,12 +141,10 @@ TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
     const simscene::Intrinsics lens = fusionscene::Lens(320);
     const FusionIntr intr{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)};
     const FusionVec3 size{kX * kVoxel, kY * kVoxel, kZ * kVoxel};
-    DeviceArray2D<VolumeElement> volume(kY * kZ, kX);
-    DeviceArray<int> summary(size_t(Blocks(kX)) * Blocks(kY) * Blocks(kZ));
-    BlockSummary withSummary;
-    ASSERT_NO_FATAL_FAILURE(Fuse(lens, volume, summary, withSummary));
-    std::vector<int> entries(summary.Size());
-    summary.Download(entries.data());
+    FusedVolume fused;
+    ASSERT_NO_FATAL_FAILURE(Fuse(lens, fused));
+    std::vector<int> entries(fused.summary.Size());
+    fused.summary.Download(entries.data());
     int noNegative = 0;
     for (int s : entries)
         noNegative += s == kBlockNoNegative;
@@ -168,9 +177,9 @@ TEST_F(SummarisedRaycast, HitsAndNormalsEqualTheBareVolumesToTheByte)
             DeviceArray2D<float> vmap(3 * lens.height, lens.width), nmap(3 * lens.height, lens.width);
             DeviceArray2D<float> bareVmap(3 * lens.height, lens.width), bareNmap(3 * lens.height, lens.width);
             ASSERT_TRUE(LaunchRaycast(intr, cameraToWorld, InVolume(pose, size), kTruncation, size, kX, kY, kZ,
-                                      volume.View(), vmap, nmap, distorted, k, withSummary));
+                                      fused.volume.View(), vmap, nmap, distorted, k, fused.withSummary));
             ASSERT_TRUE(LaunchRaycast(intr, cameraToWorld, InVolume(pose, size), kTruncation, size, kX, kY, kZ,
-                                      volume.View(), bareVmap, bareNmap, distorted, k));
+                                      fused.volume.View(), bareVmap, bareNmap, distorted, k));
             std::vector<float> v, n, bareV, bareN;
             vmap.Download(v);
             nmap.Download(n);
@@ -197,10 +206,8 @@ TEST_F(SummarisedRaycast, RowsOfRaysEqualThePerPixelKernelToTheBit)
     const simscene::Intrinsics lens = fusionscene::Lens(320);
     const FusionIntr intr{float(lens.fx), float(lens.fy), float(lens.ppx), float(lens.ppy)};
     const FusionVec3 size{kX * kVoxel, kY * kVoxel, kZ * kVoxel};
-    DeviceArray2D<VolumeElement> volume(kY * kZ, kX);
-    DeviceArray<int> summary(size_t(Blocks(kX)) * Blocks(kY) * Blocks(kZ));
-    BlockSummary withSummary;
-    ASSERT_NO_FATAL_FAILURE(Fuse(lens, volume, summary, withSummary));
+    FusedVolume fused;
+    ASSERT_NO_FATAL_FAILURE(Fuse(lens, fused));
 
     struct View
     {
@@ -221,13 +228,13 @@ TEST_F(SummarisedRaycast, RowsOfRaysEqualThePerPixelKernelToTheBit)
         DeviceArray2D<float> vmap(3 * rows, cols), nmap(3 * rows, cols);
         vmap.Upload(held.data(), size_t(cols) * sizeof(float), 3 * rows, cols);
         nmap.Upload(held.data(), size_t(cols) * sizeof(float), 3 * rows, cols);
-        ASSERT_TRUE(LaunchRaycast(intr, R, t, kTruncation, size, kX, kY, kZ, volume.View(), vmap, nmap, false,
-                                  DistortionCoeffs{}, withSummary));
+        ASSERT_TRUE(LaunchRaycast(intr, R, t, kTruncation, size, kX, kY, kZ, fused.volume.View(), vmap, nmap, false,
+                                  DistortionCoeffs{}, fused.withSummary));
         std::vector<float> v, n, perPixelV, perPixelN;
         vmap.Download(v);
         nmap.Download(n);
         ASSERT_NO_FATAL_FAILURE(
-            PerPixelRaycast(intr, R, t, size, volume, withSummary, cols, rows, held, perPixelV, perPixelN));
+            PerPixelRaycast(intr, R, t, size, fused.volume, fused.withSummary, cols, rows, held, perPixelV, perPixelN));
         ASSERT_EQ(v.size(), held.size());
         ASSERT_EQ(perPixelV.size(), held.size());
         int differ = 0;
