@@ -215,6 +215,19 @@ float16 gather16(__global const float* scaled, int16 at)
                      scaled[at.sc], scaled[at.sd], scaled[at.se], scaled[at.sf]);
 }
 
+/* rint of a row's pixel coordinates: PoCL's rint16 on this CPU took some
+ * twenty instructions a half for its rounding-mode checks. Adding and
+ * taking away 2^23 rounds to the nearest integer, ties to even, as rint
+ * does, for |v| < 2^23; beyond that both results lie outside any image, and
+ * NaN stays NaN, so the in-image verdict and the pixel read are the same.
+ * Only the sign of a zero can differ, which neither compare nor convert
+ * sees. */
+static inline float16 pixel_rint16(float16 v)
+{
+    const float16 shift = copysign((float16)8388608.0f, v);
+    return (v + shift) - shift;
+}
+
 VoxelRange row_range(int16 packed, int16 weight)
 {
     VoxelRange r;
@@ -281,7 +294,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
             const float16 ccx = (r0.x * gx + r0.y * gy) + r0.z * gz;
             const float16 ccy = (r1.x * gx + r1.y * gy) + r1.z * gz;
             const float16 ccz = (r2.x * gx + r2.y * gy) + r2.z * gz;
-            const float16 fpx = rint(ccx * fx / ccz + cx), fpy = rint(ccy * fy / ccz + cy);
+            const float16 fpx = pixel_rint16(ccx * fx / ccz + cx), fpy = pixel_rint16(ccy * fy / ccz + cy);
             const int16 inImage =
                 ccz > 0.0f && fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows;
             update = inImage;
@@ -297,7 +310,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
     const float16 ccx = (r0.x * gx + r0.y * gy) + r0.z * gz;
     const float16 ccy = (r1.x * gx + r1.y * gy) + r1.z * gz;
     const float16 ccz = (r2.x * gx + r2.y * gy) + r2.z * gz;
-    const float16 fpx = rint(ccx * fx / ccz + cx), fpy = rint(ccy * fy / ccz + cy);
+    const float16 fpx = pixel_rint16(ccx * fx / ccz + cx), fpy = pixel_rint16(ccy * fy / ccz + cy);
     const int16 inImage = ccz > 0.0f && fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows;
     if (any(inImage)) {
         const int16 at = select((int16)0, convert_int16(fpy) * scaledStride + convert_int16(fpx), inImage);
