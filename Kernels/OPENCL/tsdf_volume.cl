@@ -164,24 +164,21 @@ int fold_summaries(__local const int* summaries, int n)
         }                                                                                                              \
     }
 
-/* The range of the packed tsdf and of the weight over some voxels; a range
- * with lo above hi holds no voxel. */
-typedef struct
-{
-    int tsdfLo, tsdfHi, weightLo, weightHi;
-} VoxelRange;
+/* The range of the packed tsdf and of the weight over some voxels, as
+ * (tsdf lo, -tsdf hi, weight lo, -weight hi): joining two is then one
+ * vector min. The block's fold joins 256 of them one after another, and
+ * with separate mins and maxes that chain was near half of the group's own
+ * time. A range with lo above hi holds no voxel; the stored values are
+ * shorts, so no negation overflows. */
+typedef int4 VoxelRange;
 
-VoxelRange empty_range(void)
-{
-    VoxelRange r = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
-    return r;
-}
+VoxelRange empty_range(void) { return (VoxelRange)(INT_MAX); }
 
-VoxelRange join_ranges(VoxelRange a, VoxelRange b)
+VoxelRange join_ranges(VoxelRange a, VoxelRange b) { return min(a, b); }
+
+VoxelRange voxel_range(int tsdfLo, int tsdfHi, int weightLo, int weightHi)
 {
-    VoxelRange r = {min(a.tsdfLo, b.tsdfLo), max(a.tsdfHi, b.tsdfHi), min(a.weightLo, b.weightLo),
-                    max(a.weightHi, b.weightHi)};
-    return r;
+    return (VoxelRange)(tsdfLo, -tsdfHi, weightLo, -weightHi);
 }
 
 /* The summary entry of a block from its voxels' range: one tsdf everywhere;
@@ -190,11 +187,12 @@ VoxelRange join_ranges(VoxelRange a, VoxelRange b)
  * voxel below zero, which the raycast passes without reading it. */
 int range_summary(VoxelRange r)
 {
-    if (r.tsdfLo > r.tsdfHi)
+    const int tsdfLo = r.x, tsdfHi = -r.y, weightLo = r.z, weightHi = -r.w;
+    if (tsdfLo > tsdfHi)
         return 0;
-    if (r.tsdfLo != r.tsdfHi)
-        return r.tsdfLo >= 0 ? FK_BLOCK_NO_NEGATIVE : FK_BLOCK_MIXED;
-    return r.tsdfLo == FK_TSDF_FREE && r.weightLo == r.weightHi ? FK_BLOCK_FREE + r.weightLo : r.tsdfLo;
+    if (tsdfLo != tsdfHi)
+        return tsdfLo >= 0 ? FK_BLOCK_NO_NEGATIVE : FK_BLOCK_MIXED;
+    return tsdfLo == FK_TSDF_FREE && weightLo == weightHi ? FK_BLOCK_FREE + weightLo : tsdfLo;
 }
 
 /* fk_integrate_voxel on the 16 voxels x0..x0+15 of row (y, z) at once, in
@@ -224,22 +222,19 @@ float16 gather16(__global const float* scaled, int16 at)
  * sees. */
 static inline float16 pixel_rint16(float16 v)
 {
-    const float16 shift = copysign((float16)8388608.0f, v);
+    /* 2^23 with v's sign, made from the bits (copysign is a call here). */
+    const float16 shift = as_float16((as_int16(v) & (int16)INT_MIN) | (int16)0x4b000000);
     return (v + shift) - shift;
 }
 
 VoxelRange row_range(int16 packed, int16 weight)
 {
-    VoxelRange r;
     const int8 tLo = min(packed.lo, packed.hi), tHi = max(packed.lo, packed.hi);
     const int8 wLo = min(weight.lo, weight.hi), wHi = max(weight.lo, weight.hi);
     const int4 tLo4 = min(tLo.lo, tLo.hi), tHi4 = max(tHi.lo, tHi.hi);
     const int4 wLo4 = min(wLo.lo, wLo.hi), wHi4 = max(wHi.lo, wHi.hi);
-    r.tsdfLo = min(min(tLo4.x, tLo4.y), min(tLo4.z, tLo4.w));
-    r.tsdfHi = max(max(tHi4.x, tHi4.y), max(tHi4.z, tHi4.w));
-    r.weightLo = min(min(wLo4.x, wLo4.y), min(wLo4.z, wLo4.w));
-    r.weightHi = max(max(wHi4.x, wHi4.y), max(wHi4.z, wHi4.w));
-    return r;
+    return voxel_range(min(min(tLo4.x, tLo4.y), min(tLo4.z, tLo4.w)), max(max(tHi4.x, tHi4.y), max(tHi4.z, tHi4.w)),
+                       min(min(wLo4.x, wLo4.y), min(wLo4.z, wLo4.w)), max(max(wHi4.x, wHi4.y), max(wHi4.z, wHi4.w)));
 }
 
 /* Folds a frame's tsdf into the running mean of the row's updated voxels,
@@ -359,8 +354,7 @@ tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const floa
                                    volumeStride, tranc_dist, r0, r1, r2, t, fx, fy, cx, cy, cell, 0, 0, 0, 0, 0, vx,
                                    rowY, rowZ);
                 const short2 v = volume[fk_voxel_element(volumeStride, volumeY, vx, rowY, rowZ)];
-                const VoxelRange one = {v.x, v.x, v.y, v.y};
-                range = join_ranges(range, one);
+                range = join_ranges(range, voxel_range(v.x, v.x, v.y, v.y));
             }
         }
     }
