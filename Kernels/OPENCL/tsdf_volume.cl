@@ -204,6 +204,17 @@ int range_summary(VoxelRange r)
  * written back as it was read. A voxel's (tsdf, weight) pair is one 32-bit
  * word, tsdf in the low half. Returns the row's range after the update. */
 #define FUSION_LANES 16
+#define FUSION_ROW_PREFETCH 6
+/* The clang builtin where the compiler has it (PoCL), which becomes a
+ * prefetch instruction; OpenCL's own prefetch() elsewhere. */
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_prefetch)
+#define FUSION_PREFETCH_ROW(p) __builtin_prefetch(p)
+#endif
+#endif
+#ifndef FUSION_PREFETCH_ROW
+#define FUSION_PREFETCH_ROW(p) prefetch((p), FUSION_LANES)
+#endif
 /* The rays of 16 pixels, built in registers: written to a private array
  * and read back as one vector, each read waited for the stores it spans. */
 float16 gather16(__global const float* scaled, int16 at)
@@ -264,6 +275,16 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
                            uint freeFlags, float4 bounds)
 {
     __global int* voxels = (__global int*)volume + fk_voxel_element(volumeStride, volumeY, x0, y, z);
+    /* A CPU device runs the group's items one after another, local x
+     * fastest, so the rows that follow are this one's neighbours in y, a
+     * volume row apart: too far for the hardware's prefetcher, and the load
+     * of each row waited on memory. The last items of a y run fetch the
+     * next slice's first rows; a prefetch never faults, so one past the
+     * volume's last slice is harmless. */
+    if (get_local_id(0) + FUSION_ROW_PREFETCH < FUSION_BLOCK)
+        FUSION_PREFETCH_ROW(voxels + FUSION_ROW_PREFETCH * volumeStride);
+    else if (get_local_id(1) + 1 < FUSION_BLOCK)
+        FUSION_PREFETCH_ROW(voxels + (FUSION_ROW_PREFETCH - FUSION_BLOCK + volumeY) * volumeStride);
     const int16 old = vload16(0, voxels);
     const int16 packedOld = (old << 16) >> 16, w = old >> 16;
 
