@@ -46,6 +46,21 @@ __kernel void scaleDepth_distortions(__global const ushort* depth, int stride, i
  * flag a block the frame writes only free space (+1) into, bit 31 one where
  * it also updates every voxel. */
 #define FUSION_BLOCK 16
+/* How many items ahead a row is fetched (see integrate_row16). */
+#define FUSION_ROW_PREFETCH 6
+/* The clang builtin where the compiler has it (PoCL), which becomes a
+ * prefetch instruction; OpenCL's own prefetch() elsewhere. */
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_prefetch)
+#define FUSION_PREFETCH_ROW(p) __builtin_prefetch(p)
+#define FUSION_PREFETCH_ROW_FOR_WRITE(p) __builtin_prefetch((p), 1)
+#endif
+#endif
+#ifndef FUSION_PREFETCH_ROW
+#define FUSION_PREFETCH_ROW(p) prefetch((p), FUSION_BLOCK)
+#define FUSION_PREFETCH_ROW_FOR_WRITE(p) prefetch((p), FUSION_BLOCK)
+#endif
+
 #define VOLUME_BLOCK(volumeZ)                                                                                          \
     const int packed = blocks[get_group_id(1)];                                                                        \
     const int x = (packed & 1023) * FUSION_BLOCK + (int)get_local_id(0);                                               \
@@ -65,6 +80,10 @@ void fill_free_row(__global short2* volume, int volumeX, int volumeY, int volume
         return;
     __global int* voxels = (__global int*)volume + fk_voxel_element(volumeStride, volumeY, x0, y, z);
     const int pair = weight << 16 | FK_TSDF_FREE;
+    /* As in the integration's rows: the next items' rows are a volume row
+     * apart, and each store waited for its line. */
+    if (get_local_id(0) + FUSION_ROW_PREFETCH < FUSION_BLOCK)
+        FUSION_PREFETCH_ROW_FOR_WRITE(voxels + FUSION_ROW_PREFETCH * volumeStride);
     if (x0 + FUSION_BLOCK <= volumeX) {
         vstore16((int16)pair, 0, voxels);
         return;
@@ -204,17 +223,6 @@ int range_summary(VoxelRange r)
  * written back as it was read. A voxel's (tsdf, weight) pair is one 32-bit
  * word, tsdf in the low half. Returns the row's range after the update. */
 #define FUSION_LANES 16
-#define FUSION_ROW_PREFETCH 6
-/* The clang builtin where the compiler has it (PoCL), which becomes a
- * prefetch instruction; OpenCL's own prefetch() elsewhere. */
-#if defined(__has_builtin)
-#if __has_builtin(__builtin_prefetch)
-#define FUSION_PREFETCH_ROW(p) __builtin_prefetch(p)
-#endif
-#endif
-#ifndef FUSION_PREFETCH_ROW
-#define FUSION_PREFETCH_ROW(p) prefetch((p), FUSION_LANES)
-#endif
 /* The rays of 16 pixels, built in registers: written to a private array
  * and read back as one vector, each read waited for the stores it spans. */
 float16 gather16(__global const float* scaled, int16 at)
