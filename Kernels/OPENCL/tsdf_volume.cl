@@ -46,6 +46,21 @@ __kernel void scaleDepth_distortions(__global const ushort* depth, int stride, i
  * flag a block the frame writes only free space (+1) into, bit 31 one where
  * it also updates every voxel. */
 #define FUSION_BLOCK 16
+/* How many items ahead a row is fetched (see integrate_row16). */
+#define FUSION_ROW_PREFETCH 6
+/* The clang builtin where the compiler has it (PoCL), which becomes a
+ * prefetch instruction; OpenCL's own prefetch() elsewhere. */
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_prefetch)
+#define FUSION_PREFETCH_ROW(p) __builtin_prefetch(p)
+#define FUSION_PREFETCH_ROW_FOR_WRITE(p) __builtin_prefetch((p), 1)
+#endif
+#endif
+#ifndef FUSION_PREFETCH_ROW
+#define FUSION_PREFETCH_ROW(p) prefetch((p), FUSION_BLOCK)
+#define FUSION_PREFETCH_ROW_FOR_WRITE(p) prefetch((p), FUSION_BLOCK)
+#endif
+
 #define VOLUME_BLOCK(volumeZ)                                                                                          \
     const int packed = blocks[get_group_id(1)];                                                                        \
     const int x = (packed & 1023) * FUSION_BLOCK + (int)get_local_id(0);                                               \
@@ -65,6 +80,10 @@ void fill_free_row(__global short2* volume, int volumeX, int volumeY, int volume
         return;
     __global int* voxels = (__global int*)volume + fk_voxel_element(volumeStride, volumeY, x0, y, z);
     const int pair = weight << 16 | FK_TSDF_FREE;
+    /* As in the integration's rows: the next items' rows are a volume row
+     * apart, and each store waited for its line. */
+    if (get_local_id(0) + FUSION_ROW_PREFETCH < FUSION_BLOCK)
+        FUSION_PREFETCH_ROW_FOR_WRITE(voxels + FUSION_ROW_PREFETCH * volumeStride);
     if (x0 + FUSION_BLOCK <= volumeX) {
         vstore16((int16)pair, 0, voxels);
         return;
@@ -164,24 +183,21 @@ int fold_summaries(__local const int* summaries, int n)
         }                                                                                                              \
     }
 
-/* The range of the packed tsdf and of the weight over some voxels; a range
- * with lo above hi holds no voxel. */
-typedef struct
-{
-    int tsdfLo, tsdfHi, weightLo, weightHi;
-} VoxelRange;
+/* The range of the packed tsdf and of the weight over some voxels, as
+ * (tsdf lo, -tsdf hi, weight lo, -weight hi): joining two is then one
+ * vector min. The block's fold joins 256 of them one after another, and
+ * with separate mins and maxes that chain was near half of the group's own
+ * time. A range with lo above hi holds no voxel; the stored values are
+ * shorts, so no negation overflows. */
+typedef int4 VoxelRange;
 
-VoxelRange empty_range(void)
-{
-    VoxelRange r = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
-    return r;
-}
+VoxelRange empty_range(void) { return (VoxelRange)(INT_MAX); }
 
-VoxelRange join_ranges(VoxelRange a, VoxelRange b)
+VoxelRange join_ranges(VoxelRange a, VoxelRange b) { return min(a, b); }
+
+VoxelRange voxel_range(int tsdfLo, int tsdfHi, int weightLo, int weightHi)
 {
-    VoxelRange r = {min(a.tsdfLo, b.tsdfLo), max(a.tsdfHi, b.tsdfHi), min(a.weightLo, b.weightLo),
-                    max(a.weightHi, b.weightHi)};
-    return r;
+    return (VoxelRange)(tsdfLo, -tsdfHi, weightLo, -weightHi);
 }
 
 /* The summary entry of a block from its voxels' range: one tsdf everywhere;
@@ -190,11 +206,12 @@ VoxelRange join_ranges(VoxelRange a, VoxelRange b)
  * voxel below zero, which the raycast passes without reading it. */
 int range_summary(VoxelRange r)
 {
-    if (r.tsdfLo > r.tsdfHi)
+    const int tsdfLo = r.x, tsdfHi = -r.y, weightLo = r.z, weightHi = -r.w;
+    if (tsdfLo > tsdfHi)
         return 0;
-    if (r.tsdfLo != r.tsdfHi)
-        return r.tsdfLo >= 0 ? FK_BLOCK_NO_NEGATIVE : FK_BLOCK_MIXED;
-    return r.tsdfLo == FK_TSDF_FREE && r.weightLo == r.weightHi ? FK_BLOCK_FREE + r.weightLo : r.tsdfLo;
+    if (tsdfLo != tsdfHi)
+        return tsdfLo >= 0 ? FK_BLOCK_NO_NEGATIVE : FK_BLOCK_MIXED;
+    return tsdfLo == FK_TSDF_FREE && weightLo == weightHi ? FK_BLOCK_FREE + weightLo : tsdfLo;
 }
 
 /* fk_integrate_voxel on the 16 voxels x0..x0+15 of row (y, z) at once, in
@@ -215,18 +232,28 @@ float16 gather16(__global const float* scaled, int16 at)
                      scaled[at.sc], scaled[at.sd], scaled[at.se], scaled[at.sf]);
 }
 
+/* rint of a row's pixel coordinates: PoCL's rint16 on this CPU took some
+ * twenty instructions a half for its rounding-mode checks. Adding and
+ * taking away 2^23 rounds to the nearest integer, ties to even, as rint
+ * does, for |v| < 2^23; beyond that both results lie outside any image, and
+ * NaN stays NaN, so the in-image verdict and the pixel read are the same.
+ * Only the sign of a zero can differ, which neither compare nor convert
+ * sees. */
+static inline float16 pixel_rint16(float16 v)
+{
+    /* 2^23 with v's sign, made from the bits (copysign is a call here). */
+    const float16 shift = as_float16((as_int16(v) & (int16)INT_MIN) | (int16)0x4b000000);
+    return (v + shift) - shift;
+}
+
 VoxelRange row_range(int16 packed, int16 weight)
 {
-    VoxelRange r;
     const int8 tLo = min(packed.lo, packed.hi), tHi = max(packed.lo, packed.hi);
     const int8 wLo = min(weight.lo, weight.hi), wHi = max(weight.lo, weight.hi);
     const int4 tLo4 = min(tLo.lo, tLo.hi), tHi4 = max(tHi.lo, tHi.hi);
     const int4 wLo4 = min(wLo.lo, wLo.hi), wHi4 = max(wHi.lo, wHi.hi);
-    r.tsdfLo = min(min(tLo4.x, tLo4.y), min(tLo4.z, tLo4.w));
-    r.tsdfHi = max(max(tHi4.x, tHi4.y), max(tHi4.z, tHi4.w));
-    r.weightLo = min(min(wLo4.x, wLo4.y), min(wLo4.z, wLo4.w));
-    r.weightHi = max(max(wHi4.x, wHi4.y), max(wHi4.z, wHi4.w));
-    return r;
+    return voxel_range(min(min(tLo4.x, tLo4.y), min(tLo4.z, tLo4.w)), max(max(tHi4.x, tHi4.y), max(tHi4.z, tHi4.w)),
+                       min(min(wLo4.x, wLo4.y), min(wLo4.z, wLo4.w)), max(max(wHi4.x, wHi4.y), max(wHi4.z, wHi4.w)));
 }
 
 /* Folds a frame's tsdf into the running mean of the row's updated voxels,
@@ -256,6 +283,16 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
                            uint freeFlags, float4 bounds)
 {
     __global int* voxels = (__global int*)volume + fk_voxel_element(volumeStride, volumeY, x0, y, z);
+    /* A CPU device runs the group's items one after another, local x
+     * fastest, so the rows that follow are this one's neighbours in y, a
+     * volume row apart: too far for the hardware's prefetcher, and the load
+     * of each row waited on memory. The last items of a y run fetch the
+     * next slice's first rows; a prefetch never faults, so one past the
+     * volume's last slice is harmless. */
+    if (get_local_id(0) + FUSION_ROW_PREFETCH < FUSION_BLOCK)
+        FUSION_PREFETCH_ROW(voxels + FUSION_ROW_PREFETCH * volumeStride);
+    else if (get_local_id(1) + 1 < FUSION_BLOCK)
+        FUSION_PREFETCH_ROW(voxels + (FUSION_ROW_PREFETCH - FUSION_BLOCK + volumeY) * volumeStride);
     const int16 old = vload16(0, voxels);
     const int16 packedOld = (old << 16) >> 16, w = old >> 16;
 
@@ -281,7 +318,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
             const float16 ccx = (r0.x * gx + r0.y * gy) + r0.z * gz;
             const float16 ccy = (r1.x * gx + r1.y * gy) + r1.z * gz;
             const float16 ccz = (r2.x * gx + r2.y * gy) + r2.z * gz;
-            const float16 fpx = rint(ccx * fx / ccz + cx), fpy = rint(ccy * fy / ccz + cy);
+            const float16 fpx = pixel_rint16(ccx * fx / ccz + cx), fpy = pixel_rint16(ccy * fy / ccz + cy);
             const int16 inImage =
                 ccz > 0.0f && fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows;
             update = inImage;
@@ -297,7 +334,7 @@ VoxelRange integrate_row16(int volumeY, int maxWeight, __global const float* sca
     const float16 ccx = (r0.x * gx + r0.y * gy) + r0.z * gz;
     const float16 ccy = (r1.x * gx + r1.y * gy) + r1.z * gz;
     const float16 ccz = (r2.x * gx + r2.y * gy) + r2.z * gz;
-    const float16 fpx = rint(ccx * fx / ccz + cx), fpy = rint(ccy * fy / ccz + cy);
+    const float16 fpx = pixel_rint16(ccx * fx / ccz + cx), fpy = pixel_rint16(ccy * fy / ccz + cy);
     const int16 inImage = ccz > 0.0f && fpx >= 0.0f && fpx < (float)cols && fpy >= 0.0f && fpy < (float)rows;
     if (any(inImage)) {
         const int16 at = select((int16)0, convert_int16(fpy) * scaledStride + convert_int16(fpx), inImage);
@@ -346,8 +383,7 @@ tsdf23(int volumeX, int volumeY, int volumeZ, int maxWeight, __global const floa
                                    volumeStride, tranc_dist, r0, r1, r2, t, fx, fy, cx, cy, cell, 0, 0, 0, 0, 0, vx,
                                    rowY, rowZ);
                 const short2 v = volume[fk_voxel_element(volumeStride, volumeY, vx, rowY, rowZ)];
-                const VoxelRange one = {v.x, v.x, v.y, v.y};
-                range = join_ranges(range, one);
+                range = join_ranges(range, voxel_range(v.x, v.x, v.y, v.y));
             }
         }
     }
