@@ -42,6 +42,8 @@ function(velmora_library target)
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
   endif()
   velmora_unity_target(${target})
+  # Their precompiled headers and unity batches are settled once every
+  # library and its links exist (velmora_library_pch, velmora_unity_keep_out).
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARY_TARGETS ${target})
 endfunction()
 
@@ -68,7 +70,6 @@ function(velmora_unity_target target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
-  set_property(GLOBAL APPEND PROPERTY VELMORA_UNITY_TARGETS ${target})
 endfunction()
 
 # velmora_compiled_sources(<out paths> <target>)
@@ -89,14 +90,11 @@ function(velmora_compiled_sources out_paths target)
 endfunction()
 
 # velmora_unity_keep_out()
-# Called once every target exists: scans the unity targets' sources, keeps
+# Called once every library exists: scans the libraries' sources, keeps
 # the unsafe ones out of the batches, and checks at every build that an
 # edit since has not made another one unsafe.
 function(velmora_unity_keep_out)
-  # The libraries' precompiled headers are settled here too, once every
-  # library and its links exist (see VelmoraLibraryPch.cmake).
-  velmora_library_pch()
-  get_property(targets GLOBAL PROPERTY VELMORA_UNITY_TARGETS)
+  get_property(targets GLOBAL PROPERTY VELMORA_LIBRARY_TARGETS)
   if(NOT VELMORA_UNITY_BUILD OR NOT targets)
     return()
   endif()
