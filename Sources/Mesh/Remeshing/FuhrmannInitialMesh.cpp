@@ -23,6 +23,13 @@ Float3 Cross(const Float3& a, const Float3& b)
 double Norm(const Float3& a) { return std::sqrt(Dot(a, a)); }
 Float3 Scale(const Float3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
 bool IsZero(const Float3& a) { return a[0] == 0.0 && a[1] == 0.0 && a[2] == 0.0; }
+Float3 Add(const Float3& a, const Float3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+
+Float3 PositionOf(const RemeshingWorkingMesh& mesh, int w)
+{
+    const auto& v = mesh.Vertices[static_cast<std::size_t>(w)];
+    return {v.x, v.y, v.z};
+}
 
 // Eigenvalues of a symmetric 3x3 matrix by the trigonometric closed form.
 std::array<double, 3> SymmetricEigenvalues(const double c[3][3])
@@ -100,10 +107,7 @@ bool FuhrmannRemeshing::BuildInitialMesh()
 void FuhrmannRemeshing::TriangulateFaces()
 {
     const int offset = InputVertexOffset();
-    auto position = [this](int w) {
-        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
-        return Float3{v.x, v.y, v.z};
-    };
+    auto position = [this](int w) { return PositionOf(workingMesh, w); };
     for (std::size_t f = 0; f < inputMesh.Faces.size(); ++f) {
         if (cancelled)
             return;
@@ -272,10 +276,7 @@ bool FuhrmannRemeshing::ShouldFlip(int e) const
 // repairs because boundary vertices never move. Such a flip is refused.
 bool FuhrmannRemeshing::FlipKeepsOrientation(int e, const int apex[2]) const
 {
-    auto position = [this](int w) {
-        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
-        return Float3{v.x, v.y, v.z};
-    };
+    auto position = [this](int w) { return PositionOf(workingMesh, w); };
     const auto& links = workingMesh.EdgeLinksTable[static_cast<std::size_t>(e)];
     Float3 normal[2];
     for (int s = 0; s < 2; ++s) {
@@ -285,7 +286,7 @@ bool FuhrmannRemeshing::FlipKeepsOrientation(int e, const int apex[2]) const
         const double length = Norm(n);
         normal[s] = length > 0.0 ? Scale(n, 1.0 / length) : n;
     }
-    const Float3 before{normal[0][0] + normal[1][0], normal[0][1] + normal[1][1], normal[0][2] + normal[1][2]};
+    const Float3 before = Add(normal[0], normal[1]);
     // The new faces in the order the flip builds them: (apex0, start0, apex1), (apex1, start1, apex0).
     for (int s = 0; s < 2; ++s) {
         const auto& face = workingMesh.Faces[static_cast<std::size_t>(links.face[s])];
@@ -311,10 +312,7 @@ bool FuhrmannRemeshing::FlipKeepsOrientation(int e, const int apex[2]) const
 bool FuhrmannRemeshing::FillKeepsOrientation(const std::vector<int>& fan,
                                              const std::vector<std::array<int, 3>>& newFaces) const
 {
-    auto position = [this](int w) {
-        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
-        return Float3{v.x, v.y, v.z};
-    };
+    auto position = [this](int w) { return PositionOf(workingMesh, w); };
     auto areaNormal = [&](int a, int b, int c) {
         const Float3 p = position(a);
         return Cross(Sub(position(b), p), Sub(position(c), p));
@@ -323,7 +321,7 @@ bool FuhrmannRemeshing::FillKeepsOrientation(const std::vector<int>& fan,
     for (int f : fan) {
         const auto& face = workingMesh.Faces[static_cast<std::size_t>(f)];
         const Float3 n = areaNormal(face.vertex0, face.vertex1, face.vertex2);
-        before = {before[0] + n[0], before[1] + n[1], before[2] + n[2]};
+        before = Add(before, n);
     }
     for (const auto& t : newFaces)
         if (Dot(areaNormal(t[0], t[1], t[2]), before) < 0.0)
@@ -478,10 +476,7 @@ double FuhrmannRemeshing::DiagonalScore(const std::vector<int>& ring, Float3 n, 
 {
     if (workingMesh.HasLiveEdge(ring[static_cast<std::size_t>(i)], ring[static_cast<std::size_t>(j)]))
         return -1.0;
-    auto position = [this](int w) {
-        const auto& v = workingMesh.Vertices[static_cast<std::size_t>(w)];
-        return Float3{v.x, v.y, v.z};
-    };
+    auto position = [this](int w) { return PositionOf(workingMesh, w); };
     const Float3 origin = position(ring[static_cast<std::size_t>(i)]);
     const Float3 d = Sub(position(ring[static_cast<std::size_t>(j)]), origin);
     const double length = Norm(d);
