@@ -399,6 +399,11 @@ static inline fvec3x8 fk8_vec(float8 x, float8 y, float8 z)
     v.z = z;
     return v;
 }
+
+/* FK_MAX and FK_MIN lane by lane: b unless a is greater (smaller), so b
+ * where either is NaN. */
+static inline float8 fk8_max(float8 a, float8 b) { return select(b, a, a > b); }
+static inline float8 fk8_min(float8 a, float8 b) { return select(b, a, a < b); }
 #endif
 
 #endif

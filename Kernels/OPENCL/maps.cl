@@ -62,8 +62,6 @@ static inline fvec3x8 fk8_select(fvec3x8 a, fvec3x8 b, int8 mask)
 {
     return fk8_vec(select(a.x, b.x, mask), select(a.y, b.y, mask), select(a.z, b.z, mask));
 }
-/* FK_MAX lane by lane: b unless a is greater (b where either is NaN). */
-static inline float8 fk8_max(float8 a, float8 b) { return select(b, a, a > b); }
 
 /* fk_eigenvector lane by lane. */
 static inline fvec3x8 fk8_eigenvector(float8 m00, float8 m01, float8 m02, float8 m11, float8 m12, float8 m22,

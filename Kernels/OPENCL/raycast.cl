@@ -62,9 +62,6 @@ __kernel void raycastWithColorKernel_distortions(RAY_ARGS, __global const uchar4
  * summary the rays take the scalar path one by one. */
 #define RAY_LANES 8
 
-/* FK_MAX and FK_MIN lane by lane (b where either is NaN). */
-static inline float8 fk8_max(float8 a, float8 b) { return select(b, a, a > b); }
-static inline float8 fk8_min(float8 a, float8 b) { return select(b, a, a < b); }
 /* fk_add(start, fk_scale(dir, t)), the march's position. */
 static inline fvec3x8 fk8_along(fvec3 start, fvec3x8 dir, float8 t)
 {
