@@ -47,14 +47,17 @@ function(velmora_library target)
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARY_TARGETS ${target})
 endfunction()
 
-# Unity builds: a library's sources compiled in batches, each batch one
-# translation unit, so the headers they share (Qt, OpenCV, Eigen, the
-# standard library) are parsed once a batch instead of once a file. That
-# is most of a cold build's time. A batch must mean what its files mean
-# alone: VelmoraUnityScan.py keeps out of the batches every source whose
-# file-scope declarations would reach the files after it (see there);
-# CMake itself keeps out sources with flags of their own.
-option(VELMORA_UNITY_BUILD "Compile the libraries' sources in unity batches" ON)
+# Unity builds: a target's sources compiled in batches, each batch one
+# translation unit, so the headers they share (Qt, OpenCV, Eigen, gtest,
+# the standard library) are parsed, and the templates they share
+# instantiated and compiled, once a batch instead of once a file. That is
+# most of a cold build's time, for the libraries and the test programs
+# alike. A batch must mean what its files mean alone: VelmoraUnityScan.py
+# puts files whose file-scope declarations would clash into different
+# batches and keeps out of them every source whose declarations would
+# reach the files after it (see there); CMake itself keeps out sources with
+# flags of their own.
+option(VELMORA_UNITY_BUILD "Compile the libraries' and test programs' sources in unity batches" ON)
 set(VELMORA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 set(VELMORA_UNITY_SCAN ${CMAKE_CURRENT_LIST_DIR}/VelmoraUnityScan.py)
 if(VELMORA_UNITY_BUILD)
@@ -65,11 +68,14 @@ if(VELMORA_UNITY_BUILD)
   endif()
 endif()
 
+# The scan names each batch's sources (UNITY_GROUP); a source it names in
+# no batch compiles alone.
 function(velmora_unity_target target)
   if(NOT VELMORA_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_UNITY_TARGETS ${target})
 endfunction()
 
 # velmora_compiled_sources(<out paths> <target>)
@@ -90,11 +96,11 @@ function(velmora_compiled_sources out_paths target)
 endfunction()
 
 # velmora_unity_keep_out()
-# Called once every library exists: scans the libraries' sources, keeps
-# the unsafe ones out of the batches, and checks at every build that an
-# edit since has not made another one unsafe.
+# Called once every library and test program exists: scans their sources,
+# makes the batches, and checks at every build that an edit since has not
+# changed them.
 function(velmora_unity_keep_out)
-  get_property(targets GLOBAL PROPERTY VELMORA_LIBRARY_TARGETS)
+  get_property(targets GLOBAL PROPERTY VELMORA_UNITY_TARGETS)
   if(NOT VELMORA_UNITY_BUILD OR NOT targets)
     return()
   endif()
@@ -109,8 +115,12 @@ function(velmora_unity_keep_out)
       # of the batch is used.
       cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" generated)
       if(generated)
-        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      elseif(EXISTS "${path}")
+        continue()
+      endif()
+      # Sources another step keeps out (the precompiled headers' text
+      # readers) stay out.
+      get_source_file_property(kept_out "${path}" TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(EXISTS "${path}" AND NOT kept_out)
         string(APPEND manifest "${target}\t${path}\n")
         list(APPEND scanned "${path}")
       endif()
@@ -118,14 +128,15 @@ function(velmora_unity_keep_out)
   endforeach()
   set(dir ${PROJECT_BINARY_DIR}/unity)
   file(CONFIGURE OUTPUT ${dir}/sources.txt CONTENT "${manifest}" @ONLY)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${VELMORA_UNITY_SCAN} ${dir}/sources.txt ${dir}/kept-out.cmake
-                  RESULT_VARIABLE scan_result)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${VELMORA_UNITY_SCAN} ${VELMORA_UNITY_BATCH_SIZE} ${dir}/sources.txt
+                          ${dir}/batches.cmake RESULT_VARIABLE scan_result)
   if(NOT scan_result EQUAL 0)
     message(FATAL_ERROR "Could not choose the sources of the unity batches")
   endif()
-  include(${dir}/kept-out.cmake)
+  include(${dir}/batches.cmake)
   add_custom_command(OUTPUT ${dir}/checked.stamp
-    COMMAND ${Python3_EXECUTABLE} ${VELMORA_UNITY_SCAN} --check ${dir}/sources.txt ${dir}/kept-out.cmake
+    COMMAND ${Python3_EXECUTABLE} ${VELMORA_UNITY_SCAN} --check ${VELMORA_UNITY_BATCH_SIZE} ${dir}/sources.txt
+            ${dir}/batches.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${dir}/checked.stamp
     DEPENDS ${VELMORA_UNITY_SCAN} ${dir}/sources.txt ${scanned}
     COMMENT "Checking which sources may share a unity batch")
@@ -451,6 +462,7 @@ function(velmora_test target)
   velmora_test_shared_sources(own_sources shared_objects ${main_library} ${pch_holder} "${ARG_DEPS}" ${ARG_SOURCES})
   add_executable(${target} ${own_sources})
   target_link_libraries(${target} PRIVATE ${shared_objects})
+  velmora_unity_target(${target})
   if(TARGET ${pch_holder})
     target_precompile_headers(${target} REUSE_FROM ${pch_holder})
     # Most suites declare no QObject of their own, and loading the header

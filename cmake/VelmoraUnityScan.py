@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Chooses which sources of a unity-built target stay out of its batches.
+"""Chooses which sources of a unity-built target share a unity batch.
 
 A unity batch is one translation unit, so what one file declares for itself
 reaches the files after it. Much of that becomes a compile error (the same
@@ -8,15 +8,16 @@ file-scope `using namespace` changes lookup in the files after it, a macro
 rewrites them, a pragma changes their code generation, and two internal
 functions of the same name but different parameters become overloads, so a
 call may pick the other file's one. Files doing the first three compile
-alone; of files whose internal names (or names brought in by a
-using-declaration, unless it brings in the same entity) meet, only the
-first of a target joins a batch.
+alone; files whose internal names (or names brought in by a
+using-declaration, unless it brings in the same entity) meet go into
+different batches.
 
-usage: VelmoraUnityScan.py <manifest> <output.cmake>
-The manifest holds one "<target>\t<source>" line per source; the output sets
-SKIP_UNITY_BUILD_INCLUSION on the sources kept out, each with its reason.
-With --check the output is only rewritten when it changed, and then the
-script fails, so that the build stops and the next one re-configures.
+usage: VelmoraUnityScan.py [--check] <batch size> <manifest> <output.cmake>
+The manifest holds one "<target>\t<source>" line per source; the output
+puts each batch's sources in one UNITY_GROUP and says, for each source that
+compiles alone, why. With --check the output is only rewritten when it
+changed, and then the script fails, so that the build stops and the next
+one re-configures.
 """
 import re
 import sys
@@ -140,7 +141,11 @@ def internal_declaration(head, stack, names, internal_types):
                 internal_types.add(name)
 
 
-def choose(manifest_lines):
+def clashes(names, taken):
+    return any(name in taken and taken[name] != meaning for name, meaning in names.items())
+
+
+def choose(manifest_lines, batch_size):
     targets = OrderedDict()
     for line in manifest_lines:
         line = line.rstrip('\n')
@@ -150,7 +155,9 @@ def choose(manifest_lines):
         targets.setdefault(target, []).append(source)
     out = []
     for target, sources in targets.items():
-        taken = {}
+        # First fit: each source joins the first batch with room whose
+        # sources declare nothing it clashes with.
+        batches = []  # (sources, the names they declare and what each means)
         for source in sources:
             try:
                 with open(source, encoding='utf-8', errors='replace') as f:
@@ -158,29 +165,35 @@ def choose(manifest_lines):
             except OSError:
                 continue
             reasons, names = scan(text)
+            if reasons:
+                out.append('# %s compiles alone: %s\n' % (source.rsplit('/', 1)[-1], '; '.join(reasons)))
+                continue
             for name in names:
                 if names[name] is None:
                     names[name] = source
-            shared = sorted(n for n, meaning in names.items() if n in taken and taken[n][0] != meaning)
-            if shared:
-                reasons.append('shares internal names with %s: %s'
-                               % (taken[shared[0]][1].rsplit('/', 1)[-1], ' '.join(shared[:4])))
-            if reasons:
-                out.append('# %s: %s\n' % (source.rsplit('/', 1)[-1], '; '.join(reasons)))
-                out.append('set_source_files_properties("%s" TARGET_DIRECTORY %s PROPERTIES '
-                           'SKIP_UNITY_BUILD_INCLUSION ON)\n' % (source, target))
-                continue
+            for batch, taken in batches:
+                if len(batch) < batch_size and not clashes(names, taken):
+                    break
+            else:
+                batch, taken = [], {}
+                batches.append((batch, taken))
+            batch.append(source)
             for name, meaning in names.items():
-                taken.setdefault(name, (meaning, source))
+                taken.setdefault(name, meaning)
+        for number, (batch, _) in enumerate(batches):
+            if len(batch) < 2:
+                continue
+            out.append('set_source_files_properties(%s TARGET_DIRECTORY %s PROPERTIES UNITY_GROUP %s_%d)\n'
+                       % (' '.join('"%s"' % source for source in batch), target, target, number))
     return ''.join(out)
 
 
 def main(argv):
     check = '--check' in argv
     args = [a for a in argv[1:] if a != '--check']
-    manifest, output = args[0], args[1]
+    batch_size, manifest, output = int(args[0]), args[1], args[2]
     with open(manifest, encoding='utf-8') as f:
-        result = choose(f.readlines())
+        result = choose(f.readlines(), batch_size)
     try:
         with open(output, encoding='utf-8') as f:
             old = f.read()
@@ -190,8 +203,8 @@ def main(argv):
         with open(output, 'w', encoding='utf-8') as f:
             f.write(result)
         if check:
-            sys.stderr.write('A source now declares what its unity batch would share; the sources kept out of '
-                             'the batches changed (%s). Build again: the build re-configures first.\n' % output)
+            sys.stderr.write('A source now declares what its unity batch would share; the unity batches '
+                             'changed (%s). Build again: the build re-configures first.\n' % output)
             return 1
     return 0
 
