@@ -231,14 +231,15 @@ option(VELMORA_TEST_PCH "Share precompiled common headers between the test progr
 # The test programs' own code generation in the optimised build; the
 # precompiled headers' holders carry the same, so GCC takes their headers.
 set(VELMORA_TEST_OPTIMISED_FLAGS $<$<CONFIG:RelWithDebInfo,Release>:-g0> $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
-# In the instrumented build most test code is compiled unoptimised: its
-# optimisation was a third of that build's test objects, and the code under
-# test (the libraries) keeps its -O1, so the checks see at least as much.
-# The suites under these folders run the mesh's, the devices' frame and the
-# video code inlined from headers in their own objects; unoptimised, their
-# instrumented cases took twice as long and more, so they keep -O1.
+# Most test code is compiled unoptimised, in both builds: its optimisation
+# was a third of the instrumented build's test objects and an eighth of the
+# optimised build's, and the code under test (the libraries) keeps its
+# optimisation, so the checks see the same code. The suites under these
+# folders run the mesh's, the devices' frame and the video code inlined
+# from headers in their own objects; unoptimised, their instrumented cases
+# took twice as long and more, so they keep -O1.
 set(VELMORA_OPTIMISED_TEST_FOLDERS tests/Sources/Mesh tests/Sources/Device tests/video)
-set(VELMORA_TEST_UNOPTIMISED_FLAGS -O0)
+set(VELMORA_TEST_UNOPTIMISED_FLAGS $<$<CONFIG:RelWithDebInfo,Release>:-g0> -O0)
 
 # velmora_test_code_generation(<out flags> <out holder suffix>)
 # The code generation of the suite declared in the current folder, and the
@@ -247,9 +248,6 @@ set(VELMORA_TEST_UNOPTIMISED_FLAGS -O0)
 function(velmora_test_code_generation out_flags out_suffix)
   set(${out_flags} ${VELMORA_TEST_OPTIMISED_FLAGS} PARENT_SCOPE)
   set(${out_suffix} "" PARENT_SCOPE)
-  if(NOT VELMORA_SANITIZE)
-    return()
-  endif()
   file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   foreach(folder IN LISTS VELMORA_OPTIMISED_TEST_FOLDERS)
     if(relative STREQUAL folder OR relative MATCHES "^${folder}/")
@@ -272,16 +270,14 @@ set(VELMORA_TEST_PCH_WIDGETS_HEADERS ${VELMORA_TEST_PCH_CORE_HEADERS}
 
 # velmora_test_pch_holder(<holder> <test main library> <headers...>)
 # Called where no folder settings apply (tests/support), so that nothing
-# but the test programs' own settings reaches the holder. The instrumented
-# build also gets a holder "<holder>_unoptimised" for the unoptimised suites.
+# but the test programs' own settings reaches the holder. A holder
+# "<holder>_unoptimised" serves the unoptimised suites.
 function(velmora_test_pch_holder holder main_library)
   if(NOT VELMORA_TEST_PCH)
     return()
   endif()
   velmora_test_pch_holder_built(${holder} ${main_library} "${VELMORA_TEST_OPTIMISED_FLAGS}" ${ARGN})
-  if(VELMORA_SANITIZE)
-    velmora_test_pch_holder_built(${holder}_unoptimised ${main_library} "${VELMORA_TEST_UNOPTIMISED_FLAGS}" ${ARGN})
-  endif()
+  velmora_test_pch_holder_built(${holder}_unoptimised ${main_library} "${VELMORA_TEST_UNOPTIMISED_FLAGS}" ${ARGN})
 endfunction()
 
 function(velmora_test_pch_holder_built holder main_library flags)
@@ -345,16 +341,19 @@ function(velmora_test_source_is_shareable out file)
   set(${out} TRUE PARENT_SCOPE)
 endfunction()
 
-# velmora_test_shared_sources(<out sources> <out objects> <main library> <pch holder> <deps> <sources...>)
+# velmora_test_shared_sources(<out sources> <out objects> <main library> <pch holder> <code generation> <deps>
+#                             <sources...>)
 # Splits a suite's sources into those it compiles itself and the object
-# libraries it links instead (see above).
-function(velmora_test_shared_sources out_sources out_objects main_library pch_holder deps)
+# libraries it links instead (see above). Suites share a file's object only
+# when they compile it alike: the same main and code generation (which the
+# holder's name carries).
+function(velmora_test_shared_sources out_sources out_objects main_library pch_holder code_generation deps)
   set(own "")
   set(objects "")
   foreach(source IN LISTS ARGN)
     get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
-    string(MAKE_C_IDENTIFIER "${relative}_${main_library}" key)
+    string(MAKE_C_IDENTIFIER "${relative}_${main_library}_${pch_holder}" key)
     set(object_library velmora_shared_${key})
     get_property(listed GLOBAL PROPERTY VELMORA_TEST_SOURCE_LISTED_${key})
     if(TARGET ${object_library})
@@ -375,7 +374,7 @@ function(velmora_test_shared_sources out_sources out_objects main_library pch_ho
     # requirements, code generation, data folder and precompiled headers.
     add_library(${object_library} OBJECT "${path}")
     set_target_properties(${object_library} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${object_library} PRIVATE -fPIE ${VELMORA_TEST_OPTIMISED_FLAGS})
+    target_compile_options(${object_library} PRIVATE -fPIE ${code_generation})
     target_compile_definitions(${object_library} PRIVATE
       VELMORA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
     target_link_libraries(${object_library} PRIVATE ${main_library} ${deps})
@@ -459,7 +458,8 @@ function(velmora_test target)
   endif()
   velmora_test_code_generation(code_generation holder_suffix)
   set(pch_holder ${pch_holder}${holder_suffix})
-  velmora_test_shared_sources(own_sources shared_objects ${main_library} ${pch_holder} "${ARG_DEPS}" ${ARG_SOURCES})
+  velmora_test_shared_sources(own_sources shared_objects ${main_library} ${pch_holder} "${code_generation}"
+                              "${ARG_DEPS}" ${ARG_SOURCES})
   add_executable(${target} ${own_sources})
   target_link_libraries(${target} PRIVATE ${shared_objects})
   velmora_unity_target(${target})
@@ -481,8 +481,9 @@ function(velmora_test target)
   endif()
   # Test programs need no debug information in the optimised build: it is
   # a third of their compile time, and the sanitizer build keeps it. Nor do
-  # they need -O2: the code under test is in the libraries, which keep it,
-  # and a test object's optimisation was most of the rest of its time.
+  # they need -O2, and most need no optimisation at all (see
+  # VELMORA_OPTIMISED_TEST_FOLDERS): the code under test is in the
+  # libraries, which keep theirs.
   target_compile_options(${target} PRIVATE ${code_generation})
   # Fixture files are found through VELMORA_TEST_DATA_DIR (compiled in).
   target_compile_definitions(${target} PRIVATE

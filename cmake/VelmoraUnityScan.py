@@ -120,6 +120,13 @@ def scan(text):
                     reasons.append(INTERNAL_MEMBER)
         at_namespace_scope = all(k in ('anon', 'ns') for k, _, _ in stack)
         head_start = i + 1
+    # GoogleTest's macros define a test class with linkage that derives from
+    # the fixture, so an internal fixture gives the same warning.
+    if internal_types and INTERNAL_MEMBER not in reasons:
+        for fixture in re.findall(r'\b(?:TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(\s*(\w+)', s):
+            if fixture in internal_types:
+                reasons.append(INTERNAL_MEMBER)
+                break
     return reasons, names
 
 

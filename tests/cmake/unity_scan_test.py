@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The unity scan's batches: files whose internal names clash go into
 different batches, files whose declarations would reach the files after
-them compile alone, and a batch holds at most its size."""
+them (or that give a test class with linkage an internal fixture) compile
+alone, and a batch holds at most its size."""
 import importlib.util
 import os
 import re
@@ -65,8 +66,10 @@ class UnityBatches(unittest.TestCase):
             ("plain1.cpp", "int One() { return 1; }\n"),
             ("plain2.cpp", "int Two() { return 2; }\n"),
             ("local.cpp", "void F() {\n  using namespace std;\n}\n"),
+            ("fixture.cpp", "namespace {\nclass Screen : public ::testing::Test {};\n}\n"
+                            "TEST_F(Screen, Opens) {}\n"),
         ])
-        self.assertEqual(alone, ["directive.cpp", "macro.cpp", "moc.cpp", "pragma.cpp"])
+        self.assertEqual(alone, ["directive.cpp", "fixture.cpp", "macro.cpp", "moc.cpp", "pragma.cpp"])
         self.assertEqual(groups, [["local.cpp", "plain1.cpp", "plain2.cpp"]])
 
     def test_a_batch_holds_at_most_its_size_and_a_lone_file_gets_none(self):
