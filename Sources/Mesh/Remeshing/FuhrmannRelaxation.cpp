@@ -32,6 +32,22 @@ Point2 Minus(Point2 a, Point2 b)
     return {a.x - b.x, a.y - b.y};
 }
 
+// A vertex's fan laid out in the plane: per ring vertex its face, the
+// vertex's corner in it, its plane position and its density.
+struct FanLayout {
+    std::vector<int> faces;
+    std::vector<int> corners;
+    std::vector<Point2> ring;
+    std::vector<double> density;
+    void Resize(std::size_t m)
+    {
+        faces.resize(m);
+        corners.resize(m);
+        ring.resize(m);
+        density.resize(m);
+    }
+};
+
 } // namespace
 
 // One iteration's targets, written by the workers into their own ranges only.
@@ -112,9 +128,14 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
     const double scale = kTwoPi / total;
 
     // Walk the fan from its first face, laying the ring out around the origin.
-    std::vector<int> faces(m), corners(m);
-    std::vector<Point2> ring(m);
-    std::vector<double> density(m);
+    // The lists live on for the thread's next vertex, so that the walk
+    // allocates nothing once they have grown to the largest valence.
+    thread_local FanLayout layout;
+    layout.Resize(m);
+    std::vector<int>& faces = layout.faces;
+    std::vector<int>& corners = layout.corners;
+    std::vector<Point2>& ring = layout.ring;
+    std::vector<double>& density = layout.density;
     faces[0] = links.faces[0];
     corners[0] = links.corners[0];
     double direction = 0.0;
