@@ -51,6 +51,29 @@ void RoundMeshPatch::Clear()
     m_uv.clear();
 }
 
+void RoundMeshPatch::Recycle()
+{
+    const auto clear = [](std::vector<int32_t>& map, uint64_t i) {
+        if (i < map.size())
+            map[i] = -1;
+    };
+    // The growth's rejected and pending marks sit only on a step's candidate
+    // faces and their corners, and each step clears them again; what a build
+    // leaves are the patch's own faces and vertices.
+    for (uint64_t f : m_faces)
+        clear(m_faceLocal, f);
+    for (uint64_t v : m_vertices)
+        clear(m_vertexLocal, v);
+    m_faces.clear();
+    m_vertices.clear();
+    m_uv.clear();
+    m_vertexKind.clear();
+    m_boundaryLoop.clear();
+    m_ring.clear();
+    m_ringRange.clear();
+    m_status = Ok;
+}
+
 void RoundMeshPatch::BuildTopology()
 {
     const size_t n = m_vertices.size();

@@ -53,6 +53,12 @@ public:
     bool ContainsVertex(uint64_t vertex) const;
     bool IsParametrized() const { return m_uv.size() == m_vertices.size(); }
     void Clear();
+    // Back to the state of a patch freshly constructed over the same
+    // adapter, except that faceLocal and vertexLocal keep their length with
+    // every entry -1: the entries the last build set go back one by one,
+    // where a new patch would fill arrays over the whole host. A caller that
+    // builds many small patches of a large host reuses a patch this way.
+    void Recycle();
 
     // OBJ dumps (LF line ends, locale-free numbers, 1-based faces).
     bool SaveMeshObj(const std::string& path) const;
