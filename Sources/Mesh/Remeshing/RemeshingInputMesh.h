@@ -41,7 +41,7 @@ inline Face MakeFace(int a, int b, int c)
 
 namespace fuhrmann_remeshing_property {
 
-class RemeshingInputMesh
+class RemeshingInputMesh final
     : public RemeshingInnerMesh<remeshing_input_mesh_property::Vertex,
                                 remeshing_input_mesh_property::Face,
                                 remeshing_inner_mesh_property::Edge> {
