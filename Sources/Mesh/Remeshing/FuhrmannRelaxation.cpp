@@ -33,14 +33,17 @@ Point2 Minus(Point2 a, Point2 b)
 }
 
 // A vertex's fan laid out in the plane: per ring vertex its face, the
-// vertex's corner in it, its plane position and its density.
+// vertex's corner in it, its plane position and its density; and the angle
+// at the vertex of each face in the order of the vertex's face list.
 struct FanLayout {
     std::vector<int> faces;
     std::vector<int> corners;
     std::vector<Point2> ring;
     std::vector<double> density;
+    std::vector<double> angles;
     void Resize(std::size_t m)
     {
+        angles.resize(m);
         faces.resize(m);
         corners.resize(m);
         ring.resize(m);
@@ -120,18 +123,27 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
         return std::acos(std::max(-1.0, std::min(1.0, cosine)));
     };
     const std::size_t m = links.faces.size();
-    double total = 0.0;
-    for (std::size_t i = 0; i < m; ++i)
-        total += angleAt(links.faces[i], links.corners[i]);
-    if (!(total > 0.0) || m != links.neighbours.size())
-        return none;
-    const double scale = kTwoPi / total;
-
-    // Walk the fan from its first face, laying the ring out around the origin.
-    // The lists live on for the thread's next vertex, so that the walk
+    // The lists live on for the thread's next vertex, so that the layout
     // allocates nothing once they have grown to the largest valence.
     thread_local FanLayout layout;
     layout.Resize(m);
+    double total = 0.0;
+    for (std::size_t i = 0; i < m; ++i) {
+        layout.angles[i] = angleAt(links.faces[i], links.corners[i]);
+        total += layout.angles[i];
+    }
+    if (!(total > 0.0) || m != links.neighbours.size())
+        return none;
+    const double scale = kTwoPi / total;
+    // The walk meets the faces in fan order; their angles are those summed above.
+    auto angleOf = [&](int f, int c) {
+        for (std::size_t j = 0; j < m; ++j)
+            if (links.faces[j] == f && links.corners[j] == c)
+                return layout.angles[j];
+        return angleAt(f, c);
+    };
+
+    // Walk the fan from its first face, laying the ring out around the origin.
     std::vector<int>& faces = layout.faces;
     std::vector<int>& corners = layout.corners;
     std::vector<Point2>& ring = layout.ring;
@@ -151,7 +163,7 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
             corners[i] = el.corner[1 - side];
             if (faces[i] < 0 || corners[i] < 0)
                 return none;
-            direction += scale * angleAt(f, c);
+            direction += scale * angleOf(f, c);
         }
         const int p = workingMesh.Faces[static_cast<std::size_t>(faces[i])].Corner((corners[i] + 1) % 3);
         const double r = length(offset(p));

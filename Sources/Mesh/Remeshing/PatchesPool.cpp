@@ -64,8 +64,13 @@ void PatchesPool::Add(std::shared_ptr<RoundMeshPatch> patch)
     m_entries.push_back(entry);
     ++m_entryCount;
     for (std::uint64_t face : entry->patch->Faces())
-        if (face < m_faceIndex.size())
-            m_faceIndex[face].push_back(entry);
+        if (face < m_faceIndex.size()) {
+            auto& list = m_faceIndex[face];
+            // A face lies in a few patches of an iteration: one block for them, not three.
+            if (list.capacity() == 0)
+                list.reserve(4);
+            list.push_back(entry);
+        }
 }
 
 std::shared_ptr<RoundMeshPatch> PatchesPool::TakeSpare()
