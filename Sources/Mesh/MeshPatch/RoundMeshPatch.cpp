@@ -51,6 +51,29 @@ void RoundMeshPatch::Clear()
     m_uv.clear();
 }
 
+void RoundMeshPatch::Recycle()
+{
+    const auto clear = [](std::vector<int32_t>& map, uint64_t i) {
+        if (i < map.size())
+            map[i] = -1;
+    };
+    // The growth's rejected and pending marks sit only on a step's candidate
+    // faces and their corners, and each step clears them again; what a build
+    // leaves are the patch's own faces and vertices.
+    for (uint64_t f : m_faces)
+        clear(m_faceLocal, f);
+    for (uint64_t v : m_vertices)
+        clear(m_vertexLocal, v);
+    m_faces.clear();
+    m_vertices.clear();
+    m_uv.clear();
+    m_vertexKind.clear();
+    m_boundaryLoop.clear();
+    m_ring.clear();
+    m_ringRange.clear();
+    m_status = Ok;
+}
+
 void RoundMeshPatch::BuildTopology()
 {
     const size_t n = m_vertices.size();
@@ -75,25 +98,36 @@ void RoundMeshPatch::BuildTopology()
     }
     m_ring.reserve(m_ring.size() + 6 * m_faces.size());
     m_ringRange.assign(n, {0, 0});
+    // Reused from vertex to vertex: a patch of some dozens of vertices walks
+    // as many fans.
+    std::vector<FanEntry> forward;
+    std::vector<FanEntry> backward;
     for (size_t i = 0; i < n; ++i) {
-        const std::deque<FanEntry> fan = CollectFan(remembered[i].face, remembered[i].corner);
-        if (fan.size() < faceCount[i])
+        CollectFan(remembered[i].face, remembered[i].corner, forward, backward);
+        if (backward.size() + forward.size() < faceCount[i])
             m_vertexKind[i] = NonManifold;
         m_ringRange[i].first = m_ring.size();
-        const FanEntry& first = fan.front();
-        const FanEntry& last = fan.back();
+        const FanEntry& first = backward.empty() ? forward.front() : backward.back();
+        const FanEntry& last = forward.back();
         const int32_t p = m_mesh->GetFaceVertex(first.face, (first.corner + 2) % 3);
         if (p != m_mesh->GetFaceVertex(last.face, (last.corner + 1) % 3))
             m_ring.push_back(static_cast<uint64_t>(p));
-        for (const FanEntry& entry : fan)
+        const auto append = [&](const FanEntry& entry) {
             m_ring.push_back(static_cast<uint64_t>(m_mesh->GetFaceVertex(entry.face, (entry.corner + 1) % 3)));
+        };
+        for (auto it = backward.rbegin(); it != backward.rend(); ++it)
+            append(*it);
+        for (const FanEntry& entry : forward)
+            append(entry);
         m_ringRange[i].second = m_ring.size();
     }
 }
 
-std::deque<RoundMeshPatch::FanEntry> RoundMeshPatch::CollectFan(uint64_t s, uint64_t a) const
+void RoundMeshPatch::CollectFan(uint64_t s, uint64_t a, std::vector<FanEntry>& fan,
+                                std::vector<FanEntry>& backward) const
 {
-    std::deque<FanEntry> fan{{s, a}};
+    fan.assign(1, FanEntry{s, a});
+    backward.clear();
     // A broken adjacency must not walk forever: no fan holds more faces
     // than the vertex has.
     const uint64_t limit = m_mesh->GetVertexFaceCount(m_mesh->GetFaceVertex(s, a)) + 2;
@@ -128,15 +162,15 @@ std::deque<RoundMeshPatch::FanEntry> RoundMeshPatch::CollectFan(uint64_t s, uint
 
     const uint64_t back = (a + 2) % 3;
     if (!m_mesh->IsEdgeLinked(s, back))
-        return fan;
+        return;
     uint64_t g = m_mesh->GetNeighbourFace(s, back);
     uint64_t k = m_mesh->GetNeighbourEdge(s, back);
     if (g == s || g == reached)
-        return fan;
+        return;
     for (uint64_t steps = 0; g != s && steps < limit; ++steps) {
         if (m_faceLocal[g] < 0)
             break;
-        fan.push_front({g, k});
+        backward.push_back({g, k});
         const uint64_t edge = (k + 2) % 3;
         if (!m_mesh->IsEdgeLinked(g, edge))
             break;
@@ -146,7 +180,6 @@ std::deque<RoundMeshPatch::FanEntry> RoundMeshPatch::CollectFan(uint64_t s, uint
         k = m_mesh->GetNeighbourEdge(g, edge);
         g = next;
     }
-    return fan;
 }
 
 void RoundMeshPatch::MoveBoundaryVerticesLast()

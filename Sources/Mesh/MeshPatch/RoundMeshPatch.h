@@ -53,6 +53,12 @@ public:
     bool ContainsVertex(uint64_t vertex) const;
     bool IsParametrized() const { return m_uv.size() == m_vertices.size(); }
     void Clear();
+    // Back to the state of a patch freshly constructed over the same
+    // adapter, except that faceLocal and vertexLocal keep their length with
+    // every entry -1: the entries the last build set go back one by one,
+    // where a new patch would fill arrays over the whole host. A caller that
+    // builds many small patches of a large host reuses a patch this way.
+    void Recycle();
 
     // OBJ dumps (LF line ends, locale-free numbers, 1-based faces).
     bool SaveMeshObj(const std::string& path) const;
@@ -81,20 +87,30 @@ private:
     };
 
     void BuildTopology();
-    std::deque<FanEntry> CollectFan(uint64_t face, uint64_t corner) const;
+    // The fan from one end to the other: backward holds the faces before the
+    // start face, nearest first, and fan the start face and those after it.
+    void CollectFan(uint64_t face, uint64_t corner, std::vector<FanEntry>& fan, std::vector<FanEntry>& backward) const;
     void MoveBoundaryVerticesLast();
     void ExtractBoundaryLoop();
     bool BuildInteriorSystem(std::vector<Triplet>& triplets, std::vector<float>& bu, std::vector<float>& bv,
                              int32_t n) const;
 
-    // BuildAroundFaces steps.
-    std::vector<int32_t> FaceDistances(uint64_t start, uint64_t a, uint64_t b, bool& metBoth) const;
-    bool AddPathToFace(uint64_t target, const std::vector<int32_t>& dist);
-    bool GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2);
-    void GrowStep(std::vector<uint64_t>& front, const std::vector<FanEntry>& candidates, std::vector<bool>& visited);
-    void ClassifyCandidates(const std::vector<FanEntry>& candidates, std::vector<bool>& visited,
-                            std::deque<uint64_t>& queue);
-    void ReviveRejected(std::deque<uint64_t>& queue, std::vector<bool>& visited);
+    // BuildAroundFaces steps. Their marks over the host mesh (distances,
+    // visited faces, done vertices) live in per-thread GrowthMarks.
+    struct GrowthMarks;
+    // One seed's visited bits among the marks.
+    struct Visited
+    {
+        GrowthMarks* marks;
+        uint8_t bit;
+    };
+    // Fills the marks' distances; whether both a and b were met.
+    bool FaceDistances(uint64_t start, uint64_t a, uint64_t b, GrowthMarks& marks) const;
+    bool AddPathToFace(uint64_t target, const GrowthMarks& marks);
+    bool GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2, GrowthMarks& marks);
+    void GrowStep(std::vector<uint64_t>& front, const std::vector<FanEntry>& candidates, Visited visited);
+    void ClassifyCandidates(const std::vector<FanEntry>& candidates, Visited visited, std::vector<uint64_t>& queue);
+    void ReviveRejected(std::vector<uint64_t>& queue, Visited visited);
     void MarkPending(uint64_t face);
     bool FaceInOrPending(uint64_t face) const;
     bool VertexInOrPending(int32_t vertex) const;

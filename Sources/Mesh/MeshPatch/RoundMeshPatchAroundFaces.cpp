@@ -6,7 +6,70 @@ constexpr int32_t kFree = -1;
 constexpr int32_t kRejected = -2;
 constexpr int32_t kPending = -3;
 
+// Grows a mark array to the host's size; new entries are clear.
+template <typename T>
+void Cover(std::vector<T>& marks, uint64_t count, T clear)
+{
+    if (marks.size() < count)
+        marks.resize(count, clear);
+}
+
 } // namespace
+
+// A patch grown around three faces touches a few dozen faces of a host mesh
+// that may hold hundreds of thousands, and remeshing builds thousands of such
+// patches. Arrays over the whole host, made fresh for every build, would cost
+// a pass over the host each time; these stay with the thread, clear between
+// builds, and every build clears the entries it set.
+struct RoundMeshPatch::GrowthMarks
+{
+    std::vector<int32_t> dist;      // per host face: -1 unreached
+    std::vector<uint64_t> reached;  // the faces with a distance, in search order
+    std::vector<uint8_t> visited;   // per host face: bit j for seed j
+    std::vector<uint64_t> visits;   // the faces with a visited bit
+    std::vector<uint8_t> done;      // per host vertex, within one growth step
+    std::vector<uint64_t> doneSet;  // the vertices with a done mark
+    std::vector<uint64_t> queue;    // a growth step's queue, reused
+
+    void Prepare(uint64_t faceCount, uint64_t vertexCount)
+    {
+        Cover(dist, faceCount, int32_t(-1));
+        Cover(visited, faceCount, uint8_t(0));
+        Cover(done, vertexCount, uint8_t(0));
+    }
+    void Clear()
+    {
+        for (uint64_t f : reached)
+            dist[f] = -1;
+        reached.clear();
+        for (uint64_t f : visits)
+            visited[f] = 0;
+        visits.clear();
+        for (uint64_t v : doneSet)
+            done[v] = 0;
+        doneSet.clear();
+    }
+    bool IsVisited(Visited region, uint64_t face) const { return (visited[face] & region.bit) != 0; }
+    void Visit(Visited region, uint64_t face)
+    {
+        if (visited[face] == 0)
+            visits.push_back(face);
+        visited[face] |= region.bit;
+    }
+    bool IsDone(uint64_t vertex) const { return done[vertex] != 0; }
+    void SetDone(uint64_t vertex, bool value)
+    {
+        if (value && done[vertex] == 0)
+            doneSet.push_back(vertex);
+        done[vertex] = value ? 1 : 0;
+    }
+    void ClearDone()
+    {
+        for (uint64_t v : doneSet)
+            done[v] = 0;
+        doneSet.clear();
+    }
+};
 
 bool RoundMeshPatch::BuildAroundFaces(uint64_t f0, uint64_t f1, uint64_t f2)
 {
@@ -27,16 +90,22 @@ bool RoundMeshPatch::BuildAroundFaces(uint64_t f0, uint64_t f1, uint64_t f2)
     } else if (f1 == f2) {
         s = f0, a = f1, b = f2;
     }
-    bool metBoth = false;
-    const std::vector<int32_t> dist = FaceDistances(s, a, b, metBoth);
-    if (!metBoth)
+    thread_local GrowthMarks marks;
+    marks.Prepare(m_mesh->GetFaceCount(), m_mesh->GetVertexCount());
+    // Clears the marks on every way out of the build.
+    struct MarksInUse
+    {
+        GrowthMarks& marks;
+        ~MarksInUse() { marks.Clear(); }
+    } inUse{marks};
+    if (!FaceDistances(s, a, b, marks))
         return false;
     AddFaceWithVertices(s);
     AddFaceWithVertices(a);
     AddFaceWithVertices(b);
-    if (!AddPathToFace(a, dist) || (a != b && !AddPathToFace(b, dist)))
+    if (!AddPathToFace(a, marks) || (a != b && !AddPathToFace(b, marks)))
         return false;
-    if (!GrowRegions(s, a, b))
+    if (!GrowRegions(s, a, b, marks))
         return false;
     BuildTopology();
     MoveBoundaryVerticesLast();
@@ -44,17 +113,18 @@ bool RoundMeshPatch::BuildAroundFaces(uint64_t f0, uint64_t f1, uint64_t f2)
     return true;
 }
 
-std::vector<int32_t> RoundMeshPatch::FaceDistances(uint64_t start, uint64_t a, uint64_t b, bool& metBoth) const
+bool RoundMeshPatch::FaceDistances(uint64_t start, uint64_t a, uint64_t b, GrowthMarks& marks) const
 {
-    std::vector<int32_t> dist(m_mesh->GetFaceCount(), -1);
+    std::vector<int32_t>& dist = marks.dist;
+    // The list of reached faces is the search's queue too: faces are taken in
+    // the order they were reached.
+    std::vector<uint64_t>& queue = marks.reached;
     dist[start] = 0;
-    std::deque<uint64_t> queue{start};
+    queue.push_back(start);
     bool metA = false;
     bool metB = false;
-    metBoth = false;
-    while (!queue.empty()) {
-        const uint64_t f = queue.front();
-        queue.pop_front();
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const uint64_t f = queue[head];
         for (uint64_t e = 0; e < 3; ++e) {
             const uint64_t g = m_mesh->GetNeighbourFace(f, e);
             if (g == f)
@@ -65,17 +135,16 @@ std::vector<int32_t> RoundMeshPatch::FaceDistances(uint64_t start, uint64_t a, u
             }
             metA = metA || g == a;
             metB = metB || g == b;
-            if (metA && metB) {
-                metBoth = true;
-                return dist;
-            }
+            if (metA && metB)
+                return true;
         }
     }
-    return dist;
+    return false;
 }
 
-bool RoundMeshPatch::AddPathToFace(uint64_t target, const std::vector<int32_t>& dist)
+bool RoundMeshPatch::AddPathToFace(uint64_t target, const GrowthMarks& marks)
 {
+    const std::vector<int32_t>& dist = marks.dist;
     uint64_t current = target;
     for (int32_t i = dist[target] - 1; i >= 0; --i) {
         bool found = false;
@@ -99,19 +168,19 @@ bool RoundMeshPatch::AddPathToFace(uint64_t target, const std::vector<int32_t>& 
     return true;
 }
 
-bool RoundMeshPatch::GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2)
+bool RoundMeshPatch::GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2, GrowthMarks& marks)
 {
     const uint64_t seeds[3] = {s0, s1, s2};
-    std::vector<bool> visited[3];
     std::vector<uint64_t> front[3];
     bool done[3] = {false, false, false};
+    const auto region = [&marks](int j) { return Visited{&marks, static_cast<uint8_t>(1u << j)}; };
     for (int j = 0; j < 3; ++j) {
-        visited[j].assign(m_mesh->GetFaceCount(), false);
-        visited[j][seeds[j]] = true;
+        marks.Visit(region(j), seeds[j]);
         for (uint64_t c = 0; c < 3; ++c)
             front[j].push_back(static_cast<uint64_t>(m_mesh->GetFaceVertex(seeds[j], c)));
     }
     std::vector<FanEntry> candidates;
+    std::vector<uint64_t> before;
     while (!(done[0] && done[1] && done[2])) {
         const size_t facesBefore = m_faces.size();
         bool frontMoved = false;
@@ -123,14 +192,15 @@ bool RoundMeshPatch::GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2)
                 const uint64_t count = m_mesh->GetVertexFaceCount(h);
                 for (uint64_t k = 0; k < count; ++k) {
                     const uint64_t m = m_mesh->GetVertexFace(h, k);
-                    if (!visited[j][m])
+                    if (!marks.IsVisited(region(j), m))
                         candidates.push_back({m, m_mesh->GetVertexFaceCorner(h, k)});
                 }
             }
-            const std::vector<uint64_t> before = front[j];
-            GrowStep(front[j], candidates, visited[j]);
+            before = front[j];
+            GrowStep(front[j], candidates, region(j));
             frontMoved = frontMoved || front[j] != before;
-            done[j] = (visited[j][seeds[(j + 1) % 3]] && visited[j][seeds[(j + 2) % 3]]) || front[j].empty();
+            done[j] = (marks.IsVisited(region(j), seeds[(j + 1) % 3]) && marks.IsVisited(region(j), seeds[(j + 2) % 3]))
+                      || front[j].empty();
         }
         // A round that adds no face and moves no front would repeat forever.
         if (m_faces.size() == facesBefore && !frontMoved)
@@ -139,27 +209,27 @@ bool RoundMeshPatch::GrowRegions(uint64_t s0, uint64_t s1, uint64_t s2)
     return true;
 }
 
-void RoundMeshPatch::GrowStep(std::vector<uint64_t>& front, const std::vector<FanEntry>& candidates,
-                              std::vector<bool>& visited)
+void RoundMeshPatch::GrowStep(std::vector<uint64_t>& front, const std::vector<FanEntry>& candidates, Visited visited)
 {
-    std::deque<uint64_t> queue;
+    GrowthMarks& marks = *visited.marks;
+    std::vector<uint64_t>& queue = marks.queue;
+    queue.clear();
     ClassifyCandidates(candidates, visited, queue);
     ReviveRejected(queue, visited);
 
-    std::vector<bool> marked(m_mesh->GetVertexCount(), false);
     for (uint64_t h : front)
-        marked[h] = true;
+        marks.SetDone(h, true);
     for (const FanEntry& candidate : candidates) {
         const int32_t local = m_faceLocal[candidate.face];
         if (local == kFree || local == kRejected)
-            marked[m_mesh->GetFaceVertex(candidate.face, candidate.corner)] = false;
+            marks.SetDone(static_cast<uint64_t>(m_mesh->GetFaceVertex(candidate.face, candidate.corner)), false);
     }
     for (const FanEntry& candidate : candidates) {
-        if (!marked[m_mesh->GetFaceVertex(candidate.face, candidate.corner)])
+        if (!marks.IsDone(static_cast<uint64_t>(m_mesh->GetFaceVertex(candidate.face, candidate.corner))))
             continue;
         if (m_faceLocal[candidate.face] < 0)
             AddFaceWithVertices(candidate.face);
-        visited[candidate.face] = true;
+        marks.Visit(visited, candidate.face);
     }
     for (const FanEntry& candidate : candidates) {
         if (m_faceLocal[candidate.face] < 0)
@@ -173,13 +243,14 @@ void RoundMeshPatch::GrowStep(std::vector<uint64_t>& front, const std::vector<Fa
     front.clear();
     for (const FanEntry& candidate : candidates) {
         for (uint64_t c = 0; c < 3; ++c) {
-            const int32_t v = m_mesh->GetFaceVertex(candidate.face, c);
-            if (!marked[v]) {
-                front.push_back(static_cast<uint64_t>(v));
-                marked[v] = true;
+            const uint64_t v = static_cast<uint64_t>(m_mesh->GetFaceVertex(candidate.face, c));
+            if (!marks.IsDone(v)) {
+                front.push_back(v);
+                marks.SetDone(v, true);
             }
         }
     }
+    marks.ClearDone();
 }
 
 bool RoundMeshPatch::FaceInOrPending(uint64_t face) const
@@ -202,14 +273,14 @@ void RoundMeshPatch::MarkPending(uint64_t face)
     }
 }
 
-void RoundMeshPatch::ClassifyCandidates(const std::vector<FanEntry>& candidates, std::vector<bool>& visited,
-                                        std::deque<uint64_t>& queue)
+void RoundMeshPatch::ClassifyCandidates(const std::vector<FanEntry>& candidates, Visited visited,
+                                        std::vector<uint64_t>& queue)
 {
     for (const FanEntry& candidate : candidates) {
         const uint64_t m = candidate.face;
         const int32_t local = m_faceLocal[m];
         if (local >= 0) {
-            visited[m] = true;
+            visited.marks->Visit(visited, m);
             continue;
         }
         if (local != kFree)
@@ -224,7 +295,7 @@ void RoundMeshPatch::ClassifyCandidates(const std::vector<FanEntry>& candidates,
         if (in >= 2) {
             queue.push_back(m);
             AddFaceWithVertices(m);
-            visited[m] = true;
+            visited.marks->Visit(visited, m);
         } else if (near >= 2 || (near == 1 && corners == 2)) {
             queue.push_back(m);
             MarkPending(m);
@@ -234,11 +305,11 @@ void RoundMeshPatch::ClassifyCandidates(const std::vector<FanEntry>& candidates,
     }
 }
 
-void RoundMeshPatch::ReviveRejected(std::deque<uint64_t>& queue, std::vector<bool>& visited)
+void RoundMeshPatch::ReviveRejected(std::vector<uint64_t>& queue, Visited visited)
 {
-    while (!queue.empty()) {
-        const uint64_t f = queue.front();
-        queue.pop_front();
+    // First in, first out: the queue only grows, and head walks it.
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const uint64_t f = queue[head];
         for (uint64_t e = 0; e < 3; ++e) {
             const uint64_t g = m_mesh->GetNeighbourFace(f, e);
             if (m_faceLocal[g] != kRejected)
@@ -253,7 +324,7 @@ void RoundMeshPatch::ReviveRejected(std::deque<uint64_t>& queue, std::vector<boo
             const int inPatch = (m_faceLocal[f] >= 0) + (m_faceLocal[q1] >= 0) + (m_faceLocal[q2] >= 0);
             if (inPatch >= 2) {
                 AddFaceWithVertices(g);
-                visited[g] = true;
+                visited.marks->Visit(visited, g);
             } else {
                 MarkPending(g);
             }

@@ -341,7 +341,8 @@ void FuhrmannRemeshing::RemoveInputVertices(float from, float to)
         if (static_cast<std::size_t>(g) < workingMesh.Vertices.size() && !workingMesh.Vertices[static_cast<std::size_t>(g)].deleted) {
             const std::vector<int> ring = workingMesh.OneRing(g);
             if (!ring.empty()) {
-                const std::vector<int> fan = workingMesh.VertexLinksTable[static_cast<std::size_t>(g)].faces;
+                const auto& links = workingMesh.VertexLinksTable[static_cast<std::size_t>(g)].faces;
+                const std::vector<int> fan(links.begin(), links.end());
                 for (int f : fan)
                     workingMesh.Faces[static_cast<std::size_t>(f)].deleted = true;
                 std::vector<std::array<int, 3>> newFaces;

@@ -54,9 +54,10 @@ FuhrmannRemeshing::PositionInMesh FuhrmannRemeshing::ProjectOntoInput(int vertex
     if (!patch) {
         if (!patchSource)
             return none;
-        patch = CreateInputPatch(patchSource.get(), g0, g1, g2);
+        patch = CreateInputPatch(patchSource.get(), g0, g1, g2, pool.TakeSpare());
         if (!IsUsable(*patch)) {
             patch->MutableUV().clear();
+            pool.GiveSpare(std::move(patch));
             return none;
         }
         pool.Add(patch);

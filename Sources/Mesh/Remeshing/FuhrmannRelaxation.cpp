@@ -32,6 +32,25 @@ Point2 Minus(Point2 a, Point2 b)
     return {a.x - b.x, a.y - b.y};
 }
 
+// A vertex's fan laid out in the plane: per ring vertex its face, the
+// vertex's corner in it, its plane position and its density; and the angle
+// at the vertex of each face in the order of the vertex's face list.
+struct FanLayout {
+    std::vector<int> faces;
+    std::vector<int> corners;
+    std::vector<Point2> ring;
+    std::vector<double> density;
+    std::vector<double> angles;
+    void Resize(std::size_t m)
+    {
+        angles.resize(m);
+        faces.resize(m);
+        corners.resize(m);
+        ring.resize(m);
+        density.resize(m);
+    }
+};
+
 } // namespace
 
 // One iteration's targets, written by the workers into their own ranges only.
@@ -104,17 +123,31 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
         return std::acos(std::max(-1.0, std::min(1.0, cosine)));
     };
     const std::size_t m = links.faces.size();
+    // The lists live on for the thread's next vertex, so that the layout
+    // allocates nothing once they have grown to the largest valence.
+    thread_local FanLayout layout;
+    layout.Resize(m);
     double total = 0.0;
-    for (std::size_t i = 0; i < m; ++i)
-        total += angleAt(links.faces[i], links.corners[i]);
+    for (std::size_t i = 0; i < m; ++i) {
+        layout.angles[i] = angleAt(links.faces[i], links.corners[i]);
+        total += layout.angles[i];
+    }
     if (!(total > 0.0) || m != links.neighbours.size())
         return none;
     const double scale = kTwoPi / total;
+    // The walk meets the faces in fan order; their angles are those summed above.
+    auto angleOf = [&](int f, int c) {
+        for (std::size_t j = 0; j < m; ++j)
+            if (links.faces[j] == f && links.corners[j] == c)
+                return layout.angles[j];
+        return angleAt(f, c);
+    };
 
     // Walk the fan from its first face, laying the ring out around the origin.
-    std::vector<int> faces(m), corners(m);
-    std::vector<Point2> ring(m);
-    std::vector<double> density(m);
+    std::vector<int>& faces = layout.faces;
+    std::vector<int>& corners = layout.corners;
+    std::vector<Point2>& ring = layout.ring;
+    std::vector<double>& density = layout.density;
     faces[0] = links.faces[0];
     corners[0] = links.corners[0];
     double direction = 0.0;
@@ -130,7 +163,7 @@ FuhrmannRemeshing::FaceTarget FuhrmannRemeshing::RelaxationTarget(int v) const
             corners[i] = el.corner[1 - side];
             if (faces[i] < 0 || corners[i] < 0)
                 return none;
-            direction += scale * angleAt(f, c);
+            direction += scale * angleOf(f, c);
         }
         const int p = workingMesh.Faces[static_cast<std::size_t>(faces[i])].Corner((corners[i] + 1) % 3);
         const double r = length(offset(p));

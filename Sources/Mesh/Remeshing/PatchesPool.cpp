@@ -43,6 +43,7 @@ void PatchesPool::Evict()
 {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (m_useCounter - (*it)->lastUse >= m_capacity) {
+            GiveSpare(std::move((*it)->patch));
             it = m_entries.erase(it);
             --m_entryCount;
         } else {
@@ -63,8 +64,30 @@ void PatchesPool::Add(std::shared_ptr<RoundMeshPatch> patch)
     m_entries.push_back(entry);
     ++m_entryCount;
     for (std::uint64_t face : entry->patch->Faces())
-        if (face < m_faceIndex.size())
-            m_faceIndex[face].push_back(entry);
+        if (face < m_faceIndex.size()) {
+            auto& list = m_faceIndex[face];
+            // A face lies in a few patches of an iteration: one block for them, not three.
+            if (list.capacity() == 0)
+                list.reserve(4);
+            list.push_back(entry);
+        }
+}
+
+std::shared_ptr<RoundMeshPatch> PatchesPool::TakeSpare()
+{
+    if (m_spares.empty())
+        return {};
+    std::shared_ptr<RoundMeshPatch> spare = std::move(m_spares.back());
+    m_spares.pop_back();
+    spare->Recycle();
+    return spare;
+}
+
+void PatchesPool::GiveSpare(std::shared_ptr<RoundMeshPatch> patch)
+{
+    // A patch someone still reads is theirs; it goes when they let go.
+    if (patch && patch.use_count() == 1 && m_spares.size() < m_capacity)
+        m_spares.push_back(std::move(patch));
 }
 
 bool PatchesPool::Holds(const RoundMeshPatch* patch) const
@@ -75,9 +98,10 @@ bool PatchesPool::Holds(const RoundMeshPatch* patch) const
     return false;
 }
 
-std::shared_ptr<RoundMeshPatch> CreateInputPatch(const MeshPatchFuhrmannInputAdapter* adapter, int f0, int f1, int f2)
+std::shared_ptr<RoundMeshPatch> CreateInputPatch(const MeshPatchFuhrmannInputAdapter* adapter, int f0, int f1, int f2,
+                                                 std::shared_ptr<RoundMeshPatch> spare)
 {
-    auto patch = std::make_shared<RoundMeshPatch>(adapter);
+    auto patch = spare && spare->Mesh() == adapter ? std::move(spare) : std::make_shared<RoundMeshPatch>(adapter);
     if (!patch->BuildAroundFaces(static_cast<uint64_t>(f0), static_cast<uint64_t>(f1), static_cast<uint64_t>(f2)))
         patch->Clear();
     return patch;

@@ -23,6 +23,12 @@ public:
     std::shared_ptr<RoundMeshPatch> Find(int f0, int f1, int f2);
     void Add(std::shared_ptr<RoundMeshPatch> patch);
 
+    // A patch the pool dropped and nobody else holds, recycled for a new
+    // build over the same host (RoundMeshPatch::Recycle); empty when there is none.
+    std::shared_ptr<RoundMeshPatch> TakeSpare();
+    // Takes back a patch its caller gives up on, as a spare.
+    void GiveSpare(std::shared_ptr<RoundMeshPatch> patch);
+
     std::uint64_t EntryCount() const { return m_entryCount; }
     std::uint64_t UseCounter() const { return m_useCounter; }
     bool Holds(const RoundMeshPatch* patch) const;
@@ -40,10 +46,14 @@ private:
     // Newest reference last; references of evicted entries expire in place.
     std::vector<std::vector<std::weak_ptr<Entry>>> m_faceIndex;
     std::uint64_t m_entryCount = 0;
+    // Dropped patches kept for their host-sized maps, at most as many as the capacity.
+    std::vector<std::shared_ptr<RoundMeshPatch>> m_spares;
 };
 
 // A patch of the input mesh grown around the three faces; emptied when it
-// cannot be built.
-std::shared_ptr<RoundMeshPatch> CreateInputPatch(const MeshPatchFuhrmannInputAdapter* adapter, int f0, int f1, int f2);
+// cannot be built. A spare from the pool, when given, is built on instead of
+// a new patch.
+std::shared_ptr<RoundMeshPatch> CreateInputPatch(const MeshPatchFuhrmannInputAdapter* adapter, int f0, int f1, int f2,
+                                                 std::shared_ptr<RoundMeshPatch> spare = {});
 
 } // namespace fuhrmann_remeshing_property

@@ -16,37 +16,6 @@ void RemeshingInputMesh::ClearTopology()
     ClearFaceEdges();
 }
 
-bool RemeshingInputMesh::IsBoundaryEdge(int edge) const
-{
-    const auto& sides = EdgeFaces[edge];
-    return (sides[0] >= 0) != (sides[1] >= 0);
-}
-
-std::size_t RemeshingInputMesh::VertexFaceCount(int vertex) const
-{
-    const Range64& range = VertexFaceRanges[vertex];
-    return static_cast<std::size_t>(range.end - range.begin);
-}
-
-int RemeshingInputMesh::NeighbourFace(int face, int k) const
-{
-    const auto& sides = EdgeFaces[FaceEdges[face][k]];
-    return sides[0] == face ? sides[1] : sides[0];
-}
-
-std::pair<int, int> RemeshingInputMesh::NeighbourFaceAndEdge(int face, int k) const
-{
-    const int edge = FaceEdges[face][k];
-    const int neighbour = NeighbourFace(face, k);
-    if (neighbour < 0)
-        return {-1, -1};
-    for (int k2 = 0; k2 < 3; ++k2) {
-        if (FaceEdges[neighbour][k2] == edge)
-            return {neighbour, k2};
-    }
-    return {-1, -1};
-}
-
 void RemeshingInputMesh::AllocateVertexTables()
 {
     VertexFaceRanges.assign(Vertices.size(), Range64{});
@@ -132,16 +101,6 @@ bool RemeshingInputMesh::SetFaceEdge(int face, int k, int edge)
         return false;
     entry = edge;
     return true;
-}
-
-int RemeshingInputMesh::VertexFace(int vertex, int i) const
-{
-    return VertexFaces[VertexFaceRanges[vertex].begin + static_cast<std::uint64_t>(i)].first;
-}
-
-int RemeshingInputMesh::VertexFaceCorner(int vertex, int i) const
-{
-    return VertexFaces[VertexFaceRanges[vertex].begin + static_cast<std::uint64_t>(i)].second;
 }
 
 void RemeshingInputMesh::ClearFaceEdges()

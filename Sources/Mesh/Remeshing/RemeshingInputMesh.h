@@ -41,7 +41,7 @@ inline Face MakeFace(int a, int b, int c)
 
 namespace fuhrmann_remeshing_property {
 
-class RemeshingInputMesh
+class RemeshingInputMesh final
     : public RemeshingInnerMesh<remeshing_input_mesh_property::Vertex,
                                 remeshing_input_mesh_property::Face,
                                 remeshing_inner_mesh_property::Edge> {
@@ -73,6 +73,8 @@ public:
     void RemoveNonManifoldVertices(const Progress& progress);
 
     void ClearTopology() override;
+    // The adjacency answers are defined below the class: the patch growth
+    // of the relaxation asks them millions of times per run.
     bool IsBoundaryEdge(int edge) const override;
     std::size_t VertexFaceCount(int vertex) const override;
     int NeighbourFace(int face, int k) const override;
@@ -127,5 +129,46 @@ public:
 private:
     std::vector<int> CornerCounts() const;
 };
+
+inline bool RemeshingInputMesh::IsBoundaryEdge(int edge) const
+{
+    const auto& sides = EdgeFaces[edge];
+    return (sides[0] >= 0) != (sides[1] >= 0);
+}
+
+inline std::size_t RemeshingInputMesh::VertexFaceCount(int vertex) const
+{
+    const Range64& range = VertexFaceRanges[vertex];
+    return static_cast<std::size_t>(range.end - range.begin);
+}
+
+inline int RemeshingInputMesh::NeighbourFace(int face, int k) const
+{
+    const auto& sides = EdgeFaces[FaceEdges[face][k]];
+    return sides[0] == face ? sides[1] : sides[0];
+}
+
+inline std::pair<int, int> RemeshingInputMesh::NeighbourFaceAndEdge(int face, int k) const
+{
+    const int edge = FaceEdges[face][k];
+    const int neighbour = NeighbourFace(face, k);
+    if (neighbour < 0)
+        return {-1, -1};
+    for (int k2 = 0; k2 < 3; ++k2) {
+        if (FaceEdges[neighbour][k2] == edge)
+            return {neighbour, k2};
+    }
+    return {-1, -1};
+}
+
+inline int RemeshingInputMesh::VertexFace(int vertex, int i) const
+{
+    return VertexFaces[VertexFaceRanges[vertex].begin + static_cast<std::uint64_t>(i)].first;
+}
+
+inline int RemeshingInputMesh::VertexFaceCorner(int vertex, int i) const
+{
+    return VertexFaces[VertexFaceRanges[vertex].begin + static_cast<std::uint64_t>(i)].second;
+}
 
 } // namespace fuhrmann_remeshing_property

@@ -493,6 +493,8 @@ void RemeshingWorkingMesh::PermuteVertices(const std::vector<int>& order)
     permuted.reserve(order.size());
     const bool linked = VertexLinksTable.size() == Vertices.size();
     std::vector<VertexLinks> permutedLinks;
+    if (linked)
+        permutedLinks.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         newIndex[order[i]] = static_cast<int>(i);
         permuted.push_back(Vertices[order[i]]);

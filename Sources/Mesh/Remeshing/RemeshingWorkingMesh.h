@@ -3,9 +3,11 @@
 // (a deleted mark, dropped in bulk by Compact) and full adjacency is kept so
 // that local edits (adding faces, flipping and splitting edges, removing
 // vertices) leave it valid without a rebuild.
+#include "Sources/Mesh/Remeshing/NeighbourMap.h"
+#include "Sources/Mesh/Triangulator/InlineList.h"
+
 #include <QString>
 
-#include <map>
 #include <vector>
 
 namespace fuhrmann_remeshing_property {
@@ -46,10 +48,12 @@ public:
         int edge = -1;
         int end = -1;
     };
+    // Eight entries hold all but the rare vertex of high valence, so the
+    // links of a mesh are built and rebuilt without a heap block per vertex.
     struct VertexLinks {
-        std::vector<int> faces;
-        std::vector<int> corners;
-        std::map<int, EdgeRef> neighbours;
+        triangulator::InlineList<int, 8> faces;
+        triangulator::InlineList<int, 8> corners;
+        NeighbourMap<EdgeRef, 8> neighbours;
     };
     struct FaceLinks {
         int edge[3] = {-1, -1, -1};

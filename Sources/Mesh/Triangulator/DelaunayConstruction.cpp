@@ -536,6 +536,20 @@ struct SortKey
 // same in every key is skipped. Stable, so equal keys keep the input order.
 void RadixSort(std::vector<SortKey>& keys)
 {
+    // A short list (remeshing triangulates thousands of faces of a few
+    // points each) is sorted in fewer steps than one pass clears its counts;
+    // insertion sort is stable too, so the order is the same.
+    constexpr size_t kShortList = 64;
+    if (keys.size() <= kShortList) {
+        for (size_t i = 1; i < keys.size(); ++i) {
+            const SortKey moving = keys[i];
+            size_t j = i;
+            for (; j > 0 && keys[j - 1].key > moving.key; --j)
+                keys[j] = keys[j - 1];
+            keys[j] = moving;
+        }
+        return;
+    }
     constexpr int kBits = 11;
     constexpr size_t kBuckets = size_t(1) << kBits;
     std::vector<SortKey> other(keys.size());

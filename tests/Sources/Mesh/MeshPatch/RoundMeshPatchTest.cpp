@@ -290,6 +290,40 @@ TEST(RoundMeshPatch, BuildAroundFaces)
     }
 }
 
+// Remeshing reuses patches. A recycled patch that kept anything of its last
+// build (a local number, a ring, a loop) would grow or map another patch, so
+// each build on the recycled patch must equal a fresh one's.
+TEST(RoundMeshPatch, RecycledPatchBuildsAsAFreshOne)
+{
+    OrbMesh grid = FullGrid(12, 0.2f);
+    MeshPatchOrbMeshAdapter adapter(&grid);
+    const std::vector<std::array<uint64_t, 3>> seeds = {
+        {10, 10, 10}, {0, 0, 30}, {100, 103, 126}, {40, 90, 44}, {200, 150, 151}, {7, 250, 130}, {60, 61, 62}};
+    RoundMeshPatch reused(&adapter);
+    for (const auto& s : seeds) {
+        reused.Recycle();
+        EXPECT_EQ(reused.FaceLocal(), std::vector<int32_t>(reused.FaceLocal().size(), -1));
+        EXPECT_EQ(reused.VertexLocal(), std::vector<int32_t>(reused.VertexLocal().size(), -1));
+        RoundMeshPatch fresh(&adapter);
+        const bool built = fresh.BuildAroundFaces(s[0], s[1], s[2]);
+        ASSERT_EQ(reused.BuildAroundFaces(s[0], s[1], s[2]), built) << s[0];
+        EXPECT_EQ(reused.Faces(), fresh.Faces()) << s[0];
+        EXPECT_EQ(reused.Vertices(), fresh.Vertices());
+        EXPECT_EQ(reused.FaceLocal(), fresh.FaceLocal());
+        EXPECT_EQ(reused.VertexLocal(), fresh.VertexLocal());
+        EXPECT_EQ(reused.Ring(), fresh.Ring());
+        EXPECT_EQ(reused.BoundaryLoop(), fresh.BoundaryLoop());
+        ASSERT_EQ(reused.GetStatus(), fresh.GetStatus());
+        if (!built || fresh.GetStatus() != RoundMeshPatch::Ok)
+            continue;
+        ASSERT_EQ(reused.Parametrize(), fresh.Parametrize());
+        for (size_t k = 0; k < fresh.GetUV().size(); ++k) {
+            EXPECT_EQ(reused.GetUV()[k].u, fresh.GetUV()[k].u);
+            EXPECT_EQ(reused.GetUV()[k].v, fresh.GetUV()[k].v);
+        }
+    }
+}
+
 TEST(RoundPatchFunctions, MakeAndParametrize)
 {
     OrbMesh disc = Fan(6);
