@@ -235,10 +235,12 @@ set(VELMORA_TEST_OPTIMISED_FLAGS $<$<CONFIG:RelWithDebInfo,Release>:-g0> $<$<CON
 # was a third of the instrumented build's test objects and an eighth of the
 # optimised build's, and the code under test (the libraries) keeps its
 # optimisation, so the checks see the same code. The suites under these
-# folders run the mesh's, the devices' frame and the video code inlined
-# from headers in their own objects; unoptimised, their instrumented cases
-# took twice as long and more, so they keep -O1.
-set(VELMORA_OPTIMISED_TEST_FOLDERS tests/Sources/Mesh tests/Sources/Device tests/video)
+# folders run the mesh's, the devices' frame, the calibration's, the
+# recorder's and the video code inlined from headers in their own objects;
+# unoptimised, their cases took twice as long and more (a recorder suite
+# fourteen times), so they keep -O1.
+set(VELMORA_OPTIMISED_TEST_FOLDERS tests/Sources/Mesh tests/Sources/Device tests/Sources/Calibration tests/recorder
+    tests/video)
 set(VELMORA_TEST_UNOPTIMISED_FLAGS $<$<CONFIG:RelWithDebInfo,Release>:-g0> -O0)
 
 # velmora_test_code_generation(<out flags> <out holder suffix>)
