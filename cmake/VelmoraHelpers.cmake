@@ -43,7 +43,7 @@ function(velmora_library target)
   endif()
   velmora_unity_target(${target})
   # Their precompiled headers and unity batches are settled once every
-  # library and its links exist (velmora_library_pch, velmora_unity_keep_out).
+  # library and its links exist (velmora_library_pch, velmora_unity_batches).
   set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARY_TARGETS ${target})
 endfunction()
 
@@ -95,11 +95,11 @@ function(velmora_compiled_sources out_paths target)
   set(${out_paths} "${paths}" PARENT_SCOPE)
 endfunction()
 
-# velmora_unity_keep_out()
+# velmora_unity_batches()
 # Called once every library and test program exists: scans their sources,
 # makes the batches, and checks at every build that an edit since has not
 # changed them.
-function(velmora_unity_keep_out)
+function(velmora_unity_batches)
   get_property(targets GLOBAL PROPERTY VELMORA_UNITY_TARGETS)
   if(NOT VELMORA_UNITY_BUILD OR NOT targets)
     return()
