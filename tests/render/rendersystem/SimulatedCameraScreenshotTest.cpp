@@ -23,6 +23,7 @@ using namespace recordtest;
 namespace {
 
 const double kWallT = 0.7 / 2.2; // 1.5 m on the R200's 0.8 to 3.0 m
+const QColor kWallColour = QColor::fromRgbF(0.7, 0.6, 0.5); // the wall the camera sees
 
 class SimulatedScreens : public RenderRecord
 {
@@ -108,10 +109,13 @@ TEST_F(SimulatedScreens, AnR200InColourThenCombinedThenBesideASecondSensor)
     modes().SwitchMode(SensorViewKind);
     ASSERT_TRUE(cameras[0]->Open(true, true, 3));
     ASSERT_TRUE(RenderUntilShown(sensor, {cameras[0]}));
-    const QImage colourShot = ReadSurface();
-    Save(colourShot, "simulated-r200-colour");
     const VexaRender::IView& view = *sensor.GetViewSet().GetPanel()->GetView(0);
+    // The texture can exist before the camera's first colour frame is in it:
+    // the view shows the wall once that frame is drawn.
+    const QImage colourShot = RenderUntilMiddleIs(view, kWallColour, 3);
+    Save(colourShot, "simulated-r200-colour");
     const QColor wall = At(colourShot, view, 0.5, 0.5);
+    ASSERT_TRUE(Near(wall, kWallColour, 3)) << "the wall's own colour";
 
     sensor.SetDepthView(true);
     const QColor g = GradientAt(kWallT);

@@ -5,6 +5,7 @@
 // failed processing.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/StubDiskSpace.h"
 #include "tests/video/processing/import/TurnClips.h"
 #include "tests/video/processing/loading/LoadingFixtures.h"
 
@@ -73,6 +74,10 @@ bool Logged(const QString& line)
 class VideoPlayerDialog : public ::testing::Test
 {
 protected:
+    // The processing's free-space check sees room whatever this disc holds:
+    // its message would take the answers these cases script.
+    velmoratest::ScopedDiskSpace disk;
+
     void SetUp() override
     {
         static const bool listening = [] {

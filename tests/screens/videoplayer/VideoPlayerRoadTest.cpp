@@ -5,6 +5,7 @@
 // the video shift screen (14). A screenshot goes below the build folder.
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/support/StubDiskSpace.h"
 #include "tests/video/processing/import/TurnClips.h"
 #include "tests/video/processing/loading/LoadingFixtures.h"
 
@@ -153,6 +154,9 @@ protected:
             return true;
         }();
         (void)listening;
+        // The free-space checks on the road see room whatever this disc
+        // holds: their message would take the answers the cases script.
+        s_disk = new velmoratest::ScopedDiskSpace();
         ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
         ModeHistory::Global().Reset();
         Settings::General().DeveloperMode = false;
@@ -191,6 +195,7 @@ protected:
         delete s_dir;
         VexaImgProc::GetImgProcLib()->Shutdown();
         RenderSystem::Instance().Release();
+        delete s_disk;
     }
 
     static QString CacheFolder()
@@ -249,10 +254,12 @@ protected:
 
     static Revidovuz* s_window;
     static QTemporaryDir* s_dir;
+    static velmoratest::ScopedDiskSpace* s_disk;
 };
 
 Revidovuz* VideoPlayerRoad::s_window = nullptr;
 QTemporaryDir* VideoPlayerRoad::s_dir = nullptr;
+velmoratest::ScopedDiskSpace* VideoPlayerRoad::s_disk = nullptr;
 
 TEST_F(VideoPlayerRoad, TheClipPlaysIsMarkedAndTurnedAndGoesToTheCropScreenAsOneTurn)
 {

@@ -3,6 +3,7 @@
 
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/StubDiskSpace.h"
 #include "tests/support/TempDir.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
 
@@ -11,37 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 namespace {
 
 using velmoratest::Answer;
 using velmoratest::ScopedAnswerer;
-
-// Fixed figures for every path, counting the queries.
-class FakeDiskSpace : public FileUtils::IDiskSpaceProvider
-{
-public:
-    FakeDiskSpace(uint64_t bytes, QString volume, bool available = true)
-        : m_bytes(bytes), m_volume(std::move(volume)), m_available(available)
-    {
-    }
-
-    bool AvailableBytes(const QString&, uint64_t& bytes) override
-    {
-        ++queries;
-        bytes = m_bytes;
-        return m_available;
-    }
-    QString VolumeName(const QString&) override { return m_volume; }
-
-    std::atomic<int> queries{0};
-
-private:
-    uint64_t m_bytes;
-    QString m_volume;
-    bool m_available;
-};
+using velmoratest::StubDiskSpace;
 
 constexpr uint64_t MiB = 1024 * 1024;
 
@@ -50,9 +25,9 @@ class DiskSpaceTest : public ::testing::Test
 protected:
     void TearDown() override { FileUtils::SetDiskSpaceProvider(nullptr); }
 
-    std::shared_ptr<FakeDiskSpace> Install(uint64_t bytes, const QString& volume = "DATA", bool available = true)
+    std::shared_ptr<StubDiskSpace> Install(uint64_t bytes, const QString& volume = "DATA", bool available = true)
     {
-        auto fake = std::make_shared<FakeDiskSpace>(bytes, volume, available);
+        auto fake = std::make_shared<StubDiskSpace>(bytes, volume, available);
         FileUtils::SetDiskSpaceProvider(fake);
         return fake;
     }

@@ -1,5 +1,6 @@
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/StubDiskSpace.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
@@ -13,7 +14,6 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "screens/browser/items/IBrowsingManager.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
-#include "Sources/Utils/SystemUtils/DiskSpaceProvider.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModeClasses.h"
@@ -116,18 +116,10 @@ QStringList Containers()
     return QDir(DataPaths::View3D()).entryList({QStringLiteral("*.vxm")}, QDir::Files, QDir::Name);
 }
 
-// The disc as the checks see it: full or not, whatever the volume holds.
-class StubDiskSpace : public FileUtils::IDiskSpaceProvider
-{
-public:
-    std::atomic<bool> full{false};
-    bool AvailableBytes(const QString&, uint64_t& bytes) override
-    {
-        bytes = full ? 1024u : (uint64_t(1) << 40);
-        return true;
-    }
-    QString VolumeName(const QString&) override { return QStringLiteral("stub"); }
-};
+using velmoratest::StubDiskSpace;
+
+// What the stub reports of a full disc.
+constexpr uint64_t kFullDisc = 1024;
 
 using velmoratest::FileSizeLimit;
 
@@ -416,10 +408,10 @@ TEST_F(BatchImportRunTest, AFullDiscAsksRetryOrAbortAndAnotherWriteErrorFailsThe
         if (QThread::currentThread() != qApp->thread() || rowInWork() == armedRow || rowInWork() >= 3)
             return;
         armedRow = rowInWork();
-        disk->full = fullAt[size_t(armedRow)];
+        disk->bytes = fullAt[size_t(armedRow)] ? kFullDisc : StubDiskSpace::kPlenty;
         limit = std::make_unique<FileSizeLimit>(1024);
         // After the failed write (or inside the question) the limit goes.
-        QMetaObject::invokeMethod(qApp, [&] { limit.reset(); disk->full = false; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [&] { limit.reset(); disk->bytes = StubDiskSpace::kPlenty; }, Qt::QueuedConnection);
     }, Qt::DirectConnection);
 
     const std::vector<int> logged = RunImport(*presenter, "full_disc_log.png");

@@ -2,6 +2,7 @@
 #include "tests/screens/browser/support/SessionTree.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/StubDiskSpace.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
@@ -22,7 +23,6 @@
 #include "screens/cloud/uploadprogress/VexaUploadProgress.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/FileLocks/VexaFileLocker.h"
-#include "Sources/Utils/SystemUtils/DiskSpaceProvider.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
@@ -219,18 +219,10 @@ Stored Read(const QString& path)
     return stored;
 }
 
-// The disc as the checks see it, whatever the volume holds.
-class StubDiskSpace : public FileUtils::IDiskSpaceProvider
-{
-public:
-    std::atomic<bool> full{false};
-    bool AvailableBytes(const QString&, uint64_t& bytes) override
-    {
-        bytes = full ? (uint64_t(100) << 20) : (uint64_t(1) << 40);
-        return true;
-    }
-    QString VolumeName(const QString&) override { return QStringLiteral("stub"); }
-};
+using velmoratest::StubDiskSpace;
+
+// What the stub reports of a full disc.
+constexpr uint64_t kFullDisc = uint64_t(100) << 20;
 
 using velmoratest::FileSizeLimit;
 
@@ -515,7 +507,7 @@ TEST_F(BatchPresetRunTest, OneRunOverEveryKindOfSession)
     QObject::connect(presenter, &BatchPresenter::SignalApplyPresetFinished, presenter,
                      [&](int, QString path) {
                          if (path == legacyPhoto)
-                             disk->full = true;
+                             disk->bytes = kFullDisc;
                      },
                      Qt::DirectConnection);
     const size_t boxesBefore = boxes->Texts().size();

@@ -3,6 +3,7 @@
 #include "tests/screens/batch/presenter/BatchViewFixture.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
+#include "tests/support/StubDiskSpace.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
 
@@ -151,6 +152,9 @@ TEST(BatchUploadLockHolder, HoldsTheLockOfItsFile)
 class BatchUploadRunTest : public ProgramModesTest
 {
 protected:
+    // The conversion's free-space check sees room whatever this disc holds.
+    velmoratest::ScopedDiskSpace disk;
+
     void SetUp() override
     {
         ASSERT_TRUE(kOnXServer);
