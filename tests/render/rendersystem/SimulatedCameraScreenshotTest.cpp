@@ -23,7 +23,8 @@ using namespace recordtest;
 namespace {
 
 const double kWallT = 0.7 / 2.2; // 1.5 m on the R200's 0.8 to 3.0 m
-const QColor kWallColour = QColor::fromRgbF(0.7, 0.6, 0.5); // the wall the camera sees
+const Eigen::Vector3d kWall(0.7, 0.6, 0.5); // the colour of the wall the camera sees
+const QColor kWallColour = QColor::fromRgbF(kWall.x(), kWall.y(), kWall.z());
 
 class SimulatedScreens : public RenderRecord
 {
@@ -33,7 +34,7 @@ protected:
         RenderRecord::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        simrs::SimulatedHardware::Instance().Install(rendertest::R200FacingAWall(Eigen::Vector3d(0.7, 0.6, 0.5)));
+        simrs::SimulatedHardware::Instance().Install(rendertest::R200FacingAWall(kWall));
         intel = std::make_unique<devicecreator::IntelManager>();
         ASSERT_EQ(intel->Count(), 1);
         cameras.push_back(intel->GetDevice(0));

@@ -132,11 +132,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(DataPaths::View3D()));
         boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::First);
         ProgramModesTest::SetUp();
-        FileUtils::SetDiskSpaceProvider(disk);
     }
     void TearDown() override
     {
-        FileUtils::SetDiskSpaceProvider(nullptr);
         ProgramModesTest::TearDown();
         boxes.reset();
     }
@@ -219,7 +217,7 @@ protected:
     BatchItems Items(BatchPresenter& presenter) const { return presenter.GetView()->GetBatchModel()->GetItems(); }
 
     std::shared_ptr<screentest::ScriptedBoxes> boxes;
-    std::shared_ptr<StubDiskSpace> disk = std::make_shared<StubDiskSpace>();
+    velmoratest::ScopedDiskSpace disk;
     velmoratest::TempDir sources;
 };
 
@@ -408,10 +406,10 @@ TEST_F(BatchImportRunTest, AFullDiscAsksRetryOrAbortAndAnotherWriteErrorFailsThe
         if (QThread::currentThread() != qApp->thread() || rowInWork() == armedRow || rowInWork() >= 3)
             return;
         armedRow = rowInWork();
-        disk->bytes = fullAt[size_t(armedRow)] ? kFullDisc : StubDiskSpace::kPlenty;
+        disk.Stub().bytes = fullAt[size_t(armedRow)] ? kFullDisc : StubDiskSpace::kPlenty;
         limit = std::make_unique<FileSizeLimit>(1024);
         // After the failed write (or inside the question) the limit goes.
-        QMetaObject::invokeMethod(qApp, [&] { limit.reset(); disk->bytes = StubDiskSpace::kPlenty; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [&] { limit.reset(); disk.Stub().bytes = StubDiskSpace::kPlenty; }, Qt::QueuedConnection);
     }, Qt::DirectConnection);
 
     const std::vector<int> logged = RunImport(*presenter, "full_disc_log.png");

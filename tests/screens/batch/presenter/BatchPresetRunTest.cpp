@@ -219,8 +219,6 @@ Stored Read(const QString& path)
     return stored;
 }
 
-using velmoratest::StubDiskSpace;
-
 // What the stub reports of a full disc.
 constexpr uint64_t kFullDisc = uint64_t(100) << 20;
 
@@ -280,14 +278,12 @@ protected:
         ASSERT_TRUE(QDir().mkpath(DataPaths::View3D()));
         boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::First);
         ProgramModesTest::SetUp();
-        FileUtils::SetDiskSpaceProvider(disk);
         temp = vstreams::MakeTempFolder(scratch.File("temp"));
         StorePreset();
     }
     void TearDown() override
     {
         UserSettings::Instance()->SetValue(QStringLiteral("FiltersProfile"), QString());
-        FileUtils::SetDiskSpaceProvider(nullptr);
         ProgramModesTest::TearDown();
         boxes.reset();
     }
@@ -421,7 +417,7 @@ protected:
     }
 
     std::shared_ptr<screentest::ScriptedBoxes> boxes;
-    std::shared_ptr<StubDiskSpace> disk = std::make_shared<StubDiskSpace>();
+    velmoratest::ScopedDiskSpace disk;
     velmoratest::TempDir scratch;
     std::shared_ptr<vstreams::ITempFolder> temp;
     Json presetProfile;
@@ -507,7 +503,7 @@ TEST_F(BatchPresetRunTest, OneRunOverEveryKindOfSession)
     QObject::connect(presenter, &BatchPresenter::SignalApplyPresetFinished, presenter,
                      [&](int, QString path) {
                          if (path == legacyPhoto)
-                             disk->bytes = kFullDisc;
+                             disk.Stub().bytes = kFullDisc;
                      },
                      Qt::DirectConnection);
     const size_t boxesBefore = boxes->Texts().size();
