@@ -4,43 +4,23 @@
 #include "Sources/Utils/FileStream/RecVideoStream.h"
 #include "recorder/RecVideo.h"
 
+#include "tests/fuzz/support/FuzzInput.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-std::string ScratchFolder()
-{
-    static const std::string folder = [] {
-        char name[] = "/tmp/video-fuzz-XXXXXX";
-        return std::string(mkdtemp(name) ? name : "/tmp");
-    }();
-    return folder;
-}
-
-void Store(const std::string& path, const uint8_t* data, size_t size)
-{
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
     const bool video = (data[0] & 1) != 0;
-    const std::string path = ScratchFolder() + (video ? "/input.3dvideo" : "/input.rbv");
-    Store(path, data + 1, size - 1);
+    // The companion index sits beside the video under the video's name with
+    // "_additional" appended; both files go when the process ends.
+    const char* name = video ? "input.3dvideo" : "input.rbv";
+    const std::string path = velmorafuzz::WriteInputFile(data + 1, size - 1, name);
     const size_t tail = size - 1 > 64 ? 64 : size - 1;
-    Store(path + "_additional", data + size - tail, tail);
+    velmorafuzz::WriteInputFile(data + size - tail, tail, (std::string(name) + "_additional").c_str());
 
     RecVideo recording;
     recording.SetFilePath(path.c_str());
