@@ -83,7 +83,6 @@ def scan(text):
     s = re.sub(r'(?m)^\s*#.*(\\\n.*)*$', ' ', s)
     names = {}  # name -> what it means (a file's own internal name means itself)
     stack = []  # 'anon', 'ns' or 'other' for each open brace, and where it opened
-    internal_types = set()
     head_start = 0
     at_namespace_scope = True
     for brace in re.finditer(r'[{};]', s):
@@ -96,9 +95,7 @@ def scan(text):
             elif re.search(r'(^|\s)namespace\s+[\w:]+$', head) or re.fullmatch(r'extern\s*""', head):
                 kind = 'ns'
             elif at_namespace_scope and head:
-                internal_declaration(head, stack, names, internal_types)
-                if 'anon' not in [k for k, _, _ in stack] and CLASS_HEAD.match(head):
-                    kind = 'outside class'
+                internal_declaration(head, stack, names)
             stack.append((kind, i, head))
         elif c == ';' and at_namespace_scope and head:
             if re.match(r'using\s+namespace\b', head):
@@ -108,34 +105,15 @@ def scan(text):
                 # declaration; another meaning of the name is a clash.
                 names[head.rsplit(':', 1)[-1]] = head
             else:
-                internal_declaration(head, stack, names, internal_types)
+                internal_declaration(head, stack, names)
         elif c == '}' and stack:
-            kind, start, class_head = stack.pop()
-            # GCC warns (-Wsubobject-linkage) about a type with linkage whose
-            # member or base has an internal type, where the type is defined
-            # in an included file, as every file of a batch is.
-            if kind == 'outside class' and internal_types:
-                used = set(re.findall(r'[A-Za-z_]\w*', class_head + s[start:i]))
-                if used & internal_types and INTERNAL_MEMBER not in reasons:
-                    reasons.append(INTERNAL_MEMBER)
+            stack.pop()
         at_namespace_scope = all(k in ('anon', 'ns') for k, _, _ in stack)
         head_start = i + 1
-    # GoogleTest's macros define a test class with linkage that derives from
-    # the fixture, so an internal fixture gives the same warning.
-    if internal_types and INTERNAL_MEMBER not in reasons:
-        for fixture in re.findall(r'\b(?:TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(\s*(\w+)', s):
-            if fixture in internal_types:
-                reasons.append(INTERNAL_MEMBER)
-                break
     return reasons, names
 
 
-INTERNAL_MEMBER = 'gives a type with linkage a member of an internal type'
-CLASS_HEAD = re.compile(r'(template\s*<.*>\s*)?(struct|class|union)\b')
-TYPE_HEAD = re.compile(r'(template\s*<.*>\s*)?(struct|class|union|enum|using\s+\w+\s*=|typedef)\b')
-
-
-def internal_declaration(head, stack, names, internal_types):
+def internal_declaration(head, stack, names):
     # Names with internal linkage: inside an unnamed namespace, static, or
     # const at namespace scope (unless extern).
     is_static = re.match(r'(static|(inline\s+)?const(expr)?)\b', head) is not None
@@ -144,8 +122,6 @@ def internal_declaration(head, stack, names, internal_types):
         name = declared_name(re.sub(r'^(static|inline|constexpr|const)\s+', '', head))
         if name:
             names[name] = None
-            if in_unnamed and TYPE_HEAD.match(head):
-                internal_types.add(name)
 
 
 def clashes(names, taken):

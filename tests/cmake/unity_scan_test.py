@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The unity scan's batches: files whose internal names clash go into
 different batches, files whose declarations would reach the files after
-them (or that give a test class with linkage an internal fixture) compile
-alone, and a batch holds at most its size."""
+them compile alone, a test whose fixture is internal shares a batch, and a
+batch holds at most its size."""
 import importlib.util
 import os
 import re
@@ -69,8 +69,8 @@ class UnityBatches(unittest.TestCase):
             ("fixture.cpp", "namespace {\nclass Screen : public ::testing::Test {};\n}\n"
                             "TEST_F(Screen, Opens) {}\n"),
         ])
-        self.assertEqual(alone, ["directive.cpp", "fixture.cpp", "macro.cpp", "moc.cpp", "pragma.cpp"])
-        self.assertEqual(groups, [["local.cpp", "plain1.cpp", "plain2.cpp"]])
+        self.assertEqual(alone, ["directive.cpp", "macro.cpp", "moc.cpp", "pragma.cpp"])
+        self.assertEqual(groups, [["fixture.cpp", "local.cpp", "plain1.cpp", "plain2.cpp"]])
 
     def test_a_batch_holds_at_most_its_size_and_a_lone_file_gets_none(self):
         files = [("f%d.cpp" % i, "int F%d() { return %d; }\n" % (i, i)) for i in range(7)]
