@@ -82,7 +82,7 @@ def scan(text):
     # Preprocessor lines carry no declarations and may hold unbalanced text.
     s = re.sub(r'(?m)^\s*#.*(\\\n.*)*$', ' ', s)
     names = {}  # name -> what it means (a file's own internal name means itself)
-    stack = []  # 'anon', 'ns' or 'other' for each open brace, and where it opened
+    stack = []  # 'anon', 'ns' or 'other' for each open brace
     head_start = 0
     at_namespace_scope = True
     for brace in re.finditer(r'[{};]', s):
@@ -96,7 +96,7 @@ def scan(text):
                 kind = 'ns'
             elif at_namespace_scope and head:
                 internal_declaration(head, stack, names)
-            stack.append((kind, i, head))
+            stack.append(kind)
         elif c == ';' and at_namespace_scope and head:
             if re.match(r'using\s+namespace\b', head):
                 reasons.append('uses a namespace at file scope') if 'uses a namespace at file scope' not in reasons else None
@@ -108,7 +108,7 @@ def scan(text):
                 internal_declaration(head, stack, names)
         elif c == '}' and stack:
             stack.pop()
-        at_namespace_scope = all(k in ('anon', 'ns') for k, _, _ in stack)
+        at_namespace_scope = all(k in ('anon', 'ns') for k in stack)
         head_start = i + 1
     return reasons, names
 
@@ -117,7 +117,7 @@ def internal_declaration(head, stack, names):
     # Names with internal linkage: inside an unnamed namespace, static, or
     # const at namespace scope (unless extern).
     is_static = re.match(r'(static|(inline\s+)?const(expr)?)\b', head) is not None
-    in_unnamed = 'anon' in [k for k, _, _ in stack]
+    in_unnamed = 'anon' in stack
     if in_unnamed or is_static:
         name = declared_name(re.sub(r'^(static|inline|constexpr|const)\s+', '', head))
         if name:
