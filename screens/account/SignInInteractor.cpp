@@ -3,6 +3,7 @@
 #include "Module/Cloud/Common/ModelCache/CloudModelCache.h"
 #include "Module/Filtering/Profiles/ProfileManager.h"
 #include "Module/Cloud/Common/ConnectionChecks/ProxyChecks.h"
+#include "Module/Cloud/Common/Proxy.h"
 #include "Sources/Utils/Languages/LanguageManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
@@ -196,8 +197,9 @@ void SignInInteractor::WorkOffline()
 
 void SignInInteractor::CheckProxy()
 {
-    const QVariant type = GetUserSetting(QStringLiteral("ProxyType"));
-    if ((type.isValid() ? type.toInt() : 0) == kProxyTypeNone)
+    // The same reading the dialog's proxy line shows: a type never stored
+    // (a first start) is no proxy, and no proxy means nothing to test.
+    if (Proxy::Type() == kProxyTypeNone)
         return;
     if (Proxy::ShowConnectionError())
         return;

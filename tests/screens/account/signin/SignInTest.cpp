@@ -1,8 +1,11 @@
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
 #include "tests/Sources/Utils/RegService/AccountPeerFixture.h"
+#include "tests/screens/account/signin/DialogCloser.h"
 #include "tests/screens/account/signin/TypedBoxes.h"
 
+#include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/SettingsStore/SettingsStore.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/WebLinks/Cookies.h"
@@ -26,6 +29,11 @@
 #include <QToolButton>
 #include <QDialog>
 #include <QTimer>
+#include <QHostAddress>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QSet>
+#include <QTcpServer>
 
 #include <functional>
 
@@ -313,6 +321,77 @@ TEST_F(SignInDialogTest, NothingIsSentForAShortPasswordAForgottenOneDeclinedOrAn
     EXPECT_EQ(texts[1], Tr("reg_reset_password"));
     EXPECT_EQ(texts[3], Tr("#EnterYourEmail"));
     EXPECT_EQ(SignInGate::Instance().State(), 0);
+}
+
+namespace {
+
+// A loopback port nobody listens on: every connection to it is refused at
+// once, so neither the probe nor a proxy there can reach beyond the machine.
+quint16 ClosedLoopbackPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+} // namespace
+
+TEST_F(SignInDialogTest, OpeningTheDialogTestsTheProxyOnlyWhenOneIsOn)
+{
+    const quint16 closed = ClosedLoopbackPort();
+    ASSERT_NE(closed, 0);
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.probeSite = QStringLiteral("http://127.0.0.1:%1/").arg(closed);
+    CloudEndpoints::Install(endpoints);
+
+    struct Case
+    {
+        const char* name;
+        QVariant type; // invalid: never stored, as at a first start
+        bool boxAndOptions;
+    };
+    QSet<QString> offLines;
+    QSet<QString> onLines;
+    const Case cases[] = {
+        {"never stored", QVariant(), false},
+        {"stored off", QStringLiteral("2"), false},
+        {"not a number", QStringLiteral("none"), false},
+        {"SOCKS5 on, unreachable", QStringLiteral("1"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore::Instance()->RemoveNode(QStringLiteral("UserSettings/ProxyType"));
+        if (c.type.isValid())
+            ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), c.type));
+        UserSettings::Instance()->SetValue(QStringLiteral("ProxyAddress"), QStringLiteral("127.0.0.1"));
+        UserSettings::Instance()->SetValue(QStringLiteral("ProxyPort"), QString::number(closed));
+        signintest::DialogCloser options(QStringLiteral("InternetOptions"));
+        auto boxes = TypedBoxes::Install();
+        SignInPresenter presenter;
+        SignInView* view = presenter.View();
+        Run(presenter, [&] {
+            // What the dialog tells about the proxy agrees with the test made.
+            const auto* proxyLine = view->findChild<QLabel*>(QStringLiteral("lblTurnOn"));
+            ASSERT_TRUE(proxyLine);
+            (c.boxAndOptions ? onLines : offLines).insert(proxyLine->text());
+            view->reject();
+        });
+        if (c.boxAndOptions) {
+            EXPECT_EQ(boxes->Texts(), QStringList{Tr("#ProxyConnectionError")});
+            EXPECT_EQ(options.Shown(), 1);
+        } else {
+            EXPECT_TRUE(boxes->Texts().isEmpty()) << boxes->Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(options.Shown(), 0);
+        }
+    }
+    EXPECT_EQ(offLines.size(), 1);
+    EXPECT_EQ(onLines.size(), 1);
+    EXPECT_NE(offLines, onLines);
+    UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), 2);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }
 
 TEST_F(SignInDialogTest, EachRefusedSignInShowsItsMessageAndTheDialogStaysOpenAndUsable)
