@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -70,10 +71,12 @@ void NetworkRetryManager::NotifyWaitingFinished()
 }
 
 void NetworkRetryManager::RetryLoop(const Request& request, const ResultHandler& onResult, bool stopOn429,
-                                    int attemptsBeforeWaiting)
+                                    int attemptsBeforeWaiting, int waitLimitMs)
 {
     if (!request || !onResult)
         return;
+    QElapsedTimer clock;
+    clock.start();
     int failures = 0;
     bool waitingShown = false;
     VexaNetworkStatus status;
@@ -92,6 +95,12 @@ void NetworkRetryManager::RetryLoop(const Request& request, const ResultHandler&
             return;
         }
         ++failures;
+        if (waitLimitMs > 0 && clock.elapsed() >= waitLimitMs) {
+            if (waitingShown)
+                NotifyWaitingFinished();
+            onResult(status);
+            return;
+        }
         if (failures >= attemptsBeforeWaiting && !waitingShown) {
             // Without a waiting dialog nobody could end the wait: give up.
             if (!CloudWaitingDialog::IsInstalled()) {

@@ -45,12 +45,16 @@ public:
 
     // Runs on the caller's thread. onResult receives the final status: the
     // first ok or final one (or 429 with stopOn429), else the last failed
-    // one when a stop ended the loop (which also empties the pool's queue). attemptsBeforeWaiting <= 1 announces
-    // waiting after the first failure; with no waiting dialog installed
-    // (CloudWaitingDialog) the loop ends there instead, as nobody could end
-    // the wait. Does nothing without both functions.
+    // one when a stop ended the loop (which also empties the pool's queue).
+    // attemptsBeforeWaiting <= 1 announces waiting after the first failure;
+    // with no waiting dialog installed (CloudWaitingDialog) the loop ends
+    // there instead, as nobody could end the wait. With waitLimitMs > 0 the
+    // loop also ends with the last failure once that much time has gone
+    // since its first attempt (the request's own time limit: a request is
+    // never waited for longer than it would wait for its answer); 0 waits
+    // until a stop. Does nothing without both functions.
     void RetryLoop(const Request& request, const ResultHandler& onResult, bool stopOn429,
-                   int attemptsBeforeWaiting);
+                   int attemptsBeforeWaiting, int waitLimitMs = 0);
 
     void NotifyWaitingStarted();
     void NotifyWaitingFinished();

@@ -129,7 +129,7 @@ VexaNetworkStatus NetworkServiceBase::RetryRequest(const Request& request, int a
 }
 
 VexaNetworkStatus NetworkServiceBase::RetryWithWaiting(const Request& request, bool stopOn429,
-                                                       int attemptsBeforeWaiting)
+                                                       int attemptsBeforeWaiting, int waitLimitMs)
 {
     if (m_stopped)
         return MakeStoppedStatus();
@@ -137,7 +137,7 @@ VexaNetworkStatus NetworkServiceBase::RetryWithWaiting(const Request& request, b
     manager.ClearStop();
     VexaNetworkStatus result;
     manager.RetryLoop(request, [&result](const VexaNetworkStatus& status) { result = status; }, stopOn429,
-                      attemptsBeforeWaiting);
+                      attemptsBeforeWaiting, waitLimitMs);
     if (m_stopped)
         return MakeStoppedStatus();
     return result;

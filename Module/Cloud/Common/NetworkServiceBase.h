@@ -49,9 +49,12 @@ public:
     VexaNetworkStatus RetryRequest(const Request& request, int attempts);
     // Retries through the retry manager until an ok or final status (or 429
     // with stopOn429) or a stop; announces waiting after
-    // attemptsBeforeWaiting failures. The stopped status when the service
+    // attemptsBeforeWaiting failures; with waitLimitMs > 0, also ends with
+    // the last failure once that much time has gone (see
+    // NetworkRetryManager::RetryLoop). The stopped status when the service
     // was stopped meanwhile.
-    VexaNetworkStatus RetryWithWaiting(const Request& request, bool stopOn429, int attemptsBeforeWaiting);
+    VexaNetworkStatus RetryWithWaiting(const Request& request, bool stopOn429, int attemptsBeforeWaiting,
+                                       int waitLimitMs = 0);
 
     // The cancel observer, made on first use, and its registration with the
     // waiting dialog (the constructor registers, the destructor removes).

@@ -14,6 +14,11 @@
 // ".." is refused without a request (400, "Invalid identifier").
 namespace orbqApi {
 
+// The time limit of each request of the users API (sign-in, registration,
+// the account's own record); a waiting retry of such a request ends with
+// its last failure once this much time has gone.
+constexpr int kUserLimitMs = 10000;
+
 // 200, "Ok", no error.
 VexaNetworkStatus OkStatus();
 // The local status of a refused identifier.

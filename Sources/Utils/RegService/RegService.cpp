@@ -59,8 +59,11 @@ bool RegService::Run(const Call& call, Retry retry, QByteArray& reply)
     };
     VexaNetworkStatus status;
     switch (retry) {
-    case Retry::Waiting: status = RetryWithWaiting(attempt, false, kQuietAttempts); break;
-    case Retry::WaitingStopsAt429: status = RetryWithWaiting(attempt, true, kQuietAttempts); break;
+    // Every request here goes to the users API: a wait ends at its limit.
+    case Retry::Waiting: status = RetryWithWaiting(attempt, false, kQuietAttempts, orbqApi::kUserLimitMs); break;
+    case Retry::WaitingStopsAt429:
+        status = RetryWithWaiting(attempt, true, kQuietAttempts, orbqApi::kUserLimitMs);
+        break;
     case Retry::Plain: status = RetryRequest(attempt, kQuietAttempts); break;
     }
     if (status.IsOk())

@@ -170,8 +170,9 @@ int VersionChecker::DownloadToFile(const QString& url, const QString& path)
 {
     m_canceled = false;
     const Request request = [this, url] { return FetchUrl(url); };
+    // The list is waited for no longer than one fetch of it may take.
     const VexaNetworkStatus status = m_silent ? RetryRequest(request, kAttempts)
-                                              : RetryWithWaiting(request, false, kAttempts);
+                                              : RetryWithWaiting(request, false, kAttempts, kCheckTimeoutMs);
     if (m_canceled)
         return -1;
     if (!status.IsOk()) {

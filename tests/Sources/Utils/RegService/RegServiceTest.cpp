@@ -1,10 +1,13 @@
 #include "Sources/Utils/RegService/RegService.h"
 
 #include "Module/Cloud/Common/CloudWaitingDialog.h"
+#include "Module/Cloud/Common/NetworkRetryManager.h"
+#include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "tests/Sources/Utils/RegService/AccountPeerFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -346,6 +350,37 @@ TEST_F(AccountService, WaitsThroughAnOutageAndTellsTheWaitingDialogOnce)
     EXPECT_EQ(shows, 1);
     EXPECT_GE(hides, 1);
     EXPECT_EQ(ann->id, QStringLiteral("u1"));
+}
+
+TEST_F(AccountService, ASignInThePeerNeverAnswersEndsWithTheConnectionErrorWithinItsTimeLimit)
+{
+    int shows = 0;
+    int hides = 0;
+    CloudWaitingDialog::Install([&shows] { ++shows; }, [&hides] { ++hides; });
+    // The peer takes every request and never answers.
+    Users().FailNext(std::vector<CloudPeer::Response>(64, CloudPeer::NoAnswer()));
+    // Stands in for the user's Cancel, far beyond the limit: a wait that
+    // only a cancel ends is the fault.
+    bool cancelled = false;
+    QTimer cancel;
+    cancel.setSingleShot(true);
+    QObject::connect(&cancel, &QTimer::timeout, [&cancelled] {
+        cancelled = true;
+        NetworkRetryManager::Instance().Stop();
+    });
+    cancel.start(4 * orbqApi::kUserLimitMs);
+    QElapsedTimer clock;
+    clock.start();
+    const bool signedIn = Service().Login(SignInRecord(kAnn, kAnnPassword), QString());
+    const qint64 waited = clock.elapsed();
+    cancel.stop();
+    CloudWaitingDialog::Install(nullptr, nullptr);
+
+    EXPECT_FALSE(signedIn);
+    EXPECT_FALSE(cancelled) << "waited " << waited << " ms";
+    EXPECT_LT(waited, 2 * orbqApi::kUserLimitMs);
+    EXPECT_TRUE(Service().GetLastError().IsNoConnection());
+    EXPECT_EQ(shows, hides);
 }
 
 TEST_F(AccountService, AStoppedServiceSendsNothing)
