@@ -15,8 +15,15 @@ constexpr bool IsRegionalEdition()
     return VELMORA_REGIONAL_EDITION != 0;
 }
 
-// The language of the regional edition, also the fallback of the world one.
+// The language of the regional edition, also the world edition's last
+// fallback (when not even English can be loaded).
 inline QString RegionalDefaultLanguage()
 {
     return QStringLiteral("ru");
+}
+
+// The world edition's language where the system's has no catalogue.
+inline QString WorldFallbackLanguage()
+{
+    return QStringLiteral("en");
 }

@@ -51,7 +51,17 @@ QString LanguageManager::DefaultLanguageFor(bool regionalEdition, const QString&
 {
     if (!regionalEdition && systemLanguage.compare(RegionalDefaultLanguage(), Qt::CaseInsensitive) == 0)
         return RegionalDefaultLanguage();
+    // "C" and "POSIX" (the default of many Linux machines) name no language:
+    // the world edition speaks English there.
+    if (!regionalEdition && IsNoLanguage(systemLanguage))
+        return WorldFallbackLanguage();
     return systemLanguage;
+}
+
+bool LanguageManager::IsNoLanguage(const QString& systemLanguage)
+{
+    return systemLanguage.isEmpty() || systemLanguage == QLatin1String("C")
+        || systemLanguage.compare(QLatin1String("POSIX"), Qt::CaseInsensitive) == 0;
 }
 
 QString LanguageManager::DefaultLanguage()
@@ -77,5 +87,15 @@ bool LanguageManager::ApplyStartupLanguage(bool regionalEdition)
     QString code = UserSettings::Instance()->GetString(kLocaleKey, QString());
     if (code.isEmpty())
         code = DefaultLanguageFor(regionalEdition, SystemLanguage());
-    return SetLanguage(code, false) || ApplyDefaultLanguage();
+    return SetLanguage(code, false) || ApplyWorldFallbackLanguage(code) || ApplyDefaultLanguage();
+}
+
+bool LanguageManager::ApplyWorldFallbackLanguage(const QString& failedCode)
+{
+    // A language without a catalogue falls back to English, unsaved, so that
+    // the system's language is asked again at the next start; Russian only
+    // when even English cannot be loaded.
+    if (failedCode.compare(WorldFallbackLanguage(), Qt::CaseInsensitive) == 0)
+        return false;
+    return SetLanguage(WorldFallbackLanguage(), false);
 }

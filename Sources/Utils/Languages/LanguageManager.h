@@ -26,17 +26,25 @@ public:
     // A locale name cut before its last "_"; a name without "_" whole.
     static QString LanguageOfLocaleName(const QString& localeName);
     // The code to use when the user has chosen none: the regional default
-    // for the world edition on a Russian system, else the system language.
+    // for the world edition on a Russian system, English for the world
+    // edition where the system names no language (IsNoLanguage), else the
+    // system language.
     static QString DefaultLanguage();
     static QString DefaultLanguageFor(bool regionalEdition, const QString& systemLanguage);
+    // Empty, "C" or "POSIX": a system locale that names no language.
+    static bool IsNoLanguage(const QString& systemLanguage);
     // True when the world edition runs on a Russian system.
     static bool IsRegionalLanguage();
 
     // SetLanguage of the regional default language, saved.
     bool ApplyDefaultLanguage();
+    // The world edition's fallback when failedCode could not be applied:
+    // English, unsaved; false (nothing tried) when failedCode is English.
+    bool ApplyWorldFallbackLanguage(const QString& failedCode);
     // The start-up choice: the regional edition applies and saves the
     // regional default; the world edition applies "Locale" (or the default
-    // language) unsaved and falls back to ApplyDefaultLanguage.
+    // language) unsaved, falls back to ApplyWorldFallbackLanguage and, when
+    // even that fails, to ApplyDefaultLanguage.
     bool ApplyStartupLanguage(bool regionalEdition = IsRegionalEdition());
 
     // Language combo boxes, called in this order whenever a screen shows one;

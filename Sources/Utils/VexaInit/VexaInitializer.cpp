@@ -148,7 +148,7 @@ void VexaInitializer::ApplyLanguage(bool save)
     QString code = UserSettings::Instance()->GetString(QStringLiteral("Locale"), QString());
     if (code.isEmpty())
         code = LanguageManager::DefaultLanguage();
-    if (!languages->SetLanguage(code, false))
+    if (!languages->SetLanguage(code, false) && !languages->ApplyWorldFallbackLanguage(code))
         languages->SetLanguage(RegionalDefaultLanguage(), save);
 }
 

@@ -68,6 +68,11 @@ TEST(LanguageNames, DefaultLanguageByEditionAndSystem)
     EXPECT_EQ(LanguageManager::DefaultLanguageFor(false, QStringLiteral("de")), QStringLiteral("de"));
     EXPECT_EQ(LanguageManager::DefaultLanguageFor(true, QStringLiteral("de")), QStringLiteral("de"));
     EXPECT_EQ(LanguageManager::DefaultLanguageFor(true, QStringLiteral("ru")), QStringLiteral("ru"));
+    // A system locale that names no language: English in the world edition.
+    for (const char* none : {"C", "POSIX", ""}) {
+        EXPECT_EQ(LanguageManager::DefaultLanguageFor(false, QString::fromLatin1(none)), QStringLiteral("en")) << none;
+        EXPECT_EQ(LanguageManager::DefaultLanguageFor(true, QString::fromLatin1(none)), QString::fromLatin1(none));
+    }
     EXPECT_EQ(LanguageManager::DefaultLanguage(), LanguageManager::SystemLanguage());
     EXPECT_FALSE(LanguageManager::IsRegionalLanguage());
 }
@@ -91,6 +96,21 @@ TEST(LanguageManagerTest, WorldStartUpFallsBackToTheRegionalLanguage)
                            QStringLiteral("Language is changed. Current language: ru")}));
     EXPECT_EQ(Translator::Instance()->CurrentLanguage(), QStringLiteral("ru"));
     EXPECT_EQ(SavedLocale(), QStringLiteral("ru"));
+}
+
+TEST(LanguageManagerTest, WorldStartUpTriesEnglishBeforeTheRegionalLanguage)
+{
+    // A saved language without a catalogue: the world edition turns to
+    // English first, unsaved. This build carries no English catalogue, so
+    // only then does it fall back to the regional language.
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("Locale"), QStringLiteral("xx")));
+    LogRecorder::Reset();
+    EXPECT_TRUE(LanguageManager::Instance()->ApplyStartupLanguage(false));
+    const QStringList lines = LogRecorder::Lines();
+    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Changing language to xx failed.")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Changing language to en failed.")));
+    EXPECT_EQ(lines[2], QStringLiteral("Language is changed. Current language: ru"));
 }
 
 TEST(LanguageManagerTest, SettingTheCurrentLanguageAgainSavesAndLogsAgain)
