@@ -459,7 +459,8 @@ void ObjLoader::Finish()
         ReadMaterialLibraries();
 
     for (const auto& material : materialFaces) {
-        if (material.first != "default" && materialTextures.find(material.first) == materialTextures.end())
+        if (material.first != "default" && materialTextures.find(material.first) == materialTextures.end()
+            && plainMaterials.find(material.first) == plainMaterials.end())
             result.materialsDefined = false;
     }
 

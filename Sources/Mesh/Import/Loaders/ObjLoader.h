@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,7 +136,8 @@ private:
 
     // MTL pass and textures.
     void ReadMaterialLibraries();
-    void ParseMtl(QIODevice& device, const QString& libraryFolder);
+    // Adds the name of every material the library defines to `defined`.
+    void ParseMtl(QIODevice& device, const QString& libraryFolder, std::set<std::string>& defined);
     void ParseMtlLine(const std::string& line, const QString& libraryFolder);
     void ParseNewMtl(const std::string& line);
     void ParseMapKd(const std::string& line, const QString& libraryFolder);
@@ -159,6 +161,9 @@ private:
     std::map<std::string, std::vector<int64_t>> materialFaces;
     std::string currentMaterial = "default";
     std::map<std::string, TextureEntry> materialTextures;
+    // Materials the libraries define without naming a texture: described,
+    // and white by their own definition (their colours are ignored).
+    std::set<std::string> plainMaterials;
     std::vector<int64_t> badPositions;
     std::vector<int64_t> badNormals;
     std::vector<int64_t> badTexCoords;

@@ -43,18 +43,25 @@ bool IsShortKeyword(const std::string& line, const char* seconds)
 
 void ObjLoader::ReadMaterialLibraries()
 {
+    std::set<std::string> defined;
     for (const QString& path : materialLibraries) {
         QFile device(FileInfo::NormalizeSeparators(path));
         if (!AbstractLoader::OpenDevice(device))
             continue;
-        ParseMtl(device, QFileInfo(path).absolutePath());
+        ParseMtl(device, QFileInfo(path).absolutePath(), defined);
         device.close();
+    }
+    // Taken before textures that cannot be found or read are dropped: a
+    // material that named one lacks what it was defined with.
+    for (const std::string& name : defined) {
+        if (materialTextures.find(name) == materialTextures.end())
+            plainMaterials.insert(name);
     }
     DropUnusedTextures();
     LoadTextures();
 }
 
-void ObjLoader::ParseMtl(QIODevice& device, const QString& libraryFolder)
+void ObjLoader::ParseMtl(QIODevice& device, const QString& libraryFolder, std::set<std::string>& defined)
 {
     LogHub::LogCString("Loading mtl...", false);
     currentMaterial.clear();
@@ -66,6 +73,8 @@ void ObjLoader::ParseMtl(QIODevice& device, const QString& libraryFolder)
         if (line.empty() || line[0] == '\0')
             continue;
         ParseMtlLine(line, libraryFolder);
+        if (!currentMaterial.empty())
+            defined.insert(currentMaterial);
     }
 }
 

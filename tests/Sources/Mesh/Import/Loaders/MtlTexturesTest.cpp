@@ -137,10 +137,19 @@ TEST_F(MtlTexturesTest, MissingDefinitionsFilesAndFormats)
 
 TEST_F(MtlTexturesTest, NoTextureLeavesTheTextureListAlone)
 {
-    Write("lib.mtl", "newmtl plain\nKd 1 1 1\n");
-    Write("mesh.obj", std::string("mtllib lib.mtl\n") + kSquare + "usemtl plain\nf 1/1 2/2 3/3\n");
+    // A material the library describes without a texture is defined: only
+    // its colours are ignored. Names as exporters write them, "$" included.
+    for (const char* name : {"plain", "$Material_0", "Material.001 (copy)"}) {
+        SCOPED_TRACE(name);
+        Write("lib.mtl", std::string("newmtl ") + name + "\nKd 0.8 0.8 0.8\nillum 2\n");
+        Write("mesh.obj", std::string("mtllib lib.mtl\n") + kSquare + "usemtl " + name + "\nf 1/1 2/2 3/3\n");
+        EXPECT_EQ(SetFlags(LoadObj()), (Names{"materialOptionsIgnored"}));
+        EXPECT_EQ(mesh.TextureCount(), 0u);
+        EXPECT_EQ(mesh.Faces()[0].tag, -1);
+    }
+    // One the library does not define is still missing.
+    Write("mesh.obj", std::string("mtllib lib.mtl\n") + kSquare + "usemtl other\nf 1/1 2/2 3/3\n");
     EXPECT_EQ(SetFlags(LoadObj()), (Names{"materialOptionsIgnored", "!materialsDefined"}));
-    EXPECT_EQ(mesh.TextureCount(), 0u);
 
     Write("mesh.obj", std::string(kSquare) + "f 1/1 2/2 3/3\n");
     EXPECT_TRUE(SetFlags(LoadObj()).empty());
@@ -212,8 +221,10 @@ TEST_F(MtlTexturesTest, MapBeforeAnyMaterialStoresNothing)
     ASSERT_TRUE(importtest::WritePng(File("t.png"), 2, 2, Qt::white));
     Write("lib.mtl", "map_Kd t.png\nnewmtl m\n");
     Write("mesh.obj", std::string("mtllib lib.mtl\n") + kSquare + "usemtl m\nf 1/1 2/2 3/3\n");
-    EXPECT_EQ(SetFlags(LoadObj()), Names{"!materialsDefined"});
+    // "m" is defined, with nothing: white, and no texture taken for it.
+    EXPECT_TRUE(SetFlags(LoadObj()).empty());
     EXPECT_EQ(mesh.TextureCount(), 0u);
+    EXPECT_EQ(mesh.Faces()[0].tag, -1);
 }
 
 } // namespace
