@@ -1,5 +1,6 @@
 #include "Sources/Utils/WebLinks/LinkMarkup.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace LinkMarkup {
@@ -51,6 +52,17 @@ QString DownloadPage(const QString& link)
         return Escape(link);
     // Inside double quotes Qt decodes entities, so "&" must become "&amp;".
     return QStringLiteral("<a href=\"%1\"><span style=\"color:#000000;\">%1</a>").arg(HrefOf(link).toHtmlEscaped());
+}
+
+QString MailLink(const QString& address)
+{
+    static const QRegularExpression kPlainAddress(QStringLiteral("\\A[^\\s<>\"'@&]+@[^\\s<>\"'@&]+\\z"));
+    if (!kPlainAddress.match(address).hasMatch())
+        return Escape(address);
+    // Percent-encoded apart from "@" (which mail programs read as it is), so
+    // the href holds no quote.
+    const QString href = QString::fromLatin1(address.toUtf8().toPercentEncoding("@"));
+    return QStringLiteral("<a href=\"mailto:%1\">%2</a>").arg(href, Escape(address));
 }
 
 } // namespace LinkMarkup

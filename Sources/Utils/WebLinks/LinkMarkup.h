@@ -35,4 +35,10 @@ QString ModelLink(const QString& link, const QString& safeLabel);
 // escaped link as text.
 QString DownloadPage(const QString& link);
 
+// A mail address as a link: "<a href="mailto:ADDRESS">ADDRESS</a>", the
+// address percent-encoded in the href and escaped in the text. Anything
+// that is not a plain address (blanks, markup, no "@") gives the escaped
+// text without a link.
+QString MailLink(const QString& address);
+
 } // namespace LinkMarkup

@@ -7,6 +7,7 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/accountscreen/VexaAccount.h"
 #include "screens/account/logout/VexaLogout.h"
@@ -24,6 +25,7 @@
 #include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModePrototype.h"
 #include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/LinkMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 
@@ -191,10 +193,12 @@ void CommonActions::OnClickImport3DModel()
 void CommonActions::Import3DModel(QWidget* parent)
 {
     Trace(QStringLiteral("->> CommonActions | Import3DModel"));
-    const QString support = LinksTable::Instance()->Support();
-    const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
-                             .arg(QStringLiteral("mailto:") + support.toHtmlEscaped(), support.toHtmlEscaped());
-    ShowMessage(TranslatorMessage::Tr(QStringLiteral("#ImportMeshWarning")).arg(link));
+    // The catalogue's text is the program's own rich text; the address from
+    // the links document goes in through the link markup, and the box shows
+    // the whole as rich text so that the link reads as a link.
+    const QString link = LinkMarkup::MailLink(LinksTable::Instance()->Support());
+    LinkMessageBox note(QString(), TranslatorMessage::Tr(QStringLiteral("#ImportMeshWarning")).arg(link), nullptr);
+    ExecMessageBox(&note);
 
     const QString path =
         FileDialogs::GetOpenFileName(parent ? parent : MainWidget(), TranslatorMessage::Tr(QStringLiteral("#ChooseMeshFile")),

@@ -162,6 +162,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModelLinkMarkup, ::testing::Values(
     MarkupCase{"empty_link", "", "Chair", {}, {"Chair"}}));
 // clang-format on
 
+TEST(MailLinkMarkup, APlainAddressBecomesALinkAnythingElseText)
+{
+    struct Case
+    {
+        const char* address;
+        const char* markup;
+    };
+    const Case cases[] = {
+        {"support@velmora.example", "<a href=\"mailto:support@velmora.example\">support@velmora.example</a>"},
+        {"a+b@x.org", "<a href=\"mailto:a%2Bb@x.org\">a+b@x.org</a>"},
+        {"no-at-sign", "no-at-sign"},
+        {"x@y.org\"><script>", "x@y.org&quot;&gt;&lt;script&gt;"},
+        {"two words@x.org", "two words@x.org"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(LinkMarkup::MailLink(QString::fromUtf8(c.address)), QString::fromUtf8(c.markup));
+    }
+}
+
 TEST(ModelLinkMessage, AFileLinkIsShownOnceAsText)
 {
     ScopedCatalogue catalogue;

@@ -63,6 +63,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -345,6 +346,17 @@ TEST_F(CommonActionsTest, TheMeshWarningWithItsSupportLinkComesBeforeTheFileDial
 {
     ASSERT_TRUE(LanguageManager::Instance()->SetLanguage(QStringLiteral("ru"), false));
     auto boxes = ScriptedBoxes::Install();
+    // What the user reads: the link as a link, no markup as text.
+    QString shownText;
+    QString shownHtml;
+    boxes->SetBeforeAnswer([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        auto* browser = box ? box->findChild<QTextBrowser*>() : nullptr;
+        if (browser) {
+            shownText = browser->toPlainText();
+            shownHtml = browser->toHtml();
+        }
+    });
     size_t boxesBeforeDialog = 0;
     DialogScript importWay("ChooseImportWay", {[](QWidget* widget) {
                                static_cast<ChooseImportWay*>(widget)->MeshButton()->click();
@@ -361,6 +373,10 @@ TEST_F(CommonActionsTest, TheMeshWarningWithItsSupportLinkComesBeforeTheFileDial
     EXPECT_TRUE(boxes->Texts()[0].contains(
         QStringLiteral("<a href=\"mailto:support@velmora.example\">support@velmora.example</a>")))
         << boxes->Texts()[0].toStdString();
+    EXPECT_TRUE(shownText.contains(QStringLiteral("support@velmora.example"))) << shownText.toStdString();
+    EXPECT_FALSE(shownText.contains(QLatin1Char('<'))) << shownText.toStdString();
+    EXPECT_TRUE(shownHtml.contains(QStringLiteral("href=\"mailto:support@velmora.example\"")))
+        << shownHtml.toStdString();
     const QStringList order{QStringLiteral("->> OnClickImportFiles"), QStringLiteral("<<- OnClickImportFiles"),
                             QStringLiteral("->> OnClickImport3DModel"),
                             QStringLiteral("->> CommonActions | Import3DModel"),
