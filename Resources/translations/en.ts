@@ -542,6 +542,10 @@
         <translation>Cannot connect through the proxy server. Check the proxy settings.</translation>
     </message>
     <message>
+        <source>#ManualNotOpened</source>
+        <translation>No web browser opened the manual. You can read it at %1</translation>
+    </message>
+    <message>
         <source>The new version has been downloaded to %1. Close the program and run it from there to install it.</source>
         <translation>The new version has been downloaded to %1. Close the program and run it from there to install it.</translation>
     </message>

@@ -554,6 +554,10 @@
         <translation>Не удаётся подключиться через прокси-сервер. Проверьте настройки прокси.</translation>
     </message>
     <message>
+        <source>#ManualNotOpened</source>
+        <translation>Веб-браузер не открыл руководство. Его можно прочитать по адресу %1</translation>
+    </message>
+    <message>
         <source>The new version has been downloaded to %1. Close the program and run it from there to install it.</source>
         <translation>Новая версия загружена в %1. Закройте программу и запустите установщик оттуда.</translation>
     </message>

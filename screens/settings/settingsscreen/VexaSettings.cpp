@@ -10,6 +10,7 @@
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/VersionChecker/VersionChecker.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
 #include "Sources/Utils/WebLinks/Links.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/accountinfo/VexaAccountInfo.h"
@@ -23,6 +24,7 @@
 #include "widgets/controls/ComboBox.h"
 #include "widgets/dialogs/DialogFlags.h"
 #include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/LinkMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/style/StyleAppliers.h"
 #include "widgets/style/WidgetAlignment.h"
@@ -229,7 +231,17 @@ void VexaSettings::ProxySettingsAction()
 
 void VexaSettings::ManualAction()
 {
-    Links::OpenTablePage(*LinksTable::Instance(), QStringLiteral("howTo"));
+    const QString address = LinksTable::Instance()->HowTo();
+    const QUrl url = Links::PageUrl(address);
+    if (url.isEmpty() || Links::OpenUrl(url))
+        return;
+    // A machine without a web browser opens nothing and says nothing: the
+    // user is given the address to open elsewhere.
+    LogHub::Log(QStringLiteral("The manual could not be opened: ") + address, false);
+    LinkMessageBox box(QString(),
+                       TranslatorMessage::Tr(QStringLiteral("#ManualNotOpened")).arg(LinkMarkup::DownloadPage(address)),
+                       this);
+    ExecMessageBox(&box);
 }
 
 void VexaSettings::AcknowledgementsAction()

@@ -2,6 +2,7 @@
 
 #include "Module/Filtering/Profiles/Widgets/VexaProfilesManagement.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
@@ -27,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +232,37 @@ TEST(VexaSettings, PageAndMailRowsOpenThroughTheLinkOpener)
     ASSERT_EQ(urls.Urls().size(), 3);
     EXPECT_EQ(urls.Urls()[1].scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(urls.Urls()[2].scheme(), QStringLiteral("file"));
+}
+
+TEST(VexaSettings, TheManualWithoutABrowserShowsItsAddress)
+{
+    const QString address = LinksTable::Instance()->HowTo();
+    ASSERT_FALSE(address.isEmpty());
+    VexaSettings screen(nullptr, nullptr, false);
+    ASSERT_TRUE(screen.Row(Manual));
+    {
+        // The desktop opens it: no box.
+        velmoratest::ScopedUrlRecorder urls;
+        auto boxes = ScriptedBoxes::Install();
+        screen.Row(Manual)->Form().btnAction->click();
+        ASSERT_EQ(urls.Urls().size(), 1);
+        EXPECT_EQ(urls.Urls()[0], QUrl(address));
+        EXPECT_TRUE(boxes->Texts().empty());
+    }
+    // No browser: the box names the address, shown as a link.
+    velmoratest::ScopedUrlRecorder urls(false);
+    auto boxes = ScriptedBoxes::Install();
+    QString shown;
+    boxes->SetBeforeAnswer([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (auto* browser = box ? box->findChild<QTextBrowser*>() : nullptr)
+            shown = browser->toPlainText();
+    });
+    screen.Row(Manual)->Form().btnAction->click();
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    EXPECT_TRUE(shown.contains(address)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QLatin1Char('<'))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QLatin1Char('#'))) << shown.toStdString();
 }
 
 TEST(VexaSettings, ThePresetManagerRowOpensThePresetManager)
