@@ -427,6 +427,36 @@ TEST_F(VersionCheckerTest, UnreachableListServerIsAConnectionProblem)
     EXPECT_EQ(Texts(*answerer), QStringList({"#ConnectionProblem"}));
 }
 
+TEST_F(VersionCheckerTest, AListThePeerNeverAnswersEndsWithAConnectionProblemWithinItsTimeLimit)
+{
+    LoopbackWebServer silent([](const LoopbackWebServer::Request&) {
+        LoopbackWebServer::Response response;
+        response.never = true;
+        return response;
+    });
+    ASSERT_TRUE(silent.Start());
+    m_checker.SetVersionListUrl(silent.Url(QStringLiteral("/velmora/versions.csv")));
+    int shows = 0;
+    int hides = 0;
+    CloudWaitingDialog::Install([&shows] { ++shows; }, [&hides] { ++hides; });
+    // The user's Cancel, long after the list's own limit of ten seconds:
+    // a wait only it ends is the fault.
+    bool cancelled = false;
+    QTimer cancel;
+    cancel.setSingleShot(true);
+    QObject::connect(&cancel, &QTimer::timeout, [&cancelled] {
+        cancelled = true;
+        NetworkRetryManager::Instance().Stop();
+    });
+    cancel.start(40000);
+    ScopedAnswerer answerer(Answer::FirstButton);
+    EXPECT_EQ(m_checker.CheckUpdates(), 1);
+    cancel.stop();
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(Texts(*answerer), QStringList({"#ConnectionProblem"}));
+    EXPECT_EQ(shows, hides);
+}
+
 TEST_F(VersionCheckerTest, UnusableListAddressIsAConnectionProblem)
 {
     // Plain http is refused for any host but the loopback.
