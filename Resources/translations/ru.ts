@@ -24,6 +24,10 @@
         <source>#VideoLoopDetection</source>
         <translation>Поиск одного оборота в видео</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>Обработка</translation>
+    </message>
 </context>
 <context>
     <name>TranslatorButton</name>
@@ -78,6 +82,10 @@
     <message>
         <source>OK</source>
         <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Remeshing</source>
+        <translation>Перестроение сетки</translation>
     </message>
 </context>
 <context>
@@ -2224,6 +2232,37 @@ setup and software.</source>
         <source>Connect devices</source>
         <translation>Подключите устройства</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>VexaImportedMeshSettings</name>
+    <message>
+        <source>Flip X</source>
+        <translation>Отразить по X</translation>
+    </message>
+    <message>
+        <source>Flip Y</source>
+        <translation>Отразить по Y</translation>
+    </message>
+    <message>
+        <source>Flip Z</source>
+        <translation>Отразить по Z</translation>
+    </message>
+    <message>
+        <source>Set Vertical X</source>
+        <translation>Вертикально по X</translation>
+    </message>
+    <message>
+        <source>Set Vertical Z</source>
+        <translation>Вертикально по Z</translation>
+    </message>
 </context>
 <context>
     <name>VexaDimensions</name>
@@ -2600,6 +2639,14 @@ setup and software.</source>
     <message>
         <source>#ImportMeshWarning</source>
         <translation>Импортированные модели показываются как есть: большие или повреждённые файлы могут открываться долго или не открыться. Вопросы? Напишите на %1.</translation>
+    </message>
+    <message>
+        <source>Mesh files</source>
+        <translation>Файлы моделей</translation>
+    </message>
+    <message>
+        <source>Do you want to restore the mesh? All modifications will be lost.</source>
+        <translation>Восстановить исходную модель? Все изменения будут потеряны.</translation>
     </message>
     <message>
         <source>#DoYouWantLogOut</source>

@@ -5,6 +5,8 @@
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 
+#include <QCoreApplication>
+
 SignInGate& SignInGate::Instance()
 {
     static SignInGate gate;
@@ -14,7 +16,9 @@ SignInGate& SignInGate::Instance()
 int SignInGate::EnsureSignedIn(QWidget* /*parent*/, bool firstOption, bool secondOption)
 {
     if (State() == 0) {
-        VexaMessageBox question(QStringLiteral("Sign In"), QStringLiteral("#LoginToAccount"), nullptr);
+        // Titled as the sign-in window it leads to, in that window's words.
+        VexaMessageBox question(QCoreApplication::translate("VexaSignIn", "Sign In"), QStringLiteral("#LoginToAccount"),
+                                nullptr);
         if (ExecMessageBoxAccepted(&question)) {
             SignInPresenter presenter;
             presenter.SetOptions(firstOption, secondOption);

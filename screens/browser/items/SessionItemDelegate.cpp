@@ -146,7 +146,10 @@ void SessionItemDelegate::DrawPreview(const QString& previewPath, QPainter* pain
 QStringList SessionItemDelegate::TileLines(const ItemData& item)
 {
     const QString sku = item.sku.isEmpty() ? QStringLiteral("SKU: N\\A") : QStringLiteral("SKU: ") + item.sku;
-    return {item.name, sku, QLocale::system().toString(item.time.date(), QLocale::ShortFormat)};
+    // The program's language (the translator makes it the default locale),
+    // not the system's: a Russian screen on an English or "C" system would
+    // show English month names otherwise.
+    return {item.name, sku, QLocale().toString(item.time.date(), QLocale::ShortFormat)};
 }
 
 void SessionItemDelegate::DrawText(const ItemData& item, QPainter* painter, const QRect& tile) const

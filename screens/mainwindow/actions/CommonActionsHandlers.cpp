@@ -202,7 +202,9 @@ void CommonActions::Import3DModel(QWidget* parent)
 
     const QString path =
         FileDialogs::GetOpenFileName(parent ? parent : MainWidget(), TranslatorMessage::Tr(QStringLiteral("#ChooseMeshFile")),
-                                     QStringLiteral("Mesh files (*.obj *.stl)|*.obj;*.stl|"), QString());
+                                     TranslatorMessage::Tr(QStringLiteral("Mesh files"))
+                                         + QStringLiteral(" (*.obj *.stl)|*.obj;*.stl|"),
+                                     QString());
     if (!path.isEmpty())
         m_importService->Import(path);
     Trace(QStringLiteral("<<- CommonActions | Import3DModel"));

@@ -209,7 +209,8 @@ TEST_F(LogManagerTest, ErrorLineShowsInTheViewsThenInAStayOnTopTranslatedBox)
                     .hasMatch())
         << seen[0].text.toStdString();
     EXPECT_EQ(seen[0].thread, qApp->thread());
-    EXPECT_EQ(title, "ERROR");
+    // The title speaks the program's language too.
+    EXPECT_EQ(title, QString::fromUtf8("ОШИБКА"));
     EXPECT_TRUE(onTop);
     LogManager::Instance()->RemoveLogView(&view);
 }

@@ -3,12 +3,20 @@
 // stays installed once set, so the check runs in a child process.
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/Translator/Translator.h"
+#include "Sources/Device/Dialogs/ConnectDevicesView.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "screens/browser/items/BrowserItems.h"
+#include "screens/browser/items/SessionItemDelegate.h"
 #include "screens/developer/VexaDeveloper.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
+#include "screens/showmesh/importedmeshsettings/VexaImportedMeshSettings.h"
+#include "widgets/progress/ProgressPlateDialog.h"
 #include "tests/widgets/support/ChildTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QProcess>
 #include <QInputDialog>
@@ -123,6 +131,40 @@ TEST(RegionalDialogTextsChild, ShownTextsAreTranslated)
     poll->start(50);
     console.RunCommand();
     ExpectTranslated("developer prompt", prompt);
+
+    // The imported model's strip on the mesh result screen.
+    {
+        VexaImportedMeshSettings strip;
+        strip.show();
+        QApplication::processEvents();
+        QStringList shown;
+        for (QAbstractButton* button : strip.findChildren<QAbstractButton*>())
+            shown.append(button->text());
+        ASSERT_EQ(shown.size(), 5);
+        ExpectTranslated("imported model strip", shown);
+    }
+    {
+        ConnectDevicesView devices(nullptr, nullptr);
+        devices.show();
+        QApplication::processEvents();
+        ExpectTranslated("Connect devices", ShownTexts(&devices));
+    }
+    // The progress window's title, and texts the mesh screen, the sign-in
+    // question, the error box and the import's file dialog show, each in the
+    // context it is asked in.
+    const ProgressPlateDialog plate(nullptr);
+    ExpectTranslated("titles and questions",
+                     {plate.windowTitle(), TranslatorButton::Tr(QStringLiteral("Remeshing")),
+                      TranslatorMessage::Tr(
+                          QStringLiteral("Do you want to restore the mesh? All modifications will be lost.")),
+                      QCoreApplication::translate("VexaSignIn", "Sign In"),
+                      TranslatorError::Tr(QStringLiteral("ERROR")),
+                      TranslatorMessage::Tr(QStringLiteral("Mesh files"))});
+    // A session tile's date in the program's language, not the system's.
+    ItemData tile(QString(), QStringLiteral("/s/a.vxm"), QStringLiteral("стул"), QString());
+    tile.time = QDateTime(QDate(2026, 3, 4), QTime(10, 0));
+    const QString date = SessionItemDelegate::TileLines(tile).at(2);
+    EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << date.toStdString();
 }
 
 } // namespace

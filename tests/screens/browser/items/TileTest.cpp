@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -266,7 +267,16 @@ TEST(SessionItemDelegateTest, TextLines)
     item.time = QDateTime(QDate(2026, 3, 4), QTime(10, 0));
     const QStringList lines = SessionItemDelegate::TileLines(item);
     EXPECT_EQ(lines.at(1), "SKU: N\\A");
-    EXPECT_EQ(lines.at(2), QLocale::system().toString(QDate(2026, 3, 4), QLocale::ShortFormat));
+    EXPECT_EQ(lines.at(2), QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat));
+    // The date speaks the program's language, whatever the system's is.
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        const QString date = SessionItemDelegate::TileLines(item).at(2);
+        QLocale::setDefault(before);
+        EXPECT_EQ(date, QLocale(QLocale::Russian, QLocale::Russia).toString(QDate(2026, 3, 4), QLocale::ShortFormat));
+        EXPECT_FALSE(date.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << date.toStdString();
+    }
     item.sku = "K-9";
     EXPECT_EQ(SessionItemDelegate::TileLines(item).at(1), "SKU: K-9");
 
