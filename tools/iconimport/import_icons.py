@@ -97,6 +97,9 @@ ICONS = [
     ("grey/show/upload", 32, 32, BAR, ["cloud-upload"], "Upload"),
     # Dialogs, lists and fields.
     ("grey/3dview/arrow", 12, 12, "#c8c8c8", ["arrow-down"], "Drop-down arrow"),
+    # The client tokens chooser's two grey buttons.
+    ("grey/upload/edit", 22, 22, "#f0f0f0", ["document-edit"], "Edit the client token"),
+    ("grey/upload/delete", 22, 22, "#f0f0f0", ["edit-delete"], "Delete the client token"),
     ("grey/account/checked", 18, 18, "#191919", ["checkmark"], "Paid"),
     ("grey/account/checked_white", 18, 18, "#ffffff", ["checkmark"], "Paid, on a dark row"),
     ("grey/account/history", 32, 21, "#222222", ["view-history"], "History"),

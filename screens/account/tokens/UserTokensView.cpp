@@ -18,6 +18,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+// Outside any namespace, as the resource's registration function is: the
+// pictures sit in a static library, whose resource object file the linker
+// drops unless something refers to it.
+static void RegisterTokenIcons()
+{
+    Q_INIT_RESOURCE(tokens_icons);
+}
+
 namespace {
 
 const char* const kContext = "UserTokens";
@@ -40,6 +48,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* icon)
 UserTokensView::UserTokensView(QWidget* parent)
     : QWidget(parent)
 {
+    RegisterTokenIcons();
     setObjectName(QStringLiteral("userTokensView"));
     resize(374, 30);
     auto* layout = new QHBoxLayout(this);

@@ -10,6 +10,7 @@
 #include "tests/support/WaitUntil.h"
 #include "widgets/controls/ComboBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -288,6 +289,10 @@ TEST(TokenChooserView, TheAddItemNeverStaysAndWorkerThreadCallsLandOnTheGuiThrea
     EXPECT_EQ(view->CurrentTokenName(), QStringLiteral("Shop B"));
     EXPECT_TRUE(view->EditButton()->isEnabled());
     EXPECT_TRUE(delegate->events.isEmpty()) << "filling never calls the presenter back";
+    // Both buttons carry their pictures (a missing one warns on every start).
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(view->EditButton()),
+                                    static_cast<QAbstractButton*>(view->DeleteButton())})
+        EXPECT_FALSE(button->icon().pixmap(QSize(22, 22)).isNull()) << button->objectName().toStdString();
 
     view->Combo()->setCurrentIndex(0);
     EXPECT_EQ(delegate->indexDuringAdd, 1);
