@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -150,7 +149,7 @@ bool VersionChecker::FindNewVersion()
 
 int VersionChecker::FetchVersionList()
 {
-    qDebug().noquote() << "versions: " + UpdateFiles::VersionListFile();
+    LogHub::Log(QStringLiteral("versions: ") + UpdateFiles::VersionListFile(), false);
     m_checkMode = true;
     m_lastListUrl = CurrentVersionListUrl();
     // The list names the installer and its checksum, so it comes over https
@@ -301,7 +300,7 @@ int VersionChecker::DownloadAndInstall()
     const QString installer = UpdateFiles::InstallerFile();
     if (DownloadInstaller(entry.url, installer, VersionList::Checksum(entry)) == -1)
         return -1;
-    qDebug() << "New version downloaded!";
+    LogHub::LogCString("New version downloaded!", false);
     PointUserToInstaller(installer);
     return 0;
 }
@@ -311,7 +310,7 @@ int VersionChecker::DownloadInstaller(const QString& url, const QString& path, q
     m_canceled = false;
     m_verifiedInstaller.clear();
     if (!VersionList::IsAcceptableInstallerUrl(url, m_lastListUrl)) {
-        qDebug().noquote() << "Refused installer address:" << url;
+        LogHub::Log(QStringLiteral("Refused installer address: ") + url, false);
         ShowMessage(QString::fromLatin1(kDownloadProblem));
         return -1;
     }
@@ -346,8 +345,8 @@ int VersionChecker::DownloadInstaller(const QString& url, const QString& path, q
         ShowMessage(QString::fromLatin1(kDownloadProblem));
         return -1;
     }
-    qDebug() << "Size:" << size;
-    qDebug() << "CRC:" << checksum << expectedChecksum;
+    LogHub::Log(QStringLiteral("Size: %1").arg(size), false);
+    LogHub::Log(QStringLiteral("CRC: %1 %2").arg(checksum).arg(expectedChecksum), false);
     if (checksum != expectedChecksum) {
         // Nobody is pointed to an installer that failed its check.
         QFile::remove(path);
@@ -384,8 +383,8 @@ void VersionChecker::PointUserToInstaller(const QString& path)
 
 void VersionChecker::downloadProgress(qint64 received, qint64 total)
 {
+    // The bar shows it; a line per chunk would flood the log.
     ForwardProgress(received, total);
-    qDebug() << received << total;
 }
 
 void VersionChecker::ForwardProgress(qint64 received, qint64 total)

@@ -1,8 +1,8 @@
 #include "Sources/Utils/VersionChecker/VersionList.h"
 
 #include "Module/Cloud/Common/TransferLinks.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
@@ -31,11 +31,11 @@ bool Parse(const QString& path, std::vector<VersionEntry>& entries)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug().noquote() << "Error:" << file.errorString();
+        LogHub::Log(QStringLiteral("Error: ") + file.errorString(), false);
         return false;
     }
     if (file.size() > kMaxListBytes) {
-        qDebug().noquote() << "Error: the version list is too large";
+        LogHub::LogCString("Error: the version list is too large", false);
         return false;
     }
     QTextStream stream(&file);
@@ -48,7 +48,7 @@ bool Parse(const QString& path, std::vector<VersionEntry>& entries)
         if (fields.size() < kFieldCount)
             return false;
         entries.push_back({fields[0], fields[1], fields[2]});
-        qDebug().noquote() << fields[0] + QLatin1Char(' ') + fields[1] + QLatin1Char(' ') + fields[2];
+        LogHub::Log(fields[0] + QLatin1Char(' ') + fields[1] + QLatin1Char(' ') + fields[2], false);
     }
     return true;
 }
@@ -63,7 +63,7 @@ void SelectNewest(const std::vector<VersionEntry>& entries, const QString& curre
             selected = static_cast<int>(i);
         }
     }
-    qDebug().noquote() << "newest version:" << best.toString() << "selected:" << selected;
+    LogHub::Log(QStringLiteral("newest version: %1 selected: %2").arg(best.toString()).arg(selected), false);
 }
 
 quint32 Checksum(const VersionEntry& entry)

@@ -1,9 +1,9 @@
 #include "video/processing/loading/VideoAnalyticsSender.h"
 
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Raven/Raven.h"
 #include "video/engine/IVideoInfo.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 
 #include <string>
@@ -82,9 +82,11 @@ void VideoAnalyticsSender::Send(bool success, const QString& fileExtension, int6
 {
     const QJsonObject tags = BuildTags(fileExtension, batchMode, information);
     const QJsonObject extra = BuildExtra(sizeInBytes, information);
-    qDebug() << success;
-    qDebug().noquote() << QJsonDocument(extra).toJson(QJsonDocument::Compact);
-    qDebug().noquote() << QJsonDocument(tags).toJson(QJsonDocument::Compact);
+    // What the report carries goes to the log, not to the console.
+    LogHub::Log(QStringLiteral("Video import report: ") + (success ? QStringLiteral("imported") : QStringLiteral("failed")),
+                false);
+    LogHub::Log(QString::fromUtf8(QJsonDocument(extra).toJson(QJsonDocument::Compact)), false);
+    LogHub::Log(QString::fromUtf8(QJsonDocument(tags).toJson(QJsonDocument::Compact)), false);
     if (success) {
         Raven::SendEvent(kInfoLevel, Raven::Location(kSourceFile, kFunction, kImportedLine),
                          QStringLiteral("Video Was Imported"), extra, tags);

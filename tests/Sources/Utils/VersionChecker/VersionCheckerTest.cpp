@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -130,12 +131,14 @@ protected:
         return texts;
     }
 
+    // The checker's outcome lines since the last call; the lines about its
+    // files and the list's entries are left out.
     static QStringList TakeLog()
     {
         std::lock_guard<std::mutex> lock(g_logMutex);
         QStringList lines;
         lines.swap(g_logLines);
-        return lines;
+        return lines.filter(QRegularExpression(QStringLiteral("^VersionChecker: ")));
     }
 
     QTemporaryDir m_markDir;

@@ -524,6 +524,11 @@ TEST(ProgramRun, StartScreenChangeAndExitAreQuietAndTheSplashShowsDuringStartUp)
     for (const QString& message : g_qtMessages) {
         for (const char* fault : {"QPainter::begin", "Painter not active", "QOpenGLTexturePrivate::destroy"})
             EXPECT_FALSE(message.contains(QLatin1String(fault))) << message.toStdString();
+        // No picture is missing from the resources, and what belongs in the
+        // log (the version list's file, a bare flag) stays off the console.
+        EXPECT_FALSE(message.contains(QLatin1String("Cannot open file ':/"))) << message.toStdString();
+        EXPECT_FALSE(message.startsWith(QLatin1String("versions:"))) << message.toStdString();
+        EXPECT_NE(message, QLatin1String("true"));
     }
     ASSERT_TRUE(g_splash.taken);
     ASSERT_FALSE(g_splash.rect.isEmpty()) << "the splash was not shown while the main window was built";

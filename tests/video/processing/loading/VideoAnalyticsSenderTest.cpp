@@ -1,5 +1,6 @@
 #include "video/processing/loading/VideoAnalyticsSender.h"
 
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Raven/Raven.h"
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/support/WaitUntil.h"
@@ -31,6 +32,14 @@ void RecordDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
         return;
     QMutexLocker lock(&g_debugMutex);
     g_debugLines.append(text);
+}
+
+QStringList g_logLines;
+
+void RecordLog(const QString& text, bool)
+{
+    QMutexLocker lock(&g_debugMutex);
+    g_logLines.append(text);
 }
 
 // Events go through the process-wide error-event client, configured with an
@@ -103,18 +112,30 @@ TEST_F(VideoAnalyticsSenderTest, LevelMessageAndCulpritFollowTheOutcome)
 
 TEST_F(VideoAnalyticsSenderTest, WithoutInformationOnlyTheFileIsDescribed)
 {
+    static const bool listening = [] {
+        LogHub::AddLogListener(&RecordLog);
+        return true;
+    }();
+    (void)listening;
+    {
+        QMutexLocker lock(&g_debugMutex);
+        g_debugLines.clear();
+        g_logLines.clear();
+    }
     qInstallMessageHandler(&RecordDebug);
     revidovuz::VideoAnalyticsSender::Send(false, "mov", 1234, true, nullptr, 1);
     qInstallMessageHandler(nullptr);
     const QJsonObject event = NextEvent();
     EXPECT_EQ(event["tags"].toObject(), (QJsonObject{{"FileExtension", "mov"}, {"BatchMode", true}}));
     EXPECT_EQ(event["extra"].toObject(), (QJsonObject{{"VideoInfoEmpty", true}}));
-    // Both objects also go to the debug output, after the success flag.
+    // Both objects also go to the log, after the outcome; the console stays
+    // quiet.
     QMutexLocker lock(&g_debugMutex);
-    ASSERT_GE(g_debugLines.size(), 3);
-    EXPECT_EQ(g_debugLines[0], "false");
-    EXPECT_EQ(g_debugLines[1], "{\"VideoInfoEmpty\":true}");
-    EXPECT_EQ(g_debugLines[2], "{\"BatchMode\":true,\"FileExtension\":\"mov\"}");
+    EXPECT_TRUE(g_debugLines.isEmpty()) << g_debugLines.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(g_logLines.size(), 3);
+    EXPECT_EQ(g_logLines[0], "Video import report: failed");
+    EXPECT_EQ(g_logLines[1], "{\"VideoInfoEmpty\":true}");
+    EXPECT_EQ(g_logLines[2], "{\"BatchMode\":true,\"FileExtension\":\"mov\"}");
 }
 
 TEST_F(VideoAnalyticsSenderTest, TheStreamIsDescribedWithNormalisedNames)
