@@ -5,6 +5,7 @@
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "tests/Sources/Utils/RegService/AccountPeerFixture.h"
+#include "tests/support/LateCancel.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QElapsedTimer>
@@ -359,25 +360,15 @@ TEST_F(AccountService, ASignInThePeerNeverAnswersEndsWithTheConnectionErrorWithi
     CloudWaitingDialog::Install([&shows] { ++shows; }, [&hides] { ++hides; });
     // The peer takes every request and never answers.
     Users().FailNext(std::vector<CloudPeer::Response>(64, CloudPeer::NoAnswer()));
-    // Stands in for the user's Cancel, far beyond the limit: a wait that
-    // only a cancel ends is the fault.
-    bool cancelled = false;
-    QTimer cancel;
-    cancel.setSingleShot(true);
-    QObject::connect(&cancel, &QTimer::timeout, [&cancelled] {
-        cancelled = true;
-        NetworkRetryManager::Instance().Stop();
-    });
-    cancel.start(4 * orbqApi::kUserLimitMs);
+    const velmoratest::LateCancel cancel(4 * orbqApi::kUserLimitMs);
     QElapsedTimer clock;
     clock.start();
     const bool signedIn = Service().Login(SignInRecord(kAnn, kAnnPassword), QString());
     const qint64 waited = clock.elapsed();
-    cancel.stop();
     CloudWaitingDialog::Install(nullptr, nullptr);
 
     EXPECT_FALSE(signedIn);
-    EXPECT_FALSE(cancelled) << "waited " << waited << " ms";
+    EXPECT_FALSE(cancel.Fired()) << "waited " << waited << " ms";
     EXPECT_LT(waited, 2 * orbqApi::kUserLimitMs);
     EXPECT_TRUE(Service().GetLastError().IsNoConnection());
     EXPECT_EQ(shows, hides);

@@ -6,6 +6,7 @@
 #include "Sources/Utils/VersionChecker/VersionChecker.h"
 #include "screens/settings/updatedownload/DownloadNewVersion.h"
 #include "screens/settings/updatedownload/DownloadNewVersionView.h"
+#include "tests/support/LateCancel.h"
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/Sources/Utils/VersionChecker/OpenedUrls.h"
 #include "tests/support/QtPrinters.h"
@@ -442,20 +443,11 @@ TEST_F(VersionCheckerTest, AListThePeerNeverAnswersEndsWithAConnectionProblemWit
     int shows = 0;
     int hides = 0;
     CloudWaitingDialog::Install([&shows] { ++shows; }, [&hides] { ++hides; });
-    // The user's Cancel, long after the list's own limit of ten seconds:
-    // a wait only it ends is the fault.
-    bool cancelled = false;
-    QTimer cancel;
-    cancel.setSingleShot(true);
-    QObject::connect(&cancel, &QTimer::timeout, [&cancelled] {
-        cancelled = true;
-        NetworkRetryManager::Instance().Stop();
-    });
-    cancel.start(40000);
+    // Long after the list's own limit of ten seconds.
+    const velmoratest::LateCancel cancel(40000);
     ScopedAnswerer answerer(Answer::FirstButton);
     EXPECT_EQ(m_checker.CheckUpdates(), 1);
-    cancel.stop();
-    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(cancel.Fired());
     EXPECT_EQ(Texts(*answerer), QStringList({"#ConnectionProblem"}));
     EXPECT_EQ(shows, hides);
 }
