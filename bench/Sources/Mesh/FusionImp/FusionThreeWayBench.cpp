@@ -3,7 +3,10 @@
 // with ICPOdometry, in one process, on the same recorded frames of the
 // simulated camera with sensor noise, at equal voxel size, truncation and
 // thread count (VELMORA_BENCH_THREADS, 8 when unset: PoCL's pthreads,
-// OpenMP and OpenCV's pool).
+// OpenCV's pool and Open3D's OpenMP loops). Open3D sizes its loops by
+// OMP_NUM_THREADS when the environment names it and by the number of cores
+// otherwise, whatever omp_set_num_threads said, so the bench names it too;
+// the counters give each side's count as it ran.
 //
 //   integrate  each frame at its true pose into an empty volume
 //   track      the whole step from one frame to the next: pose estimation,
@@ -37,6 +40,7 @@
 #include <open3d/geometry/TriangleMesh.h>
 #include <open3d/pipelines/integration/ScalableTSDFVolume.h>
 #include <open3d/pipelines/odometry/Odometry.h>
+#include <open3d/utility/Parallel.h>
 #endif
 
 #include <chrono>
@@ -144,11 +148,19 @@ void ThreeWay(benchmark::State& state)
     const int threads = Threads();
     cv::setNumThreads(threads);
 #ifdef VELMORA_WITH_OPEN3D
+    // Open3D reads the variable at each parallel loop; OpenMP's own count
+    // is what it then asks for.
+    setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
     omp_set_num_threads(threads);
+    state.counters["o3d_threads"] = open3d::utility::EstimateMaxThreads();
 #endif
     const Recording rec = Record(width);
     const std::array<float, 3> size{float(kEdge), float(kEdge), float(kEdge)};
     state.counters["threads"] = threads;
+    // PoCL's count as the layer started it (the environment may have named one).
+    const char* pocl = std::getenv("POCL_MAX_PTHREAD_COUNT");
+    state.counters["ours_threads"] = pocl ? std::atoi(pocl) : threads;
+    state.counters["cv_threads"] = cv::getNumThreads();
 
     for (auto _ : state) {
         // Ours: integration alone, then the tracker's frames and its surface.
