@@ -42,7 +42,7 @@ bool IsJsonContentType(const QString& contentType)
         || lower.contains(QLatin1String("text/json"));
 }
 
-HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter)
+HttpResponse ResponseHead(QNetworkReply& reply)
 {
     HttpResponse response;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -50,28 +50,30 @@ HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter)
     response.networkError = static_cast<int>(reply.error());
     if (response.networkError != 0)
         response.errorString = cloudlinks::WithoutLinkSecrets(reply.errorString(), reply.url());
-    QString contentType;
-    for (const QNetworkReply::RawHeaderPair& pair : reply.rawHeaderPairs()) {
-        const QString name = QString::fromUtf8(pair.first);
-        const QString value = QString::fromUtf8(pair.second);
-        response.headers.insert(name, value);
-        if (name.compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0)
-            contentType = value;
-    }
-    QByteArray bytes = reply.readAll();
+    for (const QNetworkReply::RawHeaderPair& pair : reply.rawHeaderPairs())
+        response.headers.insert(QString::fromUtf8(pair.first), QString::fromUtf8(pair.second));
+    return response;
+}
+
+HttpResponse WithBody(HttpResponse response, QByteArray bytes, const ReplyFilter& filter)
+{
     if (filter)
         bytes = filter(bytes);
     if (!bytes.isEmpty()) {
         response.body = bytes;
-        response.isJson = IsJsonContentType(contentType);
+        response.isJson = IsJsonContentType(response.Header(QStringLiteral("Content-Type")));
         if (response.isJson)
             response.text = QString::fromUtf8(bytes);
     }
     return response;
 }
 
-QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
-                           ReplyHandler onReply, ReplyFilter filter)
+HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter)
+{
+    return WithBody(ResponseHead(reply), reply.readAll(), filter);
+}
+
+QNetworkReply* StartRequest(QNetworkAccessManager& manager, const HttpRequest& request)
 {
     // Part addresses come from the server's reply: a "file:" one would make
     // Qt write the part into a local file, a plain-http one send it in the clear.
@@ -84,12 +86,18 @@ QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& re
     if (request.jsonFlag && !request.headers.contains(QStringLiteral("Content-Type")))
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
 
-    QNetworkReply* reply = nullptr;
     switch (request.method) {
-    case HttpMethod::Get: reply = manager.get(networkRequest); break;
-    case HttpMethod::Put: reply = manager.put(networkRequest, request.body); break;
-    case HttpMethod::Post: reply = manager.post(networkRequest, request.body); break;
+    case HttpMethod::Get: return manager.get(networkRequest);
+    case HttpMethod::Put: return manager.put(networkRequest, request.body);
+    case HttpMethod::Post: return manager.post(networkRequest, request.body);
     }
+    return nullptr;
+}
+
+QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
+                           ReplyHandler onReply, ReplyFilter filter)
+{
+    QNetworkReply* reply = StartRequest(manager, request);
     if (!reply)
         return nullptr;
     QObject::connect(reply, &QNetworkReply::finished, reply,

@@ -57,9 +57,15 @@ bool IsJsonContentType(const QString& contentType);
 // https (or http to this machine).
 QNetworkReply* SendRequest(QNetworkAccessManager& manager, const HttpRequest& request,
                            ReplyHandler onReply, ReplyFilter filter = ReplyFilter());
+// The same start with nothing wired to the reply.
+QNetworkReply* StartRequest(QNetworkAccessManager& manager, const HttpRequest& request);
 
 // The record of a finished reply.
 HttpResponse ResponseOf(QNetworkReply& reply, const ReplyFilter& filter = ReplyFilter());
+// Its status, error and headers, without the body.
+HttpResponse ResponseHead(QNetworkReply& reply);
+// The record with the reply's bytes, passed through filter first when one is given.
+HttpResponse WithBody(HttpResponse response, QByteArray bytes, const ReplyFilter& filter = ReplyFilter());
 
 } // namespace internal
 } // namespace multipart

@@ -64,8 +64,14 @@ UploadResult MultiPartUploader::Upload(const UploadConfig& config)
 void MultiPartUploader::Cancel()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_running)
-        m_running->cancelRequested.store(true);
+    if (!m_running)
+        return;
+    m_running->cancelRequested.store(true);
+    // The worker's poll would see the flag within its period; woken now, the
+    // upload ends without waiting for it. The worker outlives this call
+    // (Upload clears m_running under the lock before deleting it), and an
+    // event still queued when it is deleted is dropped with it.
+    QMetaObject::invokeMethod(m_running, &internal::MultiPartUploaderPrivate::OnCancelRequested, Qt::QueuedConnection);
 }
 
 } // namespace multipart

@@ -2,6 +2,7 @@
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartDumps.h"
+#include "Module/Cloud/Common/MultiPart/PartLane.h"
 #include "Module/Cloud/Common/TransferLinks.h"
 
 #include <QDateTime>
@@ -20,6 +21,9 @@ namespace {
 constexpr int kMaxRetries = 6;           // so a request is sent at most 7 times
 constexpr int kTransferTimeoutMs = 60000; // without progress
 constexpr int kIdlePollMs = 100;
+// Lanes beyond this many would only add threads: each manager keeps six
+// connections to a host, so more parts in flight share the lanes.
+constexpr int kMaxLanes = 8;
 
 qint64 Now()
 {
@@ -41,6 +45,17 @@ MultiPartUploaderPrivate::MultiPartUploaderPrivate()
         if (cancelRequested.load())
             EndCancelled();
     });
+}
+
+MultiPartUploaderPrivate::~MultiPartUploaderPrivate()
+{
+    StopLanes();
+}
+
+void MultiPartUploaderPrivate::OnCancelRequested()
+{
+    if (cancelRequested.load())
+        EndCancelled();
 }
 
 QString MultiPartUploaderPrivate::CheckConfig(const UploadConfig& config)
@@ -183,7 +198,15 @@ void MultiPartUploaderPrivate::PumpChunks()
             const QByteArray data = config.dataProviders[i]->GetData();
             if (part.startByte < 0 || part.endByte <= part.startByte || part.endByte > data.size())
                 return Fail(QStringLiteral("Server returned invalid byte range for file: %1").arg(i));
-            const QByteArray bytes = data.mid(part.startByte, part.endByte - part.startByte);
+            // A provider that keeps its bytes (the array is shared with it)
+            // lends them: the part points into them and holds them while it
+            // flies. Bytes made for this call alone are cut out, so that no
+            // whole file stays for each part in flight.
+            const int length = part.endByte - part.startByte;
+            const bool lent = !data.isDetached();
+            const QByteArray bytes = lent ? QByteArray::fromRawData(data.constData() + part.startByte, length)
+                                          : data.mid(part.startByte, length);
+            chunk->source = lent ? data : QByteArray();
             const HttpRequest request = PartRequest(part.signedUrl, bytes);
             ++m_chunksInFlight;
             if (config.verboseLogging)
@@ -191,7 +214,7 @@ void MultiPartUploaderPrivate::PumpChunks()
             chunk->inFlight = true;
             const int partIndex = chunk->partIndex;
             const int partNumber = part.partNumber;
-            Send(request, [this, partIndex, i, partNumber](HttpResponse reply) {
+            SendPart(request, [this, partIndex, i, partNumber](HttpResponse reply) {
                 OnChunkReply(partIndex, i, partNumber, reply);
             });
             startedAny = true;
@@ -215,6 +238,7 @@ void MultiPartUploaderPrivate::OnChunkReply(int partIndex, int fileIndex, int pa
     --m_chunksInFlight;
     FileState& file = m_files[fileIndex];
     ChunkState& chunk = file.chunks[partIndex];
+    chunk.source = QByteArray();
     if (reply.Succeeded()) {
         const QString etag = EtagOf(reply);
         if (etag.isEmpty()) {
@@ -327,6 +351,47 @@ void MultiPartUploaderPrivate::Send(const HttpRequest& request, std::function<vo
     }
 }
 
+void MultiPartUploaderPrivate::SendPart(const HttpRequest& request, std::function<void(HttpResponse)> onReply)
+{
+    if (!m_accessManager)
+        return; // the upload has ended
+    if (m_lanes.empty()) {
+        const int count = std::min(config.maxConcurrentChunks, kMaxLanes);
+        for (int k = 0; k < count; ++k)
+            m_lanes.push_back(std::make_unique<PartLane>(kTransferTimeoutMs));
+    }
+    PartLane* lane = std::min_element(m_lanes.begin(), m_lanes.end(), [](const auto& a, const auto& b) {
+                         return a->InFlight() < b->InFlight();
+                     })->get();
+    // A reply that arrives after the worker is gone is never looked at; the
+    // lanes end before the worker does, so none is posted after that.
+    QPointer<MultiPartUploaderPrivate> self(this);
+    const bool sent = lane->Send(request, this, [self, lane, onReply](HttpResponse head, QByteArray bytes) {
+        if (!self || self->m_lanes.empty())
+            return;
+        lane->Ended();
+        onReply(WithBody(std::move(head), std::move(bytes), self->replyFilter));
+    });
+    if (!sent) {
+        HttpResponse invalid;
+        invalid.networkError = 301; // QNetworkReply::ProtocolUnknownError
+        invalid.errorString = QStringLiteral("Invalid URL: %1").arg(UrlWithoutQuery(request.url));
+        QTimer::singleShot(0, this, [self, onReply, invalid]() {
+            if (self)
+                onReply(invalid);
+        });
+    }
+}
+
+void MultiPartUploaderPrivate::StopLanes()
+{
+    // All lanes are told first and then waited for, so that their aborts
+    // run side by side.
+    for (const auto& lane : m_lanes)
+        lane->Stop();
+    m_lanes.clear();
+}
+
 void MultiPartUploaderPrivate::EndCancelled()
 {
     if (m_finished)
@@ -371,6 +436,7 @@ void MultiPartUploaderPrivate::Finish()
     // when the upload thread ends (the thread sends posted deletions then),
     // not here, inside a reply's signal.
     m_cancelWatch->stop();
+    StopLanes();
     if (m_accessManager) {
         m_accessManager->deleteLater();
         m_accessManager = nullptr;

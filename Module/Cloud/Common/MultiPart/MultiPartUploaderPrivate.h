@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class QNetworkAccessManager;
 class QThread;
@@ -14,9 +16,13 @@ class QThread;
 namespace multipart {
 namespace internal {
 
+class PartLane;
+
 struct ChunkState
 {
     int partIndex = 0;
+    // The file's bytes the part's request points into, held while it flies.
+    QByteArray source;
     qint64 nextAttempt = 0;
     int attempts = 0;
     bool inFlight = false;
@@ -48,6 +54,7 @@ class MultiPartUploaderPrivate : public QObject
     Q_OBJECT
 public:
     MultiPartUploaderPrivate();
+    ~MultiPartUploaderPrivate() override;
 
     UploadConfig config;
     UploadResult result;
@@ -67,6 +74,8 @@ signals:
 
 public slots:
     void StartUpload();
+    // Queued by Cancel, so that the end does not wait for the next poll.
+    void OnCancelRequested();
 
 private:
     void OnInitialReply(const HttpResponse& reply);
@@ -77,6 +86,9 @@ private:
     void OnCompleteReply(int fileIndex, const HttpResponse& reply);
 
     void Send(const HttpRequest& request, std::function<void(HttpResponse)> onReply);
+    // A part's PUT on the lane with the fewest in flight.
+    void SendPart(const HttpRequest& request, std::function<void(HttpResponse)> onReply);
+    void StopLanes();
     void EndCancelled();
     void Fail(const QString& text);
     void Succeed();
@@ -89,6 +101,7 @@ private:
     QHash<QString, QString> Headers() const;
 
     QNetworkAccessManager* m_accessManager = nullptr;
+    std::vector<std::unique_ptr<PartLane>> m_lanes;
     QTimer* m_cancelWatch = nullptr;
     QString m_resourceId;
     QVector<FileInstructions> m_instructions;

@@ -92,6 +92,10 @@ private:
     // through a window of the file; false, with nothing parsed, where
     // ReadWholeFile fails.
     bool ParseWindowed(QIODevice& device);
+    // Room for the face arrays at the counts the parsed bytes project for
+    // the whole file, so that growing them does not move them again and
+    // again (each move faults a fresh block in).
+    void ReserveProjectedFaces(size_t windowEnd, size_t fileSize);
     void ParseLines(QIODevice& device);
     void ParseText(const char* data, size_t size);
     // The lines of data (complete, except a last one at the file's end),
@@ -172,6 +176,17 @@ private:
     bool continuationPending = false;
     bool lastWasNotFace = true;
     int32_t faceStart = -1;
+    // The end of the first window that held a face and the counts there,
+    // from which the rest of the file's faces are projected.
+    static constexpr size_t kNoFaceYet = ~size_t(0);
+    struct ProjectionBase
+    {
+        size_t offset = kNoFaceYet;
+        size_t vertices = 0;
+        size_t faces = 0;
+        size_t materialFaces = 0;
+    };
+    ProjectionBase projectionBase;
 
     // Vertex records and triangles are kept here while the file is read and
     // enter the mesh once indices and texture tags are known.

@@ -97,6 +97,38 @@ bool ObjLoader::ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes,
     return plain;
 }
 
+void ObjLoader::ReserveProjectedFaces(size_t windowEnd, size_t fileSize)
+{
+    if (fileFaces.empty() || windowEnd >= fileSize)
+        return;
+    // Faces mostly run from the first to the file's end: the windows after
+    // the one where they began tell how many the rest holds. The counts at
+    // that window's end are the base, so that its vertex lines do not thin
+    // the estimate. A file that mixes them gets room it fills later or a
+    // little too much; a projection that falls short leaves the doubling to
+    // grow the rest.
+    if (projectionBase.offset == kNoFaceYet) {
+        projectionBase = {windowEnd, fileVertices.size(), fileFaces.size(),
+                          currentFaces != nullptr ? currentFaces->size() : 0};
+        return;
+    }
+    const double share = static_cast<double>(fileSize - projectionBase.offset) /
+                         static_cast<double>(std::max<size_t>(windowEnd - projectionBase.offset, 1));
+    // Only a projection beyond the room moves an array, and then to a little
+    // more than it, so that the windows' small changes of it move nothing.
+    const auto reserve = [share](auto& array, size_t base) {
+        if (array.size() <= base)
+            return;
+        const size_t wanted = base + static_cast<size_t>(static_cast<double>(array.size() - base) * share * 1.05);
+        if (wanted > array.capacity())
+            vmesh::ReserveOnLargePages(array, wanted + wanted / 16);
+    };
+    reserve(fileVertices, projectionBase.vertices);
+    reserve(fileFaces, projectionBase.faces);
+    if (currentFaces != nullptr)
+        reserve(*currentFaces, projectionBase.materialFaces);
+}
+
 bool ObjLoader::ParseWindowed(QIODevice& device)
 {
     const int handle = FileHandle(device);
@@ -144,6 +176,7 @@ bool ObjLoader::ParseWindowed(QIODevice& device)
         ParseTextLines(window.data(), complete, windowOffset, size, lineCounter);
         if (atEnd)
             break;
+        ReserveProjectedFaces(windowOffset + complete, size);
         std::memmove(window.data(), window.data() + complete, filled - complete);
         filled -= complete;
         windowOffset += complete;

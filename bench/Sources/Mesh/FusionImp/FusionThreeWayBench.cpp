@@ -3,7 +3,11 @@
 // with ICPOdometry, in one process, on the same recorded frames of the
 // simulated camera with sensor noise, at equal voxel size, truncation and
 // thread count (VELMORA_BENCH_THREADS, 8 when unset: PoCL's pthreads,
-// OpenMP and OpenCV's pool).
+// OpenCV's pool and Open3D's OpenMP loops). Open3D sizes its loops by
+// OMP_NUM_THREADS when the environment names it and by the number of cores
+// otherwise, whatever omp_set_num_threads said, so the bench names it too;
+// the counters give each side's count as it ran. Open3D's OpenMP threads
+// sleep while they wait (see kPassiveOpenMp).
 //
 //   integrate  each frame at its true pose into an empty volume
 //   track      the whole step from one frame to the next: pose estimation,
@@ -37,12 +41,17 @@
 #include <open3d/geometry/TriangleMesh.h>
 #include <open3d/pipelines/integration/ScalableTSDFVolume.h>
 #include <open3d/pipelines/odometry/Odometry.h>
+#include <open3d/utility/Parallel.h>
 #endif
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +71,37 @@ using fusionbench::Threads;
 using fusionbench::FusionLayerReady;
 
 void Finish() { clFinish(CLUtils::Instance().Queue()); }
+
+#ifdef VELMORA_WITH_OPEN3D
+// Open3D integrates block by block, each block a parallel loop of its own,
+// so a frame passes thousands of OpenMP barriers. OpenMP's threads spin at
+// them by default; on a machine shared with other work a spinning thread
+// keeps the core a late one needs, and a frame took from milliseconds to
+// seconds. Waiting threads that sleep give stable times. OpenMP reads the
+// policy once, as it loads, before any code of this program runs: the
+// program starts itself again with it set, unless the environment names one.
+const bool kPassiveOpenMp = [] {
+    if (std::getenv("OMP_WAIT_POLICY") != nullptr)
+        return std::string(std::getenv("OMP_WAIT_POLICY")) == "passive" ||
+               std::string(std::getenv("OMP_WAIT_POLICY")) == "PASSIVE";
+    std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    std::vector<std::string> words;
+    for (size_t start = 0; start < all.size();) {
+        const size_t end = all.find('\0', start);
+        words.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? all.size() : end + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    setenv("OMP_WAIT_POLICY", "passive", 1);
+    if (!words.empty())
+        execv("/proc/self/exe", argv.data());
+    return false; // the start failed: the run goes on with spinning threads
+}();
+#endif
 
 Eigen::Matrix4d Pose4(const Eigen::Matrix3d& r, const Eigen::Vector3d& t)
 {
@@ -144,11 +184,20 @@ void ThreeWay(benchmark::State& state)
     const int threads = Threads();
     cv::setNumThreads(threads);
 #ifdef VELMORA_WITH_OPEN3D
+    // Open3D reads the variable at each parallel loop; OpenMP's own count
+    // is what it then asks for.
+    setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
     omp_set_num_threads(threads);
+    state.counters["o3d_threads"] = open3d::utility::EstimateMaxThreads();
+    state.counters["o3d_passive_wait"] = kPassiveOpenMp ? 1 : 0;
 #endif
     const Recording rec = Record(width);
     const std::array<float, 3> size{float(kEdge), float(kEdge), float(kEdge)};
     state.counters["threads"] = threads;
+    // PoCL's count as the layer started it (the environment may have named one).
+    const char* pocl = std::getenv("POCL_MAX_PTHREAD_COUNT");
+    state.counters["ours_threads"] = pocl ? std::atoi(pocl) : threads;
+    state.counters["cv_threads"] = cv::getNumThreads();
 
     for (auto _ : state) {
         // Ours: integration alone, then the tracker's frames and its surface.

@@ -16,6 +16,7 @@
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/ObjReader.h"
 #include "Sources/Mesh/MeshFiles/ObjWriter.h"
+#include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Mesh/MeshFiles/StlWriter.h"
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 #include "bench/Sources/Mesh/MeshFiles/MeshFileWorkloads.h"
@@ -122,24 +123,27 @@ void SetRatio(benchmark::State& state, const char* name, const std::map<int, dou
         state.counters[name] = found->second / seconds;
 }
 
+// tinyobjloader's LoadObj on the file; its face count, 0 when it fails.
+size_t TinyObjRead(const MeshFiles& files)
+{
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warning;
+    std::string error;
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, files.objPath.c_str(), files.folder.c_str()))
+        return size_t(0);
+    size_t faces = 0;
+    for (const tinyobj::shape_t& shape : shapes)
+        faces += shape.mesh.num_face_vertices.size();
+    benchmark::DoNotOptimize(attrib.vertices.data());
+    return faces;
+}
+
 void BM_TinyObjLoaderRead(benchmark::State& state)
 {
     const MeshFiles& files = Files(static_cast<int>(state.range(0)));
-    TinyObjSeconds()[static_cast<int>(state.range(0))] = TimeReads(state, files, [&files] {
-        tinyobj::attrib_t attrib;
-        std::vector<tinyobj::shape_t> shapes;
-        std::vector<tinyobj::material_t> materials;
-        std::string warning;
-        std::string error;
-        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, files.objPath.c_str(),
-                              files.folder.c_str()))
-            return size_t(0);
-        size_t faces = 0;
-        for (const tinyobj::shape_t& shape : shapes)
-            faces += shape.mesh.num_face_vertices.size();
-        benchmark::DoNotOptimize(attrib.vertices.data());
-        return faces;
-    });
+    TinyObjSeconds()[static_cast<int>(state.range(0))] = TimeReads(state, files, [&files] { return TinyObjRead(files); });
 }
 
 size_t AssimpRead(const std::string& path)
@@ -203,6 +207,64 @@ void BM_LoadObjFile(benchmark::State& state)
         return mesh.Faces().size();
     });
     SetRatio(state, "x_tinyobj", TinyObjSeconds(), seconds);
+}
+
+// tinyobjloader's LoadObj, the studio's LoadObj and the import's loader on
+// the same file in turn each round, so that all three meet the same load;
+// range(1) threads for the studio's two (tinyobjloader reads on one).
+// Counters: each side's median seconds, the import loader's time over each
+// peer's (wall and processor time), and each side's threads.
+void BM_ObjReadersInTurn(benchmark::State& state)
+{
+    const MeshFiles& files = Files(static_cast<int>(state.range(0)));
+    if (files.mesh.Faces().empty()) {
+        state.SkipWithError("mesh data missing");
+        return;
+    }
+    const unsigned threads = static_cast<unsigned>(state.range(1));
+    const QFileInfo file(QString::fromStdString(files.objPath));
+    // Wall seconds; the processor seconds of all threads go to cpu.
+    const auto seconds = [](const auto& read, std::vector<double>& cpu) {
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = ProcessCpuSeconds();
+        const size_t faces = read();
+        cpu.push_back(ProcessCpuSeconds() - cpuStart);
+        return faces == 0 ? -1.0 : std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> tiny, studio, import, tinyCpu, studioCpu, importCpu;
+    for (auto _ : state) {
+        tiny.push_back(seconds([&files] { return TinyObjRead(files); }, tinyCpu));
+        studio.push_back(seconds([&] {
+            OrbMesh mesh;
+            const vmesh::ObjReadOptions options{threads, vmesh::ObjReadOptions().chunkBytes};
+            return vmesh::LoadObjWith(mesh, files.objPath, options) ? mesh.Faces().size() : size_t(0);
+        }, studioCpu));
+        import.push_back(seconds([&] {
+            OrbTexturedMesh mesh;
+            LoadObjFileWith(file, &mesh, ObjLoader::ChunkOptions{threads, ObjLoader::ChunkOptions().chunkBytes});
+            return mesh.Faces().size();
+        }, importCpu));
+        if (tiny.back() < 0 || studio.back() < 0 || import.back() < 0)
+            state.SkipWithError("read failed");
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    const double t = median(tiny), s = median(studio), i = median(import);
+    state.SetLabel(files.name);
+    state.counters["tinyobj_s"] = t;
+    state.counters["loadobj_s"] = s;
+    state.counters["loadobjfile_s"] = i;
+    state.counters["file_over_loadobj"] = s > 0 ? i / s : 0.0;
+    state.counters["file_over_tinyobj"] = t > 0 ? i / t : 0.0;
+    // Processor time, which a machine busy with other work changes less.
+    const double sc = median(studioCpu), ic = median(importCpu), tc = median(tinyCpu);
+    state.counters["file_over_loadobj_cpu"] = sc > 0 ? ic / sc : 0.0;
+    state.counters["file_over_tinyobj_cpu"] = tc > 0 ? ic / tc : 0.0;
+    state.counters["tinyobj_threads"] = 1;
+    state.counters["loadobj_threads"] = vmesh::WorkerCount(threads, 1 << 20);
+    state.counters["loadobjfile_threads"] = vmesh::WorkerCount(threads, 1 << 20);
 }
 
 // The same loader taking its lines through Qt's readLine, as it read before.
@@ -400,6 +462,13 @@ BENCHMARK(BM_PlainReadStl)->Apply(Workloads)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_LoadObj)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadObjSerial)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadObjFile)->Apply(WorkloadsAndThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ObjReadersInTurn)
+    ->Args({meshbench::Grid5M, 1})
+    ->Args({meshbench::ArmadilloScan, 1})
+    ->Args({meshbench::ArmadilloScan, 8})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_LoadObjFileByLines)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssimpObjRead)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadStlFile)->Apply(Workloads)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,8 +10,9 @@
 // chord error falls with the vertex count, so a third family runs ours with
 // uniform sizing at a budget of CGAL's own vertex count: the Hausdorff
 // distances of that family compare meshes of one resolution.
-// Each case reports the median of 5 timed runs, the ratio ours / CGAL, the
-// peak resident set of each side, and the quality figures of RemeshQuality.h.
+// Each case alternates 5 runs of CGAL and 5 of ours and reports each side's
+// median, the ratio ours / CGAL, the threads and peak resident set of each
+// side, and the quality figures of RemeshQuality.h.
 #include "Sources/Mesh/Remeshing/FuhrmannRemeshing.h"
 #include "bench/Sources/Mesh/Remeshing/RemeshQuality.h"
 #include "tests/Sources/Mesh/CgalDemoData.h"
@@ -95,46 +96,51 @@ struct SideResult {
     Quality quality;
 };
 
-SideResult RunCgal(const Soup& input, double target)
+// One run of CGAL as its example does it; returns its seconds.
+double CgalOnce(const SurfaceMesh& start, double target, SurfaceMesh& mesh)
 {
-    SideResult result;
-    std::vector<double> times;
-    const SurfaceMesh start = ToSurfaceMesh(input);
-    SurfaceMesh mesh;
-    peakrss::Reset();
-    for (int run = 0; run < kRuns; ++run) {
-        mesh = start;
-        const auto begin = std::chrono::steady_clock::now();
-        std::vector<SurfaceMesh::Edge_index> border;
-        PMP::border_halfedges(faces(mesh), mesh, boost::make_function_output_iterator([&](SurfaceMesh::Halfedge_index h) {
-                                  border.push_back(edge(h, mesh));
-                              }));
-        PMP::split_long_edges(border, target, mesh);
-        PMP::isotropic_remeshing(faces(mesh), target, mesh,
-                                 CGAL::parameters::number_of_iterations(5).protect_constraints(true));
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    mesh = start;
+    const auto begin = std::chrono::steady_clock::now();
+    std::vector<SurfaceMesh::Edge_index> border;
+    PMP::border_halfedges(faces(mesh), mesh, boost::make_function_output_iterator([&](SurfaceMesh::Halfedge_index h) {
+                              border.push_back(edge(h, mesh));
+                          }));
+    PMP::split_long_edges(border, target, mesh);
+    PMP::isotropic_remeshing(faces(mesh), target, mesh,
+                             CGAL::parameters::number_of_iterations(5).protect_constraints(true));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// One run of ours; negative when it fails. The output is filled when asked.
+double OursOnce(const Soup& input, int budget, const RemeshingSettings& settings, Soup* output)
+{
+    FuhrmannRemeshing engine(settings);
+    const auto begin = std::chrono::steady_clock::now();
+    for (const auto& p : input.points) {
+        remeshing_input_mesh_property::Vertex v;
+        v.x = static_cast<float>(p[0]);
+        v.y = static_cast<float>(p[1]);
+        v.z = static_cast<float>(p[2]);
+        engine.inputMesh.Vertices.push_back(v);
     }
-    result.rssMiB = peakrss::PeakMiB();
-    result.seconds = Median(times);
-    mesh.collect_garbage();
-    result.quality = Measure(ToSoup(mesh), input, target);
-    result.ok = true;
-    return result;
+    for (const auto& f : input.faces)
+        engine.inputMesh.Faces.push_back(remeshing_input_mesh_property::MakeFace(f[0], f[1], f[2]));
+    if (!engine.Prepare() || !engine.Run(budget))
+        return -1.0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (output) {
+        *output = Soup{};
+        for (const auto& v : engine.workingMesh.Vertices)
+            output->points.push_back({v.x, v.y, v.z});
+        for (const auto& f : engine.workingMesh.Faces)
+            if (!f.deleted)
+                output->faces.push_back({f.vertex0, f.vertex1, f.vertex2});
+    }
+    return seconds;
 }
 
-const SideResult& CgalResult(const std::string& name)
+RemeshingSettings OurSettings(bool uniform, std::uint64_t threads)
 {
-    static std::map<std::string, SideResult> cache;
-    auto it = cache.find(name);
-    if (it != cache.end())
-        return it->second;
-    const Soup& input = Input(name);
-    return cache[name] = RunCgal(input, TargetLength(input));
-}
-
-SideResult RunOurs(const Soup& input, double target, int budget, bool uniform, std::uint64_t threads)
-{
-    SideResult result;
     RemeshingSettings settings;
     if (uniform) {
         settings.maxCurvature = 0.0f;
@@ -143,38 +149,19 @@ SideResult RunOurs(const Soup& input, double target, int budget, bool uniform, s
     settings.relaxationIterations = 5;
     settings.maxRelaxationThreads = threads;
     settings.removeSelfIntersections = false;
-    std::vector<double> times;
-    Soup output;
-    peakrss::Reset();
-    for (int run = 0; run < kRuns; ++run) {
-        FuhrmannRemeshing engine(settings);
-        const auto begin = std::chrono::steady_clock::now();
-        for (const auto& p : input.points) {
-            remeshing_input_mesh_property::Vertex v;
-            v.x = static_cast<float>(p[0]);
-            v.y = static_cast<float>(p[1]);
-            v.z = static_cast<float>(p[2]);
-            engine.inputMesh.Vertices.push_back(v);
-        }
-        for (const auto& f : input.faces)
-            engine.inputMesh.Faces.push_back(remeshing_input_mesh_property::MakeFace(f[0], f[1], f[2]));
-        if (!engine.Prepare() || !engine.Run(budget))
-            return result;
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-        if (run + 1 == kRuns) {
-            output = Soup{};
-            for (const auto& v : engine.workingMesh.Vertices)
-                output.points.push_back({v.x, v.y, v.z});
-            for (const auto& f : engine.workingMesh.Faces)
-                if (!f.deleted)
-                    output.faces.push_back({f.vertex0, f.vertex1, f.vertex2});
-        }
-    }
-    result.rssMiB = peakrss::PeakMiB();
-    result.seconds = Median(times);
-    result.quality = Measure(output, input, target);
-    result.ok = true;
-    return result;
+    return settings;
+}
+
+// CGAL's result is the same in every run: its quality is measured once a mesh.
+const Quality& CgalQuality(const std::string& name, const SurfaceMesh& result, const Soup& input, double target)
+{
+    static std::map<std::string, Quality> cache;
+    auto it = cache.find(name);
+    if (it != cache.end())
+        return it->second;
+    SurfaceMesh mesh = result;
+    mesh.collect_garbage();
+    return cache[name] = Measure(ToSoup(mesh), input, target);
 }
 
 void Report(benchmark::State& state, const std::string& prefix, const Quality& q)
@@ -190,6 +177,8 @@ void Report(benchmark::State& state, const std::string& prefix, const Quality& q
 
 // range(0): mesh; range(1): threads; range(2): 1 uniform sizing, 0 default
 // sizing, 2 uniform sizing with CGAL's vertex count as the budget.
+// The kRuns runs alternate CGAL and ours, so that both sides meet the same
+// load; each side's time is its median.
 void BM_RemeshingAgainstCgal(benchmark::State& state)
 {
     const std::string name = kMeshes[state.range(0)];
@@ -201,18 +190,41 @@ void BM_RemeshingAgainstCgal(benchmark::State& state)
     const double target = TargetLength(input);
     const bool uniform = state.range(2) != 0;
     const bool cgalCount = state.range(2) == 2;
-    const SideResult& cgal = CgalResult(name);
-    const int budget = cgalCount ? static_cast<int>(cgal.quality.vertices)
-                                 : static_cast<int>(std::lround(2.0 * Area(input) / (std::sqrt(3.0) * target * target)));
-    SideResult ours;
-    for (auto _ : state)
-        ours = RunOurs(input, target, budget, uniform, static_cast<std::uint64_t>(state.range(1)));
-    if (!ours.ok) {
-        state.SkipWithError("our remeshing failed");
-        return;
+    const std::uint64_t threads = static_cast<std::uint64_t>(state.range(1));
+    const RemeshingSettings settings = OurSettings(uniform, threads);
+    const SurfaceMesh start = ToSurfaceMesh(input);
+    SideResult ours, cgal;
+    for (auto _ : state) {
+        std::vector<double> oursTimes, cgalTimes;
+        SurfaceMesh cgalMesh;
+        Soup output;
+        int budget = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            peakrss::Reset();
+            cgalTimes.push_back(CgalOnce(start, target, cgalMesh));
+            cgal.rssMiB = std::max(cgal.rssMiB, peakrss::PeakMiB());
+            if (run == 0) {
+                cgal.quality = CgalQuality(name, cgalMesh, input, target);
+                budget = cgalCount ? static_cast<int>(cgal.quality.vertices)
+                                   : static_cast<int>(std::lround(2.0 * Area(input) / (std::sqrt(3.0) * target * target)));
+            }
+            peakrss::Reset();
+            const double seconds = OursOnce(input, budget, settings, run + 1 == kRuns ? &output : nullptr);
+            ours.rssMiB = std::max(ours.rssMiB, peakrss::PeakMiB());
+            if (seconds < 0) {
+                state.SkipWithError("our remeshing failed");
+                return;
+            }
+            oursTimes.push_back(seconds);
+        }
+        ours.seconds = Median(oursTimes);
+        cgal.seconds = Median(cgalTimes);
+        ours.quality = Measure(output, input, target);
     }
     state.SetLabel(name + (cgalCount ? " uniform at CGAL's vertex count" : uniform ? " uniform" : " curvature")
-                   + " threads " + std::to_string(state.range(1)));
+                   + " threads " + std::to_string(threads) + " (CGAL 1)");
+    state.counters["ours_threads"] = double(threads);
+    state.counters["cgal_threads"] = 1;
     state.counters["ours_s"] = ours.seconds;
     state.counters["cgal_s"] = cgal.seconds;
     state.counters["ratio"] = ours.seconds / cgal.seconds;

@@ -167,13 +167,20 @@ void BM_AtlasChartExtraction(benchmark::State& state)
 }
 BENCHMARK(BM_AtlasChartExtraction)->Unit(benchmark::kMillisecond);
 
-// Shelf placement and stb_rect_pack on the same boxes: the charts the
-// combine step sends to the shelf, each side starting pages of its own.
+// Our placement and stb_rect_pack on the same boxes, each side starting
+// pages of its own, both on one thread, timed in turn each round:
+//   range(0) 0: the charts the combine step sends to the shelf (every chart
+//               of at most 100 cells), through the shelf placement;
+//   range(0) 1: the whole atlas, every chart of the scene, through the
+//               combine step's packing (large charts by the large-chart
+//               placement, the rest on shelves).
 void BM_AtlasShelfPacking(benchmark::State& state)
 {
+    const bool wholeAtlas = state.range(0) == 1;
     std::vector<AtlasChart> extracted;
     const auto layout = Shared().Extract(extracted);
-    const std::vector<AtlasChart> shelf = ShelfCharts(extracted);
+    const std::vector<AtlasChart> packed = wholeAtlas ? extracted : ShelfCharts(extracted);
+    int (*pack)(std::vector<AtlasChart>&) = wholeAtlas ? PackLikeCombine : PackOnShelves;
     int pages = 0;
     std::vector<AtlasChart> charts;
     double ours = 0, theirs = 0;
@@ -183,28 +190,37 @@ void BM_AtlasShelfPacking(benchmark::State& state)
         // not packing, so the clock stops for it as stb's boxes are made
         // outside its clock too.
         state.PauseTiming();
-        charts = shelf;
+        charts = packed;
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        pages = PackOnShelves(charts);
+        pages = pack(charts);
         ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(charts.data());
         start = std::chrono::steady_clock::now();
-        stbPages = PackWithStb(shelf);
+        stbPages = PackWithStb(packed);
         theirs += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double pageCells = double((kPageSize - 10) / kCellSize) * ((kPageSize - 10) / kCellSize);
     const double iterations = double(state.iterations());
-    state.counters["charts"] = double(shelf.size());
+    size_t largest = 0;
+    for (const AtlasChart& chart : packed)
+        largest = std::max(largest, size_t(chart.CellCount()));
+    state.SetLabel(wholeAtlas ? "whole atlas: every chart, as the combine step packs them"
+                              : "shelf: the charts of at most 100 cells");
+    state.counters["charts"] = double(packed.size());
+    state.counters["charts_extracted"] = double(extracted.size());
+    state.counters["largest_chart_cells"] = double(largest);
+    state.counters["ours_threads"] = 1;
+    state.counters["stb_threads"] = 1;
     state.counters["pages"] = pages;
-    state.counters["fill"] = UsedCells(shelf) / (pages * pageCells);
+    state.counters["fill"] = UsedCells(packed) / (pages * pageCells);
     state.counters["stb_pages"] = stbPages;
-    state.counters["stb_fill"] = UsedCells(shelf) / (stbPages * pageCells);
+    state.counters["stb_fill"] = UsedCells(packed) / (stbPages * pageCells);
     state.counters["ours_ms"] = 1e3 * ours / iterations;
     state.counters["stb_ms"] = 1e3 * theirs / iterations;
     state.counters["time_ratio"] = theirs > 0 ? ours / theirs : 0.0;
 }
-BENCHMARK(BM_AtlasShelfPacking)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtlasShelfPacking)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Packs fresh copies of the charts each round; copying their cell sets is
 // not packing, so the clock stops for it. Gives the last round's pages.

@@ -1,9 +1,11 @@
 // A 256 MiB file sent by the multi-part uploader in 5 MiB parts, 4 in
 // flight, to a loopback sink, beside curl sending the same parts with
-// --parallel --parallel-max 4 to the same sink. The iteration time is the
-// uploader's; counters give both rates in MB/s and uploader / curl.
+// --parallel --parallel-max 4 to the same sink, the two in turn each
+// round. The iteration time is the uploader's; counters give both rates in
+// MB/s, uploader / curl in time, the threads each side sends on, and
+// whether the sink stored the same bytes for every part from both.
 // A second run times Cancel while all 4 parts in flight stall: from the call
-// to Upload's return (the uploader promises 100 ms).
+// to Upload's return (the uploader promises 100 ms), the worst of its runs.
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/MultiPart/MultiPartUploader.h"
@@ -27,6 +29,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -117,6 +120,8 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
 
     double uploaderSeconds = 0;
     double curlSeconds = 0;
+    bool sameBytes = true;
+    sink.TakeDigests();
     for (auto _ : state) {
         multipart::UploadConfig config;
         config.dataProviders = {std::make_shared<multipart::FileProvider>(file, QStringLiteral("file"),
@@ -135,6 +140,7 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         uploaderSeconds += seconds;
+        const std::map<std::string, std::string> uploaderParts = sink.TakeDigests();
 
         QProcess curl;
         const uint64_t curlBefore = sink.PutBytes();
@@ -145,12 +151,19 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
             return;
         }
         curlSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - curlStart).count();
+        sameBytes = sameBytes && sink.TakeDigests() == uploaderParts;
     }
     const double runs = double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations()) * kFileSize);
     state.counters["uploader_MBps"] = MegabytesPerSecond(uploaderSeconds / runs);
     state.counters["curl_MBps"] = MegabytesPerSecond(curlSeconds / runs);
     state.counters["ratio"] = curlSeconds > 0 ? curlSeconds / uploaderSeconds : 0;
+    state.counters["time_over_curl"] = curlSeconds > 0 ? uploaderSeconds / curlSeconds : 0;
+    state.counters["same_bytes"] = sameBytes ? 1 : 0;
+    // The uploader's upload thread, and a lane thread with Qt's network
+    // thread for each part in flight; curl runs its transfers on one thread.
+    state.counters["uploader_threads"] = 1 + 2 * kInFlight;
+    state.counters["curl_threads"] = 1;
 }
 
 void CancelWhilePartsStall(benchmark::State& state)
@@ -172,6 +185,7 @@ void CancelWhilePartsStall(benchmark::State& state)
     const QByteArray file = Pattern();
 
     double worstMs = 0;
+    int over = 0;
     for (auto _ : state) {
         multipart::UploadConfig config;
         config.dataProviders = {std::make_shared<multipart::FileProvider>(file, QStringLiteral("file"),
@@ -199,14 +213,16 @@ void CancelWhilePartsStall(benchmark::State& state)
         const double seconds = std::chrono::duration<double>(returned - cancelled).count();
         state.SetIterationTime(seconds);
         worstMs = std::max(worstMs, seconds * 1000);
+        over += seconds * 1000 > 100 ? 1 : 0;
     }
     state.counters["worst_cancel_ms"] = worstMs;
+    state.counters["over_100ms"] = over;
 }
 
 } // namespace
 
-BENCHMARK(CancelWhilePartsStall)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(MultiPartUploadBesideCurl)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CancelWhilePartsStall)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MultiPartUploadBesideCurl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The uploader's worker thread and Qt's network stack want an application.
 int main(int argc, char** argv)

@@ -66,6 +66,14 @@ PutSink::~PutSink()
         connection.join();
 }
 
+std::map<std::string, std::string> PutSink::TakeDigests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::map<std::string, std::string> taken;
+    taken.swap(m_digests);
+    return taken;
+}
+
 bool PutSink::Start()
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -163,6 +171,11 @@ bool PutSink::ServeOne(int socket, std::vector<char>& chunk, std::string& pendin
     }
 
     if (put) {
+        const std::string digest = md5.result().toHex().toStdString();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_digests[path] = digest;
+        }
         m_putBytes += contentLength;
         ++m_putsReceived;
         if (m_stallPuts) {
@@ -170,7 +183,7 @@ bool PutSink::ServeOne(int socket, std::vector<char>& chunk, std::string& pendin
             }
             return false;
         }
-        return SendAll(socket, Answer(200, "ETag: \"" + md5.result().toHex().toStdString() + "\"\r\n", std::string()));
+        return SendAll(socket, Answer(200, "ETag: \"" + digest + "\"\r\n", std::string()));
     }
     const std::string json = m_route(method, path, body);
     return SendAll(socket, json.empty() ? Answer(404, std::string(), std::string()) : Answer(200, std::string(), json));

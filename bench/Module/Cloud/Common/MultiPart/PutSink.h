@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +32,9 @@ public:
     uint64_t PutBytes() const { return m_putBytes.load(); }
     // PUT bodies received in full so far.
     uint64_t PutsReceived() const { return m_putsReceived.load(); }
+    // The MD5 (hex) of the last body PUT to each path, taken and cleared:
+    // what two senders stored can be compared part by part.
+    std::map<std::string, std::string> TakeDigests();
     // While set, a PUT is read in full and never answered: the connection
     // stays silent until the client gives it up.
     void SetStallPuts(bool stall) { m_stallPuts = stall; }
@@ -50,6 +54,7 @@ private:
     std::atomic<bool> m_stallPuts{false};
     std::thread m_acceptor;
     std::mutex m_mutex;
+    std::map<std::string, std::string> m_digests;
     std::vector<int> m_sockets;
     std::vector<std::thread> m_connections;
 };

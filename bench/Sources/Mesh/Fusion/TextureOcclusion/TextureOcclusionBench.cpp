@@ -180,7 +180,13 @@ void BM_Occluder(benchmark::State& state)
     }
     const Scene& scene = TheScene();
     OrbDepthOccluding occluder(false);
-    occluder.AllocateTarget(kWidth, kHeight);
+    // Under a display the GUI thread's occluder draws with GL once the
+    // context is up; one made ready off that thread draws on the CPU, as
+    // the texturing's workers do, and keeps drawing there afterwards.
+    if (gl)
+        occluder.AllocateTarget(kWidth, kHeight);
+    else
+        std::thread([&] { occluder.AllocateTarget(kWidth, kHeight); }).join();
     if (gl != occluder.UsesGpu()) {
         state.SkipWithError("occluder did not take the expected path");
         return;
@@ -195,10 +201,9 @@ void BM_Occluder(benchmark::State& state)
         ++shot;
     }
     occluder.Release();
+    state.counters["threads"] = 1;
     state.SetLabel(gl ? "GL depth render" : "CPU depth render");
 }
-// The CPU case first: once the GL context is up, an occluder on this (the
-// GUI) thread takes the GL path.
 BENCHMARK(BM_Occluder)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // range(0): 0 Open3D RaycastingScene, 1 Embree.
@@ -216,6 +221,7 @@ void BM_RayCaster(benchmark::State& state)
         const View& view = scene.views[shot++ % scene.views.size()];
         state.SetIterationTime(open3d ? open3d->Shot(scene.mesh, view) : embree->Shot(scene.mesh, view));
     }
+    state.counters["threads"] = 1;
     state.SetLabel(open3d ? "Open3D RaycastingScene" : "Embree");
 }
 BENCHMARK(BM_RayCaster)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -268,6 +274,9 @@ void BM_OcclusionRatio(benchmark::State& state)
     state.counters["ratio"] = ours > 0.0 ? peer / ours : 0.0;
     state.counters["embree_s"] = embreeSeconds / double(state.iterations());
     state.counters["ours_per_embree"] = embreeSeconds > 0.0 ? ours / embreeSeconds : 0.0;
+    state.counters["ours_threads"] = 1;
+    state.counters["open3d_threads"] = 1;
+    state.counters["embree_threads"] = 1;
     state.SetLabel(gl ? "GL vs Open3D" : "CPU vs Open3D");
 }
 BENCHMARK(BM_OcclusionRatio)->Arg(1)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond);

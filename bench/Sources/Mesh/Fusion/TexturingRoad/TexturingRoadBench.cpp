@@ -7,7 +7,8 @@
 // true colours and mean colour jump across texture seams.
 //
 // MeshLab's time includes its start and the reading of the PNG shots and
-// the mesh; ours starts from shots already in memory.
+// the mesh; ours starts from shots already in memory. Every round runs
+// both sides one after the other; both print the threads they may use.
 #include "tests/Sources/Mesh/Fusion/MapperScene/TexturingRoad.h"
 
 #include "Sources/Mesh/Fusion/OrbFusion.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 using vmesh::Float2;
 using vmesh::Float3;
@@ -217,6 +220,13 @@ QString RasterElement(const View& view, const QString& file)
         .arg(QString::number(kFocal), Numbers(rotation));
 }
 
+// The threads each side may run: ours sizes its pools by the machine's
+// cores; meshlabserver's OpenMP loops are held to the same count.
+unsigned OurThreads()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::optional<Result> TextureWithMeshLab(QString& error)
 {
     const Fixture& fixture = TheFixture();
@@ -257,9 +267,10 @@ std::optional<Result> TextureWithMeshLab(QString& error)
         " </filter>\n</FilterScript>\n");
     WriteText(dir.filePath("scene.mlp"), project);
     WriteText(dir.filePath("texturing.mlx"), script);
-    const QString command = QStringLiteral("cd '%1' && xvfb-run -a meshlabserver -p scene.mlp -s texturing.mlx "
+    const QString command = QStringLiteral("cd '%1' && OMP_NUM_THREADS=%2 xvfb-run -a meshlabserver -p scene.mlp -s texturing.mlx "
                                            "-o result.obj -m wt > meshlab.log 2>&1")
-                                .arg(folder.path());
+                                .arg(folder.path())
+                                .arg(OurThreads());
     Result result;
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.toLocal8Bit().constData());
@@ -299,30 +310,39 @@ void TexturingBesideMeshLab(benchmark::State& state)
         state.SkipWithError("no OpenGL context (run under xvfb-run)");
         return;
     }
-    static QString meshLabError;
-    static const std::optional<Result> meshLab = TextureWithMeshLab(meshLabError);
     const int mode = int(state.range(0));
-    std::optional<Result> ours;
-    for (auto _ : state) {
-        ours = TextureOurs(mode);
-        state.SetIterationTime(ours->seconds);
-    }
-    state.counters["ours_s"] = ours->seconds;
     const Scene& scene = TheFixture().scene;
-    state.counters["ours_psnr_db"] = MeanHeldOutPsnr(ours->textured, scene);
-    state.counters["ours_seam_jump"] = MeanSeamJump(ours->textured);
-    if (!meshLab) {
-        state.SetLabel(meshLabError.toStdString());
-        return;
+    state.counters["ours_threads"] = OurThreads();
+    state.counters["meshlab_threads"] = OurThreads();
+    // Each round times both sides, ours first, so that both meet the same
+    // load; the round's ratio is the figure to read.
+    for (auto _ : state) {
+        const std::optional<Result> ours = TextureOurs(mode);
+        state.SetIterationTime(ours->seconds);
+        state.counters["ours_s"] = ours->seconds;
+        state.counters["ours_psnr_db"] = MeanHeldOutPsnr(ours->textured, scene);
+        state.counters["ours_seam_jump"] = MeanSeamJump(ours->textured);
+        QString meshLabError;
+        const std::optional<Result> meshLab = TextureWithMeshLab(meshLabError);
+        if (!meshLab) {
+            state.SetLabel(meshLabError.toStdString());
+            continue;
+        }
+        state.counters["meshlab_s"] = meshLab->seconds;
+        state.counters["time_ratio_ours_to_meshlab"] = ours->seconds / meshLab->seconds;
+        state.counters["meshlab_psnr_db"] = MeanHeldOutPsnr(meshLab->textured, scene);
+        state.counters["meshlab_seam_jump"] = MeanSeamJump(meshLab->textured);
     }
-    state.counters["meshlab_s"] = meshLab->seconds;
-    state.counters["time_ratio_ours_to_meshlab"] = ours->seconds / meshLab->seconds;
-    static const double meshLabPsnr = MeanHeldOutPsnr(meshLab->textured, scene);
-    static const double meshLabJump = MeanSeamJump(meshLab->textured);
-    state.counters["meshlab_psnr_db"] = meshLabPsnr;
-    state.counters["meshlab_seam_jump"] = meshLabJump;
 }
 
 } // namespace
 
-BENCHMARK(TexturingBesideMeshLab)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// One round per repetition: --benchmark_repetitions gives more rounds, each
+// with both sides, and the aggregates over them.
+BENCHMARK(TexturingBesideMeshLab)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
