@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QPushButton>
@@ -240,6 +241,65 @@ TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
     // The next upload waits for this one's thread: none is left running.
     RegService::Instance().SetCurrentUser(nullptr);
     CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+}
+
+TEST_F(EditedPlayer, TheTryAfterAFailedUploadOpensTheDialogWithWhatWasTyped)
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    ModelUploadPeer peer;
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
+    CloudEndpoints::Install(endpoints);
+    // The cloud will not take the model, on either edition's path.
+    peer.Server().Script("POST", "/multipart/api/files", CloudPeer::ApiError(404, "Not found", 404));
+    peer.Server().Script("POST", "/api/files", CloudPeer::ApiError(404, "Not found", 404));
+    auto user = std::make_shared<UserInfo>();
+    user->id = QStringLiteral("user-7");
+    user->jwt = QStringLiteral("api-token-7f3a");
+    user->alias = QStringLiteral("ann-scans");
+    RegService::Instance().SetCurrentUser(user);
+
+    VexaShowView view{ModeDialogInfo{}};
+    view.OpenSession(12, MakeTransmittedSessionContainer(session));
+    auto boxes = screentest::ScriptedBoxes::Install();
+    QStringList seen;
+    OnShow dialog("UploadDialogView", {[](QWidget* w) {
+                                           auto* upload = static_cast<UploadDialogView*>(w);
+                                           upload->TitleEdit()->setText(QStringLiteral("Oak chair"));
+                                           upload->SkuEdit()->setText(QStringLiteral("CH-0042"));
+                                           upload->DescriptionEdit()->setPlainText(QStringLiteral("Hand-waxed"));
+                                           upload->TagsEdit()->clear();
+                                           upload->UploadButton()->click();
+                                       },
+                                       [&seen](QWidget* w) {
+                                           auto* upload = static_cast<UploadDialogView*>(w);
+                                           seen << upload->TitleEdit()->text() << upload->SkuEdit()->text()
+                                                << upload->DescriptionEdit()->toPlainText();
+                                           upload->CancelButton()->click();
+                                       }});
+    view.StartUpload();
+    ASSERT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+    view.StartUpload();
+    ASSERT_EQ(dialog.StepsRun(), 2);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Oak chair"), QStringLiteral("CH-0042"), QStringLiteral("Hand-waxed")}));
+
+    // Another session starts from its own name again.
+    auto other = std::make_shared<orbsession::Photo3DSessionHandler>(vstreams::MakeTempFolder(m_dir.File("other")));
+    other->CreateSession();
+    view.OpenSession(12, MakeTransmittedSessionContainer(other));
+    seen.clear();
+    OnShow again("UploadDialogView", {[&seen](QWidget* w) {
+                     auto* upload = static_cast<UploadDialogView*>(w);
+                     seen << upload->SkuEdit()->text();
+                     upload->CancelButton()->click();
+                 }});
+    view.StartUpload();
+    ASSERT_EQ(again.StepsRun(), 1);
+    EXPECT_EQ(seen, QStringList({QString()}));
+    RegService::Instance().SetCurrentUser(nullptr);
 }
 
 } // namespace
