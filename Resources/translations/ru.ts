@@ -2586,6 +2586,10 @@ setup and software.</source>
         <translation>Учётную запись выбранного токена нельзя использовать. Войдите снова или выберите другую учётную запись.</translation>
     </message>
     <message>
+        <source>#ClientTokenRefused</source>
+        <translation>Облако отклонило этот токен. Проверьте токен и введите его снова.</translation>
+    </message>
+    <message>
         <source>#CantWaitForExport</source>
         <translation>Ожидание экспорта прервано.</translation>
     </message>
