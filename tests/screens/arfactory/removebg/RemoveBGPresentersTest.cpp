@@ -1,3 +1,5 @@
+#include "screens/arfactory/presenters/CreateHologramStep2Presenter.h"
+#include "screens/arfactory/views/CreateHologramStep2View.h"
 #include "screens/arfactory/removebg/AccountSaver.h"
 #include "screens/arfactory/removebg/RemoveBGMainPresenters.h"
 #include "screens/arfactory/removebg/RemoveBGRegPresenters.h"
@@ -21,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -493,6 +496,55 @@ TEST_F(RemoveBGPresenters, RoutingOfThePages)
     createReg->Show();
     EXPECT_TRUE(createReg->PageView()->isVisible());
     Screenshot(createReg->PageView(), "create_account_page");
+}
+
+// The road on from the removal: step 2 of the wizard finds the imported
+// masks, and "Create hologram" builds the hologram from them. Both kinds of
+// session: a turntable's still object and a hand-held series.
+TEST_F(RemoveBGPresenters, TheRemovedBackgroundsAreTheMasksStepTwoCreatesTheHologramFrom)
+{
+    for (const bool still : {true, false}) {
+        SCOPED_TRACE(still ? "still object" : "moving object");
+        if (!still)
+            MakeSession(4);
+        m_session->SetStaticObject(still);
+        m_next = 0;
+        auto removal = ShownRemovalPage(50);
+        m_routes->ScriptRemoval({MaskReply()});
+        // Charge: yes; success: Continue; import result; hologram created.
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::First, BoxAnswer::First, BoxAnswer::First});
+        StartRemoval(*removal, *m_routes);
+        ASSERT_TRUE(WaitUntil([&] { return m_next == 1; }));
+        ASSERT_EQ(boxes->Texts().size(), 3u);
+        EXPECT_EQ(boxes->Texts()[2], Tr("#ImportPngsSucceeded"));
+
+        arfactory::CreateHologramStep2View* page = nullptr;
+        auto step2 = CreateHologramStep2Presenter::Create(
+            m_session, m_arData, nullptr, [&page](QWidget* parent) -> std::unique_ptr<ICreateHologramStep2View> {
+                auto view = std::make_unique<arfactory::CreateHologramStep2View>(parent);
+                page = view.get();
+                return view;
+            });
+        ASSERT_TRUE(page);
+        step2->Show();
+        QApplication::processEvents();
+        if (still)
+            Screenshot(page->Widget(), "create_step2_after_removal");
+        EXPECT_TRUE(step2->GetInteractor()->HasMasks());
+        auto* status = page->Widget()->findChild<QLabel*>(QStringLiteral("lblImportStatus"));
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->text(), Tr("#FilesUploaded"));
+
+        page->SetHeightInMeters(0.3);
+        step2->OnDimensionChanged();
+        step2->OnCreateHologramClicked();
+        ASSERT_EQ(boxes->Texts().size(), 4u);
+        EXPECT_EQ(boxes->Texts()[3], Tr("#HologramCreated"));
+        EXPECT_TRUE(m_session->HasUserMasks());
+        EXPECT_TRUE(m_session->IsARMasked());
+        EXPECT_EQ(m_session->GetARSessionData().maskBoundary,
+                  (std::array<int32_t, 4>{{kKeep.x, kKeep.y, kKeep.width, kKeep.height}}));
+    }
 }
 
 } // namespace
