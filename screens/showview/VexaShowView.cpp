@@ -468,6 +468,9 @@ void VexaShowView::ShareVideoToFacebook()
         connect(m_facebookService.get(), &FacebookService::SignalFailed, this, &VexaShowView::OnFacebookUploadFailed);
         connect(m_facebookService.get(), &FacebookService::SignalCanceled, this,
                 &VexaShowView::OnInstaUploadCanceled);
+        // Not before: the post's dialogs and the sign-in come first.
+        connect(m_facebookService.get(), &FacebookService::SignalUploadStarted, this,
+                [] { ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower()); });
     }
     const auto video = m_session ? m_session->GetVideo(0) : nullptr;
     if (!video) {
@@ -477,7 +480,6 @@ void VexaShowView::ShareVideoToFacebook()
         HideProgressPlate();
         return;
     }
-    ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
     const QString title = QFileInfo(m_session->GetSessionPath()).completeBaseName();
     if (!m_facebookService->Start(title, QString::fromStdString(video->Path())))
         HideProgressPlate();
