@@ -4758,7 +4758,7 @@ setup and software.</source>
     </message>
     <message>
         <source>SKU</source>
-        <translation>SKU</translation>
+        <translation>Артикул</translation>
     </message>
     <message>
         <source>Status</source>
