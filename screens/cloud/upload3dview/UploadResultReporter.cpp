@@ -105,9 +105,12 @@ void UploadResultReporter::ShowFailureMessage(const GeneratorResult& result) con
     // The operator left the dialog, or has already been told about the token.
     if (result.pollingCode == PollingUserCanceled || result.pollingCode == PollingUserTokenProblem)
         return;
-    if (result.code == int(GeneratorCode::uploadingFailed) && IsUnanswered(result.error)) {
-        ShowBox(QString(), TranslatorMessage::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\n") +
-                               TranslatorMessage::Tr(QStringLiteral("#ConnectionProblem")));
+    // An upload that broke off says so first; a cloud that never answered
+    // is told in the studio's words, not the network's.
+    if (result.code == int(GeneratorCode::uploadingFailed)) {
+        const QString reason = IsUnanswered(result.error) ? TranslatorMessage::Tr(QStringLiteral("#ConnectionProblem"))
+                                                          : result.error.GetUserMessage();
+        ShowBox(QString(), TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\n") + reason);
         return;
     }
     // The cloud's own text is shown as it stands, never as rich text.

@@ -62,7 +62,7 @@ TEST_F(ReporterTest, EachFailureGetsItsMessageAndAllButTheLeftDialogAReport)
     const orbqApi::OrbError refused(QStringLiteral("Storage refused the pack"), QStringLiteral("Refused"), 403);
     // What a storage or upload request gives when the cloud is away.
     const orbqApi::OrbError unanswered(QStringLiteral("Connection refused"), QStringLiteral("Connection refused"), 0);
-    const QString unansweredBox = TranslatorMessage::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\n") +
+    const QString unansweredBox = TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\n") +
                                   TranslatorMessage::Tr(QStringLiteral("#ConnectionProblem"));
     struct Case
     {
@@ -77,7 +77,9 @@ TEST_F(ReporterTest, EachFailureGetsItsMessageAndAllButTheLeftDialogAReport)
         {"upload cancelled", Failed(5, 0, 5), "Upload canceled by user", true},
         {"dialog left", Failed(2, 4, 0), "", false},
         {"token problem, already told", Failed(2, 5, 0), "", true},
-        {"any other: the error's own text", Failed(5, 0, 4, refused), "Refused", true},
+        {"a refused file: the failure, then the error's own text", Failed(5, 0, 4, refused),
+         TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\nRefused"), true},
+        {"any other stage: the error's own text", Failed(6, 0, 0, refused), "Refused", true},
         {"a file the cloud never answered", Failed(5, 0, 4, unanswered), unansweredBox, true},
         {"links the cloud never gave", Failed(5, 0, 2, unanswered), unansweredBox, true},
     };
