@@ -14,7 +14,9 @@
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
+#include "tests/Module/Cloud/Common/Model3DView/UploadFixture.h"
 #include "tests/screens/arfactory/removebg/RemoveBgPeer.h"
+#include "tests/support/ModelUploadPeer.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/WaitUntil.h"
 
@@ -25,6 +27,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -169,6 +173,43 @@ protected:
         QDir().mkpath(folder);
         page->adjustSize();
         EXPECT_TRUE(page->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    }
+
+    // The session's 3D View goes to the loopback cloud as a hologram: its
+    // request names the AR masks and the AR plane, and every file is stored.
+    void ExpectHologramUploaded()
+    {
+        velmoratest::ModelUploadPeer cloud;
+        ASSERT_TRUE(cloud.Start());
+        cloud.Install();
+        uploadtest::Outcome outcome;
+        cloud::model3dview::GeneratorInput input;
+        input.sessionHandler = m_session;
+        input.engine = VexaImgProc::GetImgProcLib();
+        input.tempFolder = m_temp;
+        input.previewSize = 400;
+        input.startFrame = 0;
+        input.skipChecking = true;
+        input.pollingDelegate = std::make_shared<uploadtest::ScriptedPolling>();
+        input.progressDelegate = std::make_shared<uploadtest::RecordingProgress>();
+        input.resultCallback = outcome.Callback();
+        {
+            cloud::model3dview::Generator generator(cloud::model3dview::UploadPath::storageLinks);
+            generator.Start(input);
+        }
+        const cloud::model3dview::GeneratorResult result = outcome.Only();
+        ASSERT_EQ(result.code, 0) << result.pollingCode << " " << result.preparingCode << " " << result.uploadingCode;
+        const auto bodies = cloud.UploadBodies();
+        ASSERT_EQ(bodies.size(), 1u);
+        const QJsonObject attributes = bodies[0].object().value("data").toObject().value("attributes").toObject();
+        QStringList types;
+        for (const QJsonValue& file : attributes.value("files").toArray())
+            types << file.toObject().value("type").toString();
+        EXPECT_TRUE(types.contains(QStringLiteral("c-ar-masks"))) << types.join(' ').toStdString();
+        const QJsonObject meta = attributes.value("meta").toObject();
+        EXPECT_TRUE(meta.value("capabilities").toArray().contains(QStringLiteral("ar_3dview")));
+        EXPECT_EQ(meta.value("ar3dviewProps").toObject().value("planeSize").toArray().size(), 2);
+        EXPECT_TRUE(cloud.IsModelComplete("model-9"));
     }
 
     QTemporaryDir m_dir;
@@ -544,6 +585,8 @@ TEST_F(RemoveBGPresenters, TheRemovedBackgroundsAreTheMasksStepTwoCreatesTheHolo
         EXPECT_TRUE(m_session->IsARMasked());
         EXPECT_EQ(m_session->GetARSessionData().maskBoundary,
                   (std::array<int32_t, 4>{{kKeep.x, kKeep.y, kKeep.width, kKeep.height}}));
+        if (still)
+            ExpectHologramUploaded();
     }
 }
 
