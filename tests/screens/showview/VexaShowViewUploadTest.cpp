@@ -160,6 +160,32 @@ protected:
         KeptBuild::TearDown();
     }
 
+    // The loopback cloud installed, with the connection check the upload
+    // dialog makes answered there.
+    static bool StartCloud(ModelUploadPeer& peer)
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        if (!peer.Start())
+            return false;
+        peer.Install();
+        peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
+        CloudEndpoints::Install(endpoints);
+        return true;
+    }
+    // The signed-in user the uploads go to.
+    static void SignIn()
+    {
+        auto user = std::make_shared<UserInfo>();
+        user->id = QStringLiteral("user-7");
+        user->jwt = QStringLiteral("api-token-7f3a");
+        user->tokenType = QStringLiteral("JWT");
+        user->username = QStringLiteral("ann");
+        user->alias = QStringLiteral("ann-scans");
+        RegService::Instance().SetCurrentUser(user);
+    }
+
     std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
     velmoratest::TempDir m_dir;
     std::shared_ptr<VexaImgProc::ImgProcLib> engine;
@@ -189,26 +215,14 @@ TEST_F(EditedPlayer, ASinglePhotoCarriesTheEditAtTheChosenSize)
 
 TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
 {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
     ModelUploadPeer peer;
-    ASSERT_TRUE(peer.Start());
-    peer.Install();
     // The upload dialog checks the connection where the endpoints say.
-    peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
-    CloudEndpoints endpoints = CloudEndpoints::Current();
-    endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
-    CloudEndpoints::Install(endpoints);
+    ASSERT_TRUE(StartCloud(peer));
     peer.Server().Script("GET", CloudPeer::InfoPath("user-7", "model-9"),
                          std::vector<CloudPeer::Response>{CloudPeer::ModelStatus("pending"),
                                                           CloudPeer::ModelStatus("processed")});
-    auto user = std::make_shared<UserInfo>();
-    user->id = QStringLiteral("user-7");
-    user->jwt = QStringLiteral("api-token-7f3a");
-    user->tokenType = QStringLiteral("JWT");
-    user->username = QStringLiteral("ann");
-    user->alias = QStringLiteral("ann-scans");
-    RegService::Instance().SetCurrentUser(user);
+    SignIn();
 
     VexaShowView view{ModeDialogInfo{}};
     view.OpenSession(12, MakeTransmittedSessionContainer(session));
@@ -245,22 +259,12 @@ TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
 
 TEST_F(EditedPlayer, TheTryAfterAFailedUploadOpensTheDialogWithWhatWasTyped)
 {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     ModelUploadPeer peer;
-    ASSERT_TRUE(peer.Start());
-    peer.Install();
-    peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
-    CloudEndpoints endpoints = CloudEndpoints::Current();
-    endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
-    CloudEndpoints::Install(endpoints);
+    ASSERT_TRUE(StartCloud(peer));
     // The cloud will not take the model, on either edition's path.
     peer.Server().Script("POST", "/multipart/api/files", CloudPeer::ApiError(404, "Not found", 404));
     peer.Server().Script("POST", "/api/files", CloudPeer::ApiError(404, "Not found", 404));
-    auto user = std::make_shared<UserInfo>();
-    user->id = QStringLiteral("user-7");
-    user->jwt = QStringLiteral("api-token-7f3a");
-    user->alias = QStringLiteral("ann-scans");
-    RegService::Instance().SetCurrentUser(user);
+    SignIn();
 
     VexaShowView view{ModeDialogInfo{}};
     view.OpenSession(12, MakeTransmittedSessionContainer(session));
