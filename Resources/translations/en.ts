@@ -1893,6 +1893,10 @@ You can save the settings wholly or in part.</translation>
         <translation>The account of the chosen token cannot be used. Sign in again or choose another account.</translation>
     </message>
     <message>
+        <source>#ClientTokenRefused</source>
+        <translation>The cloud refused this token. Check the token and enter it again.</translation>
+    </message>
+    <message>
         <source>#CantWaitForExport</source>
         <translation>The export was not awaited to its end.</translation>
     </message>

@@ -2629,6 +2629,10 @@ setup and software.</source>
         <translation>Учётную запись выбранного токена нельзя использовать. Войдите снова или выберите другую учётную запись.</translation>
     </message>
     <message>
+        <source>#ClientTokenRefused</source>
+        <translation>Облако отклонило этот токен. Проверьте токен и введите его снова.</translation>
+    </message>
+    <message>
         <source>#CantWaitForExport</source>
         <translation>Ожидание экспорта прервано.</translation>
     </message>
@@ -4805,7 +4809,7 @@ setup and software.</source>
     </message>
     <message>
         <source>SKU</source>
-        <translation>SKU</translation>
+        <translation>Артикул</translation>
     </message>
     <message>
         <source>Status</source>

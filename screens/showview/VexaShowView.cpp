@@ -171,8 +171,12 @@ void VexaShowView::Close()
 void VexaShowView::SetSession(SharedTransmittedContainer data)
 {
     auto container = std::dynamic_pointer_cast<mode::TransmittedSessionContainer>(data);
-    m_session = container ? std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(container->Handler())
-                          : nullptr;
+    auto session = container ? std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(container->Handler())
+                             : nullptr;
+    // Another session's upload starts from its own name and SKU.
+    if (session != m_session)
+        *m_typedUploadTexts = TypedUploadTexts();
+    m_session = std::move(session);
 }
 
 void VexaShowView::OpenSession(int /*viewId*/, SharedTransmittedContainer data)
@@ -434,7 +438,7 @@ void VexaShowView::StartUpload()
     input.firstSubPackImageCount = view.AdvancedFirstSubpackImagesCount;
     // The cloud gets the colours the operator sees.
     input.colorFilterAction = CreateColorFilterAction(*engine);
-    input.pollingDelegate = std::make_shared<Upload3DViewPollingPresenter>();
+    input.pollingDelegate = std::make_shared<Upload3DViewPollingPresenter>(m_typedUploadTexts);
     input.progressDelegate = std::make_shared<Upload3DViewProgressPresenter>();
     // On the pipeline thread: the queued connection brings the result here.
     input.resultCallback = [this](const cloud::model3dview::GeneratorResult& result) {
@@ -448,6 +452,9 @@ void VexaShowView::StartUpload()
 
 void VexaShowView::OnUploadFinished(const cloud::model3dview::GeneratorResult& result)
 {
+    // Only a model now in the cloud makes what was typed for it go.
+    if (result.code == int(cloud::model3dview::GeneratorCode::ok))
+        *m_typedUploadTexts = TypedUploadTexts();
     UploadResultReporter().Report(result);
 }
 
@@ -461,6 +468,9 @@ void VexaShowView::ShareVideoToFacebook()
         connect(m_facebookService.get(), &FacebookService::SignalFailed, this, &VexaShowView::OnFacebookUploadFailed);
         connect(m_facebookService.get(), &FacebookService::SignalCanceled, this,
                 &VexaShowView::OnInstaUploadCanceled);
+        // Not before: the post's dialogs and the sign-in come first.
+        connect(m_facebookService.get(), &FacebookService::SignalUploadStarted, this,
+                [] { ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower()); });
     }
     const auto video = m_session ? m_session->GetVideo(0) : nullptr;
     if (!video) {
@@ -470,7 +480,6 @@ void VexaShowView::ShareVideoToFacebook()
         HideProgressPlate();
         return;
     }
-    ShowProgressPlate(VexaPhrases::Uploading(), VexaPhrases::Completed().toLower());
     const QString title = QFileInfo(m_session->GetSessionPath()).completeBaseName();
     if (!m_facebookService->Start(title, QString::fromStdString(video->Path())))
         HideProgressPlate();

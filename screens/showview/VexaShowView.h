@@ -3,6 +3,7 @@
 #include "GUI/ui/showview/VexaShowViewForm.h"
 #include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
 #include "Sources/Utils/ExportSettings/ExportPhotoSettings.h"
+#include "screens/cloud/upload3dview/TypedUploadTexts.h"
 #include "viewmodes/dialogs/IModeSession.h"
 
 #include <memory>
@@ -133,6 +134,8 @@ private:
     std::unique_ptr<revidovuz::PhotoExportService> m_photoExportThread;
     // Replacing or destroying it waits for its pipeline thread.
     std::unique_ptr<cloud::model3dview::Generator> m_uploadGenerator;
+    // What the operator typed in the upload dialog, for the next try.
+    std::shared_ptr<TypedUploadTexts> m_typedUploadTexts = std::make_shared<TypedUploadTexts>();
     std::shared_ptr<ARFactoryRouter> m_arFactoryRouter;
     std::vector<QMetaObject::Connection> m_openConnections;
     QString m_lastRequest;

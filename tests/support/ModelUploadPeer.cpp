@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace velmoratest {
 
 namespace {
@@ -72,6 +74,8 @@ ModelUploadPeer::Response ModelUploadPeer::Answer(const Request& request)
         return m_multiPart.Handle(request);
     if (request.method == "POST" && path == "/api/files")
         return UploadLinks(request);
+    if (request.method == "DELETE" && path.startsWith("/api/files/"))
+        return DeleteModel(path);
     Response missing;
     missing.status = 404;
     return missing;
@@ -83,10 +87,12 @@ ModelUploadPeer::Response ModelUploadPeer::UploadLinks(const Request& request)
     QJsonArray links;
     QStringList objects;
     int number = 0;
+    StorageFaults faults;
     {
         QMutexLocker lock(&m_mutex);
         m_uploadBodies.push_back(request.body);
         number = ++m_uploadRequests;
+        faults = m_storageFaults;
     }
     for (int i = 0; i < files.size(); ++i) {
         const QString name = QStringLiteral("upload-%1/%2-%3")
@@ -94,13 +100,14 @@ ModelUploadPeer::Response ModelUploadPeer::UploadLinks(const Request& request)
                                  .arg(i)
                                  .arg(files[i].toObject().value(QStringLiteral("type")).toString());
         objects << name;
-        links.append(m_server->Url(m_storage.OpenSession(name)));
+        links.append(m_server->Url(m_storage.OpenSession(name, faults ? faults(number, i) : std::vector<StoragePeer::Step>())));
     }
     {
         QMutexLocker lock(&m_mutex);
         m_latestObjects = objects;
     }
-    const QJsonObject data{{QStringLiteral("id"), QString::fromUtf8(m_uploadId)}, {QStringLiteral("links"), links}};
+    const QByteArray id = CreateModel(number, objects);
+    const QJsonObject data{{QStringLiteral("id"), QString::fromUtf8(id)}, {QStringLiteral("links"), links}};
     Response response;
     response.status = 201;
     response.contentType = "application/vnd.api+json";
@@ -110,9 +117,11 @@ ModelUploadPeer::Response ModelUploadPeer::UploadLinks(const Request& request)
 
 ModelUploadPeer::Response ModelUploadPeer::MultiPartInitial(const Request& request)
 {
+    int number = 0;
     {
         QMutexLocker lock(&m_mutex);
         m_uploadBodies.push_back(request.body);
+        number = ++m_uploadRequests;
     }
     // The store cuts each file by the sizes it is told.
     QJsonArray sizes;
@@ -122,8 +131,82 @@ ModelUploadPeer::Response ModelUploadPeer::MultiPartInitial(const Request& reque
     translated.body = QJsonDocument(QJsonObject{{QStringLiteral("sizes"), sizes}}).toJson(QJsonDocument::Compact);
     Response answer = m_multiPart.Handle(translated);
     if (answer.status == 201)
-        answer.body.replace("\"resource-1\"", "\"" + m_uploadId + "\"");
+        answer.body.replace("\"resource-1\"", "\"" + CreateModel(number, QStringList()) + "\"");
     return answer;
+}
+
+QByteArray ModelUploadPeer::CreateModel(int number, const QStringList& objects)
+{
+    QMutexLocker lock(&m_mutex);
+    const QByteArray id = m_numberModels ? m_uploadId + "-" + QByteArray::number(number) : m_uploadId;
+    m_models.push_back({id, objects});
+    return id;
+}
+
+ModelUploadPeer::Response ModelUploadPeer::DeleteModel(const QByteArray& path)
+{
+    const QByteArray id = path.mid(int(sizeof("/api/files/")) - 1);
+    Response response;
+    response.body.clear();
+    QMutexLocker lock(&m_mutex);
+    if (m_refusedDeletes > 0) {
+        --m_refusedDeletes;
+        response.status = 503;
+        return response;
+    }
+    const auto found =
+        std::find_if(m_models.begin(), m_models.end(), [&id](const Model& model) { return model.id == id; });
+    if (found == m_models.end()) {
+        response.status = 404;
+        return response;
+    }
+    m_models.erase(found);
+    response.status = 204;
+    return response;
+}
+
+void ModelUploadPeer::NumberModels()
+{
+    QMutexLocker lock(&m_mutex);
+    m_numberModels = true;
+}
+
+std::vector<QByteArray> ModelUploadPeer::Models() const
+{
+    QMutexLocker lock(&m_mutex);
+    std::vector<QByteArray> ids;
+    for (const Model& model : m_models)
+        ids.push_back(model.id);
+    return ids;
+}
+
+bool ModelUploadPeer::IsModelComplete(const QByteArray& modelId) const
+{
+    QStringList objects;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const Model& model : m_models)
+            if (model.id == modelId)
+                objects = model.objects;
+    }
+    if (objects.isEmpty())
+        return false;
+    for (const QString& object : objects)
+        if (!m_storage.IsStored(object))
+            return false;
+    return true;
+}
+
+void ModelUploadPeer::RefuseDeletes(int count)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refusedDeletes = count;
+}
+
+void ModelUploadPeer::SetStorageFaults(StorageFaults faults)
+{
+    QMutexLocker lock(&m_mutex);
+    m_storageFaults = std::move(faults);
 }
 
 std::vector<QJsonDocument> ModelUploadPeer::UploadBodies() const

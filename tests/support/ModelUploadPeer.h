@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,10 +50,34 @@ public:
     // Requests whose method matches and whose path starts with the prefix.
     std::vector<Request> RequestsTo(const QByteArray& method, const QByteArray& pathPrefix) const;
 
+    // Every upload request creates a model under the upload id (numbered
+    // "<id>-1", "<id>-2", ... once NumberModels was called), which
+    // "DELETE /api/files/<id>" removes; the models the account holds now,
+    // oldest first.
+    void NumberModels();
+    std::vector<QByteArray> Models() const;
+    // The storage path: whether every file of the model is stored.
+    bool IsModelComplete(const QByteArray& modelId) const;
+    // The next `count` deletions are answered 503 and remove nothing.
+    void RefuseDeletes(int count);
+    // The storage faults of file `file` (from 0) of upload request `request`
+    // (from 1), asked when the request hands out its sessions.
+    using StorageFaults = std::function<std::vector<StoragePeer::Step>(int request, int file)>;
+    void SetStorageFaults(StorageFaults faults);
+
 private:
     Response Answer(const Request& request);
     Response UploadLinks(const Request& request);
     Response MultiPartInitial(const Request& request);
+    Response DeleteModel(const QByteArray& path);
+    // A new model of the upload request numbered `number` (from 1).
+    QByteArray CreateModel(int number, const QStringList& objects);
+
+    struct Model
+    {
+        QByteArray id;
+        QStringList objects;
+    };
 
     const QByteArray m_uploadId;
     StoragePeer m_storage;
@@ -61,6 +86,10 @@ private:
     std::vector<QByteArray> m_uploadBodies;
     QStringList m_latestObjects;
     int m_uploadRequests = 0;
+    bool m_numberModels = false;
+    int m_refusedDeletes = 0;
+    std::vector<Model> m_models;
+    StorageFaults m_storageFaults;
     std::unique_ptr<LoopbackWebServer> m_server; // last: its thread reads the rest
     CloudEndpoints m_previous;
     bool m_installed = false;

@@ -169,6 +169,10 @@ void AddClientToken::OnClickOk()
 void AddClientToken::SetTokenNameImpl(const QString& name)
 {
     m_txtTokenName->setText(name);
+    // A name shown again is selected, so typing replaces it instead of
+    // running on after it.
+    m_txtTokenName->selectAll();
+    m_txtTokenName->setFocus();
 }
 
 void AddClientToken::SetTokenImpl(const QString& token)

@@ -100,8 +100,12 @@ void UserTokensPresenter::OnAddToken()
             m_view->MessageBox(QStringLiteral("#TokenAlreadyExists"));
             continue;
         }
-        if (m_delegate && !m_delegate->ValidateToken(token))
+        // A refused token is not offered again: the field hides what it
+        // holds, and what the operator types next would be added to it.
+        if (m_delegate && !m_delegate->ValidateToken(token)) {
+            token.clear();
             continue;
+        }
         break;
     }
     if (m_store.AddToken(name, token)) {
@@ -132,8 +136,10 @@ void UserTokensPresenter::OnEditToken()
             m_view->MessageBox(QStringLiteral("#TokenAlreadyExists"));
             continue;
         }
-        if (m_delegate && !m_delegate->ValidateToken(token))
+        if (m_delegate && !m_delegate->ValidateToken(token)) {
+            token.clear();
             continue;
+        }
         if (stored) {
             if (!m_store.EditToken(name, token)) {
                 m_view->MessageBox(QStringLiteral("Can't edit token. Please try one more time."));

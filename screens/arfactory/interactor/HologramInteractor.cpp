@@ -89,9 +89,15 @@ void HologramInteractor::SetSession(std::shared_ptr<orbsession::Photo3DSessionHa
 {
     m_session = std::move(session);
     if (m_session && m_session->IsStaticObject()) {
-        const auto masks = m_arData->masks;
+        // Masks an earlier page imported (the background removal's) stay
+        // in use with their boundary; the rest comes from the session.
+        const ARSessionData imported = *m_arData;
         *m_arData = m_session->GetARSessionData();
-        m_arData->masks = masks;
+        if (imported.masks) {
+            m_arData->masks = imported.masks;
+            m_arData->useMasksInAR = imported.useMasksInAR;
+            m_arData->maskBoundary = imported.maskBoundary;
+        }
     }
     if (m_arData->autoRotationTime < 0.0)
         m_arData->autoRotationTime = m_session ? m_session->GetAutoRotationTimes()[0] : 0.0;

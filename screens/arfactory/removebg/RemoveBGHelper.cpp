@@ -185,14 +185,20 @@ void RemoveBGHelper::ReportFailure(int index, RemoveBGResult result, const QStri
 
 void RemoveBGHelper::WriteReplyFile(const QByteArray& data)
 {
+    // The folder is the operator's: it gets the frame's mask image, not the
+    // archive the service packed it in. A reply without one is kept as sent.
+    QByteArray image;
+    QString failure;
+    const bool isImage = ReadReplyMaskPng(data, image, failure);
+    const QString extension = isImage ? QStringLiteral(".png") : m_params.ReplyExtension();
     // Two replies of one millisecond must not share a file.
     const QString stem = QString::number(QDateTime::currentMSecsSinceEpoch());
-    QString path = DataPaths::RemoveBgDir(stem + m_params.ReplyExtension());
+    QString path = DataPaths::RemoveBgDir(stem + extension);
     for (int n = 1; QFile::exists(path); ++n)
-        path = DataPaths::RemoveBgDir(stem + QLatin1Char('_') + QString::number(n) + m_params.ReplyExtension());
+        path = DataPaths::RemoveBgDir(stem + QLatin1Char('_') + QString::number(n) + extension);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(data);
+        file.write(isImage ? image : data);
 }
 
 std::shared_ptr<QByteArray> RemoveBGHelper::EncodeJpeg(const vimage::IImage& image)

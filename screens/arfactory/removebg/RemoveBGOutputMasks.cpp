@@ -53,28 +53,30 @@ std::string FindEntryWithSuffix(const std::vector<std::string>& names, const std
     return std::string();
 }
 
-std::shared_ptr<vimage::IImage> DecodeReplyMask(const QByteArray& reply, QString& failure)
+bool ReadReplyMaskPng(const QByteArray& reply, QByteArray& bytes, QString& failure)
 {
     failure.clear();
+    bytes.clear();
     const std::shared_ptr<vstreams::IStream> stream = vstreams::MakeMemoryStream(std::make_shared<QByteArray>(reply));
     const std::shared_ptr<vzip::IZipArchive> archive = stream ? vzip::OpenArchiveStream(stream) : nullptr;
     if (!archive) {
         failure = QStringLiteral("the service's reply is not a ZIP archive");
-        return {};
+        return false;
     }
     const std::string name = FindEntryWithSuffix(archive->EntryNames(), ".png");
     if (name.empty()) {
         failure = QStringLiteral("the service's reply holds no mask");
-        return {};
+        return false;
     }
-    QByteArray bytes;
     if (!ReadEntry(*archive, name, bytes)) {
         failure = QStringLiteral("the service's mask cannot be read");
-        return {};
+        bytes.clear();
+        return false;
     }
     if (bytes.size() > kMaxMaskEntryBytes) {
         failure = QStringLiteral("the service's mask is larger than 64 MiB");
-        return {};
+        bytes.clear();
+        return false;
     }
     uint32_t width = 0;
     uint32_t height = 0;
@@ -82,8 +84,17 @@ std::shared_ptr<vimage::IImage> DecodeReplyMask(const QByteArray& reply, QString
     if (vimage::ReadEncodedSize(header, static_cast<size_t>(bytes.size()), width, height) != vimage::EncodedFormat::Png
         || !vimage::IsPlausibleImageSize(width, height, static_cast<size_t>(bytes.size()), vimage::kPngPixelsPerByte)) {
         failure = QStringLiteral("the service's mask is not a readable PNG image");
-        return {};
+        bytes.clear();
+        return false;
     }
+    return true;
+}
+
+std::shared_ptr<vimage::IImage> DecodeReplyMask(const QByteArray& reply, QString& failure)
+{
+    QByteArray bytes;
+    if (!ReadReplyMaskPng(reply, bytes, failure))
+        return {};
     const auto size = static_cast<size_t>(bytes.size());
     const std::shared_ptr<vstreams::IStream> pngStream = vstreams::MakeMemoryStream(std::make_shared<QByteArray>(bytes));
     std::shared_ptr<vimage::IImage> mask = pngStream ? vimage::opencv::CreatePngDecoder()->Decode(pngStream, size) : nullptr;

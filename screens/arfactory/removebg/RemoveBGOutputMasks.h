@@ -20,6 +20,10 @@ class IImage;
 // 64 MiB, or its header or pixels do not decode.
 std::shared_ptr<vimage::IImage> DecodeReplyMask(const QByteArray& reply, QString& failure);
 
+// The PNG bytes of that mask, checked as DecodeReplyMask checks them but not
+// decoded; false (bytes empty, the reason in failure) on the same failures.
+bool ReadReplyMaskPng(const QByteArray& reply, QByteArray& bytes, QString& failure);
+
 // The first name whose lower-cased form ends in the lower-cased suffix;
 // empty when none does.
 std::string FindEntryWithSuffix(const std::vector<std::string>& names, const std::string& suffix);

@@ -10,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace, so it
 // stays outside the anonymous one.
@@ -60,15 +63,52 @@ void LinkStatusWidget::SetLink(const QString& link)
 {
     m_link = link;
     const QString shown = TranslatorMessage::Tr(QStringLiteral("#YourModelLink"));
+    m_plainText = shown.contains(QLatin1String("%1")) ? shown.arg(link) : shown;
+    m_linkLabel->setToolTip(link);
+    ShowLinkText();
+}
+
+void LinkStatusWidget::ShowLinkText()
+{
+    SetLabelText(m_plainText);
+    m_fullLabelWidth = m_linkLabel->sizeHint().width();
+    // Before the first layout there is no room to measure: the text stays whole.
+    if (width() <= 0)
+        return;
+    // The room left beside the copy icon (and the notice while it shows).
+    int room = width() - m_copyIcon->width() - m_layout->spacing();
+    if (m_statusLabel->isVisible())
+        room -= m_statusLabel->sizeHint().width() + m_layout->spacing();
+    if (m_fullLabelWidth <= room)
+        return;
+    const QFontMetrics metrics = m_linkLabel->fontMetrics();
+    const int margins = m_fullLabelWidth - metrics.horizontalAdvance(m_plainText);
+    SetLabelText(metrics.elidedText(m_plainText, Qt::ElideRight, std::max(room - margins, 0)));
+}
+
+void LinkStatusWidget::SetLabelText(const QString& plain)
+{
     // The link is the cloud's: escaped wherever it shows, and an anchor only
     // for a web link, so it can neither add markup nor open a local file.
-    const QString text = shown.contains(QLatin1String("%1")) ? shown.arg(LinkMarkup::Escape(link))
-                                                             : LinkMarkup::Escape(shown);
-    if (LinkMarkup::IsWebLink(link))
+    const QString text = LinkMarkup::Escape(plain);
+    if (LinkMarkup::IsWebLink(m_link))
         m_linkLabel->setText(QStringLiteral("<a href=\"%1\"style=\"color:#333333;\">%2</a>")
-                                 .arg(LinkMarkup::Escape(LinkMarkup::HrefOf(link)), text));
+                                 .arg(LinkMarkup::Escape(LinkMarkup::HrefOf(m_link)), text));
     else
         m_linkLabel->setText(text);
+}
+
+QSize LinkStatusWidget::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    return QSize(hint.width() - m_linkLabel->sizeHint().width() + m_fullLabelWidth, hint.height());
+}
+
+void LinkStatusWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_plainText.isEmpty())
+        ShowLinkText();
 }
 
 void LinkStatusWidget::CopyLink()

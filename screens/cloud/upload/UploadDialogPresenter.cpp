@@ -145,7 +145,7 @@ void UploadDialogPresenter::CollectFromView()
     m_interactor->SetOptions(options);
 }
 
-bool UploadDialogPresenter::CheckToken(const QString& token)
+bool UploadDialogPresenter::CheckToken(const QString& token, const QString& refusal)
 {
     VexaNetworkStatus status;
     if (!VexaNetworkManager::CheckSpecConnection(status, 1000, 3)) {
@@ -154,7 +154,7 @@ bool UploadDialogPresenter::CheckToken(const QString& token)
     }
     const SharedUserInfo user = UserForClientToken(token);
     if (!user || !user->IsValid()) {
-        ShowBox(QStringLiteral("#UserTokenProblem"));
+        ShowBox(refusal);
         return false;
     }
     return true;
@@ -162,7 +162,9 @@ bool UploadDialogPresenter::CheckToken(const QString& token)
 
 bool UploadDialogPresenter::ValidateToken(const QString& token)
 {
-    return CheckToken(token);
+    // A token just typed in: the cloud refused that token, not the
+    // operator's own sign-in.
+    return CheckToken(token, QStringLiteral("#ClientTokenRefused"));
 }
 
 void UploadDialogPresenter::OnCurrentTokenChanged(const QString& token)
@@ -170,7 +172,7 @@ void UploadDialogPresenter::OnCurrentTokenChanged(const QString& token)
     if (token.isEmpty())
         return;
     // Only reported: the runner checks the chosen account again after OK.
-    CheckToken(token);
+    CheckToken(token, QStringLiteral("#UserTokenProblem"));
     m_view->SetZoomState(m_zoomAllowed, true);
     RefreshBackgroundPreview();
 }

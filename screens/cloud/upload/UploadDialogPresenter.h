@@ -87,9 +87,9 @@ private:
     void FillAdvancedView(const UploadDialogOptions& options);
     void CollectFromView();
     // False, with "#ConnectionProblem" shown, when the cloud is out of reach;
-    // else whether the token names a valid account ("#UserTokenProblem"
-    // shown when not).
-    bool CheckToken(const QString& token);
+    // else whether the token names a valid account (the refusal text shown
+    // when not).
+    bool CheckToken(const QString& token, const QString& refusal);
     void ShowPreview(const QImage& image);
 
     std::shared_ptr<UploadDialogViewDelegate> m_delegate;

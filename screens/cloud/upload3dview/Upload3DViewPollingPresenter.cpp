@@ -9,6 +9,11 @@ int Upload3DViewPollingPresenter::Poll(cloud::model3dview::PollingResult& result
     result.user.reset();
     CloudModelParams params;
     cloud::CloudUtils::ToModelParams(result.viewDescription, params);
+    if (m_typed && m_typed->kept) {
+        params.name = m_typed->title;
+        params.alias = m_typed->sku;
+        params.description = m_typed->description;
+    }
     ViewDescription& description = result.viewDescription;
     if (!cloud::CloudUtils::ShowUploadDialog(params, result.user, 1)) {
         // The session keeps the operator's player and hologram choices even
@@ -20,6 +25,8 @@ int Upload3DViewPollingPresenter::Poll(cloud::model3dview::PollingResult& result
         description.arFlag = params.arEnabled;
         return PollingUserCanceled;
     }
+    if (m_typed)
+        *m_typed = TypedUploadTexts{true, params.name, params.alias, params.description};
     if (!CheckUploadAccount(result.user))
         return PollingUserTokenProblem;
     cloud::CloudUtils::ToViewDescription(params, description);

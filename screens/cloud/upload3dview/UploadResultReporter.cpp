@@ -27,6 +27,13 @@ QString NameIn(const std::map<int, QString>& names, int code)
     return found != names.end() ? found->second : QString();
 }
 
+// A request the cloud never answered: its text is the network's own
+// ("Connection refused"), in no edition's language.
+bool IsUnanswered(const orbqApi::OrbError& error)
+{
+    return error.Code() == 0 && error.Kind() == 0 && !orbqApi::IsTlsInitFailure(error.Message());
+}
+
 void ShowBox(const QString& title, const QString& text)
 {
     VexaMessageBox box(title, text);
@@ -98,6 +105,14 @@ void UploadResultReporter::ShowFailureMessage(const GeneratorResult& result) con
     // The operator left the dialog, or has already been told about the token.
     if (result.pollingCode == PollingUserCanceled || result.pollingCode == PollingUserTokenProblem)
         return;
+    // An upload that broke off says so first; a cloud that never answered
+    // is told in the studio's words, not the network's.
+    if (result.code == int(GeneratorCode::uploadingFailed)) {
+        const QString reason = IsUnanswered(result.error) ? TranslatorMessage::Tr(QStringLiteral("#ConnectionProblem"))
+                                                          : result.error.GetUserMessage();
+        ShowBox(QString(), TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\n") + reason);
+        return;
+    }
     // The cloud's own text is shown as it stands, never as rich text.
     ShowBox(QString(), result.error.GetUserMessage());
 }

@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 FacebookService::FacebookService(QObject* parent)
     : QObject(parent)
 {
@@ -119,11 +121,17 @@ void FacebookService::UploadToFacebook(const QString& videoFile)
     data.title = title;
     data.description = description;
     data.filePath = videoFile;
+    posting = true;
+    postIndex = 0;
+    postedFraction = 0.0f;
+    emit SignalUploadStarted();
     int failures = 0;
     for (const FacebookAccount& account : accounts) {
         if (!client->ShareVideoTo(data, account.id, account.accessToken))
             ++failures;
+        ++postIndex;
     }
+    posting = false;
     FileUtils::RemoveFile(videoFile);
     if (failures == 0) {
         OnFacebookVideoUploadFinished(accounts.size() == 1 ? QStringLiteral("The post has been published")
@@ -137,7 +145,17 @@ void FacebookService::UploadToFacebook(const QString& videoFile)
 
 void FacebookService::OnProgressStatus(QString label, float value)
 {
-    LogHub::Progress(value, label.toUtf8().constData());
+    if (!posting) {
+        LogHub::Progress(value, label.toUtf8().constData());
+        return;
+    }
+    // Each account's upload runs from 0 to 1 again: the whole post is their
+    // sum, and it never runs backwards.
+    const float own = std::min(std::max(value, 0.0f), 1.0f);
+    const int count = std::max(int(accounts.size()), 1);
+    const float overall = std::min((float(std::min(postIndex, count - 1)) + own) / float(count), 1.0f);
+    postedFraction = std::max(postedFraction, overall);
+    LogHub::Progress(postedFraction, label.toUtf8().constData());
 }
 
 void FacebookService::OnFacebookVideoUploadFinished(QString text)

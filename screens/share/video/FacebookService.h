@@ -37,6 +37,9 @@ public:
     QString Description() const { return description; }
 
 signals:
+    // The clip is made and its posting begins: the moment a progress plate
+    // has something to show.
+    void SignalUploadStarted();
     void SignalFailed(QString message);
     void SignalFinished(QString message);
     void SignalCanceled();
@@ -62,4 +65,9 @@ private:
     QString description;
     QString videoPath;
     QList<FacebookAccount> accounts;
+    // While posting: the account being posted to and the overall fraction
+    // reported so far, which only grows.
+    bool posting = false;
+    int postIndex = 0;
+    float postedFraction = 0.0f;
 };

@@ -43,6 +43,8 @@
 #include "screens/showview/VexaShowViewSettings.h"
 #include "viewmodes/core/ModeHistory.h"
 #include "viewmodes/modes/ModePrototype.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
+#include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/controls/VexaSlider.h"
 
 #include <QApplication>
@@ -52,6 +54,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -67,6 +70,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -187,6 +191,8 @@ TEST_F(UploadRoad, ThePlayersUploadGoesToTheChosenClientTokensAccount)
         GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
     ASSERT_TRUE(kOnXServer);
     LogHub::AddLogListener(&RecordLog);
+    // The regional edition's language, in which the operator is told why an upload ended.
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
     ModeHistory::Global().Reset();
     Settings::General().DeveloperMode = false;
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
@@ -277,16 +283,58 @@ TEST_F(UploadRoad, ThePlayersUploadGoesToTheChosenClientTokensAccount)
         auto* player = GetModeScreen<VexaShowView>(kPlayerComponent);
         ASSERT_TRUE(player);
 
-        // The file bar's upload: the dialog with the shop's client token.
+        // The first try: the cloud goes away for the first pack while the
+        // preview is stored. The model it created for the try goes, and the
+        // operator is told in the studio's language.
+        std::atomic<bool> away{true};
+        peer.MultiPart().SetFault([&away](const QByteArray& path, int, velmoratest::MultiPartStore::Response& answer) {
+            if (!away.load() || !path.startsWith("PUT /store/1/"))
+                return false;
+            answer.status = 404;
+            return true;
+        });
+        const size_t beforeFailure = boxes->Texts().size();
+        OnShow failingDialog("UploadDialogView", {[&](QWidget* widget) {
+                                 auto* view = static_cast<UploadDialogView*>(widget);
+                                 auto* accounts = view->TokensWidget()->findChild<QComboBox*>();
+                                 ASSERT_TRUE(accounts);
+                                 accounts->setCurrentIndex(accounts->findText(QStringLiteral("shop")));
+                                 view->TitleEdit()->setText(QStringLiteral("Road turn"));
+                                 view->SkuEdit()->clear();
+                                 view->TagsEdit()->clear();
+                                 view->DescriptionEdit()->setPlainText(QStringLiteral("Turned on the road"));
+                                 view->UploadButton()->click();
+                             }});
+        ui.btnUpload->click();
+        EXPECT_EQ(failingDialog.StepsRun(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes->Texts().size() > beforeFailure; }, 300000)) << "no failure came";
+        const QString failure = boxes->Texts().back();
+        EXPECT_TRUE(failure.startsWith(TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QLatin1Char('\n')))
+            << failure.toStdString();
+        EXPECT_FALSE(failure.contains(QLatin1Char('#'))) << "every word translated: " << failure.toStdString();
+        EXPECT_EQ(peer.RequestsTo("DELETE", "/api/files/model-9").size(), 1u);
+        EXPECT_TRUE(peer.Models().empty()) << "no half model is left";
+        {
+            VexaMessageBox box(QString(), failure);
+            box.show();
+            QApplication::processEvents();
+            EXPECT_TRUE(box.grab().toImage().save(shots + QStringLiteral("/upload-road-failed-box.png")));
+        }
+        EXPECT_TRUE(WindowShot(window, ReadSurface()).save(shots + QStringLiteral("/upload-road-failed.png")));
+        away = false;
+
+        // The file bar's upload again: the dialog keeps what was typed, with
+        // the shop's client token.
         const size_t before = boxes->Texts().size();
         OnShow dialog("UploadDialogView", {[&](QWidget* widget) {
                                 auto* view = static_cast<UploadDialogView*>(widget);
+                                EXPECT_EQ(view->TitleEdit()->text(), QStringLiteral("Road turn"));
+                                EXPECT_EQ(view->DescriptionEdit()->toPlainText(), QStringLiteral("Turned on the road"));
                                 auto* accounts = view->TokensWidget()->findChild<QComboBox*>();
                                 ASSERT_TRUE(accounts);
                                 const int shop = accounts->findText(QStringLiteral("shop"));
                                 ASSERT_GE(shop, 0);
                                 accounts->setCurrentIndex(shop);
-                                view->TitleEdit()->setText(QStringLiteral("Road turn"));
                                 view->SkuEdit()->clear();
                                 view->TagsEdit()->clear();
                                 EXPECT_TRUE(view->grab().toImage().save(shots + QStringLiteral("/upload-road-dialog.png")));
@@ -316,6 +364,7 @@ TEST_F(UploadRoad, ThePlayersUploadGoesToTheChosenClientTokensAccount)
         EXPECT_GE(api, 3u) << "the account, the upload and its status at least";
         EXPECT_FALSE(peer.MultiPart().Object(QStringLiteral("key-0")).isEmpty()) << "the preview";
         EXPECT_GE(peer.MultiPart().CompletedObjects(), 2) << "the preview and at least one pack";
+        EXPECT_EQ(peer.Models(), std::vector<QByteArray>{"model-9"}) << "exactly one model after the second try";
 
         QApplication::processEvents();
         window.Clear();

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QPushButton>
@@ -159,6 +160,32 @@ protected:
         KeptBuild::TearDown();
     }
 
+    // The loopback cloud installed, with the connection check the upload
+    // dialog makes answered there.
+    static bool StartCloud(ModelUploadPeer& peer)
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        if (!peer.Start())
+            return false;
+        peer.Install();
+        peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
+        CloudEndpoints endpoints = CloudEndpoints::Current();
+        endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
+        CloudEndpoints::Install(endpoints);
+        return true;
+    }
+    // The signed-in user the uploads go to.
+    static void SignIn()
+    {
+        auto user = std::make_shared<UserInfo>();
+        user->id = QStringLiteral("user-7");
+        user->jwt = QStringLiteral("api-token-7f3a");
+        user->tokenType = QStringLiteral("JWT");
+        user->username = QStringLiteral("ann");
+        user->alias = QStringLiteral("ann-scans");
+        RegService::Instance().SetCurrentUser(user);
+    }
+
     std::unique_ptr<VexaImgProc::IImgProcFactory> m_factory;
     velmoratest::TempDir m_dir;
     std::shared_ptr<VexaImgProc::ImgProcLib> engine;
@@ -188,26 +215,14 @@ TEST_F(EditedPlayer, ASinglePhotoCarriesTheEditAtTheChosenSize)
 
 TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
 {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     CheckingClock::Install(std::make_shared<SteadyCheckingClock>(1000.0));
     ModelUploadPeer peer;
-    ASSERT_TRUE(peer.Start());
-    peer.Install();
     // The upload dialog checks the connection where the endpoints say.
-    peer.Server().Script("GET", "/probe", CloudPeer::Json(200, "ok"));
-    CloudEndpoints endpoints = CloudEndpoints::Current();
-    endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
-    CloudEndpoints::Install(endpoints);
+    ASSERT_TRUE(StartCloud(peer));
     peer.Server().Script("GET", CloudPeer::InfoPath("user-7", "model-9"),
                          std::vector<CloudPeer::Response>{CloudPeer::ModelStatus("pending"),
                                                           CloudPeer::ModelStatus("processed")});
-    auto user = std::make_shared<UserInfo>();
-    user->id = QStringLiteral("user-7");
-    user->jwt = QStringLiteral("api-token-7f3a");
-    user->tokenType = QStringLiteral("JWT");
-    user->username = QStringLiteral("ann");
-    user->alias = QStringLiteral("ann-scans");
-    RegService::Instance().SetCurrentUser(user);
+    SignIn();
 
     VexaShowView view{ModeDialogInfo{}};
     view.OpenSession(12, MakeTransmittedSessionContainer(session));
@@ -240,6 +255,55 @@ TEST_F(EditedPlayer, AnUploadReachesTheLoopbackCloudAndItsResultTheGuiThread)
     // The next upload waits for this one's thread: none is left running.
     RegService::Instance().SetCurrentUser(nullptr);
     CheckingClock::Install(std::make_shared<SteadyCheckingClock>());
+}
+
+TEST_F(EditedPlayer, TheTryAfterAFailedUploadOpensTheDialogWithWhatWasTyped)
+{
+    ModelUploadPeer peer;
+    ASSERT_TRUE(StartCloud(peer));
+    // The cloud will not take the model, on either edition's path.
+    peer.Server().Script("POST", "/multipart/api/files", CloudPeer::ApiError(404, "Not found", 404));
+    peer.Server().Script("POST", "/api/files", CloudPeer::ApiError(404, "Not found", 404));
+    SignIn();
+
+    VexaShowView view{ModeDialogInfo{}};
+    view.OpenSession(12, MakeTransmittedSessionContainer(session));
+    auto boxes = screentest::ScriptedBoxes::Install();
+    QStringList seen;
+    OnShow dialog("UploadDialogView", {[](QWidget* w) {
+                                           auto* upload = static_cast<UploadDialogView*>(w);
+                                           upload->TitleEdit()->setText(QStringLiteral("Oak chair"));
+                                           upload->SkuEdit()->setText(QStringLiteral("CH-0042"));
+                                           upload->DescriptionEdit()->setPlainText(QStringLiteral("Hand-waxed"));
+                                           upload->TagsEdit()->clear();
+                                           upload->UploadButton()->click();
+                                       },
+                                       [&seen](QWidget* w) {
+                                           auto* upload = static_cast<UploadDialogView*>(w);
+                                           seen << upload->TitleEdit()->text() << upload->SkuEdit()->text()
+                                                << upload->DescriptionEdit()->toPlainText();
+                                           upload->CancelButton()->click();
+                                       }});
+    view.StartUpload();
+    ASSERT_TRUE(WaitFor([&] { return !boxes->Texts().empty(); }, 240)) << "no result came back";
+    view.StartUpload();
+    ASSERT_EQ(dialog.StepsRun(), 2);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Oak chair"), QStringLiteral("CH-0042"), QStringLiteral("Hand-waxed")}));
+
+    // Another session starts from its own name again.
+    auto other = std::make_shared<orbsession::Photo3DSessionHandler>(vstreams::MakeTempFolder(m_dir.File("other")));
+    other->CreateSession();
+    view.OpenSession(12, MakeTransmittedSessionContainer(other));
+    seen.clear();
+    OnShow again("UploadDialogView", {[&seen](QWidget* w) {
+                     auto* upload = static_cast<UploadDialogView*>(w);
+                     seen << upload->SkuEdit()->text();
+                     upload->CancelButton()->click();
+                 }});
+    view.StartUpload();
+    ASSERT_EQ(again.StepsRun(), 1);
+    EXPECT_EQ(seen, QStringList({QString()}));
+    RegService::Instance().SetCurrentUser(nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Module/Cloud/Common/Model3DView/Generator.h"
+#include "Module/Cloud/Common/Model3DView/IncompleteModels.h"
 
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "Module/Cloud/Common/ModelStatus/ModelStatus.h"
@@ -170,6 +171,10 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
 
     const UploadingInput uploadingInput = MakeUploadingInput(packed, cargo);
     cargo.progressDelegate->OnStage(StageUploading);
+    // A model an earlier failed try could not remove goes before this try
+    // creates its own.
+    if (cargo.user)
+        RemoveRememberedIncompleteModels(*cargo.user);
     StepResult uploaded;
     {
         Uploading stage(m_uploadPath);
@@ -178,6 +183,10 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     // The model exists from here on: a cancel keeps its id.
     if (uploaded.code == UploadingOk)
         cargo.modelId = uploaded.value.toUtf8();
+    // A model the cloud created for files that did not all arrive is
+    // removed, so the account never shows half a model.
+    else if (!uploaded.value.isEmpty() && cargo.user)
+        RemoveIncompleteModel(uploaded.value.toUtf8(), *cargo.user);
     if (CheckCanceled(cargo))
         return;
     cargo.uploadingCode = uploaded.code;

@@ -198,9 +198,11 @@ void Uploading::UploadMultiPart(StepResult& result, const UploadingInput& input,
     // stays valid while it runs; the dialog's cancel reaches it under the
     // mutex.
     const multipart::UploadResult outcome = uploader->Upload(config);
+    // The id names the model the cloud created, whether or not every file
+    // reached it: the pipeline removes a model left incomplete.
+    result.value = outcome.uploadId;
     if (outcome.success) {
         result.code = UploadingOk;
-        result.value = outcome.uploadId;
     } else if (outcome.cancelled) {
         result.code = UploadingUserCanceled;
     } else {

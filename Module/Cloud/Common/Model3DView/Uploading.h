@@ -58,7 +58,9 @@ public:
     Uploading& operator=(const Uploading&) = delete;
 
     // Fills the result: code (UploadingCode), error, and the model id as
-    // value. Blocks until every file has ended.
+    // value; a failed or cancelled upload keeps the id of the model the
+    // cloud had created for it (empty when it created none). Blocks until
+    // every file has ended.
     void Upload(StepResult& result, const UploadingInput& input, bool resumable);
 
     // Any thread: ends the running upload of either path with code 5.

@@ -32,7 +32,7 @@ struct UploadResult
 {
     bool success = false;
     bool cancelled = false;   // never together with success
-    QString uploadId;         // only on success
+    QString uploadId;         // on a failure too, once the initial request created it
     QString errorMessage;     // empty on success and on cancellation
 };
 

@@ -412,6 +412,9 @@ void MultiPartUploaderPrivate::Fail(const QString& text)
         return EndCancelled();
     m_finished = true;
     result.success = false;
+    // The resource the initial request created (empty before it answered):
+    // the caller removes what was stored of it.
+    result.uploadId = m_resourceId;
     result.errorMessage = text;
     Finish();
 }

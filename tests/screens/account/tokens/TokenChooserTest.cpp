@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -155,7 +158,8 @@ TEST_F(TokenChooser, AddingReopensOnADuplicateOrARefusalAndEndsWithTheNewTokenCu
     ASSERT_EQ(view.shown.size(), 3u);
     EXPECT_EQ(view.shown[1].name, QStringLiteral("shop")) << "reopened with what was typed";
     EXPECT_EQ(view.shown[1].token, QStringLiteral("tok-dup"));
-    EXPECT_EQ(view.shown[2].token, QStringLiteral("bad-token"));
+    EXPECT_EQ(view.shown[2].name, QStringLiteral("shop2")) << "the refused token's name is kept";
+    EXPECT_EQ(view.shown[2].token, QString()) << "a refused token is not offered again";
     EXPECT_EQ(screen.validated, (QStringList{"tok-shop", "bad-token", "tok-2"}));
     EXPECT_EQ(view.items, (QStringList{"+", "own", "shop", "shop2"})) << "the new name is last";
     EXPECT_EQ(view.current, QStringLiteral("shop2"));
@@ -347,6 +351,74 @@ TEST(TokenChooserView, TheDialogRefusesEmptyFieldsAndTrimsABlanksOnlyToken)
     EXPECT_FALSE(edit.ExecEdit(QString(), QStringLiteral("tok")));
     EXPECT_EQ(edit.NameEdit()->text(), QStringLiteral("Undefined token"));
     EXPECT_FALSE(edit.NameEdit()->isEnabled());
+}
+
+// Each time an add-account dialog shows, the next step runs on it from
+// inside its own modal loop.
+class OnEachDialog : public QObject
+{
+public:
+    using Step = std::function<void(AddClientToken*)>;
+    explicit OnEachDialog(std::vector<Step> steps) : m_steps(std::move(steps)) { qApp->installEventFilter(this); }
+    ~OnEachDialog() override { qApp->removeEventFilter(this); }
+    size_t StepsRun() const { return m_done; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<AddClientToken*>(object);
+        if (event->type() != QEvent::Show || !dialog)
+            return false;
+        // A dialog beyond the script is one too many: it is left.
+        const Step step = m_done < m_steps.size() ? m_steps[m_done] : Step([](AddClientToken* d) { d->reject(); });
+        ++m_done;
+        QPointer<AddClientToken> guard(dialog);
+        QMetaObject::invokeMethod(
+            this, [guard, step] { if (guard) step(guard.data()); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::vector<Step> m_steps;
+    size_t m_done = 0;
+};
+
+TEST_F(TokenChooser, AfterARefusedTokenTheDialogOffersTheNameSelectedAndAnEmptyToken)
+{
+    ASSERT_TRUE(kOnXServer);
+    QWidget window;
+    window.resize(420, 60);
+    auto* chooser = new UserTokensView(&window);
+    chooser->setGeometry(20, 15, 374, 30);
+    presenter->OnLogIn(chooser, &screen);
+    window.show();
+
+    QString nameShown;
+    QString selectedShown;
+    QString tokenShown;
+    OnEachDialog dialogs({[](AddClientToken* dialog) {
+                              QTest::keyClicks(dialog->NameEdit(), QStringLiteral("Client A"));
+                              QTest::keyClicks(dialog->TokenEdit(), QStringLiteral("bad-token-of-20chars"));
+                              dialog->OkButton()->click();
+                          },
+                          [&](AddClientToken* dialog) {
+                              nameShown = dialog->NameEdit()->text();
+                              selectedShown = dialog->NameEdit()->selectedText();
+                              tokenShown = dialog->TokenEdit()->text();
+                              dialog->grab().save(ShotPath(QStringLiteral("token_dialog_after_refusal")));
+                              // Typing over the selected name replaces it.
+                              QTest::keyClicks(dialog->NameEdit(), QStringLiteral("Client B"));
+                              QTest::keyClicks(dialog->TokenEdit(), QStringLiteral("tok-client-b"));
+                              dialog->OkButton()->click();
+                          }});
+    presenter->OnAddToken();
+    EXPECT_EQ(dialogs.StepsRun(), 2u);
+    EXPECT_EQ(nameShown, QStringLiteral("Client A"));
+    EXPECT_EQ(selectedShown, QStringLiteral("Client A"));
+    EXPECT_EQ(tokenShown, QString());
+    EXPECT_EQ(screen.validated, (QStringList{"bad-token-of-20chars", "tok-client-b"}));
+    EXPECT_EQ(presenter->Store().GetToken(QStringLiteral("Client B")), QStringLiteral("tok-client-b"));
+    EXPECT_FALSE(presenter->Store().Contains(QStringLiteral("Client A")));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "screens/arfactory/presenters/CreateHologramStep2Presenter.h"
+#include "screens/arfactory/views/CreateHologramStep2View.h"
 #include "screens/arfactory/removebg/AccountSaver.h"
 #include "screens/arfactory/removebg/RemoveBGMainPresenters.h"
 #include "screens/arfactory/removebg/RemoveBGRegPresenters.h"
@@ -12,7 +14,9 @@
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "tests/Module/Cloud/Common/CloudTestEnvironment.h"
+#include "tests/Module/Cloud/Common/Model3DView/UploadFixture.h"
 #include "tests/screens/arfactory/removebg/RemoveBgPeer.h"
+#include "tests/support/ModelUploadPeer.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/WaitUntil.h"
 
@@ -21,7 +25,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -166,6 +173,43 @@ protected:
         QDir().mkpath(folder);
         page->adjustSize();
         EXPECT_TRUE(page->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    }
+
+    // The session's 3D View goes to the loopback cloud as a hologram: its
+    // request names the AR masks and the AR plane, and every file is stored.
+    void ExpectHologramUploaded()
+    {
+        velmoratest::ModelUploadPeer cloud;
+        ASSERT_TRUE(cloud.Start());
+        cloud.Install();
+        uploadtest::Outcome outcome;
+        cloud::model3dview::GeneratorInput input;
+        input.sessionHandler = m_session;
+        input.engine = VexaImgProc::GetImgProcLib();
+        input.tempFolder = m_temp;
+        input.previewSize = 400;
+        input.startFrame = 0;
+        input.skipChecking = true;
+        input.pollingDelegate = std::make_shared<uploadtest::ScriptedPolling>();
+        input.progressDelegate = std::make_shared<uploadtest::RecordingProgress>();
+        input.resultCallback = outcome.Callback();
+        {
+            cloud::model3dview::Generator generator(cloud::model3dview::UploadPath::storageLinks);
+            generator.Start(input);
+        }
+        const cloud::model3dview::GeneratorResult result = outcome.Only();
+        ASSERT_EQ(result.code, 0) << result.pollingCode << " " << result.preparingCode << " " << result.uploadingCode;
+        const auto bodies = cloud.UploadBodies();
+        ASSERT_EQ(bodies.size(), 1u);
+        const QJsonObject attributes = bodies[0].object().value("data").toObject().value("attributes").toObject();
+        QStringList types;
+        for (const QJsonValue& file : attributes.value("files").toArray())
+            types << file.toObject().value("type").toString();
+        EXPECT_TRUE(types.contains(QStringLiteral("c-ar-masks"))) << types.join(' ').toStdString();
+        const QJsonObject meta = attributes.value("meta").toObject();
+        EXPECT_TRUE(meta.value("capabilities").toArray().contains(QStringLiteral("ar_3dview")));
+        EXPECT_EQ(meta.value("ar3dviewProps").toObject().value("planeSize").toArray().size(), 2);
+        EXPECT_TRUE(cloud.IsModelComplete("model-9"));
     }
 
     QTemporaryDir m_dir;
@@ -493,6 +537,57 @@ TEST_F(RemoveBGPresenters, RoutingOfThePages)
     createReg->Show();
     EXPECT_TRUE(createReg->PageView()->isVisible());
     Screenshot(createReg->PageView(), "create_account_page");
+}
+
+// The road on from the removal: step 2 of the wizard finds the imported
+// masks, and "Create hologram" builds the hologram from them. Both kinds of
+// session: a turntable's still object and a hand-held series.
+TEST_F(RemoveBGPresenters, TheRemovedBackgroundsAreTheMasksStepTwoCreatesTheHologramFrom)
+{
+    for (const bool still : {true, false}) {
+        SCOPED_TRACE(still ? "still object" : "moving object");
+        if (!still)
+            MakeSession(4);
+        m_session->SetStaticObject(still);
+        m_next = 0;
+        auto removal = ShownRemovalPage(50);
+        m_routes->ScriptRemoval({MaskReply()});
+        // Charge: yes; success: Continue; import result; hologram created.
+        auto boxes = ScriptedBoxes::Install({BoxAnswer::First, BoxAnswer::First, BoxAnswer::First, BoxAnswer::First});
+        StartRemoval(*removal, *m_routes);
+        ASSERT_TRUE(WaitUntil([&] { return m_next == 1; }));
+        ASSERT_EQ(boxes->Texts().size(), 3u);
+        EXPECT_EQ(boxes->Texts()[2], Tr("#ImportPngsSucceeded"));
+
+        arfactory::CreateHologramStep2View* page = nullptr;
+        auto step2 = CreateHologramStep2Presenter::Create(
+            m_session, m_arData, nullptr, [&page](QWidget* parent) -> std::unique_ptr<ICreateHologramStep2View> {
+                auto view = std::make_unique<arfactory::CreateHologramStep2View>(parent);
+                page = view.get();
+                return view;
+            });
+        ASSERT_TRUE(page);
+        step2->Show();
+        QApplication::processEvents();
+        if (still)
+            Screenshot(page->Widget(), "create_step2_after_removal");
+        EXPECT_TRUE(step2->GetInteractor()->HasMasks());
+        auto* status = page->Widget()->findChild<QLabel*>(QStringLiteral("lblImportStatus"));
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->text(), Tr("#FilesUploaded"));
+
+        page->SetHeightInMeters(0.3);
+        step2->OnDimensionChanged();
+        step2->OnCreateHologramClicked();
+        ASSERT_EQ(boxes->Texts().size(), 4u);
+        EXPECT_EQ(boxes->Texts()[3], Tr("#HologramCreated"));
+        EXPECT_TRUE(m_session->HasUserMasks());
+        EXPECT_TRUE(m_session->IsARMasked());
+        EXPECT_EQ(m_session->GetARSessionData().maskBoundary,
+                  (std::array<int32_t, 4>{{kKeep.x, kKeep.y, kKeep.width, kKeep.height}}));
+        if (still)
+            ExpectHologramUploaded();
+    }
 }
 
 } // namespace

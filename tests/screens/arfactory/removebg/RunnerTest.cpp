@@ -11,6 +11,7 @@
 #include "tests/screens/arfactory/removebg/RemoveBgPeer.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,14 @@ TEST_F(RemoveBgRunner, AllFramesSucceed)
     EXPECT_EQ(recorder->finished, std::vector<bool>{true});
     ASSERT_EQ(recorder->progress.size(), 3u);
     EXPECT_EQ(recorder->progress.back(), 100.0);
-    EXPECT_EQ(QDir(replies).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 3);
+    // The folder holds the frames' mask images, not the service's archives.
+    const QStringList files = QDir(replies).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 3);
+    for (const QString& name : files) {
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".png"))) << name.toStdString();
+        const QImage image(QDir(replies).filePath(name));
+        EXPECT_EQ(image.size(), QSize(16, 12)) << name.toStdString();
+    }
     const auto requests = routes->RemovalRequests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_TRUE(requests[0].body.contains("\xff\xd8")) << "frames go as JPEG";

@@ -131,6 +131,8 @@ TEST_F(LinkStatusWidgetTest, ACraftedLinkShowsLiterallyAndOpensNothing)
     // A web link with the same tail keeps one anchor, to the web link.
     const QString webCrafted = QStringLiteral("https://models.example.com/m/\"><a href=\"file:a\">y");
     widget.SetLink(webCrafted);
+    // Room for the longer text: a narrower widget would end it in an ellipsis.
+    widget.resize(widget.width() + widget.LinkLabel()->fontMetrics().horizontalAdvance(webCrafted), widget.height());
     QApplication::processEvents();
     EXPECT_EQ(widget.LinkLabel()->text().count(QStringLiteral("<a ")), 1);
     shown.setHtml(widget.LinkLabel()->text());

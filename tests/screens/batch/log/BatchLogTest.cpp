@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
@@ -107,7 +108,8 @@ TEST_F(BatchLogTest, RowsHoldTheFourReadOnlyCellsAndSkipEmptySlots)
 {
     BatchLogModel model;
     EXPECT_EQ(model.columnCount(), 4);
-    const QStringList headers{QStringLiteral("Модель"), QStringLiteral("SKU"), QStringLiteral("Статус"),
+    // The list calls the SKU "Артикул": so does its result.
+    const QStringList headers{QStringLiteral("Модель"), QStringLiteral("Артикул"), QStringLiteral("Статус"),
                               QStringLiteral("Дополнительная информация")};
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), headers[column]);
@@ -180,6 +182,28 @@ TEST_F(BatchLogTest, AnUploadedRowShowsALinkWidget)
                      EXPECT_EQ(table->item(1, 2)->foreground().color(), QColor(39, 174, 96));
                      EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QStringLiteral("Дополнительная информация"));
                  });
+}
+
+TEST_F(BatchLogTest, ALinkWiderThanItsColumnEndsInAnEllipsis)
+{
+    VexaBatchLog log;
+    const QString link = QStringLiteral("https://models.example.com/ann-scans/") + QString(160, QLatin1Char('x'));
+    ShowAndProbe(log, {Entry(QStringLiteral("Shoe"), QStringLiteral("S-1"), 1, link)}, [&] {
+        QApplication::processEvents();
+        auto* widget = qobject_cast<LinkStatusWidget*>(log.Table()->cellWidget(0, 3));
+        ASSERT_TRUE(widget);
+        QTextDocument shown;
+        shown.setHtml(widget->LinkLabel()->text());
+        const QString text = shown.toPlainText();
+        EXPECT_TRUE(text.endsWith(QChar(0x2026))) << text.toStdString();
+        EXPECT_LE(widget->LinkLabel()->sizeHint().width(), widget->width());
+        // The anchor and the copy keep the whole link.
+        EXPECT_TRUE(widget->LinkLabel()->text().contains(link));
+        EXPECT_EQ(widget->Link(), link);
+        const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(log.grab().save(folder + QStringLiteral("/batch_result_elided_link.png")));
+    });
 }
 
 TEST_F(BatchLogTest, HeaderClicksSortAndAdditionalInfoDoesNot)

@@ -391,7 +391,8 @@ TEST_F(UploadDialogPresenterTest, ATokenIsRefusedWhenItsAccountOrTheCloudCannotB
     m_peer.Users().FailNext({CloudPeer::ApiError(401, "authorization required", 401)});
     EXPECT_FALSE(presenter.ValidateToken(QStringLiteral("tok-bad")));
     ASSERT_EQ(boxes->Texts().size(), 1u);
-    EXPECT_TRUE(boxes->Texts()[0].startsWith(QStringLiteral("#UserTokenProblem"))) << boxes->Texts()[0].toStdString();
+    // The token just typed was refused; the operator's own sign-in is fine.
+    EXPECT_EQ(boxes->Texts()[0], QStringLiteral("#ClientTokenRefused"));
 
     // Nothing listens where the connection check looks.
     CloudEndpoints endpoints = CloudEndpoints::Current();

@@ -3,6 +3,8 @@
 #include "screens/cloud/upload3dview/UploadResultReporter.h"
 #include "tests/Module/Cloud/Common/CloudDialogFixture.h"
 
+#include "Sources/Utils/Translator/TranslationContexts.h"
+
 namespace {
 
 using cloud::model3dview::GeneratorResult;
@@ -58,11 +60,15 @@ TEST_F(ReporterTest, SuccessSendsTheStatisticsShowsTheLinkAndLogsIt)
 TEST_F(ReporterTest, EachFailureGetsItsMessageAndAllButTheLeftDialogAReport)
 {
     const orbqApi::OrbError refused(QStringLiteral("Storage refused the pack"), QStringLiteral("Refused"), 403);
+    // What a storage or upload request gives when the cloud is away.
+    const orbqApi::OrbError unanswered(QStringLiteral("Connection refused"), QStringLiteral("Connection refused"), 0);
+    const QString unansweredBox = TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\n") +
+                                  TranslatorMessage::Tr(QStringLiteral("#ConnectionProblem"));
     struct Case
     {
         const char* name;
         GeneratorResult result;
-        const char* box; // empty: no box
+        QString box; // empty: no box
         bool reported;
     };
     const Case cases[] = {
@@ -71,7 +77,11 @@ TEST_F(ReporterTest, EachFailureGetsItsMessageAndAllButTheLeftDialogAReport)
         {"upload cancelled", Failed(5, 0, 5), "Upload canceled by user", true},
         {"dialog left", Failed(2, 4, 0), "", false},
         {"token problem, already told", Failed(2, 5, 0), "", true},
-        {"any other: the error's own text", Failed(5, 0, 4, refused), "Refused", true},
+        {"a refused file: the failure, then the error's own text", Failed(5, 0, 4, refused),
+         TranslatorStatus::Tr(QStringLiteral("#UploadingFailed")) + QStringLiteral("\nRefused"), true},
+        {"any other stage: the error's own text", Failed(6, 0, 0, refused), "Refused", true},
+        {"a file the cloud never answered", Failed(5, 0, 4, unanswered), unansweredBox, true},
+        {"links the cloud never gave", Failed(5, 0, 2, unanswered), unansweredBox, true},
     };
     size_t reports = 0;
     for (const Case& c : cases) {
@@ -79,9 +89,9 @@ TEST_F(ReporterTest, EachFailureGetsItsMessageAndAllButTheLeftDialogAReport)
         auto boxes = ScriptedBoxes::Install();
         UploadResultReporter().Report(c.result);
         const std::vector<QString> texts = boxes->Texts();
-        if (*c.box) {
+        if (!c.box.isEmpty()) {
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0], QString::fromUtf8(c.box));
+            EXPECT_EQ(texts[0], c.box);
         } else {
             EXPECT_TRUE(texts.empty());
         }

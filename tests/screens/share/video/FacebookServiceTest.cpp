@@ -9,6 +9,7 @@
 #include "screens/share/video/FbAccountWgt.h"
 #include "screens/share/video/VexaVideoShare.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "tests/screens/share/support/SocialEngineTest.h"
@@ -32,6 +33,10 @@
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -210,6 +215,43 @@ TEST_F(FacebookVideoOffline, SevenAccountsScrollAndShowThePeersPictures)
 
 // ---- the road in the web engine
 
+// The log hub's progress reports while a post uploads (the hub's listeners
+// stay for the process: this one records only while switched on).
+struct PostProgress
+{
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<float>& Values()
+    {
+        static std::vector<float> values;
+        return values;
+    }
+    static bool& Recording()
+    {
+        static bool recording = false;
+        return recording;
+    }
+    static void Listen(float fraction, const char*)
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Recording())
+            Values().push_back(fraction);
+    }
+    static void Record(bool on)
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Recording() = on;
+    }
+    static std::vector<float> Taken()
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        return Values();
+    }
+};
+
 TEST(FacebookVideoRoad, RunsInAWebEngineChild)
 {
     socialtest::ExpectChildTestsPassed(QStringLiteral("FacebookVideoInEngine.*"));
@@ -269,12 +311,18 @@ TEST_F(FacebookVideoInEngine, TheClipGoesToEveryChosenAccountAndIsThenDeleted)
     FacebookService service;
     QSignalSpy finished(&service, &FacebookService::SignalFinished);
     QSignalSpy failed(&service, &FacebookService::SignalFailed);
+    QSignalSpy started(&service, &FacebookService::SignalUploadStarted);
+    static const bool listening = (LogHub::AddProgressListener(&PostProgress::Listen), true);
+    ASSERT_TRUE(listening);
+    // From the upload's start on, the reports are recorded.
+    QObject::connect(&service, &FacebookService::SignalUploadStarted, [] { PostProgress::Record(true); });
     DialogScript description("VexaVideoShare",
                              {DescribeAndPost(QStringLiteral("Turn post"), QStringLiteral("A turn"), 3,
                                               "facebook_video_description.png"),
                               DescribeAndPost(QStringLiteral("Again"), QStringLiteral("Again"), 3)});
     DialogScript chooser("ChooseFbAccount", {ChooseAll("facebook_accounts.png"), ChooseAll()});
     ASSERT_TRUE(service.Start(QStringLiteral("Session"), source));
+    EXPECT_EQ(started.count(), 0) << "the dialogs and the sign-in are no upload yet";
     ASSERT_NE(service.Generator(), nullptr);
     EXPECT_EQ(service.Title(), QStringLiteral("Turn post"));
     EXPECT_FLOAT_EQ(service.Duration(), 3.0f);
@@ -288,7 +336,14 @@ TEST_F(FacebookVideoInEngine, TheClipGoesToEveryChosenAccountAndIsThenDeleted)
                       TranslatorError::Tr(QStringLiteral("Video generator has already started")));
     }
     ASSERT_TRUE(WaitLong([&] { return finished.count() > 0; }));
+    PostProgress::Record(false);
     EXPECT_EQ(finished[0][0].toString(), QStringLiteral("The posts have been published"));
+    EXPECT_EQ(started.count(), 1);
+    // Two accounts, each upload from 0 to 1 again: the post's progress only grows.
+    const std::vector<float> progress = PostProgress::Taken();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << ::testing::PrintToString(progress);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
 
     const auto me = ApiRequests(QStringLiteral("POST"), peer.VideoPath(QStringLiteral("me/videos")));
     const auto page = ApiRequests(QStringLiteral("POST"), peer.VideoPath(QStringLiteral("PAGE-1/videos")));

@@ -1,5 +1,6 @@
 // The pipeline of one 3D View upload: its inputs, order of stages, codes,
 // cancels, threads and progress, against the loopback cloud.
+#include "Module/Cloud/Common/BackoffClock.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
 #include "tests/Module/Cloud/Common/Model3DView/UploadFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
@@ -14,6 +15,7 @@
 using namespace uploadtest;
 using velmoratest::CloudPeer;
 using velmoratest::ModelUploadPeer;
+using velmoratest::StoragePeer;
 
 namespace {
 
@@ -305,6 +307,100 @@ TEST_F(GeneratorTest, CancelWhileCheckingEndsTheWaitsAndKeepsTheModelId)
     EXPECT_EQ(result.modelId, QByteArray("model-9"));
     EXPECT_TRUE(result.modelLink.isEmpty());
     EXPECT_EQ(StatusRequests(), 1u);
+}
+
+// The cloud goes away for the first pack of the first try (every request
+// for it breaks off) while the preview is stored: the try fails with the
+// cloud holding a model of which only the preview arrived.
+class HalfStoredUploadTest : public GeneratorTest
+{
+protected:
+    void SetUp() override
+    {
+        GeneratorTest::SetUp();
+        // The storage's own pauses between attempts, a thousand times faster.
+        network::BackoffClock::SetScale(0.001);
+        ASSERT_TRUE(StartPeer());
+        m_peer.NumberModels();
+        m_peer.SetStorageFaults([](int request, int file) {
+            if (request == 1 && file == 1)
+                return std::vector<StoragePeer::Step>{StoragePeer::Sticky(StoragePeer::Drop(0))};
+            return std::vector<StoragePeer::Step>();
+        });
+    }
+    void TearDown() override
+    {
+        network::BackoffClock::SetScale(1.0);
+        GeneratorTest::TearDown();
+    }
+
+    GeneratorResult Try()
+    {
+        Outcome outcome;
+        GeneratorInput input = m_rig.Input(outcome);
+        input.skipChecking = true;
+        {
+            Generator generator(UploadPath::storageLinks);
+            generator.Start(input);
+        }
+        return outcome.Only();
+    }
+};
+
+TEST_F(HalfStoredUploadTest, TheFailedTryLeavesNoModelAndTheNextTryStoresExactlyOne)
+{
+    const GeneratorResult failed = Try();
+    EXPECT_EQ(failed.code, int(GeneratorCode::uploadingFailed));
+    EXPECT_EQ(failed.uploadingCode, UploadingFailed);
+    EXPECT_TRUE(failed.modelId.isEmpty());
+    EXPECT_TRUE(m_peer.Models().empty()) << m_peer.Models().size();
+    EXPECT_EQ(m_peer.RequestsTo("DELETE", "/api/files/model-9-1").size(), 1u);
+
+    const GeneratorResult stored = Try();
+    ASSERT_EQ(stored.code, int(GeneratorCode::ok));
+    EXPECT_EQ(stored.modelId, QByteArray("model-9-2"));
+    EXPECT_EQ(m_peer.Models(), std::vector<QByteArray>{"model-9-2"});
+    EXPECT_TRUE(m_peer.IsModelComplete("model-9-2"));
+}
+
+TEST_F(HalfStoredUploadTest, AModelTheCloudWouldNotRemoveGoesBeforeTheNextTryCreatesOne)
+{
+    // With no waiting dialog the delete gives up after its first attempts.
+    m_peer.RefuseDeletes(5);
+    EXPECT_EQ(Try().code, int(GeneratorCode::uploadingFailed));
+    EXPECT_EQ(m_peer.Models(), std::vector<QByteArray>{"model-9-1"});
+
+    ASSERT_EQ(Try().code, int(GeneratorCode::ok));
+    EXPECT_EQ(m_peer.Models(), std::vector<QByteArray>{"model-9-2"});
+    // The remembered model went before the new one was asked for.
+    const auto& requests = m_peer.Server().Requests();
+    const auto lastDelete = std::find_if(requests.rbegin(), requests.rend(), [](const CloudPeer::Request& request) {
+        return request.method == "DELETE";
+    });
+    const auto lastCreate = std::find_if(requests.rbegin(), requests.rend(), [](const CloudPeer::Request& request) {
+        return request.method == "POST" && request.target == "/api/files";
+    });
+    ASSERT_NE(lastDelete, requests.rend());
+    ASSERT_NE(lastCreate, requests.rend());
+    EXPECT_GT(lastDelete - requests.rbegin(), lastCreate - requests.rbegin());
+}
+
+TEST_F(GeneratorTest, AMultiPartUploadWhosePackIsRefusedLeavesNoModel)
+{
+    ASSERT_TRUE(StartPeer());
+    m_peer.NumberModels();
+    // The preview's parts are stored, the first pack's store is gone.
+    m_peer.MultiPart().SetFault([](const QByteArray& path, int, velmoratest::MultiPartStore::Response& answer) {
+        if (!path.startsWith("PUT /store/1/"))
+            return false;
+        answer.status = 404;
+        return true;
+    });
+    const GeneratorResult result = Run(UploadPath::multiPart);
+    EXPECT_EQ(result.code, int(GeneratorCode::uploadingFailed));
+    EXPECT_TRUE(result.modelId.isEmpty());
+    EXPECT_EQ(m_peer.RequestsTo("DELETE", "/api/files/model-9-1").size(), 1u);
+    EXPECT_TRUE(m_peer.Models().empty());
 }
 
 TEST(GeneratorResultType, TravelsThroughQtUnderItsName)
