@@ -24,21 +24,21 @@ bool FindTriple(RecordingPlayback& run, int width, int height, Corners found[3],
     const int n = run.FrameCount();
     for (index[kLow] = run.Start(kLow); index[kLow] < n; ++index[kLow], run.Next(kLow)) {
         LogFrame("Finding corners at Low Frame %d/%d", index[kLow], n);
-        if (!FindSensorCorners(width, height, run.Device(kLow), found[kLow])) {
+        if (!run.FindCorners(kLow, width, height, found[kLow])) {
             LogFrame("Can't find corners at Low Frame. Frame %d/%d", index[kLow], n);
             continue;
         }
         run.Rewind(kMiddle);
         for (index[kMiddle] = run.Start(kMiddle); index[kMiddle] < n; ++index[kMiddle], run.Next(kMiddle)) {
             LogFrame("Finding corners at Middle Frame %d/%d", index[kMiddle], n);
-            if (!FindSensorCorners(width, height, run.Device(kMiddle), found[kMiddle])) {
+            if (!run.FindCorners(kMiddle, width, height, found[kMiddle])) {
                 LogFrame("Can't find corners at Middle Frame. Frame %d/%d", index[kMiddle], n);
                 continue;
             }
             run.Rewind(kHigh);
             for (index[kHigh] = run.Start(kHigh); index[kHigh] < n; ++index[kHigh], run.Next(kHigh)) {
                 LogFrame("Finding corners at High Frame %d/%d", index[kHigh], n);
-                if (FindSensorCorners(width, height, run.Device(kHigh), found[kHigh]))
+                if (run.FindCorners(kHigh, width, height, found[kHigh]))
                     return true;
                 LogFrame("Can't find corners at High Frame. Frame %d/%d", index[kHigh], n);
             }

@@ -84,14 +84,14 @@ bool CalibratePair(MultiFusionCalibration& store, const QString& basePath, const
     std::vector<std::array<float, 2>> baseCorners, targetCorners;
     for (int i = run.Start(0); i < n; ++i, run.Next(0)) {
         LogFrame("Finding corners at Base Frame %d/%d", i, n);
-        if (!FindSensorCorners(width, height, run.Device(0), baseCorners)) {
+        if (!run.FindCorners(0, width, height, baseCorners)) {
             LogFrame("Can't find corners at Base Frame. Frame %d/%d", i, n);
             continue;
         }
         run.Rewind(1);
         for (int j = run.Start(1); j < n; ++j, run.Next(1)) {
             LogFrame("Finding corners at Target Frame %d/%d", j, n);
-            if (!FindSensorCorners(width, height, run.Device(1), targetCorners)) {
+            if (!run.FindCorners(1, width, height, targetCorners)) {
                 LogFrame("Can't find corners at Target Frame. Frame %d/%d", j, n);
                 continue;
             }
@@ -147,7 +147,7 @@ bool CalibratePairByDepthCorners(MultiFusionCalibration& store, float acceptance
     std::vector<std::array<float, 3>> basePoints, targetPoints;
     for (int i = run.Start(0); i < n; ++i, run.Next(0)) {
         LogFrame("Finding corners at Base Frame %d/%d", i, n);
-        if (!FindSensorCorners3D(width, height, run.Device(0), basePoints)) {
+        if (!run.FindCorners3D(0, width, height, basePoints)) {
             LogFrame("Can't find corners at Base Frame. Frame %d/%d", i, n);
             continue;
         }
@@ -158,7 +158,7 @@ bool CalibratePairByDepthCorners(MultiFusionCalibration& store, float acceptance
         run.Rewind(1);
         for (int j = run.Start(1); j < n; ++j, run.Next(1)) {
             LogFrame("Finding corners at Target Frame %d/%d", j, n);
-            if (!FindSensorCorners3D(width, height, run.Device(1), targetPoints)) {
+            if (!run.FindCorners3D(1, width, height, targetPoints)) {
                 LogFrame("Can't find corners at Target Frame. Frame %d/%d", j, n);
                 continue;
             }

@@ -1,5 +1,6 @@
 #include "Sources/Calibration/MultiCamera/RecordingPlayback.h"
 
+#include "Sources/Calibration/MultiCamera/MultiCameraCalibration.h"
 #include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -69,6 +70,32 @@ std::string RecordingPlayback::Serial(int index) const
 }
 
 void RecordingPlayback::Next(int index) { Device(index).StepForward(); }
+
+bool RecordingPlayback::FindCorners(int index, int width, int height, std::vector<std::array<float, 2>>& corners)
+{
+    const Key key(index, Device(index).GetFrameIndex());
+    auto known = m_corners.find(key);
+    if (known == m_corners.end()) {
+        Detection<std::array<float, 2>> detection;
+        detection.found = FindSensorCorners(width, height, Device(index), detection.points);
+        known = m_corners.emplace(key, std::move(detection)).first;
+    }
+    corners = known->second.points;
+    return known->second.found;
+}
+
+bool RecordingPlayback::FindCorners3D(int index, int width, int height, std::vector<std::array<float, 3>>& points)
+{
+    const Key key(index, Device(index).GetFrameIndex());
+    auto known = m_corners3D.find(key);
+    if (known == m_corners3D.end()) {
+        Detection<std::array<float, 3>> detection;
+        detection.found = FindSensorCorners3D(width, height, Device(index), detection.points);
+        known = m_corners3D.emplace(key, std::move(detection)).first;
+    }
+    points = known->second.points;
+    return known->second.found;
+}
 
 void RecordingPlayback::Rewind(int index)
 {

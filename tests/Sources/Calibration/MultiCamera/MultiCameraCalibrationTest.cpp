@@ -220,6 +220,33 @@ TEST_F(MultiCamera, ALowSensorWithoutItsBoardFailsAndLeavesTheStoreAlone)
     EXPECT_EQ(CountLines("Finding corners at Middle Frame"), 0);
 }
 
+// A sensor that never sees its board (the bare rig's low one): every frame
+// of the others is still tried against every frame of it, in the same
+// order, yet each recorded frame's board is looked for once.
+TEST_F(MultiCamera, ASensorThatNeverSeesItsBoardIsSearchedOncePerFrame)
+{
+    const int searched = kFrames - 31; // the frames a second or more in
+    MultiFusionCalibration store;
+    float error = -2.0f;
+    EXPECT_FALSE(CalibratePair(store, s_pair->base, s_bare->low, 6, 4, error));
+    EXPECT_EQ(CountLines("Finding corners at Target Frame"), searched * searched);
+    EXPECT_LE(CountLines("Finding corners on Sensor"), 2 * searched);
+
+    SetUp();
+    EXPECT_FALSE(CalibratePairByDepthCorners(store, 0.01f, 0.05f, s_pair->base, s_bare->low, 6, 4, error));
+    EXPECT_EQ(CountLines("Finding corners at Target Frame"), searched * searched);
+    EXPECT_LE(CountLines("Finding corners on Sensor"), 2 * searched);
+
+    SetUp();
+    EXPECT_FALSE(CalibrateFullBody(store, s_body->low, s_body->middle, s_bare->low, 6, 4, error));
+    EXPECT_EQ(CountLines("Finding corners at High Frame"), searched * searched * searched);
+    EXPECT_LE(CountLines("Finding corners on Sensor"), 3 * searched);
+
+    EXPECT_TRUE(store.Pairs().empty());
+    EXPECT_EQ(store.GetFullBodyData(), nullptr);
+    EXPECT_EQ(error, -2.0f);
+}
+
 TEST_F(MultiCamera, BadInputsAnswerFalseWithTheStoreUnchanged)
 {
     const QString missing = QString::fromStdString(s_dir->File("missing.vxv"));
