@@ -6,6 +6,8 @@
 #include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr float kBodyCell = 0.056f;
@@ -49,6 +51,34 @@ bool FindTriple(RecordingPlayback& run, int width, int height, Corners found[3],
     return false;
 }
 
+Eigen::Vector3f Apply(const Eigen::Matrix4f& m, const std::array<float, 3>& p)
+{
+    return (m * Eigen::Vector4f(p[0], p[1], p[2], 1.0f)).head<3>();
+}
+
+// Millimetres, root-mean-square over every corner with depth: the corner as
+// sensor d measured it, carried by toMiddle[d], against the rig's place
+// for it, placed[d] applied to the board model. -1 without any such corner.
+float ResidualMm(RecordingPlayback& run, const Corners found[3], const std::vector<std::array<float, 3>>& model,
+                 const Eigen::Matrix4f toMiddle[3], const Eigen::Matrix4f placed[3])
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int d = kLow; d <= kHigh; ++d) {
+        std::vector<std::array<float, 3>> points;
+        std::vector<bool> measured;
+        if (!DepthPointsOfCorners(run.Device(d), found[d], points, measured))
+            continue;
+        for (size_t k = 0; k < points.size() && k < model.size(); ++k) {
+            if (!measured[k])
+                continue;
+            sum += double((Apply(toMiddle[d], points[k]) - Apply(placed[d], model[k])).squaredNorm());
+            ++count;
+        }
+    }
+    return count > 0 ? float(1000.0 * std::sqrt(sum / count)) : -1.0f;
+}
+
 } // namespace
 
 bool CalibrateFullBody(MultiFusionCalibration& store, const QString& lowPath, const QString& middlePath,
@@ -76,10 +106,15 @@ bool CalibrateFullBody(MultiFusionCalibration& store, const QString& lowPath, co
             return false;
     }
     const Eigen::Matrix4f middle = RigidInverse(camera[kMiddle].depthToColor) * board[kMiddle];
-    const Eigen::Matrix4f low =
-        middle * Translation(0, kBoardSpacing, 0) * RigidInverse(board[kLow]) * camera[kLow].depthToColor;
-    const Eigen::Matrix4f high =
-        middle * Translation(0, -kBoardSpacing, 0) * RigidInverse(board[kHigh]) * camera[kHigh].depthToColor;
+    const Eigen::Matrix4f lowBoard = middle * Translation(0, kBoardSpacing, 0);
+    const Eigen::Matrix4f highBoard = middle * Translation(0, -kBoardSpacing, 0);
+    const Eigen::Matrix4f low = lowBoard * RigidInverse(board[kLow]) * camera[kLow].depthToColor;
+    const Eigen::Matrix4f high = highBoard * RigidInverse(board[kHigh]) * camera[kHigh].depthToColor;
+    // The devices still stand at the triple's frames.
+    const Eigen::Matrix4f toMiddle[3] = {low, Eigen::Matrix4f::Identity(), high};
+    const Eigen::Matrix4f placed[3] = {lowBoard, middle, highBoard};
+    const float residual = ResidualMm(run, found, model, toMiddle, placed);
+    LogHub::Log(QString::asprintf("Calibration Error: %f mm", double(residual)), false);
 
     store.ClearPairs();
     CalibrationPair toLow, toHigh;
@@ -95,6 +130,6 @@ bool CalibrateFullBody(MultiFusionCalibration& store, const QString& lowPath, co
     body.MiddleCameraSerial = run.Serial(kMiddle);
     body.HighCameraSerial = run.Serial(kHigh);
     store.SetFullBodyData(body);
-    error = 0.0f;
+    error = residual;
     return true;
 }

@@ -186,7 +186,10 @@ TEST_F(MultiCamera, AFullBodyRigGivesBothPairsFromTheFirstTripleAndReplacesOther
     store.AddPair(other);
     float error = -1.0f;
     ASSERT_TRUE(CalibrateFullBody(store, s_body->low, s_body->middle, s_body->high, 6, 4, error));
-    EXPECT_EQ(error, 0.0f);
+    // The residual of the rig's exact depth: the millimetre steps of its
+    // depth values and the depth pixel under each corner.
+    EXPECT_GT(error, 0.0f);
+    EXPECT_LT(error, 3.0f);
     ASSERT_EQ(store.Pairs().size(), 2u);
     EXPECT_EQ(store.Pairs()[0].BaseDeviceSerial, "BODY-MIDDLE");
     EXPECT_EQ(store.Pairs()[0].TargetDeviceSerial, "BODY-LOW");
@@ -202,6 +205,28 @@ TEST_F(MultiCamera, AFullBodyRigGivesBothPairsFromTheFirstTripleAndReplacesOther
     // ones a second (10,000,000 stamp units) or more in: 31 at 333,333 a frame.
     EXPECT_EQ(CountLines("Calibrate Low Frame 31/60 Middle Frame 31/60 High Frame 31/60"), 1);
     EXPECT_EQ(CountLines("Can't find corners"), 0);
+}
+
+// The residual is measured: a low sensor whose depth reads too far towards
+// its picture's edges (z * (1 + 0.5 r^2): some 1 % over its board's
+// corners, about 10 mm at 0.9 m) raises it to several millimetres over the
+// three boards' corners, and the fit is kept all the same.
+TEST_F(MultiCamera, AFullBodyResidualFollowsTheDepthError)
+{
+    const QString folder = QString::fromStdString(s_dir->Path()) + "/skewed";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    FullBodyRig skewed;
+    ASSERT_TRUE(WriteFullBodyRig(folder, skewed, true, 0, 0.5));
+    MultiFusionCalibration exact, store;
+    float exactError = -1.0f, error = -1.0f;
+    ASSERT_TRUE(CalibrateFullBody(exact, s_body->low, s_body->middle, s_body->high, 6, 4, exactError));
+    ASSERT_TRUE(CalibrateFullBody(store, skewed.low, skewed.middle, skewed.high, 6, 4, error));
+    EXPECT_GT(error, 4.0f);
+    EXPECT_LT(error, 20.0f);
+    EXPECT_GT(error, 3.0f * exactError) << "exact " << exactError << " mm, skewed " << error << " mm";
+    ASSERT_EQ(store.Pairs().size(), 2u);
+    ExpectNear(store.Pairs()[0].Transform, skewed.lowTruth, "the colour poses decide the transform");
+    EXPECT_EQ(CountLines(QStringLiteral("Calibration Error: %1 mm").arg(double(error), 0, 'f', 6)), 1);
 }
 
 TEST_F(MultiCamera, ALowSensorWithoutItsBoardFailsAndLeavesTheStoreAlone)
