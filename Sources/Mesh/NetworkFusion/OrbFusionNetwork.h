@@ -161,6 +161,12 @@ private:
     void StopRecordingTurntable();
     void CalibrateTwo();
     void CalibrateThree();
+    // One calibration over the received recordings, bound to its inputs.
+    using CalibrationSearch = std::function<bool(MultiFusionCalibration& store, float& error)>;
+    struct SearchResult;
+    // Status 7 holds while the search runs off this thread; status 9 when it
+    // ends, unless an abort came first.
+    void SearchCalibration(CalibrationSearch search, bool fullBody);
     void FuseRecordings();
 
     QTimer m_timer;
@@ -196,6 +202,8 @@ private:
     std::unique_ptr<OrbFusionListener> m_fusionListener;
     QString m_receiveFolder;
     QString m_calibrationPath;
+    // Counts the searches started; a search's end counts only for the last.
+    int m_calibrationRun = 0;
     TwoCameraCalibration m_calibrateTwo;
     ThreeCameraCalibration m_calibrateThree;
 };

@@ -17,9 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -274,10 +279,64 @@ TEST_F(NetworkFusionTest, ThreeCameraCalibrationAndTheCalibrationsOwnFailure)
         [](MultiFusionCalibration& store, const Preset*, const QString& l, const QString& m, const QString& h,
            int w, int r, float& e) { return CalibrateFullBody(store, l, m, h, w, r, e); });
     LogLines::Instance().Clear();
+    status.clear();
     network->RunCalibration3Desk();
-    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kCalibrationFinished);
+    ASSERT_TRUE(WaitForStatus(*network, status, OrbFusionNetwork::kCalibrationFinished));
     EXPECT_EQ(network->IsCalibrationOk(), 0);
     EXPECT_EQ(network->GetCalibrationError(), -1.0f);
+}
+
+// The search over the recordings runs off the GUI thread: the event loop
+// goes on meanwhile (here the search waits for one of its timers), the
+// found pair lands in the store the coordinator saves, and an abort while
+// it runs drops its result.
+TEST_F(NetworkFusionTest, TheCalibrationSearchLeavesTheEventLoopRunningAndAnAbortDropsIt)
+{
+    auto network = Coordinator(true);
+    std::atomic<bool> ticked{false}, release{false};
+    std::atomic<bool> onGuiThread{true};
+    QThread* const gui = QThread::currentThread();
+    network->SetCalibrations(nullptr, [&](MultiFusionCalibration& store, const Preset*, const QString&,
+                                          const QString&, const QString&, int, int, float& error) {
+        onGuiThread = QThread::currentThread() == gui;
+        // A search on the GUI thread would never see the timer fire.
+        for (int waits = 0; waits < 500 && !(ticked && release); ++waits)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        CalibrationPair pair;
+        pair.BaseDeviceSerial = "M";
+        pair.TargetDeviceSerial = "L";
+        pair.Transform[12] = 0.5f;
+        store.AddPair(pair);
+        error = 1.5f;
+        return bool(ticked);
+    });
+    QSignalSpy status(network.get(), &OrbFusionNetwork::SignalUpdateStatus);
+    QTimer::singleShot(0, [&] { ticked = true; });
+    release = true;
+    network->RunCalibration3Desk();
+    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kCalibrating) << "still searching";
+    ASSERT_TRUE(WaitForStatus(*network, status, OrbFusionNetwork::kCalibrationFinished));
+    EXPECT_FALSE(onGuiThread);
+    EXPECT_EQ(network->IsCalibrationOk(), 1);
+    EXPECT_EQ(network->GetCalibrationError(), 1.5f);
+    MultiFusionCalibration saved;
+    ASSERT_TRUE(saved.Load(m_calibration));
+    ASSERT_NE(saved.FindPair("M", "L"), nullptr);
+    EXPECT_EQ(saved.FindPair("M", "L")->Transform[12], 0.5f);
+
+    // Aborted while searching: back to idle at once, nothing kept.
+    QFile::remove(m_calibration);
+    ticked = false;
+    release = false;
+    status.clear();
+    network->RunCalibration3Desk();
+    network->Abort();
+    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kIdle);
+    ticked = release = true;
+    QTest::qWait(300);
+    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kIdle);
+    EXPECT_EQ(Ints(status), (std::vector<int>{7, 0}));
+    EXPECT_FALSE(QFile::exists(m_calibration));
 }
 
 // Three network cameras and a local colour camera; full-body data names the
