@@ -21,10 +21,13 @@ using Corners = std::vector<std::array<float, 2>>;
 
 // The first frame triple in which all three sensors see their boards: low
 // frames outermost, high innermost.
-bool FindTriple(RecordingPlayback& run, int width, int height, Corners found[3], int index[3])
+bool FindTriple(RecordingPlayback& run, int width, int height, Corners found[3], int index[3],
+                const std::atomic<bool>* stop)
 {
     const int n = run.FrameCount();
     for (index[kLow] = run.Start(kLow); index[kLow] < n; ++index[kLow], run.Next(kLow)) {
+        if (SearchStopped(stop))
+            return false;
         LogFrame("Finding corners at Low Frame %d/%d", index[kLow], n);
         if (!run.FindCorners(kLow, width, height, found[kLow])) {
             LogFrame("Can't find corners at Low Frame. Frame %d/%d", index[kLow], n);
@@ -32,6 +35,8 @@ bool FindTriple(RecordingPlayback& run, int width, int height, Corners found[3],
         }
         run.Rewind(kMiddle);
         for (index[kMiddle] = run.Start(kMiddle); index[kMiddle] < n; ++index[kMiddle], run.Next(kMiddle)) {
+            if (SearchStopped(stop))
+                return false;
             LogFrame("Finding corners at Middle Frame %d/%d", index[kMiddle], n);
             if (!run.FindCorners(kMiddle, width, height, found[kMiddle])) {
                 LogFrame("Can't find corners at Middle Frame. Frame %d/%d", index[kMiddle], n);
@@ -39,6 +44,8 @@ bool FindTriple(RecordingPlayback& run, int width, int height, Corners found[3],
             }
             run.Rewind(kHigh);
             for (index[kHigh] = run.Start(kHigh); index[kHigh] < n; ++index[kHigh], run.Next(kHigh)) {
+                if (SearchStopped(stop))
+                    return false;
                 LogFrame("Finding corners at High Frame %d/%d", index[kHigh], n);
                 if (run.FindCorners(kHigh, width, height, found[kHigh]))
                     return true;
@@ -82,7 +89,8 @@ float ResidualMm(RecordingPlayback& run, const Corners found[3], const std::vect
 } // namespace
 
 bool CalibrateFullBody(MultiFusionCalibration& store, const QString& lowPath, const QString& middlePath,
-                       const QString& highPath, int width, int height, float& error)
+                       const QString& highPath, int width, int height, float& error,
+                       const std::atomic<bool>* stop)
 {
     if (!IsPlausibleBoard(width, height))
         return false;
@@ -91,7 +99,7 @@ bool CalibrateFullBody(MultiFusionCalibration& store, const QString& lowPath, co
         return false;
     Corners found[3];
     int index[3] = {0, 0, 0};
-    if (!FindTriple(run, width, height, found, index))
+    if (!FindTriple(run, width, height, found, index, stop))
         return false;
     const int n = run.FrameCount();
     LogHub::Log(QString::asprintf("Calibrate Low Frame %d/%d Middle Frame %d/%d High Frame %d/%d", index[kLow], n,

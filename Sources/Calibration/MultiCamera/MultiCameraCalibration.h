@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 class IRecDevice;
@@ -18,6 +19,8 @@ class RecIntelFileDevice;
 // answers false leaves the store and the error untouched.
 //
 // Boards are counts of inner corners (columns first), 2 to 64 each way.
+// stop, when given, ends a search at its next frame once it is set (the
+// search then answers false); another thread may set it.
 
 // Three sensors of a full-body rig (boards 0.056 m cells, 0.7 m apart along
 // the boards' rows). Replaces all pairs by (middle, low) and (middle, high)
@@ -28,18 +31,19 @@ class RecIntelFileDevice;
 // them; -1 when no corner had depth. Every fit is kept, whatever its
 // residual.
 bool CalibrateFullBody(MultiFusionCalibration& store, const QString& lowPath, const QString& middlePath,
-                       const QString& highPath, int width, int height, float& error);
+                       const QString& highPath, int width, int height, float& error,
+                       const std::atomic<bool>* stop = nullptr);
 // A base and a target sensor seeing one board (0.04 m cells). Adds or
 // updates the pair (base, target); error is the target's reprojection error
 // in pixels.
 bool CalibratePair(MultiFusionCalibration& store, const QString& basePath, const QString& targetPath, int width,
-                   int height, float& error);
+                   int height, float& error, const std::atomic<bool>* stop = nullptr);
 // The same pair from the board's corners placed by depth: the rigid fit of
 // the target's corners onto the base's. acceptance and rejection limits and
 // the error are in metres.
 bool CalibratePairByDepthCorners(MultiFusionCalibration& store, float acceptance, float rejection,
                                  const QString& basePath, const QString& targetPath, int width, int height,
-                                 float& error);
+                                 float& error, const std::atomic<bool>* stop = nullptr);
 
 // The board's inner corners in the device's current colour frame (BGRA),
 // refined, in the detector's row-by-row order, colour pixels.

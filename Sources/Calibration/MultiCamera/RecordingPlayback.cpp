@@ -104,3 +104,11 @@ void RecordingPlayback::Rewind(int index)
 }
 
 bool IsPlausibleBoard(int width, int height) { return width >= 2 && width <= 64 && height >= 2 && height <= 64; }
+
+bool SearchStopped(const std::atomic<bool>* stop)
+{
+    if (!stop || !stop->load())
+        return false;
+    LogHub::LogCString("Calibration stopped", false);
+    return true;
+}

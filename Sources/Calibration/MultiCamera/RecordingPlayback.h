@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,3 +66,6 @@ private:
 // The board's size is one a chessboard can have (2 to 64 inner corners each
 // way); anything else is refused before a frame is read.
 bool IsPlausibleBoard(int width, int height);
+
+// Whether a search was asked to stop; logs it the first time it is seen.
+bool SearchStopped(const std::atomic<bool>* stop);

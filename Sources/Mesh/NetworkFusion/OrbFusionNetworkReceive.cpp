@@ -134,8 +134,8 @@ void OrbFusionNetwork::CalibrateTwo()
     const std::shared_ptr<const Preset> preset = m_preset;
     const QString base = m_basePath, target = m_targetPath;
     const int columns = m_boardColumns, rows = m_boardRows;
-    SearchCalibration(calibrate ? [=](MultiFusionCalibration& store, float& error) {
-        return calibrate(store, preset.get(), base, target, columns, rows, error);
+    SearchCalibration(calibrate ? [=](MultiFusionCalibration& store, float& error, const std::atomic<bool>* stop) {
+        return calibrate(store, preset.get(), base, target, columns, rows, error, stop);
     } : CalibrationSearch(), false);
 }
 
@@ -145,8 +145,8 @@ void OrbFusionNetwork::CalibrateThree()
     const std::shared_ptr<const Preset> preset = m_preset;
     const QString low = m_lowPath, middle = m_middlePath, high = m_highPath;
     const int columns = m_boardColumns, rows = m_boardRows;
-    SearchCalibration(calibrate ? [=](MultiFusionCalibration& store, float& error) {
-        return calibrate(store, preset.get(), low, middle, high, columns, rows, error);
+    SearchCalibration(calibrate ? [=](MultiFusionCalibration& store, float& error, const std::atomic<bool>* stop) {
+        return calibrate(store, preset.get(), low, middle, high, columns, rows, error, stop);
     } : CalibrationSearch(), true);
 }
 
@@ -162,15 +162,20 @@ void OrbFusionNetwork::SearchCalibration(CalibrationSearch search, bool fullBody
     // minutes: it runs on a thread of its own over a copy of the store,
     // while this thread keeps the screen alive; the copy replaces the store
     // only when the search succeeds and nobody aborted it meanwhile.
+    StopSearch();
     const int run = ++m_calibrationRun;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_searchStop = stop;
     auto result = std::make_shared<SearchResult>();
     result->store = *store;
     result->error = m_calibrationError; // a failed search leaves it alone
-    QThread* worker = QThread::create([search, result] { result->ok = search(result->store, result->error); });
+    QThread* worker = QThread::create(
+        [search, result, stop] { result->ok = search(result->store, result->error, stop.get()); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, run, result, fullBody] {
         if (run != m_calibrationRun || m_status != kCalibrating)
             return; // aborted: the result is dropped
+        m_searchStop.reset();
         MultiFusionCalibration* target = m_fileFusion ? m_fileFusion->GetCalibration() : nullptr;
         bool ok = result->ok && target;
         if (ok) {
@@ -183,6 +188,13 @@ void OrbFusionNetwork::SearchCalibration(CalibrationSearch search, bool fullBody
         SetStatus(kCalibrationFinished);
     });
     worker->start();
+}
+
+void OrbFusionNetwork::StopSearch()
+{
+    if (m_searchStop)
+        m_searchStop->store(true);
+    m_searchStop.reset();
 }
 
 void OrbFusionNetwork::RunCalibration()

@@ -270,6 +270,16 @@ TEST_F(MultiCamera, ASensorThatNeverSeesItsBoardIsSearchedOncePerFrame)
     EXPECT_TRUE(store.Pairs().empty());
     EXPECT_EQ(store.GetFullBodyData(), nullptr);
     EXPECT_EQ(error, -2.0f);
+
+    // Told to stop, a search ends before its next frame.
+    SetUp();
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(CalibrateFullBody(store, s_body->low, s_body->middle, s_body->high, 6, 4, error, &stop));
+    EXPECT_FALSE(CalibratePair(store, s_pair->base, s_pair->target, 6, 4, error, &stop));
+    EXPECT_FALSE(CalibratePairByDepthCorners(store, 0.01f, 0.05f, s_pair->base, s_pair->target, 6, 4, error, &stop));
+    EXPECT_EQ(CountLines("Calibration stopped"), 3);
+    EXPECT_EQ(CountLines("Finding corners at"), 0);
+    EXPECT_TRUE(store.Pairs().empty());
 }
 
 TEST_F(MultiCamera, BadInputsAnswerFalseWithTheStoreUnchanged)
