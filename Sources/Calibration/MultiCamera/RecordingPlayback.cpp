@@ -71,30 +71,35 @@ std::string RecordingPlayback::Serial(int index) const
 
 void RecordingPlayback::Next(int index) { Device(index).StepForward(); }
 
-bool RecordingPlayback::FindCorners(int index, int width, int height, std::vector<std::array<float, 2>>& corners)
+template <typename Point, typename Find>
+bool RecordingPlayback::Remembered(std::map<Key, Detection<Point>>& known, int index, std::vector<Point>& points,
+                                   Find find)
 {
     const Key key(index, Device(index).GetFrameIndex());
-    auto known = m_corners.find(key);
-    if (known == m_corners.end()) {
-        Detection<std::array<float, 2>> detection;
-        detection.found = FindSensorCorners(width, height, Device(index), detection.points);
-        known = m_corners.emplace(key, std::move(detection)).first;
+    auto at = known.find(key);
+    if (at == known.end()) {
+        Detection<Point> detection;
+        detection.found = find(Device(index), detection.points);
+        at = known.emplace(key, std::move(detection)).first;
     }
-    corners = known->second.points;
-    return known->second.found;
+    points = at->second.points;
+    return at->second.found;
+}
+
+bool RecordingPlayback::FindCorners(int index, int width, int height, std::vector<std::array<float, 2>>& corners)
+{
+    return Remembered(m_corners, index, corners,
+                      [&](RecIntelFileDevice& device, std::vector<std::array<float, 2>>& found) {
+                          return FindSensorCorners(width, height, device, found);
+                      });
 }
 
 bool RecordingPlayback::FindCorners3D(int index, int width, int height, std::vector<std::array<float, 3>>& points)
 {
-    const Key key(index, Device(index).GetFrameIndex());
-    auto known = m_corners3D.find(key);
-    if (known == m_corners3D.end()) {
-        Detection<std::array<float, 3>> detection;
-        detection.found = FindSensorCorners3D(width, height, Device(index), detection.points);
-        known = m_corners3D.emplace(key, std::move(detection)).first;
-    }
-    points = known->second.points;
-    return known->second.found;
+    return Remembered(m_corners3D, index, points,
+                      [&](RecIntelFileDevice& device, std::vector<std::array<float, 3>>& found) {
+                          return FindSensorCorners3D(width, height, device, found);
+                      });
 }
 
 void RecordingPlayback::Rewind(int index)

@@ -55,6 +55,9 @@ private:
         std::vector<Point> points;
     };
     using Key = std::pair<int, int>; // device, frame index
+    // The answer of find on the device's current frame, looked up first.
+    template <typename Point, typename Find>
+    bool Remembered(std::map<Key, Detection<Point>>& known, int index, std::vector<Point>& points, Find find);
 
     std::vector<std::unique_ptr<RecIntelFileDevice>> m_devices;
     std::vector<int> m_starts;
