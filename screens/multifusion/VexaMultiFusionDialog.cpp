@@ -1,6 +1,7 @@
 #include "screens/multifusion/VexaMultiFusionDialog.h"
 
 #include "screens/multifusion/MFNetworkListener.h"
+#include "screens/multifusion/VisitorSignInCapture.h"
 #include "screens/multifusion/views/MFViewSwitcher.h"
 
 #include "GUI/ui/RevidovuzClass.h"
@@ -204,7 +205,8 @@ void VexaMultiFusionDialog::Open(SharedTransmittedContainer data)
 void VexaMultiFusionDialog::OpenWithPreset(std::shared_ptr<Preset> preset, SharedTransmittedContainer data)
 {
     (void)data;
-    m_booth = m_makeBooth ? m_makeBooth() : multifusion::CreateBoothMode();
+    m_booth = multifusion::WithVisitorSignIn(m_makeBooth ? m_makeBooth() : multifusion::CreateBoothMode(),
+                                             m_ui.fusionWidget);
     if (!m_booth)
         return;
     m_booth->ConnectSignals(this);

@@ -73,7 +73,7 @@ Verdict EvaluatePair(RecordingPlayback& run, const std::vector<std::array<float,
 } // namespace
 
 bool CalibratePair(MultiFusionCalibration& store, const QString& basePath, const QString& targetPath, int width,
-                   int height, float& error)
+                   int height, float& error, const std::atomic<bool>* stop)
 {
     if (!IsPlausibleBoard(width, height))
         return false;
@@ -83,15 +83,19 @@ bool CalibratePair(MultiFusionCalibration& store, const QString& basePath, const
     const int n = run.FrameCount();
     std::vector<std::array<float, 2>> baseCorners, targetCorners;
     for (int i = run.Start(0); i < n; ++i, run.Next(0)) {
+        if (SearchStopped(stop))
+            return false;
         LogFrame("Finding corners at Base Frame %d/%d", i, n);
-        if (!FindSensorCorners(width, height, run.Device(0), baseCorners)) {
+        if (!run.FindCorners(0, width, height, baseCorners)) {
             LogFrame("Can't find corners at Base Frame. Frame %d/%d", i, n);
             continue;
         }
         run.Rewind(1);
         for (int j = run.Start(1); j < n; ++j, run.Next(1)) {
+            if (SearchStopped(stop))
+                return false;
             LogFrame("Finding corners at Target Frame %d/%d", j, n);
-            if (!FindSensorCorners(width, height, run.Device(1), targetCorners)) {
+            if (!run.FindCorners(1, width, height, targetCorners)) {
                 LogFrame("Can't find corners at Target Frame. Frame %d/%d", j, n);
                 continue;
             }
@@ -135,7 +139,7 @@ BiVector<calib::Vec3> AsList(const std::vector<std::array<float, 3>>& points)
 
 bool CalibratePairByDepthCorners(MultiFusionCalibration& store, float acceptance, float rejection,
                                  const QString& basePath, const QString& targetPath, int width, int height,
-                                 float& error)
+                                 float& error, const std::atomic<bool>* stop)
 {
     if (!IsPlausibleBoard(width, height))
         return false;
@@ -146,8 +150,10 @@ bool CalibratePairByDepthCorners(MultiFusionCalibration& store, float acceptance
     const size_t complete = size_t(width) * size_t(height);
     std::vector<std::array<float, 3>> basePoints, targetPoints;
     for (int i = run.Start(0); i < n; ++i, run.Next(0)) {
+        if (SearchStopped(stop))
+            return false;
         LogFrame("Finding corners at Base Frame %d/%d", i, n);
-        if (!FindSensorCorners3D(width, height, run.Device(0), basePoints)) {
+        if (!run.FindCorners3D(0, width, height, basePoints)) {
             LogFrame("Can't find corners at Base Frame. Frame %d/%d", i, n);
             continue;
         }
@@ -157,8 +163,10 @@ bool CalibratePairByDepthCorners(MultiFusionCalibration& store, float acceptance
             continue;
         run.Rewind(1);
         for (int j = run.Start(1); j < n; ++j, run.Next(1)) {
+            if (SearchStopped(stop))
+                return false;
             LogFrame("Finding corners at Target Frame %d/%d", j, n);
-            if (!FindSensorCorners3D(width, height, run.Device(1), targetPoints)) {
+            if (!run.FindCorners3D(1, width, height, targetPoints)) {
                 LogFrame("Can't find corners at Target Frame. Frame %d/%d", j, n);
                 continue;
             }

@@ -1,5 +1,6 @@
 #include "Sources/Calibration/MultiCamera/RecordingPlayback.h"
 
+#include "Sources/Calibration/MultiCamera/MultiCameraCalibration.h"
 #include "Sources/Device/RealSense/FileDevice/RecIntelFileDevice.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
@@ -70,6 +71,37 @@ std::string RecordingPlayback::Serial(int index) const
 
 void RecordingPlayback::Next(int index) { Device(index).StepForward(); }
 
+template <typename Point, typename Find>
+bool RecordingPlayback::Remembered(std::map<Key, Detection<Point>>& known, int index, std::vector<Point>& points,
+                                   Find find)
+{
+    const Key key(index, Device(index).GetFrameIndex());
+    auto at = known.find(key);
+    if (at == known.end()) {
+        Detection<Point> detection;
+        detection.found = find(Device(index), detection.points);
+        at = known.emplace(key, std::move(detection)).first;
+    }
+    points = at->second.points;
+    return at->second.found;
+}
+
+bool RecordingPlayback::FindCorners(int index, int width, int height, std::vector<std::array<float, 2>>& corners)
+{
+    return Remembered(m_corners, index, corners,
+                      [&](RecIntelFileDevice& device, std::vector<std::array<float, 2>>& found) {
+                          return FindSensorCorners(width, height, device, found);
+                      });
+}
+
+bool RecordingPlayback::FindCorners3D(int index, int width, int height, std::vector<std::array<float, 3>>& points)
+{
+    return Remembered(m_corners3D, index, points,
+                      [&](RecIntelFileDevice& device, std::vector<std::array<float, 3>>& found) {
+                          return FindSensorCorners3D(width, height, device, found);
+                      });
+}
+
 void RecordingPlayback::Rewind(int index)
 {
     Device(index).SeekToFrame(Start(index));
@@ -77,3 +109,11 @@ void RecordingPlayback::Rewind(int index)
 }
 
 bool IsPlausibleBoard(int width, int height) { return width >= 2 && width <= 64 && height >= 2 && height <= 64; }
+
+bool SearchStopped(const std::atomic<bool>* stop)
+{
+    if (!stop || !stop->load())
+        return false;
+    LogHub::LogCString("Calibration stopped", false);
+    return true;
+}

@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <array>
+#include <atomic>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RecIntelFileDevice;
@@ -34,12 +38,37 @@ public:
     // Back to the device's start index.
     void Rewind(int index);
 
+    // The searches pair every frame of one recording with every frame of
+    // another, so they come back to the same frame many times: the board is
+    // looked for once per device and frame, and the answer (corners found
+    // or not) kept for the rest of the run. Same results as
+    // FindSensorCorners and FindSensorCorners3D on the device's current
+    // frame; a run keeps one board size.
+    bool FindCorners(int index, int width, int height, std::vector<std::array<float, 2>>& corners);
+    bool FindCorners3D(int index, int width, int height, std::vector<std::array<float, 3>>& points);
+
 private:
+    template <typename Point>
+    struct Detection
+    {
+        bool found = false;
+        std::vector<Point> points;
+    };
+    using Key = std::pair<int, int>; // device, frame index
+    // The answer of find on the device's current frame, looked up first.
+    template <typename Point, typename Find>
+    bool Remembered(std::map<Key, Detection<Point>>& known, int index, std::vector<Point>& points, Find find);
+
     std::vector<std::unique_ptr<RecIntelFileDevice>> m_devices;
     std::vector<int> m_starts;
     int m_frameCount = 0;
+    std::map<Key, Detection<std::array<float, 2>>> m_corners;
+    std::map<Key, Detection<std::array<float, 3>>> m_corners3D;
 };
 
 // The board's size is one a chessboard can have (2 to 64 inner corners each
 // way); anything else is refused before a frame is read.
 bool IsPlausibleBoard(int width, int height);
+
+// Whether a search was asked to stop; logs it the first time it is seen.
+bool SearchStopped(const std::atomic<bool>* stop);

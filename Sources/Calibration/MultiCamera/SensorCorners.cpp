@@ -59,51 +59,102 @@ bool FindSensorCorners(int width, int height, IRecDevice& device, std::vector<st
     return true;
 }
 
-bool FindSensorCorners3D(int, int, RecIntelFileDevice& device, std::vector<std::array<float, 3>>& points)
+namespace {
+
+// The recording's depth camera for back-projection, and its current frames.
+struct DepthView
 {
-    // The board this search is made for; the sizes passed in do not enter.
-    constexpr int kColumns = 6, kRows = 4;
-    points.clear();
     float fx = 0, fy = 0, cx = 0, cy = 0;
-    device.GetIntrinsic('*', &fx);
-    device.GetIntrinsic('+', &fy);
-    device.GetIntrinsic(',', &cx);
-    device.GetIntrinsic('-', &cy);
-    RecFrame* colour = device.GetColorFrame();
-    RecFrame* depthFrame = device.GetDepthFrame();
-    const float* map = device.GetInverseUVMap();
-    if (!colour || !depthFrame || !map || fx == 0.0f || fy == 0.0f)
-        return false;
-    const int cw = GetResolutionX(colour->Info()), ch = GetResolutionY(colour->Info());
-    const int dw = GetResolutionX(depthFrame->Info()), dh = GetResolutionY(depthFrame->Info());
-    const std::vector<uint8_t>& depthBytes = depthFrame->Data();
-    if (depthBytes.size() < size_t(dw) * size_t(dh) * 2)
-        return false;
-    const auto* depth = reinterpret_cast<const uint16_t*>(depthBytes.data());
-    std::vector<cv::Point2f> found;
-    if (!DetectBoard(*colour, kColumns, kRows, found))
-        return false;
-    LogHub::LogCString("Corners 2D found!", false);
-    bool missingDepth = false;
-    for (const cv::Point2f& corner : found) {
-        const int px = int(corner.x + 0.5f), py = int(corner.y + 0.5f);
-        if (px < 0 || py < 0 || px >= cw || py >= ch)
-            continue;
+    int cw = 0, ch = 0, dw = 0, dh = 0;
+    const float* map = nullptr;
+    const uint16_t* depth = nullptr;
+
+    bool Read(RecIntelFileDevice& device)
+    {
+        device.GetIntrinsic('*', &fx);
+        device.GetIntrinsic('+', &fy);
+        device.GetIntrinsic(',', &cx);
+        device.GetIntrinsic('-', &cy);
+        RecFrame* colour = device.GetColorFrame();
+        RecFrame* depthFrame = device.GetDepthFrame();
+        map = device.GetInverseUVMap();
+        if (!colour || !depthFrame || !map || fx == 0.0f || fy == 0.0f)
+            return false;
+        cw = GetResolutionX(colour->Info()), ch = GetResolutionY(colour->Info());
+        dw = GetResolutionX(depthFrame->Info()), dh = GetResolutionY(depthFrame->Info());
+        const std::vector<uint8_t>& depthBytes = depthFrame->Data();
+        if (depthBytes.size() < size_t(dw) * size_t(dh) * 2)
+            return false;
+        depth = reinterpret_cast<const uint16_t*>(depthBytes.data());
+        return true;
+    }
+
+    bool Inside(float x, float y) const
+    {
+        const int px = int(x + 0.5f), py = int(y + 0.5f);
+        return px >= 0 && py >= 0 && px < cw && py < ch;
+    }
+
+    // The depth camera point under a colour pixel inside the picture; false
+    // without depth there.
+    bool PointAt(float x, float y, std::array<float, 3>& point) const
+    {
+        const int px = int(x + 0.5f), py = int(y + 0.5f);
         const size_t at = (size_t(px) + size_t(cw) * size_t(py)) * 2;
         const int dx = int(float(dw) * map[at] + 0.5f);
         const int dy = int(float(dh) * map[at + 1] + 0.5f);
         const bool inside = map[at] >= 0.0f && map[at + 1] >= 0.0f && dx >= 0 && dy >= 0 && dx < dw && dy < dh;
         const float z = inside ? float(depth[size_t(dy) * size_t(dw) + size_t(dx)]) : 0.0f;
-        if (z == 0.0f) {
+        if (z == 0.0f)
+            return false;
+        point = {(float(dx) - cx) * z / fx / 1000.0f, (float(dy) - cy) * z / fy / 1000.0f, z / 1000.0f};
+        return true;
+    }
+};
+
+} // namespace
+
+bool FindSensorCorners3D(int, int, RecIntelFileDevice& device, std::vector<std::array<float, 3>>& points)
+{
+    // The board this search is made for; the sizes passed in do not enter.
+    constexpr int kColumns = 6, kRows = 4;
+    points.clear();
+    DepthView view;
+    if (!view.Read(device))
+        return false;
+    std::vector<cv::Point2f> found;
+    if (!DetectBoard(*device.GetColorFrame(), kColumns, kRows, found))
+        return false;
+    LogHub::LogCString("Corners 2D found!", false);
+    bool missingDepth = false;
+    for (const cv::Point2f& corner : found) {
+        if (!view.Inside(corner.x, corner.y))
+            continue;
+        std::array<float, 3> point{};
+        if (!view.PointAt(corner.x, corner.y, point)) {
             missingDepth = true;
             continue;
         }
-        points.push_back({(float(dx) - cx) * z / fx / 1000.0f, (float(dy) - cy) * z / fy / 1000.0f, z / 1000.0f});
+        points.push_back(point);
     }
     if (missingDepth) {
         LogHub::LogCString("Can't find depth of corner", false);
         points.clear();
         return false;
     }
+    return true;
+}
+
+bool DepthPointsOfCorners(RecIntelFileDevice& device, const std::vector<std::array<float, 2>>& corners,
+                          std::vector<std::array<float, 3>>& points, std::vector<bool>& measured)
+{
+    points.assign(corners.size(), std::array<float, 3>{});
+    measured.assign(corners.size(), false);
+    DepthView view;
+    if (!view.Read(device))
+        return false;
+    for (size_t k = 0; k < corners.size(); ++k)
+        if (view.Inside(corners[k][0], corners[k][1]))
+            measured[k] = view.PointAt(corners[k][0], corners[k][1], points[k]);
     return true;
 }

@@ -40,12 +40,12 @@ OrbFusionNetwork::OrbFusionNetwork(QObject* owner, RecDeviceManager* devices)
     , m_receiveFolder(FixedDataPaths::DataRoot())
     , m_calibrationPath(MultiFusionCalibration::DefaultPath())
     , m_calibrateTwo([](MultiFusionCalibration& store, const Preset*, const QString& base, const QString& target,
-                        int columns, int rows, float& error) {
-        return CalibratePair(store, base, target, columns, rows, error);
+                        int columns, int rows, float& error, const std::atomic<bool>* stop) {
+        return CalibratePair(store, base, target, columns, rows, error, stop);
     })
     , m_calibrateThree([](MultiFusionCalibration& store, const Preset*, const QString& low, const QString& middle,
-                          const QString& high, int columns, int rows, float& error) {
-        return CalibrateFullBody(store, low, middle, high, columns, rows, error);
+                          const QString& high, int columns, int rows, float& error, const std::atomic<bool>* stop) {
+        return CalibrateFullBody(store, low, middle, high, columns, rows, error, stop);
     })
 {
     connect(&m_timer, &QTimer::timeout, this, &OrbFusionNetwork::Timer);
@@ -66,6 +66,7 @@ OrbFusionNetwork::OrbFusionNetwork(QObject* owner, RecDeviceManager* devices)
 
 OrbFusionNetwork::~OrbFusionNetwork()
 {
+    StopSearch();
     DetachNetworkListener();
     if (m_fileFusion) {
         m_fileFusion->StopThread();
@@ -377,6 +378,7 @@ void OrbFusionNetwork::Abort()
         SetStatus(kAborting);
     m_timer.stop();
     m_timer3Desk.stop();
+    StopSearch();
     WithConnection([&](Connection& c) { c.StopWriteFileMode(kAllDevices); });
     SetStatus(kIdle);
 }

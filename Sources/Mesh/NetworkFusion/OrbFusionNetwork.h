@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,11 +48,13 @@ public:
     };
     enum Mode { kNoMode = 0, kTwoCameras = 1, kFusion = 2, kTurntableSetup = 3, kThreeCameras = 4 };
 
-    using TwoCameraCalibration = std::function<bool(MultiFusionCalibration&, const Preset*, const QString& base,
-                                                    const QString& target, int columns, int rows, float& error)>;
+    // stop: set when the run is aborted; the search should end early then.
+    using TwoCameraCalibration =
+        std::function<bool(MultiFusionCalibration&, const Preset*, const QString& base, const QString& target,
+                           int columns, int rows, float& error, const std::atomic<bool>* stop)>;
     using ThreeCameraCalibration =
         std::function<bool(MultiFusionCalibration&, const Preset*, const QString& low, const QString& middle,
-                           const QString& high, int columns, int rows, float& error)>;
+                           const QString& high, int columns, int rows, float& error, const std::atomic<bool>* stop)>;
 
     // owner, when given, hears SignalUpdateReceivedStatus in its slot
     // "UpdateReceivedStatus(int,int)". devices: the registry whose network
@@ -161,6 +164,13 @@ private:
     void StopRecordingTurntable();
     void CalibrateTwo();
     void CalibrateThree();
+    // One calibration over the received recordings, bound to its inputs.
+    using CalibrationSearch =
+        std::function<bool(MultiFusionCalibration& store, float& error, const std::atomic<bool>* stop)>;
+    struct SearchResult;
+    // Status 7 holds while the search runs off this thread; status 9 when it
+    // ends, unless an abort came first.
+    void SearchCalibration(CalibrationSearch search, bool fullBody);
     void FuseRecordings();
 
     QTimer m_timer;
@@ -196,6 +206,11 @@ private:
     std::unique_ptr<OrbFusionListener> m_fusionListener;
     QString m_receiveFolder;
     QString m_calibrationPath;
+    // Counts the searches started; a search's end counts only for the last.
+    int m_calibrationRun = 0;
+    // The running search's stop flag, shared with its thread.
+    std::shared_ptr<std::atomic<bool>> m_searchStop;
+    void StopSearch();
     TwoCameraCalibration m_calibrateTwo;
     ThreeCameraCalibration m_calibrateThree;
 };

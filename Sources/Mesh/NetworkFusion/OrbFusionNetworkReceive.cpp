@@ -7,6 +7,8 @@
 #include "Sources/Utils/IntelParameters/FusionPreset.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 void OrbFusionNetwork::OnFileReceived(const QString& path, const std::string& serial)
@@ -119,31 +121,80 @@ void OrbFusionNetwork::SlotRequestedFilesReceived()
     }
 }
 
+struct OrbFusionNetwork::SearchResult
+{
+    MultiFusionCalibration store;
+    float error = -1.0f;
+    bool ok = false;
+};
+
 void OrbFusionNetwork::CalibrateTwo()
 {
-    MultiFusionCalibration* store = m_fileFusion ? m_fileFusion->GetCalibration() : nullptr;
-    bool ok = false;
-    if (store && m_calibrateTwo) {
-        ok = m_calibrateTwo(*store, m_preset.get(), m_basePath, m_targetPath, m_boardColumns, m_boardRows,
-                            m_calibrationError);
-        // A calibration that cannot be kept is no success.
-        ok = ok && store->Save(m_calibrationPath);
-    }
-    m_calibrationOk = ok;
-    SetStatus(kCalibrationFinished);
+    TwoCameraCalibration calibrate = m_calibrateTwo;
+    const std::shared_ptr<const Preset> preset = m_preset;
+    const QString base = m_basePath, target = m_targetPath;
+    const int columns = m_boardColumns, rows = m_boardRows;
+    SearchCalibration(calibrate ? [=](MultiFusionCalibration& store, float& error, const std::atomic<bool>* stop) {
+        return calibrate(store, preset.get(), base, target, columns, rows, error, stop);
+    } : CalibrationSearch(), false);
 }
 
 void OrbFusionNetwork::CalibrateThree()
 {
+    ThreeCameraCalibration calibrate = m_calibrateThree;
+    const std::shared_ptr<const Preset> preset = m_preset;
+    const QString low = m_lowPath, middle = m_middlePath, high = m_highPath;
+    const int columns = m_boardColumns, rows = m_boardRows;
+    SearchCalibration(calibrate ? [=](MultiFusionCalibration& store, float& error, const std::atomic<bool>* stop) {
+        return calibrate(store, preset.get(), low, middle, high, columns, rows, error, stop);
+    } : CalibrationSearch(), true);
+}
+
+void OrbFusionNetwork::SearchCalibration(CalibrationSearch search, bool fullBody)
+{
     MultiFusionCalibration* store = m_fileFusion ? m_fileFusion->GetCalibration() : nullptr;
-    bool ok = false;
-    if (store && m_calibrateThree) {
-        ok = m_calibrateThree(*store, m_preset.get(), m_lowPath, m_middlePath, m_highPath, m_boardColumns,
-                              m_boardRows, m_calibrationError);
-        ok = ok && store->SaveFullBody(m_calibrationPath);
+    if (!store || !search) {
+        m_calibrationOk = false;
+        SetStatus(kCalibrationFinished);
+        return;
     }
-    m_calibrationOk = ok;
-    SetStatus(kCalibrationFinished);
+    // The search replays the recordings frame by frame and may take
+    // minutes: it runs on a thread of its own over a copy of the store,
+    // while this thread keeps the screen alive; the copy replaces the store
+    // only when the search succeeds and nobody aborted it meanwhile.
+    StopSearch();
+    const int run = ++m_calibrationRun;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_searchStop = stop;
+    auto result = std::make_shared<SearchResult>();
+    result->store = *store;
+    result->error = m_calibrationError; // a failed search leaves it alone
+    QThread* worker = QThread::create(
+        [search, result, stop] { result->ok = search(result->store, result->error, stop.get()); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, run, result, fullBody] {
+        if (run != m_calibrationRun || m_status != kCalibrating)
+            return; // aborted: the result is dropped
+        m_searchStop.reset();
+        MultiFusionCalibration* target = m_fileFusion ? m_fileFusion->GetCalibration() : nullptr;
+        bool ok = result->ok && target;
+        if (ok) {
+            m_calibrationError = result->error;
+            *target = result->store;
+            // A calibration that cannot be kept is no success.
+            ok = fullBody ? target->SaveFullBody(m_calibrationPath) : target->Save(m_calibrationPath);
+        }
+        m_calibrationOk = ok;
+        SetStatus(kCalibrationFinished);
+    });
+    worker->start();
+}
+
+void OrbFusionNetwork::StopSearch()
+{
+    if (m_searchStop)
+        m_searchStop->store(true);
+    m_searchStop.reset();
 }
 
 void OrbFusionNetwork::RunCalibration()

@@ -1,6 +1,7 @@
 #include "Sources/Utils/Connectivity/RouteTables.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QList>
 
 namespace RouteTables {
@@ -59,20 +60,30 @@ bool HasDefaultRouteV6(const QByteArray& table)
     return false;
 }
 
+bool ReadTable(QIODevice& device, QByteArray& text)
+{
+    // Files under /proc report size 0 and so look finished before the first
+    // read; pipes know no size at all. Only a read that returns nothing
+    // marks the end.
+    text.clear();
+    char chunk[65536];
+    while (text.size() <= kMaxTableSize) {
+        const qint64 got = device.read(chunk, sizeof(chunk));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        text.append(chunk, int(got));
+    }
+    return text.size() <= kMaxTableSize;
+}
+
 bool ReadTable(const QString& path, QByteArray& text)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    // Files under /proc report no size: read until the end.
-    text.clear();
-    while (!file.atEnd() && text.size() <= kMaxTableSize) {
-        const QByteArray chunk = file.read(65536);
-        if (chunk.isEmpty())
-            break;
-        text += chunk;
-    }
-    return file.error() == QFileDevice::NoError && text.size() <= kMaxTableSize;
+    return ReadTable(file, text) && file.error() == QFileDevice::NoError;
 }
 
 } // namespace RouteTables

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 // Whether the kernel has a way out to the internet: a usable default route
 // (destination 0/0, up, not a reject route, not on the loopback interface)
 // in its IPv4 and IPv6 routing tables, as /proc/net shows them. This is the
@@ -22,5 +24,8 @@ bool HasDefaultRouteV6(const QByteArray& table);
 
 // The file's text; false when it cannot be read (or is implausibly large).
 bool ReadTable(const QString& path, QByteArray& text);
+// The same over an open device, read until a read returns nothing; the
+// device's reported size is not trusted.
+bool ReadTable(QIODevice& device, QByteArray& text);
 
 } // namespace RouteTables

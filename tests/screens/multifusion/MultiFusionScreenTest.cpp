@@ -1,6 +1,8 @@
 #include "tests/screens/multifusion/ScriptedBooth.h"
 #include "tests/screens/support/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
+#include "tests/Sources/Mesh/FusionImp/SmallTracker.h"
+#include "tests/support/CloudPeer.h"
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Sources/Device/RealSense/Simulated/SimulatedHardware.h"
@@ -16,7 +18,14 @@
 #include "render/system/RenderSystem.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/multifusion/VexaMultiFusionDialog.h"
+#include "screens/account/SignInGate.h"
+#include "screens/account/SimpleSignIn.h"
+#include "screens/account/logout/VexaLogout.h"
+#include "screens/account/scanagain/AskScanOneMoreTime.h"
 #include "screens/naming/NameVXMView.h"
+#include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/RegService/RegService.h"
+#include "widgets/controls/ComboBox.h"
 #include "screens/sku/VexaEditSKU.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Device/FakeConnection.h"
@@ -34,6 +43,11 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -441,6 +455,186 @@ TEST_F(MultiFusionScreen, AFailedInitLeavesTheScreenWithoutViewsOrListener)
     EXPECT_TRUE(Logged("Can't initialize multi fusion network"));
     EXPECT_EQ(View(), 0);
     EXPECT_FALSE(screen->HasNetworkListener());
+}
+
+// A booth run with automatic registration: each visitor signs in at Start,
+// and the scan is saved and uploaded under that visitor's account; the
+// cloud's users and files API is the loopback peer.
+class BoothVisitors : public MultiFusionScreen
+{
+protected:
+    void SetUp() override
+    {
+        MultiFusionScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        static const bool openCl = smalltracker::InitFusionLayer();
+        if (!openCl)
+            GTEST_SKIP() << "no OpenCL device for the saved scan's tracker";
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        ASSERT_TRUE(peer.Start());
+        peer.Install();
+        AddVisitor(QStringLiteral("ann@x.org"), QStringLiteral("Ann-pass-5151"), QStringLiteral("Ann"), QStringLiteral("Ash"));
+        AddVisitor(QStringLiteral("bea@x.org"), QStringLiteral("Bea-pass-6262"), QStringLiteral("Bea"), QStringLiteral("Birch"));
+        QDir(DataPaths::Scans()).removeRecursively();
+        screen->GetPreset()->TextureMesh = 0;
+        ui->spinCountDownMF->setValue(0);
+        // The operator who set the booth up is still signed in when the run
+        // starts, as after a start-up sign-in.
+        auto operatorUser = std::make_shared<UserInfo>();
+        operatorUser->username = QStringLiteral("operator@x.org");
+        operatorUser->firstName = QStringLiteral("Op");
+        operatorUser->jwt = QStringLiteral("operator-token");
+        RegService::Instance().SetCurrentUser(operatorUser);
+        SignInGate::Instance().SetState(1);
+        SetPendingLogout(true);
+        Settings::General().AutoRegistration = true;
+    }
+    void TearDown() override
+    {
+        Settings::General().AutoRegistration = false;
+        DoLogout(true);
+        RegService::Instance().SetCurrentUser(nullptr);
+        MultiFusionScreen::TearDown();
+    }
+
+    void AddVisitor(const QString& login, const QString& password, const QString& first, const QString& last)
+    {
+        velmoratest::UsersPeer::Account account;
+        account.username = login;
+        account.password = password;
+        account.attributes = QJsonObject{{QStringLiteral("firstName"), first}, {QStringLiteral("lastName"), last}};
+        peer.Users().AddAccount(account);
+    }
+
+    // Start, with the sign-in dialog answered by the step.
+    int ClickStart(const screentest::DialogScript::Step& step)
+    {
+        screentest::DialogScript signIn("SimpleSignIn", {step});
+        ui->btnStartMF->click();
+        QApplication::processEvents();
+        return signIn.StepsRun();
+    }
+    // shot: the screen with the filled-in dialog over the booth is saved
+    // under this name.
+    static screentest::DialogScript::Step SignsIn(const QString& login, const QString& password,
+                                                  const char* shot = nullptr)
+    {
+        return [login, password, shot](QWidget* widget) {
+            auto* dialog = static_cast<SimpleSignIn*>(widget);
+            dialog->LoginBox()->setEditText(login);
+            dialog->PasswordField()->setText(password);
+            if (shot) {
+                QApplication::processEvents();
+                QGuiApplication::primaryScreen()->grabWindow(0).save(kFolder + QStringLiteral("/") + QLatin1String(shot));
+            }
+            dialog->SignInButton()->click();
+        };
+    }
+
+    // The capture runs to its result, which the booth's result screen saves
+    // and uploads as it opens.
+    void ScanToTheResult()
+    {
+        ASSERT_TRUE(booth->GiveSphere(0.2f));
+        Status(2);
+        booth->received = booth->expected; // every station's clip is in
+        Status(6);
+        emit booth->SignalMeshCreated();
+        QApplication::processEvents();
+        // A volume to store, given after the mesh view so that no live
+        // fusion picture is drawn from it.
+        booth->fusion->SetTracker(smalltracker::MakeSmallTracker());
+        booth->fusion->SetBackupMesh(std::make_unique<OrbMesh>(*booth->fusion->GetMesh()));
+        emit booth->SignalThreadWorkDone();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == kMeshResultViewMode; }, 60000));
+        QApplication::processEvents();
+    }
+
+    // The booth's screen again, as after the visitor left the result.
+    void BackToTheBooth()
+    {
+        SwitchViewMode(kMultiFusionViewMode);
+        QApplication::processEvents();
+        ASSERT_EQ(GetCurrentViewModeId(), kMultiFusionViewMode);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->StartTimer().isActive(); }, 10000));
+    }
+
+    // The tokens the model uploads were sent with, in order.
+    QStringList UploadTokens() const
+    {
+        QStringList tokens;
+        for (const velmoratest::CloudPeer::Request& request : peer.RequestsTo("POST", "/api/files"))
+            if (request.target == "/api/files")
+                tokens.append(QString::fromUtf8(request.headers.value("authorization")).section(QLatin1Char(' '), 1));
+        return tokens;
+    }
+    static QStringList SavedScans() { return QDir(DataPaths::Scans()).entryList({QStringLiteral("*.vxm")}, QDir::Files); }
+    static QString Token()
+    {
+        const SharedUserInfo user = RegService::Instance().GetCurrentUser();
+        return user ? user->jwt : QString();
+    }
+
+    velmoratest::CloudPeer peer;
+};
+
+TEST_F(BoothVisitors, EachVisitorsScanIsSavedAndUploadedUnderTheirOwnAccount)
+{
+    // A visitor who closes the sign-in records nothing; the operator is
+    // signed out all the same.
+    EXPECT_EQ(ClickStart([](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }), 1);
+    EXPECT_TRUE(booth->starts.empty());
+    EXPECT_EQ(View(), 1);
+    EXPECT_TRUE(ui->btnStartMF->isEnabled());
+    EXPECT_EQ(SignInGate::Instance().State(), 0) << "the operator is no longer signed in";
+
+    // The first visitor.
+    ASSERT_EQ(ClickStart(SignsIn(QStringLiteral("ann@x.org"), QStringLiteral("Ann-pass-5151"))), 1);
+    ASSERT_EQ(booth->starts.size(), 1u);
+    const QString annToken = Token();
+    ASSERT_FALSE(annToken.isEmpty());
+    ScanToTheResult();
+    ASSERT_EQ(UploadTokens(), QStringList{annToken});
+    QStringList saved = SavedScans();
+    ASSERT_EQ(saved.size(), 1) << saved.join(' ').toStdString();
+    EXPECT_TRUE(saved[0].startsWith(QStringLiteral("AnnAsh_"))) << saved[0].toStdString();
+
+    // "No" to another scan, and home (not saving it by hand as well).
+    boxes.reset();
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::Second}, screentest::BoxAnswer::Second);
+    ASSERT_TRUE(ui->btnBackSM->isVisible());
+    ui->btnBackSM->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(boxes->Texts().empty());
+    EXPECT_EQ(boxes->Texts().front(), QStringLiteral("#WantScanOneMoreTime"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() != kMeshResultViewMode; }, 10000));
+    boxes.reset();
+    boxes = screentest::ScriptedBoxes::Install({}, screentest::BoxAnswer::Second);
+
+    // The second visitor: the first is signed out before anything is
+    // recorded.
+    BackToTheBooth();
+    ASSERT_TRUE(ui->btnStartMF->isEnabled());
+    EXPECT_TRUE(IsSignOutBeforeNextScan());
+    ASSERT_EQ(ClickStart(SignsIn(QStringLiteral("bea@x.org"), QStringLiteral("Bea-pass-6262"), "booth-visitor-sign-in.png")), 1);
+    ASSERT_EQ(booth->starts.size(), 2u);
+    const QString beaToken = Token();
+    ASSERT_FALSE(beaToken.isEmpty());
+    EXPECT_NE(beaToken, annToken);
+    ScanToTheResult();
+    EXPECT_EQ(UploadTokens(), (QStringList{annToken, beaToken})) << "nothing more went to the first account";
+    saved = SavedScans();
+    ASSERT_EQ(saved.size(), 2) << saved.join(' ').toStdString();
+    EXPECT_EQ(saved.filter(QStringLiteral("AnnAsh_")).size(), 1);
+    EXPECT_EQ(saved.filter(QStringLiteral("BeaBirch_")).size(), 1);
+
+    // Leaving the result without the question's "No" keeps the visitor.
+    boxes.reset();
+    boxes = screentest::ScriptedBoxes::Install({screentest::BoxAnswer::First}, screentest::BoxAnswer::Second);
+    ui->btnBackSM->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(IsSignOutBeforeNextScan());
 }
 
 } // namespace

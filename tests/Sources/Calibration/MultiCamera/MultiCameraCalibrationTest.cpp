@@ -186,7 +186,10 @@ TEST_F(MultiCamera, AFullBodyRigGivesBothPairsFromTheFirstTripleAndReplacesOther
     store.AddPair(other);
     float error = -1.0f;
     ASSERT_TRUE(CalibrateFullBody(store, s_body->low, s_body->middle, s_body->high, 6, 4, error));
-    EXPECT_EQ(error, 0.0f);
+    // The residual of the rig's exact depth: the millimetre steps of its
+    // depth values and the depth pixel under each corner.
+    EXPECT_GT(error, 0.0f);
+    EXPECT_LT(error, 3.0f);
     ASSERT_EQ(store.Pairs().size(), 2u);
     EXPECT_EQ(store.Pairs()[0].BaseDeviceSerial, "BODY-MIDDLE");
     EXPECT_EQ(store.Pairs()[0].TargetDeviceSerial, "BODY-LOW");
@@ -204,6 +207,28 @@ TEST_F(MultiCamera, AFullBodyRigGivesBothPairsFromTheFirstTripleAndReplacesOther
     EXPECT_EQ(CountLines("Can't find corners"), 0);
 }
 
+// The residual is measured: a low sensor whose depth reads too far towards
+// its picture's edges (z * (1 + 0.5 r^2): some 1 % over its board's
+// corners, about 10 mm at 0.9 m) raises it to several millimetres over the
+// three boards' corners, and the fit is kept all the same.
+TEST_F(MultiCamera, AFullBodyResidualFollowsTheDepthError)
+{
+    const QString folder = QString::fromStdString(s_dir->Path()) + "/skewed";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    FullBodyRig skewed;
+    ASSERT_TRUE(WriteFullBodyRig(folder, skewed, true, 0, 0.5));
+    MultiFusionCalibration exact, store;
+    float exactError = -1.0f, error = -1.0f;
+    ASSERT_TRUE(CalibrateFullBody(exact, s_body->low, s_body->middle, s_body->high, 6, 4, exactError));
+    ASSERT_TRUE(CalibrateFullBody(store, skewed.low, skewed.middle, skewed.high, 6, 4, error));
+    EXPECT_GT(error, 4.0f);
+    EXPECT_LT(error, 20.0f);
+    EXPECT_GT(error, 3.0f * exactError) << "exact " << exactError << " mm, skewed " << error << " mm";
+    ASSERT_EQ(store.Pairs().size(), 2u);
+    ExpectNear(store.Pairs()[0].Transform, skewed.lowTruth, "the colour poses decide the transform");
+    EXPECT_EQ(CountLines(QStringLiteral("Calibration Error: %1 mm").arg(double(error), 0, 'f', 6)), 1);
+}
+
 TEST_F(MultiCamera, ALowSensorWithoutItsBoardFailsAndLeavesTheStoreAlone)
 {
     MultiFusionCalibration store;
@@ -218,6 +243,43 @@ TEST_F(MultiCamera, ALowSensorWithoutItsBoardFailsAndLeavesTheStoreAlone)
     EXPECT_EQ(store.GetFullBodyData(), nullptr);
     EXPECT_EQ(CountLines("Can't find corners at Low Frame. Frame"), 29);
     EXPECT_EQ(CountLines("Finding corners at Middle Frame"), 0);
+}
+
+// A sensor that never sees its board (the bare rig's low one): every frame
+// of the others is still tried against every frame of it, in the same
+// order, yet each recorded frame's board is looked for once.
+TEST_F(MultiCamera, ASensorThatNeverSeesItsBoardIsSearchedOncePerFrame)
+{
+    const int searched = kFrames - 31; // the frames a second or more in
+    MultiFusionCalibration store;
+    float error = -2.0f;
+    EXPECT_FALSE(CalibratePair(store, s_pair->base, s_bare->low, 6, 4, error));
+    EXPECT_EQ(CountLines("Finding corners at Target Frame"), searched * searched);
+    EXPECT_LE(CountLines("Finding corners on Sensor"), 2 * searched);
+
+    SetUp();
+    EXPECT_FALSE(CalibratePairByDepthCorners(store, 0.01f, 0.05f, s_pair->base, s_bare->low, 6, 4, error));
+    EXPECT_EQ(CountLines("Finding corners at Target Frame"), searched * searched);
+    EXPECT_LE(CountLines("Finding corners on Sensor"), 2 * searched);
+
+    SetUp();
+    EXPECT_FALSE(CalibrateFullBody(store, s_body->low, s_body->middle, s_bare->low, 6, 4, error));
+    EXPECT_EQ(CountLines("Finding corners at High Frame"), searched * searched * searched);
+    EXPECT_LE(CountLines("Finding corners on Sensor"), 3 * searched);
+
+    EXPECT_TRUE(store.Pairs().empty());
+    EXPECT_EQ(store.GetFullBodyData(), nullptr);
+    EXPECT_EQ(error, -2.0f);
+
+    // Told to stop, a search ends before its next frame.
+    SetUp();
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(CalibrateFullBody(store, s_body->low, s_body->middle, s_body->high, 6, 4, error, &stop));
+    EXPECT_FALSE(CalibratePair(store, s_pair->base, s_pair->target, 6, 4, error, &stop));
+    EXPECT_FALSE(CalibratePairByDepthCorners(store, 0.01f, 0.05f, s_pair->base, s_pair->target, 6, 4, error, &stop));
+    EXPECT_EQ(CountLines("Calibration stopped"), 3);
+    EXPECT_EQ(CountLines("Finding corners at"), 0);
+    EXPECT_TRUE(store.Pairs().empty());
 }
 
 TEST_F(MultiCamera, BadInputsAnswerFalseWithTheStoreUnchanged)

@@ -99,10 +99,12 @@ Pose HiddenPose() { return MatrixPose(Rigid(0, Eigen::Vector3d::UnitX(), Eigen::
 // the build folder's cache, named by everything that decides its bytes (the
 // rig's and renderer's sources through the build's key, which names the
 // folder; the serial, the board and every pose), and copied from there.
-QString CacheName(const QString& serial, const calibrig::BoardTexture& board, const std::vector<Pose>& poses)
+QString CacheName(const QString& serial, const calibrig::BoardTexture& board, const std::vector<Pose>& poses,
+                  const calibrig::DepthTruth& depth)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(serial.toUtf8());
+    hash.addData(reinterpret_cast<const char*>(&depth.quadratic), sizeof(depth.quadratic));
     const cv::Mat& texture = board.image;
     const double shape[] = {double(board.margin), double(board.pixelsPerSquare), board.squareLength,
                             double(board.squaresX), double(board.squaresY), double(texture.type())};
@@ -117,14 +119,14 @@ QString CacheName(const QString& serial, const calibrig::BoardTexture& board, co
 }
 
 bool Render(const QString& path, const QString& serial, const calibrig::BoardTexture& board,
-            const std::vector<Pose>& poses)
+            const std::vector<Pose>& poses, const calibrig::DepthTruth& depth)
 {
     QString error;
-    return calibrig::WriteBoardRecording(path, serial, RigCamera(), RigDepth(), board, poses, error);
+    return calibrig::WriteBoardRecording(path, serial, RigCamera(), depth, board, poses, error);
 }
 
 bool Write(const QString& path, const QString& serial, const calibrig::BoardTexture& board,
-           const std::vector<Pose>& poses)
+           const std::vector<Pose>& poses, const calibrig::DepthTruth& depth = RigDepth())
 {
 #ifdef VELMORA_MULTICAMERA_RIG_CACHE
     // One folder per build key: recordings drawn by older sources are
@@ -137,18 +139,18 @@ bool Write(const QString& path, const QString& serial, const calibrig::BoardText
             QDir(root + "/" + old).removeRecursively();
     }
     if (!QDir().mkpath(folder))
-        return Render(path, serial, board, poses);
-    const QString cached = folder + "/" + CacheName(serial, board, poses);
+        return Render(path, serial, board, poses, depth);
+    const QString cached = folder + "/" + CacheName(serial, board, poses, depth);
     // The suite's cases run in processes side by side: one draws a
     // recording while the others wait for it, and only a whole recording
     // takes the cache's name.
     QLockFile lock(cached + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
     if (!lock.lock())
-        return Render(path, serial, board, poses);
+        return Render(path, serial, board, poses, depth);
     if (!QFileInfo::exists(cached)) {
         const QString drawing = cached + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
-        if (!Render(drawing, serial, board, poses)) {
+        if (!Render(drawing, serial, board, poses, depth)) {
             QFile::remove(drawing);
             return false;
         }
@@ -159,7 +161,7 @@ bool Write(const QString& path, const QString& serial, const calibrig::BoardText
     QFile::remove(path);
     return QFile::copy(cached, path);
 #else
-    return Render(path, serial, board, poses);
+    return Render(path, serial, board, poses, depth);
 #endif
 }
 
@@ -183,7 +185,7 @@ bool WritePairRig(const QString& folder, PairRig& rig, int firstBoard)
     return Write(rig.base, "PAIR-BASE", board, rig.basePoses) && Write(rig.target, "PAIR-TARGET", board, rig.targetPoses);
 }
 
-bool WriteFullBodyRig(const QString& folder, FullBodyRig& rig, bool boardInLow, int firstBoard)
+bool WriteFullBodyRig(const QString& folder, FullBodyRig& rig, bool boardInLow, int firstBoard, double lowDepthError)
 {
     const calibrig::BoardTexture board = calibrig::ChessboardTexture(cv::Size(6, 4), kBodyCell, 80, 40);
     // Each sensor's own board; the low board's points lie 0.7 m further
@@ -209,7 +211,9 @@ bool WriteFullBodyRig(const QString& folder, FullBodyRig& rig, bool boardInLow, 
     up(1, 3) = -0.7;
     rig.lowTruth = E.inverse() * PoseMatrix(middle[f]) * down * PoseMatrix(low[f]).inverse() * E;
     rig.highTruth = E.inverse() * PoseMatrix(middle[f]) * up * PoseMatrix(high[f]).inverse() * E;
-    return Write(rig.low, "BODY-LOW", board, low) && Write(rig.middle, "BODY-MIDDLE", board, middle) &&
+    calibrig::DepthTruth lowDepth = RigDepth();
+    lowDepth.quadratic = lowDepthError;
+    return Write(rig.low, "BODY-LOW", board, low, lowDepth) && Write(rig.middle, "BODY-MIDDLE", board, middle) &&
            Write(rig.high, "BODY-HIGH", board, high);
 }
 

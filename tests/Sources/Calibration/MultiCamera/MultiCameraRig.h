@@ -45,8 +45,10 @@ struct FullBodyRig
     Eigen::Matrix4d lowTruth, highTruth;
 };
 // boardInLow false: the low sensor never sees its board. Frames before
-// firstBoard show no board to any sensor.
-bool WriteFullBodyRig(const QString& folder, FullBodyRig& rig, bool boardInLow = true, int firstBoard = 0);
+// firstBoard show no board to any sensor. lowDepthError: the low sensor's
+// depth reads z * (1 + e * r^2) (DepthTruth::quadratic); 0 = exact.
+bool WriteFullBodyRig(const QString& folder, FullBodyRig& rig, bool boardInLow = true, int firstBoard = 0,
+                      double lowDepthError = 0.0);
 
 // Millimetres and degrees between an estimate and the truth.
 double TranslationErrorMm(const Eigen::Matrix4d& estimate, const Eigen::Matrix4d& truth);

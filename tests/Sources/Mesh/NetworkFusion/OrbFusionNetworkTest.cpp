@@ -17,9 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -102,13 +107,13 @@ protected:
         network->SetCalibrationPath(m_calibration);
         network->SetCalibrations(
             [this](MultiFusionCalibration&, const Preset*, const QString& base, const QString& target, int columns,
-                   int rows, float& error) {
+                   int rows, float& error, const std::atomic<bool>*) {
                 m_two = {{base, target}, columns, rows, m_two.calls + 1};
                 error = 0.5f;
                 return true;
             },
             [this](MultiFusionCalibration&, const Preset*, const QString& low, const QString& middle,
-                   const QString& high, int columns, int rows, float& error) {
+                   const QString& high, int columns, int rows, float& error, const std::atomic<bool>*) {
                 m_three = {{low, middle, high}, columns, rows, m_three.calls + 1};
                 error = 0.25f;
                 return true;
@@ -270,14 +275,77 @@ TEST_F(NetworkFusionTest, ThreeCameraCalibrationAndTheCalibrationsOwnFailure)
     // no board in them.
     network->SetCalibrations(
         [](MultiFusionCalibration& store, const Preset*, const QString& b, const QString& t, int w, int h,
-           float& e) { return CalibratePair(store, b, t, w, h, e); },
+           float& e, const std::atomic<bool>* stop) { return CalibratePair(store, b, t, w, h, e, stop); },
         [](MultiFusionCalibration& store, const Preset*, const QString& l, const QString& m, const QString& h,
-           int w, int r, float& e) { return CalibrateFullBody(store, l, m, h, w, r, e); });
+           int w, int r, float& e, const std::atomic<bool>* stop) {
+            return CalibrateFullBody(store, l, m, h, w, r, e, stop);
+        });
     LogLines::Instance().Clear();
+    status.clear();
     network->RunCalibration3Desk();
-    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kCalibrationFinished);
+    ASSERT_TRUE(WaitForStatus(*network, status, OrbFusionNetwork::kCalibrationFinished));
     EXPECT_EQ(network->IsCalibrationOk(), 0);
     EXPECT_EQ(network->GetCalibrationError(), -1.0f);
+}
+
+// The search over the recordings runs off the GUI thread: the event loop
+// goes on meanwhile (here the search waits for one of its timers), the
+// found pair lands in the store the coordinator saves, and an abort while
+// it runs stops it and drops its result.
+TEST_F(NetworkFusionTest, TheCalibrationSearchLeavesTheEventLoopRunningAndAnAbortDropsIt)
+{
+    auto network = Coordinator(true);
+    std::atomic<bool> ticked{false}, release{false};
+    std::atomic<bool> onGuiThread{true};
+    QThread* const gui = QThread::currentThread();
+    std::atomic<bool> stopSeen{false};
+    network->SetCalibrations(nullptr, [&](MultiFusionCalibration& store, const Preset*, const QString&,
+                                          const QString&, const QString&, int, int, float& error,
+                                          const std::atomic<bool>* stop) {
+        onGuiThread = QThread::currentThread() == gui;
+        // A search on the GUI thread would never see the timer fire.
+        for (int waits = 0; waits < 500 && !(ticked && release); ++waits) {
+            if (stop && *stop) {
+                stopSeen = true;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        CalibrationPair pair;
+        pair.BaseDeviceSerial = "M";
+        pair.TargetDeviceSerial = "L";
+        pair.Transform[12] = 0.5f;
+        store.AddPair(pair);
+        error = 1.5f;
+        return bool(ticked);
+    });
+    QSignalSpy status(network.get(), &OrbFusionNetwork::SignalUpdateStatus);
+    QTimer::singleShot(0, [&] { ticked = true; });
+    release = true;
+    network->RunCalibration3Desk();
+    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kCalibrating) << "still searching";
+    ASSERT_TRUE(WaitForStatus(*network, status, OrbFusionNetwork::kCalibrationFinished));
+    EXPECT_FALSE(onGuiThread);
+    EXPECT_EQ(network->IsCalibrationOk(), 1);
+    EXPECT_EQ(network->GetCalibrationError(), 1.5f);
+    MultiFusionCalibration saved;
+    ASSERT_TRUE(saved.Load(m_calibration));
+    ASSERT_NE(saved.FindPair("M", "L"), nullptr);
+    EXPECT_EQ(saved.FindPair("M", "L")->Transform[12], 0.5f);
+
+    // Aborted while searching: back to idle at once, nothing kept.
+    QFile::remove(m_calibration);
+    ticked = false;
+    release = false;
+    status.clear();
+    network->RunCalibration3Desk();
+    network->Abort();
+    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kIdle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(stopSeen); }, 5000)) << "the search was told to stop";
+    QTest::qWait(100);
+    EXPECT_EQ(network->GetStatus(), OrbFusionNetwork::kIdle);
+    EXPECT_EQ(Ints(status), (std::vector<int>{7, 0}));
+    EXPECT_FALSE(QFile::exists(m_calibration));
 }
 
 // Three network cameras and a local colour camera; full-body data names the

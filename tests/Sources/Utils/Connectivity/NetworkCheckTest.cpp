@@ -8,10 +8,14 @@
 #include "tests/support/TempDir.h"
 
 #include <QFile>
+#include <QIODevice>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -54,6 +58,86 @@ TEST(RouteTables, DefaultRoutesAreFound)
         const bool found = c.ipv6 ? RouteTables::HasDefaultRouteV6(c.table) : RouteTables::HasDefaultRouteV4(c.table);
         EXPECT_EQ(found, c.expected) << c.table.toStdString();
     }
+}
+
+// A file as /proc shows it: seekable, reporting size 0, yet with text to
+// read.
+class SizelessFile : public QIODevice
+{
+public:
+    explicit SizelessFile(QByteArray text) : m_text(std::move(text)) { open(QIODevice::ReadOnly); }
+    qint64 size() const override { return 0; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, qint64(m_text.size()) - m_at);
+        memcpy(data, m_text.constData() + m_at, size_t(count));
+        m_at += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_text;
+    qint64 m_at = 0;
+};
+
+TEST(RouteTables, TablesWithoutAReportedSizeAreReadToTheirEnd)
+{
+    const QByteArray table = QByteArray(kRouteHeader) + kRouteLocalNet + kRouteDefault;
+    SizelessFile sizeless(table);
+    QByteArray text;
+    ASSERT_TRUE(RouteTables::ReadTable(sizeless, text));
+    EXPECT_EQ(text, table);
+    EXPECT_TRUE(RouteTables::HasDefaultRouteV4(text));
+
+    // A pipe: its writer is still writing when the reader starts.
+    velmoratest::TempDir dir;
+    const std::string fifo = dir.File("route");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        QFile out(QString::fromStdString(fifo));
+        if (!out.open(QIODevice::WriteOnly))
+            return;
+        out.write(QByteArray(kRouteHeader) + kRouteLocalNet);
+        out.flush();
+        out.write(kRouteDefault);
+    });
+    QByteArray piped;
+    const bool read = RouteTables::ReadTable(QString::fromStdString(fifo), piped);
+    writer.join();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(piped, table);
+    EXPECT_TRUE(RouteTables::HasDefaultRouteV4(piped));
+
+    // The kernel's own files report size 0 too.
+    QByteArray status;
+    ASSERT_TRUE(RouteTables::ReadTable(QStringLiteral("/proc/self/status"), status));
+    EXPECT_TRUE(status.startsWith("Name:")) << status.left(80).toStdString();
+}
+
+TEST(RouteTables, AnEndlessTableIsRefused)
+{
+    // Far more than any routing table: the reader stops at its cap.
+    class Endless : public QIODevice
+    {
+    public:
+        Endless() { open(QIODevice::ReadOnly); }
+        qint64 handedOut = 0;
+
+    protected:
+        qint64 readData(char* data, qint64 maxSize) override
+        {
+            memset(data, 'x', size_t(maxSize));
+            handedOut += maxSize;
+            return maxSize;
+        }
+        qint64 writeData(const char*, qint64) override { return -1; }
+    } endless;
+    QByteArray text;
+    EXPECT_FALSE(RouteTables::ReadTable(endless, text));
+    EXPECT_LT(endless.handedOut, qint64(64) * 1024 * 1024);
 }
 
 class NetworkCheckTest : public ::testing::Test

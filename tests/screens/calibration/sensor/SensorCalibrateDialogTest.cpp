@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -280,8 +281,9 @@ std::shared_ptr<QStringList> CloseNextModal()
             return;
         *texts << modal->windowTitle();
         for (QWidget* child : modal->findChildren<QWidget*>())
-            if (child->property("text").isValid())
-                *texts << child->property("text").toString();
+            for (const char* name : {"text", "plainText"})
+                if (child->property(name).isValid())
+                    *texts << child->property(name).toString();
         modal->close();
         poll->stop();
         poll->deleteLater();
@@ -390,6 +392,12 @@ TEST_F(SensorCalibration, AFullBodyRunFromTheButtonToTheSavedFile)
     EXPECT_EQ(statuses, (std::vector<int>{1, 2, 3, 6, 6, 6, 6, 7, 9}));
     EXPECT_TRUE(texts->join('|').contains(QStringLiteral("Calibration Done"))) << texts->join('|').toStdString();
     EXPECT_FALSE(texts->join('|').contains(QStringLiteral("Failed"))) << texts->join('|').toStdString();
+    // The error shown is the fit's residual in millimetres, measured.
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("Error: ([-0-9.e+]+)")).match(texts->join('|'));
+    ASSERT_TRUE(shown.hasMatch()) << texts->join('|').toStdString();
+    EXPECT_GT(shown.captured(1).toDouble(), 0.0);
+    EXPECT_LT(shown.captured(1).toDouble(), 3.0);
     MultiFusionCalibration saved;
     ASSERT_TRUE(saved.Load(calibration));
     ASSERT_EQ(saved.Pairs().size(), 2u);
