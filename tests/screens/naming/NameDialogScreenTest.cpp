@@ -85,6 +85,13 @@ QColor At(QWidget* child, QWidget& dialog, const QImage& image, QPoint offset = 
     return QColor(image.pixel(QPoint(int(point.x() * ratio), int(point.y() * ratio))));
 }
 
+// A point of a wide button's face left of its centred caption, whatever
+// letters the caption's language gives it.
+QPoint BesideText(QWidget* button)
+{
+    return QPoint(4, button->height() / 2);
+}
+
 // White name panel, light grey button panel, black default button.
 void ExpectNameLooks(NameVXMView& view, const QImage& image)
 {
@@ -123,7 +130,7 @@ TEST(NameDialogScreens, BothModesAndThePresetName)
     ASSERT_TRUE(frControls && frButtons);
     EXPECT_EQ(At(frControls, preset, image, QPoint(3, 3)), QColor(Qt::white));
     EXPECT_EQ(At(frButtons, preset, image, QPoint(3, 3)), QColor(241, 242, 242));
-    EXPECT_LT(At(preset.OkButton(), preset, image).lightness(), 60);
+    EXPECT_LT(At(preset.OkButton(), preset, image, BesideText(preset.OkButton())).lightness(), 60);
 }
 
 bool CanDrive()
