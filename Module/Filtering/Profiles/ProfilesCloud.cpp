@@ -192,8 +192,12 @@ bool SyncProfilesWithCloud(int& outcome, int mode)
             question.buttons = operatorprompt::PromptButtons::Custom;
             question.buttonKeys = QStringList{QStringLiteral("Upload on the Cloud"),
                                               QStringLiteral("Download from the Cloud")};
-            // Closing the box without a choice keeps the local presets.
-            download = operatorprompt::Ask(question) == MessageBoxSecondButton;
+            const int answer = operatorprompt::Ask(question);
+            // Closing the box is no choice: either side would overwrite the
+            // other, so both stay as they are until the next sync.
+            if (answer != MessageBoxFirstButton && answer != MessageBoxSecondButton)
+                return false;
+            download = answer == MessageBoxSecondButton;
         }
         if (download) {
             const bool ok = Download(outcome);

@@ -225,6 +225,24 @@ TEST_F(ProfilesCloudTest, LocalChangesAndACloudCopyAskAndTheSecondButtonDownload
     EXPECT_EQ(Uploads(), 0u);
 }
 
+// Closing the question is no choice: neither copy overwrites the other.
+TEST_F(ProfilesCloudTest, ClosingTheConflictQuestionKeepsBothCopies)
+{
+    Store().SaveProfile(QStringLiteral("Local"), 0);
+    Store().SetJsonFlag(true);
+    ServeCloudCopy(R"({"Cloudy": {}})");
+    const QByteArray before = FileBytes();
+    velmoratest::ScopedAnswerer answerer(velmoratest::Answer::Escape);
+    int outcome = -1;
+    SyncProfilesWithCloud(outcome, 0);
+    ASSERT_EQ(answerer->Seen().size(), 1u) << "the question only, no result message";
+    EXPECT_EQ(Uploads(), 0u) << "the cloud copy is not overwritten";
+    EXPECT_TRUE(m_peer.RequestsTo("GET", "/store/profile.zip").empty()) << "the local presets are not overwritten";
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(m_user->settings, QStringLiteral("copy-9"));
+    EXPECT_EQ(ProfileManager::Instance().GetProfileNames(), QStringList{"Local"});
+}
+
 TEST_F(ProfilesCloudTest, ModeTwoUploadsSilentlyOverACloudCopy)
 {
     Store().SaveProfile(QStringLiteral("Local"), 0);
