@@ -7,6 +7,7 @@
 #include "tests/support/CloudPeer.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
@@ -133,6 +134,26 @@ TEST_F(ProfilesCloudTest, ASaveUploadsTheZippedPresetsAndTheAccountRefersToThem)
     const QJsonObject uploaded = QJsonDocument::fromJson(*entry).object();
     EXPECT_TRUE(uploaded.contains("Vivid"));
     EXPECT_FALSE(uploaded.contains("WasChanged"));
+}
+
+// The upload does not hold the GUI thread: what is queued there runs while
+// the preset is still on its way, and the save still reports the outcome.
+TEST_F(ProfilesCloudTest, ASaveKeepsTheGuiThreadRunningWhileItUploads)
+{
+    bool ran = false;
+    size_t completesWhenRun = 0;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            ran = true;
+            completesWhenRun = m_peer.RequestsTo("POST", "/multipart/api/files/multipart-complete").size();
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(ProfileManager::Instance().SaveProfile(QStringLiteral("Vivid"), VexaImgProc::ProcessingVibrance));
+    EXPECT_TRUE(ran) << "the GUI thread ran nothing during the upload";
+    EXPECT_EQ(completesWhenRun, 0u);
+    EXPECT_EQ(m_peer.RequestsTo("POST", "/multipart/api/files/multipart-complete").size(), 1u);
+    EXPECT_EQ(m_user->settings, QStringLiteral("resource-1"));
 }
 
 TEST_F(ProfilesCloudTest, DeletingTwoPresetsUploadsOnceAndSignalsEachAfterTheFileChanged)
