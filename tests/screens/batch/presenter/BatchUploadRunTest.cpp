@@ -119,11 +119,12 @@ std::shared_ptr<OrbTexturedMesh> Triangle()
 }
 
 // An imported model as the mesh screens save it (a kind-5 session file).
-void WriteImportedModel(const QString& path, const QString& sku)
+void WriteImportedModel(const QString& path, const QString& sku,
+                        std::shared_ptr<OrbTexturedMesh> working = Triangle())
 {
     orbsession::OrbImportedModelSession session;
     session.SetImportedMesh(Triangle());
-    session.SetWorkingMesh(Triangle());
+    session.SetWorkingMesh(std::move(working));
     QImage preview(32, 24, QImage::Format_RGB32);
     preview.fill(Qt::darkGreen);
     session.SetPreview(preview);
@@ -687,18 +688,7 @@ TEST_F(BatchUploadRunTest, AnImportedModelThatCannotBeReadKeepsTheModelItWouldRe
             if (i >= 2)
                 strip->AddFace(i - 2, i - 1, i, -1);
         }
-        orbsession::OrbImportedModelSession session;
-        session.SetImportedMesh(Triangle());
-        session.SetWorkingMesh(strip);
-        QImage preview(32, 24, QImage::Format_RGB32);
-        preview.fill(Qt::darkGreen);
-        session.SetPreview(preview);
-        session.keepStoredPreview = true;
-        session.sku = QStringLiteral("MODEL-OLD");
-        ImportedMeshSessionFile file;
-        ASSERT_TRUE(file.Create(model, 5));
-        ASSERT_TRUE(session.SaveSession(&file));
-        ASSERT_TRUE(file.Close());
+        WriteImportedModel(model, QStringLiteral("MODEL-OLD"), strip);
         QFile damaged(model);
         ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
         ASSERT_TRUE(damaged.seek(damaged.size() * 7 / 10));
