@@ -129,10 +129,12 @@ void RenderViewTexture::QueueUpload()
 void RenderViewTexture::SetupColor(int width, int height, int bytesPerPixel)
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
+    // Four bytes a pixel come only from recorded streams, whose colour is
+    // stored blue, green, red, alpha.
     if (bytesPerPixel == 3)
         Setup(width, height, textureformat::Rgb);
     else if (bytesPerPixel == 4)
-        Setup(width, height, textureformat::Rgba);
+        Setup(width, height, textureformat::Bgra);
 }
 
 void RenderViewTexture::SetupDepth16(int width, int height)

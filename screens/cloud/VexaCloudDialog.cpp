@@ -311,14 +311,31 @@ void VexaCloudDialog::EditOne(int)
     if (!m_cloudManager->EditUploadAttributes(edited, overrideId, cloud && cloud->isSimpleUpload, old.noUploadType))
         return;
     int editedRow = row;
-    // The other model goes first: the chosen SKU must be free.
     const int other = overrideId.isEmpty() ? -1 : m_browsingManager->FindItemIndex(overrideId);
-    if (other >= 0 && other != row) {
+    const bool replacing = other >= 0 && other != row;
+    // The edit is stored first and the other model goes after it: a failed
+    // edit must not cost the other model. Where the cloud refuses the SKU
+    // as taken, the rest of the edit is stored first, then the other model
+    // goes and the SKU follows.
+    bool updated = m_uploadService->UpdateModel(id, old, edited);
+    if (!updated && replacing && m_uploadService->GetLastError().ServerCode() == ServerErrorCode::AliasTaken) {
+        CloudModelParams keptSku = edited;
+        keptSku.alias = old.alias;
+        if (m_uploadService->UpdateModel(id, old, keptSku)) {
+            UpdateRow(row, keptSku);
+            // A refused deletion has told the operator already.
+            if (!DeleteRow(other))
+                return;
+            CloudModelCache::Instance().SaveForCurrentUser();
+            editedRow = m_browsingManager->FindItemIndex(id);
+            updated = m_uploadService->UpdateModel(id, keptSku, edited);
+        }
+    } else if (updated && replacing) {
         DeleteRow(other);
         CloudModelCache::Instance().SaveForCurrentUser();
         editedRow = m_browsingManager->FindItemIndex(id);
     }
-    if (!m_uploadService->UpdateModel(id, old, edited)) {
+    if (!updated) {
         ShowCloudActionError(Tr("#ModelsInfoUpdatingFailed"), m_uploadService->GetLastError().GetUserMessage(), true);
         return;
     }

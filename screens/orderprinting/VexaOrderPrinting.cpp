@@ -421,14 +421,18 @@ void VexaOrderPrinting::OnClickMakeOrder()
         cartId, option.name, static_cast<float>(option.price), static_cast<float>(delivery.GetQuotedPrintPrice()),
         static_cast<float>(delivery.GetDeliveryPlusQuotedPrice()), static_cast<float>(delivery.GetTotalPrice()),
         paymentLink);
-    // Only a web page is opened; any other link is a failed payment.
+    // Only a web page is opened. A sale the cloud took without one is still
+    // a sale: it is told as such, never as an error without a text.
     if (paid && LinkMarkup::IsWebLink(paymentLink)) {
         auto window = std::make_unique<VexaWebViewWindow>(nullptr);
         m_paymentWindow = std::move(window);
         m_paymentWindow->OpenUrl(paymentLink);
         return;
     }
-    VexaMessageBox box(QString(), payments.GetLastError().GetUserMessage(), nullptr);
+    VexaMessageBox box(QString(),
+                       paid ? TranslatorMessage::Tr(QStringLiteral("The order has been placed"))
+                            : payments.GetLastError().GetUserMessage(),
+                       nullptr);
     ExecMessageBox(&box);
 }
 

@@ -19,10 +19,12 @@
 #include "Sources/Utils/RegService/UserInfo.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
 #include "Sources/Utils/WebLinks/LinkMessages.h"
 #include "screens/account/SignInGate.h"
 #include "widgets/messagebox/ExecMessageBox.h"
 #include "Sources/Utils/OperatorPrompts/MessageBoxCodes.h"
+#include "Sources/Utils/OperatorPrompts/OperatorPrompt.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxCustomButtons.h"
 #include "widgets/progress/ProgressDialogHolder.h"
@@ -47,6 +49,18 @@ void ShowMessage(const QString& title, const QString& text)
 {
     VexaMessageBox box(title, text);
     ExecMessageBox(&box);
+}
+
+// The model is on Sketchfab but not ready to be seen: the reason first,
+// the page only as where to look later.
+void ShowUnprocessedModelMessage(const QString& link, const QString& reason)
+{
+    operatorprompt::MessagePrompt prompt;
+    prompt.title = QStringLiteral("Sketchfab");
+    prompt.text = LinkMarkup::Escape(reason) + QStringLiteral("<br>")
+                  + LinkMarkup::ModelLink(link, LinkMarkup::Escape(link));
+    prompt.linkMarkup = true;
+    operatorprompt::Ask(prompt);
 }
 
 // The user is in the middle of one share or mail; everything else waits.
@@ -102,7 +116,12 @@ ShareManager::~ShareManager() = default;
 FacebookApi* ShareManager::Facebook() const { return static_cast<FacebookApi*>(facebook.get()); }
 TwitterService* ShareManager::Twitter() const { return static_cast<TwitterService*>(twitter.get()); }
 SketchfabService* ShareManager::Sketchfab() const { return static_cast<SketchfabService*>(sketchfab.get()); }
+bool ShareManager::SketchfabProcessed() const
+{
+    return !Sketchfab() || Sketchfab()->lastProcessing() == SketchfabService::Processing::Succeeded;
+}
 #else
+bool ShareManager::SketchfabProcessed() const { return true; }
 FacebookApi* ShareManager::Facebook() const { return nullptr; }
 TwitterService* ShareManager::Twitter() const { return nullptr; }
 SketchfabService* ShareManager::Sketchfab() const { return nullptr; }
@@ -319,7 +338,10 @@ int ShareManager::AskCommercialUsage()
 void ShareManager::Finish(bool outcome, QString message, bool sketchfabShare)
 {
     Log(outcome ? "Sharing successed" : "Sharing failed");
-    if (outcome && sketchfabShare)
+    if (outcome && sketchfabShare && !SketchfabProcessed())
+        ShowUnprocessedModelMessage(sketchfab ? sketchfab->lastResultUrl() : QString(),
+                                    message.isEmpty() ? QStringLiteral("Post-processing model failed") : message);
+    else if (outcome && sketchfabShare)
         ShowModelLinkMessage(sketchfab ? sketchfab->lastResultUrl() : QString(), QString());
     else if (outcome)
         ShowMessage(QString(), QStringLiteral("The post has been published"));

@@ -92,6 +92,8 @@ private:
     QString PrepareModel(QString& message, bool& cancelled);
     bool ShareThrough(SocialServiceApi* client, SharingData& data, QString& message);
     void Finish(bool outcome, QString message, bool sketchfab);
+    // Whether Sketchfab finished processing the last model it took.
+    bool SketchfabProcessed() const;
     // 0 commercial, 1 non-commercial, -1 closed without an answer.
     int AskCommercialUsage();
 

@@ -279,13 +279,15 @@ bool SketchfabService::logout()
 bool SketchfabService::shareUrl(const SharingData&)
 {
     Trace(QStringLiteral("SketchfabService | shareUrl | method not supported"));
-    return true;
+    setError(QStringLiteral("Sketchfab takes models only"));
+    return false;
 }
 
 bool SketchfabService::shareVideo(const SharingData&)
 {
     Trace(QStringLiteral("SketchfabService | shareVideo | method not supported"));
-    return true;
+    setError(QStringLiteral("Sketchfab takes models only"));
+    return false;
 }
 
 void SketchfabService::onUploadProgress(float progress)
@@ -296,6 +298,7 @@ void SketchfabService::onUploadProgress(float progress)
 bool SketchfabService::shareImage(const SharingData& data)
 {
     Trace(QStringLiteral("SketchfabService | shareImage | started"));
+    m_processing = Processing::Succeeded;
     if (apiToken.isEmpty())
         getApiToken();
     if (apiToken.isEmpty())
@@ -392,6 +395,7 @@ bool SketchfabService::waitForProcessing(const QString& uid, const QString& toke
     }
     if (!finished)
         error = QStringLiteral("can't wait until the model will be processed");
+    m_processing = succeeded ? Processing::Succeeded : finished ? Processing::Failed : Processing::Unfinished;
     if (!error.isEmpty()) {
         Trace(QStringLiteral("SketchfabService | waitForProcessing failed | ") + error);
         setError(error);

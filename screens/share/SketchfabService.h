@@ -32,13 +32,25 @@ public:
     bool login() override;
     // Forgets every token and removes the token file.
     bool logout() override;
-    // Not offered by this client: each answers true and sends nothing.
+    // Not offered by this client: each answers false with that as the
+    // error, and sends nothing.
     bool shareUrl(const SharingData& data) override;
     bool shareVideo(const SharingData& data) override;
     // Posts data.filePath (a model archive) with the title, description
     // and privacy; true when Sketchfab took the model (an id came back),
-    // also when its processing or options then failed.
+    // also when its processing or options then failed: the model's page
+    // exists. Whether the processing succeeded is told apart below.
     bool shareImage(const SharingData& data) override;
+
+    enum class Processing
+    {
+        Succeeded,
+        Failed,     // Sketchfab answered FAILED
+        Unfinished, // still not done after the last poll
+    };
+    // The processing of the last model shareImage posted; lastError says why
+    // when it did not succeed.
+    Processing lastProcessing() const { return m_processing; }
 
     // "sketchfab.xml" in the data folder, fixed at construction.
     QString tokenFilePath() const { return m_tokenFile; }
@@ -74,4 +86,5 @@ private:
     QString m_state;
     QString m_tokenFile;
     int m_pollPauseMs = 1500;
+    Processing m_processing = Processing::Succeeded;
 };

@@ -304,5 +304,6 @@ void TwitterService::onLinkedChangedPost(QUrl url)
 bool TwitterService::shareVideo(const SharingData&)
 {
     Trace(QStringLiteral("TwitterService | shareVideo | method not supported"));
-    return true;
+    setError(QStringLiteral("Videos are not posted to Twitter"));
+    return false;
 }

@@ -33,7 +33,8 @@ public:
     bool shareUrl(const SharingData& data) override;
     // The filePath as media of a status with the data's description.
     bool shareImage(const SharingData& data) override;
-    // Not offered by this client: answers true and sends nothing.
+    // Not offered by this client: answers false with that as the error,
+    // and sends nothing.
     bool shareVideo(const SharingData& data) override;
 
     bool fetchRequestToken();

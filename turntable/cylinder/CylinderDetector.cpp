@@ -372,28 +372,45 @@ bool FindRimInPaintedTable(const cv::Mat& tableImage, cv::RotatedRect& ellipse, 
     return false;
 }
 
-void CylinderDetector::PullTogether(float& upperY, float& lowerY)
+float CylinderDetector::EdgeRowAlongColumn(const cv::Mat& blurred, int column, int row, int direction)
 {
-    upperY += 0.02f * std::fabs(lowerY - upperY);
-    lowerY -= 0.02f * std::fabs(lowerY - upperY);
-}
-
-void CylinderDetector::PullTogether(int& upperY, int& lowerY)
-{
-    upperY = static_cast<int>(static_cast<float>(upperY) + 0.02f * static_cast<float>(std::abs(lowerY - upperY)));
-    lowerY = static_cast<int>(static_cast<float>(lowerY) - 0.02f * static_cast<float>(std::abs(lowerY - upperY)));
+    // The blur chain of the outline search reaches 6 pixels each way; the
+    // fill's border lies within that ramp.
+    constexpr int kInside = 4;
+    constexpr int kOutside = 12;
+    const int inside = row - direction * kInside;
+    const int outside = row + direction * kOutside;
+    if (blurred.type() != CV_8UC3 || column < 0 || column >= blurred.cols || inside < 0 || inside >= blurred.rows
+        || outside < 0 || outside >= blurred.rows)
+        return static_cast<float>(row);
+    const auto at = [&](int y) {
+        const cv::Vec3b p = blurred.at<cv::Vec3b>(y, column);
+        return cv::Vec3f(p[0], p[1], p[2]);
+    };
+    const cv::Vec3f top = at(inside);
+    const float contrast = static_cast<float>(cv::norm(at(outside) - top));
+    if (contrast < 30.0f)
+        return static_cast<float>(row);
+    float previous = 0.0f;
+    for (int y = inside; y != outside + direction; y += direction) {
+        const float distance = static_cast<float>(cv::norm(at(y) - top));
+        if (distance >= 0.5f * contrast) {
+            const float share = distance > previous ? (0.5f * contrast - previous) / (distance - previous) : 1.0f;
+            return static_cast<float>(y - direction) + direction * share;
+        }
+        previous = distance;
+    }
+    return static_cast<float>(row);
 }
 
 void CylinderDetector::RimStep(float upperX, float upperY, float lowerX, float lowerY, bool integer)
 {
     m_setup.SetDetected(true);
+    // The points are used where they were found: moving them towards each
+    // other shortened every radius by 4 %.
     if (integer) {
-        int u = static_cast<int>(upperY), l = static_cast<int>(lowerY);
-        PullTogether(u, l);
-        upperY = static_cast<float>(u);
-        lowerY = static_cast<float>(l);
-    } else {
-        PullTogether(upperY, lowerY);
+        upperY = static_cast<float>(static_cast<int>(upperY));
+        lowerY = static_cast<float>(static_cast<int>(lowerY));
     }
     if (!m_mapper || !m_device)
         return;
@@ -525,7 +542,10 @@ void CylinderDetector::DetectInColourFrame(const ComplexFrame&)
     if (rim.size() != 2)
         return;
     m_setup.SetDetected(true);
-    PullTogether(rim[0].y, rim[1].y);
+    // The outline follows the flood fills, which stop inside the edge the
+    // blur spreads: each rim point moves out to the edge itself.
+    const float rows[2] = {EdgeRowAlongColumn(work, rim[0].x, rim[0].y, -1),
+                           EdgeRowAlongColumn(work, rim[1].x, rim[1].y, +1)};
     if (!m_mapper)
         return;
     StreamCameraParams colour, depth;
@@ -533,7 +553,7 @@ void CylinderDetector::DetectInColourFrame(const ComplexFrame&)
     QVector3D rays[2];
     for (int k = 0; k < 2; ++k) {
         const float x = static_cast<float>(static_cast<int>(static_cast<float>(rim[static_cast<size_t>(k)].x) * s));
-        const float y = static_cast<float>(static_cast<int>(static_cast<float>(rim[static_cast<size_t>(k)].y) * s));
+        const float y = rows[k] * s;
         rays[k] = ColourRayInDepthSpace(colour, PinholeRay(x - colour.cx, y - colour.cy, colour.fx, colour.fy));
     }
     m_setup.SetCenterAndRadiusFromRim(rays[0], rays[1], ColourCameraInDepthSpace(colour));

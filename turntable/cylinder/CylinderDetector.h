@@ -63,10 +63,12 @@ public:
     // 1) always the fixed Kinect-like ones.
     void BlockIntrinsics(float& fx, float& fy, float& cx, float& cy) const;
 
-    // Moves two rim points 2 % of their distance towards each other along y
-    // (the upper first, the lower from the moved upper).
-    static void PullTogether(float& upperY, float& lowerY);
-    static void PullTogether(int& upperY, int& lowerY);
+    // The row where the blurred picture's column crosses half-way from the
+    // table top's colour to its surroundings, searched outwards (direction
+    // -1 up, +1 down) from a rim row found on a flood fill's outline: the
+    // fill stops short of the edge the blur spreads. The row itself when the
+    // column shows no clear edge there.
+    static float EdgeRowAlongColumn(const cv::Mat& blurred, int column, int row, int direction);
 
 private:
     void DetectByPlanePatches(const ComplexFrame& frame);

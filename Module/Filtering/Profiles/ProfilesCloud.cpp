@@ -13,12 +13,18 @@
 #include "Sources/Utils/ZipBuffer/ZipBuffer.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QThread>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -64,6 +70,25 @@ bool Upload(int& outcome)
 {
     outcome = 1;
     return ProfileManager::Instance().UploadProfiles();
+}
+
+// The network part of an upload runs on a worker while the GUI thread
+// waits in an event loop: the window keeps painting. Input waits until the
+// upload is done, so no second upload starts from a click meanwhile.
+bool RunOffGuiThread(const std::function<bool()>& work)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return work();
+    QEventLoop loop;
+    std::atomic<bool> result{false};
+    std::thread worker([&] {
+        result = work();
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    return result;
 }
 
 } // namespace
@@ -127,8 +152,20 @@ bool ProfileManager::UploadProfiles()
         LogHub::LogCString("Warning: Can't zip profiles file.", false);
         return false;
     }
+    // A timer's upload while one is under way waits for the next change:
+    // the change mark stays set.
+    static bool uploading = false;
+    if (uploading) {
+        LogHub::LogCString("Profiles are being uploaded already.", false);
+        return false;
+    }
+    uploading = true;
     QString reference;
-    if (!UploadProfilesData(QFileInfo(GetProfilesFilePath()).completeBaseName(), payload, reference))
+    const QString name = QFileInfo(GetProfilesFilePath()).completeBaseName();
+    const bool uploaded =
+        RunOffGuiThread([this, &name, &payload, &reference] { return UploadProfilesData(name, payload, reference); });
+    uploading = false;
+    if (!uploaded)
         return false;
     const QString previous = user->settings;
     user->settings = reference;
@@ -192,8 +229,12 @@ bool SyncProfilesWithCloud(int& outcome, int mode)
             question.buttons = operatorprompt::PromptButtons::Custom;
             question.buttonKeys = QStringList{QStringLiteral("Upload on the Cloud"),
                                               QStringLiteral("Download from the Cloud")};
-            // Closing the box without a choice keeps the local presets.
-            download = operatorprompt::Ask(question) == MessageBoxSecondButton;
+            const int answer = operatorprompt::Ask(question);
+            // Closing the box is no choice: either side would overwrite the
+            // other, so both stay as they are until the next sync.
+            if (answer != MessageBoxFirstButton && answer != MessageBoxSecondButton)
+                return false;
+            download = answer == MessageBoxSecondButton;
         }
         if (download) {
             const bool ok = Download(outcome);

@@ -189,6 +189,10 @@ bool RecReadWriteShot::ReadHeader()
     if (!m_read.ReadInt64(m_framesStart) || !m_read.ReadInt64(m_indexOffset))
         return false;
     const QStringList name{QString::fromUtf8(m_fileName.CStr())};
+    if (!HasDistinctIdentifiers(m_video)) {
+        LogFileStreamError("Two devices of file %s share one identifier", name);
+        return false;
+    }
     if (m_framesStart != headerEnd + 16) {
         LogFileStreamError("The frames of file %s do not start after its header", name);
         return false;
@@ -318,7 +322,15 @@ bool RecReadWriteShot::ReadOffsetTable()
         std::int32_t positions = 0;
         if (!m_read.ReadString(identifier) || !m_read.ReadInt32(positions) || !Fits(m_read, positions, 8))
             return false;
-        std::vector<std::int64_t>& list = m_offsets[identifier.CStr()];
+        // Frames of a device the file does not list, or listed twice, would
+        // be filed under another device.
+        const std::string id = identifier.CStr() ? identifier.CStr() : "";
+        if (m_video.FindDeviceIndex(id) < 0 || m_offsets.count(id) != 0) {
+            LogFileStreamError("The index of file %s lists frames of device %s that is not in its device table",
+                               {QString::fromUtf8(m_fileName.CStr()), QString::fromStdString(id)});
+            return false;
+        }
+        std::vector<std::int64_t>& list = m_offsets[id];
         for (std::int32_t p = 0; p < positions; ++p) {
             std::int64_t position = 0;
             if (!m_read.ReadInt64(position))
@@ -352,9 +364,7 @@ bool RecReadWriteShot::ReadRecordAt(int deviceIndex, const std::string& identifi
     if (entry == m_offsets.end() || static_cast<std::size_t>(frameIndex) >= entry->second.size())
         return false;
     Seek(m_read, entry->second[static_cast<std::size_t>(frameIndex)]);
-    int readFrame = 0;
-    int readDevice = 0;
-    return m_file.ReadFrameRecord(m_read, readFrame, readDevice);
+    return m_file.ReadFrameRecord(m_read, frameIndex, deviceIndex);
 }
 
 bool RecReadWriteShot::ReadDeviceFrame(BiString identifier, int frameIndex)

@@ -7,6 +7,18 @@
 #include "Sources/Utils/BinaryStreams/BiStream.h"
 #include "Sources/Utils/BinaryStreams/StdioFile.h"
 
+#include <set>
+#include <string>
+
+bool HasDistinctIdentifiers(const RecVideo& video)
+{
+    std::set<std::string> seen;
+    for (const RecDeviceInfo& info : video.mDeviceInfos)
+        if (!seen.insert(info.Identifier()).second)
+            return false;
+    return true;
+}
+
 RecVideoFile::RecVideoFile(RecVideo& owner)
     : m_owner(owner)
 {
@@ -55,6 +67,13 @@ bool RecVideoFile::SaveToFile(DevicePairCalibration* calibration, const char* pa
     if (m_owner.mFilePath.empty())
         stream.MakeFileName();
     const std::string target = m_owner.mFilePath;
+    // The file finds each device's frames by its identifier: two devices of
+    // one identifier would read back as one.
+    if (!HasDistinctIdentifiers(m_owner)) {
+        LogFileStreamError("Two devices of the recording share one identifier");
+        ReleaseStream();
+        return false;
+    }
     // Written aside and renamed when whole, so a failed save never leaves a
     // half file under the recording's name.
     const std::string temporary = target + ".part";
@@ -143,20 +162,20 @@ bool RecVideoFile::WriteIndexCounts(BiStream& stream)
     return m_owner.WriteTimelineCounts(stream) && m_owner.WriteTimes(stream);
 }
 
-bool RecVideoFile::ReadFrameRecord(BiStream& stream, int& frameIndex, int& deviceIndex)
+bool RecVideoFile::ReadFrameRecord(BiStream& stream, int frameIndex, int deviceIndex)
 {
     std::int32_t device = 0;
     std::int32_t frame = 0;
     if (!stream.ReadInt32(device) || !stream.ReadInt32(frame))
         return false;
-    if (device < 0 || device >= m_owner.GetTimelineCount() || frame < 0
-        || frame >= m_owner.GetTimeline(device).mFramesCount)
+    if (device != deviceIndex || frame != frameIndex || device < 0 || device >= m_owner.GetTimelineCount()
+        || frame < 0 || frame >= m_owner.GetTimeline(device).mFramesCount) {
+        LogFileStreamError("The frame %d of device %d is not where the index puts frame %d of device %d",
+                           {QString::number(frame), QString::number(device), QString::number(frameIndex),
+                            QString::number(deviceIndex)});
         return false;
-    if (!m_owner.GetTimeline(device).ReadFrameSet(stream))
-        return false;
-    frameIndex = frame;
-    deviceIndex = device;
-    return true;
+    }
+    return m_owner.GetTimeline(device).ReadFrameSet(stream);
 }
 
 bool RecVideoFile::WriteFrameRecord(BiStream& stream, int frameIndex, int deviceIndex)

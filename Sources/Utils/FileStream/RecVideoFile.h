@@ -11,6 +11,10 @@ class RecVideo;
 // Loads and saves one recording as a shot file, and writes or reads it as a
 // video shot. Holds at most one stream; starting a use ends the previous
 // one (its file closes without an index).
+// Whether no two devices of the recording share an identifier: the shot
+// files find each device's frames by it.
+bool HasDistinctIdentifiers(const RecVideo& video);
+
 class RecVideoFile
 {
 public:
@@ -38,9 +42,10 @@ public:
     // Records the streams use. Counts the stream cannot hold are refused.
     bool ReadIndexCounts(BiStream& stream);
     bool WriteIndexCounts(BiStream& stream);
-    // Appends the frame set to the timeline the record names; false for a
-    // device or frame index out of range.
-    bool ReadFrameRecord(BiStream& stream, int& frameIndex, int& deviceIndex);
+    // Appends the frame set of the record to the device's timeline; false
+    // when the record names another device or frame than the one asked for,
+    // which only a damaged offset table points at.
+    bool ReadFrameRecord(BiStream& stream, int frameIndex, int deviceIndex);
     bool WriteFrameRecord(BiStream& stream, int frameIndex, int deviceIndex);
     bool WriteFirstFrameRecord(BiStream& stream, int frameIndex, int deviceIndex);
 

@@ -213,7 +213,11 @@ std::shared_ptr<vimage::IImage> OrbPhoto3DSession::MakeThumbnail() const
 {
     const auto engine = Engine();
     if (engine->IsFullfilled()) {
-        const int start = GetStartFrameIndex(*engine);
+        // The frame the view opens on: the first of the display order as an
+        // original index. The start frame index counts from the end when the
+        // order runs backwards, which names another frame here.
+        const std::vector<int32_t> order = engine->Caches().GetFramesOrder();
+        const int start = order.empty() ? -1 : order.front();
         const auto cache = engine->Caches().GetCache(VexaImgProc::UncompressedImages);
         cv::Mat frame;
         if (start < 0 || !cache || !cache->GetImageByOriginalIndex(start, frame) || frame.empty())

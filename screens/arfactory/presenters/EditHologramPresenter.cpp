@@ -42,6 +42,10 @@ void EditHologramPresenter::FillView()
     m_view->SetWidthInMeters(interactor.GetWidth());
     m_view->SetHeightInMeters(interactor.GetHeight());
     m_view->SetScalingPercent(static_cast<int>(interactor.GetScaling() * 100.0));
+    // The slider moves in steps: what it shows now stands for the stored
+    // value until the operator moves it.
+    m_shownScaling = interactor.GetScaling();
+    m_shownScalingPercent = m_view->ScalingPercent();
     m_view->SetFloorPlacement(interactor.IsPlaceable());
     m_view->SetAutoRotation(interactor.IsAutoRotation());
     m_view->SetAutoRotationTime(interactor.GetAutoRotationTime());
@@ -91,7 +95,10 @@ void EditHologramPresenter::ApplyChanges()
         return;
     }
     HologramInteractor& interactor = *GetInteractor();
-    hologramattributes::StoreAttributes(interactor, *m_view);
+    if (m_view->ScalingPercent() == m_shownScalingPercent)
+        hologramattributes::StoreAttributes(interactor, *m_view, m_shownScaling);
+    else
+        hologramattributes::StoreAttributes(interactor, *m_view);
     interactor.CommitMasks();
     m_view->CloseView();
 }

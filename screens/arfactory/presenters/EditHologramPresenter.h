@@ -66,4 +66,7 @@ private:
     std::unique_ptr<IEditHologramView> m_view;
     ProgressPlateScopePtr m_plate;
     std::function<void()> m_useRemoveBG;
+    // The stored scaling and the slider's percent when the view was filled.
+    double m_shownScaling = 1.0;
+    int m_shownScalingPercent = 100;
 };

@@ -32,8 +32,13 @@ double ScalingFactor(const IHologramAttributesView& view)
 
 void StoreAttributes(HologramInteractor& interactor, const IHologramAttributesView& view)
 {
-    interactor.UpdateARSettings(view.WidthInMeters(), view.HeightInMeters(), ScalingFactor(view),
-                                view.IsFloorPlacement(), view.IsAutoRotation(), view.AutoRotationTime());
+    StoreAttributes(interactor, view, ScalingFactor(view));
+}
+
+void StoreAttributes(HologramInteractor& interactor, const IHologramAttributesView& view, double scaling)
+{
+    interactor.UpdateARSettings(view.WidthInMeters(), view.HeightInMeters(), scaling, view.IsFloorPlacement(),
+                                view.IsAutoRotation(), view.AutoRotationTime());
 }
 
 } // namespace hologramattributes

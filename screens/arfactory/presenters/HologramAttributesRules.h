@@ -16,5 +16,8 @@ bool ValidateDimensions(IHologramAttributesView& view);
 double ScalingFactor(const IHologramAttributesView& view);
 // Writes the panel's values into the shared AR record.
 void StoreAttributes(HologramInteractor& interactor, const IHologramAttributesView& view);
+// The same with the scaling given: the stored one where the operator left
+// the slider, whose steps could not show it.
+void StoreAttributes(HologramInteractor& interactor, const IHologramAttributesView& view, double scaling);
 
 } // namespace hologramattributes

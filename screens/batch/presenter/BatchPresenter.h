@@ -404,6 +404,9 @@ private:
     // The imported model in work: written on the item worker, read on the
     // GUI thread only after the prepared signal.
     std::unique_ptr<UploadDialogOptions> m_modelUploadParams;
+    // The cloud model an imported model replaces; it goes only once the
+    // new model is ready to be sent. GUI thread.
+    QString m_replacedModelId;
     std::unique_ptr<QImage> m_modelPreview;
     std::unique_ptr<TexturedMeshJsonBin> m_modelBuffer;
     std::atomic<bool> m_modelUploadAwaited{false};

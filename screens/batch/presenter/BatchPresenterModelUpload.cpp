@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <utility>
+
 namespace {
 
 // What the batch uploads an imported model with; the operator picks
@@ -131,6 +133,13 @@ void BatchPresenter::OnMeshDataPrepared(int run)
     JoinItemWorker();
     if (m_stopRequested || m_cancelRequested) {
         emit SignalUploadCanceled(run);
+        return;
+    }
+    // The cloud refuses a SKU another model holds, so the replaced model
+    // goes here, with the new one ready to be sent.
+    const QString replaced = std::exchange(m_replacedModelId, QString());
+    if (!replaced.isEmpty() && !ConfirmModelReplacement(replaced)) {
+        emit SignalUploadSkipped(run, m_modelUploadParams ? m_modelUploadParams->sku : QString());
         return;
     }
     auto payload = std::make_shared<ModelUploadPayload>();

@@ -428,11 +428,9 @@ void BatchPresenter::OnImportedSessionLoaded(int run, SpItemData item, bool over
     if (!IsRunCurrent(run))
         return;
     JoinItemWorker();
-    const auto record = std::dynamic_pointer_cast<CloudItemData>(item);
-    if (overwrite && !ConfirmModelReplacement(modelId)) {
-        emit SignalUploadSkipped(run, record ? record->sku : QString());
-        return;
-    }
+    // The old model stays until the new one is read and exported: a
+    // session that fails to load must not cost it.
+    m_replacedModelId = overwrite ? modelId : QString();
     StartModelUpload(item);
 }
 
@@ -694,6 +692,7 @@ void BatchPresenter::FinishUpload()
     JoinItemWorker();
     m_generator.reset();
     m_modelUploadAwaited = false;
+    m_replacedModelId.clear();
     EndRun();
     m_uploadRun = false;
     m_view->HideUploadProgress();

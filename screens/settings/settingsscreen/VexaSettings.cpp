@@ -3,6 +3,7 @@
 #include "Module/Filtering/Profiles/Widgets/VexaProfilesManagement.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
+#include "Sources/Utils/FileLocks/StaleLockFile.h"
 #include "Sources/Utils/Languages/LanguageManager.h"
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
@@ -273,9 +274,20 @@ void VexaSettings::LockedFilesAction()
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool failed = false;
+    // A session open right now keeps its lock: deleting it would let a
+    // second program write the same file.
+    QStringList live;
     for (const QString& lock : FindLockFiles(DataPaths::VXMDir())) {
-        if (QFile::remove(lock))
+        QString holder;
+        const lockfile::StaleLockOutcome outcome = lockfile::RemoveIfStale(lock, &holder);
+        if (outcome == lockfile::StaleLockOutcome::Removed)
             continue;
+        if (outcome == lockfile::StaleLockOutcome::Live) {
+            QString file = lock;
+            file.chop(5);
+            live.append(TranslatorMessage::Tr(QStringLiteral("#FileMightBeLocked")).arg(file) + holder);
+            continue;
+        }
         failed = true;
         QApplication::restoreOverrideCursor();
         LogHub::Log(TranslatorError::Tr(QStringLiteral("ERROR")) + QStringLiteral(": ")
@@ -285,7 +297,10 @@ void VexaSettings::LockedFilesAction()
     }
     QApplication::restoreOverrideCursor();
     setEnabled(true);
-    if (!failed) {
+    if (!live.isEmpty()) {
+        VexaMessageBox box(QString(), live.join(QLatin1Char('\n')));
+        ExecMessageBox(&box);
+    } else if (!failed) {
         VexaMessageBox box(QString(), TranslatorMessage::Tr(QStringLiteral("#LocksHaveBeenDeleted")));
         ExecMessageBox(&box);
     }

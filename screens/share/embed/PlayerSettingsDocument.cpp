@@ -4,8 +4,10 @@
 #include "Sources/Utils/Helpers/StringUtils.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 
 using nlohmann::json;
 
@@ -21,27 +23,46 @@ bool NonEmpty(const json& value)
     return !value.is_null() && !value.empty();
 }
 
+// A number the type cannot hold is refused: converting it would be
+// undefined, and a reply is outside input.
 bool ToInt(const json& value, int& out)
 {
-    if (value.is_boolean())
+    if (value.is_boolean()) {
         out = value.get<bool>() ? 1 : 0;
-    else if (value.is_number_float())
-        out = static_cast<int>(value.get<double>());
-    else if (value.is_number())
-        out = static_cast<int>(value.get<std::int64_t>());
-    else
+    } else if (value.is_number_float()) {
+        const double number = std::trunc(value.get<double>());
+        if (!std::isfinite(number) || number < double(std::numeric_limits<int>::min())
+            || number > double(std::numeric_limits<int>::max()))
+            return false;
+        out = static_cast<int>(number);
+    } else if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (number > std::uint64_t(std::numeric_limits<int>::max()))
+            return false;
+        out = static_cast<int>(number);
+    } else if (value.is_number_integer()) {
+        const std::int64_t number = value.get<std::int64_t>();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(number);
+    } else {
         return false;
+    }
     return true;
 }
 
 bool ToFloat(const json& value, float& out)
 {
-    if (value.is_boolean())
+    if (value.is_boolean()) {
         out = value.get<bool>() ? 1.0f : 0.0f;
-    else if (value.is_number())
-        out = static_cast<float>(value.get<double>());
-    else
+    } else if (value.is_number()) {
+        const double number = value.get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
+            return false;
+        out = static_cast<float>(number);
+    } else {
         return false;
+    }
     return true;
 }
 

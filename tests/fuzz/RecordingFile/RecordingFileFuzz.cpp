@@ -1,13 +1,36 @@
 // Shot and video-shot files as they come from disk: header, calibration
-// block, index, offset table and the frame records it points at.
+// block, index, offset table and the frame records it points at. Whatever
+// loads must save to a file that loads again with the same content.
 #include "Sources/Calibration/DevicePair/DevicePairCalibration.h"
 #include "Sources/Utils/FileStream/RecVideoFile.h"
 #include "recorder/RecVideo.h"
+#include "tests/Sources/Utils/FileStream/SameRecording.h"
 #include "tests/fuzz/support/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+
+namespace {
+
+// The loaded recording saved and loaded again.
+void CheckSavedCopyReadsBack(RecVideo& video, DevicePairCalibration& calibration)
+{
+    const std::string saved = velmorafuzz::WriteInputFile(nullptr, 0, "resaved");
+    RecVideoFile writer(video);
+    if (!writer.SaveToFile(&calibration, saved.c_str()))
+        return;
+    RecVideo copy;
+    DevicePairCalibration copyCalibration;
+    RecVideoFile reader(copy);
+    if (!reader.LoadFromFile(&copyCalibration, saved.c_str()))
+        std::abort(); // the writer made a file its reader refuses
+    if (!filestreamtest::SameRecording(video, copy))
+        std::abort(); // what was read back differs from what was written
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecVideo video;
     DevicePairCalibration calibration;
     RecVideoFile file(video);
-    file.LoadFromFile(&calibration, path.c_str());
+    if (file.LoadFromFile(&calibration, path.c_str()))
+        CheckSavedCopyReadsBack(video, calibration);
     RecVideo shot;
     RecVideoFile reader(shot);
     if (reader.OpenVideoShot(&calibration, path.c_str())) {

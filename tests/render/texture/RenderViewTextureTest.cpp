@@ -84,7 +84,7 @@ TEST(RenderViewTexture, SetupColorTakesOnlyThreeOrFourBytesAPixel)
     EXPECT_EQ(manager.scheduler.posted, 0);
     EXPECT_EQ(texture.Width(), 0);
     texture.SetupColor(8, 8, 4);
-    EXPECT_EQ(texture.Format(), textureformat::Rgba);
+    EXPECT_EQ(texture.Format(), textureformat::Bgra);
     texture.SetupColor(8, 8, 3);
     EXPECT_EQ(texture.Format(), textureformat::Rgb);
     EXPECT_EQ(manager.scheduler.posted, 2);
@@ -233,6 +233,35 @@ TEST_F(RenderViewTextureGl, TexturesDestroyedWithQueuedTasksLeaveThemWithoutEffe
     live.SetupColor(2, 1, 4);
     live.SetData(pixels.data(), 8, false);
     RunTasks();
-    EXPECT_EQ(ReadBack(live.GetTexture().get(), GL_RGBA, GL_UNSIGNED_BYTE, 4),
+    EXPECT_EQ(ReadBack(live.GetTexture().get(), GL_BGRA, GL_UNSIGNED_BYTE, 4),
               std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 8));
+}
+
+// A recorded stream's colour comes as blue, green, red, alpha: a red frame
+// must be red where the shaders sample it (read back as RGBA), and a
+// three-byte frame stays red, green, blue.
+TEST_F(RenderViewTextureGl, FourByteColourIsBlueGreenRedAlpha)
+{
+    const struct
+    {
+        int bytesPerPixel;
+        std::vector<std::uint8_t> redPixel;
+    } cases[] = {{4, {0, 0, 255, 255}}, {3, {255, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytesPerPixel);
+        RenderViewTexture texture(manager);
+        texture.SetupColor(2, 2, c.bytesPerPixel);
+        std::vector<std::uint8_t> frame;
+        for (int i = 0; i < 4; ++i)
+            frame.insert(frame.end(), c.redPixel.begin(), c.redPixel.end());
+        texture.SetData(frame.data(), int(frame.size()), false);
+        RunTasks();
+        const std::vector<std::uint8_t> read = ReadBack(texture.GetTexture().get(), GL_RGBA, GL_UNSIGNED_BYTE, 4);
+        ASSERT_EQ(read.size(), 16u);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(read[size_t(i) * 4], 255) << "red";
+            EXPECT_EQ(read[size_t(i) * 4 + 1], 0) << "green";
+            EXPECT_EQ(read[size_t(i) * 4 + 2], 0) << "blue";
+        }
+    }
 }

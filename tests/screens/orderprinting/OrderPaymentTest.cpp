@@ -9,6 +9,7 @@
 #include "tests/screens/orderprinting/OrderScreenFixture.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/PrintSalesPeer.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -341,13 +342,15 @@ TEST_F(OrderPayment, APrintOrderIsPaidOnThePaymentPage)
     EXPECT_EQ(order->PaymentView(), second);
     EXPECT_EQ(WebWindows().size(), 1u);
 
-    // A link that is no web page opens nothing either.
+    // A sale answered with a link that is no web page opens nothing either,
+    // and is told as the success it is.
     sales.SetAuthorization("JWT token-e2e");
     sales.SetApproveLink(QStringLiteral("file:///etc/passwd"));
     Operator local;
     MakeOrder(local);
     EXPECT_EQ(sales.Sales().back().status, 201);
-    EXPECT_EQ(boxes->Texts().size(), boxesBefore + 2);
+    ASSERT_EQ(boxes->Texts().size(), boxesBefore + 2);
+    EXPECT_EQ(boxes->Texts().back(), TranslatorMessage::Tr(QStringLiteral("The order has been placed")));
     EXPECT_EQ(order->PaymentView(), second);
 }
 

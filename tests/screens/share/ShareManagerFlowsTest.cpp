@@ -7,6 +7,7 @@
 
 #include "screens/account/SignInGate.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "tests/screens/share/support/SocialEngineTest.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/SketchfabPeer.h"
@@ -364,6 +365,35 @@ TEST_F(ShareManagerInEngine, CommercialRouteAndItsFailures)
         EXPECT_EQ(user.boxes[0].text, QStringLiteral("Sketchfab sent no model id"));
     }
     EXPECT_TRUE(MeshFramedEntries().isEmpty());
+}
+
+// Sketchfab took the model but did not process it: the share says so, with
+// the model's page as information, and is no "your model" success.
+TEST_F(ShareManagerInEngine, AModelSketchfabDidNotProcessIsNotShownAsShared)
+{
+    imported = true;
+    share->Sketchfab()->SetPollPauseMs(1);
+    LoopbackWebServer::Response busy = Json("{\"processing\":\"PENDING\"}");
+    const struct
+    {
+        const char* what;
+        LoopbackWebServer::Response status;
+        const char* reason;
+    } cases[] = {
+        {"processing failed", Json("{\"processing\":\"FAILED\"}"), "Post-processing model failed"},
+        {"processing never finished", busy, "can't wait until the model will be processed"},
+    };
+    const QString success = TranslatorMessage::Tr(QStringLiteral("#YourModelLink")).section(QStringLiteral("%1"), 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sketchfab.Api().Script("GET", SketchfabPeer::StatusPath(), c.status);
+        User user;
+        Run(&ShareManager::OnClickSketchfab, user, 1);
+        ASSERT_EQ(user.boxes.size(), 1u);
+        EXPECT_TRUE(user.boxes[0].text.startsWith(QString::fromLatin1(c.reason))) << user.boxes[0].text.toStdString();
+        EXPECT_TRUE(user.boxes[0].text.contains(sketchfab.ModelPage())) << "the page, as information";
+        EXPECT_FALSE(user.boxes[0].text.contains(success)) << user.boxes[0].text.toStdString();
+    }
 }
 
 TEST_F(ShareManagerInEngine, EmptyClientErrorReadsUnknownError)

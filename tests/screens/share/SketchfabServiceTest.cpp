@@ -256,6 +256,7 @@ TEST_F(SketchfabInEngine, WaitsForProcessingThenSetsTheOptions)
             waiting.push_back(value);
     });
     ASSERT_TRUE(client->shareImage(data)) << client->lastError().toStdString();
+    EXPECT_EQ(client->lastProcessing(), SketchfabService::Processing::Succeeded);
 
     const auto status = Api("GET", SketchfabPeer::StatusPath());
     ASSERT_EQ(status.size(), 6u);
@@ -285,6 +286,7 @@ TEST_F(SketchfabInEngine, AFailedOrEndlessProcessingStillShares)
     sketchfab.Api().Script("GET", SketchfabPeer::StatusPath(), SketchfabPeer::Json("{\"processing\":\"FAILED\"}"));
     ASSERT_TRUE(client->shareImage(data));
     EXPECT_EQ(client->lastError(), QStringLiteral("Post-processing model failed"));
+    EXPECT_EQ(client->lastProcessing(), SketchfabService::Processing::Failed);
     EXPECT_EQ(client->lastResultUrl(), sketchfab.ModelPage());
     EXPECT_EQ(Api("GET", SketchfabPeer::StatusPath()).size(), 1u);
     EXPECT_TRUE(Api("PATCH", SketchfabPeer::ModelPath()).empty());
@@ -296,6 +298,7 @@ TEST_F(SketchfabInEngine, AFailedOrEndlessProcessingStillShares)
     client->SetPollPauseMs(10);
     ASSERT_TRUE(client->shareImage(data));
     EXPECT_EQ(client->lastError(), QStringLiteral("can't wait until the model will be processed"));
+    EXPECT_EQ(client->lastProcessing(), SketchfabService::Processing::Unfinished);
     EXPECT_EQ(Api("GET", SketchfabPeer::StatusPath()).size(), 61u);
     EXPECT_TRUE(Api("PATCH", SketchfabPeer::ModelPath()).empty());
     EXPECT_EQ(client->lastResultUrl(), sketchfab.ModelPage());
@@ -319,10 +322,11 @@ TEST_F(SketchfabInEngine, SizeLimitAndAMissingFileSendNothing)
     EXPECT_FALSE(ConnectChecker::Instance().IsRunning());
     EXPECT_EQ(Api("POST", SketchfabPeer::ModelsPath()).size(), 1u);
 
-    // Links and videos are not offered: true, nothing sent.
+    // Links and videos are not offered: nothing sent, and no success claimed.
     const size_t before = sketchfab.Api().Requests().size() + sketchfab.Web().Requests().size();
-    EXPECT_TRUE(client->shareUrl(data));
-    EXPECT_TRUE(client->shareVideo(data));
+    EXPECT_FALSE(client->shareUrl(data));
+    EXPECT_EQ(client->lastError(), QStringLiteral("Sketchfab takes models only"));
+    EXPECT_FALSE(client->shareVideo(data));
     EXPECT_EQ(sketchfab.Api().Requests().size() + sketchfab.Web().Requests().size(), before);
 }
 

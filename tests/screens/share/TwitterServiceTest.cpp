@@ -98,7 +98,9 @@ TEST_F(TwitterOffline, ImageOverFiveMebibytesIsRefusedAndVideoIsNotOffered)
     data.filePath = WriteBytes(files, "big.png", TwitterService::kMaxImageBytes + 1);
     EXPECT_FALSE(twitter.shareImage(data));
     EXPECT_EQ(twitter.lastError(), QStringLiteral("Too large file"));
-    EXPECT_TRUE(twitter.shareVideo(data));
+    // Not offered: nothing is sent, and no success is claimed.
+    EXPECT_FALSE(twitter.shareVideo(data));
+    EXPECT_EQ(twitter.lastError(), QStringLiteral("Videos are not posted to Twitter"));
     EXPECT_TRUE(peer.Api().Requests().empty());
     EXPECT_TRUE(peer.Pages().Requests().empty());
 }

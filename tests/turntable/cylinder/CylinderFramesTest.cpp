@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -311,14 +313,20 @@ TEST_F(CylinderFrames, TheDepthBoxPlaneNeedsMoreThan5000NearPoints)
     }
 }
 
-TEST(CylinderRimStep, RimPointsArePulledTogether)
+// A step edge blurred as the outline search blurs: from a row a few pixels
+// inside the edge, in either direction, the half-way row is the edge's.
+// Without contrast the row stays.
+TEST(CylinderRimStep, RimRowsMoveOutToTheBlurredEdge)
 {
-    float upper = 100, lower = 300;
-    CylinderDetector::PullTogether(upper, lower);
-    EXPECT_FLOAT_EQ(upper, 104.0f);
-    EXPECT_FLOAT_EQ(lower, 296.08f);
-    int upperInt = 100, lowerInt = 300;
-    CylinderDetector::PullTogether(upperInt, lowerInt);
-    EXPECT_EQ(upperInt, 104);
-    EXPECT_EQ(lowerInt, 296);
+    cv::Mat picture(120, 40, CV_8UC3, cv::Scalar(40, 180, 60));
+    picture.rowRange(60, 120).setTo(cv::Scalar(230, 230, 230));
+    for (int size : {1, 3, 5, 7})
+        cv::blur(picture, picture, cv::Size(size, size), cv::Point(-1, -1), cv::BORDER_REFLECT_101);
+    // The table above row 60: its lower rim, searched downwards.
+    EXPECT_NEAR(CylinderDetector::EdgeRowAlongColumn(picture, 20, 56, +1), 59.5f, 0.6f);
+    // Seen from the other side, the upper rim of the part below, upwards.
+    EXPECT_NEAR(CylinderDetector::EdgeRowAlongColumn(picture, 20, 64, -1), 59.5f, 0.6f);
+    const cv::Mat flat(120, 40, CV_8UC3, cv::Scalar(40, 180, 60));
+    EXPECT_EQ(CylinderDetector::EdgeRowAlongColumn(flat, 20, 56, +1), 56.0f);
+    EXPECT_EQ(CylinderDetector::EdgeRowAlongColumn(picture, 20, 2, -1), 2.0f) << "no room above";
 }

@@ -161,7 +161,7 @@ protected:
         EXPECT_TRUE(setup.IsDetected());
     }
 
-    void ExpectTurntable(float centreTolerance, double radiusShare = 0.05)
+    void ExpectTurntable(float centreTolerance, double radiusShare = 0.02)
     {
         EXPECT_NEAR(setup.GetRadius(), kRadius, radiusShare * kRadius);
         const QVector3D n = setup.GetTablePlane().toVector3D();
@@ -241,24 +241,17 @@ TEST_F(CylinderScene, R200ColourDetectionVotesOnTenProposals)
     EXPECT_GE(watch->firstValid, 10);
     // The rays start at the colour camera, 25 mm beside the depth camera:
     // the centre lands within a few millimetres, and the table plane is the
-    // scene's to 1e-4.
-    // The radius comes out 0.138 m, 7.7 % short, outside 5 %. The picture
-    // holds the rim where the reported lens puts it (colour rows 36 and 467
-    // on the centre column, projected 35.5 and 467.2), a vertical chord of
-    // 161.9 working pixels. Two steps of the detection itself shorten it:
-    // - the fixed-range fills (20 of a 217 step in green) stop about 3.4
-    //   pixels inside the edge blurred by the 1, 3, 5, 7 box chain, so the
-    //   outline's chord is 155.6 pixels: 0.1441 m, -3.9 %;
-    // - the rim points are then pulled 2 % of that chord towards each other
-    //   from each end: 0.1384 m, a further -4.0 %.
-    // The depth methods stay within 5 % under the same pull (0.145 m on F200,
-    // 0.144 m on SR300) because their outlines lie on the rim itself.
-    ExpectTurntable(0.005f, 0.08);
+    // scene's to 1e-4. The rim points are taken at the edge itself, not at
+    // the flood fills' border inside the blurred edge, and are not pulled
+    // towards each other: the radius holds to 2 % as the depth methods'.
+    ExpectTurntable(0.005f);
 }
 
 // A colour camera turned 3 degrees about the vertical and 1 about the
 // horizontal against the depth camera: its rays are turned back into the
 // depth camera's space, so the centre lands where the unturned one does.
+// The image column through the outline's centre is then no longer a
+// diameter's image: its chord comes out about 2 % short of the diameter.
 TEST_F(CylinderScene, R200ColourDetectionWithARotatedColourCamera)
 {
     const double degree = 3.14159265358979 / 180.0;
@@ -269,7 +262,7 @@ TEST_F(CylinderScene, R200ColourDetectionWithARotatedColourCamera)
     ASSERT_FALSE(HasFatalFailure());
     Detect();
     ASSERT_FALSE(HasFatalFailure());
-    ExpectTurntable(0.005f, 0.08);
+    ExpectTurntable(0.005f, 0.03);
 }
 
 TEST_F(CylinderScene, StopWaitsForTheSensorThreadAndAGoneDeviceStillStops)

@@ -328,9 +328,18 @@ bool VideoGenerator::WriteFrames(QSize frameSize, const std::vector<QByteArray>&
             }
         }
         finished = encoder.Finish();
-        if (!finished)
-            LogHub::Log(QStringLiteral("Closing generated file failed: ") + QString::fromStdString(encoder.ErrorText()),
-                        false);
+        // A file whose trailer was never written plays nowhere: it is not
+        // handed on to the upload.
+        if (!finished) {
+            const QString error = QString::fromStdString(encoder.ErrorText());
+            LogHub::Log(QStringLiteral("Closing generated file failed: ") + error, false);
+            QFile::remove(temporary);
+            QString message = TranslatorError::Tr(QStringLiteral("Can't save video"));
+            if (!error.isEmpty())
+                message += QStringLiteral("\n") + error;
+            Fail(message);
+            return false;
+        }
     }
     const QFileInfo written(temporary);
     if (!written.exists() || written.size() == 0 || (QFile::exists(m_outputPath) && !QFile::remove(m_outputPath))

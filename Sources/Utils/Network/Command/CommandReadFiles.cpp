@@ -1,6 +1,7 @@
 // Files a peer sends: an extension packet, data packets, a close packet.
-// A file is written as ".part" and takes its name only when it is closed,
-// so a link lost mid-file leaves no clip under a clip's name.
+// A file is written as ".part" and takes its name only when it is closed
+// whole, so a link lost mid-file or a short file leaves no clip under a
+// clip's name.
 #include "Sources/Utils/Network/Command/CommandRead.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -90,12 +91,20 @@ CommandRead::Step CommandRead::OpenReceivedFile(ReadBlock& block)
         return Refuse(block, "file extension");
     const QString folder = ReceiveFolder();
     QDir().mkpath(folder);
-    const std::string name = serial + "_" + TimestampName(QStringLiteral("_")).toStdString()
-                             + (extension.empty() ? std::string() : "." + extension);
+    const std::string stem = serial + "_" + TimestampName(QStringLiteral("_")).toStdString();
+    const std::string suffix = extension.empty() ? std::string() : "." + extension;
     std::string path;
-    if (!vpath::ContainedPath(folder.toStdString(), name, path))
+    if (!vpath::ContainedPath(folder.toStdString(), stem + suffix, path))
         return Refuse(block, "file name");
     block.finalPath = QString::fromStdString(path);
+    // The stamp has whole seconds: a second file of the same device and
+    // kind within one second takes a numbered name, never the first's.
+    for (int copy = 1; QFile::exists(block.finalPath) || QFile::exists(block.finalPath + QStringLiteral(".part"));
+         ++copy) {
+        if (!vpath::ContainedPath(folder.toStdString(), stem + "_" + std::to_string(copy) + suffix, path))
+            return Refuse(block, "file name");
+        block.finalPath = QString::fromStdString(path);
+    }
     block.partPath = block.finalPath + QStringLiteral(".part");
     block.file = std::make_unique<QFile>(block.partPath);
     block.receivingFile = true;
@@ -121,24 +130,30 @@ CommandRead::Step CommandRead::CloseFile(ReadBlock& block)
         return Step::Complete;
     block.receivingFile = false;
     bool whole = block.fileWhole && block.file != nullptr;
+    // A file whose sender announced no data packet is whole at 0 bytes.
+    if (block.announcedSize >= 0 && block.writtenSize != block.announcedSize)
+        whole = false;
+    QString path = block.partPath;
     if (block.file) {
         block.file->close();
         whole = whole && block.file->error() == QFileDevice::NoError;
         block.file.reset();
-        if (QFile::exists(block.finalPath))
-            QFile::remove(block.finalPath);
-        if (!QFile::rename(block.partPath, block.finalPath)) {
+        // A short or damaged file keeps its ".part" name: under the clip's
+        // name it would pass for a whole clip. An older file of that name
+        // is never replaced.
+        if (whole && !QFile::exists(block.finalPath) && QFile::rename(block.partPath, block.finalPath)) {
+            path = block.finalPath;
+        } else if (whole) {
             LogHub::Log(QStringLiteral("Can't name the received file %1").arg(block.finalPath), false);
             whole = false;
         }
     }
-    // A file whose sender announced no data packet is whole at 0 bytes.
-    if (block.announcedSize >= 0 && block.writtenSize != block.announcedSize)
-        whole = false;
     m_lastFileWhole[block.socket] = whole;
     const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - block.openedAtMs;
     LogHub::Log(QStringLiteral("File received in %1 ms").arg(elapsed), false);
+    if (!whole)
+        LogHub::Log(QStringLiteral("The received file is incomplete and keeps its partial name: %1").arg(path), false);
     if (m_receiver)
-        m_receiver->FileReceived(block.finalPath.toStdWString(), block.serialNumber);
+        m_receiver->FileReceived(path.toStdWString(), block.serialNumber);
     return Step::Complete;
 }

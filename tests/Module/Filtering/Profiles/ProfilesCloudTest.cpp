@@ -7,6 +7,7 @@
 #include "tests/support/CloudPeer.h"
 #include "tests/widgets/messagebox/MessageBoxTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
@@ -135,6 +136,26 @@ TEST_F(ProfilesCloudTest, ASaveUploadsTheZippedPresetsAndTheAccountRefersToThem)
     EXPECT_FALSE(uploaded.contains("WasChanged"));
 }
 
+// The upload does not hold the GUI thread: what is queued there runs while
+// the preset is still on its way, and the save still reports the outcome.
+TEST_F(ProfilesCloudTest, ASaveKeepsTheGuiThreadRunningWhileItUploads)
+{
+    bool ran = false;
+    size_t completesWhenRun = 0;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            ran = true;
+            completesWhenRun = m_peer.RequestsTo("POST", "/multipart/api/files/multipart-complete").size();
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(ProfileManager::Instance().SaveProfile(QStringLiteral("Vivid"), VexaImgProc::ProcessingVibrance));
+    EXPECT_TRUE(ran) << "the GUI thread ran nothing during the upload";
+    EXPECT_EQ(completesWhenRun, 0u);
+    EXPECT_EQ(m_peer.RequestsTo("POST", "/multipart/api/files/multipart-complete").size(), 1u);
+    EXPECT_EQ(m_user->settings, QStringLiteral("resource-1"));
+}
+
 TEST_F(ProfilesCloudTest, DeletingTwoPresetsUploadsOnceAndSignalsEachAfterTheFileChanged)
 {
     Store().SaveProfile(QStringLiteral("A"), 0);
@@ -223,6 +244,24 @@ TEST_F(ProfilesCloudTest, LocalChangesAndACloudCopyAskAndTheSecondButtonDownload
     ASSERT_GE(answerer->Seen().size(), 1u);
     EXPECT_EQ(ProfileManager::Instance().GetProfileNames(), QStringList{"Cloudy"});
     EXPECT_EQ(Uploads(), 0u);
+}
+
+// Closing the question is no choice: neither copy overwrites the other.
+TEST_F(ProfilesCloudTest, ClosingTheConflictQuestionKeepsBothCopies)
+{
+    Store().SaveProfile(QStringLiteral("Local"), 0);
+    Store().SetJsonFlag(true);
+    ServeCloudCopy(R"({"Cloudy": {}})");
+    const QByteArray before = FileBytes();
+    velmoratest::ScopedAnswerer answerer(velmoratest::Answer::Escape);
+    int outcome = -1;
+    SyncProfilesWithCloud(outcome, 0);
+    ASSERT_EQ(answerer->Seen().size(), 1u) << "the question only, no result message";
+    EXPECT_EQ(Uploads(), 0u) << "the cloud copy is not overwritten";
+    EXPECT_TRUE(m_peer.RequestsTo("GET", "/store/profile.zip").empty()) << "the local presets are not overwritten";
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(m_user->settings, QStringLiteral("copy-9"));
+    EXPECT_EQ(ProfileManager::Instance().GetProfileNames(), QStringList{"Local"});
 }
 
 TEST_F(ProfilesCloudTest, ModeTwoUploadsSilentlyOverACloudCopy)

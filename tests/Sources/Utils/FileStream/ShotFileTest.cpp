@@ -1,4 +1,5 @@
 #include "FileStreamTestSupport.h"
+#include "SameRecording.h"
 
 #include "Sources/Calibration/DevicePair/DevicePairCalibration.h"
 #include "Sources/Utils/FileStream/RecReadWriteVideoRef.h"
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <functional>
+#include <map>
 #include <thread>
 
 using namespace filestreamtest;
@@ -286,6 +289,94 @@ TEST_F(ShotFile, ReadingPastTheFrameCountFails)
     EXPECT_TRUE(reader.ReadFrame(0));
     EXPECT_EQ(SampleOf(loaded, 0, 0, 1), 0);
     EXPECT_TRUE(reader.EndVideoShotReading());
+}
+
+// Writes the file with its offset table changed just before it goes out.
+class ForgedTableShot : public RecReadWriteShot
+{
+public:
+    using RecReadWriteShot::RecReadWriteShot;
+    std::function<void(std::map<std::string, std::vector<std::int64_t>>&)> forge;
+    bool WriteOffsetTable() override
+    {
+        if (forge)
+            forge(m_offsets);
+        return RecReadWriteShot::WriteOffsetTable();
+    }
+};
+
+// An offset table that points a device at frames that are not its own is
+// refused: loaded, those frames would be filed under the wrong device and
+// the saved copy would no longer load.
+TEST_F(ShotFile, FramesTheIndexFilesUnderTheWrongDeviceAreRefused)
+{
+    using Table = std::map<std::string, std::vector<std::int64_t>>;
+    const struct
+    {
+        const char* what;
+        std::function<void(Table&)> forge;
+    } cases[] = {
+        {"another device's frames", [](Table& t) { t["A"] = t["B"]; }},
+        {"a device not in the device table", [](Table& t) { t["ghost"] = t["B"]; }},
+        {"the frames of one device swapped", [](Table& t) { std::swap(t["B"][0], t["B"][1]); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecVideo video;
+        FillVideo(video, {"B", "A"}, {2, 2});
+        RecVideoFile owner(video);
+        ForgedTableShot shot(owner, nullptr);
+        shot.forge = c.forge;
+        ASSERT_TRUE(shot.OpenWrite("forged.rbv"));
+        ASSERT_TRUE(shot.WriteHeader());
+        ASSERT_TRUE(shot.WriteDeviceFrames(video.GetDeviceInfo(0)));
+        ASSERT_TRUE(shot.WriteDeviceFrames(video.GetDeviceInfo(1)));
+        ASSERT_TRUE(shot.WriteIndex());
+        ASSERT_TRUE(shot.FinishWrite());
+        LogCapture log;
+        RecVideo loaded;
+        RecVideoFile reader(loaded);
+        EXPECT_FALSE(reader.LoadFromFile(nullptr, "forged.rbv"));
+        EXPECT_TRUE(log.Has(QStringLiteral("device"))) << "the refusal is logged";
+    }
+}
+
+// What the writer makes loads again with the same content; a recording it
+// could not read back, two devices of one identifier, is refused and
+// leaves no file.
+TEST_F(ShotFile, EverySavedRecordingReadsBackEqual)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> ids;
+        std::vector<int> frames;
+        bool calibrated;
+    } cases[] = {
+        {"one device", {"x"}, {3}, false},
+        {"two devices, calibrated", {"b-dev", "A-dev"}, {3, 2}, true},
+        {"a device without frames", {"p", "q"}, {0, 2}, false},
+        {"no devices", {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecVideo video;
+        FillVideo(video, c.ids, c.frames);
+        DevicePairCalibration calibration = TwoDeviceCalibration();
+        RecVideoFile file(video);
+        ASSERT_TRUE(file.SaveToFile(c.calibrated ? &calibration : nullptr, "saved.rbv"));
+        RecVideo loaded;
+        DevicePairCalibration readCalibration;
+        RecVideoFile reader(loaded);
+        ASSERT_TRUE(reader.LoadFromFile(c.calibrated ? &readCalibration : nullptr, "saved.rbv"));
+        EXPECT_TRUE(SameRecording(video, loaded));
+    }
+    RecVideo twins;
+    FillVideo(twins, {"same", "same"}, {1, 1});
+    RecVideoFile file(twins);
+    EXPECT_FALSE(file.SaveToFile(nullptr, "twins.rbv"));
+    EXPECT_FALSE(QFileInfo::exists(Path("twins.rbv")));
+    EXPECT_FALSE(QFileInfo::exists(Path("twins.rbv.part")));
 }
 
 TEST_F(ShotFile, NamesOfOneSecondDoNotCollide)

@@ -271,6 +271,33 @@ TEST_F(PhotoSession, ViewTimeFollowsFramesAndVideoLength)
     EXPECT_DOUBLE_EQ(empty->GetViewTime(), 10.0);
 }
 
+// The thumbnail is the frame the view opens on, the first of the display
+// order, whichever way the order runs. Frame k's blue is 20 k.
+TEST_F(PhotoSession, TheThumbnailIsTheFirstShownFrameOfAnyOrder)
+{
+    const struct
+    {
+        std::vector<int32_t> order;
+        int shown;
+    } cases[] = {
+        {{0, 1, 2, 3, 4}, 0},
+        {{4, 3, 2, 1, 0}, 4},
+        {{2, 3, 4, 0, 1}, 2},
+        {{1, 0, 4, 3, 2}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        FillEngine(5);
+        ASSERT_TRUE(VexaImgProc::GetImgProcLib()->Caches().SetFramesOrder(c.order));
+        auto session = NewSession();
+        const auto thumbnail = session->GetThumbnail();
+        ASSERT_TRUE(thumbnail);
+        const cv::Mat pixels = vimage::opencv::CopyToMat(thumbnail.get());
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_EQ(int(pixels.at<cv::Vec4b>(10, 10)[0]), 20 * c.shown);
+    }
+}
+
 TEST_F(PhotoSession, VideoThumbnailNeedsAWholeLookUpTableNamedByAFileName)
 {
     WriteLookUpTable(QStringLiteral("short"), video::kLookUpTableSize - 3);

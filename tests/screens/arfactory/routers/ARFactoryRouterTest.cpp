@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -293,6 +294,42 @@ TEST_F(ARFactoryRouters, TheEditPagesLeadBackToTheEditPage)
     }
     EXPECT_EQ(CreateStepRouter(8, router, {}), nullptr);
     EXPECT_EQ(CreateStepRouter(-1, router, {}), nullptr);
+}
+
+// The scaling slider moves in 25 % steps. Apply keeps a stored scaling the
+// operator did not move exactly; a moved slider gives its own value.
+TEST_F(ARFactoryRouters, ApplyKeepsAnUnmovedScalingExact)
+{
+    const struct
+    {
+        const char* what;
+        int sliderSteps; // moved by this many steps, 0 untouched
+        double stored;
+    } cases[] = {
+        {"untouched", 0, 5.37},
+        {"moved one step up", 1, 5.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ARSessionData ar;
+        ar.dimensions = {0.3, 0.2};
+        ar.scaling = 5.37;
+        m_session->SetARSessionData(ar);
+        auto boxes = ScriptedBoxes::Install({}, BoxAnswer::Second);
+        auto router = Start();
+        ASSERT_TRUE(router);
+        ASSERT_EQ(router->CurrentStep(), EditHologram);
+        QDialog* edit = ShownPage("EditHologramView");
+        ASSERT_TRUE(edit);
+        auto* slider = edit->findChild<QSlider*>(QStringLiteral("sliderScaling"));
+        ASSERT_TRUE(slider);
+        if (c.sliderSteps != 0)
+            slider->setValue(slider->value() + c.sliderSteps);
+        Press(edit, "btnApply");
+        EXPECT_DOUBLE_EQ(m_session->GetARSessionData().scaling, c.stored);
+        m_router.reset();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ARFactoryRouters, ACallbackAfterTheWizardHasGoneDoesNothing)

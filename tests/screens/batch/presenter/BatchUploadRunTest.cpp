@@ -119,11 +119,12 @@ std::shared_ptr<OrbTexturedMesh> Triangle()
 }
 
 // An imported model as the mesh screens save it (a kind-5 session file).
-void WriteImportedModel(const QString& path, const QString& sku)
+void WriteImportedModel(const QString& path, const QString& sku,
+                        std::shared_ptr<OrbTexturedMesh> working = Triangle())
 {
     orbsession::OrbImportedModelSession session;
     session.SetImportedMesh(Triangle());
-    session.SetWorkingMesh(Triangle());
+    session.SetWorkingMesh(std::move(working));
     QImage preview(32, 24, QImage::Format_RGB32);
     preview.fill(Qt::darkGreen);
     session.SetPreview(preview);
@@ -667,6 +668,43 @@ TEST_F(BatchUploadRunTest, FiveRowsFromTheToolBarToTheCheckedModels)
     EXPECT_EQ(list->GetSpItem(1), items[4]);
     QApplication::processEvents();
     SaveShot(window.get(), QStringLiteral("road_after_upload"));
+}
+
+// Overwrite ticked over an imported model whose mesh is damaged: the
+// cloud model it would replace goes only once the new one is ready to be
+// sent, so here it stays.
+TEST_F(BatchUploadRunTest, AnImportedModelThatCannotBeReadKeepsTheModelItWouldReplace)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const QString model = root + QStringLiteral("/damaged_model.vxm");
+    {
+        // A working mesh that fills most of the file, damaged in its middle.
+        auto strip = std::make_shared<OrbTexturedMesh>();
+        for (int i = 0; i < 6000; ++i) {
+            strip->AddPosition({float(i), float(i % 2), 0});
+            strip->AddNormal({0, 0, 1});
+            strip->AddVertexRecord(i, i, -1, -1);
+            if (i >= 2)
+                strip->AddFace(i - 2, i - 1, i, -1);
+        }
+        WriteImportedModel(model, QStringLiteral("MODEL-OLD"), strip);
+        QFile damaged(model);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(damaged.seek(damaged.size() * 7 / 10));
+        ASSERT_EQ(damaged.write(QByteArray(4096, '\xff')), 4096);
+    }
+    ServeUploads();
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "MODEL-OLD"), {ModelFound("m-old")});
+    peer.ScriptDelete("m-old", {CloudPeer::Json(204, QByteArray())});
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items = FillSessions(*presenter, {{model, QStringLiteral("MODEL-OLD")}});
+    presenter->GetView()->Form().chbOverwrite->setChecked(true);
+    EXPECT_EQ(RunUpload(*presenter), 1);
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed)) << Record(items[0])->statusInfo.toStdString();
+    EXPECT_TRUE(peer.RequestsTo("DELETE", "/api/files").empty()) << "the old model is kept";
+    EXPECT_TRUE(peer.RequestsTo("POST", "/api/files").empty());
 }
 
 // Without overwrite ticked, each existing SKU is asked about. Rename, then

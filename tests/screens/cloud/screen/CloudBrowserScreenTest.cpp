@@ -331,6 +331,83 @@ TEST_F(CloudBrowserScreenTest, EditingOneModelPatchesItAndSetsAccessOnlyOnAPriva
     EXPECT_TRUE(firstPatch.contains("Desk 0")) << firstPatch.toStdString();
 }
 
+// Editing a model onto the SKU of another, and answering yes to the
+// override: the other model goes only once the edit is stored, or, where
+// the cloud refuses the SKU as taken, once the rest of the edit is.
+TEST_F(CloudBrowserScreenTest, AnEditOntoATakenSkuDeletesTheOtherModelOnlyAfterItIsStored)
+{
+    Enter();
+    m_peer.Server().Script("PUT", "/api/files/access", CloudPeer::Json(200, "{}"));
+    const CloudPeer::Response taken = CloudPeer::ApiError(409, "Alias already taken by someone", 409);
+    const CloudPeer::Response ok = CloudPeer::Json(200, "{}");
+    const CloudPeer::Response broken = CloudPeer::ApiError(403, "Forbidden", 403);
+    struct Case
+    {
+        const char* what;
+        int edited;
+        int other;
+        std::vector<CloudPeer::Response> patches;
+        size_t patchesSent;
+        bool otherDeleted;
+    };
+    const Case cases[] = {
+        {"the edit refused", 3, 4, {broken}, 1, false},
+        {"the cloud takes the SKU while the other holds it", 6, 7, {ok}, 1, true},
+        {"the SKU refused as taken, the rest stored", 8, 9, {taken, ok, ok}, 3, true},
+        {"the SKU refused as taken, the rest refused", 10, 11, {taken, broken}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QStringLiteral("m%1").arg(c.edited);
+        const QString otherId = QStringLiteral("m%1").arg(c.other);
+        const QString sku = QStringLiteral("SKU-%1").arg(c.other);
+        m_peer.ScriptInfo("user-7", sku.toUtf8(),
+                          {CloudPeer::Json(200, R"({"data":{"id":")" + otherId.toUtf8() + R"(","attributes":{}}})")});
+        m_peer.Server().Script("PATCH", "/api/files/update", c.patches);
+        const size_t patchesBefore = Sent("PATCH", "/api/files/update").size();
+        DialogScript edit("UploadDialogView", {[&](QWidget* dialog) {
+                              auto* view = qobject_cast<UploadDialogView*>(dialog);
+                              ASSERT_TRUE(view);
+                              InModalLoop(view, view->AccessBox(), [view, sku] {
+                                  view->TitleEdit()->setText(QStringLiteral("Renamed"));
+                                  view->SkuEdit()->setText(sku);
+                                  view->UploadButton()->click();
+                              });
+                          }});
+        Select({m_screen->BrowsingManager()->FindItemIndex(id)});
+        m_screen->Form().btnEdit->click();
+        ASSERT_EQ(edit.StepsRun(), 1);
+        EXPECT_EQ(Sent("PATCH", "/api/files/update").size() - patchesBefore, c.patchesSent);
+        const QString deleted = QStringLiteral("/api/files/") + otherId;
+        EXPECT_EQ(Deletes().contains(deleted), c.otherDeleted);
+        EXPECT_EQ(m_screen->BrowsingManager()->FindItemIndex(otherId) < 0, c.otherDeleted);
+        if (c.otherDeleted) {
+            // The deletion came after the patch that stored the edit's SKU
+            // or, where the SKU was refused, the rest of the edit.
+            int lastStoringPatch = -1;
+            int deletion = -1;
+            int seenPatches = 0;
+            const auto requests = m_peer.Server().Requests();
+            for (int k = 0; k < int(requests.size()); ++k) {
+                if (requests[k].method == "PATCH" && ++seenPatches == int(patchesBefore) + (c.patchesSent > 1 ? 2 : 1))
+                    lastStoringPatch = k;
+                if (requests[k].method == "DELETE" && requests[k].target == deleted.toUtf8())
+                    deletion = k;
+            }
+            EXPECT_GE(lastStoringPatch, 0);
+            EXPECT_GT(deletion, lastStoringPatch);
+            EXPECT_EQ(m_boxes->Texts().back(), Box("#ModelInfoSuccessfullyUpdated"));
+            const auto* item = dynamic_cast<const CloudItemData*>(
+                m_screen->BrowsingManager()->GetItem(m_screen->BrowsingManager()->FindItemIndex(id)).get());
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->sku, sku);
+        } else {
+            EXPECT_TRUE(m_boxes->Texts().back().startsWith(Box("#ModelsInfoUpdatingFailed")))
+                << m_boxes->Texts().back().toStdString();
+        }
+    }
+}
+
 TEST_F(CloudBrowserScreenTest, EditingSeveralModelsPresetsTheFirstTypeAndSkipsTheUnchanged)
 {
     Enter();

@@ -2,6 +2,7 @@
 
 #include "Module/Filtering/Profiles/Widgets/VexaProfilesManagement.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/FileLocks/VexaLockFile.h"
 #include "Sources/Utils/LinksTable/LinksTable.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -36,6 +38,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -172,6 +175,46 @@ TEST(VexaSettings, ClearingLocksDeletesNestedOnesAndReportsOnce)
     EXPECT_TRUE(QFile::exists(kept.fileName()));
     EXPECT_EQ(boxes->Texts(), std::vector<QString>{TranslatorMessage::Tr(QStringLiteral("#LocksHaveBeenDeleted"))});
     EXPECT_TRUE(screen.isEnabled());
+}
+
+// Only locks no running process holds go: one left by a process that has
+// ended, and an empty one. The lock of a session open right now stays and
+// is named with its holder.
+TEST(VexaSettings, ClearingLocksKeepsAndNamesTheLiveOnes)
+{
+    const QString vxm = g_home.Home() + QStringLiteral("/live");
+    ASSERT_TRUE(QDir().mkpath(vxm));
+    const QString open = vxm + QStringLiteral("/open.vxm");
+    lockfile::VexaLockFile session(open);
+    ASSERT_TRUE(session.TryLock());
+    const QString ended = vxm + QStringLiteral("/ended.vxm.lock");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile left(ended);
+        _exit(left.tryLock(0) ? 0 : 1); // no destructor: the lock stays behind
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFile::exists(ended));
+    const QString empty = vxm + QStringLiteral("/empty.vxm.lock");
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+
+    UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), vxm);
+    VexaSettings screen(nullptr, nullptr, true);
+    auto boxes = ScriptedBoxes::Install();
+    screen.Row(LockedFiles)->Form().btnAction->click();
+    EXPECT_FALSE(QFile::exists(ended));
+    EXPECT_FALSE(QFile::exists(empty));
+    EXPECT_TRUE(QFile::exists(open + QStringLiteral(".lock")));
+    EXPECT_TRUE(session.IsLocked());
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    const QString text = boxes->Texts()[0];
+    EXPECT_TRUE(text.startsWith(TranslatorMessage::Tr(QStringLiteral("#FileMightBeLocked")).arg(open)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("pid = %1").arg(QCoreApplication::applicationPid()))) << text.toStdString();
+    session.Unlock();
 }
 
 // Root deletes in a folder whatever its permission bits, but no one deletes

@@ -189,6 +189,45 @@ TEST(PlayerSettingsDocument, TypedAccessConvertsAsItSays)
     EXPECT_EQ(number, 2);
 }
 
+// A reply's number the asked type cannot hold is refused, the value left
+// as it was; the edges themselves are taken.
+TEST(PlayerSettingsDocument, NumbersBeyondTheTypesRangeAreRefused)
+{
+    const struct
+    {
+        const char* number; // as the reply's JSON text
+        bool isInt;
+        bool isFloat;
+        int asInt;
+    } cases[] = {
+        {"2147483647", true, true, 2147483647},
+        {"-2147483648", true, true, -2147483647 - 1},
+        {"2147483648", false, true, 0},
+        {"-2147483649", false, true, 0},
+        {"18446744073709551615", false, true, 0},
+        {"-9223372036854775808", false, true, 0},
+        {"2147483647.9", true, true, 2147483647},
+        {"3e9", false, true, 0},
+        {"-1e300", false, false, 0},
+        {"1e39", false, false, 0},
+        {"3.4e38", false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        PlayerSettingsDocument document;
+        json params = Params({{"uipadx", 0}});
+        params["uipadx"]["default"] = json::parse(c.number);
+        ASSERT_TRUE(document.Parse(Reply("processed", params, "x").dump()));
+        int number = 5;
+        EXPECT_EQ(document.GetInt(PlayerSettingKey::UiPadX, number), c.isInt);
+        EXPECT_EQ(number, c.isInt ? c.asInt : 5);
+        float value = 5.0f;
+        EXPECT_EQ(document.GetFloat(PlayerSettingKey::UiPadX, value), c.isFloat);
+        if (!c.isFloat)
+            EXPECT_EQ(value, 5.0f);
+    }
+}
+
 // The filled iframe read back by an HTML parser gives the typed values,
 // whatever characters they hold.
 TEST(PlayerSettingsDocument, AnIframeReadsBackTheTypedValues)

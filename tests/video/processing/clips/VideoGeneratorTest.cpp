@@ -3,17 +3,20 @@
 // without the logo.
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/video/processing/TurntableFixtures.h"
 #include "video/processing/clips/FastVideoDecoder.h"
 #include "video/processing/clips/VideoGenerator.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFileInfo>
+#include <QImage>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -136,6 +139,42 @@ TEST(VideoGenerator, WritingRefusesBadInputWithOneMessageEach)
     EXPECT_FALSE(generator.WriteFrames(QSize(64, 48), {QByteArray("x")}, path));
     ASSERT_EQ(failed.count(), 5);
     EXPECT_TRUE(failed[4][0].toString().startsWith(QStringLiteral("Video writer can't open path: ")));
+    EXPECT_EQ(QDir(QString::fromStdString(dir.Path())).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// A disc that takes no more bytes: the frames go into the encoder's
+// buffers, but the file cannot be closed. No clip is handed on, and the
+// failure carries the encoder's error.
+TEST(VideoGenerator, AClipWhoseFileCannotBeClosedIsRefused)
+{
+    velmoratest::TempDir dir;
+    VideoGenerator generator;
+    QSignalSpy failed(&generator, &VideoGenerator::SignalFailed);
+    const QString out = QString::fromStdString(dir.File("full.mp4"));
+    generator.Generate(QString::fromStdString(dir.File("missing.mp4")), out, 1.0f, false);
+    ASSERT_EQ(failed.count(), 1);
+    std::vector<QByteArray> frames;
+    for (int k = 0; k < 3; ++k) {
+        QImage image(64, 48, QImage::Format_RGB888);
+        image.fill(QColor(40 * k, 80, 120));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "JPG", 90));
+        frames.push_back(jpeg);
+    }
+    QString path;
+    bool written = true;
+    {
+        velmoratest::FileSizeLimit full(64);
+        ASSERT_TRUE(full.Active());
+        written = generator.WriteFrames(QSize(64, 48), frames, path);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(path.isEmpty());
+    ASSERT_EQ(failed.count(), 2);
+    EXPECT_TRUE(failed[1][0].toString().startsWith(QStringLiteral("Can't save video\n"))) << failed[1][0].toString().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_EQ(QDir(QString::fromStdString(dir.Path())).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 

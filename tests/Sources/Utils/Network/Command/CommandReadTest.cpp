@@ -5,8 +5,10 @@
 #include "tests/Sources/Utils/Network/Command/ReaderRig.h"
 
 #include "Sources/Utils/Network/Command/Packets/PacketBuilder.h"
+#include "Sources/Utils/Threads/TimestampName.h"
 #include "tests/support/TempDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QDataStream>
@@ -503,6 +505,51 @@ TEST(CommandRead, AShortFileIsReportedButNotWhole)
     ASSERT_EQ(rig.receiver->files.size(), 1u);
     EXPECT_FALSE(rig.reader->LastFileWhole(FakeKey(1)));
     EXPECT_EQ(QFileInfo(rig.receiver->files[0]).size(), 10);
+    // Under the clip's name it would pass for a whole clip.
+    EXPECT_TRUE(rig.receiver->files[0].endsWith(QStringLiteral(".vxv.part"))) << rig.receiver->files[0].toStdString();
+    const QStringList names = QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(names[0].endsWith(QStringLiteral(".vxv.part")));
+}
+
+// Names carry whole seconds: files of one device and kind that would take
+// a name already there keep their own. The names of the coming seconds are
+// taken in advance, so the clock cannot step past the clash.
+TEST(CommandRead, FilesOfOneSecondKeepTheirOwnNames)
+{
+    velmoratest::TempDir folder;
+    const QString root = QString::fromStdString(folder.Path());
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList earlier;
+    for (int second = 0; second < 30; ++second) {
+        const QString path = root + QStringLiteral("/N1_") + TimestampName(QStringLiteral("_"), now.addSecs(second))
+                             + QStringLiteral(".vxv");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+        earlier << path;
+    }
+    ReaderRig rig(true, folder.Path());
+    FeedDevice feed;
+    for (const char* body : {"0123456789", "abcdefghij"})
+        feed.Feed(Head(49, "N1", 0, 7, 0, 0, Int32s({3}) + "vxv") + Head(49, "N1", 0, 10, 0, 10, body)
+                  + Head(50, "N1", 0, 0, 0, 0));
+    rig.reader->ReadFrom(FakeKey(1), feed);
+    ASSERT_EQ(rig.receiver->files.size(), 2u);
+    EXPECT_TRUE(rig.reader->LastFileWhole(FakeKey(1)));
+    EXPECT_NE(rig.receiver->files[0], rig.receiver->files[1]);
+    const QByteArray expected[] = {"0123456789", "abcdefghij"};
+    for (int k = 0; k < 2; ++k) {
+        QFile file(rig.receiver->files[k]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), expected[k]);
+        EXPECT_TRUE(rig.receiver->files[k].endsWith(QStringLiteral(".vxv")));
+    }
+    for (const QString& path : earlier) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("earlier")) << path.toStdString();
+    }
 }
 
 } // namespace
