@@ -430,7 +430,7 @@ void VexaOrderPrinting::OnClickMakeOrder()
         return;
     }
     VexaMessageBox box(QString(),
-                       paid ? TranslatorMessage::Tr(QStringLiteral("The order has been placed"))
+                       paid ? TranslatorMessage::Tr(QStringLiteral("#MakeOrder"))
                             : payments.GetLastError().GetUserMessage(),
                        nullptr);
     ExecMessageBox(&box);

@@ -350,7 +350,7 @@ TEST_F(OrderPayment, APrintOrderIsPaidOnThePaymentPage)
     MakeOrder(local);
     EXPECT_EQ(sales.Sales().back().status, 201);
     ASSERT_EQ(boxes->Texts().size(), boxesBefore + 2);
-    EXPECT_EQ(boxes->Texts().back(), TranslatorMessage::Tr(QStringLiteral("The order has been placed")));
+    EXPECT_EQ(boxes->Texts().back(), TranslatorMessage::Tr(QStringLiteral("#MakeOrder")));
     EXPECT_EQ(order->PaymentView(), second);
 }
 
