@@ -1,6 +1,7 @@
 #include "formats/session/photo/OrbPhoto3DSession.h"
 
 #include "Module/Filtering/FrameOrder/FrameOrder.h"
+#include "Module/Filtering/View3DHelpers/ProcessingProfileJson.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/vstreams/MemoryStreams.h"
@@ -429,7 +430,7 @@ bool OrbPhoto3DSession::SaveAsSession(const std::string& path, const Progress& p
     }
     const auto engine = Engine();
     if (engine->IsFullfilled()) {
-        if (!maker->SetParametersText(engine->GetProcessingParametersText())
+        if (!maker->SetParametersText(BuildSessionParametersJson(*engine))
             || !maker->SetCanvas(engine->GetBrushStrokesJson()))
             return false;
         if (!engine->Caches().GetCache(VexaImgProc::PreviewImages))
@@ -533,7 +534,7 @@ bool OrbPhoto3DSession::SaveSession(const std::string& path, const Progress& pro
     if (!m_videos.empty())
         content.videoFrameInfos = m_videoFrameInfos;
     if (fullfilled) {
-        content.parameters = engine->GetProcessingParametersText();
+        content.parameters = BuildSessionParametersJson(*engine);
         content.canvas = engine->GetBrushStrokesJson();
     } else {
         // A video-based session: keep the container's own settings.
