@@ -35,6 +35,8 @@
 #include "screens/editor3dview/Vexa3DViewEditor.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 #include "screens/mainwindow/actions/CommonActions.h"
+#include "screens/mainwindow/actions/SessionActions.h"
+#include "screens/sessionmanager/VexaSessionManager.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/naming/NameVXMView.h"
 #include "screens/showview/VexaShowView.h"
@@ -505,6 +507,27 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         EXPECT_EQ(probe.exitCode(), 0);
         EXPECT_FALSE(QString::fromLatin1(probe.readAllStandardOutput()).trimmed().isEmpty());
         EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/video-road-saved.png")));
+
+        // Reopened while the player still shows it, as Open and its tile do:
+        // the caches are refilled under the screens that read them, and the
+        // session comes back with the edit and the crop it was saved with.
+        const float savedBrightness = engine->GetColorSettings().GetBrightness();
+        const QRectF savedCrop = engine->GetTransform().GetCropRect();
+        ASSERT_NE(savedBrightness, 0.0f);
+        bool ended = false;
+        bool opened = false;
+        ASSERT_TRUE(window.GetCommonActions()->GetSessionActions()->SessionManager()->Open(saved, [&](bool ok) {
+            ended = true;
+            opened = ok;
+        }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 300000));
+        EXPECT_TRUE(opened);
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 34; }, 60000)) << GetCurrentViewModeId();
+        EXPECT_EQ(engine->Caches().GetCache(VexaImgProc::UncompressedImages)->Count(), 120);
+        EXPECT_FLOAT_EQ(engine->GetColorSettings().GetBrightness(), savedBrightness);
+        EXPECT_EQ(engine->GetTransform().GetCropRect(), savedCrop);
+        QTest::qWait(300);
+        EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/video-road-reopened.png")));
 
         QApplication::processEvents();
         window.Clear();
