@@ -436,6 +436,17 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         ASSERT_TRUE(container);
         EXPECT_TRUE(container->IsType("3DView"));
         EXPECT_EQ(container->GetFrameOrder().size(), 120u);
+        // The tile's picture is the frame as the player shows it, edit included.
+        const auto thumbnail = container->GetThumbnail();
+        const cv::Mat tile = thumbnail ? vimage::opencv::CopyToMat(thumbnail.get()) : cv::Mat();
+        ASSERT_FALSE(tile.empty());
+        cv::Mat tileGrey;
+        cv::cvtColor(tile, tileGrey, tile.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+        cv::imwrite((Folder() + QStringLiteral("/video-road-tile.png")).toStdString(), tile);
+        EXPECT_GT(cv::mean(tileGrey(cv::Rect(tileGrey.cols * 3 / 8, tileGrey.rows * 3 / 8, tileGrey.cols / 4,
+                                             tileGrey.rows / 4)))[0],
+                  plain + 10.0)
+            << "the tile shows the brightness edit";
         // Every frame's angle band, in the container's own order.
         const auto decodeAll = [](const std::shared_ptr<vimage::IImageArray>& images) {
             std::vector<double> found;
