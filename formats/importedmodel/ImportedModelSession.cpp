@@ -76,30 +76,65 @@ int OrbImportedModelSession::LoadSession(IVexaSessionFile* file)
     return kSessionLoaded;
 }
 
+namespace {
+
+bool Untextured(const OrbTexturedMesh& mesh)
+{
+    return mesh.textures.empty() || mesh.TexCoords().empty();
+}
+
+bool Refused(const char* reason)
+{
+    LogHub::LogCString((std::string("SaveSession | ") + reason).c_str(), false);
+    return false;
+}
+
+} // namespace
+
+void OrbImportedModelSession::CaptureBeforeSave()
+{
+    const std::shared_ptr<OrbTexturedMesh> workingMesh = WorkingMesh();
+    if (keepStoredPreview || !workingMesh)
+        return;
+    QImage picture;
+    TakeMeshScreenshot(picture, Untextured(*workingMesh), Qt::white);
+    // Without a mesh view the picture held before stays.
+    if (!picture.isNull())
+        preview = picture;
+}
+
 bool OrbImportedModelSession::SaveSession(IVexaSessionFile* file)
 {
     namespace chunks = sessionchunks;
     auto* imported = dynamic_cast<ImportedMeshSessionFile*>(file);
+    if (!imported)
+        return Refused("Not an imported-model session file");
     const std::shared_ptr<OrbTexturedMesh> importedMesh = ImportedMesh();
     const std::shared_ptr<OrbTexturedMesh> workingMesh = WorkingMesh();
-    if (!imported || !importedMesh || !workingMesh)
-        return false;
+    if (!importedMesh || !workingMesh)
+        return Refused("No mesh to save");
     QImage picture;
-    const bool untextured = workingMesh->textures.empty() || workingMesh->TexCoords().empty();
     if (!keepStoredPreview)
-        TakeMeshScreenshot(picture, untextured, Qt::white);
+        TakeMeshScreenshot(picture, Untextured(*workingMesh), Qt::white);
     if (picture.isNull())
         picture = preview;
     if (picture.isNull())
-        return false;
-    if (!imported->WritePreview(picture, false)
-        || !imported->WriteTexturedMesh(*importedMesh, true, chunks::kImportedMesh, chunks::kImportedHasTextures,
-                                        chunks::kImportedTextures, 0.05f, 0.2f, 0.5f)
-        || !imported->WriteTexturedMesh(*workingMesh, true, chunks::kWorkingMesh, chunks::kWorkingHasTextures,
-                                        chunks::kWorkingTextures, -1.0f, 0.7f, 0.99f)
-        || !imported->WriteVertexBudget(vertexBudget) || !imported->WriteViewState(viewState, true))
-        return false;
-    return sku.isEmpty() || imported->WriteSku(sku.toStdString());
+        return Refused("No preview image");
+    if (!imported->WritePreview(picture, false))
+        return Refused("Can't write preview image");
+    if (!imported->WriteTexturedMesh(*importedMesh, true, chunks::kImportedMesh, chunks::kImportedHasTextures,
+                                     chunks::kImportedTextures, 0.05f, 0.2f, 0.5f))
+        return Refused("Can't write imported mesh");
+    if (!imported->WriteTexturedMesh(*workingMesh, true, chunks::kWorkingMesh, chunks::kWorkingHasTextures,
+                                     chunks::kWorkingTextures, -1.0f, 0.7f, 0.99f))
+        return Refused("Can't write working mesh");
+    if (!imported->WriteVertexBudget(vertexBudget))
+        return Refused("Can't write vertex budget");
+    if (!imported->WriteViewState(viewState, true))
+        return Refused("Can't write view state");
+    if (!sku.isEmpty() && !imported->WriteSku(sku.toStdString()))
+        return Refused("Can't write SKU");
+    return true;
 }
 
 } // namespace orbsession

@@ -33,7 +33,11 @@ public:
     // kSessionLoaded, or kSessionLoadFailed without a working mesh or
     // without an imported-model file.
     int LoadSession(IVexaSessionFile* file) override;
+    // Takes the mesh view's picture as the preview (unless the stored one is
+    // kept): the save itself may run on a worker, where nothing is drawn.
+    void CaptureBeforeSave() override;
     // False without both meshes or a picture; false when any chunk fails.
+    // Each refusal logs its reason.
     bool SaveSession(IVexaSessionFile* file) override;
     // Releases both meshes; path, SKU, preview and budget stay.
     void Reset() override;

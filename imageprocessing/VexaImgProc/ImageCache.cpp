@@ -139,6 +139,7 @@ bool ImageCache::WriteEmptyHeader()
 
 bool ImageCache::OpenInMemory()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Close();
     auto buffer = std::make_unique<QBuffer>();
     buffer->open(QIODevice::ReadWrite);
@@ -148,6 +149,7 @@ bool ImageCache::OpenInMemory()
 
 bool ImageCache::OpenFile(const QString& path)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Close();
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate))
@@ -159,6 +161,7 @@ bool ImageCache::OpenFile(const QString& path)
 
 bool ImageCache::Close()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_device && m_device->isOpen()) {
         WriteIndex(m_device.get(), 0, m_records, m_order);
         m_device->close();
@@ -197,6 +200,7 @@ bool ImageCache::Append(const cv::Mat& stored, const QByteArray* encoded, const 
 
 bool ImageCache::AppendRaw(const cv::Mat& frame, int maxSide)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     cv::Mat stored;
     if (!m_device->isOpen() || !Stored(frame, maxSide, stored))
         return false;
@@ -210,6 +214,7 @@ bool ImageCache::AppendRaw(const cv::Mat& frame, int maxSide)
 
 bool ImageCache::AppendJpeg(const cv::Mat& frame, int maxSide, int quality, bool progressive, bool optimize)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     cv::Mat stored;
     if (!m_device->isOpen() || !Stored(frame, maxSide, stored))
         return false;
@@ -283,7 +288,7 @@ bool ImageCache::ReadRecord(const FrameRecord& r, cv::Mat& out)
 
 bool ImageCache::GetImage(int displayIndex, cv::Mat& out)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device->isOpen() || displayIndex < 0 || static_cast<size_t>(displayIndex) >= m_order.size())
         return false;
     const int32_t index = m_order[displayIndex];
@@ -294,7 +299,7 @@ bool ImageCache::GetImage(int displayIndex, cv::Mat& out)
 
 bool ImageCache::GetImageByOriginalIndex(int index, cv::Mat& out)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device->isOpen() || index < 0 || static_cast<size_t>(index) >= m_order.size()
         || static_cast<size_t>(index) >= m_records.size())
         return false;
@@ -303,7 +308,7 @@ bool ImageCache::GetImageByOriginalIndex(int index, cv::Mat& out)
 
 bool ImageCache::GetImageSize(int displayIndex, int& width, int& height)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device->isOpen() || displayIndex < 0 || static_cast<size_t>(displayIndex) >= m_order.size())
         return false;
     const int32_t index = m_order[displayIndex];
@@ -316,22 +321,25 @@ bool ImageCache::GetImageSize(int displayIndex, int& width, int& height)
 
 std::string ImageCache::LastError()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_lastError;
 }
 
 bool ImageCache::GetFirst(cv::Mat& out)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return !m_records.empty() && GetImageByOriginalIndex(0, out);
 }
 
 bool ImageCache::GetLast(cv::Mat& out)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return !m_records.empty() && GetImageByOriginalIndex(static_cast<int>(m_records.size() - 1), out);
 }
 
 int64_t ImageCache::Count()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return static_cast<int64_t>(m_records.size());
 }
 
@@ -405,6 +413,7 @@ bool ImageCache::ReadIndex(QIODevice* device, std::vector<FrameRecord>& records,
 
 bool ImageCache::CopyTo(QIODevice* target)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!target || !target->isOpen() || !target->isWritable() || !GetReadableDevice())
         return false;
     const int64_t base = target->pos();
@@ -430,6 +439,7 @@ bool ImageCache::CopyTo(QIODevice* target)
 
 bool ImageCache::ImportFrames(int type, const IFrameSource* source, const std::vector<int32_t>& order)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!source || !m_device->isOpen() || !m_device->isWritable() || m_device->pos() != m_dataStart)
         return false;
     const std::vector<FrameEntry> entries = source->Entries();
@@ -473,6 +483,7 @@ bool ImageCache::ImportFrames(int type, const IFrameSource* source, const std::v
 
 std::vector<FrameEntry> ImageCache::DescribeFrames(const std::string& format, int kind) const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return DescribeFrames(m_records, m_dataStart, format, kind);
 }
 
@@ -516,6 +527,7 @@ std::vector<FrameRecord> ImageCache::RecordsFromEntries(int kind, const std::vec
 
 QIODevice* ImageCache::GetReadableDevice() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_device && m_device->isOpen() && m_device->isReadable() && m_order.size() == m_records.size())
         return m_device.get();
     return nullptr;
@@ -523,6 +535,7 @@ QIODevice* ImageCache::GetReadableDevice() const
 
 QByteArray ImageCache::ReadBytes(int64_t offset, int64_t n)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device->isOpen() || offset < 0 || n < 0 || !m_device->seek(offset))
         return {};
     const int64_t want = std::min<int64_t>(m_device->size() - m_device->pos(), n);
@@ -530,14 +543,40 @@ QByteArray ImageCache::ReadBytes(int64_t offset, int64_t n)
     return bytes.size() == want ? bytes : QByteArray();
 }
 
+int64_t ImageCache::DataStart() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_dataStart;
+}
+
+std::vector<FrameRecord> ImageCache::Records() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_records;
+}
+
+std::vector<int32_t> ImageCache::Order() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_order;
+}
+
+void ImageCache::SetOrder(const std::vector<int32_t>& order)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_order = order;
+}
+
 void ImageCache::RotateOrder(int k)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (k > 0 && static_cast<size_t>(k) < m_order.size())
         std::rotate(m_order.begin(), m_order.begin() + k, m_order.end());
 }
 
 void ImageCache::ReverseOrderKeepFirst()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_order.size() >= 2)
         std::reverse(m_order.begin() + 1, m_order.end());
 }

@@ -47,9 +47,11 @@ struct FrameRecord
 // bytes appended from position 40, and on closing the record and order
 // tables behind them with the header rewritten to point at them.
 //
-// Frame reads lock the cache and may run from several threads; appending,
-// importing, copying, order changes, opening and closing must not overlap
-// them.
+// Every operation locks the cache, so frame reads, appends, imports, copies,
+// order changes, opening and closing may come from several threads at once:
+// a reopen on a worker never shares the device with a screen still reading
+// the previous series (the device keeps one read and write buffer, and a
+// position, for all of them).
 class ImageCache : public IImageCache
 {
 public:
@@ -103,12 +105,13 @@ public:
 
     // The device when it is open and readable and the tables agree; else null.
     QIODevice* GetReadableDevice() const;
-    int64_t DataStart() const { return m_dataStart; }
+    int64_t DataStart() const;
     QByteArray ReadBytes(int64_t offset, int64_t n);
 
-    const std::vector<FrameRecord>& Records() const { return m_records; }
-    const std::vector<int32_t>& Order() const { return m_order; }
-    void SetOrder(const std::vector<int32_t>& order) { m_order = order; }
+    // Copies: the tables may grow on another thread while the caller looks.
+    std::vector<FrameRecord> Records() const;
+    std::vector<int32_t> Order() const;
+    void SetOrder(const std::vector<int32_t>& order);
     void RotateOrder(int k);
     void ReverseOrderKeepFirst();
 
@@ -124,7 +127,8 @@ private:
     int64_t m_dataStart = -1;
     ProgressFn m_progress;
     std::string m_lastError;
-    std::mutex m_mutex;
+    // Recursive: the public forms call one another (opening closes first).
+    mutable std::recursive_mutex m_mutex;
 };
 
 } // namespace VexaImgProc

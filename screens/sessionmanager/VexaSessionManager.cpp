@@ -352,6 +352,7 @@ bool VexaSessionManager::Save(ViewType viewType, bool inAnotherThread)
     if (!impl || impl->GetSessionPath().isEmpty())
         return SaveAs(viewType, inAnotherThread);
     auto temp = m_storage ? m_storage->Get() : nullptr;
+    handler->PrepareSave();
     if (inAnotherThread)
         return StartTask<SaveSessionResult>(&VexaSessionManager::SaveTask, &VexaSessionManager::EmitSaved, viewType,
                                             handler, temp);
@@ -444,6 +445,7 @@ bool VexaSessionManager::SaveAs(ViewType viewType, bool inAnotherThread)
     // Only a file the save can write gets the new SKU.
     impl->SetSessionSku(sku);
     auto temp = m_storage ? m_storage->Get() : nullptr;
+    handler->PrepareSave();
     if (inAnotherThread)
         return StartTask<SaveSessionResult>(&VexaSessionManager::SaveAsTask, &VexaSessionManager::EmitSaved, holderType,
                                             strategy, handler, lock, replacesFile, temp);

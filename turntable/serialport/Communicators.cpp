@@ -5,8 +5,12 @@
 #include "turntable/serialport/ThreadedDeviceCommunicatorFacade.h"
 #include "turntable/serialport/ThreadedSerialPortCommunicator.h"
 
+#include "Sources/Utils/UserSettings/UserSettings.h"
+
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <algorithm>
 #include <mutex>
 
 namespace vserialport {
@@ -21,6 +25,19 @@ std::vector<IDeviceCommunicator::ConnectionInfo> QtSerialInterfaces()
     std::vector<IDeviceCommunicator::ConnectionInfo> result;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         result.push_back({info.portName().toStdString(), info.description().toStdString()});
+    // The system's enumeration lists only ports a driver announces; a table
+    // on a pseudo-terminal (or a port the enumeration misses) is offered by
+    // its path from the user's setting, while that path exists.
+    UserSettings* settings = UserSettings::Instance();
+    const QString extra = settings ? settings->GetString(QStringLiteral("ExtraSerialPorts"), QString()) : QString();
+    for (const QString& entry : extra.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString path = entry.trimmed();
+        const bool listed = std::any_of(result.begin(), result.end(), [&](const IDeviceCommunicator::ConnectionInfo& port) {
+            return port.interfaceName == path.toStdString();
+        });
+        if (!path.isEmpty() && !listed && QFileInfo::exists(path))
+            result.push_back({path.toStdString(), ""});
+    }
     return result;
 }
 

@@ -23,8 +23,10 @@ std::unique_ptr<IDeviceCommunicator> BuildThreadedSerialPortCommunicator(ICommun
 // releases the worker when it goes.
 void ConnectCommunicatorFacade(ThreadedDeviceCommunicatorFacade* facade, ThreadedDeviceCommunicator* worker);
 
-// The serial ports the system lists, in its order. The list comes from Qt's
-// port list unless a provider was installed (pseudo-terminals, which Qt does
+// The serial ports the system lists, in its order, then each existing path
+// of the user setting "ExtraSerialPorts" (paths separated by ';') that the
+// system did not list. The list comes from these unless a provider was
+// installed (pseudo-terminals, which Qt does
 // not list, in tests and on stations that configure a port by name).
 using SerialInterfaceProvider = std::function<std::vector<IDeviceCommunicator::ConnectionInfo>()>;
 std::vector<IDeviceCommunicator::ConnectionInfo> ListSerialInterfaces();

@@ -104,6 +104,21 @@ std::string BuildFilterSettingsJson(VexaImgProc::ImgProcLib& engine)
     return Compact(document);
 }
 
+std::string BuildSessionParametersJson(VexaImgProc::ImgProcLib& engine)
+{
+    Json document = ParseQuietly(engine.GetProcessingParametersText());
+    if (!document.is_object())
+        document = Json::object();
+    const Json filter = ParseQuietly(BuildFilterSettingsJson(engine));
+    const Json transform = ParseQuietly(BuildTransformStageJson(engine));
+    // The engine loads an editing state only when both members are there.
+    if (filter.is_object() && transform.is_object()) {
+        document["filter"] = filter;
+        document["transform"] = transform;
+    }
+    return Compact(document);
+}
+
 std::string BuildMaskedBackgroundJson(const std::array<uint8_t, 4>& rgba)
 {
     return Compact(Json{{"color", Json::array({rgba[0], rgba[1], rgba[2], rgba[3]})}});

@@ -37,6 +37,12 @@ std::string BuildBlackBackgroundJson();
 // background: the form the engine loads back as its editing state. Empty
 // when the colour settings give no JSON object.
 std::string BuildFilterSettingsJson(VexaImgProc::ImgProcLib& engine);
+// The engine's stored processing parameters with its live editing state in
+// place of the one they were loaded with: the colour settings as "filter"
+// (BuildFilterSettingsJson) and the applied transform as "transform"
+// (BuildTransformStageJson), the two members the engine loads back. What a
+// saved session holds, so that it reopens edited as the user left it.
+std::string BuildSessionParametersJson(VexaImgProc::ImgProcLib& engine);
 // {"color": [r, g, b, a]}.
 std::string BuildMaskedBackgroundJson(const std::array<uint8_t, 4>& rgba);
 // {"enabled": the engine holds a brush stroke}.

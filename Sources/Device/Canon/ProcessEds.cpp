@@ -17,11 +17,22 @@ namespace {
 std::mutex g_mutex;
 std::shared_ptr<IEds> g_eds;
 
+// The studio's own camera when the user names no profile: the 3D View
+// screen records video, which a camera does only with its dial at Movie,
+// and nothing in the studio turns the dial.
+SimProfile StudioCamera()
+{
+    SimProfile profile = SimProfile::BuiltIn();
+    for (SimCamera& camera : profile.cameras)
+        camera.values[prop::kAeModeSelect] = prop::kMovieMode;
+    return profile;
+}
+
 SimProfile LoadProfile()
 {
     const QString path = UserSettings::Instance()->GetString(QStringLiteral("CanonSdkProfile"), QString());
     if (path.isEmpty())
-        return SimProfile::BuiltIn();
+        return StudioCamera();
     QFile file(path);
     std::string error = "cannot be read";
     SimProfile profile;
@@ -31,7 +42,7 @@ SimProfile LoadProfile()
             return profile;
     }
     LogHub::Log(QStringLiteral("Canon SDK profile %1 not used: %2").arg(path, QString::fromStdString(error)), false);
-    return SimProfile::BuiltIn();
+    return StudioCamera();
 }
 
 } // namespace

@@ -25,6 +25,9 @@ public:
     // Status 0 loaded, 1 loaded in part, 2 failed (also without a session).
     virtual int LoadSession(IVexaSessionFile* file) { (void)file; return 2; }
     virtual bool SaveSession(IVexaSessionFile* file) { (void)file; return false; }
+    // Called on the GUI thread before each save, which may then run on a
+    // worker (the session's CaptureBeforeSave).
+    virtual void PrepareSave() {}
     // Create the session when there is none; an existing one is kept.
     virtual void CreateSessionWithLock(std::shared_ptr<IVexaLockFile> lockFile) { (void)lockFile; }
     virtual void CreateSession() {}

@@ -1,7 +1,9 @@
 #include "formats/session/handlers/MeshPreview.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
+#include <QThread>
 
 #include <mutex>
 #include <utility>
@@ -29,6 +31,12 @@ void TakeMeshScreenshot(QImage& image, bool untextured, const QColor& background
         taker = g_taker;
     }
     image = QImage();
+    // Drawing needs the render context, which lives on the GUI thread; a
+    // save on a worker gets no picture rather than drawing behind the
+    // view's back.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        return;
     if (taker)
         taker(image, untextured, background);
 }

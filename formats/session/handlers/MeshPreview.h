@@ -15,7 +15,7 @@ using MeshScreenshotTaker = std::function<void(QImage& image, bool untextured, c
 void SetMeshScreenshotTaker(MeshScreenshotTaker taker);
 
 // The installed taker's picture; a null image without one (no renderer, so
-// no mesh view to take).
+// no mesh view to take) and off the GUI thread (no drawing there).
 void TakeMeshScreenshot(QImage& image, bool untextured, const QColor& background);
 
 } // namespace orbsession

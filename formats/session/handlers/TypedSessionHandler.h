@@ -41,6 +41,12 @@ public:
         return m_typedSession->SaveSession(file);
     }
 
+    void PrepareSave() override
+    {
+        if (m_typedSession)
+            m_typedSession->CaptureBeforeSave();
+    }
+
     void CreateSessionWithLock(std::shared_ptr<IVexaLockFile> lockFile) override { Create(&lockFile); }
     void CreateSession() override { Create(nullptr); }
     void CloseSession() override { CloseCommon(); }

@@ -25,6 +25,10 @@ public:
     virtual bool SaveSession(IVexaSessionFile* file) = 0;
     virtual void Reset();
     virtual bool CanSave() const { return true; }
+    // Runs on the GUI thread just before a save is handed to the worker:
+    // takes what only the GUI thread can take, such as a picture of the
+    // mesh view for the stored preview.
+    virtual void CaptureBeforeSave() {}
 
     // Saves run on a worker thread while the GUI asks whether the session is
     // saved: the flag is set last, once the path and the file are in place,

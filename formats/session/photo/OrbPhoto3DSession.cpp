@@ -1,6 +1,9 @@
 #include "formats/session/photo/OrbPhoto3DSession.h"
 
 #include "Module/Filtering/FrameOrder/FrameOrder.h"
+#include "Module/Cloud/Common/PreviewGenerator/PreviewGenerator.h"
+#include "Module/Filtering/View3DHelpers/EngineImageArrays.h"
+#include "Module/Filtering/View3DHelpers/ProcessingProfileJson.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/vstreams/MemoryStreams.h"
@@ -31,6 +34,20 @@ constexpr double kSecondsPerFrame = 0.25;
 std::shared_ptr<VexaImgProc::ImgProcLib> Engine()
 {
     return VexaImgProc::GetImgProcLib();
+}
+
+// The frame as the player shows it, crop, turn, flips, strokes and colour
+// edits applied, at most the thumbnail's size; an empty matrix where the
+// processing gives none.
+cv::Mat EditedFrame(const std::shared_ptr<VexaImgProc::ImgProcLib>& engine, int captureIndex)
+{
+    const auto array =
+        PreviewGenerator(engine, nullptr, 0).MakeModifiedArray(ComputeFitScale(*engine, 0, kThumbnailSize));
+    const auto image = array ? array->GetImage(static_cast<size_t>(captureIndex)) : nullptr;
+    cv::Mat frame = image ? vimage::opencv::CopyToMat(image.get()) : cv::Mat();
+    if (frame.type() == CV_8UC4)
+        cv::cvtColor(frame, frame, cv::COLOR_BGRA2BGR);
+    return frame.type() == CV_8UC3 ? frame : cv::Mat();
 }
 
 void Report(const Progress& progress, double fraction)
@@ -219,8 +236,11 @@ std::shared_ptr<vimage::IImage> OrbPhoto3DSession::MakeThumbnail() const
         const std::vector<int32_t> order = engine->Caches().GetFramesOrder();
         const int start = order.empty() ? -1 : order.front();
         const auto cache = engine->Caches().GetCache(VexaImgProc::UncompressedImages);
-        cv::Mat frame;
-        if (start < 0 || !cache || !cache->GetImageByOriginalIndex(start, frame) || frame.empty())
+        if (start < 0 || !cache)
+            return {};
+        // The tile shows what the user saw in the player.
+        cv::Mat frame = EditedFrame(engine, start);
+        if (frame.empty() && (!cache->GetImageByOriginalIndex(start, frame) || frame.empty()))
             return {};
         const double scale = std::min(1.0, static_cast<double>(kThumbnailSize) / std::max(frame.cols, frame.rows));
         cv::Mat fitted = frame;
@@ -433,7 +453,7 @@ bool OrbPhoto3DSession::SaveAsSession(const std::string& path, const Progress& p
     }
     const auto engine = Engine();
     if (engine->IsFullfilled()) {
-        if (!maker->SetParametersText(engine->GetProcessingParametersText())
+        if (!maker->SetParametersText(BuildSessionParametersJson(*engine))
             || !maker->SetCanvas(engine->GetBrushStrokesJson()))
             return false;
         if (!engine->Caches().GetCache(VexaImgProc::PreviewImages))
@@ -537,7 +557,7 @@ bool OrbPhoto3DSession::SaveSession(const std::string& path, const Progress& pro
     if (!m_videos.empty())
         content.videoFrameInfos = m_videoFrameInfos;
     if (fullfilled) {
-        content.parameters = engine->GetProcessingParametersText();
+        content.parameters = BuildSessionParametersJson(*engine);
         content.canvas = engine->GetBrushStrokesJson();
     } else {
         // A video-based session: keep the container's own settings.

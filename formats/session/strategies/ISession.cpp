@@ -1,6 +1,7 @@
 #include "formats/session/strategies/ISession.h"
 
 #include "Sources/Utils/FileLocks/IVexaLockFile.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
@@ -62,8 +63,16 @@ SaveSessionResult ISession::SaveToFile(int headerKind, const std::shared_ptr<ISe
     std::unique_ptr<IVexaSessionFile> file(CreateSessionFile());
     if (!file)
         return SaveFailed;
-    const bool created = impl->CanSaveSession() && file->Create(path, headerKind);
+    if (!impl->CanSaveSession()) {
+        LogHub::Log(QStringLiteral("SaveSession | The session can't be saved now: ") + path, false);
+        return SaveFailed;
+    }
+    const bool created = file->Create(path, headerKind);
+    if (!created)
+        LogHub::Log(QStringLiteral("SaveSession | Can't create ") + path, false);
     const bool written = created && WriteSession(handler, file.get());
+    if (created && !written)
+        LogHub::Log(QStringLiteral("SaveSession | Can't write the session to ") + path, false);
     // A half-written file must not replace what is at the path.
     if (created && !written) {
         if (auto* sessionFile = dynamic_cast<VexaSessionFile*>(file.get()))
@@ -72,6 +81,8 @@ SaveSessionResult ISession::SaveToFile(int headerKind, const std::shared_ptr<ISe
     // Closing writes the compressed session chunk: a file that does not
     // close is not saved, and the handler keeps its old path and lock.
     const bool closed = file->Close();
+    if (written && !closed)
+        LogHub::Log(QStringLiteral("SaveSession | Can't close ") + path, false);
     const SaveSessionResult result = written && closed ? SaveOk : SaveFailed;
     if (result == SaveOk) {
         if (lock) {

@@ -134,7 +134,7 @@ std::shared_ptr<ImageCache> ImageCacheSet::GetFrameCache(int type) const
     return ValidType(type) ? m_caches[type] : nullptr;
 }
 
-const std::vector<int32_t>& ImageCacheSet::GetFramesOrder() const
+std::vector<int32_t> ImageCacheSet::GetFramesOrder() const
 {
     return m_caches[PreviewImages]->Order();
 }
@@ -262,7 +262,7 @@ std::vector<int> ImageCacheSet::DisplayOrder(int type) const
 {
     if (!ValidType(type))
         return {};
-    const auto& order = m_caches[type]->Order();
+    const std::vector<int32_t> order = m_caches[type]->Order();
     return std::vector<int>(order.begin(), order.end());
 }
 

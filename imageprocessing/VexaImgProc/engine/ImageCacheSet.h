@@ -45,8 +45,9 @@ struct CacheProperty
 // property map ("Frames": first and last frame of the series), the frame list
 // of the video loop detection and the filter profile store.
 //
-// The set takes no lock: adding, reopening, closing and order changes must
-// not overlap frame reads from other threads (the reads lock each cache).
+// Each cache locks itself, so a frame read on one thread and an append or a
+// reopen on another never meet inside a cache; the set takes no lock of its
+// own, so a reader may see one cache a frame ahead of another.
 class ImageCacheSet
 {
 public:
@@ -63,7 +64,7 @@ public:
     std::shared_ptr<IImageCache> GetCache(int type) const;
     std::shared_ptr<ImageCache> GetFrameCache(int type) const;
     // The display order of the preview cache.
-    const std::vector<int32_t>& GetFramesOrder() const;
+    std::vector<int32_t> GetFramesOrder() const;
 
     // Stores the folder and creates it with its parents; a failure is not
     // reported. Until a folder is set the files go to a private temporary one.

@@ -409,4 +409,51 @@ TEST(ImageCache, EightThreadsReadAtOnce)
     EXPECT_EQ(mismatches.load(), 0);
 }
 
+// A reopen fills the file caches on a worker while the screens of the
+// previous series still read them; the cache's one device must never be
+// driven from both threads at once.
+TEST(ImageCache, FileAppendsWhileOtherThreadsRead)
+{
+    velmoratest::TempDir dir;
+    ImageCache cache;
+    ASSERT_TRUE(cache.OpenFile(QString::fromStdString(dir.File("u.cch"))));
+    std::vector<cv::Mat> frames;
+    for (int i = 0; i < 40; ++i)
+        frames.push_back(Pattern(1280, 48, i * 3));
+    std::atomic<bool> writing{true};
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&, t] {
+            while (writing) {
+                const int64_t count = cache.Count();
+                if (count < 1)
+                    continue;
+                const int index = t == 0 ? 0 : static_cast<int>(count - 1);
+                cv::Mat out;
+                if (cache.GetImageByOriginalIndex(index, out) && !Same(out, frames[static_cast<size_t>(index)]))
+                    ++mismatches;
+                int width = 0, height = 0;
+                if (cache.GetImageSize(index, width, height) && (width != 1280 || height != 48))
+                    ++mismatches;
+                if (cache.Order().size() > frames.size())
+                    ++mismatches;
+            }
+        });
+    }
+    bool appended = true;
+    for (const cv::Mat& frame : frames)
+        appended = cache.AppendRaw(frame, -1) && appended;
+    writing = false;
+    for (auto& r : readers)
+        r.join();
+    EXPECT_TRUE(appended);
+    EXPECT_EQ(mismatches.load(), 0);
+    ASSERT_EQ(cache.Count(), static_cast<int64_t>(frames.size()));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        cv::Mat out;
+        EXPECT_TRUE(cache.GetImage(static_cast<int>(i), out) && Same(out, frames[i])) << i;
+    }
+}
+
 } // namespace

@@ -35,6 +35,8 @@
 #include "screens/editor3dview/Vexa3DViewEditor.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 #include "screens/mainwindow/actions/CommonActions.h"
+#include "screens/mainwindow/actions/SessionActions.h"
+#include "screens/sessionmanager/VexaSessionManager.h"
 #include "screens/mainwindow/window/Revidovuz.h"
 #include "screens/naming/NameVXMView.h"
 #include "screens/showview/VexaShowView.h"
@@ -434,6 +436,17 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         ASSERT_TRUE(container);
         EXPECT_TRUE(container->IsType("3DView"));
         EXPECT_EQ(container->GetFrameOrder().size(), 120u);
+        // The tile's picture is the frame as the player shows it, edit included.
+        const auto thumbnail = container->GetThumbnail();
+        const cv::Mat tile = thumbnail ? vimage::opencv::CopyToMat(thumbnail.get()) : cv::Mat();
+        ASSERT_FALSE(tile.empty());
+        cv::Mat tileGrey;
+        cv::cvtColor(tile, tileGrey, tile.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+        cv::imwrite((Folder() + QStringLiteral("/video-road-tile.png")).toStdString(), tile);
+        EXPECT_GT(cv::mean(tileGrey(cv::Rect(tileGrey.cols * 3 / 8, tileGrey.rows * 3 / 8, tileGrey.cols / 4,
+                                             tileGrey.rows / 4)))[0],
+                  plain + 10.0)
+            << "the tile shows the brightness edit";
         // Every frame's angle band, in the container's own order.
         const auto decodeAll = [](const std::shared_ptr<vimage::IImageArray>& images) {
             std::vector<double> found;
@@ -505,6 +518,27 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         EXPECT_EQ(probe.exitCode(), 0);
         EXPECT_FALSE(QString::fromLatin1(probe.readAllStandardOutput()).trimmed().isEmpty());
         EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/video-road-saved.png")));
+
+        // Reopened while the player still shows it, as Open and its tile do:
+        // the caches are refilled under the screens that read them, and the
+        // session comes back with the edit and the crop it was saved with.
+        const float savedBrightness = engine->GetColorSettings().GetBrightness();
+        const QRectF savedCrop = engine->GetTransform().GetCropRect();
+        ASSERT_NE(savedBrightness, 0.0f);
+        bool ended = false;
+        bool opened = false;
+        ASSERT_TRUE(window.GetCommonActions()->GetSessionActions()->SessionManager()->Open(saved, [&](bool ok) {
+            ended = true;
+            opened = ok;
+        }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 300000));
+        EXPECT_TRUE(opened);
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 34; }, 60000)) << GetCurrentViewModeId();
+        EXPECT_EQ(engine->Caches().GetCache(VexaImgProc::UncompressedImages)->Count(), 120);
+        EXPECT_FLOAT_EQ(engine->GetColorSettings().GetBrightness(), savedBrightness);
+        EXPECT_EQ(engine->GetTransform().GetCropRect(), savedCrop);
+        QTest::qWait(300);
+        EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/video-road-reopened.png")));
 
         QApplication::processEvents();
         window.Clear();

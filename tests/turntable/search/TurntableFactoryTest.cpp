@@ -1,9 +1,16 @@
+#include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/turntable/support/SimulatedTurntable.h"
 #include "turntable/search/TurntableFactory.h"
+#include "turntable/serialport/Communicators.h"
 #include "turntable/serialport/TurntableCommunicatorThread.h"
+#include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
+#include "Sources/Utils/UserSettings/UserSettings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <QSerialPort>
 #include <gtest/gtest.h>
 
@@ -14,6 +21,8 @@ using velmoratest::LogRecorder;
 using Port = vserialport::IDeviceCommunicator::ConnectionInfo;
 
 namespace {
+
+const velmoratest::SandboxHome g_home;
 
 // A pty pair with the simulator on its device end.
 struct Station {
@@ -118,6 +127,34 @@ TEST(TurntableFactoryTest, FindsTheLiveTableAfterASilentOneAndStopsThere)
     const QStringList discovered = LinesStartingWith("New COM interface discovered: ");
     EXPECT_EQ(discovered.size(), 2) << discovered.join('\n').toStdString();
     EXPECT_TRUE(LinesStartingWith("New COM interface discovered: " + QString::fromStdString(third.pair.AppPort())).isEmpty());
+}
+
+// A table on a pseudo-terminal, which the system's enumeration never lists,
+// is found through the setting of extra port paths; a path that does not
+// exist is not offered.
+TEST(TurntableFactoryTest, ATableOnAnExtraPortPathFromTheSettingsIsFound)
+{
+    Station live;
+    ASSERT_TRUE(live.IsReady()) << "socat or the simulator did not start";
+    const QString missing = QStringLiteral("/nonexistent/ttyTable");
+    ASSERT_TRUE(QDir().mkpath(FixedDataPaths::DataRoot()));
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(
+        QStringLiteral("ExtraSerialPorts"), missing + QStringLiteral(";") + QString::fromStdString(live.pair.AppPort())));
+    const std::vector<std::string> listed = Names(vserialport::ListSerialInterfaces());
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), live.pair.AppPort()), 1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), missing.toStdString()), 0);
+
+    vserialport::TurntableCommunicatorThread thread;
+    std::unique_ptr<ITurntable> found;
+    {
+        TurntableFactory factory("");
+        factory.StartSearch(&thread, [&](std::unique_ptr<ITurntable> turntable) { found = std::move(turntable); });
+        ASSERT_TRUE(WaitFor([&] { return found != nullptr; }));
+    }
+    ASSERT_TRUE(found->IsConnected());
+    EXPECT_EQ(found->GetInterfaceName(), live.pair.AppPort());
+    found.reset();
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("ExtraSerialPorts"), QString()));
 }
 
 TEST(TurntableFactoryTest, LogsEachDiscoveredPortOnceAndCutsDeviceTexts)

@@ -8,14 +8,19 @@
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
+#include "Sources/Utils/vstreams/TempFolder.h"
 #include "tests/Sources/Device/Canon/CanonTestSupport.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -136,6 +141,53 @@ TEST(CanonManagerTest, TheDeviceLayerListsTheSimulatedCameraWhenEnabled)
         EXPECT_TRUE(std::dynamic_pointer_cast<RecCanonDevice>(device));
     }
     EXPECT_EQ(eds->LiveHandles(), 0);
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("EnableCanonSdk"), false));
+    canon::sdk::SetProcessEds(nullptr);
+}
+
+struct VideoHeard : IColorDeviceObservable
+{
+    void OnRecordingFailed() override { failed = true; }
+    void OnFileReceiveFailed() override { failed = true; }
+    void OnFileReceived(QString) override { received = true; }
+    std::atomic<bool> failed{false};
+    std::atomic<bool> received{false};
+};
+
+// Without a profile of the user's the studio finds its own simulated
+// camera, and Start on the 3D View screen records with it: the camera's
+// dial stands at Movie.
+TEST(CanonManagerTest, TheBuiltInSimulatedCameraRecordsVideo)
+{
+    static const bool loaded = LoadBuiltInDefaults();
+    ASSERT_TRUE(loaded);
+    QDir().mkpath(FixedDataPaths::DataRoot());
+    canon::sdk::SetProcessEds(nullptr);
+    devicecreator::SetManagerMaker(devicecreator::Vendor::Canon, {});
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("CanonSdkProfile"), QString()));
+    ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("EnableCanonSdk"), true));
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    {
+        devicecreator::CanonDeviceCreator creator;
+        ASSERT_EQ(creator.Enumerate(), 1);
+        const DeviceCandidateList candidates = creator.ListDevices();
+        ASSERT_EQ(candidates.size(), 1u);
+        const auto device = std::dynamic_pointer_cast<RecCanonDevice>(creator.FindDevice(candidates[0].first));
+        ASSERT_TRUE(device);
+        auto heard = std::make_shared<VideoHeard>();
+        device->AddObserver(heard);
+        device->SetTempFolder(vstreams::MakeTempFolder(temp.filePath(QStringLiteral("sub")).toStdString()));
+        ASSERT_TRUE(device->StartLiveViewToCamera());
+        ASSERT_TRUE(device->StartVideoRecording());
+        device->StopVideoRecording();
+        for (int i = 0; i < 600 && !heard->received && !heard->failed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(heard->failed) << "the camera refused to record";
+        EXPECT_TRUE(heard->received) << "no video arrived";
+        device->StopLiveView();
+        device->RemoveObserver(heard);
+    }
     ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("EnableCanonSdk"), false));
     canon::sdk::SetProcessEds(nullptr);
 }

@@ -84,6 +84,18 @@ __attribute__((noinline)) void TouchTruncatedMapping()
     static_cast<volatile char*>(mapping)[0] = 1;
 }
 
+// Overwrites the header of the next heap block, as a buffer overrun does,
+// and frees that block: the C library sees the damage and aborts while its
+// heap is unusable, so the handler must get by without it.
+__attribute__((no_sanitize("address", "undefined"), noinline)) void CorruptTheHeap()
+{
+    char* volatile block = static_cast<char*>(std::malloc(64));
+    char* volatile next = static_cast<char*>(std::malloc(64));
+    for (size_t i = 0; i < 64 + 16; ++i)
+        static_cast<volatile char*>(block)[i] = char(0xAB);
+    std::free(next);
+}
+
 __attribute__((noinline)) int Recurse(volatile char* previous, int depth)
 {
     volatile char frame[1024];
@@ -106,6 +118,8 @@ std::function<void()> CrashOf(const char* mode)
         return [] { __builtin_trap(); };
     if (!std::strcmp(mode, "abort"))
         return [] { std::abort(); };
+    if (!std::strcmp(mode, "heap"))
+        return [] { CorruptTheHeap(); };
     if (!std::strcmp(mode, "throw"))
         return [] { throw std::runtime_error("unhandled in worker"); };
     if (!std::strcmp(mode, "overflow"))

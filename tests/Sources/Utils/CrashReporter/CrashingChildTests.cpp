@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"fpe", "worker", SIGFPE, "\nSignal: 8 SIGFPE (code 1, address 0x", nullptr},
         CrashCase{"ill", "worker", SIGILL, "\nSignal: 4 SIGILL (code 2, address 0x", nullptr},
         CrashCase{"abort", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
+        CrashCase{"heap", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
         CrashCase{"throw", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n",
                   "\nCause: uncaught exception of type std::runtime_error: unhandled in worker\n"},
         // Only the alternate stack lets the handler run at all here.

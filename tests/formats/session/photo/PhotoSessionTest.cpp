@@ -152,6 +152,50 @@ TEST_F(PhotoSession, SaveAsLoadAndSaveKeepEverythingTheSessionHolds)
     EXPECT_TRUE(again->HasARSessionData());
 }
 
+// What the editors changed reaches the file: a new process (the engine
+// cleared, as at start-up) reopens the session with the same crop,
+// rotation, colour values and curve, after a save as and after a save in
+// place alike.
+TEST_F(PhotoSession, EditsReopenAsTheyWereSaved)
+{
+    FillEngine(3);
+    auto engine = VexaImgProc::GetImgProcLib();
+    const auto edit = [&](float brightness, const QRectF& crop, int rotation) {
+        engine->GetColorSettings().SetBrightness(brightness);
+        engine->GetColorSettings().GetCurve()->SetPoints({{0.0f, 0.0f}, {0.4f, 0.6f}, {1.0f, 1.0f}});
+        engine->GetTransform().SetCropRect(crop);
+        engine->GetTransform().SetRotation(rotation);
+        engine->GetTransform().SaveState();
+    };
+    const auto expectEdit = [&](float brightness, const QRectF& crop, int rotation) {
+        EXPECT_FLOAT_EQ(engine->GetColorSettings().GetBrightness(), brightness);
+        const auto points = engine->GetColorSettings().GetCurve()->GetPoints();
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_NEAR(points[1].x, 0.4f, 1e-4);
+        EXPECT_NEAR(points[1].y, 0.6f, 1e-4);
+        const QRectF back = engine->GetTransform().GetCropRect();
+        EXPECT_NEAR(back.x(), crop.x(), 1e-6);
+        EXPECT_NEAR(back.y(), crop.y(), 1e-6);
+        EXPECT_NEAR(back.width(), crop.width(), 1e-6);
+        EXPECT_NEAR(back.height(), crop.height(), 1e-6);
+        EXPECT_EQ(engine->GetTransform().Saved().rotation, rotation);
+    };
+    edit(0.3f, QRectF(0.1, 0.2, 0.6, 0.5), 90);
+    const std::string path = Path("edited.vxm");
+    ASSERT_TRUE(NewSession()->SaveAsSession(path, {}));
+
+    ClearEngine();
+    auto loaded = NewSession();
+    ASSERT_EQ(loaded->LoadSession(path, {}), kSessionLoaded);
+    expectEdit(0.3f, QRectF(0.1, 0.2, 0.6, 0.5), 90);
+
+    edit(-0.2f, QRectF(0.05, 0.1, 0.8, 0.7), 180);
+    ASSERT_TRUE(loaded->SaveSession(path, {}));
+    ClearEngine();
+    ASSERT_EQ(NewSession()->LoadSession(path, {}), kSessionLoaded);
+    expectEdit(-0.2f, QRectF(0.05, 0.1, 0.8, 0.7), 180);
+}
+
 TEST_F(PhotoSession, LoadStatusesAndStoredFlags)
 {
     auto session = NewSession();

@@ -8,10 +8,12 @@
 #include "Sources/Mesh/Import/Service/ImportService.h"
 #include "formats/session/file/MeshSessionFile.h"
 #include "Sources/Utils/RegService/RegService.h"
+#include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "screens/account/SignInGate.h"
 #include "screens/cloud/upload/CloudDialogsInstall.h"
 #include "screens/showmesh/behavior/BehaviorShowMeshImpl.h"
 #include "screens/showmesh/importedmeshsettings/VexaImportedMeshSettings.h"
+#include "screens/sessionmanager/VexaSessionManager.h"
 #include "screens/showmesh/importprocessing/BehaviorImportDataProcessing.h"
 #include "tests/screens/showmesh/screen/ScreenFixture.h"
 #include "viewmodes/modes/ImportScreenHooks.h"
@@ -122,22 +124,36 @@ protected:
         ProgressPlatePresenter* plate = GetProgressPlate().Presenter();
         return plate && plate->IsShown();
     }
+    static std::string SaveLogLines()
+    {
+        std::lock_guard<std::mutex> lock(importtest::Hub().mutex);
+        std::string text;
+        for (const importtest::LogLine& line : importtest::Hub().lines)
+            if (line.text.startsWith(QLatin1String("SaveSession")))
+                text += line.text.toStdString() + "; ";
+        return text;
+    }
+    // A generated textured OBJ, imported as the main window imports it,
+    // shown on the mesh result screen.
+    void ImportModel()
+    {
+        importtest::ImportObj(dir, importtest::StretchedSphere(3), true);
+        const QString obj = QString::fromStdString(dir.Path()) + QStringLiteral("/model.obj");
+        ImportService service;
+        service.Create();
+        {
+            auto reports = ScriptedBoxes::Install();
+            service.Import(obj);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return GetCurrentViewModeId() == 18 && screen->Session(); }, 60000));
+        }
+        service.Destroy();
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
 {
-    // A generated textured OBJ, imported as the main window imports it.
-    importtest::ImportObj(dir, importtest::StretchedSphere(3), true);
-    const QString obj = QString::fromStdString(dir.Path()) + QStringLiteral("/model.obj");
-    ImportService service;
-    service.Create();
-    {
-        auto reports = ScriptedBoxes::Install();
-        service.Import(obj);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return GetCurrentViewModeId() == 18 && screen->Session(); }, 60000));
-    }
-    service.Destroy();
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ImportModel());
     // The import tells the screen its kind (4); the composed processing
     // part is the imported model's (3).
     EXPECT_EQ(screen->GetResultKind(), 4);
@@ -258,6 +274,45 @@ TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
     EXPECT_EQ(switches.count(), 0);
     EXPECT_EQ(GetCurrentViewModeId(), 32);
     EXPECT_TRUE(form.barShowMesh->isEnabled());
+}
+
+// The tool bar's Save hands the session to the session manager's worker,
+// where nothing can be drawn: the file still gets the picture of the view
+// the user saw, and reopens with the same mesh.
+TEST_F(ResultRoad, AnImportedModelSavedOnTheWorkerReopensWithItsMeshAndAPictureOfIt)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportModel());
+    const QString root = QString::fromStdString(dir.Path()) + QStringLiteral("/storage");
+    auto storage = std::make_shared<TemporaryStorage>([root] { return root; });
+    ASSERT_TRUE(storage->Create());
+    VexaSessionManager manager(storage);
+    const QString file = QString::fromStdString(dir.Path()) + QStringLiteral("/saved.vxm");
+    Handler()->SetSessionPath(file);
+    const size_t faces = Handler()->GetSession()->WorkingMesh()->LiveFaceCount();
+
+    auto boxes = ScriptedBoxes::Install();
+    std::vector<bool> done;
+    ASSERT_TRUE(manager.SaveInAnotherThread(GetCurrentViewModeId(), [&](bool ok) { done.push_back(ok); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 1; }, 60000));
+    ASSERT_TRUE(done[0]) << "the save failed: " << SaveLogLines();
+
+    orbsession::OrbImportedModelSession reopened;
+    ImportedMeshSessionFile session;
+    ASSERT_TRUE(session.Open(file, true));
+    ASSERT_EQ(reopened.LoadSession(&session), orbsession::kSessionLoaded);
+    session.Close();
+    ASSERT_TRUE(reopened.WorkingMesh());
+    EXPECT_EQ(reopened.WorkingMesh()->LiveFaceCount(), faces);
+    EXPECT_EQ(reopened.Preview().size(), QSize(512, 512));
+    EXPECT_GT(Covered(reopened.Preview()), 1000) << "the tile shows the model, not a blank";
+    Save(reopened.Preview(), "road_saved_preview");
+
+    // A save that cannot be written says why in the log.
+    Handler()->GetSession()->SetWorkingMesh(nullptr);
+    ASSERT_TRUE(manager.SaveInAnotherThread(GetCurrentViewModeId(), [&](bool ok) { done.push_back(ok); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 2; }, 60000));
+    EXPECT_FALSE(done[1]);
+    EXPECT_NE(SaveLogLines().find("SaveSession | No mesh to save"), std::string::npos) << SaveLogLines();
 }
 
 } // namespace
