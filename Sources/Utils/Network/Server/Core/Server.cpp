@@ -444,6 +444,11 @@ bool Server::Admits(const QTcpSocket& socket)
         return false;
     if (m_allowed->Allows(socket.peerAddress()))
         return true;
+    {
+        std::lock_guard<std::mutex> lock(m_namesLock);
+        if (!m_refusedPeers.insert(name).second)
+            return false;
+    }
     LogHub::Log(QStringLiteral("Refused multi-device peer %1: not in AllowedPeers").arg(name), true);
     NetLog::Printf(0, "Refused peer %s", name.toLatin1().constData());
     return false;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -220,6 +221,9 @@ private:
     std::mutex m_netDeviceLock;
     mutable std::mutex m_namesLock;
     std::map<QTcpSocket*, QString> m_names;
+    // Addresses refused while the server runs: each is told of once, so a
+    // host that keeps knocking cannot flood the log or the screen.
+    std::set<QString> m_refusedPeers;
     // Listener thread only.
     QTcpSocket* m_fileSender = nullptr;
     CornersReceiver m_cornersReceiver;

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,45 @@ TEST_F(ServerTest, APeerOutsideAllowedPeersIsClosedBeforeAnyByteAndEvictsNoOne)
     EXPECT_EQ(server->Registry().GetClientCount(), 1);
     std::lock_guard<std::mutex> lock(m_recorder->mutex);
     EXPECT_TRUE(m_recorder->disconnected.empty());
+}
+
+// What the user is shown: every error line of the log hub opens a box.
+std::mutex g_boxesMutex;
+QStringList g_boxes;
+
+void CaptureBox(const QString& text, bool error)
+{
+    std::lock_guard<std::mutex> lock(g_boxesMutex);
+    if (error)
+        g_boxes << text;
+}
+
+TEST_F(ServerTest, ARefusedAddressIsToldOfOnceHoweverOftenItKnocks)
+{
+    static const bool registered = (LogHub::AddLogListener(&CaptureBox), true);
+    (void)registered;
+    {
+        std::lock_guard<std::mutex> lock(g_boxesMutex);
+        g_boxes.clear();
+    }
+    auto server = Start(QStringLiteral("127.0.0.2/31"));
+    auto knock = [&](const char* from) {
+        QTcpSocket socket;
+        ASSERT_TRUE(socket.bind(QHostAddress(QString::fromLatin1(from))));
+        socket.connectToHost(QHostAddress::LocalHost, server->ListeningPort());
+        ASSERT_TRUE(socket.waitForConnected(NodeProcess::kCeilingMs));
+        // Closed by the server before a byte.
+        ASSERT_TRUE(socket.state() == QAbstractSocket::UnconnectedState
+                    || socket.waitForDisconnected(NodeProcess::kCeilingMs));
+    };
+    for (int i = 0; i < 100; ++i)
+        knock("127.0.0.4");
+    knock("127.0.0.5");
+    knock("127.0.0.4");
+    std::lock_guard<std::mutex> lock(g_boxesMutex);
+    EXPECT_EQ(g_boxes, (QStringList{"Refused multi-device peer 127.0.0.4: not in AllowedPeers",
+                                    "Refused multi-device peer 127.0.0.5: not in AllowedPeers"}));
+    EXPECT_EQ(velmoratest::LogRecorder::Lines().filter("Refused multi-device peer").size(), 2);
 }
 
 TEST_F(ServerTest, WaitedCommandsNeedAnAnswerFromEveryNodeAndSkipsFollowTheLocalDevices)
@@ -451,6 +491,40 @@ TEST_F(ServerTest, MalformedNodesAreDroppedWhileTheOthersStreamOn)
         std::lock_guard<std::mutex> lock(m_recorder->mutex);
         EXPECT_TRUE(m_recorder->files.empty());
     }
+}
+
+// Stations announcing the largest sizes they may name are dropped with a
+// line each once their announcements pass what their kind of device makes
+// or what one connection may hold, while an honest station streams on (the
+// server's memory meanwhile: bench_Utils_Network_Server).
+TEST_F(ServerTest, StationsAnnouncingTheLargestSizesAreDroppedAndTheServerStaysSmall)
+{
+    auto server = Start();
+    NodeProcess good(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:GOOD", "7:KINECT"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+
+    QStringList manyClouds;
+    for (int i = 0; i < 12; ++i)
+        manyClouds << QStringLiteral("7:CLOUD%1").arg(i);
+    NodeProcess frame(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:HUGEFRAME"}, QStringLiteral("hugeframe"));
+    NodeProcess parts(QStringLiteral("127.0.0.4"), server->ListeningPort(), manyClouds, QStringLiteral("hugeparts"));
+    NodeProcess buffers(QStringLiteral("127.0.0.5"), server->ListeningPort(), {"6:BUFA", "6:BUFB", "6:BUFC"},
+                        QStringLiteral("hugebuffers"));
+    EXPECT_TRUE(frame.WaitFor("closed"));
+    EXPECT_TRUE(parts.WaitFor("closed"));
+    EXPECT_TRUE(buffers.WaitFor("closed"));
+    for (const char* peer : {"127.0.0.3", "127.0.0.4", "127.0.0.5"})
+        EXPECT_EQ(velmoratest::LogRecorder::Lines().filter(QStringLiteral("Multi-device peer %1:").arg(peer)).size(), 1)
+            << peer;
+    EXPECT_TRUE(Logged("frame info beyond the device's largest frame"));
+    EXPECT_TRUE(Logged("frame info beyond the connection's buffer budget"));
+    EXPECT_TRUE(Logged("custom buffer beyond the connection's buffer budget"));
+
+    EXPECT_TRUE(WaitForNodes(*server, 1));
+    EXPECT_TRUE(server->RequestNextFrame("GOOD", false));
+    EXPECT_TRUE(good.WaitFor("command 10 GOOD"));
+    EXPECT_TRUE(server->RequestNextFrame("KINECT", false));
+    EXPECT_TRUE(good.WaitFor("command 10 KINECT"));
 }
 
 TEST_F(ServerTest, ASilentNodeFailsTheWaitByNameAndItsLateAnswerIsIgnored)
