@@ -35,6 +35,9 @@ bool ReadFloats(const std::vector<std::uint8_t>& data, std::int64_t length, std:
 CommandRead::Step CommandRead::ReadCustomBuffer(ReadBlock& block, Input& in)
 {
     const auto status = static_cast<NetStatus>(block.netStatus);
+    if (status == NetStatus::CustomBufferBegin && m_hooks.acceptCustomBuffer
+        && !m_hooks.acceptCustomBuffer(block.socket))
+        return Refuse(block, "custom buffer from a peer not taken from");
     if (status == NetStatus::CustomBufferBegin && (block.totalSize > netpacket::kMaxCustomBufferBytes))
         return Refuse(block, "custom buffer size");
     if (status != NetStatus::CustomBufferChunk && block.dataSize > 4096)

@@ -311,7 +311,11 @@ void Server::CustomBufferReceived(const std::string& serial)
 {
     if (m_closing)
         return;
-    QueueCommand(m_table->SocketOfSerial(BiString(serial.c_str())), NetStatus::CustomBufferReceived, serial, -1);
+    // A serial no station lists is answered to none: a broadcast would end
+    // the buffer waits of every station.
+    QTcpSocket* socket = m_table->SocketOfSerial(BiString(serial.c_str()));
+    if (socket)
+        QueueCommand(socket, NetStatus::CustomBufferReceived, serial, -1);
 }
 
 bool Server::MakeNetShot()

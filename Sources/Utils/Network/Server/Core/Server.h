@@ -112,8 +112,9 @@ public:
     void RunRemoteClientFusion(const std::string& serial) override;
     void StopRemoteClientFusion(const std::string& serial) override;
     void RetrieveVolumeAndShotData(const std::string& serial) override;
-    void SendTest1(const std::string& serial) override { RelayUnwaited(NetStatus::Test1, serial); }
-    void SendTest2(const std::string& serial) override { RelayUnwaited(NetStatus::Test2, serial); }
+    // Waited for, so a late answer cannot end the wait of a later command.
+    void SendTest1(const std::string& serial) override { RelayWaited(NetStatus::Test1, serial); }
+    void SendTest2(const std::string& serial) override { RelayWaited(NetStatus::Test2, serial); }
 
     void WriteFile(const std::vector<std::string>& serials) override;
     void WriteFile(const std::string& serial) override;
@@ -133,8 +134,8 @@ public:
     void SendColorShotCompleted() override {}
     void SendTrackingLost(const std::string&) override {}
     void SetVideoShotSource(RecVideoFile*) override {}
-    // A node's buffer was taken in: the node that lists the serial (every
-    // node for an unlisted one) hears CustomBufferReceived.
+    // A node's buffer was taken in: the node that lists the serial (none
+    // for an unlisted one) hears CustomBufferReceived.
     void CustomBufferReceived(const std::string& serial) override;
     // Every node that lists one of the settings' devices records them; the
     // recordings are read back into the recording target, which has been

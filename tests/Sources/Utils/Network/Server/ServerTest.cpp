@@ -545,6 +545,44 @@ TEST_F(ServerTest, ASilentNodeFailsTheWaitByNameAndItsLateAnswerIsIgnored)
     EXPECT_FALSE(server->SendCommand(NetStatus::Test2, "SLOW", true));
 }
 
+// The test commands are waited for, so a slow answer to one cannot end the
+// wait of the next command, which nobody answers.
+TEST_F(ServerTest, TestCommandsWaitForTheirAnswers)
+{
+    auto server = Start();
+    server->SetAnswerLimit(NodeProcess::kCeilingMs / 4);
+    NodeProcess slow(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:SLOW"}, QStringLiteral("slow=1500"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 1; }, NodeProcess::kCeilingMs));
+    Connection& connection = *server;
+    connection.SendTest1("alldevices");
+    connection.SendTest2("alldevices");
+    server->SetAnswerLimit(4000);
+    // NoDevices is a station's word: the node does not answer it.
+    EXPECT_FALSE(server->SendCommand(NetStatus::NoDevices, "alldevices", true));
+}
+
+// A buffer for a serial no station lists is acknowledged to none.
+TEST_F(ServerTest, ABufferForAnUnlistedSerialIsAcknowledgedToNone)
+{
+    auto server = Start();
+    std::atomic<int> corners{0};
+    Connection& connection = *server;
+    connection.SetCornersReceiver([&](const std::string&, int, const std::vector<float>&) { ++corners; });
+    NodeProcess other(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:OTHER"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 1; }, NodeProcess::kCeilingMs));
+    NodeProcess stray(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:STRAY"}, QStringLiteral("stray-buffer"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return corners.load() == 1; }, NodeProcess::kCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    // Commands reach each node in order: an acknowledgement would come
+    // before this one.
+    EXPECT_TRUE(server->SendCommand(NetStatus::Test2, "alldevices", true));
+    ASSERT_TRUE(other.WaitFor("command 62"));
+    ASSERT_TRUE(stray.WaitFor("command 62"));
+    for (const QString& line : other.Lines() + stray.Lines())
+        EXPECT_FALSE(line.startsWith("command 40")) << line.toStdString();
+    connection.SetCornersReceiver(nullptr);
+}
+
 TEST_F(ServerTest, ALostNodeIsDiscountedFromAWait)
 {
     auto server = Start();

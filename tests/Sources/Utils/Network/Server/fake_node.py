@@ -16,6 +16,7 @@ colour frame info larger than any its kind of device makes); hugeparts
 (every device announces the largest point cloud its kind makes: together
 past what one connection may hold); hugebuffers (custom buffers of the
 largest size announced for every device, each with its first chunk);
+stray-buffer (after its device list, corners for a serial nobody lists);
 record-steps
 (each device listens in turn: NextStep answers every StartListen of a
 recorded serial, and the recording ends after --steps of them).
@@ -117,6 +118,9 @@ class Node:
                 for _, serial in self.devices:
                     self.send(packet(37, serial, b"VolumeAndShots\0", total=256 << 20), held=False)
                     self.send(packet(38, serial, b"\1" * 1024, total=256 << 20), held=False)
+            if self.args.mode == "stray-buffer":
+                self.send(custom_buffer(b"NOSUCH", b"TransferChessboard3DCorners",
+                                        struct.pack("<i3f", 1, 0.5, 0.5, 0.5)), held=False)
             if self.args.mode == "stray-file":
                 self.send(file_transfer(self.devices[0][1], b"bin", b"stray" * 40, 64), held=False)
         elif 2 <= code <= 5:
