@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 
 #include <string>
 
@@ -22,6 +23,11 @@ constexpr int kInfoLevel = 1;
 constexpr int kWarningLevel = 2;
 
 const QString kUnknown = QStringLiteral("orbq_unknown");
+
+// The event names what the user's file holds (places, devices, titles):
+// written only where debug output of this category is asked for
+// ("revidovuz.video.analytics.debug=true"), never to a console by default.
+Q_LOGGING_CATEGORY(lcVideoAnalytics, "revidovuz.video.analytics", QtInfoMsg)
 
 // Trimmed and in lower case, so the service groups "H264 " with "h264".
 QString Normalised(const std::string& text)
@@ -82,9 +88,9 @@ void VideoAnalyticsSender::Send(bool success, const QString& fileExtension, int6
 {
     const QJsonObject tags = BuildTags(fileExtension, batchMode, information);
     const QJsonObject extra = BuildExtra(sizeInBytes, information);
-    qDebug() << success;
-    qDebug().noquote() << QJsonDocument(extra).toJson(QJsonDocument::Compact);
-    qDebug().noquote() << QJsonDocument(tags).toJson(QJsonDocument::Compact);
+    qCDebug(lcVideoAnalytics) << success;
+    qCDebug(lcVideoAnalytics).noquote() << QJsonDocument(extra).toJson(QJsonDocument::Compact);
+    qCDebug(lcVideoAnalytics).noquote() << QJsonDocument(tags).toJson(QJsonDocument::Compact);
     if (success) {
         Raven::SendEvent(kInfoLevel, Raven::Location(kSourceFile, kFunction, kImportedLine),
                          QStringLiteral("Video Was Imported"), extra, tags);

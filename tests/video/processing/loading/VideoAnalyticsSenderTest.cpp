@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkProxy>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -103,18 +105,46 @@ TEST_F(VideoAnalyticsSenderTest, LevelMessageAndCulpritFollowTheOutcome)
 
 TEST_F(VideoAnalyticsSenderTest, WithoutInformationOnlyTheFileIsDescribed)
 {
+    {
+        QMutexLocker lock(&g_debugMutex);
+        g_debugLines.clear();
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("revidovuz.video.analytics.debug=true"));
     qInstallMessageHandler(&RecordDebug);
     revidovuz::VideoAnalyticsSender::Send(false, "mov", 1234, true, nullptr, 1);
     qInstallMessageHandler(nullptr);
+    QLoggingCategory::setFilterRules(QString());
     const QJsonObject event = NextEvent();
     EXPECT_EQ(event["tags"].toObject(), (QJsonObject{{"FileExtension", "mov"}, {"BatchMode", true}}));
     EXPECT_EQ(event["extra"].toObject(), (QJsonObject{{"VideoInfoEmpty", true}}));
-    // Both objects also go to the debug output, after the success flag.
+    // Where asked for, both objects also go to the debug output, after the
+    // success flag.
     QMutexLocker lock(&g_debugMutex);
     ASSERT_GE(g_debugLines.size(), 3);
     EXPECT_EQ(g_debugLines[0], "false");
     EXPECT_EQ(g_debugLines[1], "{\"VideoInfoEmpty\":true}");
     EXPECT_EQ(g_debugLines[2], "{\"BatchMode\":true,\"FileExtension\":\"mov\"}");
+}
+
+// The file's metadata (here where and with what it was filmed) reaches the
+// error-report service but no console unless its debug output is asked for.
+TEST_F(VideoAnalyticsSenderTest, NothingOfTheFileReachesTheConsoleByDefault)
+{
+    vvideo::VideoInfoImp info;
+    info.width = 64;
+    info.height = 48;
+    info.metadata = {{"location", "+48.8582+002.2945/"}, {"com.apple.quicktime.model", "Alice's phone"}};
+    std::vector<QString> everything;
+    static std::vector<QString>* sink = nullptr;
+    sink = &everything;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { sink->push_back(text); });
+    revidovuz::VideoAnalyticsSender::Send(true, "mov", 10, false, &info, 1);
+    qInstallMessageHandler(nullptr);
+    sink = nullptr;
+    for (const QString& line : everything)
+        EXPECT_FALSE(line.contains(QStringLiteral("48.8582")) || line.contains(QStringLiteral("Alice")))
+            << line.toStdString();
+    EXPECT_TRUE(NextEvent()["extra"].toObject().contains(QStringLiteral("location")));
 }
 
 TEST_F(VideoAnalyticsSenderTest, TheStreamIsDescribedWithNormalisedNames)
