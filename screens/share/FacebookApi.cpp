@@ -126,7 +126,9 @@ void FacebookApi::ShowLoginPage()
     QWebEngineHttpRequest request{QUrl(RelayAddress())};
     request.setHeader("Authorization", "JWT " + user->jwt.toUtf8());
     request.setHeader("Accept-Version", "*");
-    runSignInPage(request, [this](const QUrl& url) { OnLinkedChanged(url); });
+    // The cloud token goes to the relay alone, not to wherever it sends the
+    // page on.
+    runSignInPage(request, [this](const QUrl& url) { OnLinkedChanged(url); }, true);
 }
 
 void FacebookApi::OnLinkedChanged(QUrl url)
