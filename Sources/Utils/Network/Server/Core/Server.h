@@ -19,6 +19,9 @@
 #include <vector>
 
 class ClientRegistry;
+namespace vprogress {
+class IProgressDisplay;
+}
 class PeerAllowList;
 class CommandRead;
 class CommandWrite;
@@ -103,6 +106,13 @@ public:
     void AddShotObserver(INetShotObserver* observer) override;
     void RemoveShotObserver(INetShotObserver* observer) override;
     void OnColorShotCompleted();
+    // A node that reported no device: it is no longer awaited.
+    void OnNoDevices();
+    // Nodes accepted whose device report is still awaited; every announced
+    // device and every NoDevices counts one off, and a lost node two (it
+    // can go below 0). While it is above 0 from a first admission on, the
+    // progress dialog "Add new client" is shown.
+    std::int64_t PendingClients() const;
     // Sends a command and, with `wait`, waits for its answers.
     bool SendCommand(NetStatus command, const std::string& serial, bool wait);
 
@@ -213,6 +223,17 @@ private:
     std::unique_ptr<ServerListener> m_listener;
     CustomBufferGate m_customBufferGate;
     std::mutex m_customBufferLock;
+    // The server's own progress dialog ("Start connection", "Add new
+    // client", "Close connection"), shown and closed on this object's
+    // thread.
+    void ShowProgress(const QString& title, const QString& label);
+    void CloseProgress();
+    // Counts one awaited node off, closing the dialog while any was
+    // awaited.
+    void CountOffPending();
+    std::unique_ptr<vprogress::IProgressDisplay> m_progress;
+    mutable std::mutex m_countLock;
+    std::int64_t m_pendingClients = 0;
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_liveViewStopped{false};
     std::atomic<bool> m_netShot{false};

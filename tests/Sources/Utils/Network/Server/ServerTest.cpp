@@ -3,6 +3,7 @@
 #include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 #include "Sources/Utils/Network/Command/Packets/NetStatus.h"
 #include "Sources/Utils/Network/NetListeners.h"
@@ -199,6 +200,57 @@ TEST_F(ServerTest, AdmitsANodeAndAnnouncesEachDeviceUnderItsNetworkKind)
         }
     }
     EXPECT_TRUE(Logged(" Add new client - 127.0.0.2"));
+}
+
+// What the server's progress dialog shows, in order: "+title" when shown,
+// "-" when closed.
+std::mutex g_dialogMutex;
+QStringList g_dialog;
+
+class DialogRecorder : public vprogress::IProgressDisplay
+{
+public:
+    void Show(const QString& title, const QString& label, bool useDialog, int, int) override
+    {
+        std::lock_guard<std::mutex> lock(g_dialogMutex);
+        g_dialog << QStringLiteral("+%1|%2|%3").arg(title, label).arg(useDialog);
+    }
+    void Close() override
+    {
+        std::lock_guard<std::mutex> lock(g_dialogMutex);
+        g_dialog << QStringLiteral("-");
+    }
+};
+
+QStringList DialogSteps()
+{
+    std::lock_guard<std::mutex> lock(g_dialogMutex);
+    return g_dialog;
+}
+
+// The start, each node's admission until its devices are announced, and
+// the close show the server's progress dialog; the awaited nodes are
+// counted.
+TEST_F(ServerTest, TheProgressDialogFollowsTheStartTheAdmissionsAndTheClose)
+{
+    vprogress::InstallDisplayFactory([] { return std::make_unique<DialogRecorder>(); });
+    {
+        std::lock_guard<std::mutex> lock(g_dialogMutex);
+        g_dialog.clear();
+    }
+    auto server = Start();
+    EXPECT_EQ(DialogSteps(), (QStringList{"+Start connection|Start connection|1", "-"}));
+    EXPECT_EQ(server->PendingClients(), 0);
+    NodeProcess node(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:WEBA", "6:WEBB"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DialogSteps().size() >= 4; }, NodeProcess::kCeilingMs));
+    // One admission, two devices announced: the count goes 1, 0, -1 and the
+    // dialog closes at the first announcement.
+    EXPECT_EQ(DialogSteps().mid(2), (QStringList{"+Add new client|Add new client|1", "-"}));
+    EXPECT_EQ(server->PendingClients(), -1);
+    server->CloseConnection();
+    EXPECT_EQ(DialogSteps().mid(4), (QStringList{"+Close connection||1", "-"}));
+    vprogress::InstallDisplayFactory(nullptr);
 }
 
 TEST_F(ServerTest, AReconnectFromOneAddressEvictsTheOldSocket)
