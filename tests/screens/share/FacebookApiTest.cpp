@@ -198,6 +198,25 @@ TEST_F(FacebookInEngine, TheCloudTokenNeverFollowsARedirectToAnotherHost)
     EXPECT_EQ(relay[0].headers.value("authorization"), QByteArray("JWT ") + kJwt);
 }
 
+// An account picture's address from the Graph is fetched only over https
+// (or from this machine).
+TEST_F(FacebookInEngine, AccountPicturesComeOnlyFromHttpsAddresses)
+{
+    const QString path = peer.GraphPath(QStringLiteral("P-7/picture"));
+    const struct
+    {
+        QByteArray url;
+        QString expected;
+    } cases[] = {{"https://pictures.example/p.jpg", QStringLiteral("https://pictures.example/p.jpg")},
+                 {"http://pictures.example/p.jpg", QString()},
+                 {"file:///etc/passwd", QString()}};
+    for (const auto& c : cases) {
+        peer.Api().Script("GET", path.toUtf8(), Json(200, "{\"data\":{\"url\":\"" + c.url + "\"}}"));
+        EXPECT_EQ(facebook.GetPictureUrl(QStringLiteral("P-7"), QStringLiteral("PAGE-TOKEN")), c.expected)
+            << c.url.constData();
+    }
+}
+
 TEST_F(FacebookInEngine, LinkPostAndVideoPostAsTheGraphWants)
 {
     ASSERT_TRUE(facebook.login());
