@@ -7,6 +7,7 @@
 #include "screens/share/socialwire/SignInCapture.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 
@@ -126,7 +127,9 @@ void FacebookApi::ShowLoginPage()
     QWebEngineHttpRequest request{QUrl(RelayAddress())};
     request.setHeader("Authorization", "JWT " + user->jwt.toUtf8());
     request.setHeader("Accept-Version", "*");
-    runSignInPage(request, [this](const QUrl& url) { OnLinkedChanged(url); });
+    // The cloud token goes to the relay alone, not to wherever it sends the
+    // page on.
+    runSignInPage(request, [this](const QUrl& url) { OnLinkedChanged(url); }, true);
 }
 
 void FacebookApi::OnLinkedChanged(QUrl url)
@@ -376,5 +379,8 @@ QString FacebookApi::GetPictureUrl(const QString& nodeId, const QString& token)
     }
     QJsonObject object;
     socialwire::ReadGraphObject(reply.body, object);
-    return socialwire::ReadPictureUrl(object);
+    // The address comes from the reply and is fetched for the account
+    // list: a host in the clear is not fetched.
+    const QString address = socialwire::ReadPictureUrl(object);
+    return LinkMarkup::IsWebLink(address) ? address : QString();
 }

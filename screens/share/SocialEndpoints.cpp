@@ -1,7 +1,9 @@
 #include "screens/share/SocialEndpoints.h"
 
 #include "Sources/Utils/Languages/Edition.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
 
 #include <mutex>
 
@@ -46,8 +48,17 @@ QString SettingText(const char* name)
 void Overlay(QString& value, const char* name)
 {
     const QString setting = SettingText(name);
-    if (!setting.isEmpty())
-        value = setting;
+    if (setting.isEmpty())
+        return;
+    // These hosts get the user's tokens: a setting naming a host in the
+    // clear (or no web address at all) is not taken.
+    if (!LinkMarkup::IsWebLink(setting)) {
+        LogHub::Log(QStringLiteral("VexaSettings/Social/%1 is not an https address; the built-in host is used")
+                        .arg(QString::fromLatin1(name)),
+                    false);
+        return;
+    }
+    value = setting;
 }
 
 } // namespace

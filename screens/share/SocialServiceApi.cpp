@@ -1,5 +1,7 @@
 #include "screens/share/SocialServiceApi.h"
 
+#include "screens/share/HeaderOriginGuard.h"
+
 #include "widgets/webview/SafeWebView.h"
 
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -86,9 +88,12 @@ void SocialServiceApi::disposeWebView(QWebEngineView* view)
 }
 
 void SocialServiceApi::runSignInPage(const QWebEngineHttpRequest& request,
-                                     const std::function<void(const QUrl&)>& watcher)
+                                     const std::function<void(const QUrl&)>& watcher,
+                                     bool headersStayAtTheirOrigin)
 {
     QWebEngineView* view = createWebView();
+    if (headersStayAtTheirOrigin)
+        view->page()->setUrlRequestInterceptor(new HeaderOriginGuard(request.url(), view->page()));
     const QMetaObject::Connection watching = connect(view, &QWebEngineView::urlChanged, this, watcher);
     view->load(request);
     view->show();

@@ -57,7 +57,10 @@ protected:
     // Shows request in a new sign-in window, hands every address the page
     // moves to to watcher, and returns once WebPageClosing came: the watcher
     // found what it waits for, or the user closed the window.
-    void runSignInPage(const QWebEngineHttpRequest& request, const std::function<void(const QUrl&)>& watcher);
+    // With `headersStayAtTheirOrigin`, the request's headers (a credential)
+    // do not follow a redirect to another origin (HeaderOriginGuard).
+    void runSignInPage(const QWebEngineHttpRequest& request, const std::function<void(const QUrl&)>& watcher,
+                       bool headersStayAtTheirOrigin = false);
 
     QString clientId;
     QString clientSecret;

@@ -24,7 +24,22 @@ struct VideoMediaInfo
     int displayWidth = 0;
     int displayHeight = 0;
     float frameRate = 0;
+    // Empty when the file was read; otherwise why it was not, for the
+    // user: it cannot be opened, or it is damaged (its read took more seeks,
+    // bytes, memory or time than a sound file needs, or no video stream with
+    // a size was found in it).
+    QString error;
 };
+
+// Both forms feed the file to MediaInfo themselves, following its seeks,
+// within kMaxSeeks seeks and kMaxFedBytes bytes, in a child process that
+// may take kMemoryLimitBytes more than this one and is ended after
+// kTimeLimitMs: a damaged file holds the caller no longer than that and
+// cannot take its memory. One read runs at a time.
+constexpr int kMaxSeeks = 256;
+constexpr long long kMaxFedBytes = 64LL * 1024 * 1024;
+constexpr long long kMemoryLimitBytes = 256LL * 1024 * 1024;
+constexpr int kTimeLimitMs = 5000;
 
 VideoMediaInfo ReadVideoMediaInfo(const QString& path);
 

@@ -117,6 +117,15 @@ bool BarCodeScanner::eventFilter(QObject* watched, QEvent* event)
 
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->isAutoRepeat()) {
+        // Behind a scan: after its closing key, so the scan keeps its place.
+        if (m_scanning && m_inputBegun) {
+            m_afterScan.push_back(CopyOf(*key));
+            return true;
+        }
+        if (!m_scanning && !m_parsing.empty()) {
+            m_parsing.back().after.push_back(CopyOf(*key));
+            return true;
+        }
         PassTypingThrough();
         return false;
     }
@@ -165,8 +174,9 @@ void BarCodeScanner::OnEndTextInputTimeout()
         ResetInput();
         return;
     }
-    ParsingScan scan{m_text.trimmed(), std::move(m_held)};
+    ParsingScan scan{m_text.trimmed(), std::move(m_held), std::move(m_afterScan)};
     m_held.clear();
+    m_afterScan.clear();
     ResetInput();
     const QString text = scan.text;
     m_parsing.push_back(std::move(scan));
@@ -190,6 +200,15 @@ void BarCodeScanner::OnParsed(bool ok, const QString& gtin, bool gtinIsCorrect)
     else
         emit BarCodeScanned(scan.text, false);
     ReplayTerminatorKey(scan.held);
+    ReplayAll(scan.after);
+}
+
+void BarCodeScanner::ReplayAll(const HeldEvents& events)
+{
+    m_replaying = true;
+    for (const auto& event : events)
+        Send(*event);
+    m_replaying = false;
 }
 
 void BarCodeScanner::Send(const QKeyEvent& event)

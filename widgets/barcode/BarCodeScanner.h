@@ -19,7 +19,9 @@ class QKeyEvent;
 // parser's worker and announced once with BarCodeScanned; of its keys only
 // the closing Escape, Tab, Return or Enter reaches the widget. Everything
 // else reaches the widget unchanged and in order, one timer interval after
-// the last held key. Auto-repeated keys are always typing. GUI thread only.
+// the last held key. Auto-repeated keys are always typing; one that comes
+// while a scan is under way or parsing reaches the widget after that scan's
+// closing key. GUI thread only.
 class BarCodeScanner : public QObject
 {
     Q_OBJECT
@@ -64,12 +66,15 @@ private:
     {
         QString text;
         HeldEvents held;
+        // Typing that came after the scan's keys, sent after its closing key.
+        HeldEvents after;
     };
 
     void ResetInput();
     qint64 ElapsedSinceLastKeyMs();
     void ReplayHeldEvents();
     void ReplayTerminatorKey(const HeldEvents& held);
+    void ReplayAll(const HeldEvents& events);
     void Send(const QKeyEvent& event);
     void PassTypingThrough();
 
@@ -88,5 +93,7 @@ private:
     QString m_lastPressText;
     qint64 m_lastKeyTimeNs = 0;
     HeldEvents m_held;
+    // Auto-repeated keys during the burst now being scanned.
+    HeldEvents m_afterScan;
     std::deque<ParsingScan> m_parsing;
 };

@@ -1,5 +1,7 @@
 #include "widgets/webview/VexaWebViewWindow.h"
 
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/WebLinks/LinkMarkup.h"
 #include "widgets/webviewfonts/WebViewFonts.h"
 #include "widgets/webview/SafeWebView.h"
 
@@ -62,6 +64,12 @@ void VexaWebViewWindow::CloseView()
 
 void VexaWebViewWindow::OpenUrl(const QString& url)
 {
+    // The page opens with the user's session: only a web link (https, or
+    // http to this machine) is loaded.
+    if (!LinkMarkup::IsWebLink(url)) {
+        LogHub::Log(QStringLiteral("Not opened: the page's address is not a secure web link"), false);
+        return;
+    }
     QWebEngineView* view = GetView();
     view->load(QUrl(url, QUrl::TolerantMode));
     view->setWindowModality(Qt::ApplicationModal);

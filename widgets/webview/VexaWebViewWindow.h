@@ -28,7 +28,8 @@ public:
     // close. Without a view nothing happens.
     virtual void CloseView();
     // Loads the page (tolerant URL parsing) into the view and shows it
-    // application-modal, titled after the owner.
+    // application-modal, titled after the owner; anything but a web link
+    // (LinkMarkup::IsWebLink) is not loaded, with a log line.
     virtual void OpenUrl(const QString& url);
 
 private:

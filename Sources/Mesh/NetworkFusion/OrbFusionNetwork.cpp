@@ -359,13 +359,27 @@ void OrbFusionNetwork::Tick(bool threeDesk)
             emit SignalUpdateTime(--m_recording);
             return;
         }
-        if (calibration)
-            threeDesk ? StopRecordingThree() : StopRecordingTwo();
-        else if (m_mode == kFusion)
-            StopRecordingFusion();
-        else if (m_mode == kTurntableSetup)
-            StopRecordingTurntable();
+        EndRecording(threeDesk);
     }
+}
+
+void OrbFusionNetwork::EndRecording(bool threeDesk)
+{
+    const bool calibration = m_mode == (threeDesk ? kThreeCameras : kTwoCameras);
+    if (calibration)
+        threeDesk ? StopRecordingThree() : StopRecordingTwo();
+    else if (m_mode == kFusion)
+        StopRecordingFusion();
+    else if (m_mode == kTurntableSetup)
+        StopRecordingTurntable();
+}
+
+bool OrbFusionNetwork::FinishRecording()
+{
+    if (m_status != kRecording)
+        return false;
+    EndRecording(m_mode == kThreeCameras);
+    return m_status != kRecording;
 }
 
 // ---- Abort ----

@@ -91,6 +91,10 @@ public:
     bool StartFusion(int countdown, int recording);
     // False when the serial is no network device of the registry.
     bool SetupTurntable(const std::string& serial, int recording);
+    // Ends a running recording (status 3) at once, as its timer would at
+    // its end: the recorded data is asked for. False, nothing done, unless
+    // recording.
+    bool FinishRecording();
     // Nothing in status 0 or 10; otherwise status 5 (with the abort notice),
     // both timers stopped, every node out of write-file mode, status 0.
     void Abort();
@@ -162,6 +166,9 @@ private:
     void StartRecordingFusion();
     void StopRecordingFusion();
     void StopRecordingTurntable();
+    // The end of the recording of the current run (calibration, fusion or
+    // turntable), on the timer of that run.
+    void EndRecording(bool threeDesk);
     void CalibrateTwo();
     void CalibrateThree();
     // One calibration over the received recordings, bound to its inputs.

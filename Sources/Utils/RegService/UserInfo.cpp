@@ -53,6 +53,11 @@ QString PercentDecoded(const QString& text)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
 }
 
+bool IsDotSegment(const QString& text)
+{
+    return text == QLatin1String(".") || text == QLatin1String("..");
+}
+
 QString Segment(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
@@ -199,11 +204,17 @@ QString UserInfo::GetDisplayName() const
 
 QString UserInfo::MakeModelLink(const QString& modelId) const
 {
+    // Both names come from the cloud: each stays one segment of the address.
+    // A "." or ".." segment would lead to another page of the site however
+    // it is encoded (browsers read "%2E" as "."), so such an alias gives way
+    // to the id, and such an id or model id gives no link.
+    const QString owner = IsDotSegment(alias) ? id : GetAliasOrFirst(*this);
+    if (IsDotSegment(owner) || IsDotSegment(modelId))
+        return QString();
     QString link = WebSites::Current().Base(IsRegionalEdition(), Settings::IsStagingMode());
     if (!IsRegionalEdition())
         link += QStringLiteral("u/");
-    // Both names come from the cloud: each stays one segment of the address.
-    link += Segment(GetAliasOrFirst(*this)) + QLatin1Char('/') + Segment(modelId);
+    link += Segment(owner) + QLatin1Char('/') + Segment(modelId);
     return link;
 }
 

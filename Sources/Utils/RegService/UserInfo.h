@@ -82,7 +82,9 @@ public:
     QString GetDisplayName() const;
     // The model's public page: the web site of the edition and staging
     // mode, "u/" in the world edition, the alias (else the id), "/", the
-    // model id; both names percent-encoded as one path segment each.
+    // model id; both names percent-encoded as one path segment each. An
+    // alias "." or ".." gives way to the id; an id or model id "." or ".."
+    // gives an empty link.
     QString MakeModelLink(const QString& modelId) const;
     QString MakeModelLink(const QByteArray& modelIdUtf8) const;
 };

@@ -1,5 +1,6 @@
 #include "Sources/Utils/WebLinks/LinkMarkup.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -18,8 +19,16 @@ bool IsWebLink(const QString& link)
 {
     const QUrl url = ParseLink(link);
     const QString scheme = url.scheme();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (scheme == QLatin1String("https"))
+        return true;
+    // Such links are opened with the user's session: in the clear only to
+    // this machine (the test peers), never across a network.
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = url.host();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
 QString Escape(const QString& text)

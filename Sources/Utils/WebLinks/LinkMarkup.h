@@ -4,12 +4,13 @@
 
 // Rich text around links that may come from outside the program (a model
 // link and name from the cloud, an address from a settings file). Outside
-// text is escaped before it enters the markup, and only http and https links
-// become anchors, so a link can neither inject markup nor open anything but
-// the browser. No state; any thread.
+// text is escaped before it enters the markup, and only web links become
+// anchors, so a link can neither inject markup nor open anything but the
+// browser. No state; any thread.
 namespace LinkMarkup {
 
-// An absolute http or https URL with a host.
+// An absolute https URL with a host, or an http one to this machine
+// ("localhost" or a loopback address).
 bool IsWebLink(const QString& link);
 
 // The text escaped for the text of rich text.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -137,14 +138,29 @@ bool ReadParsed(ARSessionData& data, const nlohmann::json& parsed)
     return true;
 }
 
+// The parser throws even when told not to for an array or a map that
+// declares more entries than a container can hold: that is a damaged
+// record like any other.
+template <typename Parse>
+bool ReadGuarded(ARSessionData& data, Parse parse)
+{
+    try {
+        return ReadParsed(data, parse());
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool ReadARSessionDataText(ARSessionData& data, const std::string& text)
 {
-    return ReadParsed(data, nlohmann::json::parse(text, nullptr, false));
+    return ReadGuarded(data, [&] { return nlohmann::json::parse(text, nullptr, false); });
 }
 
 bool ReadARSessionDataCbor(ARSessionData& data, const std::vector<uint8_t>& bytes)
 {
-    return ReadParsed(data, nlohmann::json::from_cbor(bytes, true, false));
+    return ReadGuarded(data, [&] { return nlohmann::json::from_cbor(bytes, true, false); });
 }

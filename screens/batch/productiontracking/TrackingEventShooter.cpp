@@ -1,5 +1,6 @@
 #include "screens/batch/productiontracking/TrackingEventShooter.h"
 
+#include "Module/Cloud/Common/TransferLinks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "screens/batch/productiontracking/ProductionTrackingSettings.h"
 
@@ -145,6 +146,9 @@ void TrackingEventShooter::OnError(QNetworkReply::NetworkError)
         error = reply->errorString();
         if (error.isEmpty())
             error = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        // The network layer names the configured address whole, with any
+        // password or token it carries: logged and shown without them.
+        error = cloudlinks::WithoutLinkSecrets(error, reply->request().url());
         LogHub::Log(QStringLiteral("Event shooting failed: ") + SkuOf(reply), false);
         LogHub::Log(QStringLiteral("Error: ") + error, false);
         Forget(reply);

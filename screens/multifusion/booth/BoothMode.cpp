@@ -126,8 +126,10 @@ bool BoothMode::Start(double initialHeight, int delaySeconds, int durationSecond
 
 void BoothMode::FinishRecording()
 {
-    // The coordinator ends a recording only by its own timer; there is no
-    // earlier end to ask for.
+    // Ends a running recording now; outside one the coordinator does
+    // nothing.
+    if (m_network)
+        m_network->FinishRecording();
 }
 
 void BoothMode::Deactivate() { DetachFusionListener(); }

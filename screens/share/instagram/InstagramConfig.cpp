@@ -1,5 +1,7 @@
 #include "screens/share/instagram/InstagramConfig.h"
 
+#include "Module/Cloud/Common/TransferLinks.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsStore/SettingsStore.h"
 
 #include <mutex>
@@ -36,6 +38,23 @@ void Overlay(QString& value, const char* name)
         store->FindNode(QString::fromLatin1(kSocialNode) + QString::fromLatin1(name)).GetString().trimmed();
     if (!setting.isEmpty())
         value = setting;
+}
+
+// The hosts get the user's password and session: a setting naming one in
+// the clear is not taken.
+void OverlayHost(QString& value, const char* name)
+{
+    QString host = value;
+    Overlay(host, name);
+    if (host == value)
+        return;
+    if (!cloudlinks::IsUsableLink(host)) {
+        LogHub::Log(QStringLiteral("VexaSettings/Social/%1 is not an https address; it is not used")
+                        .arg(QString::fromLatin1(name)),
+                    false);
+        return;
+    }
+    value = host;
 }
 
 QString WithoutTrailingSlash(QString text)
@@ -77,8 +96,8 @@ InstagramConfig InstagramConfig::Current()
             return InstalledConfig().config;
     }
     InstagramConfig config = Defaults();
-    Overlay(config.apiHost, "InstagramApiHost");
-    Overlay(config.webHost, "InstagramWebHost");
+    OverlayHost(config.apiHost, "InstagramApiHost");
+    OverlayHost(config.webHost, "InstagramWebHost");
     Overlay(config.signingKey, "InstagramSigningKey");
     Overlay(config.userAgent, "InstagramUserAgent");
     Overlay(config.capabilities, "InstagramCapabilities");

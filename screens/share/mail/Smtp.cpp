@@ -52,8 +52,8 @@ void Smtp::sendMail(QString from, QString to, QString subject, QString body, QSt
         Fail();
         return;
     }
+    // The message is the user's: none of it goes to the console.
     message = assembled.data;
-    qDebug().noquote() << QString::fromUtf8(message);
     this->from = from;
     rcpt = to;
     state = Init;
@@ -84,7 +84,6 @@ void Smtp::readyRead()
             continue;
         }
         qDebug() << "Server response code:" << response.Code();
-        qDebug().noquote() << "Server response: " << response.Text();
         if (state == Close) {
             Detach();
             locker.unlock();

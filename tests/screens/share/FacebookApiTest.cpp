@@ -177,6 +177,46 @@ TEST_F(FacebookInEngine, TokenIsTakenFromTheRelayOrSiteOnly)
     }
 }
 
+// The relay may send the page on to another host: the cloud token goes to
+// the relay only.
+TEST_F(FacebookInEngine, TheCloudTokenNeverFollowsARedirectToAnotherHost)
+{
+    LoopbackWebServer stranger;
+    ASSERT_TRUE(stranger.Start());
+    const QString end = stranger.Url(QStringLiteral("/elsewhere"));
+    peer.SetRelay([end](const SocialPeer::Request&) { return SocialPeer::RedirectTo(end); });
+    WindowCloser closer([&] { return !stranger.Requests().empty(); });
+    EXPECT_FALSE(facebook.login());
+    ASSERT_FALSE(stranger.Requests().empty());
+    for (const auto& request : stranger.Requests()) {
+        EXPECT_TRUE(request.headers.value("authorization").isEmpty()) << request.target.toStdString();
+        for (const QByteArray& value : request.headers.values())
+            EXPECT_FALSE(value.contains(kJwt)) << request.target.toStdString();
+    }
+    const auto relay = PageRequests(QString::fromLatin1(SocialPeer::kRelayPath));
+    ASSERT_FALSE(relay.empty());
+    EXPECT_EQ(relay[0].headers.value("authorization"), QByteArray("JWT ") + kJwt);
+}
+
+// An account picture's address from the Graph is fetched only over https
+// (or from this machine).
+TEST_F(FacebookInEngine, AccountPicturesComeOnlyFromHttpsAddresses)
+{
+    const QString path = peer.GraphPath(QStringLiteral("P-7/picture"));
+    const struct
+    {
+        QByteArray url;
+        QString expected;
+    } cases[] = {{"https://pictures.example/p.jpg", QStringLiteral("https://pictures.example/p.jpg")},
+                 {"http://pictures.example/p.jpg", QString()},
+                 {"file:///etc/passwd", QString()}};
+    for (const auto& c : cases) {
+        peer.Api().Script("GET", path.toUtf8(), Json(200, "{\"data\":{\"url\":\"" + c.url + "\"}}"));
+        EXPECT_EQ(facebook.GetPictureUrl(QStringLiteral("P-7"), QStringLiteral("PAGE-TOKEN")), c.expected)
+            << c.url.constData();
+    }
+}
+
 TEST_F(FacebookInEngine, LinkPostAndVideoPostAsTheGraphWants)
 {
     ASSERT_TRUE(facebook.login());

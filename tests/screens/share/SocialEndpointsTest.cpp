@@ -48,6 +48,19 @@ TEST_F(SocialSettings, SettingsGoOverTheBuildValuesAndInstallOverBoth)
     EXPECT_EQ(SocialEndpoints::Current().graphHost, QStringLiteral("https://graph.mirror.test/"));
 }
 
+// The hosts get the user's tokens: a setting in the clear is not taken.
+TEST_F(SocialSettings, OnlyHttpsHostsFromTheSettingsAreTaken)
+{
+    const SocialEndpoints built = SocialEndpoints::BuiltIn();
+    Set("GraphHost", QStringLiteral("http://graph.mirror.test/"));
+    Set("FacebookRelayWorld", QStringLiteral("ftp://relay.mirror.test/"));
+    Set("TwitterApi", QStringLiteral("https://api.mirror.test/"));
+    const SocialEndpoints current = SocialEndpoints::Current();
+    EXPECT_EQ(current.graphHost, built.graphHost);
+    EXPECT_EQ(current.relayWorld, built.relayWorld);
+    EXPECT_EQ(current.twitterApi, QStringLiteral("https://api.mirror.test/"));
+}
+
 TEST_F(SocialSettings, CredentialsHaveNoBuiltInValuesAndTheSilenceLimitADefault)
 {
     for (const char* name : {"FacebookAppId", "FacebookAppSecret", "TwitterConsumerKey", "TwitterConsumerSecret"})

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,44 @@ TEST(AskSku, ARefusedSkuBringsTheDialogBackOnTheOldOne)
         EXPECT_EQ(AskSku(QStringLiteral("old-1"), true), QStringLiteral("old-1"));
         EXPECT_EQ(shownAgain, QStringLiteral("old-1"));
         EXPECT_EQ(boxes->Texts(), std::vector<QString>{SkuError()});
+    }
+}
+
+// Typed into the field through its scanner's filter, at a reader's pace and
+// at a person's, then saved with the Save button or the Return key: what is
+// checked and kept is what the field shows.
+TEST(AskSku, ATypedSkuIsSavedAsTheFieldShowsItAtAnyPace)
+{
+    struct Case
+    {
+        int delayMs;
+        bool returnKey;
+    };
+    for (const Case& row : {Case{8, false}, Case{8, true}, Case{150, false}, Case{150, true}}) {
+        SCOPED_TRACE(testing::Message() << row.delayMs << " ms, Return " << row.returnKey);
+        auto boxes = ScriptedBoxes::Install();
+        QString shown;
+        DialogScript script("VexaEditSKU", {[&](QWidget* dialog) {
+                                auto* edit = static_cast<VexaEditSKU*>(dialog);
+                                QLineEdit* line = edit->SkuLine();
+                                line->clear();
+                                line->setFocus();
+                                QTest::keyClicks(line, QStringLiteral("MESH-01"), Qt::NoModifier, row.delayMs);
+                                if (row.returnKey) {
+                                    QTest::keyClick(line, Qt::Key_Return, Qt::NoModifier, row.delayMs);
+                                    return;
+                                }
+                                QTest::qWaitFor([&] { return line->text() == QStringLiteral("MESH-01"); }, 5000);
+                                shown = line->text();
+                                edit->SaveButton()->click();
+                            },
+                                                    Leave()});
+        const QString saved = AskSku(QStringLiteral("old"), true);
+        if (!row.returnKey) {
+            EXPECT_EQ(shown, QStringLiteral("MESH-01"));
+        }
+        EXPECT_EQ(saved, QStringLiteral("MESH-01"));
+        EXPECT_TRUE(boxes->Texts().empty()) << boxes->Texts().front().toStdString();
     }
 }
 

@@ -31,6 +31,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -235,10 +236,13 @@ TEST_F(VideoPlayerDialog, AFailedProcessingIsReportedToAnalyticsOnlyWithTheImpor
             std::lock_guard<std::mutex> lock(g_debugMutex);
             g_debug.clear();
         }
+        // The import report is debug output of its own category, off unless asked for.
+        QLoggingCategory::setFilterRules(QStringLiteral("revidovuz.video.analytics.debug=true"));
         const QtMessageHandler previous = qInstallMessageHandler(&KeepDebug);
         dialog.OnClickContinueInVideo();
         const bool ended = QTest::qWaitFor([&] { return left; }, kWait);
         qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
         caches.SetCacheFolder(cacheFolder);
         ASSERT_TRUE(ended);
         EXPECT_EQ(boxes->Texts().size(), 1u) << "the processing-error message";

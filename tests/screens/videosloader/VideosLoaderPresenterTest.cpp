@@ -21,6 +21,7 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -235,9 +236,12 @@ TEST_F(VideosLoader, AlikeVideosGoToTheVideoScreenAndEveryOtherOutcomeKeepsTheLi
             std::lock_guard<std::mutex> lock(g_debugMutex);
             g_debug.clear();
         }
+        // The import report is debug output of its own category, off unless asked for.
+        QLoggingCategory::setFilterRules(QStringLiteral("revidovuz.video.analytics.debug=true"));
         const QtMessageHandler previous = qInstallMessageHandler(&KeepDebug);
         Load(presenter, row.files);
         qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
         EXPECT_EQ(AnalyticsEvents(), row.files.size()) << "one import event per video";
         const auto handed =
             std::dynamic_pointer_cast<mode::TransmittedMultipleVideoPlayerContainer>(ModeOf(10)->lastData);

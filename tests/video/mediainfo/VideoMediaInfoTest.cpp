@@ -116,6 +116,29 @@ TEST(VideoMediaInfo, NothingKnownGivesZeros)
     EXPECT_EQ(fromNoise.aspectNumerator, 0);
 }
 
+// Small damaged MP4 and MOV files on which the library loops without end
+// or allocates gigabytes: the read ends with an error naming the file, and
+// this process keeps its memory. The sound clip beside them still reads.
+TEST(VideoMediaInfo, ADamagedFileEndsItsReadWithAnError)
+{
+    const QString corpus = QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/VideoMediaInfoDevice/corpus/");
+    for (const char* name : {"damaged-endless-loop.mp4", "damaged-huge-allocation.mov", "damaged-large-allocation.mp4"}) {
+        SCOPED_TRACE(name);
+        const QString path = corpus + QLatin1String(name);
+        const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(path);
+        EXPECT_TRUE(info.error.contains(QStringLiteral("is damaged"))) << info.error.toStdString();
+        EXPECT_TRUE(info.error.contains(path)) << info.error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(vvideo::ReadVideoMediaInfo(file).error.isEmpty());
+    }
+    const vvideo::VideoMediaInfo sound = vvideo::ReadVideoMediaInfo(corpus + QStringLiteral("small.mov"));
+    EXPECT_TRUE(sound.error.isEmpty()) << sound.error.toStdString();
+    EXPECT_EQ(sound.width, 64);
+    EXPECT_EQ(sound.height, 48);
+    EXPECT_FLOAT_EQ(sound.frameRate, 10.0f);
+}
+
 TEST(VideoMediaInfo, AspectRatioIsExactlyTwoIntegers)
 {
     const struct

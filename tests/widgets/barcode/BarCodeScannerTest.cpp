@@ -175,6 +175,26 @@ TEST_F(Scanner, AnAutoRepeatedBackspaceDeletes)
     EXPECT_EQ(m_field.text(), QStringLiteral("ab"));
 }
 
+// A key held down while a reader types its code repeats into the field
+// after the scan's closing key, never before it.
+TEST_F(Scanner, AnAutoRepeatedKeyDuringAScanFollowsTheScansReturn)
+{
+    m_field.setText(QStringLiteral("abc"));
+    Burst(&m_field, QStringLiteral("0109506000134352"));
+    const QChar backspace(QLatin1Char('\b'));
+    Send(&m_field, QEvent::KeyPress, backspace, true);
+    Send(&m_field, QEvent::KeyRelease, backspace, true);
+    Burst(&m_field, QStringLiteral("\r"));
+    ASSERT_TRUE(WaitUntil([&] { return m_field.arrivals.size() == 4; }));
+    QTest::qWait(3 * BarCodeScanner::kDefaultTimerIntervalMs);
+    ASSERT_EQ(m_field.arrivals.size(), 4u);
+    EXPECT_EQ(m_field.arrivals[0].key, int(Qt::Key_Return));
+    EXPECT_EQ(m_field.arrivals[1].key, int(Qt::Key_Return));
+    EXPECT_EQ(m_field.arrivals[2].key, int(Qt::Key_Backspace));
+    EXPECT_EQ(m_field.arrivals[3].key, int(Qt::Key_Backspace));
+    EXPECT_EQ(m_scanned.count(), 1);
+}
+
 TEST(BarCodeScannerWatch, WatchesOneObjectAtATime)
 {
     QLineEdit first;

@@ -1,10 +1,11 @@
 #include "video/processing/loading/VideoAnalyticsSender.h"
 
-#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Raven/Raven.h"
 #include "video/engine/IVideoInfo.h"
 
+#include <QDebug>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 
 #include <string>
 
@@ -22,6 +23,11 @@ constexpr int kInfoLevel = 1;
 constexpr int kWarningLevel = 2;
 
 const QString kUnknown = QStringLiteral("orbq_unknown");
+
+// The event names what the user's file holds (places, devices, titles):
+// written only where debug output of this category is asked for
+// ("revidovuz.video.analytics.debug=true"), never to a console by default.
+Q_LOGGING_CATEGORY(lcVideoAnalytics, "revidovuz.video.analytics", QtInfoMsg)
 
 // Trimmed and in lower case, so the service groups "H264 " with "h264".
 QString Normalised(const std::string& text)
@@ -82,11 +88,9 @@ void VideoAnalyticsSender::Send(bool success, const QString& fileExtension, int6
 {
     const QJsonObject tags = BuildTags(fileExtension, batchMode, information);
     const QJsonObject extra = BuildExtra(sizeInBytes, information);
-    // What the report carries goes to the log, not to the console.
-    LogHub::Log(QStringLiteral("Video import report: ") + (success ? QStringLiteral("imported") : QStringLiteral("failed")),
-                false);
-    LogHub::Log(QString::fromUtf8(QJsonDocument(extra).toJson(QJsonDocument::Compact)), false);
-    LogHub::Log(QString::fromUtf8(QJsonDocument(tags).toJson(QJsonDocument::Compact)), false);
+    qCDebug(lcVideoAnalytics) << success;
+    qCDebug(lcVideoAnalytics).noquote() << QJsonDocument(extra).toJson(QJsonDocument::Compact);
+    qCDebug(lcVideoAnalytics).noquote() << QJsonDocument(tags).toJson(QJsonDocument::Compact);
     if (success) {
         Raven::SendEvent(kInfoLevel, Raven::Location(kSourceFile, kFunction, kImportedLine),
                          QStringLiteral("Video Was Imported"), extra, tags);

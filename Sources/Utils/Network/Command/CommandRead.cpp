@@ -65,11 +65,21 @@ bool CommandRead::LastFileWhole(QTcpSocket* socket) const
 
 std::vector<std::uint8_t> CommandRead::CustomBuffer(const std::string& serial) const
 {
-    auto it = m_customBuffers.find(serial);
+    auto it = m_customBuffers.find(CustomBufferKey(m_reading, serial));
     if (it == m_customBuffers.end())
         return {};
-    return std::vector<std::uint8_t>(it->second.data.begin(),
-                                     it->second.data.begin() + static_cast<std::ptrdiff_t>(it->second.length));
+    std::vector<std::uint8_t> bytes = it->second.data;
+    bytes.resize(static_cast<std::size_t>(it->second.length), 0);
+    return bytes;
+}
+
+std::int64_t CommandRead::CustomBufferBytes(QTcpSocket* socket) const
+{
+    std::int64_t bytes = 0;
+    for (auto it = m_customBuffers.lower_bound(CustomBufferKey(socket, std::string()));
+         it != m_customBuffers.end() && it->first.first == socket; ++it)
+        bytes += it->second.length;
+    return bytes;
 }
 
 ReadBlock& CommandRead::BlockOf(QTcpSocket* socket, QIODevice& device)
@@ -100,6 +110,9 @@ void CommandRead::DropBlock(QTcpSocket* socket)
     }
     Remove(socket);
     m_lastFileWhole.erase(socket);
+    for (auto it = m_customBuffers.lower_bound(CustomBufferKey(socket, std::string()));
+         it != m_customBuffers.end() && it->first.first == socket;)
+        it = m_customBuffers.erase(it);
     if (m_server)
         m_server->ClearVideoHeadState(socket);
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NetDeviceTable;
@@ -59,18 +60,26 @@ public:
     // Whether the socket's last closed file was written whole at the size
     // its sender announced.
     bool LastFileWhole(QTcpSocket* socket) const;
-    // The custom buffer assembled for a serial (empty when none).
+    // The custom buffer being assembled for a serial on the socket now read
+    // (empty when none). A buffer is kept from its begin to its end record,
+    // and no longer than its socket.
     std::vector<std::uint8_t> CustomBuffer(const std::string& serial) const;
+    // The custom-buffer bytes the socket's peer has announced and not yet
+    // ended.
+    std::int64_t CustomBufferBytes(QTcpSocket* socket) const;
     bool IsServerSide() const { return m_server != nullptr; }
 
 private:
     enum class Step { Incomplete, Complete, Refused };
     class Input;
+    // The bytes grow as chunks arrive, in order, so an announced length
+    // costs nothing until it is sent.
     struct CustomBufferEntry
     {
         std::vector<std::uint8_t> data;
         std::int64_t length = 0;
     };
+    using CustomBufferKey = std::pair<QTcpSocket*, std::string>;
 
     Step ReadHead(ReadBlock& block, Input& in);
     Step Dispatch(ReadBlock& block, Input& in);
@@ -105,7 +114,7 @@ private:
     NetReceiver* m_receiver = nullptr;
     CommandReadHooks m_hooks;
     QString m_receiveFolder;
-    std::map<std::string, CustomBufferEntry> m_customBuffers;
+    std::map<CustomBufferKey, CustomBufferEntry> m_customBuffers;
     std::map<QTcpSocket*, bool> m_lastFileWhole;
     // The socket being read and whether it went away meanwhile.
     QTcpSocket* m_reading = nullptr;

@@ -35,45 +35,61 @@ bool ReadFloats(const std::vector<std::uint8_t>& data, std::int64_t length, std:
 CommandRead::Step CommandRead::ReadCustomBuffer(ReadBlock& block, Input& in)
 {
     const auto status = static_cast<NetStatus>(block.netStatus);
+    if (status == NetStatus::CustomBufferBegin && m_hooks.acceptCustomBuffer
+        && !m_hooks.acceptCustomBuffer(block.socket))
+        return Refuse(block, "custom buffer from a peer not taken from");
     if (status == NetStatus::CustomBufferBegin && (block.totalSize > netpacket::kMaxCustomBufferBytes))
         return Refuse(block, "custom buffer size");
     if (status != NetStatus::CustomBufferChunk && block.dataSize > 4096)
         return Refuse(block, "custom buffer name");
     if (ReadPayload(block, in, block.dataSize) != Step::Complete)
         return Step::Incomplete;
-    const std::string serial(block.serialNumber.CStr());
+    const CustomBufferKey key(block.socket, std::string(block.serialNumber.CStr()));
     switch (status) {
     case NetStatus::CustomBufferBegin: {
         if (block.totalSize <= 0)
             break;
-        CustomBufferEntry& entry = m_customBuffers[serial];
-        if (static_cast<std::int64_t>(entry.data.size()) < block.totalSize)
-            entry.data.resize(static_cast<std::size_t>(block.totalSize));
+        auto it = m_customBuffers.find(key);
+        const std::int64_t previous = it == m_customBuffers.end() ? 0 : it->second.length;
+        if (CustomBufferBytes(block.socket) - previous + block.totalSize > netpacket::kMaxConnectionCustomBytes)
+            return Refuse(block, "custom buffer beyond the connection's buffer budget");
+        CustomBufferEntry& entry = m_customBuffers[key];
         entry.length = block.totalSize;
+        if (static_cast<std::int64_t>(entry.data.size()) > entry.length)
+            entry.data.resize(static_cast<std::size_t>(entry.length));
         break;
     }
     case NetStatus::CustomBufferChunk: {
-        auto it = m_customBuffers.find(serial);
+        auto it = m_customBuffers.find(key);
         const std::int64_t offset = static_cast<std::int64_t>(block.packet) * netpacket::kCustomChunkBytes;
+        // Chunks come in order: one past the bytes so far would leave a
+        // hole the peer never fills.
         if (it == m_customBuffers.end() || it->second.length == 0 || block.packet < 0
-            || offset + block.dataSize > it->second.length) {
+            || offset + block.dataSize > it->second.length
+            || offset > static_cast<std::int64_t>(it->second.data.size())) {
             NetLog::Instance().Log(1, "Custom buffer chunk outside its buffer dropped");
             break;
         }
+        std::vector<std::uint8_t>& data = it->second.data;
+        if (static_cast<std::int64_t>(data.size()) < offset + block.dataSize)
+            data.resize(static_cast<std::size_t>(offset + block.dataSize));
         if (block.dataSize > 0)
-            std::memcpy(it->second.data.data() + offset, block.payload.data(),
-                        static_cast<std::size_t>(block.dataSize));
+            std::memcpy(data.data() + offset, block.payload.data(), static_cast<std::size_t>(block.dataSize));
         break;
     }
     case NetStatus::CustomBufferEnd: {
-        auto it = m_customBuffers.find(serial);
+        auto it = m_customBuffers.find(key);
         if (it == m_customBuffers.end() || it->second.length == 0)
             break;
         const std::string name(reinterpret_cast<const char*>(block.payload.data()),
                                strnlen(reinterpret_cast<const char*>(block.payload.data()), block.payload.size()));
+        // What the peer did not send reads as zeros.
+        it->second.data.resize(static_cast<std::size_t>(it->second.length), 0);
         DispatchCustomBuffer(block.serialNumber, name.c_str(), it->second);
         if (m_hooks.customBufferReceived)
             m_hooks.customBufferReceived(block.serialNumber);
+        // Consumed: the handlers took their copies.
+        m_customBuffers.erase(key);
         break;
     }
     default: break;

@@ -85,9 +85,11 @@ CommandRead::Step CommandRead::OpenReceivedFile(ReadBlock& block)
     const std::string extension(block.extension.CStr());
     if (m_hooks.acceptFile && !m_hooks.acceptFile(block.socket))
         return Refuse(block, "unrequested file");
-    if (!vpath::IsPlainName(serial))
+    // A ':' names a stream of a file or a device on the stations' other
+    // systems: a clip named with one is not the clip it claims to be.
+    if (!vpath::IsPlainName(serial) || serial.find(':') != std::string::npos)
         return Refuse(block, "file serial");
-    if (!extension.empty() && !vpath::IsPlainName(extension))
+    if (!extension.empty() && (!vpath::IsPlainName(extension) || extension.find(':') != std::string::npos))
         return Refuse(block, "file extension");
     const QString folder = ReceiveFolder();
     QDir().mkpath(folder);

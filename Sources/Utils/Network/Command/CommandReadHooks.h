@@ -36,7 +36,8 @@ struct CommandReadHooks
     std::function<void(std::int32_t kind, const INetworkListener::DeviceProperties& properties)> announceNetDevice;
     std::function<void(const BiString& serial)> notifyFrameArrived;
     std::function<void(const BiString& serial, const PartBuffer& picture, std::int64_t bytes)> canonPicture;
-    // Server side: whether the socket may send a file now; without the
-    // hook every socket may.
+    // Whether the socket may send a file now, or a custom buffer; without
+    // the hook every socket may.
     std::function<bool(QTcpSocket* socket)> acceptFile;
+    std::function<bool(QTcpSocket* socket)> acceptCustomBuffer;
 };

@@ -124,12 +124,24 @@ CommandRead::Step CommandRead::ReadFrameInfo(ReadBlock& block, Input& in)
     const std::int32_t streamKind = qFromBigEndian<qint32>(bytes + 12);
     if (!IsAcceptableFrameInfo(width, height, pixelType))
         return Refuse(block, "frame info");
+    std::int32_t part = netpacket::PointCloudPart;
+    switch (static_cast<NetStatus>(block.netStatus)) {
+    case NetStatus::FrameColorInfo: part = netpacket::ColorPart; break;
+    case NetStatus::FrameDepthInfo: part = netpacket::DepthPart; break;
+    case NetStatus::FrameIRInfo: part = netpacket::IRPart; break;
+    default: break;
+    }
+    // Refused before anything is sized by it: the part buffers follow the
+    // info.
+    if (const char* refusal =
+            m_server->FrameInfoRefusal(block.socket, block.serialNumber, part, width, height, pixelType))
+        return Refuse(block, refusal);
 
     RecFrameInfo* info = nullptr;
-    switch (static_cast<NetStatus>(block.netStatus)) {
-    case NetStatus::FrameColorInfo: info = m_server->ColourInfo(block.socket, block.serialNumber); break;
-    case NetStatus::FrameDepthInfo: info = m_server->DepthInfo(block.socket, block.serialNumber); break;
-    case NetStatus::FrameIRInfo: info = m_server->IRInfo(block.socket, block.serialNumber); break;
+    switch (part) {
+    case netpacket::ColorPart: info = m_server->ColourInfo(block.socket, block.serialNumber); break;
+    case netpacket::DepthPart: info = m_server->DepthInfo(block.socket, block.serialNumber); break;
+    case netpacket::IRPart: info = m_server->IRInfo(block.socket, block.serialNumber); break;
     default: info = m_server->PointCloudInfo(block.socket, block.serialNumber); break;
     }
     if (!info) {

@@ -10,6 +10,7 @@
 #include "Sources/Utils/Network/Link/ClientSender.h"
 #include "Sources/Utils/Network/NetListeners.h"
 #include "Sources/Utils/Network/NetLog.h"
+#include "Sources/Utils/Network/Server/Core/PeerAllowList.h"
 #include "Sources/Utils/Network/Tables/NetDeviceTable.h"
 
 #include <QHostAddress>
@@ -38,8 +39,11 @@ Client::Client(QString host, ServerSearch search, quint16 port, int attemptMs)
     , m_search(std::move(search))
     , m_port(port)
     , m_attemptMs(attemptMs > 0 ? attemptMs : kAttemptMs)
+    , m_allowedServers(std::make_unique<PeerAllowList>(QString()))
 {
     CommandReadHooks hooks;
+    hooks.acceptFile = [this](QTcpSocket* socket) { return TakesFrom(socket); };
+    hooks.acceptCustomBuffer = [this](QTcpSocket* socket) { return TakesFrom(socket); };
     hooks.customBufferReceived = [this](const BiString& serial) {
         const std::string key(serial.CStr());
         std::vector<std::uint8_t> bytes = m_reader->CustomBuffer(key);
@@ -174,6 +178,25 @@ void Client::CloseConnection()
         m_link->Close();
     SetConnected(false);
     NotifyDisconnected();
+}
+
+void Client::SetAllowedPeers(const QString& allowedPeers)
+{
+    m_allowedServers = std::make_unique<PeerAllowList>(allowedPeers);
+    for (const QString& entry : m_allowedServers->Rejected())
+        LogHub::Log(QStringLiteral("AllowedPeers: ignored \"%1\"").arg(entry), true);
+}
+
+bool Client::TakesFrom(QTcpSocket* socket) const
+{
+    if (!socket || socket != LinkSocket())
+        return false;
+    if (m_allowedServers->Allows(socket->peerAddress()))
+        return true;
+    LogHub::Log(QStringLiteral("Multi-device server %1 is not in AllowedPeers: nothing is taken from it")
+                    .arg(PeerAllowList::PeerText(socket->peerAddress())),
+                false);
+    return false;
 }
 
 std::vector<std::uint8_t>& Client::GetCustomBuffer(const std::string& serial)

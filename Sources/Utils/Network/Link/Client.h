@@ -27,6 +27,7 @@ class ClientSender;
 class DevicesListener;
 class NetDeviceTable;
 class NetReceiver;
+class PeerAllowList;
 class QTcpSocket;
 class RecVideo;
 class RecVideoFile;
@@ -140,6 +141,12 @@ public:
     // Dials from this local address (a station of several on one machine);
     // any when unset.
     void SetLocalAddress(const QHostAddress& address) { m_localAddress = address; }
+    // The servers this station takes files and custom buffers from, as the
+    // "AllowedPeers" setting lists them (empty: the loopback range only);
+    // set before StartConnection. What any other server sends of them
+    // closes the link, as does anything of them from a socket that is not
+    // the link to the joined server.
+    void SetAllowedPeers(const QString& allowedPeers);
     // How the chessboard corners the server asks for are found: x, y, z
     // per corner, empty when none. The board finder of the calibration
     // unless the program installs another.
@@ -203,6 +210,9 @@ private:
     // From any thread: `write` runs on the listener thread while the server
     // is connected.
     void QueueOnLink(std::function<void()> write);
+    // Whether the socket is the link to the joined server and that server
+    // is in this station's "AllowedPeers"; on the listener thread.
+    bool TakesFrom(QTcpSocket* socket) const;
 
     const QString m_host;
     ServerSearch m_search;
@@ -230,6 +240,7 @@ private:
     int m_customBufferWaitMs = 10000;
     std::unique_ptr<NetReceiver> m_receiver;
     std::unique_ptr<CommandRead> m_reader;
+    std::unique_ptr<PeerAllowList> m_allowedServers;
     std::unique_ptr<ClientSender> m_sender;
     // Deleted with the client, which joins its thread.
     DevicesListener* m_devicesListener = nullptr;

@@ -44,6 +44,7 @@ std::shared_ptr<Connection> MakeLink(const NetConnector::Request& request)
         connection = Client::MakeClient(ServerSearch(request.serverAddress), port);
     else
         connection = Client::MakeClient(ServerSearch(request.searchStart, request.searchMask), port);
+    connection->SetAllowedPeers(request.allowedPeers);
     return connection->StartConnection() ? connection : nullptr;
 }
 
@@ -120,6 +121,7 @@ bool NetConnector::ConnectClient()
     request.serverAddress = m_serverAddress;
     request.searchStart = network.IP;
     request.searchMask = network.Mask;
+    request.allowedPeers = network.AllowedPeers;
     std::shared_ptr<Connection> connection = MakeConnection(request);
     if (!connection)
         return false;

@@ -28,7 +28,8 @@ public:
         QString serverAddress;
         QString searchStart;
         QString searchMask;
-        // The server's admitted stations ("AllowedPeers").
+        // The server's admitted stations, or the servers a client takes
+        // files and custom buffers from ("AllowedPeers").
         QString allowedPeers;
     };
     // Makes and starts a connection; empty when it cannot start.

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -279,6 +280,65 @@ std::int64_t ServerDeviceTable::PartBytes(const ServerDeviceRecord& record, std:
     return static_cast<std::int64_t>(GetFrameRowBytes(*info)) * GetResolutionY(*info);
 }
 
+std::int64_t ServerDeviceTable::HeldPartBytes(const ServerDeviceRecord& record, std::int32_t part)
+{
+    const PartBuffer* buffer = nullptr;
+    const RecFrameInfo* info = nullptr;
+    switch (part) {
+    case netpacket::ColorPart: buffer = &record.colour; info = &record.colourInfo; break;
+    case netpacket::DepthPart: buffer = &record.depth; info = &record.depthInfo; break;
+    case netpacket::IRPart: buffer = &record.infrared; info = &record.infraredInfo; break;
+    case netpacket::PointCloudPart: buffer = &record.pointCloud; info = &record.pointCloudInfo; break;
+    case netpacket::UVPart: return static_cast<std::int64_t>(record.uv->size());
+    default: return 0;
+    }
+    std::int64_t announced = 0;
+    if (record.kind != kCanonKind)
+        announced = std::max<std::int64_t>(0, static_cast<std::int64_t>(GetFrameRowBytes(*info)))
+                    * std::max(0, GetResolutionY(*info));
+    return std::max(announced, static_cast<std::int64_t>((*buffer)->size()));
+}
+
+std::int64_t ServerDeviceTable::HeldBytes(QTcpSocket* socket)
+{
+    auto it = m_devicesBySocket.find(socket);
+    if (it == m_devicesBySocket.end())
+        return 0;
+    std::int64_t held = 0;
+    for (std::int32_t i = 0; i < it->second->Count(); ++i) {
+        for (std::int32_t part : {netpacket::ColorPart, netpacket::DepthPart, netpacket::IRPart,
+                                  netpacket::PointCloudPart, netpacket::UVPart})
+            held += HeldPartBytes(*it->second->At(i), part);
+    }
+    return held;
+}
+
+bool ServerDeviceTable::FitsBudget(QTcpSocket* socket, const ServerDeviceRecord& record, std::int32_t part,
+                                   std::int64_t bytes)
+{
+    const std::int64_t current = HeldPartBytes(record, part);
+    if (bytes <= current)
+        return true;
+    return HeldBytes(socket) - current + bytes <= netpacket::kMaxConnectionFrameBytes;
+}
+
+const char* ServerDeviceTable::FrameInfoRefusal(QTcpSocket* socket, const BiString& serial, std::int32_t part,
+                                                std::int32_t width, std::int32_t height, std::int32_t pixelType)
+{
+    Hold hold(m_lock);
+    ServerDeviceRecord* record = FindQuiet(socket, serial);
+    if (!record)
+        return nullptr;
+    if (!netpacket::FitsLargestFrame(record->kind, width, height))
+        return "frame info beyond the device's largest frame";
+    const std::int64_t bytes = record->kind == kCanonKind ? 0
+                                                          : static_cast<std::int64_t>(width)
+                                                                * netpacket::BytesPerPixel(pixelType) * height;
+    if (!FitsBudget(socket, *record, part, bytes))
+        return "frame info beyond the connection's buffer budget";
+    return nullptr;
+}
+
 void ServerDeviceTable::AllocBuffer(QTcpSocket* socket, const BiString& serial, std::int32_t part)
 {
     Hold hold(m_lock);
@@ -349,8 +409,11 @@ bool ServerDeviceTable::WriteFramePart(QTcpSocket* socket, const BiString& seria
     case netpacket::UVPart: buffer = record->uv; break;
     default: return true;
     }
-    if (static_cast<std::int64_t>(buffer->size()) != total)
+    if (static_cast<std::int64_t>(buffer->size()) != total) {
+        if (!FitsBudget(socket, *record, record->partKind, total))
+            return false;
         buffer->resize(static_cast<std::size_t>(total));
+    }
     if (count > 0)
         std::memcpy(buffer->data() + offset, data, static_cast<std::size_t>(count));
     return true;
@@ -373,6 +436,8 @@ void ServerDeviceTable::CopyToShot(QTcpSocket* socket, const BiString& serial, c
     case netpacket::PointCloudPart: buffer = &record->pointCloud; break;
     default: return;
     }
+    if (!FitsBudget(socket, *record, record->partKind, length))
+        return;
     // A new buffer, so a holder of the old picture keeps it whole.
     *buffer = std::make_shared<std::vector<std::uint8_t>>(data, data + length);
 }

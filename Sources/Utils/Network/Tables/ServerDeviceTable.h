@@ -74,6 +74,13 @@ public:
     // part: a FramePart code (1 IR, 2 colour, 3 depth, 5 point cloud).
     void AllocBuffer(QTcpSocket* socket, const BiString& serial, std::int32_t part);
 
+    // Null when a frame info of width x height x pixel type for the part
+    // (a FramePart code) may be taken in; otherwise what is wrong with it:
+    // a frame larger than any the serial's kind of device makes, or one
+    // that would take the socket's frame buffers past their budget.
+    const char* FrameInfoRefusal(QTcpSocket* socket, const BiString& serial, std::int32_t part, std::int32_t width,
+                                 std::int32_t height, std::int32_t pixelType);
+
     RecFrameInfo* ColourInfo(QTcpSocket* socket, const BiString& serial);
     RecFrameInfo* DepthInfo(QTcpSocket* socket, const BiString& serial);
     RecFrameInfo* IRInfo(QTcpSocket* socket, const BiString& serial);
@@ -84,7 +91,8 @@ public:
 
     // Copies count bytes to offset of the buffer of the record's current
     // part, first resized to total when its length differs. False, nothing
-    // written, for a range outside total.
+    // written, for a range outside total or a total that would take the
+    // socket's frame buffers past their budget.
     bool WriteFramePart(QTcpSocket* socket, const BiString& serial, const std::uint8_t* data, std::int64_t offset,
                         std::int64_t count, std::int64_t total);
     void CopyToShot(QTcpSocket* socket, const BiString& serial, const std::uint8_t* data, std::int64_t length);
@@ -119,6 +127,13 @@ private:
     ServerDeviceRecord* FindQuiet(QTcpSocket* socket, const BiString& serial);
     ServerDeviceRecord* FindAnywhere(const BiString& serial);
     static std::int64_t PartBytes(const ServerDeviceRecord& record, std::int32_t part);
+    // The bytes a part holds or is announced to need, whichever is more.
+    static std::int64_t HeldPartBytes(const ServerDeviceRecord& record, std::int32_t part);
+    // The bytes the socket's devices hold or are announced to need.
+    std::int64_t HeldBytes(QTcpSocket* socket);
+    // Whether the part of the record may hold `bytes` within the socket's
+    // budget.
+    bool FitsBudget(QTcpSocket* socket, const ServerDeviceRecord& record, std::int32_t part, std::int64_t bytes);
     PartBuffer Buffer(QTcpSocket* socket, const BiString& serial, std::int32_t part);
 
     std::map<QTcpSocket*, std::unique_ptr<ClientDeviceList>> m_devicesBySocket;

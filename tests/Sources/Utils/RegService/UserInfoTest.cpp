@@ -214,6 +214,15 @@ TEST(UserInfo, ModelLinkFollowsTheEditionAndEncodesItsSegments)
     EXPECT_EQ(user.MakeModelLink(QByteArray("m\xc3\xbc")), base + QStringLiteral("id-1/m%C3%BC"));
     user.alias = QStringLiteral("a/b");
     EXPECT_EQ(user.MakeModelLink(QStringLiteral("../x?y#z")), base + QStringLiteral("a%2Fb/..%2Fx%3Fy%23z"));
+    // Dot segments would lead elsewhere on the site: an alias of dots gives
+    // way to the id, a model id of dots gives no link.
+    for (const char* dots : {".", ".."}) {
+        SCOPED_TRACE(dots);
+        user.alias = QString::fromLatin1(dots);
+        EXPECT_EQ(user.MakeModelLink(QStringLiteral("m1")), base + QStringLiteral("id-1/m1"));
+        user.alias = QStringLiteral("a");
+        EXPECT_TRUE(user.MakeModelLink(QString::fromLatin1(dots)).isEmpty());
+    }
     WebSites::Install(WebSites::BuiltIn());
 }
 

@@ -159,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModelLinkMarkup, ::testing::Values(
     MarkupCase{"file_link_default_text", "file:///home/op/model.vxm", "", {},
                {"Your model is ready: file:///home/op/model.vxm"}},
     MarkupCase{"no_host", "https:///m/42", "Chair", {}, {"Chair", "https:///m/42"}},
+    // Opened with the user's session: in the clear only to this machine.
+    MarkupCase{"plain_http_elsewhere", "http://x.example/m/42", "Chair", {}, {"Chair", "http://x.example/m/42"}},
+    MarkupCase{"plain_http_loopback", "http://127.0.0.1:8080/m/42", "Chair", {"http://127.0.0.1:8080/m/42"},
+               {"Chair"}},
     MarkupCase{"empty_link", "", "Chair", {}, {"Chair"}}));
 // clang-format on
 
@@ -181,6 +185,21 @@ TEST(MailLinkMarkup, APlainAddressBecomesALinkAnythingElseText)
         SCOPED_TRACE(c.address);
         EXPECT_EQ(LinkMarkup::MailLink(QString::fromUtf8(c.address)), QString::fromUtf8(c.markup));
     }
+}
+
+TEST(WebLink, HttpsAnywhereHttpOnlyToThisMachine)
+{
+    const struct
+    {
+        const char* link;
+        bool web;
+    } cases[] = {{"https://pay.example/approve?t=1", true}, {"http://pay.example/approve?t=1", false},
+                 {"http://localhost:5000/a", true},     {"http://127.0.0.1/a", true},
+                 {"http://[::1]:80/a", true},            {"http://127.example/a", false},
+                 {"http://10.0.0.1/a", false},           {"ftp://127.0.0.1/a", false},
+                 {"https:///a", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkMarkup::IsWebLink(QString::fromLatin1(c.link)), c.web) << c.link;
 }
 
 TEST(ModelLinkMessage, AFileLinkIsShownOnceAsText)

@@ -128,6 +128,12 @@ TEST(ARSessionDataJson, WhatDoesNotReadLeavesTheRecordAsItWas)
     ARSessionData read = MarkedRecord();
     EXPECT_FALSE(ReadARSessionDataCbor(read, {}));
     EXPECT_FALSE(ReadARSessionDataCbor(read, {0xA7, 0x61}));
+    // Arrays and maps declaring more entries than any memory holds, alone
+    // and inside the record.
+    EXPECT_FALSE(ReadARSessionDataCbor(read, {0x9B, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_FALSE(ReadARSessionDataCbor(read, {0xBB, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_FALSE(ReadARSessionDataCbor(read, {0xA1, 0x69, 'd', 'i', 'm', 'e', 'n', 's', 'i', 'o', 'n', 0x9B, 0x7F, 0xFF,
+                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}));
     EXPECT_FALSE(ReadARSessionDataCbor(read, nlohmann::json::to_cbor(nlohmann::json::parse(R"({"placeable":"x"})"))));
     ExpectSame(read, MarkedRecord(), "cbor");
 }

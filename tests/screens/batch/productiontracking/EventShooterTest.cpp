@@ -33,6 +33,9 @@ protected:
         ASSERT_TRUE(m_server.Start());
         trackingtest::ClearLog();
     }
+    // Back to what a fresh install holds, for the suites that share this
+    // process after it.
+    void TearDown() override { StoreSettings(false, 1, QString(), QString(), 1, QString(), QString()); }
 
     // The request the server got for the one event sent, once the reply
     // has come back.
@@ -157,6 +160,30 @@ TEST_F(EventShooter, OutcomesOfTheServiceRequests)
     EXPECT_EQ(boxes->Texts().size(), 1u);
     EXPECT_EQ(succeeded.count(), 1);
     EXPECT_EQ(failed.count(), 1);
+}
+
+// The configured address may carry a password or a token: a failure shows
+// and logs it without them.
+TEST_F(EventShooter, AFailureShowsTheAddressWithoutItsSecrets)
+{
+    LoopbackWebServer::Response missing;
+    missing.status = 404;
+    m_server.Script("POST", "/missing", missing);
+    ProductionInspector inspector;
+    QSignalSpy failed(&inspector, &ProductionInspector::SignalEventFailed);
+    auto boxes = screentest::ScriptedBoxes::Install();
+    QUrl address(m_server.Url(QStringLiteral("/missing")));
+    address.setUserName(QStringLiteral("line7"));
+    address.setPassword(QStringLiteral("pw-SECRET1"));
+    address.setQuery(QStringLiteral("token=SECRET2"));
+    StoreSettings(true, 1, address.toString(), QStringLiteral(R"({"sku":"{sku}"})"), 1, QString(), QString());
+    inspector.OnSendStartEvent(QStringLiteral("M-404"));
+    ASSERT_TRUE(WaitUntil([&] { return failed.count() == 1 && !boxes->Texts().empty(); }));
+    const QString text = boxes->Texts().front();
+    EXPECT_TRUE(text.contains(QStringLiteral("Not Found"))) << text.toStdString();
+    for (const QString& shown : QStringList{text} + LogLines())
+        for (const char* secret : {"SECRET1", "SECRET2", "line7"})
+            EXPECT_FALSE(shown.contains(QLatin1String(secret))) << shown.toStdString();
 }
 
 // An empty URL is handed on and fails as a network error, in the box.

@@ -206,6 +206,32 @@ TEST_F(Booth, StartWithoutCountdownRecordsAtOnceAndStopsLiveViewOnEveryStation)
     EXPECT_EQ(connection->CountOf("StartLiveView"), 1u);
 }
 
+// Finishing a running recording ends it at once, as its timer would: the
+// stations are asked for what they recorded. Outside a recording it does
+// nothing.
+TEST_F(Booth, FinishRecordingEndsARunningRecordingAndAsksForTheData)
+{
+    SaveCalibration(Shifted(0.4f), Shifted(-0.4f));
+    AddStations();
+    std::shared_ptr<BoothMode> mode = MakeBooth();
+    QSignalSpy statuses(mode.get(), &multifusion::MFMode::SignalUpdateOrbFusionNetworkStatus);
+    mode->FinishRecording();
+    EXPECT_TRUE(statuses.isEmpty());
+    ASSERT_TRUE(mode->Start(0.0, 0, 60));
+    ASSERT_EQ(mode->GetStatus(), 3);
+    statuses.clear();
+    connection->ClearSent();
+    mode->FinishRecording();
+    EXPECT_EQ(Ints(statuses), (std::vector<int>{5, 6}));
+    EXPECT_EQ(mode->GetStatus(), 6);
+    EXPECT_EQ(connection->CountOf("StopWriteFile"), 1u);
+    // Once over, a second finish changes nothing.
+    statuses.clear();
+    mode->FinishRecording();
+    EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_EQ(connection->CountOf("StopWriteFile"), 1u);
+}
+
 TEST_F(Booth, ACountdownStartsWithStatusOneAndWithoutStationsNothingStarts)
 {
     SaveCalibration(Shifted(0.4f), Shifted(-0.4f));

@@ -1,4 +1,7 @@
+#include "screens/share/instagram/InstagramConfig.h"
 #include "screens/share/instagram/InstagramWire.h"
+
+#include "Sources/Utils/SettingsStore/SettingsStore.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -8,6 +11,22 @@
 namespace {
 
 using namespace insta_api;
+
+// The hosts get the user's password: a setting naming one in the clear is
+// not taken.
+TEST(InstagramConfigHosts, OnlyHttpsHostsFromTheSettingsAreTaken)
+{
+    SettingsStore* store = SettingsStore::Instance();
+    store->CreateNode(QStringLiteral("InstagramApiHost"), QStringLiteral("VexaSettings/Social"))
+        .SetString(QStringLiteral("http://i.mirror.test"));
+    store->CreateNode(QStringLiteral("InstagramWebHost"), QStringLiteral("VexaSettings/Social"))
+        .SetString(QStringLiteral("https://w.mirror.test"));
+    const InstagramConfig config = InstagramConfig::Current();
+    EXPECT_EQ(config.apiHost, InstagramConfig::Defaults().apiHost);
+    EXPECT_EQ(config.webHost, QStringLiteral("https://w.mirror.test"));
+    store->RemoveNode(QStringLiteral("VexaSettings/Social/InstagramApiHost"));
+    store->RemoveNode(QStringLiteral("VexaSettings/Social/InstagramWebHost"));
+}
 
 TEST(InstagramWire, CookiesKeepPairsAndValuedAttributesButNotExpiryOrPath)
 {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,27 @@ TEST_F(SmtpScripted, TheConversationRunsInOrderAndTheClientGoesAfterQuit)
     EXPECT_EQ(message.count("\r\n.\r\n"), 1);
     EXPECT_EQ(commands[9], "QUIT");
     EXPECT_TRUE(peer.Encrypted());
+}
+
+std::vector<QString>* g_console = nullptr;
+
+// Nothing of the message (addresses, subject, body) or of the account
+// reaches the console, at any level.
+TEST_F(SmtpScripted, NothingOfTheMessageReachesTheConsole)
+{
+    std::vector<QString> console;
+    g_console = &console;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { g_console->push_back(text); });
+    Send(QStringLiteral("Private subject"));
+    const bool gone = WaitUntil([this] { return client.isNull(); });
+    qInstallMessageHandler(nullptr);
+    g_console = nullptr;
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(finishes, QStringList{QStringLiteral("Message sent")});
+    for (const QString& line : console)
+        for (const QString& secret : {QStringLiteral("friend@peer.test"), QStringLiteral("Private subject"),
+                                      QStringLiteral("Body"), QString::fromLatin1(QByteArray(kPassword).toBase64())})
+            EXPECT_FALSE(line.contains(secret)) << line.toStdString();
 }
 
 TEST_F(SmtpScripted, AGarbledReplyOrADropEndsWithOneFinish)

@@ -1,6 +1,5 @@
 #include "video/processing/loading/VideoAnalyticsSender.h"
 
-#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/Raven/Raven.h"
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/support/WaitUntil.h"
@@ -11,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkProxy>
 #include <QStringList>
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -32,14 +33,6 @@ void RecordDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
         return;
     QMutexLocker lock(&g_debugMutex);
     g_debugLines.append(text);
-}
-
-QStringList g_logLines;
-
-void RecordLog(const QString& text, bool)
-{
-    QMutexLocker lock(&g_debugMutex);
-    g_logLines.append(text);
 }
 
 // Events go through the process-wide error-event client, configured with an
@@ -112,30 +105,46 @@ TEST_F(VideoAnalyticsSenderTest, LevelMessageAndCulpritFollowTheOutcome)
 
 TEST_F(VideoAnalyticsSenderTest, WithoutInformationOnlyTheFileIsDescribed)
 {
-    static const bool listening = [] {
-        LogHub::AddLogListener(&RecordLog);
-        return true;
-    }();
-    (void)listening;
     {
         QMutexLocker lock(&g_debugMutex);
         g_debugLines.clear();
-        g_logLines.clear();
     }
+    QLoggingCategory::setFilterRules(QStringLiteral("revidovuz.video.analytics.debug=true"));
     qInstallMessageHandler(&RecordDebug);
     revidovuz::VideoAnalyticsSender::Send(false, "mov", 1234, true, nullptr, 1);
     qInstallMessageHandler(nullptr);
+    QLoggingCategory::setFilterRules(QString());
     const QJsonObject event = NextEvent();
     EXPECT_EQ(event["tags"].toObject(), (QJsonObject{{"FileExtension", "mov"}, {"BatchMode", true}}));
     EXPECT_EQ(event["extra"].toObject(), (QJsonObject{{"VideoInfoEmpty", true}}));
-    // Both objects also go to the log, after the outcome; the console stays
-    // quiet.
+    // Where asked for, both objects also go to the debug output, after the
+    // success flag.
     QMutexLocker lock(&g_debugMutex);
-    EXPECT_TRUE(g_debugLines.isEmpty()) << g_debugLines.join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(g_logLines.size(), 3);
-    EXPECT_EQ(g_logLines[0], "Video import report: failed");
-    EXPECT_EQ(g_logLines[1], "{\"VideoInfoEmpty\":true}");
-    EXPECT_EQ(g_logLines[2], "{\"BatchMode\":true,\"FileExtension\":\"mov\"}");
+    ASSERT_GE(g_debugLines.size(), 3);
+    EXPECT_EQ(g_debugLines[0], "false");
+    EXPECT_EQ(g_debugLines[1], "{\"VideoInfoEmpty\":true}");
+    EXPECT_EQ(g_debugLines[2], "{\"BatchMode\":true,\"FileExtension\":\"mov\"}");
+}
+
+// The file's metadata (here where and with what it was filmed) reaches the
+// error-report service but no console unless its debug output is asked for.
+TEST_F(VideoAnalyticsSenderTest, NothingOfTheFileReachesTheConsoleByDefault)
+{
+    vvideo::VideoInfoImp info;
+    info.width = 64;
+    info.height = 48;
+    info.metadata = {{"location", "+48.8582+002.2945/"}, {"com.apple.quicktime.model", "Alice's phone"}};
+    std::vector<QString> everything;
+    static std::vector<QString>* sink = nullptr;
+    sink = &everything;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { sink->push_back(text); });
+    revidovuz::VideoAnalyticsSender::Send(true, "mov", 10, false, &info, 1);
+    qInstallMessageHandler(nullptr);
+    sink = nullptr;
+    for (const QString& line : everything)
+        EXPECT_FALSE(line.contains(QStringLiteral("48.8582")) || line.contains(QStringLiteral("Alice")))
+            << line.toStdString();
+    EXPECT_TRUE(NextEvent()["extra"].toObject().contains(QStringLiteral("location")));
 }
 
 TEST_F(VideoAnalyticsSenderTest, TheStreamIsDescribedWithNormalisedNames)

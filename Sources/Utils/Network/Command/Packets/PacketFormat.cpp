@@ -1,5 +1,7 @@
 #include "Sources/Utils/Network/Command/Packets/PacketFormat.h"
 
+#include <algorithm>
+
 namespace netpacket {
 
 const char* const kAllDevices = "alldevices";
@@ -23,6 +25,24 @@ int BytesPerPixel(std::int32_t pixelType)
     case 7: return 4;
     default: return 0;
     }
+}
+
+void LargestFrame(std::int32_t deviceKind, std::int32_t& longSide, std::int32_t& shortSide)
+{
+    switch (deviceKind) {
+    case 1: longSide = 1280; shortSide = 1024; break;
+    case 2: longSide = shortSide = kMaxFrameSide; break;
+    case 6: longSide = 4096; shortSide = 2160; break;
+    default: longSide = 1920; shortSide = 1080; break;
+    }
+}
+
+bool FitsLargestFrame(std::int32_t deviceKind, std::int32_t width, std::int32_t height)
+{
+    std::int32_t longSide = 0;
+    std::int32_t shortSide = 0;
+    LargestFrame(deviceKind, longSide, shortSide);
+    return std::max(width, height) <= longSide && std::min(width, height) <= shortSide;
 }
 
 } // namespace netpacket

@@ -24,6 +24,12 @@ constexpr std::int64_t kMaxTimeLineEntries = 1000000;
 // A frame info's width and height beyond this are refused.
 constexpr std::int32_t kMaxFrameSide = 8192;
 constexpr std::int64_t kMaxCustomBufferBytes = 256LL * 1024 * 1024;
+// What one connection may hold at once: its custom buffers together, and
+// the frame part buffers of all its devices together. A peer that asks for
+// more is dropped, so a station cannot grow the server's memory by what it
+// announces.
+constexpr std::int64_t kMaxConnectionCustomBytes = kMaxCustomBufferBytes;
+constexpr std::int64_t kMaxConnectionFrameBytes = 256LL * 1024 * 1024;
 // A recorded frame index may lie this far past a time line's end: the
 // table extends the time line by this many frames.
 constexpr std::int32_t kTimeLineExtension = 30;
@@ -55,6 +61,15 @@ extern const char* const kEndFrameName;
 // The bytes of one pixel for a frame info's pixel type (1: 3, 2: 2, 4: 1,
 // 5: 16, 6 and 7: 4); 0 for every other type.
 int BytesPerPixel(std::int32_t pixelType);
+
+// The largest frame (long side x short side) a device of this kind makes:
+// 1280 x 1024 for a sensor, 1920 x 1080 for a Kinect or an Intel camera,
+// 4096 x 2160 for a webcam; a Canon camera's pictures are as long as they
+// are, so only kMaxFrameSide bounds its frame infos. Other kinds: 1920 x
+// 1080.
+void LargestFrame(std::int32_t deviceKind, std::int32_t& longSide, std::int32_t& shortSide);
+// Whether width x height fits the largest frame of the kind, either way up.
+bool FitsLargestFrame(std::int32_t deviceKind, std::int32_t width, std::int32_t height);
 
 } // namespace netpacket
 

@@ -4,6 +4,7 @@
 #include "Sources/Device/RecDeviceInfo.h"
 #include "Sources/Device/RecDeviceManager.h"
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/Network/Command/CommandRead.h"
 #include "Sources/Utils/Network/Command/Packets/PacketFormat.h"
 #include "Sources/Utils/Network/Command/Write/CommandWrite.h"
@@ -116,13 +117,61 @@ Server::~Server()
 
 bool Server::StartConnection()
 {
+    ShowProgress(QStringLiteral("Start connection"), QStringLiteral("Start connection"));
     m_registry->ForEachListener([](INetworkListener& listener) { listener.OnRestartDevices(); });
     QString error;
-    if (m_listener->StartConnection(error))
+    const bool listening = m_listener->StartConnection(error);
+    // Listening (or not): the start is over either way.
+    CloseProgress();
+    if (listening)
         return true;
     Presenter()(QStringLiteral("Server Error"), QStringLiteral("Unable to start the server:") + error);
     m_listener->StopConnection();
     return false;
+}
+
+void Server::ShowProgress(const QString& title, const QString& label)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, title, label] {
+            if (!m_progress)
+                m_progress = vprogress::MakeDisplay();
+            m_progress->Show(title, label, true, 0, 100);
+            LogHub::Progress(0.0f, nullptr);
+        },
+        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+void Server::CloseProgress()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_progress)
+                m_progress->Close();
+        },
+        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+std::int64_t Server::PendingClients() const
+{
+    std::lock_guard<std::mutex> lock(m_countLock);
+    return m_pendingClients;
+}
+
+void Server::CountOffPending()
+{
+    std::lock_guard<std::mutex> lock(m_countLock);
+    if (m_pendingClients != 0)
+        CloseProgress();
+    --m_pendingClients;
+}
+
+void Server::OnNoDevices()
+{
+    if (!m_closing)
+        CountOffPending();
 }
 
 void Server::ReportFrameProgress(int current, int total)
@@ -191,9 +240,20 @@ void Server::CloseConnection()
 {
     if (m_closing.exchange(true))
         return;
+    // Shown only where this object lives: a close from elsewhere (or from
+    // the destructor during the program's end) shows nothing.
+    const bool here = QThread::currentThread() == thread();
+    if (here)
+        ShowProgress(QStringLiteral("Close connection"), QString());
+    {
+        std::lock_guard<std::mutex> lock(m_countLock);
+        m_pendingClients = m_registry->GetClientCount();
+    }
     m_registry->ClearListeners();
     m_processing->Stop();
     m_listener->StopConnection();
+    if (here)
+        CloseProgress();
     std::lock_guard<std::mutex> lock(m_netDeviceLock);
     m_registry->netDevices.clear();
 }
@@ -311,7 +371,11 @@ void Server::CustomBufferReceived(const std::string& serial)
 {
     if (m_closing)
         return;
-    QueueCommand(m_table->SocketOfSerial(BiString(serial.c_str())), NetStatus::CustomBufferReceived, serial, -1);
+    // A serial no station lists is answered to none: a broadcast would end
+    // the buffer waits of every station.
+    QTcpSocket* socket = m_table->SocketOfSerial(BiString(serial.c_str()));
+    if (socket)
+        QueueCommand(socket, NetStatus::CustomBufferReceived, serial, -1);
 }
 
 bool Server::MakeNetShot()
@@ -444,6 +508,11 @@ bool Server::Admits(const QTcpSocket& socket)
         return false;
     if (m_allowed->Allows(socket.peerAddress()))
         return true;
+    {
+        std::lock_guard<std::mutex> lock(m_namesLock);
+        if (!m_refusedPeers.insert(name).second)
+            return false;
+    }
     LogHub::Log(QStringLiteral("Refused multi-device peer %1: not in AllowedPeers").arg(name), true);
     NetLog::Printf(0, "Refused peer %s", name.toLatin1().constData());
     return false;
@@ -460,6 +529,12 @@ void Server::OnNewConnection(QTcpSocket* socket)
 {
     if (m_closing || !socket || !socket->isValid())
         return;
+    {
+        std::lock_guard<std::mutex> lock(m_countLock);
+        if (m_pendingClients == 0)
+            ShowProgress(QStringLiteral("Add new client"), QStringLiteral("Add new client"));
+        ++m_pendingClients;
+    }
     const QString name = PeerAllowList::PeerText(socket->peerAddress());
     {
         std::lock_guard<std::mutex> lock(m_namesLock);
@@ -528,16 +603,20 @@ void Server::OnClientDisconnected(QTcpSocket* socket)
     const QString name = NameOf(socket);
     NetLog::Printf(0, " Client disconnected - %s", name.toLatin1().constData());
     LogHub::Log(QStringLiteral(" Client disconnected - %1").arg(name), false);
-    if (m_registry->FindSocketByAddress(name) == socket)
+    if (m_registry->FindSocketByAddress(name) == socket) {
         ForgetNode(socket);
-    else
+        std::lock_guard<std::mutex> lock(m_countLock);
+        --m_pendingClients;
+    } else {
         m_processing->OnSocketLost(socket);
+    }
     m_registry->RemoveClient(socket);
     const std::int64_t left = m_registry->GetClientCount();
     // With no node left the disconnection is complete.
     LogHub::Progress(left > 0 ? 1.0f - 1.0f / static_cast<float>(left + 1) : 1.0f, "");
     NetLog::Instance().Log(0, "Delete device");
     m_registry->ForEachListener([](INetworkListener& listener) { listener.OnStartAll(); });
+    CountOffPending();
     std::lock_guard<std::mutex> lock(m_namesLock);
     m_names.erase(socket);
 }
@@ -722,6 +801,7 @@ void Server::AnnounceNetDevice(std::int32_t kind, INetworkListener::DeviceProper
     if (kind != kCanon)
         properties.byteCount = 0;
     m_registry->ForEachListener([&](INetworkListener& listener) { listener.OnAddNewNetDevice(announced, properties); });
+    CountOffPending();
 }
 
 void Server::NotifyFrameArrived(const std::string& serial)

@@ -12,12 +12,16 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class ClientRegistry;
+namespace vprogress {
+class IProgressDisplay;
+}
 class PeerAllowList;
 class CommandRead;
 class CommandWrite;
@@ -102,6 +106,13 @@ public:
     void AddShotObserver(INetShotObserver* observer) override;
     void RemoveShotObserver(INetShotObserver* observer) override;
     void OnColorShotCompleted();
+    // A node that reported no device: it is no longer awaited.
+    void OnNoDevices();
+    // Nodes accepted whose device report is still awaited; every announced
+    // device and every NoDevices counts one off, and a lost node two (it
+    // can go below 0). While it is above 0 from a first admission on, the
+    // progress dialog "Add new client" is shown.
+    std::int64_t PendingClients() const;
     // Sends a command and, with `wait`, waits for its answers.
     bool SendCommand(NetStatus command, const std::string& serial, bool wait);
 
@@ -111,8 +122,9 @@ public:
     void RunRemoteClientFusion(const std::string& serial) override;
     void StopRemoteClientFusion(const std::string& serial) override;
     void RetrieveVolumeAndShotData(const std::string& serial) override;
-    void SendTest1(const std::string& serial) override { RelayUnwaited(NetStatus::Test1, serial); }
-    void SendTest2(const std::string& serial) override { RelayUnwaited(NetStatus::Test2, serial); }
+    // Waited for, so a late answer cannot end the wait of a later command.
+    void SendTest1(const std::string& serial) override { RelayWaited(NetStatus::Test1, serial); }
+    void SendTest2(const std::string& serial) override { RelayWaited(NetStatus::Test2, serial); }
 
     void WriteFile(const std::vector<std::string>& serials) override;
     void WriteFile(const std::string& serial) override;
@@ -132,8 +144,8 @@ public:
     void SendColorShotCompleted() override {}
     void SendTrackingLost(const std::string&) override {}
     void SetVideoShotSource(RecVideoFile*) override {}
-    // A node's buffer was taken in: the node that lists the serial (every
-    // node for an unlisted one) hears CustomBufferReceived.
+    // A node's buffer was taken in: the node that lists the serial (none
+    // for an unlisted one) hears CustomBufferReceived.
     void CustomBufferReceived(const std::string& serial) override;
     // Every node that lists one of the settings' devices records them; the
     // recordings are read back into the recording target, which has been
@@ -211,6 +223,17 @@ private:
     std::unique_ptr<ServerListener> m_listener;
     CustomBufferGate m_customBufferGate;
     std::mutex m_customBufferLock;
+    // The server's own progress dialog ("Start connection", "Add new
+    // client", "Close connection"), shown and closed on this object's
+    // thread.
+    void ShowProgress(const QString& title, const QString& label);
+    void CloseProgress();
+    // Counts one awaited node off, closing the dialog while any was
+    // awaited.
+    void CountOffPending();
+    std::unique_ptr<vprogress::IProgressDisplay> m_progress;
+    mutable std::mutex m_countLock;
+    std::int64_t m_pendingClients = 0;
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_liveViewStopped{false};
     std::atomic<bool> m_netShot{false};
@@ -220,6 +243,9 @@ private:
     std::mutex m_netDeviceLock;
     mutable std::mutex m_namesLock;
     std::map<QTcpSocket*, QString> m_names;
+    // Addresses refused while the server runs: each is told of once, so a
+    // host that keeps knocking cannot flood the log or the screen.
+    std::set<QString> m_refusedPeers;
     // Listener thread only.
     QTcpSocket* m_fileSender = nullptr;
     CornersReceiver m_cornersReceiver;

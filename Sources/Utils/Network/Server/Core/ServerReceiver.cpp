@@ -38,7 +38,7 @@ void ServerReceiver::CommandReceived(QTcpSocket* socket, NetStatus command, BiSt
         m_processing.OnColorShotAnswer(socket);
         break;
     case NetStatus::CommandIsReceived: m_processing.OnAnswer(socket); break;
-    case NetStatus::NoDevices: break;
+    case NetStatus::NoDevices: m_server.OnNoDevices(); break;
     case NetStatus::NextStep: m_processing.OnNextStep(socket); break;
     case NetStatus::StopRecordVideo:
         NetLog::Printf(1, " Record Video Completed - %s", name.constData());

@@ -472,6 +472,8 @@ INSTANTIATE_TEST_SUITE_P(
         Breach{"HeadVideoCount", [] { return Head(35, "alldevices", 0, 0, 0, 0, Int32s({65})); }, "HeadVideo count"},
         Breach{"FileSerialDotDot", [] { return Head(49, "../x", 0, 7, 0, 0, Int32s({3}) + "vxv"); }, "file serial"},
         Breach{"FileExtensionSlash", [] { return Head(49, "W", 0, 7, 0, 0, Int32s({3}) + "a/b"); }, "file extension"},
+        Breach{"FileSerialColon", [] { return Head(49, "WX:1", 0, 7, 0, 0, Int32s({3}) + "vxv"); }, "file serial"},
+        Breach{"FileExtensionColon", [] { return Head(49, "W", 0, 9, 0, 0, Int32s({5}) + "vxv:s"); }, "file extension"},
         Breach{"FileLongerThanAnnounced",
                [] {
                    return Head(49, "W", 0, 7, 0, 0, Int32s({3}) + "vxv") + Head(49, "W", 0, 4, 0, 4, "1234")

@@ -87,6 +87,7 @@ public:
                                  QString::fromLatin1(content.toHex()))
                             .toLatin1());
     }
+    void Send(const QString& line) { m_process.write(line.toLatin1() + "\n"); }
     void Quit()
     {
         if (m_process.state() == QProcess::NotRunning)
@@ -350,6 +351,49 @@ QByteArray Pattern(int count, int seed)
 QString Sha(const QByteArray& bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// A station takes files and custom buffers only from a server in its own
+// "AllowedPeers": from any other, the first of them ends the link.
+TEST(Station, AServerOutsideAllowedPeersCanSendNeitherBuffersNorFiles)
+{
+    ASSERT_TRUE(LoadBuiltInDefaults());
+    RecDeviceManager::Instance().ClearDevices();
+    auto device = std::make_shared<ParameterDevice>("INTEL7", 9);
+    RecDeviceManager::Instance().AddDevice(device);
+    QByteArray parameter = QByteArray::fromHex("1100000007000000");
+    for (const char* what : {"buffer", "file"}) {
+        SCOPED_TRACE(what);
+        FakeServer server(QStringLiteral("127.0.0.1"), 0);
+        ASSERT_GT(server.Port(), 0);
+        std::shared_ptr<Client> client =
+            Client::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()), kStopPauseMs);
+        client->SetAllowedPeers(QStringLiteral("127.0.0.9"));
+        ASSERT_TRUE(client->StartConnection());
+        ASSERT_EQ(server.Next(), QStringLiteral("connected"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+        if (std::string(what) == "buffer")
+            server.SendBuffer("INTEL7", "SensorSpecificParameter", parameter);
+        else
+            server.Send(QStringLiteral("file INTEL7 vxv 00112233"));
+        EXPECT_EQ(server.Next(), QStringLiteral("disconnected"));
+        EXPECT_EQ(device->lastId.load(), -1);
+        client->CloseConnection();
+    }
+    // The same server in the list is taken from.
+    FakeServer server(QStringLiteral("127.0.0.1"), 0);
+    std::shared_ptr<Client> client =
+        Client::MakeClient(QStringLiteral("127.0.0.1"), static_cast<quint16>(server.Port()), kStopPauseMs);
+    client->SetAllowedPeers(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(client->StartConnection());
+    ASSERT_EQ(server.Next(), QStringLiteral("connected"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->IsConnected(); }, kCeilingMs));
+    server.SendBuffer("INTEL7", "SensorSpecificParameter", parameter);
+    EXPECT_EQ(server.Next(), QStringLiteral("command 40 alldevices -1"));
+    EXPECT_EQ(device->lastId.load(), 17);
+    EXPECT_EQ(device->lastValue.load(), 7);
+    client->CloseConnection();
+    RecDeviceManager::Instance().ClearDevices();
 }
 
 TEST(Station, ANodeSendsItsFrameInfosFramesAndRecordingOnRequest)

@@ -10,7 +10,8 @@ PIXEL STREAM", the parts of a frame (6) or recorded video (7) up to their
 "NAME@FRAME:SHA256" (a time line "TimeLine:T1,T2,..."), a HeadVideo record
 as "headvideo SERIAL:LENGTH ...", a custom buffer as "buffer SERIAL NAME HEX".
 Lines on stdin are sent to the station: "send CODE SERIAL
-PARAMETER"; "buffer SERIAL NAME HEX" (a custom buffer); "quit" closes
+PARAMETER"; "buffer SERIAL NAME HEX" (a custom buffer); "file SERIAL EXT
+HEX" (a file); "quit" closes
 everything."""
 import hashlib
 import os
@@ -37,6 +38,15 @@ def custom_buffer(serial, name, content):
     for i in range(0, len(content), 1024):
         out += part(38, content[i:i + 1024], i // 1024)
     return out + part(39, name + b"\0")
+
+
+def file_transfer(serial, extension, content):
+    def part(status, payload, total=0):
+        body = struct.pack(">ii", status, len(serial)) + serial
+        body += struct.pack(">iqiq", 0, len(payload), 0, total) + payload
+        return struct.pack(">q", len(body)) + body
+    return (part(49, struct.pack(">i", len(extension)) + extension) + part(49, content, len(content))
+            + part(50, b""))
 
 
 def say(line):
@@ -196,6 +206,9 @@ def main():
                     if words[0] == "buffer" and station:
                         serial, name = words[1].encode("latin-1"), words[2].encode("latin-1")
                         station.sock.sendall(custom_buffer(serial, name, bytes.fromhex(words[3])))
+                    if words[0] == "file" and station:
+                        serial, extension = words[1].encode("latin-1"), words[2].encode("latin-1")
+                        station.sock.sendall(file_transfer(serial, extension, bytes.fromhex(words[3])))
                     if words[0] == "send" and station:
                         code, serial, parameter = int(words[1]), words[2].encode("latin-1"), int(words[3])
                         station.sock.sendall(packet(8, serial, struct.pack(">ii", code, parameter), data_size=0))

@@ -3,6 +3,7 @@
 #include "Sources/Utils/Network/Server/Core/ServerProcessing.h"
 
 #include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/ProgressDisplay/ProgressDisplay.h"
 #include "Sources/Utils/Network/Tables/ServerDeviceTable.h"
 #include "Sources/Utils/Network/Command/Packets/NetStatus.h"
 #include "Sources/Utils/Network/NetListeners.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,57 @@ TEST_F(ServerTest, AdmitsANodeAndAnnouncesEachDeviceUnderItsNetworkKind)
     EXPECT_TRUE(Logged(" Add new client - 127.0.0.2"));
 }
 
+// What the server's progress dialog shows, in order: "+title" when shown,
+// "-" when closed.
+std::mutex g_dialogMutex;
+QStringList g_dialog;
+
+class DialogRecorder : public vprogress::IProgressDisplay
+{
+public:
+    void Show(const QString& title, const QString& label, bool useDialog, int, int) override
+    {
+        std::lock_guard<std::mutex> lock(g_dialogMutex);
+        g_dialog << QStringLiteral("+%1|%2|%3").arg(title, label).arg(useDialog);
+    }
+    void Close() override
+    {
+        std::lock_guard<std::mutex> lock(g_dialogMutex);
+        g_dialog << QStringLiteral("-");
+    }
+};
+
+QStringList DialogSteps()
+{
+    std::lock_guard<std::mutex> lock(g_dialogMutex);
+    return g_dialog;
+}
+
+// The start, each node's admission until its devices are announced, and
+// the close show the server's progress dialog; the awaited nodes are
+// counted.
+TEST_F(ServerTest, TheProgressDialogFollowsTheStartTheAdmissionsAndTheClose)
+{
+    vprogress::InstallDisplayFactory([] { return std::make_unique<DialogRecorder>(); });
+    {
+        std::lock_guard<std::mutex> lock(g_dialogMutex);
+        g_dialog.clear();
+    }
+    auto server = Start();
+    EXPECT_EQ(DialogSteps(), (QStringList{"+Start connection|Start connection|1", "-"}));
+    EXPECT_EQ(server->PendingClients(), 0);
+    NodeProcess node(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:WEBA", "6:WEBB"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DialogSteps().size() >= 4; }, NodeProcess::kCeilingMs));
+    // One admission, two devices announced: the count goes 1, 0, -1 and the
+    // dialog closes at the first announcement.
+    EXPECT_EQ(DialogSteps().mid(2), (QStringList{"+Add new client|Add new client|1", "-"}));
+    EXPECT_EQ(server->PendingClients(), -1);
+    server->CloseConnection();
+    EXPECT_EQ(DialogSteps().mid(4), (QStringList{"+Close connection||1", "-"}));
+    vprogress::InstallDisplayFactory(nullptr);
+}
+
 TEST_F(ServerTest, AReconnectFromOneAddressEvictsTheOldSocket)
 {
     auto server = Start();
@@ -226,6 +279,45 @@ TEST_F(ServerTest, APeerOutsideAllowedPeersIsClosedBeforeAnyByteAndEvictsNoOne)
     EXPECT_EQ(server->Registry().GetClientCount(), 1);
     std::lock_guard<std::mutex> lock(m_recorder->mutex);
     EXPECT_TRUE(m_recorder->disconnected.empty());
+}
+
+// What the user is shown: every error line of the log hub opens a box.
+std::mutex g_boxesMutex;
+QStringList g_boxes;
+
+void CaptureBox(const QString& text, bool error)
+{
+    std::lock_guard<std::mutex> lock(g_boxesMutex);
+    if (error)
+        g_boxes << text;
+}
+
+TEST_F(ServerTest, ARefusedAddressIsToldOfOnceHoweverOftenItKnocks)
+{
+    static const bool registered = (LogHub::AddLogListener(&CaptureBox), true);
+    (void)registered;
+    {
+        std::lock_guard<std::mutex> lock(g_boxesMutex);
+        g_boxes.clear();
+    }
+    auto server = Start(QStringLiteral("127.0.0.2/31"));
+    auto knock = [&](const char* from) {
+        QTcpSocket socket;
+        ASSERT_TRUE(socket.bind(QHostAddress(QString::fromLatin1(from))));
+        socket.connectToHost(QHostAddress::LocalHost, server->ListeningPort());
+        ASSERT_TRUE(socket.waitForConnected(NodeProcess::kCeilingMs));
+        // Closed by the server before a byte.
+        ASSERT_TRUE(socket.state() == QAbstractSocket::UnconnectedState
+                    || socket.waitForDisconnected(NodeProcess::kCeilingMs));
+    };
+    for (int i = 0; i < 100; ++i)
+        knock("127.0.0.4");
+    knock("127.0.0.5");
+    knock("127.0.0.4");
+    std::lock_guard<std::mutex> lock(g_boxesMutex);
+    EXPECT_EQ(g_boxes, (QStringList{"Refused multi-device peer 127.0.0.4: not in AllowedPeers",
+                                    "Refused multi-device peer 127.0.0.5: not in AllowedPeers"}));
+    EXPECT_EQ(velmoratest::LogRecorder::Lines().filter("Refused multi-device peer").size(), 2);
 }
 
 TEST_F(ServerTest, WaitedCommandsNeedAnAnswerFromEveryNodeAndSkipsFollowTheLocalDevices)
@@ -453,6 +545,40 @@ TEST_F(ServerTest, MalformedNodesAreDroppedWhileTheOthersStreamOn)
     }
 }
 
+// Stations announcing the largest sizes they may name are dropped with a
+// line each once their announcements pass what their kind of device makes
+// or what one connection may hold, while an honest station streams on (the
+// server's memory meanwhile: bench_Utils_Network_Server).
+TEST_F(ServerTest, StationsAnnouncingTheLargestSizesAreDroppedAndTheServerStaysSmall)
+{
+    auto server = Start();
+    NodeProcess good(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:GOOD", "7:KINECT"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+
+    QStringList manyClouds;
+    for (int i = 0; i < 12; ++i)
+        manyClouds << QStringLiteral("7:CLOUD%1").arg(i);
+    NodeProcess frame(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:HUGEFRAME"}, QStringLiteral("hugeframe"));
+    NodeProcess parts(QStringLiteral("127.0.0.4"), server->ListeningPort(), manyClouds, QStringLiteral("hugeparts"));
+    NodeProcess buffers(QStringLiteral("127.0.0.5"), server->ListeningPort(), {"6:BUFA", "6:BUFB", "6:BUFC"},
+                        QStringLiteral("hugebuffers"));
+    EXPECT_TRUE(frame.WaitFor("closed"));
+    EXPECT_TRUE(parts.WaitFor("closed"));
+    EXPECT_TRUE(buffers.WaitFor("closed"));
+    for (const char* peer : {"127.0.0.3", "127.0.0.4", "127.0.0.5"})
+        EXPECT_EQ(velmoratest::LogRecorder::Lines().filter(QStringLiteral("Multi-device peer %1:").arg(peer)).size(), 1)
+            << peer;
+    EXPECT_TRUE(Logged("frame info beyond the device's largest frame"));
+    EXPECT_TRUE(Logged("frame info beyond the connection's buffer budget"));
+    EXPECT_TRUE(Logged("custom buffer beyond the connection's buffer budget"));
+
+    EXPECT_TRUE(WaitForNodes(*server, 1));
+    EXPECT_TRUE(server->RequestNextFrame("GOOD", false));
+    EXPECT_TRUE(good.WaitFor("command 10 GOOD"));
+    EXPECT_TRUE(server->RequestNextFrame("KINECT", false));
+    EXPECT_TRUE(good.WaitFor("command 10 KINECT"));
+}
+
 TEST_F(ServerTest, ASilentNodeFailsTheWaitByNameAndItsLateAnswerIsIgnored)
 {
     auto server = Start();
@@ -469,6 +595,44 @@ TEST_F(ServerTest, ASilentNodeFailsTheWaitByNameAndItsLateAnswerIsIgnored)
     // Its late answer to the first command does not count for the next one.
     EXPECT_TRUE(slow.WaitFor("command 61"));
     EXPECT_FALSE(server->SendCommand(NetStatus::Test2, "SLOW", true));
+}
+
+// The test commands are waited for, so a slow answer to one cannot end the
+// wait of the next command, which nobody answers.
+TEST_F(ServerTest, TestCommandsWaitForTheirAnswers)
+{
+    auto server = Start();
+    server->SetAnswerLimit(NodeProcess::kCeilingMs / 4);
+    NodeProcess slow(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:SLOW"}, QStringLiteral("slow=1500"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 1; }, NodeProcess::kCeilingMs));
+    Connection& connection = *server;
+    connection.SendTest1("alldevices");
+    connection.SendTest2("alldevices");
+    server->SetAnswerLimit(4000);
+    // NoDevices is a station's word: the node does not answer it.
+    EXPECT_FALSE(server->SendCommand(NetStatus::NoDevices, "alldevices", true));
+}
+
+// A buffer for a serial no station lists is acknowledged to none.
+TEST_F(ServerTest, ABufferForAnUnlistedSerialIsAcknowledgedToNone)
+{
+    auto server = Start();
+    std::atomic<int> corners{0};
+    Connection& connection = *server;
+    connection.SetCornersReceiver([&](const std::string&, int, const std::vector<float>&) { ++corners; });
+    NodeProcess other(QStringLiteral("127.0.0.2"), server->ListeningPort(), {"6:OTHER"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 1; }, NodeProcess::kCeilingMs));
+    NodeProcess stray(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:STRAY"}, QStringLiteral("stray-buffer"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return corners.load() == 1; }, NodeProcess::kCeilingMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 2; }, NodeProcess::kCeilingMs));
+    // Commands reach each node in order: an acknowledgement would come
+    // before this one.
+    EXPECT_TRUE(server->SendCommand(NetStatus::Test2, "alldevices", true));
+    ASSERT_TRUE(other.WaitFor("command 62"));
+    ASSERT_TRUE(stray.WaitFor("command 62"));
+    for (const QString& line : other.Lines() + stray.Lines())
+        EXPECT_FALSE(line.startsWith("command 40")) << line.toStdString();
+    connection.SetCornersReceiver(nullptr);
 }
 
 TEST_F(ServerTest, ALostNodeIsDiscountedFromAWait)

@@ -11,7 +11,13 @@ Modes: normal; silent (no acknowledgements after the frames); slow=MS
 (every answer held back MS milliseconds); hugesize (a head announcing
 2^40 bytes); longserial (a 200-byte serial); stray-file (a file nobody
 asked for); record-nostep (no NextStep to a recording start);
-record-silent (falls silent once its recording started); record-steps
+record-silent (falls silent once its recording started); hugeframe (a
+colour frame info larger than any its kind of device makes); hugeparts
+(every device announces the largest point cloud its kind makes: together
+past what one connection may hold); hugebuffers (custom buffers of the
+largest size announced for every device, each with its first chunk);
+stray-buffer (after its device list, corners for a serial nobody lists);
+record-steps
 (each device listens in turn: NextStep answers every StartListen of a
 recorded serial, and the recording ends after --steps of them).
 
@@ -108,11 +114,22 @@ class Node:
                 self.send(command(b"S" * 200, 14, -1), held=False)
                 return
             self.send(device_info(self.devices), held=False)
+            if self.args.mode == "hugebuffers":
+                for _, serial in self.devices:
+                    self.send(packet(37, serial, b"VolumeAndShots\0", total=256 << 20), held=False)
+                    self.send(packet(38, serial, b"\1" * 1024, total=256 << 20), held=False)
+            if self.args.mode == "stray-buffer":
+                self.send(custom_buffer(b"NOSUCH", b"TransferChessboard3DCorners",
+                                        struct.pack("<i3f", 1, 0.5, 0.5, 0.5)), held=False)
             if self.args.mode == "stray-file":
                 self.send(file_transfer(self.devices[0][1], b"bin", b"stray" * 40, 64), held=False)
         elif 2 <= code <= 5:
             depth_kind = any(k in (1, 7, 9) and s == serial for k, s in self.devices)
-            if code == 2:
+            if code == 2 and self.args.mode == "hugeframe":
+                self.send(frame_info(2, serial, 8192, 8192, 5, 1, ATTRIBUTES), held=False)
+            elif code == 5 and self.args.mode == "hugeparts":
+                self.send(frame_info(5, serial, 1920, 1080, 5, 4, ATTRIBUTES), held=False)
+            elif code == 2:
                 self.send(frame_info(2, serial, 4, 2, 1, 1, ATTRIBUTES), held=False)
             elif code == 3 and depth_kind:
                 self.send(frame_info(3, serial, 4, 2, 2, 2, ATTRIBUTES), held=False)
