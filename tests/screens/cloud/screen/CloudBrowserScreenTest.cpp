@@ -148,6 +148,10 @@ protected:
         m_screen->BeforeOpen();
         m_screen->Open(nullptr);
         m_screen->AfterOpen();
+        // In the program the content sits in the mode's page, which the mode
+        // shows; the screen never shows itself as a window. Here the screen
+        // is that page.
+        m_screen->show();
         const bool entered = velmoratest::WaitUntil([&] {
             return m_closeRequests > 0
                    || (m_screen->TableView() && m_screen->TableView()->isVisible() && searchesEndedWithItems > 0);
