@@ -162,6 +162,21 @@ protected:
     {
         return std::dynamic_pointer_cast<orbsession::ImportedModelHandler>(screen->Session());
     }
+    // A generated textured OBJ, imported as the main window imports it.
+    void ImportTexturedObj()
+    {
+        importtest::ImportObj(dir, importtest::StretchedSphere(3), true);
+        const QString obj = QString::fromStdString(dir.Path()) + QStringLiteral("/model.obj");
+        ImportService service;
+        service.Create();
+        {
+            auto reports = ScriptedBoxes::Install();
+            service.Import(obj);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return GetCurrentViewModeId() == 18 && screen->Session(); }, 60000));
+        }
+        service.Destroy();
+        QCoreApplication::processEvents();
+    }
     static bool PlateShown()
     {
         ProgressPlatePresenter* plate = GetProgressPlate().Presenter();
@@ -171,18 +186,7 @@ protected:
 
 TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
 {
-    // A generated textured OBJ, imported as the main window imports it.
-    importtest::ImportObj(dir, importtest::StretchedSphere(3), true);
-    const QString obj = QString::fromStdString(dir.Path()) + QStringLiteral("/model.obj");
-    ImportService service;
-    service.Create();
-    {
-        auto reports = ScriptedBoxes::Install();
-        service.Import(obj);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return GetCurrentViewModeId() == 18 && screen->Session(); }, 60000));
-    }
-    service.Destroy();
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ImportTexturedObj());
     // The import tells the screen its kind (4); the composed processing
     // part is the imported model's (3).
     EXPECT_EQ(screen->GetResultKind(), 4);
@@ -307,17 +311,7 @@ TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
 
 TEST_F(ResultRoad, AnImportedTexturedModelReachesTheCloudAsItsPackageAndLinksItsPage)
 {
-    importtest::ImportObj(dir, importtest::StretchedSphere(3), true);
-    const QString obj = QString::fromStdString(dir.Path()) + QStringLiteral("/model.obj");
-    ImportService service;
-    service.Create();
-    {
-        auto reports = ScriptedBoxes::Install();
-        service.Import(obj);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return GetCurrentViewModeId() == 18 && screen->Session(); }, 60000));
-    }
-    service.Destroy();
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ImportTexturedObj());
     ASSERT_TRUE(Behaviour()->HasTexture());
 
     // The cloud: the upload with a storage session per announced file, the
