@@ -5,6 +5,7 @@
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
+#include "screens/account/SignInGate.h"
 #include "screens/browser/items/LargeIconModel.h"
 #include "screens/browser/items/VexaTableView.h"
 #include "screens/browser/meshdownloader/MeshDownloader.h"
@@ -110,6 +111,8 @@ void VexaCloudDialog::Open(SharedTransmittedContainer)
 void VexaCloudDialog::Close()
 {
     CloseTable();
+    // Nothing of the browser stays on screen once it is left.
+    hide();
 }
 
 void VexaCloudDialog::SetEnabledButtons(bool enabled)
@@ -146,9 +149,28 @@ void VexaCloudDialog::OnWindowLoaded()
 {
     EnableButtons(false);
     m_browsingManager->Reload();
+    if (m_browsingManager->CountFailed()) {
+        // The request's own error: an empty list here tells nothing about
+        // the account's models.
+        ShowCloudActionError(m_browsingManager->CountError(), QString(), true);
+        if (!SignInAgainAfterRefusal()) {
+            emit SignalCloseBrowser();
+            reject();
+            return;
+        }
+        m_browsingManager->Reload();
+        if (m_browsingManager->CountFailed()) {
+            ShowCloudActionError(m_browsingManager->CountError(), QString(), true);
+            emit SignalCloseBrowser();
+            reject();
+            return;
+        }
+    }
     if (m_browsingManager->GetItemsCount() > 0) {
         ClearSearch();
-        show();
+        // The content sits in the mode's page: the dialog itself never
+        // becomes a window of its own.
+        m_ui.MainWidget->show();
         EnableButtons(true);
         m_ui.frScanBtns->show();
         emit SignalShowTableView();
@@ -157,6 +179,18 @@ void VexaCloudDialog::OnWindowLoaded()
     ShowCloudActionError(Tr("#NoCloudModels"), QString(), true);
     emit SignalCloseBrowser();
     reject();
+}
+
+bool VexaCloudDialog::SignInAgainAfterRefusal()
+{
+    // Only a refused token ends the signed-in state on the way here; any
+    // other failure leaves the user signed in and nothing to retry.
+    if (SignInGate::Instance().State() != 0)
+        return false;
+    if (SignInGate::Instance().EnsureSignedIn(this, true, true) == 0)
+        return false;
+    m_uploadService->SetUserInfo(RegService::Instance().GetCurrentUser());
+    return true;
 }
 
 void VexaCloudDialog::OnShowTableView()

@@ -87,6 +87,9 @@ private:
     // The model id of the row's item; empty when there is none.
     QString ModelIdOf(int row) const;
     void ShowCloudActionError(const QString& text, const QString& detail, bool checkConnection);
+    // After a failed count: when the cloud refused the token (the user is
+    // signed out), the sign-in; true when somebody is signed in again.
+    bool SignInAgainAfterRefusal();
 
     VexaCloudBrowserForm m_ui;
     QPointer<QWidget> m_mainWidget;

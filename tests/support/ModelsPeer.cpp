@@ -116,8 +116,13 @@ QJsonObject Attributes(const ModelsPeer::Model& model)
         capabilities.append(QStringLiteral("ar_3dview"));
     attributes.insert("capabilities", capabilities);
     attributes.insert("status", QStringLiteral("processed"));
-    attributes.insert("embed", QJsonObject{{"code", QStringLiteral("<iframe src='%ai%'></iframe>")},
-                                           {"ai", QStringLiteral("https://player.example/") + model.id},
+    // The player's template with "{{ key }}" placeholders of its parameters,
+    // and the prefix the code starts with.
+    const QString code = QStringLiteral("<iframe src='https://player.example/") + model.id +
+                         QStringLiteral("' width='{{ width }}' height='{{ height }}' "
+                                        "data-autorotatetime='{{ autorotatetime }}'></iframe>");
+    attributes.insert("embed", QJsonObject{{"code", code},
+                                           {"ai", QString::fromLatin1(ModelsPeer::kEmbedPrefix)},
                                            {"params", QJsonObject{{"autorotatetime", QJsonObject{{"default", 10}}},
                                                                   {"width", QJsonObject{{"default", 640}}},
                                                                   {"height", QJsonObject{{"default", 480}}}}}});

@@ -45,6 +45,8 @@ public:
     // index, with every other flag as given by the pattern of the suites:
     // k % 3 == 1 private, k % 4 == 2 direct, k % 5 == 0 AR.
     static std::vector<Model> MakeModels(int count, const QString& owner);
+    // The "ai" prefix of every model's embed code.
+    static constexpr const char* kEmbedPrefix = "<script src='https://player.example/ai.js'></script>";
 
     void SetModels(std::vector<Model> models);
     void SwitchOn() { m_on = true; }

@@ -175,6 +175,12 @@ qint64 StoragePeer::StoredSize(const QString& objectName) const
     return m_objects.contains(objectName) ? m_objects.value(objectName).size() : -1;
 }
 
+QByteArray StoragePeer::StoredObject(const QString& objectName) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_objects.value(objectName);
+}
+
 QByteArray StoragePeer::StoredSha256(const QString& objectName) const
 {
     QMutexLocker lock(&m_mutex);

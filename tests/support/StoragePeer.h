@@ -92,6 +92,8 @@ public:
     bool IsStored(const QString& objectName) const;
     qint64 StoredSize(const QString& objectName) const;
     QByteArray StoredSha256(const QString& objectName) const;
+    // The object's bytes; empty when nothing is stored under the name.
+    QByteArray StoredObject(const QString& objectName) const;
     // A session's committed bytes so far.
     qint64 Committed(const QString& objectName) const;
     // Chunks that did not start at the committed offset.

@@ -1,6 +1,7 @@
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 
 #include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Module/Cloud/Common/RefusedAuthorization.h"
 #include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -75,6 +76,11 @@ std::shared_ptr<VexaNetworkReply> VexaNetworkManager::Send(
     // Built whether or not the reply has finished; the local manager takes
     // an unfinished reply with it, which aborts it.
     std::shared_ptr<VexaNetworkReply> result = VexaNetworkReply::FromReply(*reply);
+    // A refused token must end the signed-in state, whichever service met it.
+    if (reply->isFinished())
+        cloud::NoteAuthorizationAnswer(reply->request().rawHeader("Authorization"),
+                                       reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                                       result->GetBody() ? *result->GetBody() : QByteArray());
     reply->deleteLater();
     return result;
 }

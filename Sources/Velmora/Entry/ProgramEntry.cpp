@@ -1,5 +1,7 @@
 #include "Sources/Velmora/Entry/ProgramEntry.h"
 
+#include "Sources/Velmora/Entry/WebEngineSandbox.h"
+
 #include "Sources/Utils/CrashReporter/CrashReporter.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
@@ -22,6 +24,8 @@
 
 #include <QApplication>
 #include <QStringList>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -74,7 +78,7 @@ int LeaveAsSecondInstance()
 
 // Crash reporting, the initializer, the main window, the event loop and the
 // ordered shut-down.
-int RunFirstInstance(QApplication& application)
+int RunFirstInstance(QApplication& application, const QString& startLine)
 {
     if (const int crashStatus = CrashReporter::Install())
         VexaInitUtils::processStatus(crashStatus);
@@ -82,6 +86,9 @@ int RunFirstInstance(QApplication& application)
     int exitCode = 0;
     VexaInitializer initializer(&application, 0);
     const int status = initializer.Init();
+    // Once the log is open: why the web engine runs as it does.
+    if (!startLine.isEmpty())
+        LogHub::Log(startLine, false);
     if (status != StartupStatus::Success) {
         if (VexaSlogan::Instance().IsShown())
             HideSplash();
@@ -128,6 +135,7 @@ int RunVelmora(int argc, char** argv)
     CommandLineArguments().assign(argv, argv + argc);
     SetDefaultSurfaceFormat(false);
     AddProgramLibraryPaths();
+    const QString sandboxLine = PrepareWebEngineSandbox(geteuid() == 0);
 
     int exitCode = 0;
     {
@@ -136,7 +144,7 @@ int RunVelmora(int argc, char** argv)
         TerminationRequests::Attach(application);
         {
             SingleInstanceGuard guard(QString::fromLatin1(ApplicationKey()));
-            exitCode = guard.TryToRun() ? RunFirstInstance(application) : LeaveAsSecondInstance();
+            exitCode = guard.TryToRun() ? RunFirstInstance(application, sandboxLine) : LeaveAsSecondInstance();
         }
         // Error events are posted in the background; give the last ones a
         // moment to leave before the network goes with the application.

@@ -146,24 +146,16 @@ void VexaAccount::Init()
     m_view->SetUserName(m_user->GetDisplayName());
     m_view->SetProfileLink(MakePublicProfileLink());
 
-    int mode = 0;
-    for (const SharedPlanData& plan : m_plans) {
-        if (plan->monthId == m_user->plan) {
-            mode = 0;
-            break;
-        }
-        if (plan->yearId == m_user->plan) {
-            mode = 1;
-            break;
-        }
-    }
-    SetPriceMode(mode);
+    SetPriceMode(PriceModeOfUser());
 
     const bool from3DView = GetCurrentViewModeId() == k3DViewMode || GetHomeViewModeId() == k3DViewMode;
     m_view->SetContext(from3DView, m_enterpriseUser);
 
     if (RegService::Instance().RefreshUser(m_user)) {
         if (!m_plans.empty()) {
+            // The refresh may be what brings the user's plan (the first
+            // open after a sign-in): the cards mark it now.
+            SetPriceMode(PriceModeOfUser());
             m_view->SetModelCount(m_user->models);
         } else {
             const QString text = QStringLiteral("Plans should be initialised");
@@ -172,6 +164,17 @@ void VexaAccount::Init()
     } else {
         ProcessErrorKind(10, RegService::Instance().GetLastError());
     }
+}
+
+int VexaAccount::PriceModeOfUser() const
+{
+    for (const SharedPlanData& plan : m_plans) {
+        if (plan->monthId == m_user->plan)
+            return 0;
+        if (plan->yearId == m_user->plan)
+            return 1;
+    }
+    return 0;
 }
 
 void VexaAccount::UpdateSubscription()

@@ -71,6 +71,8 @@ public slots:
 
 private:
     void Init();
+    // Yearly prices (1) when the user's plan is a yearly one, else monthly (0).
+    int PriceModeOfUser() const;
     void UpdateSubscription();
     void LoadPlans();
     void BuildPlanCards();

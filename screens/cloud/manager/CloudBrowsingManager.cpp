@@ -23,6 +23,16 @@ SpItemData CloudBrowsingManager::GetItem(int position)
     return m_impl ? m_impl->GetItem(position) : SpItemData();
 }
 
+bool CloudBrowsingManager::CountFailed() const
+{
+    return m_impl && m_impl->CountFailed();
+}
+
+QString CloudBrowsingManager::CountError() const
+{
+    return m_impl ? m_impl->CountError() : QString();
+}
+
 int CloudBrowsingManager::GetItemsCount()
 {
     return m_impl ? m_impl->GetItemsCount() : 0;

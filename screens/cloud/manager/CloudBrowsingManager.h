@@ -32,6 +32,9 @@ public:
     void SetUpdateItemCallback(std::function<void(int)> callback) override;
     // Called on the search thread once a search has its count and first page.
     void SetSearchFinishedCallback(std::function<void()> callback);
+    // Whether the last Reload's count failed, and the user text of why.
+    bool CountFailed() const;
+    QString CountError() const;
     // The first loaded slot of the model id (ignoring case); -1 for none.
     int FindItemIndex(const QString& id) const;
 

@@ -28,7 +28,11 @@ void CloudBrowsingManagerImpl::Init()
     m_searchService = std::make_unique<UploadService>();
     m_searchService->SetUserInfo(user);
     m_previewLoader = std::make_unique<PreviewLoader>([this](int index) { NotifyItemUpdated(index); });
-    m_slots.Resize(CountModels(*m_pagingService, QString()));
+    qint64 count = 0;
+    m_countFailed = !m_pagingService->GetModelsCount(count, QString());
+    if (m_countFailed)
+        m_countError = m_pagingService->GetLastError().GetUserMessage();
+    m_slots.Resize(m_countFailed ? 0 : PlausibleCount(count));
 }
 
 CloudBrowsingManagerImpl::~CloudBrowsingManagerImpl()
@@ -56,6 +60,11 @@ int CloudBrowsingManagerImpl::CountModels(UploadService& service, const QString&
     qint64 count = 0;
     if (!service.GetModelsCount(count, text))
         return 0;
+    return PlausibleCount(count);
+}
+
+int CloudBrowsingManagerImpl::PlausibleCount(qint64 count)
+{
     if (count < 0 || count > MaxModelsCount()) {
         LogHub::Log(QStringLiteral("CloudBrowsingManager | implausible models count: ") + QString::number(count),
                     false);

@@ -52,6 +52,11 @@ public:
     static int MaxModelsCount();
 
     PreviewLoader* Previews() const { return m_previewLoader.get(); }
+    // Whether the count of the empty search, asked at construction, failed
+    // (then the list is empty for that reason, not because the account
+    // holds no model), and the user text of that failure.
+    bool CountFailed() const { return m_countFailed; }
+    QString CountError() const { return m_countError; }
 
 private:
     void Init();
@@ -60,6 +65,8 @@ private:
     bool WaitForConnection(int attempts);
     // The count of a search; 0 for a failed or an implausible one.
     int CountModels(UploadService& service, const QString& text);
+    // The count, or 0 (logged) when no account could hold that many.
+    static int PlausibleCount(qint64 count);
     void DoSearch();
     void DoRequestedIndexProcessing();
     void LoadPage(int start);
@@ -78,6 +85,8 @@ private:
     ConcurrentIndexQueue m_requests;
     std::mutex m_requestsMutex;
     ItemSlotTable m_slots;
+    bool m_countFailed = false;
+    QString m_countError;
     QString m_searchText;
     std::mutex m_searchTextMutex;
     // The search thread's life and its restart are decided under one mutex:

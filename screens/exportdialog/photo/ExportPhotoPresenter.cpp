@@ -55,7 +55,9 @@ void ExportPhotoPresenter::BuildFiles()
     for (AngleFolder& entry : m_settings.aspects) {
         QString folder = m_settings.allFoldersSelected && !entry.path.isEmpty() ? entry.path : m_settings.defaultPath;
         folder += QDir::separator();
-        QString file = BuildExportFileName(folder, size, entry.angle);
+        // The folder is no part of the name: an unsaved session's photos are
+        // named "3DView" as the single photo's proposal is.
+        QString file = folder + BuildPhotoFileName(QString(), size, entry.angle);
         EnsureFileSuffix(QStringLiteral("jpg"), file);
         entry.file = file;
     }

@@ -1,3 +1,4 @@
+#include "screens/account/RefusedSignIn.h"
 #include "screens/mainwindow/actions/CommonActions.h"
 
 #include "GUI/ui/RevidovuzClass.h"
@@ -90,6 +91,9 @@ CommonActions::CommonActions(RevidovuzClass* form, QObject* mainWindow, std::sha
     // The import service sits below the view modes: the window that owns it
     // connects it to them before it is made ready to import.
     InstallImportScreenHooks();
+    // The actions below that need an account meet a refused token as a
+    // sign-out, never as an empty answer.
+    WatchRefusedSignIn();
     m_importService->Create();
     m_photoImport = std::make_unique<ImportPhotosPresenter>(m_startupObject, MainWidget());
     m_videoLoader = std::make_unique<VideosLoaderPresenter>(m_startupObject, MainWidget());

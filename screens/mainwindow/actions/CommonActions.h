@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class IVexaToolBar;
 class ImportPhotosPresenter;
@@ -15,6 +16,7 @@ class SessionActions;
 class TemporaryStorage;
 class VideosLoaderPresenter;
 #include "screens/developer/VexaDeveloper.h"
+#include "Sources/Utils/RegService/PlanData.h"
 
 // The handlers of the buttons the main window's form shows in every mode:
 // the file bar (open, save, save as, upload, batch, export, load 3D View,
@@ -95,6 +97,9 @@ private:
     void ConnectModeScreens();
     QWidget* MainWidget() const;
     int EnsureSignedIn(bool secondOption) const;
+    // The subscription plans for the signed-in user; empty when the cloud
+    // gave none.
+    std::vector<SharedPlanData> RequestPlans() const;
     void SetLeftToolBarEnabled(bool enabled) const;
     void ReleaseAccountButton() const;
 

@@ -263,6 +263,13 @@ void CommonActions::OnClickAccountForRu()
     ReleaseAccountButton();
 }
 
+std::vector<SharedPlanData> CommonActions::RequestPlans() const
+{
+    PaymentService payments;
+    payments.SetUserInfo(RegService::Instance().GetCurrentUser());
+    return payments.RequestPlans(true);
+}
+
 void CommonActions::OnClickAccount()
 {
     HandlerTrace trace("OnClickAccount");
@@ -272,9 +279,16 @@ void CommonActions::OnClickAccount()
         ReleaseAccountButton();
         return;
     }
-    PaymentService payments;
-    payments.SetUserInfo(RegService::Instance().GetCurrentUser());
-    const std::vector<SharedPlanData> plans = payments.RequestPlans(true);
+    std::vector<SharedPlanData> plans = RequestPlans();
+    // A token the cloud refused has just ended the signed-in state: the
+    // account screen needs a sign-in, not a missing-plans message.
+    if (plans.empty() && SignInGate::Instance().State() == 0) {
+        if (EnsureSignedIn(false) == 0) {
+            ReleaseAccountButton();
+            return;
+        }
+        plans = RequestPlans();
+    }
     if (plans.empty()) {
         ShowMessage(QStringLiteral("#PlansNotAvailable"));
         ReleaseAccountButton();

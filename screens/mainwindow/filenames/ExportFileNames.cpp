@@ -73,7 +73,7 @@ void AppendSessionName(QString& text)
         text += QStringLiteral("3DView");
 }
 
-QString BuildExportFileName(const QString& prefix, const QSize& size, int index)
+QString BuildPhotoFileName(const QString& prefix, const QSize& size, int index)
 {
     QString name = prefix;
     AppendSessionName(name);

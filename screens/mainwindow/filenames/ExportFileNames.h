@@ -32,6 +32,6 @@ std::shared_ptr<ISessionHandler> GetCurrentSessionHandler();
 void AppendSessionName(QString& text);
 
 // prefix + session name + "_" + size + "_" + index + ".jpg"
-QString BuildExportFileName(const QString& prefix, const QSize& size, int index);
+QString BuildPhotoFileName(const QString& prefix, const QSize& size, int index);
 // session name + "_" + preview index + "_" + size + ".jpg"
 QString BuildPreviewFileName(const QSize& size);

@@ -27,17 +27,6 @@
 
 namespace {
 
-// The packed result as the cloud manager takes it.
-ExportedMeshBuffers ToExportedMeshBuffers(const BinaryBuffer& buffer)
-{
-    ExportedMeshBuffers exported;
-    exported.binName = buffer.mainFileName;
-    exported.binData = buffer.mainData;
-    exported.textureNames = buffer.textureNames;
-    exported.textureData = buffer.textureData;
-    return exported;
-}
-
 const char* const kNoBuffer = "Couldn't create binary file.";
 // Lists, one a line, the files the last VIVE export wrote into its folder.
 const char* const kViveManifest = ".vive-export-files";
@@ -181,8 +170,7 @@ void BehaviorShowMeshDataProcessingImpl::ExportWithOptions(std::shared_ptr<Expor
     if (!cloud)
         return;
     cloud->SetUserInfo(RegService::Instance().GetCurrentUser());
-    const ExportedMeshBuffers exported = ToExportedMeshBuffers(*buffer);
-    cloud->ExportTo3D(&exported, &preview, m_owner->GetExportFormat());
+    cloud->ExportTo3D(&buffer->package, &preview, m_owner->GetExportFormat());
     if (const SharedUserInfo user = RegService::Instance().GetCurrentUser())
         RegService::Instance().RefreshUserQuietly(user);
 }
@@ -191,7 +179,10 @@ void BehaviorShowMeshDataProcessingImpl::UploadModel(const QString& givenName)
 {
     if (!m_owner)
         return;
-    const QString name = givenName.isEmpty() ? GetSessionPath() : givenName;
+    QString name = givenName.isEmpty() ? GetSessionPath() : givenName;
+    // A package without a name cannot be told from another in the cloud.
+    if (BehaviorShowMeshImpl::MakeFileName(name).isEmpty())
+        name = QString::fromLatin1(kUntitledModel);
     const int quality = GetTextureQuality();
     if (!QualityInRange(quality))
         return;
@@ -229,7 +220,7 @@ void BehaviorShowMeshDataProcessingImpl::OnBinaryBufferReady(std::shared_ptr<Bin
     attributes.previewSize = preview.size();
     if (CloudManager* cloud = m_owner->GetCloudManager()) {
         cloud->SetUserInfo(RegService::Instance().GetCurrentUser());
-        cloud->Upload3DModel(std::make_unique<ExportedMeshBuffers>(ToExportedMeshBuffers(*buffer)),
+        cloud->Upload3DModel(std::make_unique<ExportedMeshBuffers>(buffer->package),
                              std::make_unique<QImage>(preview), attributes, true);
     }
     emit FinishedUploadingBinarySignal();

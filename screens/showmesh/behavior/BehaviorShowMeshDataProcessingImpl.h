@@ -21,6 +21,10 @@ public:
     BehaviorShowMeshDataProcessingImpl();
     ~BehaviorShowMeshDataProcessingImpl() override;
 
+    // The title of a model that has no name of its own yet (a result never
+    // saved): its package and its cloud copy are named after it.
+    static constexpr const char* kUntitledModel = "My 3D model";
+
     void SetOwner(IBehaviorShowMesh* owner) override;
     void OnNewResult() override;
     void OnLoadedResult() override;

@@ -314,8 +314,8 @@ void BehaviorShowMeshImpl::OnUploadFinished(SharedUserInfo user, QString modelId
 {
     if (!user)
         return;
-    const QString base = WebSites::Current().Base(false, Settings::IsStagingMode());
-    ShowModelLinkMessage(MakeModelPageLink(base, *user, modelId), QString());
+    // The same page address every other upload road shows for the model.
+    ShowModelLinkMessage(user->MakeModelLink(modelId), QString());
 }
 
 void BehaviorShowMeshImpl::OnDownloadFinished(QString path)
@@ -363,11 +363,4 @@ void BehaviorShowMeshImpl::FinishedMeshProcessingSlot()
     m_processingRunning = false;
     m_view->SetProcessingState(0);
     m_view->HideProgress();
-}
-
-QString MakeModelPageLink(const QString& baseAddress, const UserInfo& user, const QString& modelId)
-{
-    const QString name = user.alias.isEmpty() ? user.username : user.alias;
-    return baseAddress + QString::fromLatin1(QUrl::toPercentEncoding(name)) + QLatin1Char('/') +
-           QString::fromLatin1(QUrl::toPercentEncoding(modelId));
 }

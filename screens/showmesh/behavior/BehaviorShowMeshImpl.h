@@ -140,7 +140,3 @@ private:
     std::unique_ptr<MeshDownloader> m_downloader;
     bool m_processingRunning = false;
 };
-
-// The public page of a model: the base address + the alias (the user name
-// when empty) + "/" + the model id, alias and id percent-encoded.
-QString MakeModelPageLink(const QString& baseAddress, const UserInfo& user, const QString& modelId);

@@ -214,15 +214,7 @@ std::unique_ptr<BinaryBuffer> BehaviorImportDataProcessing::CreateBinaryBuffer(c
                            false, TexturedMeshProgress());
     if (!package)
         return nullptr;
-    auto buffer = std::make_unique<BinaryBuffer>();
-    buffer->mainFileName = package->jsonName;
-    buffer->mainData = package->jsonData;
-    // The binary chunk the document names travels first among its files.
-    buffer->textureNames << package->binName;
-    buffer->textureData << package->binData;
-    buffer->textureNames += package->textureNames;
-    buffer->textureData += package->textureData;
-    return buffer;
+    return MakeBinaryBuffer(*package);
 }
 
 int BehaviorImportDataProcessing::GetTextureQuality()

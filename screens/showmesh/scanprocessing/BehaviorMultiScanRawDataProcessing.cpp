@@ -96,11 +96,7 @@ void BehaviorMultiScanRawDataProcessing::AutoUploadMF()
         attributes.controlsData.append(static_cast<float>(value));
     attributes.previewSize = preview.size();
 
-    auto exported = std::make_unique<ExportedMeshBuffers>();
-    exported->binName = buffer->mainFileName;
-    exported->binData = buffer->mainData;
-    exported->textureNames = buffer->textureNames;
-    exported->textureData = buffer->textureData;
+    auto exported = std::make_unique<ExportedMeshBuffers>(buffer->package);
     // A manager of its own: the screen's may be busy with the operator's
     // export.
     CloudManager cloud;

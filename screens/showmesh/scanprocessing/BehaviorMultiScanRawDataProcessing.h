@@ -15,7 +15,7 @@ public:
     void OnNewResult() override;
     void AfterOpen() override;
 
-    static constexpr const char* kUploadTitle = "My 3D model";
+    static constexpr const char* kUploadTitle = kUntitledModel;
     static constexpr const char* kUploadDescription = "Check out my 3D model! Scanned with Orbiquant Vexa 3D Booth";
 
     // The booth session file's name for a user: the user's first and last

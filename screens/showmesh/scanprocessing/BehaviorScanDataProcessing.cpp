@@ -757,15 +757,7 @@ std::unique_ptr<BinaryBuffer> BehaviorScanDataProcessing::CreateBinaryBuffer(con
                                  false, TexturedMeshProgress());
     if (!package)
         return nullptr;
-    auto buffer = std::make_unique<BinaryBuffer>();
-    buffer->mainFileName = package->jsonName;
-    buffer->mainData = package->jsonData;
-    // The binary chunk the document names travels first among its files.
-    buffer->textureNames << package->binName;
-    buffer->textureData << package->binData;
-    buffer->textureNames += package->textureNames;
-    buffer->textureData += package->textureData;
-    return buffer;
+    return MakeBinaryBuffer(*package);
 }
 
 std::unique_ptr<IVexaSessionFile> BehaviorScanDataProcessing::CreateSessionFile()

@@ -93,13 +93,8 @@ bool ShowMeshAndShareInteraction::ExportForSharing(const QString& path)
     m_targetPath = path;
     m_downloaded = false;
     const QImage preview = PreviewOfRenderView();
-    ExportedMeshBuffers exported;
-    exported.binName = buffer->mainFileName;
-    exported.binData = buffer->mainData;
-    exported.textureNames = buffer->textureNames;
-    exported.textureData = buffer->textureData;
     m_cloudManager->SetUserInfo(RegService::Instance().GetCurrentUser());
-    const bool exportedOk = m_cloudManager->ExportTo3D(&exported, &preview, 2);
+    const bool exportedOk = m_cloudManager->ExportTo3D(&buffer->package, &preview, 2);
     RegService::Instance().UpdateCurrentUser();
     const bool downloaded = m_downloaded;
     m_downloaded = false;

@@ -1,7 +1,9 @@
 // Arbitrary bytes as a cloud API reply body: inflated when compressed (never
 // beyond the cap), then read as an error document into the error record,
-// whose texts are all then used; never a crash.
+// whose texts are all then used, and read for a refused token; never a
+// crash.
 #include "Module/Cloud/Common/OrbError.h"
+#include "Module/Cloud/Common/RefusedAuthorization.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
 
 #include <QByteArray>
@@ -29,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)error.ToString();
     (void)ServerErrorMessage(error.Code() % 13, error.ServerCode());
     (void)error.IsTotpRequired();
+    (void)cloud::RefusesAuthorization(403, body);
     return 0;
 }

@@ -134,6 +134,24 @@ TEST_F(AccountScreenTest, MonthlyUserSeesTheCardsInOrderWithMonthlyPricesAndTheS
     EXPECT_EQ(Price(account, 2), QStringLiteral("$19.99/month"));
 }
 
+TEST_F(AccountScreenTest, TheFirstOpenAfterASignInMarksTheOwnPlanOnceThePlanArrives)
+{
+    // Signed in, the record does not hold the plan yet: the screen's own
+    // refresh brings it.
+    auto user = SignIn({"business", 35, "Business"}, QStringLiteral("Y-business"), kNextMonth);
+    user->planInfo.reset();
+    user->plan.clear();
+    auto boxes = ScriptedBoxes::Install();
+    VexaAccount account(user, nullptr);
+    ASSERT_TRUE(user->planInfo);
+    ASSERT_EQ(account.Cards().size(), 4u);
+    EXPECT_EQ(ButtonText(account, 3), QStringLiteral("Current"));
+    EXPECT_FALSE(account.Cards()[3]->Button()->isEnabled());
+    EXPECT_EQ(ButtonText(account, 2), QStringLiteral("Buy"));
+    EXPECT_EQ(account.PriceMode(), 1) << "the yearly plan shows yearly prices";
+    EXPECT_TRUE(boxes->Texts().empty());
+}
+
 TEST_F(AccountScreenTest, AYearlyPlanOpensAnnualAndTheCardButtonsOpenThePricingAndContactPages)
 {
     auto user = SignIn({"business", 35, "Business"}, QStringLiteral("Y-business"), kNextMonth);

@@ -22,6 +22,7 @@
 #include "widgets/choosers/ComboBoxAccess.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,10 @@ protected:
         m_screen->BeforeOpen();
         m_screen->Open(nullptr);
         m_screen->AfterOpen();
+        // In the program the content sits in the mode's page, which the mode
+        // shows; the screen never shows itself as a window. Here the screen
+        // is that page.
+        m_screen->show();
         const bool entered = velmoratest::WaitUntil([&] {
             return m_closeRequests > 0
                    || (m_screen->TableView() && m_screen->TableView()->isVisible() && searchesEndedWithItems > 0);
@@ -473,8 +478,10 @@ TEST_F(CloudBrowserScreenTest, TheEmbedFormFollowsTheUploadKindAndVersion)
     // Visible parts of the dialog for a simple upload of version 4, of
     // version 3.2, and of a full upload.
     std::vector<int> shown;
+    QStringList codes;
     for (int position : {1, 3, 5}) {
         DialogScript embed("VexaEmbedCode", {[&](QWidget* dialog) {
+                               codes << dialog->findChild<QPlainTextEdit*>(QStringLiteral("txtEmbed"))->toPlainText();
                                int visible = 0;
                                for (QWidget* child : dialog->findChildren<QWidget*>())
                                    if (child->isVisibleTo(dialog))
@@ -490,6 +497,15 @@ TEST_F(CloudBrowserScreenTest, TheEmbedFormFollowsTheUploadKindAndVersion)
     EXPECT_GT(shown[0], shown[1]) << "the full player form over the legacy one";
     EXPECT_GT(shown[1], shown[2]) << "the legacy player form over the model one";
     EXPECT_TRUE(m_boxes->Texts().empty());
+    // The code is the cloud's prefix, then its template with every
+    // "{{ key }}" filled from the player's defaults.
+    ASSERT_EQ(codes.size(), 3);
+    for (const QString& code : codes) {
+        EXPECT_TRUE(code.startsWith(QLatin1String(velmoratest::ModelsPeer::kEmbedPrefix))) << code.toStdString();
+        EXPECT_TRUE(code.contains(QStringLiteral("width='640' height='480' data-autorotatetime='10'")))
+            << code.toStdString();
+        EXPECT_FALSE(code.contains(QStringLiteral("{{"))) << code.toStdString();
+    }
 }
 
 TEST_F(CloudBrowserScreenTest, AnExportedChairAsWrlIsOfferedAsChairWrlAndItsFolderShown)

@@ -81,9 +81,11 @@ protected:
         return entry;
     }
 
+    // No session is open: the photos are named "3DView" as the single
+    // photo's proposal is.
     QString PhotoIn(const QString& folder, int angle) const
     {
-        return folder + QDir::separator() + QStringLiteral("_1920_1080_%1.jpg").arg(angle);
+        return folder + QDir::separator() + QStringLiteral("3DView_1920_1080_%1.jpg").arg(angle);
     }
 
     velmoratest::TempDir m_dir;
@@ -151,7 +153,7 @@ TEST_F(ExportPhotoTest, OwnFoldersForEveryAngleNeedNoDefault)
     EXPECT_EQ(chosen.aspects[0].file, PhotoIn(a, 0));
     EXPECT_EQ(chosen.aspects[1].file, PhotoIn(b, 90));
     // A row without angle still gets a name: nothing after the last "_".
-    EXPECT_EQ(chosen.aspects[2].file, QDir::separator() + QStringLiteral("_1920_1080_.jpg"));
+    EXPECT_EQ(chosen.aspects[2].file, QDir::separator() + QStringLiteral("3DView_1920_1080_.jpg"));
 }
 
 TEST_F(ExportPhotoTest, ExistingPhotosAreListedAndReplacedOnlyOnYes)
@@ -169,10 +171,10 @@ TEST_F(ExportPhotoTest, ExistingPhotosAreListedAndReplacedOnlyOnYes)
         const QStringList lines = boxes->Texts()[0].split('\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines, (QStringList{TranslatorMessage::Tr(QStringLiteral("#ExportPhotoDuplicatesInDirectory")),
                                       TranslatorMessage::Tr(QStringLiteral("#ExportPhotoNameWithAngle"))
-                                          .arg(QStringLiteral("_1920_1080_0.jpg "))
+                                          .arg(QStringLiteral("3DView_1920_1080_0.jpg "))
                                           .arg(0),
                                       TranslatorMessage::Tr(QStringLiteral("#ExportPhotoNameWithAngle"))
-                                          .arg(QStringLiteral("_1920_1080_60.jpg "))
+                                          .arg(QStringLiteral("3DView_1920_1080_60.jpg "))
                                           .arg(60)}));
     }
     const auto boxes = ScriptedBoxes::Install({BoxAnswer::First});

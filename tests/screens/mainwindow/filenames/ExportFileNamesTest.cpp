@@ -72,7 +72,7 @@ TEST_F(ExportFileNamesTest, NamesFromSessionSizeAndIndex)
         HoldSession(QString::fromUtf8(c.session));
         VexaImgProc::GetImgProcLib()->SetPreviewImageIndex(c.preview);
         EXPECT_EQ(BuildPreviewFileName(size).toStdString(), c.previewName);
-        EXPECT_EQ(BuildExportFileName(QString::fromUtf8(c.prefix), size, c.exportIndex).toStdString(), c.exportName);
+        EXPECT_EQ(BuildPhotoFileName(QString::fromUtf8(c.prefix), size, c.exportIndex).toStdString(), c.exportName);
     }
 }
 

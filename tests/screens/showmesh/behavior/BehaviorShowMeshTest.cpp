@@ -13,6 +13,7 @@
 #include "formats/session/file/VexaSessionFile.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
@@ -328,7 +329,7 @@ protected:
         endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
         CloudEndpoints::Install(endpoints);
         WebSites sites = WebSites::Current();
-        sites.world = peer.Server().Url(QStringLiteral("/m/"));
+        sites.world = sites.regional = peer.Server().Url(QStringLiteral("/m/"));
         WebSites::Install(sites);
         Settings::General().StagingMode = false;
         user = std::make_shared<UserInfo>();
@@ -391,8 +392,13 @@ TEST_F(CloudUploadTest, UploadIsTitledBySessionNameAndLinksTheUserName)
     EXPECT_FALSE(meta.contains("type")); // kind 7 names no model type
     EXPECT_EQ(peer.RequestsTo("POST", "/api/files").front().headers.value("authorization"), QByteArray("JWT token"));
     ASSERT_EQ(answerer->texts.size(), 1);
-    EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/anna/m%201"))))
+    // The model's page as every other upload road shows it: in the world
+    // edition under the site's "u/" section.
+    EXPECT_TRUE(answerer->texts[0].contains(user->MakeModelLink(QStringLiteral("m 1"))))
         << answerer->texts[0].toStdString();
+    if (!IsRegionalEdition())
+        EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/u/anna/m%201"))))
+            << answerer->texts[0].toStdString();
 }
 
 // Saves what the screen shows of the dialog below the build folder.
@@ -471,7 +477,8 @@ TEST_F(CloudUploadTest, AChosenClientTokenTakesTheModelToItsAccount)
     EXPECT_TRUE(peer.Storage().IsStored(QStringLiteral("s1-bin")));
     EXPECT_TRUE(peer.Storage().IsStored(QStringLiteral("s1-tex")));
     ASSERT_EQ(answerer->texts.size(), 1);
-    EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/shop-owner/s1"))))
+    EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(
+        QLatin1String(IsRegionalEdition() ? "/m/" : "/m/u/") + QStringLiteral("shop-owner/s1"))))
         << answerer->texts[0].toStdString();
     const QStringList lines = TakeLines();
     EXPECT_FALSE(lines.isEmpty()); // the upload was logged, without the token

@@ -124,6 +124,12 @@ public:
             buffer->textureNames << texture;
             buffer->textureData << QByteArray("texture");
         }
+        // The cloud's view of the same result: the chunk and the textures.
+        buffer->package.binName = name + QStringLiteral(".gz");
+        buffer->package.binData = QByteArray(mainSize, 'b');
+        buffer->package.binSize = 4 * mainSize;
+        buffer->package.textureNames = buffer->textureNames;
+        buffer->package.textureData = buffer->textureData;
         built = true;
         if (finishedFlag)
             *finishedFlag = true;

@@ -190,12 +190,12 @@ TEST_F(CloudResultTest, AFailingPedestalRebuildAnswersFalseWithoutWaitingForEver
     EXPECT_TRUE(answerer->texts.contains(QStringLiteral("#OrbFusionMeshErrorNoData")));
 }
 
-// The number of files the scan's buffer uploads: the main file and its
-// companions.
+// The number of files the scan's buffer uploads: the binary chunk and the
+// texture JPEGs (the JSON document stays local).
 int BufferFiles(BehaviorScanDataProcessing& processing)
 {
     const std::unique_ptr<BinaryBuffer> buffer = processing.CreateBinaryBuffer(QStringLiteral("count"), 2048, false, 70);
-    return buffer ? 1 + buffer->textureNames.size() : -1;
+    return buffer ? 1 + buffer->package.textureNames.size() : -1;
 }
 
 TEST_F(CloudResultTest, ALoadedScansCloudExportWaitsForTheRebuildAndTheSecondStartsAtOnce)

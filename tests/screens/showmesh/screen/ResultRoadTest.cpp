@@ -3,8 +3,18 @@
 // system shows it; flipped, remeshed (the plate and the time-left overlay
 // while the grid improves, held there by the test, never by a clock),
 // saved with its camera, reopened from the file, uploaded up to the upload
-// dialog and refused a 3D print. Screenshots under screenshots/.
+// dialog and refused a 3D print; an imported textured model uploaded to the
+// loopback cloud as its package. Screenshots under screenshots/.
 #include "GUI/ui/RevidovuzClass.h"
+#include "Module/Cloud/Common/CloudEndpoints.h"
+#include "Sources/Mesh/TexturedMeshExport/TexturedMeshJsonBin.h"
+#include "Sources/Utils/Gzip/Gzip.h"
+#include "Sources/Utils/Languages/Edition.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
+#include "screens/cloud/upload/UploadDialogView.h"
+#include "tests/support/CloudPeer.h"
+#include "tests/support/ModelUploadPeer.h"
+#include "widgets/numeric/VexaNumericDlg.h"
 #include "Sources/Mesh/Import/Service/ImportService.h"
 #include "formats/session/file/MeshSessionFile.h"
 #include "Sources/Utils/RegService/RegService.h"
@@ -20,6 +30,12 @@
 #include "widgets/progress/ProgressPlatePresenter.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkProxy>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -97,6 +113,35 @@ protected:
     }
 };
 
+// Sends each upload dialog shown as it proposes the model, keeping the
+// proposed title.
+class AcceptUploadDialogs : public QObject
+{
+public:
+    explicit AcceptUploadDialogs(QString* title) : m_title(title) { qApp->installEventFilter(this); }
+    ~AcceptUploadDialogs() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->inherits("UploadDialogView")) {
+            ++shown;
+            auto* view = static_cast<UploadDialogView*>(object);
+            *m_title = view->TitleEdit()->text();
+            // A model without a title cannot be sent: the dialog would wait.
+            if (m_title->isEmpty())
+                QMetaObject::invokeMethod(view, "reject", Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(view->UploadButton(), "click", Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString* m_title;
+};
+
 class ResultRoad : public ScreenFixture
 {
 protected:
@@ -119,6 +164,21 @@ protected:
     {
         return std::dynamic_pointer_cast<orbsession::ImportedModelHandler>(screen->Session());
     }
+    // A generated textured OBJ, imported as the main window imports it.
+    void ImportTexturedObj()
+    {
+        importtest::ImportObj(dir, importtest::StretchedSphere(3), true);
+        const QString obj = QString::fromStdString(dir.Path()) + QStringLiteral("/model.obj");
+        ImportService service;
+        service.Create();
+        {
+            auto reports = ScriptedBoxes::Install();
+            service.Import(obj);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return GetCurrentViewModeId() == 18 && screen->Session(); }, 60000));
+        }
+        service.Destroy();
+        QCoreApplication::processEvents();
+    }
     static bool PlateShown()
     {
         ProgressPlatePresenter* plate = GetProgressPlate().Presenter();
@@ -133,27 +193,11 @@ protected:
                 text += line.text.toStdString() + "; ";
         return text;
     }
-    // A generated textured OBJ, imported as the main window imports it,
-    // shown on the mesh result screen.
-    void ImportModel()
-    {
-        importtest::ImportObj(dir, importtest::StretchedSphere(3), true);
-        const QString obj = QString::fromStdString(dir.Path()) + QStringLiteral("/model.obj");
-        ImportService service;
-        service.Create();
-        {
-            auto reports = ScriptedBoxes::Install();
-            service.Import(obj);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return GetCurrentViewModeId() == 18 && screen->Session(); }, 60000));
-        }
-        service.Destroy();
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
 {
-    ASSERT_NO_FATAL_FAILURE(ImportModel());
+    ASSERT_NO_FATAL_FAILURE(ImportTexturedObj());
     // The import tells the screen its kind (4); the composed processing
     // part is the imported model's (3).
     EXPECT_EQ(screen->GetResultKind(), 4);
@@ -281,7 +325,7 @@ TEST_F(ResultRoad, AnImportedModelIsFlippedRemeshedSavedReopenedAndUploaded)
 // the user saw, and reopens with the same mesh.
 TEST_F(ResultRoad, AnImportedModelSavedOnTheWorkerReopensWithItsMeshAndAPictureOfIt)
 {
-    ASSERT_NO_FATAL_FAILURE(ImportModel());
+    ASSERT_NO_FATAL_FAILURE(ImportTexturedObj());
     const QString root = QString::fromStdString(dir.Path()) + QStringLiteral("/storage");
     auto storage = std::make_shared<TemporaryStorage>([root] { return root; });
     ASSERT_TRUE(storage->Create());
@@ -313,6 +357,121 @@ TEST_F(ResultRoad, AnImportedModelSavedOnTheWorkerReopensWithItsMeshAndAPictureO
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.size() == 2; }, 60000));
     EXPECT_FALSE(done[1]);
     EXPECT_NE(SaveLogLines().find("SaveSession | No mesh to save"), std::string::npos) << SaveLogLines();
+}
+
+TEST_F(ResultRoad, AnImportedTexturedModelReachesTheCloudAsItsPackageAndLinksItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportTexturedObj());
+    ASSERT_TRUE(Behaviour()->HasTexture());
+
+    // The cloud: the upload with a storage session per announced file, the
+    // model's status, the connection check and the model pages.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    velmoratest::ModelUploadPeer peer("model-9");
+    ASSERT_TRUE(peer.Start());
+    peer.Install();
+    peer.Server().Script("GET", "/probe", velmoratest::CloudPeer::Json(200, "ok"));
+    CloudEndpoints endpoints = CloudEndpoints::Current();
+    endpoints.probeSite = peer.Server().Url(QStringLiteral("/probe"));
+    CloudEndpoints::Install(endpoints);
+    peer.Server().Script("GET", velmoratest::CloudPeer::InfoPath("u-1", "model-9"),
+                         velmoratest::CloudPeer::ModelStatus("processed"));
+    const WebSites sitesBefore = WebSites::Current();
+    WebSites sites = sitesBefore;
+    sites.world = sites.regional = peer.Server().Url(QStringLiteral("/site/"));
+    WebSites::Install(sites);
+    Settings::General().StagingMode = false;
+    auto user = std::make_shared<UserInfo>();
+    user->id = QStringLiteral("u-1");
+    user->username = QStringLiteral("anna");
+    user->alias = QStringLiteral("anna-a");
+    user->jwt = QStringLiteral("token");
+    user->tokenType = QStringLiteral("JWT");
+    RegService::Instance().SetCurrentUser(user);
+    SignInGate::Instance().SetState(1);
+
+    // Upload from the screen: the texture quality is kept at its proposal,
+    // the upload dialog sends the model as it proposes it.
+    auto boxes = ScriptedBoxes::Install({}, BoxAnswer::First);
+    int quality = -1;
+    DialogScript qualityDialog("VexaNumericDlg", {[&](QWidget* widget) {
+                                   auto* dialog = static_cast<VexaNumericDlg*>(widget);
+                                   quality = dialog->Slider()->value();
+                                   dialog->OkButton()->click();
+                               }});
+    QString proposedTitle;
+    AcceptUploadDialogs upload(&proposedTitle);
+    // Frames only on request while the dialogs wait: a continuous render
+    // of the software GL driver would starve their answers.
+    VexaRender::RenderManager* manager = RenderSystem::Instance().Manager();
+    const int updateMode = manager->GetUpdateMode();
+    manager->SetUpdateMode(VexaRender::OnDemand);
+    bool built = false;
+    QObject::connect(screen->GetDataProcessing(), &IBehaviorShowMeshDataProcessing::FinishedUploadingBinarySignal,
+                     [&] { built = true; });
+    screen->UploadModel(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return built; }, 120000));
+    manager->SetUpdateMode(updateMode);
+    EXPECT_EQ(qualityDialog.StepsRun(), 1);
+    EXPECT_EQ(upload.shown, 1);
+    Save(WindowPicture(), "road_6_uploaded");
+
+    // The link shown is the model's page, as every upload road builds it.
+    const std::vector<QString> texts = boxes->Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_TRUE(texts.back().contains(user->MakeModelLink(QStringLiteral("model-9")))) << texts.back().toStdString();
+    if (!IsRegionalEdition())
+        EXPECT_TRUE(texts.back().contains(peer.Server().Url(QStringLiteral("/site/u/anna-a/model-9"))))
+            << texts.back().toStdString();
+
+    // The package that mesh makes, as the cloud must receive it.
+    const std::shared_ptr<OrbTexturedMesh> working = Handler()->GetSession()->WorkingMesh();
+    ASSERT_TRUE(working);
+    const QByteArray hash = screen->GetDataProcessing()->GetGeometryHash();
+    ASSERT_FALSE(hash.isEmpty());
+    const std::unique_ptr<TexturedMeshJsonBin> expected =
+        ExportTexturedMesh(*working, QStringLiteral("My_3D_model"), false, 2048, false, &hash, quality, false, {});
+    ASSERT_TRUE(expected);
+    ASSERT_FALSE(expected->textureData.isEmpty());
+
+    // Announced: the binary with its size and source hash, the preview,
+    // then one JPEG per texture; the unsaved model has the untitled name.
+    const std::vector<QJsonDocument> bodies = peer.UploadBodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    const QJsonObject attributes = bodies[0].object()["data"].toObject()["attributes"].toObject();
+    const QJsonArray files = attributes["files"].toArray();
+    QStringList types;
+    for (const QJsonValue& file : files)
+        types << file.toObject()["type"].toString();
+    QStringList wanted{QStringLiteral("c-bin"), QStringLiteral("c-preview")};
+    for (int k = 0; k < expected->textureData.size(); ++k)
+        wanted << QStringLiteral("c-texture");
+    EXPECT_EQ(types, wanted);
+    EXPECT_EQ(proposedTitle, QStringLiteral("My 3D model"));
+    EXPECT_EQ(attributes["meta"].toObject()["name"].toString(), QStringLiteral("My 3D model"));
+    ASSERT_FALSE(files.isEmpty());
+    const QJsonObject binEntry = files[0].toObject();
+    EXPECT_EQ(binEntry["decompressedLength"].toVariant().toLongLong(), expected->binSize)
+        << QJsonDocument(binEntry).toJson().toStdString();
+    EXPECT_EQ(binEntry["source-sha256"].toString().toUtf8(), hash);
+
+    // Stored: the binary inflates to that mesh's chunk, each texture is a JPEG.
+    const QStringList objects = peer.LatestObjects();
+    ASSERT_EQ(objects.size(), wanted.size());
+    QByteArray inflated;
+    ASSERT_TRUE(Gzip::Decompress(peer.Storage().StoredObject(objects[0]), inflated)) << "c-bin is gzip";
+    EXPECT_TRUE(inflated == expected->binData) << inflated.size() << " bytes, not the mesh's " << expected->binData.size();
+    for (int k = 2; k < objects.size(); ++k) {
+        QByteArray jpeg = peer.Storage().StoredObject(objects[k]);
+        QBuffer bytes(&jpeg);
+        QImageReader reader(&bytes);
+        EXPECT_EQ(reader.format(), QByteArray("jpeg")) << objects[k].toStdString();
+        EXPECT_FALSE(reader.read().isNull()) << objects[k].toStdString();
+    }
+
+    SignInGate::Instance().SetState(0);
+    RegService::Instance().SetCurrentUser(nullptr);
+    WebSites::Install(sitesBefore);
 }
 
 } // namespace
