@@ -1,11 +1,14 @@
 #include "Sources/Utils/LinksTable/LinksTable.h"
 
+#include "Sources/Utils/RegService/UserInfo.h"
+
 #include "tests/Sources/Utils/Languages/LogRecorder.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,22 @@ TEST(LinksTable, BothDocumentsCarryTheSameKeys)
         for (const Accessor& accessor : Accessors())
             EXPECT_FALSE((table.*accessor.get)().isEmpty()) << document << ' ' << accessor.key;
     }
+}
+
+// The regional edition's own pages, the first-launch help among them, are on
+// the regional site, where its account and model pages are too.
+TEST(LinksTable, TheRegionalPagesAreOnTheRegionalSite)
+{
+    LinksTable::Instance(); // registers the embedded documents
+    LinksTable table{QString::fromLatin1(LinksTable::kRegionalDocument)};
+    table.Load();
+    const QString site = QUrl(WebSites::BuiltIn().regional).host();
+    ASSERT_FALSE(site.isEmpty());
+    for (const QString& page : {table.Website(), table.Privacy(), table.Tos(), table.PersonalDataConsent(),
+                                table.CookiePolicy(), table.Newsletter(), table.Pricing(), table.Security(),
+                                table.Contact(), table.HowTo(), table.ArGuide(), table.HowToEditPNG(),
+                                table.MediaFoundationCodecs()})
+        EXPECT_EQ(QUrl(page).host().toStdString(), site.toStdString()) << page.toStdString();
 }
 
 TEST(LinksTable, MissingKeysAndNonTextValuesGiveEmptyTexts)
