@@ -238,8 +238,9 @@ std::shared_ptr<vimage::IImage> OrbPhoto3DSession::MakeThumbnail() const
         const auto cache = engine->Caches().GetCache(VexaImgProc::UncompressedImages);
         if (start < 0 || !cache)
             return {};
-        // The tile shows what the user saw in the player.
-        cv::Mat frame = EditedFrame(engine, start);
+        // The tile shows what the user saw in the player. The edited array
+        // is addressed as the player addresses it, by the start frame index.
+        cv::Mat frame = EditedFrame(engine, GetStartFrameIndex(*engine));
         if (frame.empty() && (!cache->GetImageByOriginalIndex(start, frame) || frame.empty()))
             return {};
         const double scale = std::min(1.0, static_cast<double>(kThumbnailSize) / std::max(frame.cols, frame.rows));
