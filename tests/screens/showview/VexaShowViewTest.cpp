@@ -207,7 +207,7 @@ TEST_F(PhotoExport, MultipleAnglesRunOnTheExportThreadWithTheirProgressOnThePlat
     EXPECT_EQ(emitted, 1);
     EXPECT_TRUE(onGuiThread);
     for (int angle = 0; angle < 360; angle += 60)
-        EXPECT_EQ(cv::imread(m_dir.File("_1024_1024_" + std::to_string(angle) + ".jpg")).size(), cv::Size(1024, 1024))
+        EXPECT_EQ(cv::imread(m_dir.File("3DView_1024_1024_" + std::to_string(angle) + ".jpg")).size(), cv::Size(1024, 1024))
             << angle;
     QApplication::processEvents();
     ASSERT_FALSE(values.isEmpty());
@@ -227,7 +227,7 @@ TEST_F(PhotoExport, ClosingDuringAnExportWaitsAndDropsTheLateUpdates)
         ASSERT_EQ(dialog.StepsRun(), 1);
     }
     QApplication::processEvents(); // nothing may reach the destroyed view
-    EXPECT_FALSE(cv::imread(m_dir.File("_1024_1024_300.jpg")).empty());
+    EXPECT_FALSE(cv::imread(m_dir.File("3DView_1024_1024_300.jpg")).empty());
 }
 
 } // namespace
