@@ -223,6 +223,35 @@ cv::Mat TurnPhoto(int k)
     return photo;
 }
 
+// The edits of the saved 3D View: the crop screen's right half and the
+// editor's brightness slider at 25.
+const QRectF kEditedCrop(0.5, 0.0, 0.5, 1.0);
+constexpr float kEditedBrightness = 0.25f;
+constexpr int kTurnPhotos = 6;
+
+// A 3D View of the turn photos with both edits, saved as the player's Save
+// As writes it; the engine is left neutral.
+void WriteEditedView3D(const QString& path, const std::shared_ptr<vstreams::ITempFolder>& temp)
+{
+    const auto engine = VexaImgProc::GetImgProcLib();
+    engine->Reset();
+    engine->ClearState();
+    for (int k = 0; k < kTurnPhotos; ++k)
+        ASSERT_TRUE(engine->Caches().AddFrame(TurnPhoto(k)));
+    engine->SetFullfilled(true);
+    // The crop screen's and the editor's edits, as their Continue keeps them.
+    engine->GetTransform().SetCropRect(kEditedCrop);
+    engine->GetTransform().SaveState();
+    engine->GetColorSettings().SetBrightness(kEditedBrightness);
+    engine->GetColorSettings().SaveState();
+    orbsession::OrbPhoto3DSession session;
+    session.SetTempFolder(temp->CreateSubFolder());
+    session.sku = QStringLiteral("EDITED-1");
+    ASSERT_TRUE(session.SaveAsSession(path.toStdString(), {}));
+    engine->Reset();
+    engine->ClearState();
+}
+
 // Every JPEG picture inside the bytes, in order: a pack stores its
 // pictures as they were encoded.
 std::vector<cv::Mat> JpegsIn(const QByteArray& bytes)
@@ -274,6 +303,19 @@ TEST(BatchUploadLockHolder, HoldsTheLockOfItsFile)
     std::cout << "\nVELMORA-LOCK-HELD" << std::endl;
     while (std::getchar() != EOF) {
     }
+}
+
+// The process that saves the edited 3D View and ends; started by the
+// edited view's upload case.
+TEST(BatchUploadEditedViewWriter, SavesTheEditedViewAndEnds)
+{
+    const QString path = qEnvironmentVariable("VELMORA_WRITE_EDITED_VIEW");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the edited view's upload case";
+    static const bool shipped = LoadBuiltInDefaults();
+    ASSERT_TRUE(shipped);
+    velmoratest::TempDir scratch;
+    WriteEditedView3D(path, vstreams::MakeTempFolder(scratch.File("sessions")));
 }
 
 class BatchUploadRunTest : public ProgramModesTest
@@ -1296,40 +1338,46 @@ TEST_F(BatchUploadRunTest, CheckingAnswersFromTheCloud)
     cloud::CheckingClock::Install(std::make_shared<cloud::SteadyCheckingClock>());
 }
 
-// A 3D View cropped to the right half of its photos and brightened, saved,
-// and the editing state let go as a new photo set does: its batch upload
-// stores, as the preview and in the packs, the frames the session shows
-// with both edits, not its photos.
+// A 3D View cropped to the right half of its photos and brightened, saved
+// by another process that then ends: its batch upload here stores, as the
+// preview and in the packs, the frames the session shows with both edits,
+// not its photos.
 TEST_F(BatchUploadRunTest, ASavedEditedViewIsStoredCroppedAndBrightened)
 {
     if (!KeepFilterBuild())
         VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device builds the filters");
-    const QString root = DataPaths::View3D();
-    ASSERT_TRUE(QDir().mkpath(root));
-    const QString path = root + QStringLiteral("/edited.vxm");
-    const QRectF crop(0.5, 0.0, 0.5, 1.0);
-    std::vector<cv::Mat> photos;
-    std::vector<cv::Mat> shown;   // what the session shows: cropped, brightened
-    std::vector<cv::Mat> cropped; // cropped only
+    // Outside the data folders, which the writer's start-up sets up anew.
+    const QString path = QString::fromStdString(scratch.File("edited.vxm"));
+    {
+        QProcess writer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELMORA_WRITE_EDITED_VIEW", path);
+        writer.setProcessEnvironment(environment);
+        writer.setProcessChannelMode(QProcess::MergedChannels);
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=BatchUploadEditedViewWriter.SavesTheEditedViewAndEnds")});
+        ASSERT_TRUE(writer.waitForFinished(120000));
+        const QByteArray heard = writer.readAll();
+        ASSERT_EQ(writer.exitCode(), 0) << heard.constData();
+        ASSERT_TRUE(heard.contains("[       OK ]")) << heard.constData();
+        ASSERT_TRUE(QFileInfo::exists(path));
+    }
+    // What the session shows, made here from the photos with the same two
+    // edits; this process's engine then starts from a neutral state.
+    std::vector<cv::Mat> shown;
+    std::vector<cv::Mat> cropped;
     {
         const auto engine = VexaImgProc::GetImgProcLib();
         engine->Reset();
         engine->ClearState();
-        for (int k = 0; k < 6; ++k) {
-            photos.push_back(TurnPhoto(k));
-            ASSERT_TRUE(engine->Caches().AddFrame(photos.back()));
-        }
-        engine->SetFullfilled(true);
-        // The crop screen's and the editor's edits, as their Continue keeps them.
-        engine->GetTransform().SetCropRect(crop);
-        engine->GetTransform().SaveState();
-        engine->GetColorSettings().SetBrightness(0.25f);
+        engine->GetColorSettings().SetBrightness(kEditedBrightness);
         engine->GetColorSettings().SaveState();
         const std::shared_ptr<vimage::IImageAction> edit = CreateColorFilterAction(*engine);
         ASSERT_TRUE(edit);
-        for (const cv::Mat& photo : photos) {
-            const cv::Rect part(int(crop.x() * photo.cols), int(crop.y() * photo.rows), int(crop.width() * photo.cols),
-                                int(crop.height() * photo.rows));
+        for (int k = 0; k < kTurnPhotos; ++k) {
+            const cv::Mat photo = TurnPhoto(k);
+            const cv::Rect part(int(kEditedCrop.x() * photo.cols), int(kEditedCrop.y() * photo.rows),
+                                int(kEditedCrop.width() * photo.cols), int(kEditedCrop.height() * photo.rows));
             cropped.push_back(photo(part).clone());
             // The filters work on four channels, as the engine's frames come.
             cv::Mat bgra;
@@ -1341,15 +1389,8 @@ TEST_F(BatchUploadRunTest, ASavedEditedViewIsStoredCroppedAndBrightened)
             shown.push_back(bgr);
         }
         ASSERT_GT(cv::mean(shown[0])[1], cv::mean(cropped[0])[1] + 20.0) << "the edit brightens";
-        const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
-        orbsession::OrbPhoto3DSession session;
-        session.SetTempFolder(temp->CreateSubFolder());
-        session.sku = QStringLiteral("EDITED-1");
-        ASSERT_TRUE(session.SaveAsSession(path.toStdString(), {}));
         engine->Reset();
         engine->ClearState();
-        ASSERT_EQ(engine->GetColorSettings().GetBrightness(), 0.0f);
-        ASSERT_EQ(engine->GetTransform().Saved().crop, QRectF(0.0, 0.0, 1.0, 1.0));
     }
 
     ServeUploads();
@@ -1387,7 +1428,7 @@ TEST_F(BatchUploadRunTest, ASavedEditedViewIsStoredCroppedAndBrightened)
     const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/batch_upload");
     cv::imwrite((folder + QStringLiteral("/edited_stored_preview.png")).toStdString(), preview);
     cv::imwrite((folder + QStringLiteral("/edited_stored_frame.png")).toStdString(), frames.front());
-    cv::imwrite((folder + QStringLiteral("/edited_source_photo.png")).toStdString(), photos.front());
+    cv::imwrite((folder + QStringLiteral("/edited_source_photo.png")).toStdString(), TurnPhoto(0));
     cv::imwrite((folder + QStringLiteral("/edited_as_shown.png")).toStdString(), shown.front());
     for (const cv::Mat& picture : {preview, frames.front(), frames.back()}) {
         // The crop's shape: half as wide as the photos, as high.
