@@ -529,7 +529,8 @@ void BatchPresenter::OnNewUploadFinished(int run, cloud::model3dview::GeneratorR
 {
     if (!IsRunCurrent(run))
         return;
-    if (m_replacementDeclined.exchange(false)) {
+    // A cancel that came meanwhile ends the run instead.
+    if (m_replacementDeclined.exchange(false) && result.code != 7) {
         const auto record = std::dynamic_pointer_cast<CloudItemData>(ItemAt(m_currentRow));
         OnUploadingSkipped(record ? record->sku : QString());
         return;

@@ -175,6 +175,9 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     // must wait until the upload cannot fail short of the cloud (a model
     // this one replaces) happens here.
     if (cargo.readyToUpload && !cargo.readyToUpload(cargo.user)) {
+        // A cancel meanwhile is the operator's, whatever the caller said.
+        if (CheckCanceled(cargo))
+            return;
         cargo.uploadingCode = UploadingUserCanceled;
         cargo.code = static_cast<int>(GeneratorCode::uploadingFailed);
         return ReportFailure(cargo);
