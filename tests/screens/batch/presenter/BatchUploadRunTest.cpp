@@ -948,7 +948,7 @@ TEST_F(BatchUploadRunTest, AnOverwritten3DViewGoesOnlyWhenItsReplacementIsReadyT
     }
     EXPECT_GE(deletion, 0);
     EXPECT_LT(deletion, upload);
-    EXPECT_TRUE(boxes->Texts().empty()) << "nothing asked: both deletions were for the cloud to make";
+    EXPECT_TRUE(boxes->Texts().empty()) << "the deletion the cloud made asks nothing";
 }
 
 // Without overwrite ticked, each existing SKU is asked about. Rename, then
