@@ -138,7 +138,7 @@ void BatchPresenter::OnMeshDataPrepared(int run)
     // The cloud refuses a SKU another model holds, so the replaced model
     // goes here, with the new one ready to be sent.
     const QString replaced = std::exchange(m_replacedModelId, QString());
-    if (!replaced.isEmpty() && !ConfirmModelReplacement(replaced)) {
+    if (!replaced.isEmpty() && !ConfirmModelReplacement(replaced, m_interactor->GetUserInfo())) {
         emit SignalUploadSkipped(run, m_modelUploadParams ? m_modelUploadParams->sku : QString());
         return;
     }

@@ -28,6 +28,7 @@
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
 #include "widgets/messagebox/ExecMessageBox.h"
+#include "widgets/messagebox/GuiThreadCall.h"
 #include "widgets/messagebox/VexaMessageBox.h"
 #include "widgets/messagebox/VexaMessageBoxYesNo.h"
 
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -397,17 +399,25 @@ int BatchPresenter::LoadItemPhotoSession(const SpItemData& item, int& kind,
     return 0;
 }
 
-bool BatchPresenter::ConfirmModelReplacement(const QString& modelId)
+bool BatchPresenter::ConfirmModelReplacement(const QString& modelId, const SharedUserInfo& user) const
 {
-    if (!m_uploadService)
-        m_uploadService = std::make_unique<UploadService>();
-    m_uploadService->SetUserInfo(m_interactor->GetUserInfo());
-    if (m_uploadService->DeleteModel(modelId))
+    // The service of the calling thread: the 3D View pipeline asks from its own.
+    UploadService service;
+    service.SetUserInfo(user);
+    if (service.DeleteModel(modelId))
         return true;
+    // A run being cancelled asks nothing: the screen may be waiting for
+    // this very thread to end.
+    if (!IsGuiThread() && (m_cancelRequested || m_stopRequested))
+        return false;
     const QString text = MessageText("#CantDeleteModel") + QLatin1Char('\n')
-        + m_uploadService->GetLastError().GetUserMessage() + QLatin1Char('\n') + MessageText("#UploadModelAnyway");
-    VexaMessageBoxYesNo box(QString(), text, m_view.get());
-    return ExecMessageBox(&box) == 1;
+        + service.GetLastError().GetUserMessage() + QLatin1Char('\n') + MessageText("#UploadModelAnyway");
+    bool anyway = false;
+    RunOnGuiThread([&] {
+        VexaMessageBoxYesNo box(QString(), text, m_view.get());
+        anyway = ExecMessageBox(&box) == 1;
+    });
+    return anyway;
 }
 
 void BatchPresenter::OnPhotoSessionLoaded(int run, SpItemData item, bool overwrite, QString modelId)
@@ -415,11 +425,9 @@ void BatchPresenter::OnPhotoSessionLoaded(int run, SpItemData item, bool overwri
     if (!IsRunCurrent(run))
         return;
     JoinItemWorker();
-    const auto record = std::dynamic_pointer_cast<CloudItemData>(item);
-    if (overwrite && !ConfirmModelReplacement(modelId)) {
-        emit SignalUploadSkipped(run, record ? record->sku : QString());
-        return;
-    }
+    // The old model stays until the new one's preview and packs are made:
+    // a 3D View that fails before then must not cost it.
+    m_replacedModelId = overwrite ? modelId : QString();
     StartPhotoUpload(item);
 }
 
@@ -486,6 +494,17 @@ void BatchPresenter::StartPhotoUpload(SpItemData item)
     input.resultCallback = [this, run](const cloud::model3dview::GeneratorResult& result) {
         emit SignalNewUploadFinished(run, result);
     };
+    // The cloud refuses a SKU another model holds, so the replaced model
+    // goes on the pipeline's thread with everything ready to be sent.
+    m_replacementDeclined = false;
+    const QString replaced = std::exchange(m_replacedModelId, QString());
+    if (!replaced.isEmpty())
+        input.readyToUpload = [this, replaced](const SharedUserInfo& user) {
+            if (ConfirmModelReplacement(replaced, user))
+                return true;
+            m_replacementDeclined = true;
+            return false;
+        };
     m_generator.reset();
     m_generator = std::make_unique<cloud::model3dview::Generator>();
     if (m_stopRequested || m_cancelRequested) {
@@ -510,6 +529,12 @@ void BatchPresenter::OnNewUploadFinished(int run, cloud::model3dview::GeneratorR
 {
     if (!IsRunCurrent(run))
         return;
+    // A cancel that came meanwhile ends the run instead.
+    if (m_replacementDeclined.exchange(false) && result.code != 7) {
+        const auto record = std::dynamic_pointer_cast<CloudItemData>(ItemAt(m_currentRow));
+        OnUploadingSkipped(record ? record->sku : QString());
+        return;
+    }
     if (result.code == 0) {
         OnModelUploaded(result.user, QString::fromUtf8(result.modelId));
         return;

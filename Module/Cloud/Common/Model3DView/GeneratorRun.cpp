@@ -105,6 +105,7 @@ void Generator::Start(const GeneratorInput& input)
     cargo.firstSubPackImageCount = input.firstSubPackImageCount;
     cargo.progressDelegate = input.progressDelegate;
     cargo.resultCallback = input.resultCallback;
+    cargo.readyToUpload = input.readyToUpload;
 
     if (CheckCanceled(cargo)) {
         m_running.store(false);
@@ -170,6 +171,19 @@ void Generator::Run(PollingResult polling, GeneratorCargo cargo)
     }
 
     const UploadingInput uploadingInput = MakeUploadingInput(packed, cargo);
+    // The caller's last word, with every file made and nothing sent: what
+    // must wait until the upload cannot fail short of the cloud (a model
+    // this one replaces) happens here.
+    if (cargo.readyToUpload && !cargo.readyToUpload(cargo.user)) {
+        // A cancel meanwhile is the operator's, whatever the caller said.
+        if (CheckCanceled(cargo))
+            return;
+        cargo.uploadingCode = UploadingUserCanceled;
+        cargo.code = static_cast<int>(GeneratorCode::uploadingFailed);
+        return ReportFailure(cargo);
+    }
+    if (CheckCanceled(cargo))
+        return;
     cargo.progressDelegate->OnStage(StageUploading);
     // A model an earlier failed try could not remove goes before this try
     // creates its own.

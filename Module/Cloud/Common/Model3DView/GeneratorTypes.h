@@ -122,6 +122,11 @@ struct GeneratorInput
     std::shared_ptr<IPollingDelegate> pollingDelegate;
     std::shared_ptr<IUploadProgressDelegate> progressDelegate;
     std::function<void(const GeneratorResult&)> resultCallback;
+    // Asked on the pipeline's thread once the preview and the packs are
+    // made, right before anything is sent, with the user the upload is made
+    // for: false ends the run unsent (overall uploadingFailed, uploading
+    // userCanceled). Empty: always sent.
+    std::function<bool(const SharedUserInfo&)> readyToUpload;
 };
 
 // What travels between the stages of one run.
@@ -157,6 +162,7 @@ struct GeneratorCargo
     std::shared_ptr<vimage::IImageAction> colorFilterAction;
     std::shared_ptr<IUploadProgressDelegate> progressDelegate;
     std::function<void(const GeneratorResult&)> resultCallback;
+    std::function<bool(const SharedUserInfo&)> readyToUpload;
 
     // The six codes; no error, user, link or id.
     GeneratorResult CodesResult() const;

@@ -3,6 +3,7 @@
 #include "tests/screens/batch/presenter/BatchViewFixture.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
+#include "tests/support/OpenClPresence.h"
 #include "tests/support/StubDiskSpace.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/viewmodes/modes/ProgramModesFixture.h"
@@ -13,6 +14,15 @@
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "Module/Cloud/Common/Model3DView/GeneratorTypes.h"
 #include "Module/Cloud/Common/ModelStatus/CheckingClock.h"
+#include "Module/Filtering/Device/FilterResources.h"
+#include "Module/Filtering/Device/GpuCheck.h"
+#include "Module/Filtering/Device/GpuDevices.h"
+#include "Module/Filtering/View3DHelpers/ProcessingProfileJson.h"
+#include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "imageprocessing/vimage/CvImage.h"
+#include "imageprocessing/vimagecodecs/CodecFactory.h"
+#include "imageprocessing/vimagecontainer/ImageContainer.h"
+#include "Sources/Utils/vstreams/MemoryStreams.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Utils/FileLocks/VexaFileLocker.h"
 #include "Sources/Utils/vstreams/TempFolder.h"
@@ -55,12 +65,18 @@
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <opencv2/core/mat.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <set>
 
 QT_BEGIN_NAMESPACE
@@ -78,6 +94,15 @@ using velmoratest::CloudPeer;
 const bool kOnXServer = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}();
+
+// PoCL unpacks binaries into its kernel cache, read when OpenCL is first
+// used; each process has its own.
+const bool kOwnKernelCache = [] {
+    static QTemporaryDir cache;
+    if (cache.isValid())
+        setenv("POCL_CACHE_DIR", cache.path().toLocal8Bit().constData(), 1);
     return true;
 }();
 
@@ -101,6 +126,40 @@ void WriteView3D(const QString& path, const QString& sku, const std::shared_ptr<
     orbsession::OrbPhoto3DSession session;
     session.SetTempFolder(temp->CreateSubFolder());
     session.sku = sku;
+    ASSERT_TRUE(session.SaveAsSession(path.toStdString(), {}));
+    engine->Reset();
+    engine->ClearState();
+}
+
+// An AR 3D View whose masks keep only the left quarter of its frames while
+// the crop keeps their right half: nothing of the masked object is left to
+// place, so its upload ends at the AR boundary.
+void WriteMaskedAwayView3D(const QString& path, const QString& sku, const std::shared_ptr<vstreams::ITempFolder>& temp)
+{
+    const auto engine = VexaImgProc::GetImgProcLib();
+    engine->Reset();
+    engine->ClearState();
+    const cv::Size size(64, 48);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(engine->Caches().AddFrame(cv::Mat(size, CV_8UC3, cv::Scalar(30 * i, 200 - 30 * i, 90))));
+    engine->SetFullfilled(true);
+    engine->GetTransform().SetCropRect(QRectF(0.5, 0.0, 0.5, 1.0));
+    engine->GetTransform().SaveState();
+    orbsession::OrbPhoto3DSession session;
+    session.SetTempFolder(temp->CreateSubFolder());
+    session.sku = sku;
+    auto masks = vimage::CreateImageContainerBuilder(vimage::CreateEncoder("png", {}), vstreams::OpenStdMemoryStream());
+    for (int i = 0; i < 6; ++i) {
+        cv::Mat mask(size, CV_8UC1, cv::Scalar(0));
+        mask(cv::Rect(0, 0, size.width / 4, size.height)).setTo(255);
+        masks->Add(vimage::opencv::MakeImage(mask));
+    }
+    session.SetUserMasks(masks->Finish());
+    ARSessionData ar;
+    ar.useMasksInAR = true;
+    ar.dimensions = {0.3, 0.2};
+    ar.placeable = true;
+    session.SetARSessionData(ar);
     ASSERT_TRUE(session.SaveAsSession(path.toStdString(), {}));
     engine->Reset();
     engine->ClearState();
@@ -136,6 +195,102 @@ void WriteImportedModel(const QString& path, const QString& sku,
     ASSERT_TRUE(file.Close());
 }
 
+// The filter program built once on this machine's OpenCL and kept as the
+// start-up GPU check keeps it: the operator's colour edit reaches the
+// uploaded frames only through it. False without a device that builds it.
+bool KeepFilterBuild()
+{
+    static const vexafilter::BinaryBuildResult build = [] {
+        if (vexafilter::EnumerateGpuDeviceIds(vexafilter::SystemDeviceSource(), 0, true).empty())
+            return vexafilter::BinaryBuildResult();
+        return vexafilter::BuildProgramBinary(vexafilter::GetFilterResource("filters"),
+                                              vexafilter::SystemDeviceSource(), 0, true);
+    }();
+    if (!kOwnKernelCache || build.status != 0)
+        return false;
+    vexafilter::StoreSelectedBuild(vexafilter::TheSelectedBuildSlot(), build);
+    return true;
+}
+
+// Photo k of a turn: grey, a blue block on the left half, a red marker
+// that moves down the right half from photo to photo and a green disc.
+cv::Mat TurnPhoto(int k)
+{
+    cv::Mat photo(240, 320, CV_8UC3, cv::Scalar::all(110));
+    cv::rectangle(photo, cv::Rect(20, 40, 100, 160), cv::Scalar(200, 60, 30), cv::FILLED);
+    cv::rectangle(photo, cv::Rect(190, 10 + 30 * k, 40, 24), cv::Scalar(40, 40, 220), cv::FILLED);
+    cv::circle(photo, cv::Point(260, 160), 30, cv::Scalar(60, 190, 60), cv::FILLED);
+    return photo;
+}
+
+// The edits of the saved 3D View: the crop screen's right half and the
+// editor's brightness slider at 25.
+const QRectF kEditedCrop(0.5, 0.0, 0.5, 1.0);
+constexpr float kEditedBrightness = 0.25f;
+constexpr int kTurnPhotos = 6;
+
+// A 3D View of the turn photos with both edits, saved as the player's Save
+// As writes it; the engine is left neutral.
+void WriteEditedView3D(const QString& path, const std::shared_ptr<vstreams::ITempFolder>& temp)
+{
+    const auto engine = VexaImgProc::GetImgProcLib();
+    engine->Reset();
+    engine->ClearState();
+    for (int k = 0; k < kTurnPhotos; ++k)
+        ASSERT_TRUE(engine->Caches().AddFrame(TurnPhoto(k)));
+    engine->SetFullfilled(true);
+    // The crop screen's and the editor's edits, as their Continue keeps them.
+    engine->GetTransform().SetCropRect(kEditedCrop);
+    engine->GetTransform().SaveState();
+    engine->GetColorSettings().SetBrightness(kEditedBrightness);
+    engine->GetColorSettings().SaveState();
+    orbsession::OrbPhoto3DSession session;
+    session.SetTempFolder(temp->CreateSubFolder());
+    session.sku = QStringLiteral("EDITED-1");
+    ASSERT_TRUE(session.SaveAsSession(path.toStdString(), {}));
+    engine->Reset();
+    engine->ClearState();
+}
+
+// Every JPEG picture inside the bytes, in order: a pack stores its
+// pictures as they were encoded.
+std::vector<cv::Mat> JpegsIn(const QByteArray& bytes)
+{
+    std::vector<cv::Mat> pictures;
+    const QByteArray start("\xFF\xD8\xFF", 3);
+    for (int at = bytes.indexOf(start); at >= 0; at = bytes.indexOf(start, at + 3)) {
+        const cv::Mat raw(1, bytes.size() - at, CV_8UC1, const_cast<char*>(bytes.constData()) + at);
+        const cv::Mat picture = cv::imdecode(raw, cv::IMREAD_COLOR);
+        if (!picture.empty())
+            pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+// The mean absolute difference per channel; far off for other sizes.
+double MeanDifference(const cv::Mat& a, const cv::Mat& b)
+{
+    if (a.empty() || a.size() != b.size() || a.type() != b.type())
+        return 1e9;
+    cv::Mat difference;
+    cv::absdiff(a, b, difference);
+    const cv::Scalar mean = cv::mean(difference);
+    return (mean[0] + mean[1] + mean[2]) / 3.0;
+}
+
+// How far the picture is from the nearest of the frames, each scaled to
+// the picture's size.
+double FromNearest(const cv::Mat& picture, const std::vector<cv::Mat>& frames)
+{
+    double nearest = 1e9;
+    for (const cv::Mat& frame : frames) {
+        cv::Mat scaled;
+        cv::resize(frame, scaled, picture.size(), 0, 0, cv::INTER_AREA);
+        nearest = std::min(nearest, MeanDifference(picture, scaled));
+    }
+    return nearest;
+}
+
 // Another process of the user holding a session's lock until its input
 // closes; started by the upload cases that need one.
 TEST(BatchUploadLockHolder, HoldsTheLockOfItsFile)
@@ -150,6 +305,19 @@ TEST(BatchUploadLockHolder, HoldsTheLockOfItsFile)
     }
 }
 
+// The process that saves the edited 3D View and ends; started by the
+// edited view's upload case.
+TEST(BatchUploadEditedViewWriter, SavesTheEditedViewAndEnds)
+{
+    const QString path = qEnvironmentVariable("VELMORA_WRITE_EDITED_VIEW");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the edited view's upload case";
+    static const bool shipped = LoadBuiltInDefaults();
+    ASSERT_TRUE(shipped);
+    velmoratest::TempDir scratch;
+    WriteEditedView3D(path, vstreams::MakeTempFolder(scratch.File("sessions")));
+}
+
 class BatchUploadRunTest : public ProgramModesTest
 {
 protected:
@@ -159,6 +327,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(kOnXServer);
+        // The shipped settings, as start-up loads them before any screen
+        // reads one: the uploads run at the built-in values.
+        static const bool shipped = LoadBuiltInDefaults();
+        ASSERT_TRUE(shipped);
         // As start-up does: the cloud flows show the screens' dialogs.
         InstallCloudDialogs();
         // Made on the GUI thread as start-up does: a report sent first from
@@ -299,11 +471,34 @@ protected:
             CloudPeer::Response answer = peer.MultiPart().Handle(request);
             QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
             QJsonObject data = reply["data"].toObject();
-            data[QStringLiteral("id")] = QStringLiteral("m-%1").arg(++uploads);
+            const QString id = QStringLiteral("m-%1").arg(++uploads);
+            data[QStringLiteral("id")] = id;
+            {
+                std::lock_guard<std::mutex> lock(accountMutex);
+                account.insert(id.toUtf8());
+            }
             reply[QStringLiteral("data")] = data;
             answer.body = QJsonDocument(reply).toJson(QJsonDocument::Compact);
             return answer;
         });
+    }
+
+    // Models the account holds before the run; their deletion removes them.
+    void HoldModels(const std::set<QByteArray>& models)
+    {
+        std::lock_guard<std::mutex> lock(accountMutex);
+        account.insert(models.begin(), models.end());
+        for (const QByteArray& id : models)
+            peer.Route("DELETE", "/api/files/" + id, [this, id](const CloudPeer::Request&) {
+                std::lock_guard<std::mutex> held(accountMutex);
+                account.erase(id);
+                return CloudPeer::Json(204, QByteArray());
+            });
+    }
+    std::set<QByteArray> Account()
+    {
+        std::lock_guard<std::mutex> lock(accountMutex);
+        return account;
     }
 
     // The upload run to its log, whose rows are counted; the log is
@@ -343,6 +538,8 @@ protected:
 
     QString Link(int n) const { return user->MakeModelLink(QByteArray("m-") + QByteArray::number(n)); }
 
+    std::mutex accountMutex;
+    std::set<QByteArray> account; // the models of the account, as uploads and deletions leave it
     std::atomic<int> uploads{0};
     std::atomic<bool> held{false};
     int holdForeverAt = 0;
@@ -705,6 +902,53 @@ TEST_F(BatchUploadRunTest, AnImportedModelThatCannotBeReadKeepsTheModelItWouldRe
     EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed)) << Record(items[0])->statusInfo.toStdString();
     EXPECT_TRUE(peer.RequestsTo("DELETE", "/api/files").empty()) << "the old model is kept";
     EXPECT_TRUE(peer.RequestsTo("POST", "/api/files").empty());
+}
+
+// Overwrite ticked over two 3D Views whose SKUs the account holds: each old
+// model goes only once the new one's preview and packs are made, just
+// before they are sent. The view that fails before then, at its AR
+// boundary, leaves its old model in the cloud; the other replaces its old
+// model, and the account ends with the kept model and the new one.
+TEST_F(BatchUploadRunTest, AnOverwritten3DViewGoesOnlyWhenItsReplacementIsReadyToSend)
+{
+    const QString root = DataPaths::View3D();
+    ASSERT_TRUE(QDir().mkpath(root));
+    const auto temp = vstreams::MakeTempFolder(scratch.File("sessions"));
+    const QString failing = root + QStringLiteral("/masked_away.vxm");
+    const QString replacing = root + QStringLiteral("/replacing.vxm");
+    WriteMaskedAwayView3D(failing, QStringLiteral("VIEW-OLD-1"), temp);
+    WriteView3D(replacing, QStringLiteral("VIEW-OLD-2"), temp);
+    ServeUploads();
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "VIEW-OLD-1"), {ModelFound("m-old1")});
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "VIEW-OLD-2"), {ModelFound("m-old2")});
+    HoldModels({"m-old1", "m-old2"});
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items =
+        FillSessions(*presenter, {{failing, QStringLiteral("VIEW-OLD-1")}, {replacing, QStringLiteral("VIEW-OLD-2")}});
+    presenter->GetView()->Form().chbOverwrite->setChecked(true);
+    EXPECT_EQ(RunUpload(*presenter, QStringLiteral("overwrite_log")), 2);
+
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Failed)) << Record(items[0])->statusInfo.toStdString();
+    EXPECT_EQ(Record(items[0])->statusInfo, QStringLiteral("#ARInvalidBoundary"));
+    EXPECT_EQ(Record(items[1])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[1])->statusInfo.toStdString();
+    EXPECT_EQ(Record(items[1])->statusInfo, Link(1));
+    EXPECT_TRUE(peer.RequestsTo("DELETE", "/api/files/m-old1").empty()) << "the failed view's old model is kept";
+    EXPECT_EQ(Account(), (std::set<QByteArray>{"m-old1", "m-1"}));
+    // The replaced model went after the run had made everything, before
+    // the upload was asked for.
+    int deletion = -1;
+    int upload = -1;
+    const auto requests = peer.Server().Requests();
+    for (int k = 0; k < int(requests.size()); ++k) {
+        if (requests[k].method == "DELETE" && requests[k].target == "/api/files/m-old2")
+            deletion = k;
+        if (requests[k].method == "POST" && requests[k].target == "/multipart/api/files" && upload < 0)
+            upload = k;
+    }
+    EXPECT_GE(deletion, 0);
+    EXPECT_LT(deletion, upload);
+    EXPECT_TRUE(boxes->Texts().empty()) << "the deletion the cloud made asks nothing";
 }
 
 // Without overwrite ticked, each existing SKU is asked about. Rename, then
@@ -1092,6 +1336,108 @@ TEST_F(BatchUploadRunTest, CheckingAnswersFromTheCloud)
         EXPECT_EQ(peer.RequestsTo("GET", CloudPeer::InfoPath(kUserId, id)).size(), row.requests);
     }
     cloud::CheckingClock::Install(std::make_shared<cloud::SteadyCheckingClock>());
+}
+
+// A 3D View cropped to the right half of its photos and brightened, saved
+// by another process that then ends: its batch upload here stores, as the
+// preview and in the packs, the frames the session shows with both edits,
+// not its photos.
+TEST_F(BatchUploadRunTest, ASavedEditedViewIsStoredCroppedAndBrightened)
+{
+    if (!KeepFilterBuild())
+        VELMORA_SKIP_WITHOUT_OPENCL("no OpenCL device builds the filters");
+    // Outside the data folders, which the writer's start-up sets up anew.
+    const QString path = QString::fromStdString(scratch.File("edited.vxm"));
+    {
+        QProcess writer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELMORA_WRITE_EDITED_VIEW", path);
+        writer.setProcessEnvironment(environment);
+        writer.setProcessChannelMode(QProcess::MergedChannels);
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=BatchUploadEditedViewWriter.SavesTheEditedViewAndEnds")});
+        ASSERT_TRUE(writer.waitForFinished(120000));
+        const QByteArray heard = writer.readAll();
+        ASSERT_EQ(writer.exitCode(), 0) << heard.constData();
+        ASSERT_TRUE(heard.contains("[       OK ]")) << heard.constData();
+        ASSERT_TRUE(QFileInfo::exists(path));
+    }
+    // What the session shows, made here from the photos with the same two
+    // edits; this process's engine then starts from a neutral state.
+    std::vector<cv::Mat> shown;
+    std::vector<cv::Mat> cropped;
+    {
+        const auto engine = VexaImgProc::GetImgProcLib();
+        engine->Reset();
+        engine->ClearState();
+        engine->GetColorSettings().SetBrightness(kEditedBrightness);
+        engine->GetColorSettings().SaveState();
+        const std::shared_ptr<vimage::IImageAction> edit = CreateColorFilterAction(*engine);
+        ASSERT_TRUE(edit);
+        for (int k = 0; k < kTurnPhotos; ++k) {
+            const cv::Mat photo = TurnPhoto(k);
+            const cv::Rect part(int(kEditedCrop.x() * photo.cols), int(kEditedCrop.y() * photo.rows),
+                                int(kEditedCrop.width() * photo.cols), int(kEditedCrop.height() * photo.rows));
+            cropped.push_back(photo(part).clone());
+            // The filters work on four channels, as the engine's frames come.
+            cv::Mat bgra;
+            cv::cvtColor(cropped.back(), bgra, cv::COLOR_BGR2BGRA);
+            const auto brightened = edit->Apply(vimage::opencv::MakeImage(bgra).get());
+            ASSERT_TRUE(brightened);
+            cv::Mat bgr;
+            cv::cvtColor(vimage::opencv::CopyToMat(brightened.get()), bgr, cv::COLOR_BGRA2BGR);
+            shown.push_back(bgr);
+        }
+        ASSERT_GT(cv::mean(shown[0])[1], cv::mean(cropped[0])[1] + 20.0) << "the edit brightens";
+        engine->Reset();
+        engine->ClearState();
+    }
+
+    ServeUploads();
+    peer.Server().Script("GET", CloudPeer::InfoPath(kUserId, "EDITED-1"), {CloudPeer::ApiError(404, "not found", 404)});
+    window->move(0, 0);
+    window->resize(1400, 900);
+    window->show();
+    BatchPresenter* presenter = OpenBatch();
+    ASSERT_TRUE(presenter);
+    const BatchItems items = FillSessions(*presenter, {{path, QStringLiteral("EDITED-1")}});
+    QApplication::processEvents();
+    SaveShot(window.get(), QStringLiteral("edited_before_upload"));
+    EXPECT_EQ(RunUpload(*presenter, QStringLiteral("edited_log")), 1);
+    EXPECT_EQ(Record(items[0])->status, int32_t(BatchItemStatus::Uploaded)) << Record(items[0])->statusInfo.toStdString();
+
+    // The stored preview and the frames of the first colour pack.
+    QByteArray upload;
+    for (const auto& request : peer.RequestsTo("POST", "/multipart/api/files"))
+        if (request.target == "/multipart/api/files")
+            upload = request.body;
+    const QJsonArray files =
+        QJsonDocument::fromJson(upload).object()["data"].toObject()["attributes"].toObject()["files"].toArray();
+    cv::Mat preview;
+    std::vector<cv::Mat> frames;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString type = files[i].toObject()["type"].toString();
+        const QByteArray stored = peer.MultiPart().Object(QStringLiteral("key-%1").arg(i));
+        if (type == QStringLiteral("c-preview") && preview.empty())
+            preview = JpegsIn(stored).empty() ? cv::Mat() : JpegsIn(stored).front();
+        else if (type == QStringLiteral("c-pack") && frames.empty())
+            frames = JpegsIn(stored);
+    }
+    ASSERT_FALSE(preview.empty()) << upload.constData();
+    ASSERT_FALSE(frames.empty()) << upload.constData();
+    const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/batch_upload");
+    cv::imwrite((folder + QStringLiteral("/edited_stored_preview.png")).toStdString(), preview);
+    cv::imwrite((folder + QStringLiteral("/edited_stored_frame.png")).toStdString(), frames.front());
+    cv::imwrite((folder + QStringLiteral("/edited_source_photo.png")).toStdString(), TurnPhoto(0));
+    cv::imwrite((folder + QStringLiteral("/edited_as_shown.png")).toStdString(), shown.front());
+    for (const cv::Mat& picture : {preview, frames.front(), frames.back()}) {
+        // The crop's shape: half as wide as the photos, as high.
+        EXPECT_NEAR(double(picture.cols) / picture.rows, 160.0 / 240.0, 0.02)
+            << picture.cols << "x" << picture.rows;
+        // Only the JPEG coding stands between them and what the session shows.
+        EXPECT_LT(FromNearest(picture, shown), 4.0);
+        EXPECT_GT(FromNearest(picture, cropped), 15.0) << "brightened, not the photos' colours";
+    }
 }
 
 // Private wins over unlisted; neither is public.

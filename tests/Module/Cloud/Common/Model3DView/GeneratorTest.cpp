@@ -254,6 +254,52 @@ TEST_F(GeneratorTest, SkipCheckingBuildsTheLinkWithoutARequest)
                                                                  "finished"}));
 }
 
+// The caller's last word before anything is sent: asked once, on the
+// pipeline's thread, after packing, with the upload's user. Refused, the
+// run ends unsent as an uploading failure; agreed, the upload goes on.
+TEST_F(GeneratorTest, TheReadyToUploadAnswerComesAfterPackingAndDecidesWhetherAnythingIsSent)
+{
+    ASSERT_TRUE(StartPeer());
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready);
+        Outcome outcome;
+        GeneratorInput input = m_rig.Input(outcome);
+        input.skipChecking = true;
+        const size_t stepsBefore = m_rig.progress->Steps().size();
+        std::vector<std::string> stepsWhenAsked;
+        std::thread::id askedOn;
+        SharedUserInfo askedFor;
+        int asked = 0;
+        input.readyToUpload = [&](const SharedUserInfo& user) {
+            ++asked;
+            askedOn = std::this_thread::get_id();
+            askedFor = user;
+            const auto steps = m_rig.progress->Steps();
+            stepsWhenAsked.assign(steps.begin() + long(stepsBefore), steps.end());
+            return ready;
+        };
+        const size_t uploadsBefore = m_peer.RequestsTo("POST", "/").size();
+        {
+            Generator generator(UploadPath::multiPart);
+            generator.Start(input);
+        }
+        const GeneratorResult result = outcome.Only();
+        EXPECT_EQ(asked, 1);
+        EXPECT_NE(askedOn, std::this_thread::get_id());
+        ASSERT_TRUE(askedFor);
+        EXPECT_EQ(askedFor->id, MakeUser()->id);
+        EXPECT_EQ(stepsWhenAsked, std::vector<std::string>({"started 1", "stage 1", "stage 2"}));
+        if (ready) {
+            EXPECT_EQ(result.code, int(GeneratorCode::ok));
+            EXPECT_GT(m_peer.RequestsTo("POST", "/").size(), uploadsBefore);
+        } else {
+            EXPECT_EQ(result.code, int(GeneratorCode::uploadingFailed));
+            EXPECT_EQ(result.uploadingCode, int(UploadingUserCanceled));
+            EXPECT_EQ(m_peer.RequestsTo("POST", "/").size(), uploadsBefore) << "nothing is sent";
+        }
+    }
+}
+
 TEST_F(GeneratorTest, AFailedModelIsACheckingFailureWithItsError)
 {
     ASSERT_TRUE(StartPeer());
