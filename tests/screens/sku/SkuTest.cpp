@@ -5,6 +5,7 @@
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
+#include "widgets/barcode/BarCodeScanner.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -133,8 +134,12 @@ TEST(AskSku, ATypedSkuIsSavedAsTheFieldShowsItAtAnyPace)
         auto boxes = ScriptedBoxes::Install();
         QString shownAtSave;
         int saves = 0;
+        int scans = 0;
         DialogScript script("VexaEditSKU", {[&](QWidget* dialog) {
                                 auto* edit = static_cast<VexaEditSKU*>(dialog);
+                                auto* scanner = edit->SkuLine()->findChild<BarCodeScanner*>();
+                                ASSERT_TRUE(scanner);
+                                QObject::connect(scanner, &BarCodeScanner::BarCodeScanned, edit, [&] { ++scans; });
                                 QObject::connect(edit->SaveButton(), &QPushButton::clicked, edit, [&, edit] {
                                     shownAtSave = edit->SkuLine()->text();
                                     ++saves;
@@ -161,6 +166,12 @@ TEST(AskSku, ATypedSkuIsSavedAsTheFieldShowsItAtAnyPace)
         EXPECT_EQ(saved, shownAtSave);
         EXPECT_TRUE(boxes->Texts().empty()) << boxes->Texts().front().toStdString();
         EXPECT_EQ(script.StepsRun(), 1) << "saved at the first try";
+        // Keys sent at once are a burst on any machine: with the Return the
+        // short SKU is a scan, inserted whole; the long one is a scan either way.
+        if (row.paceMs == 0 && (row.returnKey || sku.size() >= BarCodeScanner::kMinimumCodeLength))
+            EXPECT_EQ(scans, 1);
+        if (row.paceMs == 150)
+            EXPECT_EQ(scans, 0);
     }
 }
 
