@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -359,8 +360,14 @@ TEST_F(OrderPayment, APrintOrderIsPaidOnThePaymentPage)
     // A payment page off the payment host is refused with its message, and
     // no page opens.
     sales.SetApproveLink(QStringLiteral("https://pay.example/print-order?sale=9"));
+    QImage refusal;
+    boxes->SetBeforeAnswer([&] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            refusal = box->grab().toImage();
+    });
     Operator offHost;
     MakeOrder(offHost);
+    EXPECT_TRUE(SaveShot(refusal, "orderprinting_refused_payment_page"));
     EXPECT_EQ(sales.Sales().back().status, 201);
     ASSERT_EQ(boxes->Texts().size(), boxesBefore + 3);
     EXPECT_EQ(boxes->Texts().back(), TranslatorMessage::Tr(QStringLiteral("#PaymentPageNotOnPaymentHost")));
