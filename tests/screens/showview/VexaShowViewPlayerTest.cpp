@@ -35,11 +35,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -363,9 +365,17 @@ TEST_F(Player, InstagramExportOfADamagedVideoSaysSoInOneBox)
     session->SetVideo(vstreams::OpenFileStream(damaged, vstreams::OpenMode::Read));
     ASSERT_TRUE(session->GetVideo(0));
     auto boxes = ScriptedBoxes::Install();
+    QImage shown;
+    boxes->SetBeforeAnswer([&] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            shown = box->grab().toImage();
+    });
     DialogScript options("ExportVideoDialog", {[](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }});
     view->ShareVideoToInstagram();
     EXPECT_EQ(options.StepsRun(), 0);
+    const QString shots = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(shown.save(shots + QStringLiteral("/player-instagram-damaged-video.png")));
     ASSERT_EQ(boxes->Texts().size(), 1u);
     const QString text = boxes->Texts()[0];
     EXPECT_TRUE(text.contains(TranslatorError::Tr(QStringLiteral("#CantOpenVideoForSlicing")))) << text.toStdString();
