@@ -2869,6 +2869,10 @@ You can save the settings wholly or in part.</translation>
         <translation>The payment cannot be made now.\nPlease try again later.</translation>
     </message>
     <message>
+        <source>#PaymentPageNotOnPaymentHost</source>
+        <translation>The payment page is not on the payment service&apos;s address, so it was not opened.</translation>
+    </message>
+    <message>
         <source>#EnterUsername</source>
         <translation>Choose a user name (3 to 30 letters, digits, dots or underscores):</translation>
     </message>

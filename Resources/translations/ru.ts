@@ -3912,6 +3912,10 @@ setup and software.</source>
         <translation>Оплата сейчас невозможна.\nПопробуйте позже.</translation>
     </message>
     <message>
+        <source>#PaymentPageNotOnPaymentHost</source>
+        <translation>Страница оплаты находится не по адресу платёжной службы, поэтому она не открыта.</translation>
+    </message>
+    <message>
         <source>#EnterUsername</source>
         <translation>Выберите имя пользователя (от 3 до 30 латинских букв, цифр, точек или подчёркиваний):</translation>
     </message>

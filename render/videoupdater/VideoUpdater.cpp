@@ -54,6 +54,13 @@ bool VideoUpdater::Open(const QString& path)
     const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(path);
     const QSize display(info.displayWidth, info.displayHeight);
     m_capture = cv::VideoCapture();
+    // A file whose metadata could not be read within bounds is damaged: it
+    // is not handed to the decoder.
+    if (!info.error.isEmpty()) {
+        m_lastError = info.error;
+        return false;
+    }
+    m_lastError.clear();
     // FFmpeg reads every video file; trying any back end would also let the
     // camera back ends probe their hardware (gphoto2 over USB) for a name.
     if (!m_capture.open(path.toUtf8().toStdString(), cv::CAP_FFMPEG)) {

@@ -42,8 +42,11 @@ public:
     void SetViewMode(VideoViewMode* viewMode) { m_viewMode = viewMode; }
 
     // Stops playback, opens the file, shows its first frame and gives the
-    // view its rotation; false (and closed) when it cannot be decoded.
+    // view its rotation; false (and closed) when it cannot be decoded or its
+    // metadata cannot be read (a damaged file: LastError says why).
     bool Open(const QString& path);
+    // Why the last Open refused a damaged file; empty otherwise.
+    QString LastError() const { return m_lastError; }
     // Starts the pacing worker unless it runs already.
     void Play();
     void Pause();
@@ -89,6 +92,7 @@ private:
     int m_outputWidth = 0;
     int m_outputHeight = 0;
     int m_rotation = 0;
+    QString m_lastError;
     int m_frameCount = 0;
     int m_currentFrame = 0;
     int m_fps = 0;

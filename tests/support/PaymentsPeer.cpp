@@ -15,6 +15,7 @@ bool PaymentsPeer::Start()
     page.contentType = "text/html";
     page.body = "<html><body><h1>Approve the payment</h1></body></html>";
     m_provider.Script("GET", "/approve", page);
+    m_cloud.Server().Script("GET", "/approve", page);
     return m_provider.Start();
 }
 
@@ -73,10 +74,20 @@ void PaymentsPeer::ServeFile(const QByteArray& path, const QByteArray& bytes, co
 
 QString PaymentsPeer::ApprovalPageUrl() const
 {
+    return m_cloud.Server().Url(QStringLiteral("/approve"));
+}
+
+QString PaymentsPeer::OffHostPageUrl() const
+{
     return m_provider.Url(QStringLiteral("/approve"));
 }
 
 int PaymentsPeer::ApprovalPageLoads() const
+{
+    return static_cast<int>(m_cloud.RequestsTo("GET", "/approve").size());
+}
+
+int PaymentsPeer::OffHostPageLoads() const
 {
     int loads = 0;
     for (const LoopbackWebServer::Request& request : m_provider.Requests())

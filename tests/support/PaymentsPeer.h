@@ -9,9 +9,11 @@
 
 namespace velmoratest {
 
-// The payments routes of the cloud peer, and the payment provider's
-// approval page on a plain-HTTP server of its own (the web engine does not
-// trust the suites' certificate).
+// The payments routes of the cloud peer with the approval page beside them,
+// and the same page on a plain-HTTP server of its own: a page off the
+// payment host, which the studio must refuse. The web engine loads the
+// cloud's page only when told to ignore certificate errors (it does not
+// read the suites' certificate).
 class PaymentsPeer
 {
 public:
@@ -32,9 +34,12 @@ public:
     // A file served at the path under the cloud peer.
     void ServeFile(const QByteArray& path, const QByteArray& bytes, const QByteArray& contentType);
 
-    // The approval page's address (a web link), and how often it was loaded.
+    // The approval page's address on the payment host, the same page's on
+    // another host, and how often each was loaded.
     QString ApprovalPageUrl() const;
+    QString OffHostPageUrl() const;
     int ApprovalPageLoads() const;
+    int OffHostPageLoads() const;
 
     static const char* TransactionsPath() { return "/api/payments/transactions"; }
 

@@ -49,9 +49,7 @@ bool PrintSalesPeer::Start()
     page.contentType = "text/html";
     page.body = QByteArray("<html><body style=\"font-family: sans-serif\"><h1>") + PageHeading()
                 + "</h1><p>Card details are entered on this page only.</p></body></html>";
-    m_pages.Script("GET", "/print-order", page);
-    if (!m_pages.Start())
-        return false;
+    m_cloud.Server().Script("GET", "/print-order", page);
     m_cloud.Route("POST", Path(), [this](const LoopbackWebServer::Request& request) { return Answer(request); });
     return true;
 }
@@ -64,7 +62,7 @@ std::vector<PrintSalesPeer::Sale> PrintSalesPeer::Sales() const
 
 QString PrintSalesPeer::PageUrl(int sale) const
 {
-    return m_pages.Url(QStringLiteral("/print-order?sale=%1").arg(sale));
+    return m_cloud.Server().Url(QStringLiteral("/print-order?sale=%1").arg(sale));
 }
 
 LoopbackWebServer::Response PrintSalesPeer::Refuse(Sale sale, int status, const QByteArray& reason)

@@ -17,8 +17,10 @@ namespace velmoratest {
 // user's Authorization, "type" 2, a cart the print service made, a
 // shipment service it offers, and every amount recomputed from the cart's
 // subtotal, the service's price and the markup. A sale that passes is
-// answered with the payment page it serves (plain HTTP, which the web
-// engine loads without the suites' certificate) and a sale token.
+// answered with the payment page the cloud peer serves beside the payments
+// API (the studio opens no other), and a sale token. The web engine loads
+// it only when told to ignore certificate errors: it does not read the
+// suites' certificate.
 class PrintSalesPeer
 {
 public:
@@ -63,7 +65,6 @@ private:
     QString m_approveLink;
     std::vector<Sale> m_sales;
     int m_sold = 0;
-    LoopbackWebServer m_pages;
 };
 
 } // namespace velmoratest

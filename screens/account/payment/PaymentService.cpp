@@ -1,8 +1,11 @@
 #include "screens/account/payment/PaymentService.h"
 
+#include "Module/Cloud/Common/OrbApiRequestBuilders.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
 #include "Module/Cloud/Common/ReplyInflater.h"
+#include "Sources/Utils/LogHub/LogHub.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/WebLinks/LinkMarkup.h"
 
 #include <QJsonArray>
@@ -17,6 +20,10 @@ namespace {
 
 // The waiting notice comes after this many failed attempts.
 constexpr int kAttemptsBeforeWaiting = 5;
+
+// The cloud answered, but with an approval page this program does not
+// follow: told as a failed answer, not as a failed connection.
+constexpr int kRefusedPageCode = 502;
 
 QByteArray JsonText(const QString& text)
 {
@@ -126,12 +133,38 @@ std::vector<SharedPlanData> PaymentService::ParsePlans(const QByteArray& body)
     return plans;
 }
 
+bool PaymentService::IsOnPaymentHost(const QString& link)
+{
+    const QUrl page(link.trimmed(), QUrl::TolerantMode);
+    const QUrl payments(orbqApi::PaymentsUrl());
+    if (!page.isValid() || page.host().isEmpty() || !payments.isValid())
+        return false;
+    // Scheme, host and port together: another port of the same machine is
+    // another service, and a plain page beside an https API could be read
+    // or changed on the way.
+    const auto defaultPort = [](const QUrl& url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return page.scheme() == payments.scheme() &&
+           page.host().compare(payments.host(), Qt::CaseInsensitive) == 0 &&
+           page.port(defaultPort(page)) == payments.port(defaultPort(payments));
+}
+
 bool PaymentService::Purchase(const Call& call, QString& approvalUrl, QByteArray* replyOut)
 {
     QByteArray reply;
     if (!Send(call, reply))
         return false;
-    approvalUrl = ParseApprovalUrl(reply);
+    const QString page = ParseApprovalUrl(reply);
+    // The page is opened with the user's session: only where the payment
+    // requests themselves go.
+    if (!page.isEmpty() && !IsOnPaymentHost(page)) {
+        LogHub::Log(QStringLiteral("Payment page refused: %1 is not on the payment service's host %2")
+                        .arg(QUrl(page, QUrl::TolerantMode).host(), QUrl(orbqApi::PaymentsUrl()).host()),
+                    false);
+        m_lastError = orbqApi::OrbError(QString(), TranslatorMessage::Tr(QStringLiteral("#PaymentPageNotOnPaymentHost")),
+                                        kRefusedPageCode);
+        return false;
+    }
+    approvalUrl = page;
     if (replyOut)
         *replyOut = reply;
     return true;

@@ -37,7 +37,9 @@ public:
 
     // Purchases. On success the approval address becomes the reply's
     // payment page (empty when it has none or it is no web link); on
-    // failure it stays as it was and GetLastError tells why.
+    // failure it stays as it was and GetLastError tells why. A payment page
+    // that is not on the payment service's own host (IsOnPaymentHost) is a
+    // failure: the page would be opened with the user's session.
     bool SwitchPlan(const QString& planId, QString& approvalUrl);
     bool BuyExtraModels(int count, QString& approvalUrl);
     bool PayPrintOrder(const QString& cartId, const QString& shippingType, float shippingPrice, float printingPrice,
@@ -76,6 +78,9 @@ public:
     static int OffsetOfPage(const QString& nextUrl);
     // "data"."meta"."token" of a print order sale's reply; empty when none.
     static QString ParseSaleToken(const QByteArray& body);
+    // True when the link has the scheme, host and port of the address the
+    // payment requests go to (the cloud API of the current endpoints).
+    static bool IsOnPaymentHost(const QString& link);
     // "data"."links"."approve" of a purchase reply, when it is a web link.
     static QString ParseApprovalUrl(const QByteArray& body);
 

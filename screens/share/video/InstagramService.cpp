@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/FileDialogs/FileDialogs.h"
 #include "Sources/Utils/FileDialogs/WinFilter.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/SystemUtils/FileUtils.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -83,6 +84,19 @@ int InstagramService::ExportVideo(const QString& sessionName, const QString& vid
     ResetParams();
     params.title = sessionName;
     params.videoPath = videoPath;
+    // Read once, before any question: a damaged file ends the export here,
+    // with the message the clip would have failed with.
+    fileFrameRate = 0.0f;
+    if (!videoPath.isEmpty() && QFileInfo::exists(videoPath)) {
+        const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(videoPath);
+        if (!info.error.isEmpty()) {
+            LogHub::Log(info.error, false);
+            OnVideoGenFailed(TranslatorError::Tr(QStringLiteral("#CantOpenVideoForSlicing")) + QLatin1Char('\n') +
+                             info.error);
+            return NothingDone;
+        }
+        fileFrameRate = info.frameRate;
+    }
     {
         ExportVideoDialog dialog;
         const float proposed = useDefaultDuration ? kDefaultDuration : ComputeSessionDuration();
@@ -114,7 +128,7 @@ float InstagramService::ComputeSessionDuration() const
     const auto frames = properties.find(QStringLiteral("Frames"));
     const int first = frames != properties.end() ? frames->second.first : 0;
     const int last = frames != properties.end() ? frames->second.second : 0;
-    float rate = params.videoPath.isEmpty() ? 0.0f : vvideo::ReadVideoMediaInfo(params.videoPath).frameRate;
+    float rate = params.videoPath.isEmpty() ? 0.0f : fileFrameRate;
     if (rate == 0.0f)
         rate = Settings::InstagramVideo().Fps;
     // Without any rate the duration cannot be known: the default stands.

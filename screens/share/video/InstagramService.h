@@ -38,13 +38,16 @@ public:
     explicit InstagramService(QObject* parent = nullptr);
     ~InstagramService() override;
 
-    // Asks the duration, logo and file, then starts the clip.
+    // Asks the duration, logo and file, then starts the clip. A video file
+    // whose metadata cannot be read (a damaged one) is refused at once with
+    // SignalFailed, before any question.
     int ExportVideo(const QString& sessionName, const QString& videoPath, bool useDefaultDuration);
     // True when the sign-in was started.
     bool Share(const QString& title, const QString& videoPath);
     void PublishVideo(const QString& coverImagePath, const QString& videoPath);
 
-    // The duration the export dialog proposes, in seconds.
+    // The duration the export dialog proposes, in seconds, from the frame
+    // rate the last ExportVideo read from its file.
     float ComputeSessionDuration() const;
     // "" when the user chose none; ".mp4" added unless the path ends so.
     QString ChooseOutputPath() const;
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<TwoFactorVerification> twoFactorDialog;
     std::unique_ptr<insta_api::InstagramApi> client;
     std::unique_ptr<VideoGenerator> generator;
+    // The frame rate ExportVideo read from its file; 0 when it read none.
+    float fileFrameRate = 0.0f;
     VideoPostParams params;
     QString userName;
     // In the protected store's form, never as typed.

@@ -155,6 +155,18 @@ TEST_F(VideoFeeder, PauseContinuesWithTheNextFrameAndStopShowsFrameZero)
     EXPECT_FALSE(feeder.Open(QString::fromStdString(dir->File("missing.mp4"))));
 }
 
+// A damaged video (a header MediaInfo cannot read within bounds, whose
+// frames the decoder would still take) is not opened, and says why.
+TEST_F(VideoFeeder, ADamagedVideoIsNotOpenedAndSaysWhy)
+{
+    const QString damaged =
+        QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/VideoMediaInfoDevice/corpus/damaged-large-allocation.mp4");
+    VideoUpdater feeder(&view);
+    EXPECT_FALSE(feeder.Open(damaged));
+    EXPECT_TRUE(feeder.LastError().contains(QStringLiteral("is damaged"))) << feeder.LastError().toStdString();
+    EXPECT_TRUE(feeder.GetImage().isNull());
+}
+
 TEST_F(VideoFeeder, ASlowClipPlaysToTheEndAndShowsFrameZeroStopped)
 {
     // 0.4 frames a second rounds to 0: paced at 33 ms.

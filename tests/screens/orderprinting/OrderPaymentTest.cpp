@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -229,6 +230,9 @@ TEST(OrderPaymentOnX, RunsInAChildOnARealXServer)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    // The payment page comes from the cloud peer, whose certificate only the
+    // system store of the suites trusts, which the web engine does not read.
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--ignore-certificate-errors"));
     environment.insert(QStringLiteral("HOME"), folder);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/cache"));
@@ -352,6 +356,23 @@ TEST_F(OrderPayment, APrintOrderIsPaidOnThePaymentPage)
     ASSERT_EQ(boxes->Texts().size(), boxesBefore + 2);
     EXPECT_EQ(boxes->Texts().back(), TranslatorMessage::Tr(QStringLiteral("#MakeOrder")));
     EXPECT_EQ(order->PaymentView(), second);
+
+    // A payment page off the payment host is refused with its message, and
+    // no page opens.
+    sales.SetApproveLink(QStringLiteral("https://pay.example/print-order?sale=9"));
+    QImage refusal;
+    boxes->SetBeforeAnswer([&] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            refusal = box->grab().toImage();
+    });
+    Operator offHost;
+    MakeOrder(offHost);
+    EXPECT_TRUE(SaveShot(refusal, "orderprinting_refused_payment_page"));
+    EXPECT_EQ(sales.Sales().back().status, 201);
+    ASSERT_EQ(boxes->Texts().size(), boxesBefore + 3);
+    EXPECT_EQ(boxes->Texts().back(), TranslatorMessage::Tr(QStringLiteral("#PaymentPageNotOnPaymentHost")));
+    EXPECT_EQ(order->PaymentView(), second);
+    EXPECT_EQ(WebWindows().size(), 1u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Module/Filtering/FrameOrder/FrameOrder.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Utils/VexaInit/ImgProc/ImgProcStartup.h"
 #include "Sources/Utils/vstreams/OpenMode.h"
@@ -33,11 +34,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -345,6 +349,37 @@ TEST_F(Player, InstagramExportAsksTheClipAndRefusesAnEmptySession)
     EXPECT_EQ(boxes->Texts()[0],
               QStringLiteral("Exporting to Instagram failed:\nThe current session doesn't contain video data"));
     EXPECT_EQ(view->Instagram()->Params().title, QFileInfo(session->GetSessionPath()).completeBaseName());
+}
+
+// The session's video is damaged (a header MediaInfo cannot read within
+// bounds, whose frames the decoder would still take): the Instagram export
+// says so in one box, with the message of a video that cannot be opened,
+// before any question.
+TEST_F(Player, InstagramExportOfADamagedVideoSaysSoInOneBox)
+{
+    const std::string damaged = m_dir.File("damaged.mp4");
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/VideoMediaInfoDevice/corpus/damaged-large-allocation.mp4"),
+        QString::fromStdString(damaged)));
+    view->OpenSession(12, Container());
+    session->SetVideo(vstreams::OpenFileStream(damaged, vstreams::OpenMode::Read));
+    ASSERT_TRUE(session->GetVideo(0));
+    auto boxes = ScriptedBoxes::Install();
+    QImage shown;
+    boxes->SetBeforeAnswer([&] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            shown = box->grab().toImage();
+    });
+    DialogScript options("ExportVideoDialog", {[](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }});
+    view->ShareVideoToInstagram();
+    EXPECT_EQ(options.StepsRun(), 0);
+    const QString shots = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(shown.save(shots + QStringLiteral("/player-instagram-damaged-video.png")));
+    ASSERT_EQ(boxes->Texts().size(), 1u);
+    const QString text = boxes->Texts()[0];
+    EXPECT_TRUE(text.contains(TranslatorError::Tr(QStringLiteral("#CantOpenVideoForSlicing")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(damaged) + QStringLiteral(" is damaged"))) << text.toStdString();
 }
 
 TEST_F(Player, TheARFactoryRunsUntilItsPageClosesAndItsDebugDialogShowsTheSessionsARData)

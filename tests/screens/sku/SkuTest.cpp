@@ -5,7 +5,9 @@
 #include "Sources/Utils/Translator/Translator.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/support/CloudPeer.h"
+#include "widgets/barcode/BarCodeScanner.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPushButton>
@@ -88,41 +90,88 @@ TEST(AskSku, ARefusedSkuBringsTheDialogBackOnTheOldOne)
     }
 }
 
-// Typed into the field through its scanner's filter, at a reader's pace and
-// at a person's, then saved with the Save button or the Return key: what is
-// checked and kept is what the field shows.
+// Types the text as a keyboard (or a keyboard-wedge reader) does, into the
+// focused field of an active window, so that every press comes after its
+// shortcut override: Shift down around each capital, every event the pace
+// after the one before.
+void TypeAsAKeyboard(QLineEdit* line, const QString& text, int paceMs)
+{
+    for (const QChar c : text) {
+        const char key = c.toLatin1();
+        if (c.isUpper()) {
+            QTest::keyPress(line, Qt::Key_Shift, Qt::NoModifier, paceMs);
+            QTest::keyPress(line, key, Qt::ShiftModifier, paceMs);
+            QTest::keyRelease(line, key, Qt::ShiftModifier, paceMs);
+            QTest::keyRelease(line, Qt::Key_Shift, Qt::NoModifier, paceMs);
+        } else {
+            QTest::keyPress(line, key, Qt::NoModifier, paceMs);
+            QTest::keyRelease(line, key, Qt::NoModifier, paceMs);
+        }
+    }
+}
+
+// Typed into the SKU field through its scanner's filter at a reader's pace
+// (8 ms an event, and all at once), at a person's, and saved with the Save
+// button or the Return key a reader ends with: what is checked and kept is
+// what the field showed when Save went, whether the scanner took the keys
+// for a scan (the Return makes a short SKU one) or for typing.
 TEST(AskSku, ATypedSkuIsSavedAsTheFieldShowsItAtAnyPace)
 {
     struct Case
     {
-        int delayMs;
+        const char* sku;
+        int paceMs;
         bool returnKey;
     };
-    for (const Case& row : {Case{8, false}, Case{8, true}, Case{150, false}, Case{150, true}}) {
-        SCOPED_TRACE(testing::Message() << row.delayMs << " ms, Return " << row.returnKey);
+    const Case cases[] = {
+        {"MESH-01", 8, false},      {"MESH-01", 8, true},      {"MESH-01", 0, false},
+        {"MESH-01", 0, true},       {"MESH-01", 150, false},   {"MESH-01", 150, true},
+        {"MESH-0001-XL", 8, false}, {"MESH-0001-XL", 0, true},
+    };
+    for (const Case& row : cases) {
+        const QString sku = QString::fromLatin1(row.sku);
+        SCOPED_TRACE(testing::Message() << row.sku << " " << row.paceMs << " ms, Return " << row.returnKey);
         auto boxes = ScriptedBoxes::Install();
-        QString shown;
+        QString shownAtSave;
+        int saves = 0;
+        int scans = 0;
         DialogScript script("VexaEditSKU", {[&](QWidget* dialog) {
                                 auto* edit = static_cast<VexaEditSKU*>(dialog);
+                                auto* scanner = edit->SkuLine()->findChild<BarCodeScanner*>();
+                                ASSERT_TRUE(scanner);
+                                QObject::connect(scanner, &BarCodeScanner::BarCodeScanned, edit, [&] { ++scans; });
+                                QObject::connect(edit->SaveButton(), &QPushButton::clicked, edit, [&, edit] {
+                                    shownAtSave = edit->SkuLine()->text();
+                                    ++saves;
+                                });
                                 QLineEdit* line = edit->SkuLine();
-                                line->clear();
+                                QApplication::setActiveWindow(edit);
                                 line->setFocus();
-                                QTest::keyClicks(line, QStringLiteral("MESH-01"), Qt::NoModifier, row.delayMs);
+                                line->selectAll();
+                                TypeAsAKeyboard(line, sku, row.paceMs);
                                 if (row.returnKey) {
-                                    QTest::keyClick(line, Qt::Key_Return, Qt::NoModifier, row.delayMs);
+                                    // The dialog closes once the scanner lets the key through.
+                                    QTest::keyClick(line, Qt::Key_Return, Qt::NoModifier, row.paceMs);
                                     return;
                                 }
-                                QTest::qWaitFor([&] { return line->text() == QStringLiteral("MESH-01"); }, 5000);
-                                shown = line->text();
+                                // Saved as soon as the field shows it, or as it stands when it never does.
+                                const bool shown = QTest::qWaitFor([&] { return line->text() == sku; }, 5000);
+                                EXPECT_TRUE(shown) << line->text().toStdString();
                                 edit->SaveButton()->click();
                             },
                                                     Leave()});
         const QString saved = AskSku(QStringLiteral("old"), true);
-        if (!row.returnKey) {
-            EXPECT_EQ(shown, QStringLiteral("MESH-01"));
-        }
-        EXPECT_EQ(saved, QStringLiteral("MESH-01"));
+        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(shownAtSave, sku);
+        EXPECT_EQ(saved, shownAtSave);
         EXPECT_TRUE(boxes->Texts().empty()) << boxes->Texts().front().toStdString();
+        EXPECT_EQ(script.StepsRun(), 1) << "saved at the first try";
+        // Keys sent at once are a burst on any machine: with the Return the
+        // short SKU is a scan, inserted whole; the long one is a scan either way.
+        if (row.paceMs == 0 && (row.returnKey || sku.size() >= BarCodeScanner::kMinimumCodeLength))
+            EXPECT_EQ(scans, 1);
+        if (row.paceMs == 150)
+            EXPECT_EQ(scans, 0);
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest/QTest>
 
@@ -215,6 +216,13 @@ TEST_F(VideosLoader, AlikeVideosGoToTheVideoScreenAndEveryOtherOutcomeKeepsTheLi
     const QString h264 = Fixture("h264.mp4");
     const QString rotated = RotatedClip();
     ASSERT_FALSE(rotated.isEmpty());
+    // Damaged MP4 headers of the metadata reader's fuzz corpus, under a video's name.
+    QTemporaryDir damaged;
+    const QString corpus = QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/VideoMediaInfoDevice/corpus/");
+    const QString garbled = damaged.filePath(QStringLiteral("garbled.mp4"));
+    const QString truncated = damaged.filePath(QStringLiteral("truncated.mp4"));
+    ASSERT_TRUE(QFile::copy(corpus + QStringLiteral("damaged-endless-loop.mp4"), garbled));
+    ASSERT_TRUE(QFile::copy(corpus + QStringLiteral("header_only"), truncated));
     const struct
     {
         const char* name;
@@ -225,6 +233,8 @@ TEST_F(VideosLoader, AlikeVideosGoToTheVideoScreenAndEveryOtherOutcomeKeepsTheLi
         {"another frame rate", {h264, Fixture("fps50.mp4")}, ""},
         {"a quarter turn in the metadata", {h264, rotated}, "#VideosAreDifferent"},
         {"not a video", {h264, Fixture("text.mp4")}, "#CantOpenVideo"},
+        {"a garbled MP4 header", {h264, garbled}, "#CantOpenVideo"},
+        {"a truncated MP4 header", {truncated}, "#CantOpenVideo"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

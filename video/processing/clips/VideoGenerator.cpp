@@ -218,19 +218,29 @@ void VideoGenerator::MakeClip(std::vector<int> loop)
     m_clipFrames = loop;
     std::vector<QByteArray> frames;
     QSize size;
-    if (loop.empty() || !DecodeLoop(loop, frames, size)) {
-        Fail(TranslatorError::Tr(QStringLiteral("#CantOpenVideoForSlicing")));
+    QString damage;
+    if (loop.empty() || !DecodeLoop(loop, frames, size, damage)) {
+        const QString message = TranslatorError::Tr(QStringLiteral("#CantOpenVideoForSlicing"));
+        Fail(damage.isEmpty() ? message : message + QLatin1Char('\n') + damage);
         return;
     }
     WriteClip(size, frames);
 }
 
-bool VideoGenerator::DecodeLoop(const std::vector<int>& loop, std::vector<QByteArray>& frames, QSize& size) const
+bool VideoGenerator::DecodeLoop(const std::vector<int>& loop, std::vector<QByteArray>& frames, QSize& size,
+                                QString& damage) const
 {
     QSize display;
     vvideo::FastVideoDecoder decoder;
     if (!m_inputPath.isEmpty()) {
         const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(m_inputPath);
+        // A file whose metadata could not be read within bounds is damaged:
+        // its frames are not trusted to the decoder either.
+        if (!info.error.isEmpty()) {
+            LogHub::Log(info.error, false);
+            damage = info.error;
+            return false;
+        }
         if (info.displayWidth > 0 && info.displayHeight > 0)
             display = QSize(info.displayWidth, info.displayHeight);
         if (!decoder.Open(m_inputPath))

@@ -67,7 +67,10 @@ private:
     void Fail(const QString& message);
     // On the worker: the loop's frames into JPEG frames of one size.
     void MakeClip(std::vector<int> loop);
-    bool DecodeLoop(const std::vector<int>& loop, std::vector<QByteArray>& frames, QSize& size) const;
+    // False for a frame that cannot be had; damage then tells when the
+    // file's metadata could not be read.
+    bool DecodeLoop(const std::vector<int>& loop, std::vector<QByteArray>& frames, QSize& size,
+                    QString& damage) const;
 
     VideoSlicer m_mainSlicer;
     VideoSlicer m_extraSlicer;

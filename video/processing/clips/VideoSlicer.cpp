@@ -128,10 +128,19 @@ void VideoSlicer::Transform()
     const vvideo::VideoMediaInfo info = vvideo::ReadVideoMediaInfo(m_path);
     const cv::Size display(info.displayWidth, info.displayHeight);
     const std::string path = m_path.toStdString();
+    const QString cannotOpen = TranslatorError::Tr(QStringLiteral("Couldn't open file %s"))
+                                   .replace(QStringLiteral("%s"), QStringLiteral("%1"))
+                                   .arg(m_path);
+    // A file whose metadata could not be read within bounds is damaged: it
+    // is not handed to the decoder.
+    if (!info.error.isEmpty()) {
+        LogHub::Log(info.error, false);
+        emit TransformationFailed(cannotOpen + QLatin1Char('\n') + info.error);
+        return;
+    }
     cv::VideoCapture capture(path, cv::CAP_FFMPEG);
     if (!capture.isOpened()) {
-        const QString text = TranslatorError::Tr(QStringLiteral("Couldn't open file %s")).replace(QStringLiteral("%s"), QStringLiteral("%1"));
-        emit TransformationFailed(text.arg(m_path));
+        emit TransformationFailed(cannotOpen);
         return;
     }
     cv::Mat frame;

@@ -307,10 +307,12 @@ TEST_F(AccountScreenTest, CancellingTheSubscriptionAsksFirstAndActivatingNeedsAB
 TEST_F(AccountScreenTest, ActivatingWithABirthdayOpensOnlyAWebApprovalPage)
 {
     auto user = SignIn({"premium", 30, "Premium"}, QStringLiteral("M-premium"), kNextMonth);
+    const QString page = m_peer.Server().Url(QStringLiteral("/approve?token=7"));
     m_peer.Server().Script(
         "POST", "/api/payments/plans/switch",
         {CloudPeer::Json(200, R"json({"data":{"links":{"approve":"javascript:alert(1)"}}})json"),
-         CloudPeer::Json(200, R"({"data":{"links":{"approve":"https://pay.example/approve?token=7"}}})")});
+         CloudPeer::Json(200, R"({"data":{"links":{"approve":"https://pay.example/approve?token=7"}}})"),
+         CloudPeer::Json(200, R"({"data":{"links":{"approve":")" + page.toUtf8() + R"("}}})")});
     auto boxes = ScriptedBoxes::Install();
     VexaAccount account(user, nullptr);
     user->birthday = QStringLiteral("1990.03.12"); // the refresh took the peer's profile
@@ -318,12 +320,18 @@ TEST_F(AccountScreenTest, ActivatingWithABirthdayOpensOnlyAWebApprovalPage)
     account.ActivatePlan(QStringLiteral("M-business"));
     EXPECT_TRUE(opened.Urls().isEmpty());
     EXPECT_NE(account.result(), QDialog::Accepted);
+    EXPECT_TRUE(boxes->Texts().empty());
+    // A page off the payment host is a failed switch: told, nothing opens.
+    account.ActivatePlan(QStringLiteral("M-business"));
+    EXPECT_TRUE(opened.Urls().isEmpty());
+    EXPECT_NE(account.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes->Texts().size(), 1u);
     account.ActivatePlan(QStringLiteral("M-business"));
     ASSERT_EQ(opened.Urls().size(), 1);
-    EXPECT_EQ(opened.Urls()[0], QUrl(QStringLiteral("https://pay.example/approve?token=7")));
+    EXPECT_EQ(opened.Urls()[0], QUrl(page));
     EXPECT_EQ(account.result(), QDialog::Accepted);
-    EXPECT_EQ(m_peer.RequestsTo("POST", "/api/payments/plans/switch").size(), 2u);
-    EXPECT_TRUE(boxes->Texts().empty());
+    EXPECT_EQ(m_peer.RequestsTo("POST", "/api/payments/plans/switch").size(), 3u);
+    EXPECT_EQ(boxes->Texts().size(), 1u);
 }
 
 } // namespace

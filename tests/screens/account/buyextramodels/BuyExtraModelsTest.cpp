@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QWebEngineView>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,9 @@ TEST(BuyExtraModels, BuysThroughTheApprovalPageOnARealXServer)
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    // The approval page comes from the cloud peer, whose certificate only
+    // the system store of the suites trusts, which the web engine does not read.
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--ignore-certificate-errors"));
     environment.insert(QStringLiteral("HOME"), folder);
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/cache"));
     environment.insert(QString::fromLatin1(kChildMarker), QStringLiteral("1"));
@@ -178,10 +182,25 @@ TEST(BuyExtraModelsOnX, EachBuyPostsOnceAndOpensTheApprovalPage)
     second->close();
     ASSERT_TRUE(DeletedLater(second));
 
+    // A page of another host (here the same machine on another port, in the
+    // clear) is refused with its message, and nothing opens.
+    {
+        auto refusal = screentest::ScriptedBoxes::Install();
+        payments.ScriptSale(payments.OffHostPageUrl());
+        dialog.BuyButton()->click();
+        EXPECT_EQ(cloud.RequestsTo("POST", "/api/payments/sales").size(), 3u);
+        EXPECT_EQ(refusal->Texts(), std::vector<QString>{QStringLiteral("#PaymentPageNotOnPaymentHost")});
+        EXPECT_TRUE(WebWindows().empty());
+        QTest::qWait(500);
+        EXPECT_EQ(payments.OffHostPageLoads(), 0);
+        EXPECT_EQ(payments.ApprovalPageLoads(), 2);
+        EXPECT_TRUE(dialog.isEnabled());
+    }
+
     // A local address opens nothing.
     payments.ScriptSale(QStringLiteral("file:///etc/passwd"));
     dialog.BuyButton()->click();
-    EXPECT_EQ(cloud.RequestsTo("POST", "/api/payments/sales").size(), 3u);
+    EXPECT_EQ(cloud.RequestsTo("POST", "/api/payments/sales").size(), 4u);
     EXPECT_TRUE(WebWindows().empty());
 
     // A refused token asks for a new sign-in (without the proxy question).

@@ -181,20 +181,22 @@ TEST_F(PaymentServiceTest, FindPlanByEitherBillingIdAfterOneRequest)
 TEST_F(PaymentServiceTest, PurchasesSendTheirBodiesAndGiveTheApprovalPage)
 {
     velmoratest::PaymentsPeer payments(m_peer);
-    payments.ScriptSale(QStringLiteral("https://pay.example/approve?token=EC-1"));
+    const QString page = m_peer.Server().Url(QStringLiteral("/approve?token=EC-1"));
+    payments.ScriptSale(page);
     PaymentService service;
     service.SetUserInfo(SignedIn());
     QString approval = QStringLiteral("before");
     ASSERT_TRUE(service.BuyExtraModels(3, approval));
-    EXPECT_EQ(approval, QStringLiteral("https://pay.example/approve?token=EC-1"));
+    EXPECT_EQ(approval, page);
     const auto sales = m_peer.RequestsTo("POST", "/api/payments/sales");
     ASSERT_EQ(sales.size(), 1u);
     EXPECT_EQ(sales[0].body, QByteArray(R"({"data":{"type":"sale","attributes":{"amount":3}}})"));
 
+    const QString switchPage = m_peer.Server().Url(QStringLiteral("/switch"));
     m_peer.Server().Script("POST", "/api/payments/plans/switch",
-                           CloudPeer::Json(200, R"({"data":{"links":{"approve":"https://pay.example/switch"}}})"));
+                           CloudPeer::Json(200, R"({"data":{"links":{"approve":")" + switchPage.toUtf8() + R"("}}})"));
     ASSERT_TRUE(service.SwitchPlan(QStringLiteral("Y-PRO"), approval));
-    EXPECT_EQ(approval, QStringLiteral("https://pay.example/switch"));
+    EXPECT_EQ(approval, switchPage);
     EXPECT_EQ(m_peer.RequestsTo("POST", "/api/payments/plans/switch").at(0).body,
               QByteArray(R"({"data":{"type":"switch","attributes":{"plan":"Y-PRO"}}})"));
 
@@ -212,6 +214,57 @@ TEST_F(PaymentServiceTest, PurchasesSendTheirBodiesAndGiveTheApprovalPage)
     EXPECT_FALSE(service.BuyExtraModels(1, approval));
     EXPECT_EQ(approval, QStringLiteral("https://pay.example/kept"));
     EXPECT_EQ(service.GetLastError().Code(), 402);
+}
+
+// The approval page is opened with the user's session: a page anywhere but
+// where the payment requests go (scheme, host and port) is a failed
+// purchase with its own message, for every kind of purchase.
+TEST_F(PaymentServiceTest, AnApprovalPageOffThePaymentHostIsRefused)
+{
+    const QUrl api = m_peer.Server().Origin();
+    QUrl otherPort = api;
+    otherPort.setPort(api.port() == 1 ? 2 : api.port() - 1);
+    QUrl plain = api;
+    plain.setScheme(QStringLiteral("http"));
+    QUrl byName = api;
+    byName.setHost(QStringLiteral("localhost"));
+    struct Case
+    {
+        QString page;
+        bool opened;
+    };
+    const Case cases[] = {
+        {api.toString() + QStringLiteral("/approve?token=EC-2"), true},
+        {QStringLiteral("  ") + api.toString() + QStringLiteral("/pay/x "), true},
+        {QStringLiteral("https://pay.example/approve?token=EC-2"), false},
+        {otherPort.toString() + QStringLiteral("/approve"), false},
+        {plain.toString() + QStringLiteral("/approve"), false},
+        {byName.toString() + QStringLiteral("/approve"), false},
+        {QStringLiteral("https://127.0.0.1.pay.example/approve"), false},
+        {QStringLiteral("https://user@pay.example:%1/approve").arg(api.port()), false},
+    };
+    PaymentService service;
+    service.SetUserInfo(SignedIn());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        const QByteArray reply = R"({"data":{"links":{"approve":")" + c.page.toUtf8() + R"("}}})";
+        m_peer.Server().Script("POST", "/api/payments/sales", CloudPeer::Json(201, reply));
+        m_peer.Server().Script("POST", "/api/payments/plans/switch", CloudPeer::Json(200, reply));
+        m_peer.Server().Script("POST", "/api/payments/sales-custom", CloudPeer::Json(200, reply));
+        QString approval = QStringLiteral("before");
+        EXPECT_EQ(service.BuyExtraModels(2, approval), c.opened);
+        EXPECT_EQ(approval, c.opened ? c.page : QStringLiteral("before"));
+        approval = QStringLiteral("before");
+        EXPECT_EQ(service.SwitchPlan(QStringLiteral("M-PRO"), approval), c.opened);
+        EXPECT_EQ(approval, c.opened ? c.page : QStringLiteral("before"));
+        approval = QStringLiteral("before");
+        EXPECT_EQ(service.PayPrintOrder(QStringLiteral("c1"), QStringLiteral("standard"), 5, 20, 1, 26, approval),
+                  c.opened);
+        EXPECT_EQ(approval, c.opened ? c.page : QStringLiteral("before"));
+        if (!c.opened) {
+            EXPECT_EQ(service.GetLastError().GetUserMessage(), QStringLiteral("#PaymentPageNotOnPaymentHost"));
+        }
+    }
 }
 
 TEST_F(PaymentServiceTest, AServerErrorIsAskedAgain)

@@ -537,6 +537,35 @@ TEST_F(CommonActionsTest, ShareVideoStartsThePostOfTheChosenNetwork)
         EXPECT_EQ(player->Instagram()->Params().title, sessionName);
         EXPECT_EQ(player->Instagram()->Params().videoPath, video);
     }
+
+    // A session whose video is damaged (a header its metadata cannot be
+    // read from within bounds): Instagram says so in one box, naming the
+    // damage, and asks nothing.
+    {
+        auto damagedSession = std::make_shared<orbsession::Photo3DSessionHandler>(
+            vstreams::MakeTempFolder(Path("damaged-work").toStdString()));
+        damagedSession->CreateSession();
+        damagedSession->SetSessionPath(Path("damaged.vxm"));
+        const QString damaged = Path("damaged.mp4");
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/VideoMediaInfoDevice/corpus/damaged-large-allocation.mp4"),
+            damaged));
+        damagedSession->SetVideo(vstreams::OpenFileStream(damaged.toStdString(), vstreams::OpenMode::Read));
+        ASSERT_TRUE(damagedSession->GetVideo(0));
+        player->SetSession(MakeTransmittedSessionContainer(damagedSession));
+        auto boxes = ScriptedBoxes::Install();
+        DialogScript chooser("ChooseSocialNetwork", {[](QWidget* widget) {
+                                 static_cast<ChooseSocialNetwork*>(widget)->InstagramButton()->click();
+                             }});
+        DialogScript options("ExportVideoDialog", {[](QWidget* widget) {
+                                 static_cast<ExportVideoDialog*>(widget)->CancelButton()->click();
+                             }});
+        Click(m_ui->btnShareVideo);
+        EXPECT_EQ(chooser.StepsRun(), 1);
+        EXPECT_EQ(options.StepsRun(), 0);
+        ASSERT_EQ(boxes->Texts().size(), 1u);
+        EXPECT_TRUE(boxes->Texts()[0].contains(damaged + QStringLiteral(" is damaged"))) << boxes->Texts()[0].toStdString();
+    }
     EXPECT_TRUE(g_lines.contains(QStringLiteral("->> OnClickShareVideo")));
     player->SetSession(nullptr);
 }

@@ -25,6 +25,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/video/processing/TurntableFixtures.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -129,9 +130,9 @@ TEST_F(InstagramServiceTest, ExportProposesTheSessionsDuration)
         {true, 0, 126, video, 30.0f, 21},   // the session's video flag
         {false, 0, 126, video, 25.0f, 4},   // 4.2 s of the video's 30 fps
         {false, 7, 7, video, 30.0f, 2},     // 0 s: the dialog's least
-        {false, 0, 126, text, 42.0f, 3},    // no rate in the file: the setting's
-        {false, 0, 126, QString(), 42.0f, 3},
-        {false, 0, 126, text, 0.0f, 21},    // no rate at all
+        {false, 0, 126, QString(), 42.0f, 3}, // no file: the setting's rate
+        {false, 0, 126, QString(), 0.0f, 21}, // no rate at all
+        {false, 0, 126, text, 42.0f, -1},   // no video in the file: refused before any question
     };
     for (const auto& row : rows) {
         SessionFrames(row.first, row.last, true);
@@ -151,6 +152,26 @@ TEST_F(InstagramServiceTest, ExportProposesTheSessionsDuration)
     DialogScript dialog("ExportVideoDialog", {Reject()});
     service.ExportVideo(QStringLiteral("Turn"), video, true);
     EXPECT_FLOAT_EQ(service.ComputeSessionDuration(), 4.2f);
+}
+
+// A damaged video (a header MediaInfo cannot read within bounds, which the
+// decoder would still take) ends the export at once with the message of a
+// clip that cannot be made, naming the damage; nothing is asked.
+TEST_F(InstagramServiceTest, ADamagedVideoIsRefusedWithItsErrorBeforeAnyQuestion)
+{
+    const QString damaged =
+        QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/VideoMediaInfoDevice/corpus/damaged-large-allocation.mp4");
+    SessionFrames(0, 126, true);
+    InstagramService service;
+    QSignalSpy failed(&service, &InstagramService::SignalFailed);
+    DialogScript options("ExportVideoDialog", {[](QWidget* widget) { static_cast<QDialog*>(widget)->reject(); }});
+    EXPECT_EQ(service.ExportVideo(QStringLiteral("Turn"), damaged, false), InstagramService::NothingDone);
+    EXPECT_EQ(options.StepsRun(), 0);
+    ASSERT_EQ(failed.count(), 1);
+    const QString message = failed[0][0].toString();
+    EXPECT_TRUE(message.contains(TranslatorError::Tr(QStringLiteral("#CantOpenVideoForSlicing")))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("is damaged"))) << message.toStdString();
+    EXPECT_EQ(service.Generator(), nullptr) << "no clip was started";
 }
 
 TEST_F(InstagramServiceTest, TheChosenPathEndsInMp4AsTyped)

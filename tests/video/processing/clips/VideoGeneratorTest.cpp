@@ -2,6 +2,7 @@
 // and a clip of the cylinder turn read back by ffprobe and OpenCV, with and
 // without the logo.
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ShellCommand.h"
@@ -256,6 +257,32 @@ TEST(VideoGenerator, FramesRangeIsSpreadWithoutASearch)
         EXPECT_GT(loop[k], loop[k - 1]);
     EXPECT_LE(loop.back(), 200);
     EXPECT_GE(loop.back(), 180);
+}
+
+// A damaged video (a header MediaInfo cannot read within bounds, whose
+// three frames the decoder would still take) fails the clip with the
+// message of a video that cannot be opened, naming the damage, and leaves
+// no clip.
+TEST(VideoGenerator, ADamagedVideoFailsTheClipWithItsError)
+{
+    velmoratest::TempDir dir;
+    const QString damaged =
+        QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/VideoMediaInfoDevice/corpus/damaged-large-allocation.mp4");
+    EngineWithOneFrameFrom(0);
+    Caches().SetProperty(QStringLiteral("Frames"), 0, 0, 2);
+    VideoGenerator generator;
+    generator.SetTemporaryFolder(QString::fromStdString(dir.Path()));
+    QSignalSpy finished(&generator, &VideoGenerator::SignalFinished);
+    QSignalSpy failed(&generator, &VideoGenerator::SignalFailed);
+    const QString output = QString::fromStdString(dir.File("clip.mp4"));
+    generator.Generate(damaged, output, 0.2f, false);
+    ASSERT_TRUE(WaitForEnd(finished, failed));
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_EQ(failed.count(), 1);
+    const QString message = failed[0][0].toString();
+    EXPECT_TRUE(message.startsWith(TranslatorError::Tr(QStringLiteral("#CantOpenVideoForSlicing")))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("is damaged"))) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
 }
 
 // The mean absolute difference of two frames within a rectangle, over all

@@ -121,4 +121,27 @@ TEST(VideoSlicer, FailuresAreReportedEvenWhileStopping)
     EXPECT_TRUE(transformFailed[0][0].toString().contains(QString::fromStdString(dir.File("missing.mp4"))));
 }
 
+// A damaged video whose frames the decoder would still read is refused by
+// its metadata: the transformation fails naming the file and the damage,
+// and fills no cache.
+TEST(VideoSlicer, ADamagedVideoFailsTheTransformationWithItsError)
+{
+    const QString damaged =
+        QStringLiteral(VELMORA_SOURCE_DIR "/tests/fuzz/VideoMediaInfoDevice/corpus/damaged-large-allocation.mp4");
+    VideoSlicer slicer;
+    ASSERT_TRUE(slicer.SetVideoPath(damaged));
+    ASSERT_TRUE(Detect(slicer, 3, 0, 2));
+    QSignalSpy done(&slicer, &VideoSlicer::TransformationComplete);
+    QSignalSpy failed(&slicer, &VideoSlicer::TransformationFailed);
+    slicer.StartTransformation(0);
+    ASSERT_TRUE(velmoratest::WaitUntil([&] { return done.count() + failed.count() > 0; }));
+    EXPECT_EQ(done.count(), 0);
+    ASSERT_EQ(failed.count(), 1);
+    const QString message = failed[0][0].toString();
+    EXPECT_TRUE(message.contains(damaged)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("is damaged"))) << message.toStdString();
+    const auto previews = VexaImgProc::GetImgProcLib()->Caches().GetCache(VexaImgProc::PreviewImages);
+    EXPECT_TRUE(!previews || previews->Count() == 0);
+}
+
 } // namespace
