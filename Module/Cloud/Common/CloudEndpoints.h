@@ -17,6 +17,9 @@ struct CloudEndpoints
     QString probeSite;
     // The host of the multi-part upload API; it does not follow the edition.
     QString multipartHost;
+    // Where the payment provider's approval pages may be, opened with the
+    // user's session; empty: only on the cloud API's own host.
+    QString paymentPages;
 
     // The values this build was configured with.
     static CloudEndpoints BuiltIn();

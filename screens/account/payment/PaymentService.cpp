@@ -1,5 +1,6 @@
 #include "screens/account/payment/PaymentService.h"
 
+#include "Module/Cloud/Common/CloudEndpoints.h"
 #include "Module/Cloud/Common/OrbApiRequestBuilders.h"
 #include "Module/Cloud/Common/OrbApiRequests.h"
 #include "Module/Cloud/Common/ReplyErrors/ReplyErrors.h"
@@ -17,6 +18,14 @@
 #include <cmath>
 
 namespace {
+
+// Where approval pages may be: the provider's address when the build names
+// one, otherwise the payment requests' own.
+QUrl PaymentPages()
+{
+    const QString provider = CloudEndpoints::Current().paymentPages;
+    return QUrl(provider.isEmpty() ? orbqApi::PaymentsUrl() : provider);
+}
 
 // The waiting notice comes after this many failed attempts.
 constexpr int kAttemptsBeforeWaiting = 5;
@@ -136,7 +145,7 @@ std::vector<SharedPlanData> PaymentService::ParsePlans(const QByteArray& body)
 bool PaymentService::IsOnPaymentHost(const QString& link)
 {
     const QUrl page(link.trimmed(), QUrl::TolerantMode);
-    const QUrl payments(orbqApi::PaymentsUrl());
+    const QUrl payments = PaymentPages();
     if (!page.isValid() || page.host().isEmpty() || !payments.isValid())
         return false;
     // Scheme, host and port together: another port of the same machine is
@@ -158,7 +167,7 @@ bool PaymentService::Purchase(const Call& call, QString& approvalUrl, QByteArray
     // requests themselves go.
     if (!page.isEmpty() && !IsOnPaymentHost(page)) {
         LogHub::Log(QStringLiteral("Payment page refused: %1 is not on the payment service's host %2")
-                        .arg(QUrl(page, QUrl::TolerantMode).host(), QUrl(orbqApi::PaymentsUrl()).host()),
+                        .arg(QUrl(page, QUrl::TolerantMode).host(), PaymentPages().host()),
                     false);
         m_lastError = orbqApi::OrbError(QString(), TranslatorMessage::Tr(QStringLiteral("#PaymentPageNotOnPaymentHost")),
                                         kRefusedPageCode);

@@ -1,5 +1,7 @@
 #include "screens/account/payment/PaymentService.h"
 
+#include "Module/Cloud/Common/CloudEndpoints.h"
+
 #include "Sources/Utils/RegService/UserInfo.h"
 #include "tests/support/CloudPeer.h"
 #include "tests/support/PaymentsPeer.h"
@@ -265,6 +267,23 @@ TEST_F(PaymentServiceTest, AnApprovalPageOffThePaymentHostIsRefused)
             EXPECT_EQ(service.GetLastError().GetUserMessage(), QStringLiteral("#PaymentPageNotOnPaymentHost"));
         }
     }
+
+    // A build that names the provider's pages takes pages there, and only
+    // there.
+    const CloudEndpoints before = CloudEndpoints::Current();
+    CloudEndpoints provider = before;
+    provider.paymentPages = QStringLiteral("https://pay.example/");
+    CloudEndpoints::Install(provider);
+    for (const Case& c : {Case{QStringLiteral("https://pay.example/approve?token=EC-3"), true},
+                          Case{api.toString() + QStringLiteral("/approve?token=EC-3"), false}}) {
+        SCOPED_TRACE(c.page.toStdString());
+        const QByteArray reply = R"({"data":{"links":{"approve":")" + c.page.toUtf8() + R"("}}})";
+        m_peer.Server().Script("POST", "/api/payments/sales", CloudPeer::Json(201, reply));
+        QString approval = QStringLiteral("before");
+        EXPECT_EQ(service.BuyExtraModels(2, approval), c.opened);
+        EXPECT_EQ(approval, c.opened ? c.page : QStringLiteral("before"));
+    }
+    CloudEndpoints::Install(before);
 }
 
 TEST_F(PaymentServiceTest, AServerErrorIsAskedAgain)
