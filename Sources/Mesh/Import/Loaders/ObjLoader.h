@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sources/Mesh/Import/Loaders/AbstractLoader.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
 
 #include <QStringList>
 
@@ -48,17 +49,17 @@ protected:
     void Finish() override;
 
 private:
-    // A vertex reference as the file gives it (1-based, 0 for none) until
-    // the indices are resolved.
-    struct FileVertex
+    // The mesh's vertex records hold the corners as the file gives them
+    // (1-based, 0 for none) until the indices are resolved in place, so a
+    // scan's corners are written once and into the arrays they end in.
+    using FileVertex = OrbMesh::Vertex;
+    static constexpr FileVertex kNoFileVertex{0, 0, 0, -1};
+    // Consecutive faces of one material, [first, end) counted from the
+    // loader's first face.
+    struct FaceRun
     {
-        int32_t position = 0;
-        int32_t normal = 0;
-        int32_t texCoord = 0;
-    };
-    struct FileFace
-    {
-        int32_t corner[3];
+        size_t first = 0;
+        size_t end = 0;
     };
     // A usemtl or mtllib line of a chunk, with the chunk's face count before
     // it, replayed in file order when the chunks are joined.
@@ -147,8 +148,9 @@ private:
     void ParseMapKd(const std::string& line, const QString& libraryFolder);
     void DropUnusedTextures();
     void LoadTextures();
-    std::vector<int32_t> AssignFaceTextures() const;
-    void CommitFaces(const std::vector<int32_t>& faceTags);
+    // Each face's texture tag, in place.
+    void AssignFaceTextures();
+    void AddFileFace(int32_t a, int32_t b, int32_t c);
 
     LineSource lineSource;
     ChunkOptions chunkOptions;
@@ -158,11 +160,11 @@ private:
     std::vector<RelativeIndex> relativeIndices;
     // The words of the line being parsed (views into the file's bytes).
     std::vector<std::string_view> lineWords;
-    // The face list of currentMaterial, found once per material switch.
-    std::vector<int64_t>* currentFaces = nullptr;
+    // The face runs of currentMaterial, found once per material switch.
+    std::vector<FaceRun>* currentFaces = nullptr;
 
     QStringList materialLibraries;
-    std::map<std::string, std::vector<int64_t>> materialFaces;
+    std::map<std::string, std::vector<FaceRun>> materialFaces;
     std::string currentMaterial = "default";
     std::map<std::string, TextureEntry> materialTextures;
     // Materials the libraries define without naming a texture: described,
@@ -184,14 +186,20 @@ private:
         size_t offset = kNoFaceYet;
         size_t vertices = 0;
         size_t faces = 0;
-        size_t materialFaces = 0;
     };
     ProjectionBase projectionBase;
 
-    // Vertex records and triangles are kept here while the file is read and
-    // enter the mesh once indices and texture tags are known.
-    std::vector<FileVertex> fileVertices;
-    std::vector<FileFace> fileFaces;
+    // The mesh's records and faces from these on are the file's: records
+    // hold file numbers and faces no texture until Finish.
+    size_t vertexBase = 0;
+    size_t faceBase = 0;
+    size_t FileVertexCount() const { return mesh->Vertices().size() - vertexBase; }
+    size_t FileFaceCount() const { return mesh->Faces().size() - faceBase; }
+    // Writable arrays of the mesh at their current sizes.
+    OrbMesh::ArrayStorage MeshArrays();
+    // The corners of the face line being read, kept until the line proves
+    // plain.
+    std::vector<FileVertex> lineCorners;
     size_t positionCount = 0;
     size_t normalCount = 0;
     size_t texCoordCount = 0;

@@ -97,13 +97,13 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
             const int64_t before = relative.component == &FileVertex::position ? positions
                                    : relative.component == &FileVertex::texCoord ? texCoords
                                                                                  : normals;
-            if (before + chunk->fileVertices[relative.vertex].*relative.component < 1)
+            if (before + chunk->mesh->Vertices()[relative.vertex].*relative.component < 1)
                 return false;
         }
         positions += static_cast<int64_t>(chunk->positionCount);
         texCoords += static_cast<int64_t>(chunk->texCoordCount);
         normals += static_cast<int64_t>(chunk->normalCount);
-        vertices += static_cast<int64_t>(chunk->fileVertices.size());
+        vertices += static_cast<int64_t>(chunk->FileVertexCount());
         if (positions > kMaxCount || texCoords > kMaxCount || normals > kMaxCount || vertices > kMaxCount)
             return false;
     }
@@ -126,15 +126,13 @@ bool ObjLoader::JoinChunks(std::vector<ObjLoader*>& chunks)
         total.positions += chunks[k]->positionCount;
         total.normals += chunks[k]->normalCount;
         total.texCoords += chunks[k]->texCoordCount;
-        total.vertices += chunks[k]->fileVertices.size();
-        total.faces += chunks[k]->fileFaces.size();
+        total.vertices += chunks[k]->FileVertexCount();
+        total.faces += chunks[k]->FileFaceCount();
     }
 
     OrbMesh::ArrayStorage storage;
-    if (!mesh->ResizeArrays(total.positions, total.normals, total.texCoords, 0, 0, &storage))
+    if (!mesh->ResizeArrays(total.positions, total.normals, total.texCoords, total.vertices, total.faces, &storage))
         return false;
-    fileVertices.resize(total.vertices);
-    fileFaces.resize(total.faces);
     vmesh::RunTasks(chunks.size(), vmesh::WorkerCount(chunkOptions.threads, chunks.size()),
                     [&](unsigned, size_t k) {
                         ObjLoader& chunk = *chunks[k];
@@ -142,22 +140,22 @@ bool ObjLoader::JoinChunks(std::vector<ObjLoader*>& chunks)
                         CopyInto(storage.positions + at.positions, chunk.mesh->Positions());
                         CopyInto(storage.normals + at.normals, chunk.mesh->Normals());
                         CopyInto(storage.texCoords + at.texCoords, chunk.mesh->TexCoords());
+                        FileVertex* const vertices = storage.vertices + at.vertices;
+                        CopyInto(vertices, chunk.mesh->Vertices());
                         for (const RelativeIndex& relative : chunk.relativeIndices) {
                             const size_t before = relative.component == &FileVertex::position ? at.positions
                                                   : relative.component == &FileVertex::texCoord ? at.texCoords
                                                                                                 : at.normals;
-                            chunk.fileVertices[relative.vertex].*relative.component += static_cast<int32_t>(before);
+                            vertices[relative.vertex].*relative.component += static_cast<int32_t>(before);
                         }
-                        CopyInto(fileVertices.data() + at.vertices, chunk.fileVertices);
-                        const auto vertexBase = static_cast<int32_t>(at.vertices);
-                        FileFace* faces = fileFaces.data() + at.faces;
-                        for (size_t f = 0; f < chunk.fileFaces.size(); ++f) {
+                        const auto firstVertex = static_cast<int32_t>(at.vertices);
+                        OrbMesh::Face* const faces = storage.faces + at.faces;
+                        const std::vector<OrbMesh::Face>& chunkFaces = chunk.mesh->Faces();
+                        for (size_t f = 0; f < chunkFaces.size(); ++f) {
                             for (int c = 0; c < 3; ++c)
-                                faces[f].corner[c] = chunk.fileFaces[f].corner[c] + vertexBase;
+                                faces[f].corner[c] = chunkFaces[f].corner[c] + firstVertex;
                         }
                         chunk.mesh->Clear();
-                        chunk.fileVertices = {};
-                        chunk.fileFaces = {};
                     });
 
     size_t faceBase = 0;
@@ -198,6 +196,8 @@ void ObjLoader::AssignFacesToMaterial(size_t first, size_t end)
         return;
     if (currentFaces == nullptr)
         currentFaces = &materialFaces[currentMaterial];
-    for (size_t f = first; f < end; ++f)
-        currentFaces->push_back(static_cast<int64_t>(f));
+    if (!currentFaces->empty() && currentFaces->back().end == first)
+        currentFaces->back().end = end;
+    else
+        currentFaces->push_back({first, end});
 }

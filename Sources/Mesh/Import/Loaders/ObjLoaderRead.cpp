@@ -99,7 +99,7 @@ bool ObjLoader::ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes,
 
 void ObjLoader::ReserveProjectedFaces(size_t windowEnd, size_t fileSize)
 {
-    if (fileFaces.empty() || windowEnd >= fileSize)
+    if (FileFaceCount() == 0 || windowEnd >= fileSize)
         return;
     // Faces mostly run from the first to the file's end: the windows after
     // the one where they began tell how many the rest holds. The counts at
@@ -108,25 +108,28 @@ void ObjLoader::ReserveProjectedFaces(size_t windowEnd, size_t fileSize)
     // little too much; a projection that falls short leaves the doubling to
     // grow the rest.
     if (projectionBase.offset == kNoFaceYet) {
-        projectionBase = {windowEnd, fileVertices.size(), fileFaces.size(),
-                          currentFaces != nullptr ? currentFaces->size() : 0};
+        projectionBase = {windowEnd, FileVertexCount(), FileFaceCount()};
         return;
     }
     const double share = static_cast<double>(fileSize - projectionBase.offset) /
                          static_cast<double>(std::max<size_t>(windowEnd - projectionBase.offset, 1));
     // Only a projection beyond the room moves an array, and then to a little
     // more than it, so that the windows' small changes of it move nothing.
-    const auto reserve = [share](auto& array, size_t base) {
-        if (array.size() <= base)
-            return;
-        const size_t wanted = base + static_cast<size_t>(static_cast<double>(array.size() - base) * share * 1.05);
-        if (wanted > array.capacity())
-            vmesh::ReserveOnLargePages(array, wanted + wanted / 16);
+    // Room counts from the mesh's first element; count and base from the
+    // loader's first, which sits at before.
+    const auto room = [share](size_t count, size_t base, size_t before, size_t capacity) {
+        if (count <= base)
+            return capacity;
+        const size_t wanted =
+            before + base + static_cast<size_t>(static_cast<double>(count - base) * share * 1.05);
+        return wanted > capacity ? wanted + wanted / 16 : capacity;
     };
-    reserve(fileVertices, projectionBase.vertices);
-    reserve(fileFaces, projectionBase.faces);
-    if (currentFaces != nullptr)
-        reserve(*currentFaces, projectionBase.materialFaces);
+    const size_t vertexRoom =
+        room(FileVertexCount(), projectionBase.vertices, vertexBase, mesh->Vertices().capacity());
+    const size_t faceRoom = room(FileFaceCount(), projectionBase.faces, faceBase, mesh->Faces().capacity());
+    if (vertexRoom > mesh->Vertices().capacity() || faceRoom > mesh->Faces().capacity())
+        mesh->ReserveArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(), vertexRoom,
+                            faceRoom);
 }
 
 bool ObjLoader::ParseWindowed(QIODevice& device)
