@@ -5,6 +5,7 @@
 // (usemtl and mtllib lines are replayed at the join) and a face continued
 // from an earlier line (a file with any backslash is not cut).
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
+#include "Sources/Mesh/Import/Loaders/PrefaultPages.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -35,6 +36,31 @@ void CopyInto(T* to, const std::vector<T>& from)
 {
     if (!from.empty())
         std::memcpy(to, from.data(), from.size() * sizeof(T));
+}
+
+// Room in the chunk's arrays for the statements its lines begin with (a
+// face counted as one triangle), so that they do not grow by doubling: on
+// all cores at once, every move costs fresh pages and a copy.
+void ReserveForLines(const char* data, size_t length, OrbMesh& mesh)
+{
+    size_t positions = 0, normals = 0, texCoords = 0, faces = 0;
+    const char* const end = data + length;
+    for (const char* at = data; at < end;) {
+        while (at < end && (*at == ' ' || *at == '\t'))
+            ++at;
+        if (end - at >= 2) {
+            if (at[0] == 'v') {
+                positions += at[1] == ' ' || at[1] == '\t';
+                normals += at[1] == 'n';
+                texCoords += at[1] == 't';
+            } else if (at[0] == 'f') {
+                faces += at[1] == ' ' || at[1] == '\t';
+            }
+        }
+        const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+        at = lineFeed == nullptr ? end : static_cast<const char*>(lineFeed) + 1;
+    }
+    mesh.ReserveArrays(positions, normals, texCoords, 3 * faces, faces);
 }
 
 } // namespace
@@ -72,6 +98,7 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
                         chunk.chunkPart = true;
                         chunk.currentMaterial = "default";
                         const size_t length = ranges[k].second - ranges[k].first;
+                        ReserveForLines(data + ranges[k].first, length, *meshes[k]);
                         chunk.ParseText(data + ranges[k].first, length);
                         const size_t parsed = parsedBytes.fetch_add(length) + length;
                         if (worker == 0) {
@@ -131,7 +158,24 @@ bool ObjLoader::JoinChunks(std::vector<ObjLoader*>& chunks)
     }
 
     OrbMesh::ArrayStorage storage;
-    if (!mesh->ResizeArrays(total.positions, total.normals, total.texCoords, total.vertices, total.faces, &storage))
+    // The arrays get their sizes (every element written on this thread)
+    // while the other workers fault their room in from its far end: else
+    // this one thread would take every page fault of the whole mesh.
+    if (!mesh->ReserveArrays(total.positions, total.normals, total.texCoords, total.vertices, total.faces))
+        return false;
+    const auto room = [](const auto& array, size_t size) {
+        return stlimport::PageRange{array.data(), size * sizeof(array[0])};
+    };
+    const bool sized = stlimport::RunWhileFaulting(
+        {room(mesh->Positions(), total.positions), room(mesh->Normals(), total.normals),
+         room(mesh->TexCoords(), total.texCoords), room(mesh->Vertices(), total.vertices),
+         room(mesh->Faces(), total.faces)},
+        [&] {
+            return mesh->ResizeArrays(total.positions, total.normals, total.texCoords, total.vertices, total.faces,
+                                      &storage);
+        },
+        chunkOptions.threads);
+    if (!sized)
         return false;
     vmesh::RunTasks(chunks.size(), vmesh::WorkerCount(chunkOptions.threads, chunks.size()),
                     [&](unsigned, size_t k) {
