@@ -98,19 +98,12 @@ void ObjLoader::Parse(QIODevice& device)
     vertexBase = mesh->Vertices().size();
     faceBase = mesh->Faces().size();
 
-    std::unique_ptr<char[]> bytes;
-    size_t byteCount = 0;
     if (lineSource == LineSource::ByLines) {
         ParseLines(device);
-    } else if (!WantsChunks(static_cast<size_t>(std::max<qint64>(device.size(), 0)))) {
+    } else if (!WantsChunks(static_cast<size_t>(std::max<qint64>(device.size(), 0))) ||
+               !ParseFileInChunks(device)) {
         if (!ParseWindowed(device))
             ParseLines(device);
-    } else if (ReadWholeFile(device, bytes, byteCount)) {
-        if (!ParseChunked(bytes.get(), byteCount))
-            ParseText(bytes.get(), byteCount);
-        bytes.reset();
-    } else {
-        ParseLines(device);
     }
     ResolveIndices();
 }
@@ -483,6 +476,9 @@ void ObjLoader::Finish()
     std::vector<char> blockLive(blocks, 0);
     vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
         const size_t end = std::min(faces.size(), (block + 1) * kBlock);
+        // Set once per block: the blocks' flags share cache lines, and a
+        // write per face would bounce them between the cores.
+        bool live = false;
         for (size_t f = block * kBlock; f < end; ++f) {
             if (mesh->IsFaceDeleted(f))
                 continue;
@@ -492,10 +488,11 @@ void ObjLoader::Finish()
                     usable = false;
             }
             if (usable)
-                blockLive[block] = 1;
+                live = true;
             else
                 unusable[block].push_back(f);
         }
+        blockLive[block] = live ? 1 : 0;
     });
     bool anyLive = false;
     for (size_t block = 0; block < blocks; ++block) {

@@ -6,11 +6,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reads an OBJ file with its MTL libraries and diffuse textures into an
@@ -83,15 +85,22 @@ private:
         QString libraryFolder;
     };
 
-    // One read of the whole file, untranslated; false when it fails or
-    // when a line holds a carriage return or a NUL byte that Qt's text mode
-    // would treat by where its buffer falls.
-    bool ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const;
+    // [begin, end) byte ranges of the file, cut at line ends.
+    using ChunkRanges = std::vector<std::pair<size_t, size_t>>;
+    // Reads the chunk's bytes into the worker's buffer; null when that fails.
+    using ChunkReader = std::function<const char*(unsigned worker, size_t chunk)>;
+    // The file cut into chunks, each read on a worker into a buffer of its
+    // own, twice: once to check it all (false, with nothing parsed, when a
+    // read fails, a line holds a carriage return or a NUL byte that Qt's
+    // text mode would treat by where its buffer falls, or a backslash
+    // continues a face), then to parse it. The bytes stay in the cores'
+    // caches, and the whole file is never held at once.
+    bool ParseFileInChunks(QIODevice& device);
     // Whether a file of size bytes is to be cut into chunks.
     bool WantsChunks(size_t size) const;
-    // The same checks and the same parse as ReadWholeFile and ParseText,
-    // through a window of the file; false, with nothing parsed, where
-    // ReadWholeFile fails.
+    // The same checks (a backslash aside) and the same parse as
+    // ParseFileInChunks, through a window of the file on one thread; false,
+    // with nothing parsed, where those checks fail.
     bool ParseWindowed(QIODevice& device);
     // Room for the face arrays at the counts the parsed bytes project for
     // the whole file, so that growing them does not move them again and
@@ -121,8 +130,8 @@ private:
     void ParseFaceText(bool continuation);
     bool ParseFaceVertexText(std::string_view word);
     bool ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative);
-    // False, with nothing changed, when the file is not to be cut.
-    bool ParseChunked(const char* data, size_t size);
+    // False, with nothing changed, when the chunks cannot be joined.
+    bool ParseChunked(const ChunkRanges& ranges, size_t size, const ChunkReader& read);
     // False, with nothing changed, when the mesh arrays cannot be had.
     bool JoinChunks(std::vector<ObjLoader*>& chunks);
     void AssignFacesToMaterial(size_t first, size_t end);

@@ -65,23 +65,8 @@ void ReserveForLines(const char* data, size_t length, OrbMesh& mesh)
 
 } // namespace
 
-bool ObjLoader::ParseChunked(const char* data, size_t size)
+bool ObjLoader::ParseChunked(const ChunkRanges& ranges, size_t size, const ChunkReader& read)
 {
-    const size_t chunkBytes = chunkOptions.chunkBytes == 0 ? 1 : chunkOptions.chunkBytes;
-    if (!WantsChunks(size) || std::memchr(data, '\\', size) != nullptr)
-        return false;
-
-    std::vector<std::pair<size_t, size_t>> ranges;
-    for (size_t start = 0; start < size;) {
-        size_t cut = size - start > chunkBytes ? start + chunkBytes : size;
-        if (cut < size) {
-            const void* lineFeed = std::memchr(data + cut, '\n', size - cut);
-            cut = lineFeed == nullptr ? size : static_cast<size_t>(static_cast<const char*>(lineFeed) - data) + 1;
-        }
-        ranges.emplace_back(start, cut);
-        start = cut;
-    }
-
     std::vector<std::unique_ptr<OrbTexturedMesh>> meshes(ranges.size());
     std::vector<std::unique_ptr<ObjLoader>> loaders(ranges.size());
     // Chunks report nothing themselves; the caller's own thread (worker 0)
@@ -90,16 +75,22 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
     std::atomic<size_t> parsedBytes{0};
     // Written by worker 0 only, read once every task has ended.
     size_t reportedBytes = 0;
+    std::atomic<bool> readFailed{false};
     vmesh::RunTasks(ranges.size(), vmesh::WorkerCount(chunkOptions.threads, ranges.size()),
                     [&](unsigned worker, size_t k) {
+                        const char* const data = read(worker, k);
+                        if (data == nullptr) {
+                            readFailed = true; // the file changed since it was checked
+                            return;
+                        }
                         meshes[k] = std::make_unique<OrbTexturedMesh>();
                         loaders[k] = std::make_unique<ObjLoader>(meshes[k].get());
                         ObjLoader& chunk = *loaders[k];
                         chunk.chunkPart = true;
                         chunk.currentMaterial = "default";
                         const size_t length = ranges[k].second - ranges[k].first;
-                        ReserveForLines(data + ranges[k].first, length, *meshes[k]);
-                        chunk.ParseText(data + ranges[k].first, length);
+                        ReserveForLines(data, length, *meshes[k]);
+                        chunk.ParseText(data, length);
                         const size_t parsed = parsedBytes.fetch_add(length) + length;
                         if (worker == 0) {
                             reportedBytes = parsed;
@@ -111,6 +102,8 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
     const size_t parsedInAll = parsedBytes.load();
     if (reportedBytes < parsedInAll)
         LogHub::Progress(static_cast<float>(parsedInAll) / static_cast<float>(size), "Import");
+    if (readFailed)
+        return false;
 
     // Every negative index must reach no further back than the file start,
     // or the line-by-line reading would have dropped the face there.
