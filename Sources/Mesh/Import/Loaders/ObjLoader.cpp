@@ -95,20 +95,15 @@ void ObjLoader::Parse(QIODevice& device)
     lastWasNotFace = true;
     faceStart = -1;
     currentFaces = nullptr;
+    vertexBase = mesh->Vertices().size();
+    faceBase = mesh->Faces().size();
 
-    std::unique_ptr<char[]> bytes;
-    size_t byteCount = 0;
     if (lineSource == LineSource::ByLines) {
         ParseLines(device);
-    } else if (!WantsChunks(static_cast<size_t>(std::max<qint64>(device.size(), 0)))) {
+    } else if (!WantsChunks(static_cast<size_t>(std::max<qint64>(device.size(), 0))) ||
+               !ParseFileInChunks(device)) {
         if (!ParseWindowed(device))
             ParseLines(device);
-    } else if (ReadWholeFile(device, bytes, byteCount)) {
-        if (!ParseChunked(bytes.get(), byteCount))
-            ParseText(bytes.get(), byteCount);
-        bytes.reset();
-    } else {
-        ParseLines(device);
     }
     ResolveIndices();
 }
@@ -269,7 +264,7 @@ void ObjLoader::ParseFace(const std::vector<std::string>& words, bool continuati
     if (faceStart == -1) {
         if (continuation || words.empty() || words[0] != "f")
             return;
-        faceStart = static_cast<int32_t>(fileVertices.size());
+        faceStart = static_cast<int32_t>(FileVertexCount());
         first = 1;
     }
     for (size_t i = first; i < words.size(); ++i) {
@@ -315,7 +310,7 @@ bool ObjLoader::ParseFaceVertex(const std::string& word)
         return true;
     };
 
-    FileVertex vertex;
+    FileVertex vertex = kNoFileVertex;
     if (!resolve(parts[0], positionCount, vertex.position))
         return false;
     if (parts.size() >= 2 && !resolve(parts[1], texCoordCount, vertex.texCoord))
@@ -326,27 +321,44 @@ bool ObjLoader::ParseFaceVertex(const std::string& word)
         result.invalidIndices = true;
         return false;
     }
-    fileVertices.push_back(vertex);
+    mesh->AddVertexRecord(vertex.position, vertex.normal, vertex.texCoord, vertex.extra);
     return true;
 }
 
 void ObjLoader::Triangulate()
 {
     const size_t start = static_cast<size_t>(faceStart);
-    const size_t count = fileVertices.size() - start;
+    const size_t count = FileVertexCount() - start;
     if (count < 3) {
         result.shortFaces = true;
         return;
     }
+    const auto s = static_cast<int32_t>(start);
+    for (size_t i = 2; i < count; ++i) {
+        const auto k = static_cast<int32_t>(i);
+        AddFileFace(s, s + k - 1, s + k);
+    }
+}
+
+void ObjLoader::AddFileFace(int32_t a, int32_t b, int32_t c)
+{
     if (currentFaces == nullptr)
         currentFaces = &materialFaces[currentMaterial];
-    std::vector<int64_t>& faces = *currentFaces;
-    for (size_t i = 2; i < count; ++i) {
-        vmesh::PushBackOnLargePages(faces, static_cast<int64_t>(fileFaces.size()));
-        const auto s = static_cast<int32_t>(start);
-        const auto k = static_cast<int32_t>(i);
-        vmesh::PushBackOnLargePages(fileFaces, FileFace{{s, s + k - 1, s + k}});
-    }
+    const size_t face = FileFaceCount();
+    if (currentFaces->empty() || currentFaces->back().end != face)
+        currentFaces->push_back({face, face + 1});
+    else
+        ++currentFaces->back().end;
+    mesh->AddFace(a, b, c, -1);
+}
+
+OrbMesh::ArrayStorage ObjLoader::MeshArrays()
+{
+    // At the sizes they have, nothing is allocated: this cannot fail.
+    OrbMesh::ArrayStorage storage;
+    mesh->ResizeArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(),
+                       mesh->Vertices().size(), mesh->Faces().size(), &storage);
+    return storage;
 }
 
 void ObjLoader::ParseUseMtl(const std::string& line)
@@ -418,31 +430,20 @@ void ObjLoader::ResolveIndices()
         return kept;
     };
 
-    // The records are filled in blocks on all cores; the deleted ones are
-    // marked afterwards in order.
-    const size_t first = mesh->Vertices().size();
-    OrbMesh::ArrayStorage storage;
-    if (!mesh->ResizeArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(),
-                            first + fileVertices.size(), mesh->Faces().size(), &storage)) {
-        for (const FileVertex& file : fileVertices) {
-            OrbMesh::Vertex record;
-            const bool kept = resolve(file, record);
-            mesh->AddVertexRecord(record.position, record.normal, record.texCoord, record.extra);
-            if (!kept) {
-                result.invalidIndices = true;
-                mesh->MarkVertexDeleted(mesh->Vertices().size() - 1);
-            }
-        }
-        return;
-    }
+    // The records are resolved in place in blocks on all cores; the deleted
+    // ones are marked afterwards in order.
+    const size_t first = vertexBase;
+    const size_t count = FileVertexCount();
+    OrbMesh::Vertex* const records = MeshArrays().vertices;
     constexpr size_t kBlock = size_t(1) << 18;
-    const size_t blocks = (fileVertices.size() + kBlock - 1) / kBlock;
+    const size_t blocks = (count + kBlock - 1) / kBlock;
     std::vector<std::vector<size_t>> dropped(blocks);
     vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
-        const size_t end = std::min(fileVertices.size(), (block + 1) * kBlock);
-        for (size_t v = block * kBlock; v < end; ++v) {
-            if (!resolve(fileVertices[v], storage.vertices[first + v]))
-                dropped[block].push_back(first + v);
+        const size_t end = std::min(count, (block + 1) * kBlock);
+        for (size_t v = first + block * kBlock; v < first + end; ++v) {
+            const FileVertex file = records[v];
+            if (!resolve(file, records[v]))
+                dropped[block].push_back(v);
         }
     });
     for (const std::vector<size_t>& list : dropped) {
@@ -464,7 +465,7 @@ void ObjLoader::Finish()
             result.materialsDefined = false;
     }
 
-    CommitFaces(AssignFaceTextures());
+    AssignFaceTextures();
 
     // Every face is checked (in blocks on all cores, the marks set after in
     // order): one that uses a deleted vertex record goes too.
@@ -475,6 +476,9 @@ void ObjLoader::Finish()
     std::vector<char> blockLive(blocks, 0);
     vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
         const size_t end = std::min(faces.size(), (block + 1) * kBlock);
+        // Set once per block: the blocks' flags share cache lines, and a
+        // write per face would bounce them between the cores.
+        bool live = false;
         for (size_t f = block * kBlock; f < end; ++f) {
             if (mesh->IsFaceDeleted(f))
                 continue;
@@ -484,10 +488,11 @@ void ObjLoader::Finish()
                     usable = false;
             }
             if (usable)
-                blockLive[block] = 1;
+                live = true;
             else
                 unusable[block].push_back(f);
         }
+        blockLive[block] = live ? 1 : 0;
     });
     bool anyLive = false;
     for (size_t block = 0; block < blocks; ++block) {
@@ -497,32 +502,6 @@ void ObjLoader::Finish()
     }
     if (!anyLive)
         result.meshEmpty = true;
-}
-
-void ObjLoader::CommitFaces(const std::vector<int32_t>& faceTags)
-{
-    const size_t first = mesh->Faces().size();
-    OrbMesh::ArrayStorage storage;
-    if (mesh->ResizeArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(),
-                           mesh->Vertices().size(), first + fileFaces.size(), &storage)) {
-        constexpr size_t kBlock = size_t(1) << 18;
-        const size_t blocks = (fileFaces.size() + kBlock - 1) / kBlock;
-        vmesh::RunTasks(blocks, vmesh::WorkerCount(chunkOptions.threads, blocks), [&](unsigned, size_t block) {
-            const size_t end = std::min(fileFaces.size(), (block + 1) * kBlock);
-            for (size_t f = block * kBlock; f < end; ++f) {
-                OrbMesh::Face& face = storage.faces[first + f];
-                std::copy(fileFaces[f].corner, fileFaces[f].corner + 3, face.corner);
-                face.tag = faceTags[f];
-            }
-        });
-    } else {
-        for (size_t f = 0; f < fileFaces.size(); ++f) {
-            const FileFace& face = fileFaces[f];
-            mesh->AddFace(face.corner[0], face.corner[1], face.corner[2], faceTags[f]);
-        }
-    }
-    fileFaces.clear();
-    fileFaces.shrink_to_fit();
 }
 
 ImportResultFlags LoadObjFile(const QFileInfo& file, OrbTexturedMesh* mesh)

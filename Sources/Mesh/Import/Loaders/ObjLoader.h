@@ -1,15 +1,18 @@
 #pragma once
 
 #include "Sources/Mesh/Import/Loaders/AbstractLoader.h"
+#include "Sources/Mesh/Import/OrbTexturedMesh.h"
 
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reads an OBJ file with its MTL libraries and diffuse textures into an
@@ -48,17 +51,17 @@ protected:
     void Finish() override;
 
 private:
-    // A vertex reference as the file gives it (1-based, 0 for none) until
-    // the indices are resolved.
-    struct FileVertex
+    // The mesh's vertex records hold the corners as the file gives them
+    // (1-based, 0 for none) until the indices are resolved in place, so a
+    // scan's corners are written once and into the arrays they end in.
+    using FileVertex = OrbMesh::Vertex;
+    static constexpr FileVertex kNoFileVertex{0, 0, 0, -1};
+    // Consecutive faces of one material, [first, end) counted from the
+    // loader's first face.
+    struct FaceRun
     {
-        int32_t position = 0;
-        int32_t normal = 0;
-        int32_t texCoord = 0;
-    };
-    struct FileFace
-    {
-        int32_t corner[3];
+        size_t first = 0;
+        size_t end = 0;
     };
     // A usemtl or mtllib line of a chunk, with the chunk's face count before
     // it, replayed in file order when the chunks are joined.
@@ -82,15 +85,22 @@ private:
         QString libraryFolder;
     };
 
-    // One read of the whole file, untranslated; false when it fails or
-    // when a line holds a carriage return or a NUL byte that Qt's text mode
-    // would treat by where its buffer falls.
-    bool ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const;
+    // [begin, end) byte ranges of the file, cut at line ends.
+    using ChunkRanges = std::vector<std::pair<size_t, size_t>>;
+    // Reads the chunk's bytes into the worker's buffer; null when that fails.
+    using ChunkReader = std::function<const char*(unsigned worker, size_t chunk)>;
+    // The file cut into chunks, each read on a worker into a buffer of its
+    // own, twice: once to check it all (false, with nothing parsed, when a
+    // read fails, a line holds a carriage return or a NUL byte that Qt's
+    // text mode would treat by where its buffer falls, or a backslash
+    // continues a face), then to parse it. The bytes stay in the cores'
+    // caches, and the whole file is never held at once.
+    bool ParseFileInChunks(QIODevice& device);
     // Whether a file of size bytes is to be cut into chunks.
     bool WantsChunks(size_t size) const;
-    // The same checks and the same parse as ReadWholeFile and ParseText,
-    // through a window of the file; false, with nothing parsed, where
-    // ReadWholeFile fails.
+    // The same checks (a backslash aside) and the same parse as
+    // ParseFileInChunks, through a window of the file on one thread; false,
+    // with nothing parsed, where those checks fail.
     bool ParseWindowed(QIODevice& device);
     // Room for the face arrays at the counts the parsed bytes project for
     // the whole file, so that growing them does not move them again and
@@ -120,8 +130,8 @@ private:
     void ParseFaceText(bool continuation);
     bool ParseFaceVertexText(std::string_view word);
     bool ResolveFaceIndex(std::string_view text, size_t count, int32_t& index, bool& relative);
-    // False, with nothing changed, when the file is not to be cut.
-    bool ParseChunked(const char* data, size_t size);
+    // False, with nothing changed, when the chunks cannot be joined.
+    bool ParseChunked(const ChunkRanges& ranges, size_t size, const ChunkReader& read);
     // False, with nothing changed, when the mesh arrays cannot be had.
     bool JoinChunks(std::vector<ObjLoader*>& chunks);
     void AssignFacesToMaterial(size_t first, size_t end);
@@ -147,8 +157,9 @@ private:
     void ParseMapKd(const std::string& line, const QString& libraryFolder);
     void DropUnusedTextures();
     void LoadTextures();
-    std::vector<int32_t> AssignFaceTextures() const;
-    void CommitFaces(const std::vector<int32_t>& faceTags);
+    // Each face's texture tag, in place.
+    void AssignFaceTextures();
+    void AddFileFace(int32_t a, int32_t b, int32_t c);
 
     LineSource lineSource;
     ChunkOptions chunkOptions;
@@ -158,11 +169,11 @@ private:
     std::vector<RelativeIndex> relativeIndices;
     // The words of the line being parsed (views into the file's bytes).
     std::vector<std::string_view> lineWords;
-    // The face list of currentMaterial, found once per material switch.
-    std::vector<int64_t>* currentFaces = nullptr;
+    // The face runs of currentMaterial, found once per material switch.
+    std::vector<FaceRun>* currentFaces = nullptr;
 
     QStringList materialLibraries;
-    std::map<std::string, std::vector<int64_t>> materialFaces;
+    std::map<std::string, std::vector<FaceRun>> materialFaces;
     std::string currentMaterial = "default";
     std::map<std::string, TextureEntry> materialTextures;
     // Materials the libraries define without naming a texture: described,
@@ -184,14 +195,20 @@ private:
         size_t offset = kNoFaceYet;
         size_t vertices = 0;
         size_t faces = 0;
-        size_t materialFaces = 0;
     };
     ProjectionBase projectionBase;
 
-    // Vertex records and triangles are kept here while the file is read and
-    // enter the mesh once indices and texture tags are known.
-    std::vector<FileVertex> fileVertices;
-    std::vector<FileFace> fileFaces;
+    // The mesh's records and faces from these on are the file's: records
+    // hold file numbers and faces no texture until Finish.
+    size_t vertexBase = 0;
+    size_t faceBase = 0;
+    size_t FileVertexCount() const { return mesh->Vertices().size() - vertexBase; }
+    size_t FileFaceCount() const { return mesh->Faces().size() - faceBase; }
+    // Writable arrays of the mesh at their current sizes.
+    OrbMesh::ArrayStorage MeshArrays();
+    // The corners of the face line being read, kept until the line proves
+    // plain.
+    std::vector<FileVertex> lineCorners;
     size_t positionCount = 0;
     size_t normalCount = 0;
     size_t texCoordCount = 0;

@@ -5,6 +5,7 @@
 // (usemtl and mtllib lines are replayed at the join) and a face continued
 // from an earlier line (a file with any backslash is not cut).
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
+#include "Sources/Mesh/Import/Loaders/PrefaultPages.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -37,25 +38,35 @@ void CopyInto(T* to, const std::vector<T>& from)
         std::memcpy(to, from.data(), from.size() * sizeof(T));
 }
 
+// Room in the chunk's arrays for the statements its lines begin with (a
+// face counted as one triangle), so that they do not grow by doubling: on
+// all cores at once, every move costs fresh pages and a copy.
+void ReserveForLines(const char* data, size_t length, OrbMesh& mesh)
+{
+    size_t positions = 0, normals = 0, texCoords = 0, faces = 0;
+    const char* const end = data + length;
+    for (const char* at = data; at < end;) {
+        while (at < end && (*at == ' ' || *at == '\t'))
+            ++at;
+        if (end - at >= 2) {
+            if (at[0] == 'v') {
+                positions += at[1] == ' ' || at[1] == '\t';
+                normals += at[1] == 'n';
+                texCoords += at[1] == 't';
+            } else if (at[0] == 'f') {
+                faces += at[1] == ' ' || at[1] == '\t';
+            }
+        }
+        const void* lineFeed = std::memchr(at, '\n', static_cast<size_t>(end - at));
+        at = lineFeed == nullptr ? end : static_cast<const char*>(lineFeed) + 1;
+    }
+    mesh.ReserveArrays(positions, normals, texCoords, 3 * faces, faces);
+}
+
 } // namespace
 
-bool ObjLoader::ParseChunked(const char* data, size_t size)
+bool ObjLoader::ParseChunked(const ChunkRanges& ranges, size_t size, const ChunkReader& read)
 {
-    const size_t chunkBytes = chunkOptions.chunkBytes == 0 ? 1 : chunkOptions.chunkBytes;
-    if (!WantsChunks(size) || std::memchr(data, '\\', size) != nullptr)
-        return false;
-
-    std::vector<std::pair<size_t, size_t>> ranges;
-    for (size_t start = 0; start < size;) {
-        size_t cut = size - start > chunkBytes ? start + chunkBytes : size;
-        if (cut < size) {
-            const void* lineFeed = std::memchr(data + cut, '\n', size - cut);
-            cut = lineFeed == nullptr ? size : static_cast<size_t>(static_cast<const char*>(lineFeed) - data) + 1;
-        }
-        ranges.emplace_back(start, cut);
-        start = cut;
-    }
-
     std::vector<std::unique_ptr<OrbTexturedMesh>> meshes(ranges.size());
     std::vector<std::unique_ptr<ObjLoader>> loaders(ranges.size());
     // Chunks report nothing themselves; the caller's own thread (worker 0)
@@ -64,15 +75,22 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
     std::atomic<size_t> parsedBytes{0};
     // Written by worker 0 only, read once every task has ended.
     size_t reportedBytes = 0;
+    std::atomic<bool> readFailed{false};
     vmesh::RunTasks(ranges.size(), vmesh::WorkerCount(chunkOptions.threads, ranges.size()),
                     [&](unsigned worker, size_t k) {
+                        const char* const data = read(worker, k);
+                        if (data == nullptr) {
+                            readFailed = true; // the file changed since it was checked
+                            return;
+                        }
                         meshes[k] = std::make_unique<OrbTexturedMesh>();
                         loaders[k] = std::make_unique<ObjLoader>(meshes[k].get());
                         ObjLoader& chunk = *loaders[k];
                         chunk.chunkPart = true;
                         chunk.currentMaterial = "default";
                         const size_t length = ranges[k].second - ranges[k].first;
-                        chunk.ParseText(data + ranges[k].first, length);
+                        ReserveForLines(data, length, *meshes[k]);
+                        chunk.ParseText(data, length);
                         const size_t parsed = parsedBytes.fetch_add(length) + length;
                         if (worker == 0) {
                             reportedBytes = parsed;
@@ -84,6 +102,8 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
     const size_t parsedInAll = parsedBytes.load();
     if (reportedBytes < parsedInAll)
         LogHub::Progress(static_cast<float>(parsedInAll) / static_cast<float>(size), "Import");
+    if (readFailed)
+        return false;
 
     // Every negative index must reach no further back than the file start,
     // or the line-by-line reading would have dropped the face there.
@@ -97,13 +117,13 @@ bool ObjLoader::ParseChunked(const char* data, size_t size)
             const int64_t before = relative.component == &FileVertex::position ? positions
                                    : relative.component == &FileVertex::texCoord ? texCoords
                                                                                  : normals;
-            if (before + chunk->fileVertices[relative.vertex].*relative.component < 1)
+            if (before + chunk->mesh->Vertices()[relative.vertex].*relative.component < 1)
                 return false;
         }
         positions += static_cast<int64_t>(chunk->positionCount);
         texCoords += static_cast<int64_t>(chunk->texCoordCount);
         normals += static_cast<int64_t>(chunk->normalCount);
-        vertices += static_cast<int64_t>(chunk->fileVertices.size());
+        vertices += static_cast<int64_t>(chunk->FileVertexCount());
         if (positions > kMaxCount || texCoords > kMaxCount || normals > kMaxCount || vertices > kMaxCount)
             return false;
     }
@@ -126,15 +146,30 @@ bool ObjLoader::JoinChunks(std::vector<ObjLoader*>& chunks)
         total.positions += chunks[k]->positionCount;
         total.normals += chunks[k]->normalCount;
         total.texCoords += chunks[k]->texCoordCount;
-        total.vertices += chunks[k]->fileVertices.size();
-        total.faces += chunks[k]->fileFaces.size();
+        total.vertices += chunks[k]->FileVertexCount();
+        total.faces += chunks[k]->FileFaceCount();
     }
 
     OrbMesh::ArrayStorage storage;
-    if (!mesh->ResizeArrays(total.positions, total.normals, total.texCoords, 0, 0, &storage))
+    // The arrays get their sizes (every element written on this thread)
+    // while the other workers fault their room in from its far end: else
+    // this one thread would take every page fault of the whole mesh.
+    if (!mesh->ReserveArrays(total.positions, total.normals, total.texCoords, total.vertices, total.faces))
         return false;
-    fileVertices.resize(total.vertices);
-    fileFaces.resize(total.faces);
+    const auto room = [](const auto& array, size_t size) {
+        return stlimport::PageRange{array.data(), size * sizeof(array[0])};
+    };
+    const bool sized = stlimport::RunWhileFaulting(
+        {room(mesh->Positions(), total.positions), room(mesh->Normals(), total.normals),
+         room(mesh->TexCoords(), total.texCoords), room(mesh->Vertices(), total.vertices),
+         room(mesh->Faces(), total.faces)},
+        [&] {
+            return mesh->ResizeArrays(total.positions, total.normals, total.texCoords, total.vertices, total.faces,
+                                      &storage);
+        },
+        chunkOptions.threads);
+    if (!sized)
+        return false;
     vmesh::RunTasks(chunks.size(), vmesh::WorkerCount(chunkOptions.threads, chunks.size()),
                     [&](unsigned, size_t k) {
                         ObjLoader& chunk = *chunks[k];
@@ -142,22 +177,22 @@ bool ObjLoader::JoinChunks(std::vector<ObjLoader*>& chunks)
                         CopyInto(storage.positions + at.positions, chunk.mesh->Positions());
                         CopyInto(storage.normals + at.normals, chunk.mesh->Normals());
                         CopyInto(storage.texCoords + at.texCoords, chunk.mesh->TexCoords());
+                        FileVertex* const vertices = storage.vertices + at.vertices;
+                        CopyInto(vertices, chunk.mesh->Vertices());
                         for (const RelativeIndex& relative : chunk.relativeIndices) {
                             const size_t before = relative.component == &FileVertex::position ? at.positions
                                                   : relative.component == &FileVertex::texCoord ? at.texCoords
                                                                                                 : at.normals;
-                            chunk.fileVertices[relative.vertex].*relative.component += static_cast<int32_t>(before);
+                            vertices[relative.vertex].*relative.component += static_cast<int32_t>(before);
                         }
-                        CopyInto(fileVertices.data() + at.vertices, chunk.fileVertices);
-                        const auto vertexBase = static_cast<int32_t>(at.vertices);
-                        FileFace* faces = fileFaces.data() + at.faces;
-                        for (size_t f = 0; f < chunk.fileFaces.size(); ++f) {
+                        const auto firstVertex = static_cast<int32_t>(at.vertices);
+                        OrbMesh::Face* const faces = storage.faces + at.faces;
+                        const std::vector<OrbMesh::Face>& chunkFaces = chunk.mesh->Faces();
+                        for (size_t f = 0; f < chunkFaces.size(); ++f) {
                             for (int c = 0; c < 3; ++c)
-                                faces[f].corner[c] = chunk.fileFaces[f].corner[c] + vertexBase;
+                                faces[f].corner[c] = chunkFaces[f].corner[c] + firstVertex;
                         }
                         chunk.mesh->Clear();
-                        chunk.fileVertices = {};
-                        chunk.fileFaces = {};
                     });
 
     size_t faceBase = 0;
@@ -198,6 +233,8 @@ void ObjLoader::AssignFacesToMaterial(size_t first, size_t end)
         return;
     if (currentFaces == nullptr)
         currentFaces = &materialFaces[currentMaterial];
-    for (size_t f = first; f < end; ++f)
-        currentFaces->push_back(static_cast<int64_t>(f));
+    if (!currentFaces->empty() && currentFaces->back().end == first)
+        currentFaces->back().end = end;
+    else
+        currentFaces->push_back({first, end});
 }

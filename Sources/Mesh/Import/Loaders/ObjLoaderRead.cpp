@@ -1,12 +1,12 @@
-// How the one-pass OBJ reading takes the file's bytes: whole, for the
-// chunks parsed on all cores, or through a window of about a chunk that
-// stays in the cache, for one thread. Both take only files whose lines Qt's
-// text mode would leave as they are; the others are read line by line.
+// How the one-pass OBJ reading takes the file's bytes: chunk by chunk
+// into a buffer per worker, for the chunks parsed on all cores, or through
+// a window of about a chunk that stays in the cache, for one thread. Both
+// take only files whose lines Qt's text mode would leave as they are; the
+// others are read line by line.
 #include "Sources/Mesh/Import/Loaders/ObjLoader.h"
 #include "Sources/Mesh/Import/OrbTexturedMesh.h"
 #include "Sources/Mesh/MeshFiles/MeshFileIo.h"
 #include "Sources/Mesh/MeshFiles/ParallelTasks.h"
-#include "Sources/Mesh/OrbMesh/LargePages.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -66,40 +66,59 @@ bool ObjLoader::WantsChunks(size_t size) const
     return size / 2 >= chunkBytes && meshEmpty && vmesh::WorkerCount(chunkOptions.threads, 2) >= 2;
 }
 
-bool ObjLoader::ReadWholeFile(QIODevice& device, std::unique_ptr<char[]>& bytes, size_t& size) const
+bool ObjLoader::ParseFileInChunks(QIODevice& device)
 {
     const int handle = FileHandle(device);
     if (handle < 0)
         return false;
-    size = static_cast<size_t>(device.size());
-    // Left uninitialised: every byte is read over.
-    bytes.reset(new (std::nothrow) char[size + 1]);
-    if (!bytes)
-        return false;
-    char* const begin = bytes.get();
-    vmesh::AdviseLargePages(begin, size);
+    const auto size = static_cast<size_t>(device.size());
+    const size_t chunkBytes = chunkOptions.chunkBytes == 0 ? 1 : chunkOptions.chunkBytes;
 
-    // Pieces are read and checked on all cores.
-    constexpr size_t kPiece = size_t(8) << 20;
-    const size_t pieces = (size + kPiece - 1) / kPiece;
-    std::vector<char> piecePlain(pieces, 0);
-    vmesh::RunTasks(pieces, vmesh::WorkerCount(chunkOptions.threads, pieces), [&](unsigned, size_t k) {
-        const size_t offset = k * kPiece;
-        const size_t length = std::min(kPiece, size - offset);
-        piecePlain[k] = ReadAt(handle, begin + offset, length, offset) &&
-                        IsPlainText(handle, begin + offset, length, offset, size);
-    });
-    const bool plain = std::all_of(piecePlain.begin(), piecePlain.end(), [](char ok) { return ok != 0; });
-    if (!plain) {
-        bytes.reset();
-        device.seek(0);
+    // Each cut just after the first line feed at or past its nominal place.
+    ChunkRanges ranges;
+    std::vector<char> probe(size_t(64) << 10);
+    for (size_t start = 0; start < size;) {
+        size_t cut = size - start > chunkBytes ? start + chunkBytes : size;
+        for (size_t at = cut; at < size; at += probe.size()) {
+            const size_t length = std::min(probe.size(), size - at);
+            if (!ReadAt(handle, probe.data(), length, at))
+                return false;
+            if (const void* lineFeed = std::memchr(probe.data(), '\n', length)) {
+                cut = at + static_cast<size_t>(static_cast<const char*>(lineFeed) - probe.data()) + 1;
+                break;
+            }
+            cut = size;
+        }
+        ranges.emplace_back(start, cut);
+        start = cut;
     }
-    return plain;
+
+    const unsigned workers = vmesh::WorkerCount(chunkOptions.threads, ranges.size());
+    std::vector<std::vector<char>> buffers(workers);
+    const ChunkReader read = [&](unsigned worker, size_t k) -> const char* {
+        std::vector<char>& buffer = buffers[worker];
+        const size_t length = ranges[k].second - ranges[k].first;
+        buffer.resize(std::max<size_t>(length, 1));
+        return ReadAt(handle, buffer.data(), length, ranges[k].first) ? buffer.data() : nullptr;
+    };
+    std::vector<char> chunkPlain(ranges.size(), 0);
+    vmesh::RunTasks(ranges.size(), workers, [&](unsigned worker, size_t k) {
+        const char* bytes = read(worker, k);
+        const size_t length = ranges[k].second - ranges[k].first;
+        chunkPlain[k] = bytes != nullptr && IsPlainText(handle, bytes, length, ranges[k].first, size) &&
+                        std::memchr(bytes, '\\', length) == nullptr;
+    });
+    const bool plain = std::all_of(chunkPlain.begin(), chunkPlain.end(), [](char ok) { return ok != 0; });
+    if (!plain || !ParseChunked(ranges, size, read)) {
+        device.seek(0);
+        return false;
+    }
+    return true;
 }
 
 void ObjLoader::ReserveProjectedFaces(size_t windowEnd, size_t fileSize)
 {
-    if (fileFaces.empty() || windowEnd >= fileSize)
+    if (FileFaceCount() == 0 || windowEnd >= fileSize)
         return;
     // Faces mostly run from the first to the file's end: the windows after
     // the one where they began tell how many the rest holds. The counts at
@@ -108,25 +127,28 @@ void ObjLoader::ReserveProjectedFaces(size_t windowEnd, size_t fileSize)
     // little too much; a projection that falls short leaves the doubling to
     // grow the rest.
     if (projectionBase.offset == kNoFaceYet) {
-        projectionBase = {windowEnd, fileVertices.size(), fileFaces.size(),
-                          currentFaces != nullptr ? currentFaces->size() : 0};
+        projectionBase = {windowEnd, FileVertexCount(), FileFaceCount()};
         return;
     }
     const double share = static_cast<double>(fileSize - projectionBase.offset) /
                          static_cast<double>(std::max<size_t>(windowEnd - projectionBase.offset, 1));
     // Only a projection beyond the room moves an array, and then to a little
     // more than it, so that the windows' small changes of it move nothing.
-    const auto reserve = [share](auto& array, size_t base) {
-        if (array.size() <= base)
-            return;
-        const size_t wanted = base + static_cast<size_t>(static_cast<double>(array.size() - base) * share * 1.05);
-        if (wanted > array.capacity())
-            vmesh::ReserveOnLargePages(array, wanted + wanted / 16);
+    // Room counts from the mesh's first element; count and base from the
+    // loader's first, which sits at before.
+    const auto room = [share](size_t count, size_t base, size_t before, size_t capacity) {
+        if (count <= base)
+            return capacity;
+        const size_t wanted =
+            before + base + static_cast<size_t>(static_cast<double>(count - base) * share * 1.05);
+        return wanted > capacity ? wanted + wanted / 16 : capacity;
     };
-    reserve(fileVertices, projectionBase.vertices);
-    reserve(fileFaces, projectionBase.faces);
-    if (currentFaces != nullptr)
-        reserve(*currentFaces, projectionBase.materialFaces);
+    const size_t vertexRoom =
+        room(FileVertexCount(), projectionBase.vertices, vertexBase, mesh->Vertices().capacity());
+    const size_t faceRoom = room(FileFaceCount(), projectionBase.faces, faceBase, mesh->Faces().capacity());
+    if (vertexRoom > mesh->Vertices().capacity() || faceRoom > mesh->Faces().capacity())
+        mesh->ReserveArrays(mesh->Positions().size(), mesh->Normals().size(), mesh->TexCoords().size(), vertexRoom,
+                            faceRoom);
 }
 
 bool ObjLoader::ParseWindowed(QIODevice& device)

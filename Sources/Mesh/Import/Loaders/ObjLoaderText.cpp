@@ -181,7 +181,7 @@ void ObjLoader::ParseStatementText(std::string_view line)
     else if (IsKeyword(line, "usemtl") || IsKeyword(line, "mtllib")) {
         const bool useMtl = line[1] == 's';
         if (chunkPart)
-            deferred.push_back({fileFaces.size(), useMtl, std::string(line)});
+            deferred.push_back({FileFaceCount(), useMtl, std::string(line)});
         else if (useMtl)
             ParseUseMtl(std::string(line));
         else
@@ -307,7 +307,7 @@ void ObjLoader::ParseFaceText(bool continuation)
     if (faceStart == -1) {
         if (continuation || lineWords.empty() || lineWords[0] != "f")
             return;
-        faceStart = static_cast<int32_t>(fileVertices.size());
+        faceStart = static_cast<int32_t>(FileVertexCount());
         first = 1;
     }
     for (size_t i = first; i < lineWords.size(); ++i) {
@@ -328,7 +328,7 @@ bool ObjLoader::ParsePlainFaceText(std::string_view line)
         return false;
     const char* at = line.data() + 1;
     const char* const end = line.data() + line.size();
-    const size_t start = fileVertices.size();
+    lineCorners.clear();
     // Up to nine digits, not 0; anything else is left to the general form.
     const auto readIndex = [&at, end](int32_t& index) {
         const char* const first = at;
@@ -346,7 +346,7 @@ bool ObjLoader::ParsePlainFaceText(std::string_view line)
             ++at;
         if (at == end)
             break;
-        FileVertex vertex;
+        FileVertex vertex = kNoFileVertex;
         bool plain = readIndex(vertex.position);
         if (plain && at < end && *at == '/') {
             ++at;
@@ -357,13 +357,13 @@ bool ObjLoader::ParsePlainFaceText(std::string_view line)
                 plain = readIndex(vertex.normal);
             }
         }
-        if (!plain || (at < end && !IsWhite(*at))) {
-            fileVertices.resize(start);
+        if (!plain || (at < end && !IsWhite(*at)))
             return false;
-        }
-        vmesh::PushBackOnLargePages(fileVertices, vertex);
+        lineCorners.push_back(vertex);
     }
-    faceStart = static_cast<int32_t>(start);
+    faceStart = static_cast<int32_t>(FileVertexCount());
+    for (const FileVertex& corner : lineCorners)
+        mesh->AddVertexRecord(corner.position, corner.normal, corner.texCoord, corner.extra);
     Triangulate();
     faceStart = -1;
     return true;
@@ -409,7 +409,7 @@ bool ObjLoader::ParseFaceVertexText(std::string_view word)
         return false;
     }
 
-    FileVertex vertex;
+    FileVertex vertex = kNoFileVertex;
     bool relative[3] = {false, false, false};
     if (!ResolveFaceIndex(parts[0], positionCount, vertex.position, relative[0]))
         return false;
@@ -426,9 +426,9 @@ bool ObjLoader::ParseFaceVertexText(std::string_view word)
                                                     &FileVertex::normal};
         for (int i = 0; i < 3; ++i) {
             if (relative[i])
-                relativeIndices.push_back({fileVertices.size(), components[i]});
+                relativeIndices.push_back({FileVertexCount(), components[i]});
         }
     }
-    vmesh::PushBackOnLargePages(fileVertices, vertex);
+    mesh->AddVertexRecord(vertex.position, vertex.normal, vertex.texCoord, vertex.extra);
     return true;
 }

@@ -228,22 +228,23 @@ void ObjLoader::LoadTextures()
     mesh->textures = std::move(textures);
 }
 
-std::vector<int32_t> ObjLoader::AssignFaceTextures() const
+void ObjLoader::AssignFaceTextures()
 {
-    std::vector<int32_t> tags(fileFaces.size(), -1);
     int32_t counter = 0;
-    const std::vector<OrbMesh::Vertex>& vertices = mesh->Vertices();
+    const OrbMesh::ArrayStorage arrays = MeshArrays();
     for (const auto& material : materialFaces) {
         const bool textured = materialTextures.find(material.first) != materialTextures.end();
         const int32_t number = textured ? counter++ : -1;
-        for (int64_t face : material.second) {
-            bool allMapped = true;
-            for (int32_t corner : fileFaces[static_cast<size_t>(face)].corner) {
-                if (vertices[static_cast<size_t>(corner)].texCoord == -1)
-                    allMapped = false;
+        for (const FaceRun& run : material.second) {
+            for (size_t face = run.first; face < run.end; ++face) {
+                OrbMesh::Face& target = arrays.faces[faceBase + face];
+                bool allMapped = true;
+                for (int32_t corner : target.corner) {
+                    if (arrays.vertices[static_cast<size_t>(corner)].texCoord == -1)
+                        allMapped = false;
+                }
+                target.tag = allMapped ? number : -1;
             }
-            tags[static_cast<size_t>(face)] = allMapped ? number : -1;
         }
     }
-    return tags;
 }

@@ -80,14 +80,14 @@ void PrefaultPages(const std::vector<PageRange>& ranges)
                     [&pieces](unsigned, size_t index) { Fault(pieces[index]); });
 }
 
-bool RunWhileFaulting(const std::vector<PageRange>& ranges, const std::function<bool()>& work)
+bool RunWhileFaulting(const std::vector<PageRange>& ranges, const std::function<bool()>& work, unsigned threads)
 {
     std::vector<Piece> pieces = Pieces(ranges);
     std::reverse(pieces.begin(), pieces.end());
     // Task 0 is work; the calling thread, worker 0, takes it (or another
     // worker does, when the calling thread comes late: either is fine).
     bool done = false;
-    vmesh::RunTasks(pieces.size() + 1, vmesh::WorkerCount(0, pieces.size() + 1), [&](unsigned, size_t index) {
+    vmesh::RunTasks(pieces.size() + 1, vmesh::WorkerCount(threads, pieces.size() + 1), [&](unsigned, size_t index) {
         if (index == 0)
             done = work();
         else

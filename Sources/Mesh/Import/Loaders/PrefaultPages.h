@@ -22,7 +22,7 @@ void PrefaultPages(const std::vector<PageRange>& ranges);
 // Runs work on the calling thread while the other cores fault the ranges'
 // pages in, last pieces first: work writing the same pages from their start
 // meets the faulted ones halfway instead of taking every fault itself.
-// Returns what work returned.
-bool RunWhileFaulting(const std::vector<PageRange>& ranges, const std::function<bool()>& work);
+// On threads workers (0: one per core). Returns what work returned.
+bool RunWhileFaulting(const std::vector<PageRange>& ranges, const std::function<bool()>& work, unsigned threads = 0);
 
 } // namespace stlimport

@@ -7,7 +7,8 @@
 // OMP_NUM_THREADS when the environment names it and by the number of cores
 // otherwise, whatever omp_set_num_threads said, so the bench names it too;
 // the counters give each side's count as it ran. Open3D's OpenMP threads
-// sleep while they wait (see kPassiveOpenMp).
+// sleep while they wait (see kPassiveOpenMp). The studio's stages run once
+// untimed first, so that building its kernels is not timed at either size.
 //
 //   integrate  each frame at its true pose into an empty volume
 //   track      the whole step from one frame to the next: pose estimation,
@@ -169,6 +170,46 @@ double OursIntegrateMs(const Recording& rec, const FusionPreset& preset)
     return ms / rec.frames.size();
 }
 
+struct OursTimes
+{
+    double integrate = 0, track = 0, extract = 0, triangles = 0;
+};
+
+// The studio's integration alone, then the tracker's frames and its surface.
+OursTimes OursRound(const Recording& rec, const FusionPreset& preset)
+{
+    OursTimes times;
+    times.integrate = OursIntegrateMs(rec, preset);
+    const std::array<float, 3> size{float(kEdge), float(kEdge), float(kEdge)};
+    FusionTracker tracker;
+    tracker.Init(&preset, rec.lens.width, rec.lens.height, kVoxels, kVoxels, kVoxels, size);
+    tracker.SetTruncationDistance(kTruncation);
+    tracker.SetIntrinsics(float(rec.lens.fx), float(rec.lens.fy), float(rec.lens.ppx), float(rec.lens.ppy));
+    FusionTracker::Mat4 start{};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            start[c * 4 + r] = float(rec.path[0].rotation(r, c));
+        start[12 + r] = float(rec.path[0].position[r] - rec.origin[r]);
+    }
+    start[15] = 1;
+    tracker.SetInitialPose(start);
+    tracker.Reset(false);
+    tracker.ProcessFrame(rec.frames[0].data(), nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    Finish();
+    const auto a = Clock::now();
+    for (size_t i = 1; i < rec.frames.size(); ++i)
+        tracker.ProcessFrame(rec.frames[i].data(), nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    Finish();
+    const auto b = Clock::now();
+    std::vector<FusionTracker::Float4> vertices;
+    tracker.ExtractTriangles(vertices);
+    const auto c = Clock::now();
+    times.track = Ms(a, b) / double(rec.frames.size() - 1);
+    times.extract = Ms(b, c);
+    times.triangles = double(vertices.size() / 3);
+    return times;
+}
+
 void ThreeWay(benchmark::State& state)
 {
     const int width = int(state.range(0));
@@ -192,44 +233,24 @@ void ThreeWay(benchmark::State& state)
     state.counters["o3d_passive_wait"] = kPassiveOpenMp ? 1 : 0;
 #endif
     const Recording rec = Record(width);
-    const std::array<float, 3> size{float(kEdge), float(kEdge), float(kEdge)};
     state.counters["threads"] = threads;
     // PoCL's count as the layer started it (the environment may have named one).
     const char* pocl = std::getenv("POCL_MAX_PTHREAD_COUNT");
     state.counters["ours_threads"] = pocl ? std::atoi(pocl) : threads;
     state.counters["cv_threads"] = cv::getNumThreads();
 
+    // The first launch of each kernel in a process builds it for the
+    // device (PoCL compiles per work size): one untimed round of the
+    // studio's stages keeps that out of the first size's figures.
+    OursRound(rec, preset);
     for (auto _ : state) {
         // Ours: integration alone, then the tracker's frames and its surface.
-        const double oursIntegrate = OursIntegrateMs(rec, preset);
-        FusionTracker tracker;
-        tracker.Init(&preset, rec.lens.width, rec.lens.height, kVoxels, kVoxels, kVoxels, size);
-        tracker.SetTruncationDistance(kTruncation);
-        tracker.SetIntrinsics(float(rec.lens.fx), float(rec.lens.fy), float(rec.lens.ppx), float(rec.lens.ppy));
-        FusionTracker::Mat4 start{};
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c)
-                start[c * 4 + r] = float(rec.path[0].rotation(r, c));
-            start[12 + r] = float(rec.path[0].position[r] - rec.origin[r]);
-        }
-        start[15] = 1;
-        tracker.SetInitialPose(start);
-        tracker.Reset(false);
-        tracker.ProcessFrame(rec.frames[0].data(), nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        Finish();
-        const auto a = Clock::now();
-        for (size_t i = 1; i < rec.frames.size(); ++i)
-            tracker.ProcessFrame(rec.frames[i].data(), nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        Finish();
-        const auto b = Clock::now();
-        std::vector<FusionTracker::Float4> vertices;
-        tracker.ExtractTriangles(vertices);
-        const auto c = Clock::now();
-        const double oursTrack = Ms(a, b) / double(rec.frames.size() - 1), oursExtract = Ms(b, c);
-        state.counters["ours_integrate_ms"] = oursIntegrate;
-        state.counters["ours_track_ms"] = oursTrack;
-        state.counters["ours_extract_ms"] = oursExtract;
-        state.counters["ours_triangles"] = double(vertices.size() / 3);
+        const OursTimes ours = OursRound(rec, preset);
+        state.counters["ours_integrate_ms"] = ours.integrate;
+        state.counters["ours_track_ms"] = ours.track;
+        state.counters["ours_extract_ms"] = ours.extract;
+        state.counters["ours_triangles"] = ours.triangles;
+        const double oursIntegrate = ours.integrate, oursTrack = ours.track, oursExtract = ours.extract;
 
         // OpenCV: its TSDF volume and ICP odometry.
         const cv::Matx33f k(float(rec.lens.fx), 0, float(rec.lens.ppx), 0, float(rec.lens.fy), float(rec.lens.ppy),

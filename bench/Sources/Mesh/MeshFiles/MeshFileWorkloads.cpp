@@ -108,7 +108,7 @@ void Subdivide(Triangles& mesh)
     mesh.faces = std::move(faces);
 }
 
-void BuildScan(OrbMesh& mesh)
+void BuildScan(OrbMesh& mesh, bool textured)
 {
     Triangles scan;
     const std::string path = cgaldemo::Unpack("data/meshes/armadillo.off");
@@ -116,10 +116,27 @@ void BuildScan(OrbMesh& mesh)
         return;
     for (int round = 0; round < 3; ++round)
         Subdivide(scan);
+    OrbMesh::Float3 low = scan.points.front();
+    OrbMesh::Float3 high = low;
+    for (const OrbMesh::Float3& p : scan.points) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    const OrbMesh::Float3 middle = (low + high) * 0.5f;
     for (size_t p = 0; p < scan.points.size(); ++p) {
-        mesh.AddPosition(scan.points[p]);
+        const OrbMesh::Float3& point = scan.points[p];
+        mesh.AddPosition(point);
         mesh.AddNormal({0, 0, 1});
-        mesh.AddVertexRecord(int32_t(p), int32_t(p), -1, -1);
+        int32_t texCoord = -1;
+        if (textured) {
+            // Around the upright (y) axis, and up it.
+            const float around = std::atan2(point.z - middle.z, point.x - middle.x);
+            const float u = 0.5f + around / 6.2831853f;
+            const float v = high.y > low.y ? (point.y - low.y) / (high.y - low.y) : 0.5f;
+            mesh.AddTexCoord(std::clamp(u, 0.0f, 1.0f), v);
+            texCoord = int32_t(p);
+        }
+        mesh.AddVertexRecord(int32_t(p), int32_t(p), texCoord, -1);
     }
     for (const std::array<int32_t, 3>& f : scan.faces)
         mesh.AddFace(f[0], f[1], f[2], -1);
@@ -138,9 +155,13 @@ std::unique_ptr<MeshFiles> Build(int workload)
         files->name = "grid-5M";
         BuildGrid(files->mesh, 1581); // 4999122 faces
         break;
+    case TexturedScan:
+        files->name = "textured-scan";
+        BuildScan(files->mesh, true);
+        break;
     default:
         files->name = "armadillo-scan";
-        BuildScan(files->mesh);
+        BuildScan(files->mesh, false);
         break;
     }
     QTemporaryDir& folder = Folder();

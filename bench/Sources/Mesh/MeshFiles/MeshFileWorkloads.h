@@ -4,7 +4,9 @@
 // (with its MTL) and as binary STL in a temporary folder: a waved grid of
 // about one million faces with normals and texture coordinates, the same at
 // five million, and CGAL's armadillo scan (libcgal-demo) subdivided three
-// times, with vertex normals and without texture coordinates.
+// times, with vertex normals and without texture coordinates; and the same
+// scan textured as the studio saves a scan: a texture coordinate beside
+// every position (v/vt/vn corners), from a cylinder around its upright.
 #include "Sources/Mesh/OrbMesh/OrbMesh.h"
 
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@ enum Workload
     Grid1M = 0,
     Grid5M = 1,
     ArmadilloScan = 2,
+    TexturedScan = 3,
 };
 
 struct MeshFiles

@@ -442,13 +442,13 @@ void BM_Cleanup(benchmark::State& state)
 
 void Workloads(benchmark::internal::Benchmark* b)
 {
-    for (int w : {meshbench::Grid1M, meshbench::Grid5M, meshbench::ArmadilloScan})
+    for (int w : {meshbench::Grid1M, meshbench::Grid5M, meshbench::ArmadilloScan, meshbench::TexturedScan})
         b->Arg(w);
 }
 
 void WorkloadsAndThreads(benchmark::internal::Benchmark* b)
 {
-    for (int w : {meshbench::Grid1M, meshbench::Grid5M, meshbench::ArmadilloScan}) {
+    for (int w : {meshbench::Grid1M, meshbench::Grid5M, meshbench::ArmadilloScan, meshbench::TexturedScan}) {
         for (int threads : {1, 8, 0})
             b->Args({w, threads});
     }
@@ -466,6 +466,8 @@ BENCHMARK(BM_ObjReadersInTurn)
     ->Args({meshbench::Grid5M, 1})
     ->Args({meshbench::ArmadilloScan, 1})
     ->Args({meshbench::ArmadilloScan, 8})
+    ->Args({meshbench::TexturedScan, 1})
+    ->Args({meshbench::TexturedScan, 8})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
