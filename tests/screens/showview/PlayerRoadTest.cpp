@@ -49,6 +49,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -125,6 +128,20 @@ bool HasBlueDisc(const QImage& surface)
                 return true;
         }
     return false;
+}
+
+// The icon, a 4-pixel gap and the text side by side fit where the push
+// button's style draws them.
+bool ShowsWholeText(const QPushButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const int icon = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+    return icon + QFontMetrics(button.font()).horizontalAdvance(button.text()) <= contents.width();
 }
 
 QImage SettledSurface()
@@ -258,6 +275,14 @@ TEST_F(PlayerRoad, ImportedPhotosReachThePlayerWhichExportsTheEditedVideoAndSave
         EXPECT_EQ(RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex(), 14);
         const QImage played = SettledSurface();
         EXPECT_TRUE(WindowShot(window, played).save(shots + QStringLiteral("/road-player.png")));
+        // The tool bar under the picture, at the window's size on this
+        // screen: each button shows its whole text, nothing covers it.
+        const VexaShowViewSettingsForm& bar = player->ToolBar()->Form();
+        for (const QPushButton* button : {bar.btnSetStartFrame, bar.btnReset, bar.btnZoomIn}) {
+            EXPECT_TRUE(ShowsWholeText(*button)) << button->text().toStdString();
+            EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << button->text().toStdString();
+        }
+        EXPECT_TRUE(player->ToolBar()->grab().save(shots + QStringLiteral("/road-player-toolbar.png")));
 
         // The start frame from the tool bar: the message once, the session unsaved.
         engine->GetPreviewRenderer()->ShowFrame(3);
