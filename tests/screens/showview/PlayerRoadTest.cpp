@@ -50,6 +50,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QSlider>
@@ -283,6 +284,17 @@ TEST_F(PlayerRoad, ImportedPhotosReachThePlayerWhichExportsTheEditedVideoAndSave
             EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << button->text().toStdString();
         }
         EXPECT_TRUE(player->ToolBar()->grab().save(shots + QStringLiteral("/road-player-toolbar.png")));
+        // The main window's left bar beside it: each shown button is as wide
+        // as its text needs and lies across the bar's whole viewport width.
+        const QWidget* viewport = ui.leftScroll->viewport();
+        for (const QToolButton* button : ui.leftToolBar->findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(ui.leftToolBar) || button->text().isEmpty())
+                continue;
+            const QRect inViewport(button->mapTo(viewport, QPoint()), button->size());
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            EXPECT_GE(inViewport.left(), 0) << button->text().toStdString();
+            EXPECT_LE(inViewport.right(), viewport->width() - 1) << button->text().toStdString();
+        }
 
         // The start frame from the tool bar: the message once, the session unsaved.
         engine->GetPreviewRenderer()->ShowFrame(3);
