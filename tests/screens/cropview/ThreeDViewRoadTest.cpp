@@ -39,6 +39,7 @@
 #include "widgets/controls/VexaSlider.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QOpenGLContext>
@@ -362,6 +363,18 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
         // A crop drawn with the mouse stays through every flip and turn:
         // it follows the picture on screen and keeps the same pixels.
         ExpectCropFollowsThePicture(window, ui, shots);
+        // The aspect box fits that crop to 3 : 2 on screen, and the crop
+        // follows the frame.
+        crop->Form().chbAspectRatio->click();
+        ASSERT_TRUE(crop->Form().chbAspectRatio->isChecked());
+        const QRect fitted = CropFrameOnScreen();
+        EXPECT_NEAR(double(fitted.width()) / fitted.height(), 1.5, 0.03) << fitted.width() << " x " << fitted.height();
+        EXPECT_TRUE(engine->GetTransform().Current().useCropAspect);
+        EXPECT_NEAR(engine->GetTransform().GetCropRect().width() * kPhotoWidth /
+                        (engine->GetTransform().GetCropRect().height() * kPhotoHeight),
+                    1.5, 0.03);
+        crop->Form().chbAspectRatio->click();
+        EXPECT_FALSE(engine->GetTransform().Current().useCropAspect);
         engine->GetTransform().SetCropRect(QRectF(0.0, 0.0, 1.0, 1.0));
         engine->GetPreviewRenderer()->UpdateViewMatrices();
 
