@@ -11,6 +11,7 @@
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Module/Filtering/FrameOrder/FrameOrder.h"
+#include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -191,7 +192,8 @@ TEST_F(PlayerRoad, ImportedPhotosReachThePlayerWhichExportsTheEditedVideoAndSave
     if (Tool("ffmpeg").isEmpty() || Tool("ffprobe").isEmpty())
         GTEST_SKIP() << "no ffmpeg or ffprobe";
     ASSERT_TRUE(kOnXServer);
-    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    // Each edition in its own language: the world edition's is English.
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(IsRegionalEdition() ? QStringLiteral("ru") : QStringLiteral("en")));
     ModeHistory::Global().Reset();
     Settings::General().DeveloperMode = false;
     auto user = std::make_shared<UserInfo>();
