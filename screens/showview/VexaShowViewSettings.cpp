@@ -5,7 +5,9 @@
 #include "widgets/style/StyleSheets.h"
 #include "widgets/style/ApplicationStyleTexts.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -32,6 +34,11 @@ const char* const kZoomOutIcon = ":/Revidovuz/icons/grey/showview/zoom_out.svg";
 const char* const kResetIcon = ":/Revidovuz/icons/grey/showview/reset_view.svg";
 const char* const kStartFrameIcon = ":/Revidovuz/icons/grey/showview/set_start_frame.svg";
 
+// Left and right padding of each button, and the least it narrows to when
+// the room is short.
+constexpr int kSidePadding = 27;
+constexpr int kLeastSidePadding = 4;
+
 // The icon's own size, shrunk to fit the box.
 QSize FittedIconSize(const QIcon& icon, const QSize& box)
 {
@@ -55,9 +62,13 @@ VexaShowViewSettings::VexaShowViewSettings(QWidget* parent)
     AppendStyleSheet(this, ApplyPushButtonPaddings(true));
     for (QPushButton* button : {m_ui.btnReset, m_ui.btnZoomIn, m_ui.btnSetStartFrame}) {
         ApplyButtonStyle(button, ButtonStyleWhiteBordered);
-        AppendStyleSheet(button, PushButtonPaddingStyleSheet(27, 27, 1, 1));
         button->setFixedHeight(m_buttonHeight);
     }
+    const std::array<QPushButton*, 3> buttons = Buttons();
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        m_baseSheets[k] = buttons[k]->styleSheet();
+    SetSidePadding(kSidePadding);
+    m_spacing = m_ui.horizontalLayout->spacing();
     SetButtonIcon(m_ui.btnReset, QIcon(QLatin1String(kResetIcon)), m_iconSize);
     SetButtonIcon(m_ui.btnSetStartFrame, QIcon(QLatin1String(kStartFrameIcon)), m_iconSize);
     m_zoomInIcon = QIcon(QLatin1String(kZoomInIcon));
@@ -106,6 +117,37 @@ void VexaShowViewSettings::showEvent(QShowEvent* event)
     EqualizeWidths();
 }
 
+void VexaShowViewSettings::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // The owner's layout decides the room; the buttons follow it.
+    if (event->size().width() != event->oldSize().width())
+        EqualizeWidths();
+}
+
+std::array<QPushButton*, 3> VexaShowViewSettings::Buttons() const
+{
+    return {m_ui.btnSetStartFrame, m_ui.btnReset, m_ui.btnZoomIn};
+}
+
+void VexaShowViewSettings::SetSidePadding(int pixels)
+{
+    if (pixels == m_sidePadding)
+        return;
+    m_sidePadding = pixels;
+    const std::array<QPushButton*, 3> buttons = Buttons();
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        buttons[k]->setStyleSheet(m_baseSheets[k] + PushButtonPaddingStyleSheet(pixels, pixels, 1, 1));
+}
+
+int VexaShowViewSettings::Room() const
+{
+    if (!parentWidget() || !layout())
+        return -1;
+    const QMargins margins = layout()->contentsMargins();
+    return width() - margins.left() - margins.right();
+}
+
 void VexaShowViewSettings::ShowZoomIcon()
 {
     SetButtonIcon(m_ui.btnZoomIn, m_zoomed ? m_zoomOutIcon : m_zoomInIcon, m_iconSize);
@@ -127,13 +169,50 @@ void VexaShowViewSettings::SetZoomText()
 
 void VexaShowViewSettings::EqualizeWidths()
 {
-    int widest = 0;
-    for (QPushButton* button : {m_ui.btnSetStartFrame, m_ui.btnReset, m_ui.btnZoomIn}) {
-        button->adjustSize();
-        widest = std::max(widest, button->sizeHint().width());
-    }
-    if (widest <= 0)
+    if (m_fitting)
         return;
-    for (QPushButton* button : {m_ui.btnSetStartFrame, m_ui.btnReset, m_ui.btnZoomIn})
-        button->setFixedWidth(widest);
+    m_fitting = true;
+    const std::array<QPushButton*, 3> buttons = Buttons();
+    // Each button's natural width without its side padding: a padding of p
+    // makes it that plus 2 p.
+    std::array<int, 3> bare{};
+    int widest = 0;
+    int sum = 0;
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        buttons[k]->setMinimumWidth(0);
+        buttons[k]->setMaximumWidth(QWIDGETSIZE_MAX);
+        buttons[k]->adjustSize();
+        bare[k] = buttons[k]->sizeHint().width() - 2 * m_sidePadding;
+        widest = std::max(widest, bare[k] + 2 * kSidePadding);
+        sum += bare[k] + 2 * kSidePadding;
+    }
+    if (widest <= 0) {
+        m_fitting = false;
+        return;
+    }
+    const int count = int(buttons.size());
+    const int spacing = m_spacing * (count - 1);
+    const int room = Room();
+    if (room < 0 || count * widest + spacing <= room) {
+        SetSidePadding(kSidePadding);
+        m_ui.horizontalLayout->setSpacing(m_spacing);
+        for (QPushButton* button : buttons)
+            button->setFixedWidth(widest);
+    } else {
+        // Too little room for one shared width: each button keeps its own,
+        // with the side padding narrowed just enough, never below the least,
+        // and then the gaps between them.
+        const int excess = sum + spacing - room;
+        const int cut = excess > 0 ? (excess + 2 * count - 1) / (2 * count) : 0;
+        const int padding = std::max(kLeastSidePadding, kSidePadding - cut);
+        SetSidePadding(padding);
+        int total = 0;
+        for (std::size_t k = 0; k < buttons.size(); ++k) {
+            buttons[k]->setFixedWidth(bare[k] + 2 * padding);
+            total += bare[k] + 2 * padding;
+        }
+        const int gap = total + spacing <= room ? m_spacing : std::max(0, (room - total) / (count - 1));
+        m_ui.horizontalLayout->setSpacing(gap);
+    }
+    m_fitting = false;
 }

@@ -15,10 +15,16 @@
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/EventHandlerSet.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewView.h"
+#include "imageprocessing/VexaImgProc/viewer/SelectCropHandler.h"
 #include "render/core/IRenderWidget.h"
 #include "render/modes/RenderModes.h"
+#include "render/multiview/View.h"
 #include "render/surface/RenderSurface.h"
+#include "render/widget/RenderWidget.h"
+#include "render/widget/RenderWindow.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
 #include "screens/account/SignInGate.h"
@@ -33,6 +39,7 @@
 #include "widgets/controls/VexaSlider.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QOpenGLContext>
@@ -161,6 +168,98 @@ QImage SettledSurface()
     return shot;
 }
 
+// The crop handler's frame in window pixels of the render widget.
+QRect CropFrameOnScreen()
+{
+    const auto handler = VexaImgProc::GetImgProcLib()->GetHandlers()->GetSelectCrop();
+    return handler ? handler->Selection() : QRect();
+}
+
+// Drags the crop frame in to the upper-left part of the picture, as the
+// operator does, then flips and turns it with the screen's
+// buttons. Each step keeps the crop's pixels (the normalized crop of the
+// photo) and shows the frame where those pixels went; undoing the step
+// gives the drawn frame back.
+void ExpectCropFollowsThePicture(QWidget& window, RevidovuzClass& ui, const QString& shots)
+{
+    auto engine = VexaImgProc::GetImgProcLib();
+    VexaImgProc::ImageTransform& transform = engine->GetTransform();
+    const auto handler = engine->GetHandlers()->GetSelectCrop();
+    ASSERT_TRUE(handler);
+    auto* widget = dynamic_cast<VexaRender::RenderWidget*>(RenderSystem::Instance().GetRenderWidget());
+    ASSERT_TRUE(widget && widget->Window());
+    const QRect picture = handler->PictureRect();
+    ASSERT_GT(picture.width(), 100) << "the picture is laid out";
+    // The crop frame is drawn and dragged in the second view (the first
+    // one shows the cropped result); events reach it in its own pixels.
+    const auto cropView = engine->GetPreviewRenderer()->View().View(3);
+    ASSERT_TRUE(cropView);
+    const QPoint offset = widget->ToLogicalPixels(QPoint(cropView->GetX(), cropView->GetTop()));
+    const QPoint from = picture.topLeft() + QPoint(picture.width() / 10, picture.height() / 8);
+    const QPoint to = picture.topLeft() + QPoint(picture.width() * 2 / 5, picture.height() / 2);
+    // The frame starts as the whole picture: its top-left and bottom-right
+    // handles are dragged in.
+    const auto drag = [&](QPoint start, QPoint end) {
+        QTest::mousePress(widget->Window(), Qt::LeftButton, Qt::NoModifier, start + offset);
+        QTest::mouseMove(widget->Window(), (start + end) / 2 + offset);
+        QTest::mouseMove(widget->Window(), end + offset);
+        QTest::mouseRelease(widget->Window(), Qt::LeftButton, Qt::NoModifier, end + offset);
+    };
+    drag(CropFrameOnScreen().topLeft(), from);
+    drag(CropFrameOnScreen().bottomRight(), to);
+    const QRectF drawnCrop = transform.GetCropRect();
+    const QRect drawnFrame = CropFrameOnScreen();
+    ASSERT_LT(drawnCrop.width(), 0.5) << "the drag sets the crop";
+    ASSERT_LT(drawnCrop.right(), 0.5);
+    EXPECT_NEAR(drawnFrame.left(), from.x(), 1);
+    EXPECT_NEAR(drawnFrame.bottom(), to.y(), 1);
+
+    const auto expectSameCrop = [&](const char* step) {
+        const QRectF crop = transform.GetCropRect();
+        EXPECT_NEAR(crop.left(), drawnCrop.left(), 1e-3) << step;
+        EXPECT_NEAR(crop.top(), drawnCrop.top(), 1e-3) << step;
+        EXPECT_NEAR(crop.width(), drawnCrop.width(), 1e-3) << step;
+        EXPECT_NEAR(crop.height(), drawnCrop.height(), 1e-3) << step;
+    };
+    const auto expectFrame = [](const QRect& frame, const QRect& expected, const char* step) {
+        EXPECT_NEAR(frame.left(), expected.left(), 2) << step;
+        EXPECT_NEAR(frame.top(), expected.top(), 2) << step;
+        EXPECT_NEAR(frame.right(), expected.right(), 2) << step;
+        EXPECT_NEAR(frame.bottom(), expected.bottom(), 2) << step;
+    };
+    // The drawn frame mirrored about the picture's vertical, or horizontal, middle line.
+    const int sumX = picture.left() + picture.right();
+    const int sumY = picture.top() + picture.bottom();
+    const QRect mirroredFrame(QPoint(sumX - drawnFrame.right(), drawnFrame.top()),
+                              QPoint(sumX - drawnFrame.left(), drawnFrame.bottom()));
+    const QRect upsideDownFrame(QPoint(drawnFrame.left(), sumY - drawnFrame.bottom()),
+                                QPoint(drawnFrame.right(), sumY - drawnFrame.top()));
+
+    ui.btnHFlip->click();
+    expectSameCrop("after Flip Horizontal");
+    expectFrame(CropFrameOnScreen(), mirroredFrame, "after Flip Horizontal");
+    EXPECT_TRUE(WindowShot(window, SettledSurface()).save(shots + QStringLiteral("/crop-screen-crop-flipped.png")));
+    ui.btnHFlip->click();
+    expectSameCrop("after flipping back");
+    expectFrame(CropFrameOnScreen(), drawnFrame, "after flipping back");
+
+    ui.btnVFlip->click();
+    expectSameCrop("after Flip Vertical");
+    expectFrame(CropFrameOnScreen(), upsideDownFrame, "after Flip Vertical");
+    ui.btnVFlip->click();
+    expectSameCrop("after Flip Vertical back");
+    expectFrame(CropFrameOnScreen(), drawnFrame, "after Flip Vertical back");
+
+    // Four quarter turns come back to the start; each keeps the crop's pixels.
+    for (int turn = 1; turn <= 4; ++turn) {
+        ui.btnRotateCrop->click();
+        expectSameCrop("after a quarter turn");
+        if (turn == 1)
+            EXPECT_TRUE(WindowShot(window, SettledSurface()).save(shots + QStringLiteral("/crop-screen-crop-turned.png")));
+    }
+    expectFrame(CropFrameOnScreen(), drawnFrame, "after four quarter turns");
+}
+
 TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -258,6 +357,24 @@ TEST(ThreeDViewRoad, ImportedPhotosGoThroughTheCropScreenToTheEditor)
         EXPECT_TRUE(QTest::qWaitFor([&] { return redArea(cropped = ReadSurface()) > 2 * fullArea; }, 30000))
             << fullArea << " -> " << redArea(cropped);
         EXPECT_TRUE(cropped.save(shots + QStringLiteral("/crop-surface-quarter.png")));
+        engine->GetTransform().SetCropRect(QRectF(0.0, 0.0, 1.0, 1.0));
+        engine->GetPreviewRenderer()->UpdateViewMatrices();
+
+        // A crop drawn with the mouse stays through every flip and turn:
+        // it follows the picture on screen and keeps the same pixels.
+        ExpectCropFollowsThePicture(window, ui, shots);
+        // The aspect box fits that crop to 3 : 2 on screen, and the crop
+        // follows the frame.
+        crop->Form().chbAspectRatio->click();
+        ASSERT_TRUE(crop->Form().chbAspectRatio->isChecked());
+        const QRect fitted = CropFrameOnScreen();
+        EXPECT_NEAR(double(fitted.width()) / fitted.height(), 1.5, 0.03) << fitted.width() << " x " << fitted.height();
+        EXPECT_TRUE(engine->GetTransform().Current().useCropAspect);
+        EXPECT_NEAR(engine->GetTransform().GetCropRect().width() * kPhotoWidth /
+                        (engine->GetTransform().GetCropRect().height() * kPhotoHeight),
+                    1.5, 0.03);
+        crop->Form().chbAspectRatio->click();
+        EXPECT_FALSE(engine->GetTransform().Current().useCropAspect);
         engine->GetTransform().SetCropRect(QRectF(0.0, 0.0, 1.0, 1.0));
         engine->GetPreviewRenderer()->UpdateViewMatrices();
 

@@ -11,6 +11,7 @@
 
 #include "GUI/ui/RevidovuzClass.h"
 #include "Module/Filtering/FrameOrder/FrameOrder.h"
+#include "Sources/Utils/Languages/Edition.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/Translator.h"
@@ -49,6 +50,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegion>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -127,6 +132,20 @@ bool HasBlueDisc(const QImage& surface)
     return false;
 }
 
+// The icon, a 4-pixel gap and the text side by side fit where the push
+// button's style draws them.
+bool ShowsWholeText(const QPushButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const int icon = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+    return icon + QFontMetrics(button.font()).horizontalAdvance(button.text()) <= contents.width();
+}
+
 QImage SettledSurface()
 {
     QImage last;
@@ -173,7 +192,8 @@ TEST_F(PlayerRoad, ImportedPhotosReachThePlayerWhichExportsTheEditedVideoAndSave
     if (Tool("ffmpeg").isEmpty() || Tool("ffprobe").isEmpty())
         GTEST_SKIP() << "no ffmpeg or ffprobe";
     ASSERT_TRUE(kOnXServer);
-    ASSERT_TRUE(Translator::Instance()->SetLanguage(QStringLiteral("ru")));
+    // Each edition in its own language: the world edition's is English.
+    ASSERT_TRUE(Translator::Instance()->SetLanguage(IsRegionalEdition() ? QStringLiteral("ru") : QStringLiteral("en")));
     ModeHistory::Global().Reset();
     Settings::General().DeveloperMode = false;
     auto user = std::make_shared<UserInfo>();
@@ -258,6 +278,25 @@ TEST_F(PlayerRoad, ImportedPhotosReachThePlayerWhichExportsTheEditedVideoAndSave
         EXPECT_EQ(RenderSystem::Instance().GetRenderModes()->GetCurrentModeIndex(), 14);
         const QImage played = SettledSurface();
         EXPECT_TRUE(WindowShot(window, played).save(shots + QStringLiteral("/road-player.png")));
+        // The tool bar under the picture, at the window's size on this
+        // screen: each button shows its whole text, nothing covers it.
+        const VexaShowViewSettingsForm& bar = player->ToolBar()->Form();
+        for (const QPushButton* button : {bar.btnSetStartFrame, bar.btnReset, bar.btnZoomIn}) {
+            EXPECT_TRUE(ShowsWholeText(*button)) << button->text().toStdString();
+            EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << button->text().toStdString();
+        }
+        EXPECT_TRUE(player->ToolBar()->grab().save(shots + QStringLiteral("/road-player-toolbar.png")));
+        // The main window's left bar beside it: each shown button is as wide
+        // as its text needs and lies across the bar's whole viewport width.
+        const QWidget* viewport = ui.leftScroll->viewport();
+        for (const QToolButton* button : ui.leftToolBar->findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(ui.leftToolBar) || button->text().isEmpty())
+                continue;
+            const QRect inViewport(button->mapTo(viewport, QPoint()), button->size());
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            EXPECT_GE(inViewport.left(), 0) << button->text().toStdString();
+            EXPECT_LE(inViewport.right(), viewport->width() - 1) << button->text().toStdString();
+        }
 
         // The start frame from the tool bar: the message once, the session unsaved.
         engine->GetPreviewRenderer()->ShowFrame(3);
