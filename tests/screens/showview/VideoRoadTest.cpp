@@ -509,12 +509,16 @@ protected:
         }
     }
 
-    // On the crop screen: a corner handle dragged in, Continue; in the
-    // editor a brighter picture, a raised curve and a brush stroke, Continue;
-    // the player shows the session.
+    // On the crop screen: a quarter turn and a corner handle dragged in,
+    // Continue; in the editor a brighter picture, a raised curve and a brush
+    // stroke, Continue; the player shows the session.
     void CropAndEdit(Revidovuz& window, const QString& name)
     {
         RevidovuzClass& ui = *window.Ui();
+        const int rotation = m_engine->GetTransform().Current().rotation;
+        ui.btnRotateCrop->click();
+        ASSERT_NE(m_engine->GetTransform().Current().rotation, rotation) << "the quarter turn";
+        QTest::qWait(200);
         const auto crop = m_engine->GetHandlers() ? m_engine->GetHandlers()->GetSelectCrop() : nullptr;
         ASSERT_TRUE(crop) << "the crop screen's handles";
         const QRect picture = crop->PictureRect();
