@@ -318,6 +318,24 @@ double MeanDifference(const cv::Mat& a, const cv::Mat& b)
     return (mean[0] + mean[1] + mean[2]) / 3.0;
 }
 
+// How many pixels of two same-sized pictures differ by more than a fifth of
+// the scale in some channel, inside a patch at least five pixels across
+// that does: a lost stroke or edit, not the stored frames' compression,
+// which blurs sharp edges by a pixel or two.
+int StronglyDifferentPixels(const cv::Mat& a, const cv::Mat& b)
+{
+    cv::Mat difference;
+    cv::absdiff(a, b, difference);
+    std::vector<cv::Mat> channels;
+    cv::split(difference, channels);
+    cv::Mat largest = channels.front();
+    for (const cv::Mat& channel : channels)
+        largest = cv::max(largest, channel);
+    cv::Mat patches;
+    cv::erode(largest > 48, patches, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
+    return cv::countNonZero(patches);
+}
+
 double CentreGrey(const cv::Mat& picture)
 {
     cv::Mat grey;
@@ -341,10 +359,13 @@ void ExpectSameState(const QJsonObject& saved, const QJsonObject& reopened)
         const cv::Mat a = cv::imread(before[i].toString().toStdString(), cv::IMREAD_COLOR);
         const cv::Mat b = cv::imread(after[i].toString().toStdString(), cv::IMREAD_COLOR);
         const double difference = MeanDifference(a, b);
-        EXPECT_GE(difference, 0.0) << before[i].toString().toStdString();
+        ASSERT_GE(difference, 0.0) << before[i].toString().toStdString();
         EXPECT_LT(difference, 1.0) << "the player shows another picture at " << i << "/4 of the turn: "
                                    << before[i].toString().toStdString() << " against "
                                    << after[i].toString().toStdString();
+        EXPECT_LT(StronglyDifferentPixels(a, b), int(a.total() / 10000))
+            << "a part of the picture changed at " << i << "/4 of the turn: " << before[i].toString().toStdString()
+            << " against " << after[i].toString().toStdString();
     }
 }
 
