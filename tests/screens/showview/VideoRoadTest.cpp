@@ -30,11 +30,12 @@
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "formats/vxm/IVXMContainer.h"
-#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/IImageCache.h"
+#include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
 #include "imageprocessing/VexaImgProc/viewer/EventHandlerSet.h"
 #include "imageprocessing/VexaImgProc/viewer/ImageViewHandler.h"
 #include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewView.h"
 #include "imageprocessing/VexaImgProc/viewer/SelectCropHandler.h"
 #include "imageprocessing/vimage/CvImage.h"
 #include "render/core/IRenderWidget.h"
@@ -43,8 +44,10 @@
 #include "render/system/RenderSystem.h"
 #include "render/widget/RenderWidget.h"
 #include "render/widget/RenderWindow.h"
-#include "imageprocessing/VexaImgProc/viewer/PreviewView.h"
 #include "screens/account/SignInGate.h"
+#include "screens/browser/VexaBrowserDialog.h"
+#include "screens/browser/items/BrowserItems.h"
+#include "screens/browser/manager/FileBrowsingManager.h"
 #include "screens/editor3dview/Vexa3DViewEditor.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 #include "screens/mainwindow/actions/CommonActions.h"
@@ -58,9 +61,6 @@
 #include "screens/videoplayer/VexaVideoPlayerDialog.h"
 #include "screens/videoplayer/VideoGUI.h"
 #include "screens/videosloader/VideosLoaderPresenter.h"
-#include "screens/browser/VexaBrowserDialog.h"
-#include "screens/browser/manager/FileBrowsingManager.h"
-#include "screens/browser/items/BrowserItems.h"
 #include "screens/view3d/Vexa3DViewDialog.h"
 #include "turntable/panel/TurntablePresenter.h"
 #include "viewmodes/core/ModeHistory.h"
@@ -85,8 +85,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTableView>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -232,6 +232,15 @@ std::string CameraAngles(const QString& clip)
     return listing;
 }
 
+// The mean grey of the picture's centre quarter.
+double CentreGrey(const cv::Mat& picture)
+{
+    cv::Mat grey = picture;
+    if (picture.channels() > 1)
+        cv::cvtColor(picture, grey, picture.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    return cv::mean(grey(cv::Rect(grey.cols * 3 / 8, grey.rows * 3 / 8, grey.cols / 4, grey.rows / 4)))[0];
+}
+
 // The mean grey of the centre quarter of the first frame ffmpeg decodes.
 double FirstFrameCentreGrey(const QString& file, const QString& shot)
 {
@@ -240,9 +249,7 @@ double FirstFrameCentreGrey(const QString& file, const QString& shot)
     if (!decoder.waitForFinished(120000) || decoder.exitCode() != 0)
         return -1;
     const cv::Mat frame = cv::imread(shot.toStdString(), cv::IMREAD_GRAYSCALE);
-    if (frame.empty())
-        return -1;
-    return cv::mean(frame(cv::Rect(frame.cols * 3 / 8, frame.rows * 3 / 8, frame.cols / 4, frame.rows / 4)))[0];
+    return frame.empty() ? -1 : CentreGrey(frame);
 }
 
 // The 3D View as the player shows it: the frames at a quarter turn apart,
@@ -334,13 +341,6 @@ int StronglyDifferentPixels(const cv::Mat& a, const cv::Mat& b)
     cv::Mat patches;
     cv::erode(largest > 48, patches, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
     return cv::countNonZero(patches);
-}
-
-double CentreGrey(const cv::Mat& picture)
-{
-    cv::Mat grey;
-    cv::cvtColor(picture, grey, picture.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
-    return cv::mean(grey(cv::Rect(grey.cols * 3 / 8, grey.rows * 3 / 8, grey.cols / 4, grey.rows / 4)))[0];
 }
 
 // The reopened view against the one saved: the same edit, the same frames
@@ -691,10 +691,7 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         ASSERT_GE(edited, 0.0);
         cv::Mat first;
         ASSERT_TRUE(engine->Caches().GetCache(VexaImgProc::UncompressedImages)->GetImage(0, first));
-        cv::Mat grey;
-        cv::cvtColor(first, grey, cv::COLOR_BGR2GRAY);
-        const double plain =
-            cv::mean(grey(cv::Rect(grey.cols * 3 / 8, grey.rows * 3 / 8, grey.cols / 4, grey.rows / 4)))[0];
+        const double plain = CentreGrey(first);
         cv::imwrite(plainShot.toStdString(), first);
         EXPECT_GT(edited, plain + 10.0) << "the exported video shows the brightness edit";
 
@@ -711,13 +708,8 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         const auto thumbnail = container->GetThumbnail();
         const cv::Mat tile = thumbnail ? vimage::opencv::CopyToMat(thumbnail.get()) : cv::Mat();
         ASSERT_FALSE(tile.empty());
-        cv::Mat tileGrey;
-        cv::cvtColor(tile, tileGrey, tile.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
         cv::imwrite((Folder() + QStringLiteral("/video-road-tile.png")).toStdString(), tile);
-        EXPECT_GT(cv::mean(tileGrey(cv::Rect(tileGrey.cols * 3 / 8, tileGrey.rows * 3 / 8, tileGrey.cols / 4,
-                                             tileGrey.rows / 4)))[0],
-                  plain + 10.0)
-            << "the tile shows the brightness edit";
+        EXPECT_GT(CentreGrey(tile), plain + 10.0) << "the tile shows the brightness edit";
         // Every frame's angle band, in the container's own order.
         const auto decodeAll = [](const std::shared_ptr<vimage::IImageArray>& images) {
             std::vector<double> found;
