@@ -4,14 +4,18 @@
 // the MP4 goes to the video-based screen (static, Continue), then the crop
 // screen, the editor (a brightness edit) and the player, which exports the
 // video and saves the session with Save As. The container is read back with
-// the container reader; each screen's screenshot is kept.
+// the container reader; each screen's screenshot is kept. A second road
+// saves a recorded and an imported 3D View, each cropped and edited, and
+// starts the program anew to reopen them from the session browser.
 #include "tests/Module/Filtering/Processors/ProcessorFixture.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/screens/support/RenderedShots.h"
 #include "tests/screens/support/ScriptedBoxes.h"
 #include "tests/turntable/support/SimulatedTurntable.h"
+#include "tests/widgets/tone/ToneTestSupport.h"
 
 #include "GUI/ui/RevidovuzClass.h"
+#include "Module/Filtering/View3DHelpers/ProcessingProfileJson.h"
 #include "Sources/Device/Canon/ProcessEds.h"
 #include "Sources/Device/Canon/Sdk/SimEds.h"
 #include "Sources/Device/Canon/Sdk/SimPicture.h"
@@ -26,12 +30,24 @@
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "formats/session/photo/Photo3DSessionHandler.h"
 #include "formats/vxm/IVXMContainer.h"
+#include "imageprocessing/VexaImgProc/IImageCache.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/EventHandlerSet.h"
+#include "imageprocessing/VexaImgProc/viewer/ImageViewHandler.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewView.h"
+#include "imageprocessing/VexaImgProc/viewer/SelectCropHandler.h"
 #include "imageprocessing/vimage/CvImage.h"
 #include "render/core/IRenderWidget.h"
+#include "render/multiview/View.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
+#include "render/widget/RenderWidget.h"
+#include "render/widget/RenderWindow.h"
 #include "screens/account/SignInGate.h"
+#include "screens/browser/VexaBrowserDialog.h"
+#include "screens/browser/items/BrowserItems.h"
+#include "screens/browser/manager/FileBrowsingManager.h"
 #include "screens/editor3dview/Vexa3DViewEditor.h"
 #include "screens/exportdialog/exportvideo/ExportVideoDialog.h"
 #include "screens/mainwindow/actions/CommonActions.h"
@@ -44,11 +60,15 @@
 #include "screens/videoexport/VideoExportService.h"
 #include "screens/videoplayer/VexaVideoPlayerDialog.h"
 #include "screens/videoplayer/VideoGUI.h"
+#include "screens/videosloader/VideosLoaderPresenter.h"
 #include "screens/view3d/Vexa3DViewDialog.h"
 #include "turntable/panel/TurntablePresenter.h"
 #include "viewmodes/core/ModeHistory.h"
+#include "viewmodes/manager/ViewModeSwitching.h"
 #include "viewmodes/modes/ModePrototype.h"
+#include "widgets/binders/CurvesWidgetBinder.h"
 #include "widgets/controls/VexaSlider.h"
+#include "widgets/tone/CurvesWidget.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -56,6 +76,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
@@ -63,6 +86,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -108,6 +132,7 @@ const bool kQuietFfmpeg = [] {
 constexpr int kEditorComponent = 17;
 constexpr int kPlayerComponent = 18;
 constexpr int kVideoComponent = 16;
+constexpr int kBrowserComponent = 10;
 
 QString Folder()
 {
@@ -138,6 +163,13 @@ class IgnoredUrls : public QObject
     Q_OBJECT
 public slots:
     void Open(const QUrl&) {}
+};
+
+// A connection to a test's local state, ended with the scope that holds it.
+struct ScopedConnection
+{
+    QMetaObject::Connection connection;
+    ~ScopedConnection() { QObject::disconnect(connection); }
 };
 
 QByteArray Sha256(const QByteArray& bytes)
@@ -200,6 +232,15 @@ std::string CameraAngles(const QString& clip)
     return listing;
 }
 
+// The mean grey of the picture's centre quarter.
+double CentreGrey(const cv::Mat& picture)
+{
+    cv::Mat grey = picture;
+    if (picture.channels() > 1)
+        cv::cvtColor(picture, grey, picture.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    return cv::mean(grey(cv::Rect(grey.cols * 3 / 8, grey.rows * 3 / 8, grey.cols / 4, grey.rows / 4)))[0];
+}
+
 // The mean grey of the centre quarter of the first frame ffmpeg decodes.
 double FirstFrameCentreGrey(const QString& file, const QString& shot)
 {
@@ -208,9 +249,124 @@ double FirstFrameCentreGrey(const QString& file, const QString& shot)
     if (!decoder.waitForFinished(120000) || decoder.exitCode() != 0)
         return -1;
     const cv::Mat frame = cv::imread(shot.toStdString(), cv::IMREAD_GRAYSCALE);
-    if (frame.empty())
+    return frame.empty() ? -1 : CentreGrey(frame);
+}
+
+// The 3D View as the player shows it: the frames at a quarter turn apart,
+// rendered as the surface holds them once the full-size picture replaced
+// the preview, and the edit the engine holds. Pictures go to the folder.
+QJsonObject ShownState(VexaImgProc::ImgProcLib& engine, const QString& folder, const QString& prefix)
+{
+    QJsonObject state;
+    const auto cache = engine.Caches().GetCache(VexaImgProc::PreviewImages);
+    const int count = cache ? int(cache->Count()) : 0;
+    state[QStringLiteral("frames")] = count;
+    QJsonArray order;
+    for (int index : engine.Caches().DisplayOrder(VexaImgProc::PreviewImages))
+        order.append(index);
+    state[QStringLiteral("order")] = order;
+    QJsonArray shots;
+    QJsonArray shown;
+    for (int quarter = 0; quarter < 4 && count > 0; ++quarter) {
+        // The spin, as a drag leaves it, and the frame it stands for.
+        const int index = quarter * count / 4;
+        if (const auto spin = engine.GetHandlers() ? engine.GetHandlers()->GetImageView() : nullptr)
+            spin->SetFrame(index);
+        engine.GetPreviewRenderer()->ShowFrame(index);
+        QImage shot;
+        for (int k = 0; k <= VexaImgProc::PreviewRenderer::UpgradeRepeats + 1; ++k)
+            shot = ReadSurface();
+        const QString file = folder + QStringLiteral("/%1-frame%2.png").arg(prefix).arg(quarter);
+        shot.save(file);
+        shots.append(file);
+        shown.append(engine.GetPreviewRenderer()->CurrentIndex());
+    }
+    state[QStringLiteral("shots")] = shots;
+    state[QStringLiteral("shown")] = shown;
+    state[QStringLiteral("parameters")] =
+        QJsonDocument::fromJson(QByteArray::fromStdString(BuildSessionParametersJson(engine))).object();
+    state[QStringLiteral("strokes")] = QString::fromStdString(engine.GetBrushStrokesJson());
+    state[QStringLiteral("brightness")] = double(engine.GetColorSettings().GetBrightness());
+    const QRectF crop = engine.GetTransform().GetCropRect();
+    state[QStringLiteral("crop")] = QJsonArray{crop.x(), crop.y(), crop.width(), crop.height()};
+    state[QStringLiteral("rotation")] = engine.GetTransform().Current().rotation;
+    return state;
+}
+
+// A left-button drag through the points on a view of the engine's preview
+// (1 the single one, 2 and 3 the dual pair), in the view's own pixels, as
+// the pointer gives it to the render window; false without the view.
+bool DragOnView(VexaImgProc::ImgProcLib& engine, int viewNumber, const std::vector<QPoint>& points)
+{
+    auto* widget = dynamic_cast<VexaRender::RenderWidget*>(RenderSystem::Instance().GetRenderWidget());
+    const auto view = engine.GetPreviewRenderer() ? engine.GetPreviewRenderer()->View().View(viewNumber) : nullptr;
+    if (!widget || !widget->Window() || !view || points.empty())
+        return false;
+    const qreal ratio = widget->devicePixelRatioF();
+    const auto at = [&](const QPoint& p) {
+        return QPoint(int((view->GetX() + p.x()) / ratio), int((view->GetTop() + p.y()) / ratio));
+    };
+    QTest::mousePress(widget->Window(), Qt::LeftButton, Qt::NoModifier, at(points.front()));
+    for (const QPoint& p : points)
+        QTest::mouseMove(widget->Window(), at(p));
+    QTest::mouseRelease(widget->Window(), Qt::LeftButton, Qt::NoModifier, at(points.back()));
+    return true;
+}
+
+// The mean difference of two pictures per channel (0..255); -1 when their
+// sizes differ or either is missing.
+double MeanDifference(const cv::Mat& a, const cv::Mat& b)
+{
+    if (a.empty() || b.empty() || a.size() != b.size() || a.type() != b.type())
         return -1;
-    return cv::mean(frame(cv::Rect(frame.cols * 3 / 8, frame.rows * 3 / 8, frame.cols / 4, frame.rows / 4)))[0];
+    cv::Mat difference;
+    cv::absdiff(a, b, difference);
+    const cv::Scalar mean = cv::mean(difference);
+    return (mean[0] + mean[1] + mean[2]) / 3.0;
+}
+
+// How many pixels of two same-sized pictures differ by more than a fifth of
+// the scale in some channel, inside a patch at least five pixels across
+// that does: a lost stroke or edit, not the stored frames' compression,
+// which blurs sharp edges by a pixel or two.
+int StronglyDifferentPixels(const cv::Mat& a, const cv::Mat& b)
+{
+    cv::Mat difference;
+    cv::absdiff(a, b, difference);
+    std::vector<cv::Mat> channels;
+    cv::split(difference, channels);
+    cv::Mat largest = channels.front();
+    for (const cv::Mat& channel : channels)
+        largest = cv::max(largest, channel);
+    cv::Mat patches;
+    cv::erode(largest > 48, patches, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
+    return cv::countNonZero(patches);
+}
+
+// The reopened view against the one saved: the same edit, the same frames
+// in the same order, and the same pictures on the surface.
+void ExpectSameState(const QJsonObject& saved, const QJsonObject& reopened)
+{
+    for (const char* key : {"frames", "order", "shown", "parameters", "strokes", "brightness", "crop", "rotation"})
+        EXPECT_EQ(saved[QLatin1String(key)], reopened[QLatin1String(key)])
+            << key << ": saved " << QJsonDocument(QJsonObject{{"v", saved[QLatin1String(key)]}}).toJson().toStdString()
+            << " reopened "
+            << QJsonDocument(QJsonObject{{"v", reopened[QLatin1String(key)]}}).toJson().toStdString();
+    const QJsonArray before = saved[QStringLiteral("shots")].toArray();
+    const QJsonArray after = reopened[QStringLiteral("shots")].toArray();
+    ASSERT_EQ(before.size(), after.size());
+    for (int i = 0; i < before.size(); ++i) {
+        const cv::Mat a = cv::imread(before[i].toString().toStdString(), cv::IMREAD_COLOR);
+        const cv::Mat b = cv::imread(after[i].toString().toStdString(), cv::IMREAD_COLOR);
+        const double difference = MeanDifference(a, b);
+        ASSERT_GE(difference, 0.0) << before[i].toString().toStdString();
+        EXPECT_LT(difference, 1.0) << "the player shows another picture at " << i << "/4 of the turn: "
+                                   << before[i].toString().toStdString() << " against "
+                                   << after[i].toString().toStdString();
+        EXPECT_LT(StronglyDifferentPixels(a, b), int(a.total() / 10000))
+            << "a part of the picture changed at " << i << "/4 of the turn: " << before[i].toString().toStdString()
+            << " against " << after[i].toString().toStdString();
+    }
 }
 
 // The Canon camera in movie mode whose picture follows the simulated
@@ -258,67 +414,82 @@ struct Studio
 
 class VideoRoad : public KeptBuild
 {
-};
-
-TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
-    if (Tool("ffmpeg").isEmpty() || Tool("ffprobe").isEmpty())
-        GTEST_SKIP() << "no ffmpeg or ffprobe";
-    ASSERT_TRUE(kNoNativeDialogs);
-    ASSERT_TRUE(kQuietFfmpeg);
-    ASSERT_TRUE(LoadBuiltInDefaults());
-    UserSettings* settings = UserSettings::Instance();
-    settings->SetValue(QStringLiteral("FirstLaunch"), false);
-    settings->SetValue(QStringLiteral("EnableCanonSdk"), true);
-    settings->SetValue(QStringLiteral("EnablePhotomechanicsTurntable"), true);
-    settings->SetValue(QStringLiteral("Show3DViewRecordingHintMsg"), false);
-    settings->SetValue(QStringLiteral("TurntableInfiniteRotation"), false);
-    settings->SetValue(QStringLiteral("TurntableTurnTime"), 40);
-    settings->SetValue(QStringLiteral("ShowSetStartFrameMsg"), false);
-    Settings::General().DeveloperMode = false;
-    Settings::Image3DView().Countdowner = 0;
-    ModeHistory::Global().Reset();
-    auto user = std::make_shared<UserInfo>();
-    user->username = QStringLiteral("operator");
-    user->jwt = QStringLiteral("token-1");
-    RegService::Instance().SetCurrentUser(user);
-    SignInGate::Instance().SetState(1);
-    IgnoredUrls urls;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "Open");
-    RenderSystem::Instance().Init();
-    ASSERT_TRUE(RenderSystem::Instance().Check());
-    auto engine = VexaImgProc::GetImgProcLib();
-    ASSERT_EQ(StartImgProcLib(*engine, RenderSystem::Instance().Manager(), RenderSystem::Instance().GetRenderWidget(),
-                              [](VexaImgProc::ImgProcLib& lib) { return InstallGpuProcessors(lib); }),
-              0);
-
-    Studio studio;
-    ASSERT_TRUE(studio.IsReady()) << "socat and the turntable simulator are part of the test install";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    auto storage = std::make_shared<TemporaryStorage>();
-    auto boxes = ScriptedBoxes::Install();
+protected:
+    void SetUp() override
     {
-        Revidovuz window(storage);
+        KeptBuild::SetUp();
+        if (IsSkipped())
+            return;
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "OpenGL needs an X server (DISPLAY)";
+        if (Tool("ffmpeg").isEmpty() || Tool("ffprobe").isEmpty())
+            GTEST_SKIP() << "no ffmpeg or ffprobe";
+    }
+
+    // The services start-up leaves running, for an operator who is signed
+    // in and has enabled the Canon camera and the turntable.
+    void StartServices()
+    {
+        ASSERT_TRUE(kNoNativeDialogs);
+        ASSERT_TRUE(kQuietFfmpeg);
+        ASSERT_TRUE(LoadBuiltInDefaults());
+        UserSettings* settings = UserSettings::Instance();
+        settings->SetValue(QStringLiteral("FirstLaunch"), false);
+        settings->SetValue(QStringLiteral("EnableCanonSdk"), true);
+        settings->SetValue(QStringLiteral("EnablePhotomechanicsTurntable"), true);
+        settings->SetValue(QStringLiteral("Show3DViewRecordingHintMsg"), false);
+        settings->SetValue(QStringLiteral("TurntableInfiniteRotation"), false);
+        settings->SetValue(QStringLiteral("TurntableTurnTime"), 40);
+        settings->SetValue(QStringLiteral("ShowSetStartFrameMsg"), false);
+        Settings::General().DeveloperMode = false;
+        Settings::Image3DView().Countdowner = 0;
+        ModeHistory::Global().Reset();
+        auto user = std::make_shared<UserInfo>();
+        user->username = QStringLiteral("operator");
+        user->jwt = QStringLiteral("token-1");
+        RegService::Instance().SetCurrentUser(user);
+        SignInGate::Instance().SetState(1);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "Open");
+        RenderSystem::Instance().Init();
+        ASSERT_TRUE(RenderSystem::Instance().Check());
+        m_engine = VexaImgProc::GetImgProcLib();
+        ASSERT_EQ(StartImgProcLib(*m_engine, RenderSystem::Instance().Manager(),
+                                  RenderSystem::Instance().GetRenderWidget(),
+                                  [](VexaImgProc::ImgProcLib& lib) { return InstallGpuProcessors(lib); }),
+                  0);
+    }
+
+    void StopServices()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        if (m_engine)
+            m_engine->Shutdown();
+        RenderSystem::Instance().Release();
+    }
+
+    // The window shown and ready, the camera found and the table connected.
+    void OpenStudio(Revidovuz& window, mode3dview::Vexa3DViewDialog*& recorder)
+    {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.Ready();
         RevidovuzClass& ui = *window.Ui();
-        auto* recorder = GetModeScreen<mode3dview::Vexa3DViewDialog>(20);
+        recorder = GetModeScreen<mode3dview::Vexa3DViewDialog>(20);
         ASSERT_NE(recorder, nullptr);
         ASSERT_TRUE(RecDeviceManager::Instance().GetColorDevice().lock()) << "the simulated Canon camera";
         ASSERT_TRUE(turntabletest::WaitFor([&] { return recorder->Turntable()->IsConnected(); }, 60000))
             << "the simulated turntable was not found";
         ASSERT_TRUE(turntabletest::WaitFor([&] { return ui.btnStartVideo->isVisible() && ui.btnStartVideo->isEnabled(); }));
-        EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/video-road-recording.png")));
+    }
 
-        // Start: 1.1 turns recorded; the MP4 reaches the video-based screen.
+    // Start: a turn recorded, its MP4 on the video-based screen; the camera's
+    // clip and the angles its frames show.
+    void RecordTurn(RevidovuzClass& ui, mode3dview::Vexa3DViewDialog* recorder, const QString& folder,
+                    QByteArray& cameraBytes, std::string& cameraListing)
+    {
         QString received;
-        QObject::connect(recorder, &mode3dview::Vexa3DViewDialog::SignalReceiveFileName, recorder,
-                         [&](const QString& path) { received = path; });
-        QByteArray cameraBytes;
+        const ScopedConnection receiving{QObject::connect(recorder, &mode3dview::Vexa3DViewDialog::SignalReceiveFileName,
+                                                          recorder, [&](const QString& path) { received = path; })};
         auto* videoScreen = GetModeScreen<VexaVideoPlayerDialog>(kVideoComponent);
         // The table's end of turn stops the camera through the window's event
         // loop; on a machine so busy that software OpenGL holds that loop for
@@ -326,7 +497,6 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         // no turn search is meant for. Like an operator who sees the camera
         // run on, go back and record again.
         const int recorderMode = GetCurrentViewModeId();
-        std::string cameraListing;
         for (int attempt = 0;; ++attempt) {
             received.clear();
             ui.btnStartVideo->click();
@@ -342,7 +512,7 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
                     return GetCurrentViewModeId() == 10 && videoScreen && videoScreen->GetVideoGUI()->GetPlayer();
                 },
                 180000));
-            const QString recorded = dir.filePath(QStringLiteral("recorded.mp4"));
+            const QString recorded = folder + QStringLiteral("/recorded.mp4");
             const double seconds = VideoSeconds(cameraBytes, recorded);
             ASSERT_GT(seconds, 0.0);
             cameraListing = CameraAngles(recorded);
@@ -358,6 +528,116 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
                 },
                 120000));
         }
+    }
+
+    // On the crop screen: a quarter turn and a corner handle dragged in,
+    // Continue; in the editor a brighter picture, a raised curve and a brush
+    // stroke, Continue; the player shows the session.
+    void CropAndEdit(Revidovuz& window, const QString& name)
+    {
+        RevidovuzClass& ui = *window.Ui();
+        const int rotation = m_engine->GetTransform().Current().rotation;
+        ui.btnRotateCrop->click();
+        ASSERT_NE(m_engine->GetTransform().Current().rotation, rotation) << "the quarter turn";
+        QTest::qWait(200);
+        const auto crop = m_engine->GetHandlers() ? m_engine->GetHandlers()->GetSelectCrop() : nullptr;
+        ASSERT_TRUE(crop) << "the crop screen's handles";
+        const QRect picture = crop->PictureRect();
+        const QPoint corner = crop->Handle(0);
+        const QPoint inward = corner + QPoint(picture.width() / 8, picture.height() / 10);
+        ASSERT_TRUE(DragOnView(*m_engine, 3, {corner, (corner + inward) / 2, inward}));
+        ASSERT_NE(m_engine->GetTransform().GetCropRect(), QRectF(0, 0, 1, 1)) << "the handle's drag crops";
+        EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/reopen-%1-crop.png").arg(name)));
+        ui.btnContinueCrop->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 11; }, 60000));
+        auto* editor = GetModeScreen<Vexa3DViewEditor>(kEditorComponent);
+        ASSERT_TRUE(editor);
+
+        editor->Form().sliderBrightness->setValue(25);
+        ui.btnCurves->click();
+        QWidget* curves = editor->CurvesBinder()->Widget();
+        ASSERT_TRUE(curves && curves->isVisible());
+        // The editor lays its points out as it paints them.
+        curves->repaint();
+        const std::string flatParameters = BuildSessionParametersJson(*m_engine);
+        // The shadows' point, found as the operator finds it: the pointer
+        // over it turns into a hand. Dragged up, it lifts the dark tones.
+        QPoint grip(-1, -1);
+        for (int y = curves->height() / 2; y < curves->height() * 7 / 8 && grip.x() < 0; ++y)
+            for (int x = curves->width() / 8; x < curves->width() / 2 && grip.x() < 0; ++x) {
+                velmoratest::Move(curves, QPoint(x, y));
+                if (curves->cursor().shape() == Qt::PointingHandCursor)
+                    grip = QPoint(x, y);
+            }
+        ASSERT_GE(grip.x(), 0) << "no curve point under the pointer";
+        const QPoint raised = grip - QPoint(0, curves->height() / 5);
+        velmoratest::Press(curves, grip);
+        velmoratest::Move(curves, raised);
+        velmoratest::Release(curves, raised);
+        EXPECT_NE(BuildSessionParametersJson(*m_engine), flatParameters) << "the curve's drag";
+
+        ui.btnPaintbrush->click();
+        editor->Form().btnPaintDone->click();
+        ASSERT_TRUE(editor->IsPainting());
+        const std::string noStrokes = m_engine->GetBrushStrokesJson();
+        const int edited = m_engine->GetPreviewRenderer()->View().IsDualView() ? 2 : 1;
+        const auto view = m_engine->GetPreviewRenderer()->View().View(edited);
+        ASSERT_TRUE(view);
+        std::vector<QPoint> stroke;
+        for (int step = 0; step <= 8; ++step)
+            stroke.push_back(QPoint(view->GetWidth() * (3 + step) / 12, view->GetHeight() / 2 + step * 4));
+        ASSERT_TRUE(DragOnView(*m_engine, edited, stroke));
+        EXPECT_NE(m_engine->GetBrushStrokesJson(), noStrokes) << "the brush stroke";
+        editor->Form().btnPaintDone->click();
+        QTest::qWait(200);
+        EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/reopen-%1-editor.png").arg(name)));
+        ui.btnContinueEdit->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 12; }, 60000));
+        ASSERT_TRUE(GetModeScreen<VexaShowView>(kPlayerComponent));
+        QTest::qWait(300);
+    }
+
+    // Save As from the player: a name, the SKU skipped; the saved file.
+    void SaveAs(RevidovuzClass& ui, const std::shared_ptr<orbsession::Photo3DSessionHandler>& session,
+                const QString& name, QString& saved)
+    {
+        DialogScript naming("NameVXMView", {[name](QWidget* widget) {
+                                auto* view = static_cast<NameVXMView*>(widget);
+                                view->SetName(name);
+                                view->SaveButton()->click();
+                            }});
+        DialogScript sku("VexaEditSKU",
+                         {[](QWidget* widget) { static_cast<VexaEditSKU*>(widget)->SkipButton()->click(); }});
+        ui.btnSaveAs->click();
+        EXPECT_EQ(naming.StepsRun(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session->IsSessionSaved(); }, 300000));
+        saved = session->GetSessionPath();
+    }
+
+    IgnoredUrls m_urls;
+    std::shared_ptr<VexaImgProc::ImgProcLib> m_engine;
+};
+
+TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
+{
+    ASSERT_NO_FATAL_FAILURE(StartServices());
+    auto engine = m_engine;
+    Studio studio;
+    ASSERT_TRUE(studio.IsReady()) << "socat and the turntable simulator are part of the test install";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto storage = std::make_shared<TemporaryStorage>();
+    auto boxes = ScriptedBoxes::Install();
+    {
+        Revidovuz window(storage);
+        mode3dview::Vexa3DViewDialog* recorder = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenStudio(window, recorder));
+        RevidovuzClass& ui = *window.Ui();
+        EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/video-road-recording.png")));
+
+        QByteArray cameraBytes;
+        std::string cameraListing;
+        ASSERT_NO_FATAL_FAILURE(RecordTurn(ui, recorder, dir.path(), cameraBytes, cameraListing));
         EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/video-road-video-screen.png")));
 
         // Static object, Continue: one turn of frames for the crop screen.
@@ -411,25 +691,13 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         ASSERT_GE(edited, 0.0);
         cv::Mat first;
         ASSERT_TRUE(engine->Caches().GetCache(VexaImgProc::UncompressedImages)->GetImage(0, first));
-        cv::Mat grey;
-        cv::cvtColor(first, grey, cv::COLOR_BGR2GRAY);
-        const double plain =
-            cv::mean(grey(cv::Rect(grey.cols * 3 / 8, grey.rows * 3 / 8, grey.cols / 4, grey.rows / 4)))[0];
+        const double plain = CentreGrey(first);
         cv::imwrite(plainShot.toStdString(), first);
         EXPECT_GT(edited, plain + 10.0) << "the exported video shows the brightness edit";
 
         // Save As through the session manager.
-        DialogScript name("NameVXMView", {[](QWidget* widget) {
-                              auto* view = static_cast<NameVXMView*>(widget);
-                              view->SetName(QStringLiteral("video-road"));
-                              view->SaveButton()->click();
-                          }});
-        DialogScript sku("VexaEditSKU",
-                         {[](QWidget* widget) { static_cast<VexaEditSKU*>(widget)->SkipButton()->click(); }});
-        ui.btnSaveAs->click();
-        EXPECT_EQ(name.StepsRun(), 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return session->IsSessionSaved(); }, 300000));
-        const QString saved = session->GetSessionPath();
+        QString saved;
+        ASSERT_NO_FATAL_FAILURE(SaveAs(ui, session, QStringLiteral("video-road"), saved));
 
         // The container as the reader sees it.
         const auto container = vexaformat::OpenVXMContainer(saved.toStdString());
@@ -440,13 +708,8 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         const auto thumbnail = container->GetThumbnail();
         const cv::Mat tile = thumbnail ? vimage::opencv::CopyToMat(thumbnail.get()) : cv::Mat();
         ASSERT_FALSE(tile.empty());
-        cv::Mat tileGrey;
-        cv::cvtColor(tile, tileGrey, tile.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
         cv::imwrite((Folder() + QStringLiteral("/video-road-tile.png")).toStdString(), tile);
-        EXPECT_GT(cv::mean(tileGrey(cv::Rect(tileGrey.cols * 3 / 8, tileGrey.rows * 3 / 8, tileGrey.cols / 4,
-                                             tileGrey.rows / 4)))[0],
-                  plain + 10.0)
-            << "the tile shows the brightness edit";
+        EXPECT_GT(CentreGrey(tile), plain + 10.0) << "the tile shows the brightness edit";
         // Every frame's angle band, in the container's own order.
         const auto decodeAll = [](const std::shared_ptr<vimage::IImageArray>& images) {
             std::vector<double> found;
@@ -543,9 +806,198 @@ TEST_F(VideoRoad, ARecordedTurnBecomesAPlayedEditedExportedAndSaved3DView)
         QApplication::processEvents();
         window.Clear();
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    engine->Shutdown();
-    RenderSystem::Instance().Release();
+    StopServices();
+}
+
+// The note the recording program leaves for the one that reopens its work.
+constexpr char kReopenNote[] = "VELMORA_REOPEN_NOTE";
+
+// A recorded and an imported 3D View, each cropped and edited in the player
+// and saved with Save As; then the program ends, and a new one (this test
+// program again, running the next case alone) opens both from the session
+// browser and must show what this one showed before the save.
+TEST_F(VideoRoad, ARecordedAndAnImported3DViewReopenInTheNextProgramAsSaved)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The operator's folders outlive the program: the saved sessions and
+    // the engine's colour tables are where the next program finds them.
+    const QString sessions = dir.filePath(QStringLiteral("vxm"));
+    const QString caches = dir.filePath(QStringLiteral("cache"));
+    QJsonArray saved;
+    {
+        ASSERT_TRUE(QDir().mkpath(sessions) && QDir().mkpath(caches));
+        UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), sessions);
+        UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), caches);
+        ASSERT_NO_FATAL_FAILURE(StartServices());
+        Studio studio;
+        ASSERT_TRUE(studio.IsReady()) << "socat and the turntable simulator are part of the test install";
+        const QString clip = dir.filePath(QStringLiteral("testsrc.mp4"));
+        QProcess encoder;
+        encoder.start(Tool("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=1280x720:rate=25",
+                                       "-t", "4", "-pix_fmt", "yuv420p", clip});
+        ASSERT_TRUE(encoder.waitForFinished(120000) && encoder.exitCode() == 0) << encoder.readAllStandardError().data();
+        auto storage = std::make_shared<TemporaryStorage>();
+        auto boxes = ScriptedBoxes::Install();
+        Revidovuz window(storage);
+        mode3dview::Vexa3DViewDialog* recorder = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenStudio(window, recorder));
+        RevidovuzClass& ui = *window.Ui();
+
+        const auto saveFromThePlayer = [&](const QString& name) {
+            auto* player = GetModeScreen<VexaShowView>(kPlayerComponent);
+            auto session = std::dynamic_pointer_cast<orbsession::Photo3DSessionHandler>(player->Session());
+            ASSERT_TRUE(session);
+            QJsonObject state = ShownState(*m_engine, Folder(), QStringLiteral("reopen-%1-saved").arg(name));
+            EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/reopen-%1-before-save.png").arg(name)));
+            cv::Mat plain;
+            ASSERT_TRUE(m_engine->Caches().GetCache(VexaImgProc::UncompressedImages)->GetImage(0, plain));
+            QString path;
+            ASSERT_NO_FATAL_FAILURE(SaveAs(ui, session, name, path));
+            const auto container = vexaformat::OpenVXMContainer(path.toStdString());
+            ASSERT_TRUE(container);
+            const auto thumbnail = container->GetThumbnail();
+            const cv::Mat tile = thumbnail ? vimage::opencv::CopyToMat(thumbnail.get()) : cv::Mat();
+            ASSERT_FALSE(tile.empty());
+            EXPECT_GT(CentreGrey(tile), CentreGrey(plain) + 10.0) << "the saved thumbnail shows the edit";
+            state[QStringLiteral("name")] = name;
+            state[QStringLiteral("path")] = path;
+            state[QStringLiteral("plainGrey")] = CentreGrey(plain);
+            state[QStringLiteral("tileGrey")] = CentreGrey(tile);
+            saved.append(state);
+        };
+
+        // Recorded: a turn of the table, static, Continue.
+        QByteArray cameraBytes;
+        std::string cameraListing;
+        ASSERT_NO_FATAL_FAILURE(RecordTurn(ui, recorder, dir.path(), cameraBytes, cameraListing));
+        ui.rBtnStatic->setChecked(true);
+        ui.btnContinueVideoPlayer->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 13; }, 300000));
+        ASSERT_NO_FATAL_FAILURE(CropAndEdit(window, QStringLiteral("recorded")));
+        ASSERT_NO_FATAL_FAILURE(saveFromThePlayer(QStringLiteral("recorded")));
+
+        // Imported: the video loader from the home screen, Continue.
+        ::SwitchViewMode(Revidovuz::kHomeViewMode);
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == Revidovuz::kHomeViewMode; }, 60000));
+        VideosLoaderPresenter* loader = window.GetCommonActions()->VideoLoader();
+        loader->SetFiles({clip});
+        loader->StartLoading();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                auto* screen = GetModeScreen<VexaVideoPlayerDialog>(kVideoComponent);
+                return GetCurrentViewModeId() == 10 && screen && screen->GetVideoGUI()->GetPlayer();
+            },
+            300000));
+        ui.rBtnStatic->setChecked(true);
+        ui.btnContinueVideoPlayer->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GetCurrentViewModeId() == 13; }, 300000))
+            << GetCurrentViewModeId();
+        ASSERT_NO_FATAL_FAILURE(CropAndEdit(window, QStringLiteral("imported")));
+        ASSERT_NO_FATAL_FAILURE(saveFromThePlayer(QStringLiteral("imported")));
+
+        QApplication::processEvents();
+        window.Clear();
+    }
+    StopServices();
+
+    // The program has ended; the next one reads what it saw.
+    const QString note = dir.filePath(QStringLiteral("note.json"));
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"sessions", saved}, {"vxm", sessions}, {"cache", caches}}).toJson());
+    file.close();
+    QProcess next;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kReopenNote), note);
+    next.setProcessEnvironment(environment);
+    next.setProcessChannelMode(QProcess::MergedChannels);
+    next.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=VideoRoad.TheNextProgramReopensTheSaved3DViewsFromTheBrowser")});
+    ASSERT_TRUE(next.waitForFinished(600000));
+    const QString output = QString::fromLocal8Bit(next.readAll());
+    EXPECT_EQ(next.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[       OK ] VideoRoad.TheNextProgramReopens")))
+        << output.toStdString();
+}
+
+// The second program of the case above; without its note it has nothing to
+// open.
+TEST_F(VideoRoad, TheNextProgramReopensTheSaved3DViewsFromTheBrowser)
+{
+    const QString notePath = qEnvironmentVariable(kReopenNote);
+    if (notePath.isEmpty())
+        GTEST_SKIP() << "runs in the program the road above starts";
+    QFile file(notePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject note = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray sessions = note[QStringLiteral("sessions")].toArray();
+    ASSERT_EQ(sessions.size(), 2);
+    UserSettings::Instance()->SetValue(QStringLiteral("VXMDir"), note[QStringLiteral("vxm")].toString());
+    UserSettings::Instance()->SetValue(QStringLiteral("ImgProcCacheDir"), note[QStringLiteral("cache")].toString());
+    ASSERT_NO_FATAL_FAILURE(StartServices());
+    {
+        auto storage = std::make_shared<TemporaryStorage>();
+        // Nothing reopened has changed: a question to save would answer no.
+        auto boxes = ScriptedBoxes::Install({}, screentest::BoxAnswer::Second);
+        Revidovuz window(storage);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.Ready();
+        RevidovuzClass& ui = *window.Ui();
+        for (const QJsonValue& entry : sessions) {
+            const QJsonObject saved = entry.toObject();
+            const QString name = saved[QStringLiteral("name")].toString();
+            SCOPED_TRACE(name.toStdString());
+            // Open, the session's tile, Open.
+            ui.btnOpen->click();
+            VexaBrowserDialog* browser = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    browser = GetModeScreen<VexaBrowserDialog>(kBrowserComponent);
+                    return GetCurrentViewModeId() == 35 && browser && browser->TableView()
+                           && browser->TableView()->isVisible() && browser->BrowsingManager()->GetItemsCount() >= 2;
+                },
+                60000));
+            int position = -1;
+            auto manager = browser->BrowsingManager();
+            for (int i = 0; i < manager->GetItemsCount(); ++i)
+                if (manager->GetItem(i) && manager->GetItem(i)->path == saved[QStringLiteral("path")].toString())
+                    position = i;
+            ASSERT_GE(position, 0) << "no tile for " << saved[QStringLiteral("path")].toString().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->GetItem(position)->preview.isEmpty(); }, 60000));
+            // The tile shows the edited start frame, as the saved thumbnail did.
+            const cv::Mat tile = cv::imread(manager->GetItem(position)->preview.toStdString(), cv::IMREAD_COLOR);
+            ASSERT_FALSE(tile.empty());
+            // The tile is the thumbnail scaled to the tile's size.
+            EXPECT_NEAR(CentreGrey(tile), saved[QStringLiteral("tileGrey")].toDouble(), 8.0);
+            EXPECT_GT(CentreGrey(tile), saved[QStringLiteral("plainGrey")].toDouble() + 10.0) << "the tile is edited";
+            QTableView* table = browser->TableView();
+            const int columns = table->model()->columnCount();
+            table->clearSelection();
+            table->selectionModel()->select(table->model()->index(position / columns, position % columns),
+                                            QItemSelectionModel::Select);
+            QTest::qWait(200);
+            EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/reopen-%1-browser.png").arg(name)));
+            browser->Form().btnOpen->click();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    auto* player = GetModeScreen<VexaShowView>(kPlayerComponent);
+                    return GetCurrentViewModeId() == 34 && player && player->Session()
+                           && !browser->SessionManager()->IsBusy();
+                },
+                300000))
+                << GetCurrentViewModeId();
+            QTest::qWait(300);
+            const QJsonObject reopened =
+                ShownState(*m_engine, Folder(), QStringLiteral("reopen-%1-reopened").arg(name));
+            EXPECT_TRUE(WindowShot(window).save(Folder() + QStringLiteral("/reopen-%1-reopened.png").arg(name)));
+            ExpectSameState(saved, reopened);
+        }
+        QApplication::processEvents();
+        window.Clear();
+    }
+    StopServices();
 }
 
 } // namespace
