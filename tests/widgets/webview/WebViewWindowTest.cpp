@@ -4,6 +4,7 @@
 #include "render/surface/RenderSurface.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
+#include "tests/support/LoopbackWebServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/widgets/support/ChildTest.h"
 
@@ -66,10 +67,28 @@ public:
     void OnViewCreated() override { ++created; }
 };
 
+// The window opens web pages only (https, or http on this machine), so the
+// coloured pages come from a loopback server; the colour travels in the path.
+velmoratest::LoopbackWebServer& PageServer()
+{
+    using velmoratest::LoopbackWebServer;
+    static LoopbackWebServer* server = [] {
+        auto* pages = new LoopbackWebServer([](const LoopbackWebServer::Request& request) {
+            LoopbackWebServer::Response answer;
+            answer.contentType = "text/html";
+            const QByteArray colour = QByteArray::fromHex(request.target.mid(int(sizeof("/page/")) - 1));
+            answer.body = "<html><body style='margin:0;background:" + colour + "'></body></html>";
+            return answer;
+        });
+        pages->Start();
+        return pages;
+    }();
+    return *server;
+}
+
 QString ColourPage(const char* colour)
 {
-    return QStringLiteral("data:text/html,<html><body style='margin:0;background:%1'></body></html>")
-        .arg(QString::fromLatin1(colour));
+    return PageServer().Url(QStringLiteral("/page/") + QString::fromLatin1(QByteArray(colour).toHex()));
 }
 
 bool WaitLoaded(QWebEngineView* view, const QString& url)
