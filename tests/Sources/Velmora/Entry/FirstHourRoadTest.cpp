@@ -9,6 +9,7 @@
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/Languages/Edition.h"
+#include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/UserSettings/UserSettings.h"
 #include "Sources/Velmora/Entry/ProgramEntry.h"
@@ -179,6 +180,15 @@ QAbstractButton* Button(QWidget* window, const char* name)
     return buttons.value(0);
 }
 
+// Two English words in a row, once addresses and markup are taken out: a
+// text its catalogue does not know.
+bool HasEnglishWords(QString text)
+{
+    static const QRegularExpression skipped(QStringLiteral("<[^>]*>|\\S+@\\S+|\\S+://\\S+"));
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}[ ,:'-]+[A-Za-z]{2,}"));
+    return text.remove(skipped).contains(words);
+}
+
 bool Cyrillic(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
@@ -259,7 +269,7 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
     };
     QStringList screenTexts;  // texts of the main window's screens
     QStringList fileFilters;  // of the file dialogs shown
-    QStringList tileDates;    // the session browser's tiles
+    QList<QStringList> tileLines;  // the session browser's tiles
     QPointer<QWidget> signIn;
     bool connectDevicesSeen = false;
     bool errorBoxSeen = false;
@@ -272,6 +282,11 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
     int boxesBefore = 0;
     const auto steps = std::make_shared<std::vector<Step>>(std::vector<Step>{
         {"the main window ready", MainWindowReady, [] {
+             // Remeshing and restoring an imported model are offered in
+             // developer mode, which a settings file beside the program
+             // switches on: beside this test program it would reach every
+             // other case, so the setting is made here.
+             Settings::General().DeveloperMode = true;
              // The session browser, opened from the 3D View home.
              ClickLater(Button(MainWindow(), "btnOpen"));
          }},
@@ -284,7 +299,7 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
              const std::shared_ptr<FileBrowsingManager> files = browser()->BrowsingManager();
              for (int i = 0; i < files->GetItemsCount(); ++i) {
                  if (const SpItemData item = files->GetItem(i))
-                     tileDates.append(SessionItemDelegate::TileLines(*item).value(2));
+                     tileLines.append(SessionItemDelegate::TileLines(*item));
              }
              screenTexts += VisibleTexts(MainWindow());
          }},
@@ -399,6 +414,7 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
         const QString text = entry.section(QStringLiteral(": "), 1);
         EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << entry.toStdString();
         EXPECT_FALSE(EnglishSources().contains(text)) << entry.toStdString();
+        EXPECT_FALSE(HasEnglishWords(text)) << entry.toStdString();
     }
     // The mesh strip and the remeshing button speak Russian.
     const QStringList strip = screenTexts.filter(QRegularExpression(QStringLiteral("Revidovuz: .*[XYZ]$")));
@@ -407,10 +423,13 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
         EXPECT_TRUE(Cyrillic(entry)) << entry.toStdString();
     ASSERT_FALSE(fileFilters.isEmpty());
     EXPECT_TRUE(Cyrillic(fileFilters.first())) << fileFilters.first().toStdString();
-    // A saved model's date in the program's language: no English month.
-    ASSERT_EQ(tileDates.size(), 1);
-    EXPECT_FALSE(tileDates.first().contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
-        << tileDates.first().toStdString();
+    // A saved model's SKU line and date in the program's language: no
+    // English word or month.
+    ASSERT_EQ(tileLines.size(), 1);
+    ASSERT_EQ(tileLines.first().size(), 3);
+    EXPECT_TRUE(Cyrillic(tileLines.first().at(1))) << tileLines.first().at(1).toStdString();
+    EXPECT_FALSE(tileLines.first().at(2).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << tileLines.first().at(2).toStdString();
     // The log names the program too, before the language is applied.
     const QStringList lines = LogLines();
     ASSERT_FALSE(lines.isEmpty());
