@@ -337,7 +337,8 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
     driver.OnMainWindow([steps] { Walk(steps); });
     driver.ShootWindowsBeforeAnswering([&](QWidget* window) {
         shoot(QStringLiteral("%1-%2").arg(++windowsShot, 2, 10, QLatin1Char('0')).arg(window->objectName()));
-        if (window->windowTitle() == TranslatorError::Tr(QStringLiteral("ERROR")))
+        const QString title = window->windowTitle();
+        if (title == TranslatorError::Tr(QStringLiteral("ERROR")) || title == QLatin1String("ERROR"))
             errorBoxSeen = true;
     });
     // Declines repairing the model, so that the remeshing gives up with its
@@ -409,12 +410,15 @@ TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
     EXPECT_TRUE(record.windowTitles.filter(QStringLiteral("ProgressPlate: ")).size() > 0)
         << record.windowTitles.join(QLatin1Char('\n')).toStdString();
     // What every window, box and screen showed: no raw key, no English
-    // source its catalogue translates.
-    for (const QString& entry : record.shownTexts + record.windowTitles + screenTexts) {
-        const QString text = entry.section(QStringLiteral(": "), 1);
-        EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << entry.toStdString();
-        EXPECT_FALSE(EnglishSources().contains(text)) << entry.toStdString();
-        EXPECT_FALSE(HasEnglishWords(text)) << entry.toStdString();
+    // source its catalogue translates, no English words.
+    QStringList shown;
+    for (const QString& entry : record.shownTexts + record.windowTitles + screenTexts)
+        shown.append(entry.section(QStringLiteral(": "), 1));
+    ASSERT_GT(record.messages.size(), 5);
+    for (const QString& text : shown + record.messages) {
+        EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << text.toStdString();
+        EXPECT_FALSE(EnglishSources().contains(text)) << text.toStdString();
+        EXPECT_FALSE(HasEnglishWords(text)) << text.toStdString();
     }
     // The mesh strip and the remeshing button speak Russian.
     const QStringList strip = screenTexts.filter(QRegularExpression(QStringLiteral("Revidovuz: .*[XYZ]$")));
