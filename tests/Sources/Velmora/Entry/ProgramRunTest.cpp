@@ -500,9 +500,12 @@ TEST(ProgramRun, StartScreenChangeVideoImportAndExitAreQuietAndTheSplashShowsDur
 
     // Nothing reaches the console but Qt's own complaints, which are judged
     // below: no flag, no metadata, no version list, no line of the log.
+    QStringList qtLines;
+    for (const QString& message : g_qtMessages)
+        qtLines += message.split(QLatin1Char('\n'));
     QStringList stray;
     for (const QString& line : written.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (!g_qtMessages.contains(line))
+        if (!qtLines.contains(line))
             stray.append(line);
     }
     EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
