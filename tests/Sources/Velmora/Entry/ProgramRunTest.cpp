@@ -345,9 +345,22 @@ namespace {
 QStringList g_qtMessages;
 QtMessageHandler g_previousHandler = nullptr;
 
+// Qt's own handler prints a message of a named category behind its name.
+QStringList g_qtConsoleLines;
+// The debug and information messages, which reach the console too.
+QStringList g_qtDebugMessages;
+
 void CollectQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     g_qtMessages.append(text);
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        g_qtDebugMessages.append(text);
+    const QString category = QString::fromLatin1(context.category ? context.category : "default");
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        g_qtConsoleLines.append(line);
+        if (category != QLatin1String("default"))
+            g_qtConsoleLines.append(category + QStringLiteral(": ") + line);
+    }
     if (g_previousHandler)
         g_previousHandler(type, context, text);
 }
@@ -443,6 +456,8 @@ TEST(ProgramRun, StartScreenChangeVideoImportAndExitAreQuietAndTheSplashShowsDur
     g_splash = SplashShot();
     g_splash.armed = true;
     g_qtMessages.clear();
+    g_qtConsoleLines.clear();
+    g_qtDebugMessages.clear();
     g_previousHandler = qInstallMessageHandler(CollectQtMessage);
 
     QRect frame;
@@ -500,15 +515,19 @@ TEST(ProgramRun, StartScreenChangeVideoImportAndExitAreQuietAndTheSplashShowsDur
 
     // Nothing reaches the console but Qt's own complaints, which are judged
     // below: no flag, no metadata, no version list, no line of the log.
-    QStringList qtLines;
-    for (const QString& message : g_qtMessages)
-        qtLines += message.split(QLatin1Char('\n'));
     QStringList stray;
     for (const QString& line : written.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (!qtLines.contains(line))
+        if (!g_qtConsoleLines.contains(line))
             stray.append(line);
     }
     EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    // Of debug output only the error reporter's two lines, which it writes
+    // there by design when no report address is set; a video's metadata,
+    // a flag or a file list belong in the log.
+    const QStringList reporterLines{QStringLiteral("Raven client is disabled."),
+                                    QStringLiteral("Sentry has not been initialized succefully. Failed to send message.")};
+    for (const QString& message : g_qtDebugMessages)
+        EXPECT_TRUE(reporterLines.contains(message)) << message.toStdString();
 
     for (const QString& message : g_qtMessages) {
         for (const char* fault : {"QPainter::begin", "Painter not active", "QOpenGLTexturePrivate::destroy"})
