@@ -251,6 +251,8 @@ bool WriteSavedModel(const QString& path)
 
 TEST(ProgramRun, TheRegionalFirstHourShowsNoRawKeyAndNoEnglishTextOnItsScreens)
 {
+    if (!IsRegionalEdition())
+        GTEST_SKIP() << "the regional edition's texts (VELMORA_REGIONAL_EDITION=ON)";
     if (!runsupport::UsePlatform("xcb"))
         GTEST_SKIP() << "needs an X server (DISPLAY)";
     const runsupport::FramedDesktop desktop;
