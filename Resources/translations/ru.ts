@@ -91,6 +91,18 @@
 <context>
     <name>TranslatorError</name>
     <message>
+        <source>Couldn&apos;t complete remeshing: option is valid only for 2-manifold meshes</source>
+        <translation>Не удалось перестроить сетку: это возможно только для моделей без неманифолдных элементов</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t complete remeshing of the mesh</source>
+        <translation>Не удалось перестроить сетку модели</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t complete remeshing: unknown error</source>
+        <translation>Не удалось перестроить сетку: неизвестная ошибка</translation>
+    </message>
+    <message>
         <source>Couldn't compress wrl file.</source>
         <translation>Не удалось сжать файл wrl.</translation>
     </message>
@@ -3072,6 +3084,34 @@ setup and software.</source>
     <message>
         <source>Remeshing</source>
         <translation>Перестроение сетки</translation>
+    </message>
+    <message>
+        <source>The mesh has some non-manifold elements. Remove them?</source>
+        <translation>В модели есть неманифолдные элементы. Удалить их?</translation>
+    </message>
+    <message>
+        <source>This option is not available for textured meshes yet, texture will be removed. Do you want to continue?</source>
+        <translation>Для моделей с текстурой это пока недоступно: текстура будет удалена. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Processing was canceled</source>
+        <translation>Обработка отменена</translation>
+    </message>
+    <message>
+        <source>Can&apos;t perform remeshing: the mesh is empty</source>
+        <translation>Перестроить сетку нельзя: модель пуста</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Сведения</translation>
+    </message>
+    <message>
+        <source>SKU: %1</source>
+        <translation>Артикул: %1</translation>
+    </message>
+    <message>
+        <source>SKU: N\A</source>
+        <translation>Артикул: нет</translation>
     </message>
     <message>
         <source>#TextureAlignmentWarning</source>

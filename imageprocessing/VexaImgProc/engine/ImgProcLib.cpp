@@ -102,6 +102,11 @@ bool ImgProcLib::IsComplete() const
 
 void ImgProcLib::Shutdown()
 {
+    // The preview's textures release their GL names as they go, which needs
+    // the render context current; a screen shown last (the video player)
+    // may have left none. The render system still lives here.
+    if (m_renderManager)
+        m_renderManager->MakeCurrent();
     DestroyParts();
 }
 

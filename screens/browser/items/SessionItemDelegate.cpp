@@ -1,6 +1,7 @@
 #include "screens/browser/items/SessionItemDelegate.h"
 
 #include "Sources/Utils/SettingsGroups/Settings.h"
+#include "Sources/Utils/Translator/TranslationContexts.h"
 #include "widgets/icons/SvgLoading.h"
 
 #include <QFontMetrics>
@@ -145,7 +146,9 @@ void SessionItemDelegate::DrawPreview(const QString& previewPath, QPainter* pain
 
 QStringList SessionItemDelegate::TileLines(const ItemData& item)
 {
-    const QString sku = item.sku.isEmpty() ? QStringLiteral("SKU: N\\A") : QStringLiteral("SKU: ") + item.sku;
+    // In the program's language, as the browser's "Edit SKU" button is.
+    const QString sku = item.sku.isEmpty() ? TranslatorMessage::Tr(QStringLiteral("SKU: N\\A"))
+                                           : TranslatorMessage::Tr(QStringLiteral("SKU: %1")).arg(item.sku);
     // The program's language (the translator makes it the default locale),
     // not the system's: a Russian screen on an English or "C" system would
     // show English month names otherwise.

@@ -22,7 +22,7 @@ namespace {
 
 void ShowInfo(const char* text)
 {
-    VexaMessageBox box(QStringLiteral("Info"), TranslatorMessage::Tr(QString::fromLatin1(text)));
+    VexaMessageBox box(TranslatorMessage::Tr(QStringLiteral("Info")), TranslatorMessage::Tr(QString::fromLatin1(text)));
     ExecMessageBox(&box);
 }
 

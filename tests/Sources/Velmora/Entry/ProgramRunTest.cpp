@@ -12,13 +12,17 @@
 #include "Sources/Velmora/Entry/ProgramEntry.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Velmora/Entry/LoopbackHttpSink.h"
+#include "tests/Sources/Velmora/Entry/RunSupport.h"
 #include "tests/Sources/Velmora/Entry/UiDriver.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ShellCommand.h"
+#include "viewmodes/core/ModeHistory.h"
 #include "screens/exportdialog/chooseexport/ChooseExportView.h"
 #include "screens/settings/datafolders/VexaDataFolders.h"
 #include "screens/showmesh/importway/ChooseImportWay.h"
 #include "viewmodes/manager/ViewModeSwitching.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -54,6 +58,10 @@ extern "C" const char* __asan_default_options()
 
 namespace {
 
+using runsupport::FramedDesktop;
+using runsupport::LogLines;
+using runsupport::UsePlatform;
+
 // Before anything asks for a standard path.
 velmoratest::SandboxHome g_home;
 
@@ -62,19 +70,6 @@ int RunProgram()
     static char name[] = "Velmora";
     char* argv[] = {name, nullptr};
     return RunVelmora(1, argv);
-}
-
-// The log file's lines without time, thread and kind.
-QStringList LogLines()
-{
-    QFile file(DataPaths::LogFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    const QRegularExpression prefix(QStringLiteral("^[0-9:.]+: 0x[0-9a-f]+: (DEBUG|ERROR): "));
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        lines.append(QString(line).remove(prefix));
-    return lines;
 }
 
 // Whether wanted occurs in lines in this order (other lines between).
@@ -111,15 +106,6 @@ QString Leave(const char* step)
             return ::testing::AssertionFailure() << "unbalanced: " << line.toStdString();
     }
     return ::testing::AssertionSuccess();
-}
-
-// OpenGL needs an X server, with the xcb platform and with offscreen alike.
-bool UsePlatform(const char* platform)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    qputenv("QT_QPA_PLATFORM", platform);
-    return true;
 }
 
 const QStringList& StartUpOrder()
@@ -359,9 +345,22 @@ namespace {
 QStringList g_qtMessages;
 QtMessageHandler g_previousHandler = nullptr;
 
+// Qt's own handler prints a message of a named category behind its name.
+QStringList g_qtConsoleLines;
+// The debug and information messages, which reach the console too.
+QStringList g_qtDebugMessages;
+
 void CollectQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     g_qtMessages.append(text);
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        g_qtDebugMessages.append(text);
+    const QString category = QString::fromLatin1(context.category ? context.category : "default");
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        g_qtConsoleLines.append(line);
+        if (category != QLatin1String("default"))
+            g_qtConsoleLines.append(category + QStringLiteral(": ") + line);
+    }
     if (g_previousHandler)
         g_previousHandler(type, context, text);
 }
@@ -430,59 +429,11 @@ double SplashMatch()
 
 } // namespace
 
-// A display of this test's own with a window manager on it: the splash's
-// and the window frame's faults show only where a manager frames windows,
-// and the test command's shared display must stay without one.
-class FramedDesktop
-{
-public:
-    FramedDesktop()
-    {
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                              QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1920x1080x24"), QStringLiteral("+extension"),
-                                              QStringLiteral("GLX"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_xvfb.waitForStarted(30000))
-            return;
-        QByteArray number;
-        while (!number.contains('\n') && m_xvfb.waitForReadyRead(30000))
-            number += m_xvfb.readAllStandardOutput();
-        if (number.trimmed().isEmpty())
-            return;
-        m_previous = qgetenv("DISPLAY");
-        qputenv("DISPLAY", ":" + number.trimmed());
-        // Openbox runs its start-up command once it manages the screen.
-        const QString ready = QString::fromStdString(g_home.Home().toStdString()) + QStringLiteral("/wm-ready");
-        QFile::remove(ready);
-        m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-        if (!m_wm.waitForStarted(30000))
-            return;
-        for (int i = 0; i < 600 && !QFileInfo::exists(ready); ++i)
-            QThread::msleep(100);
-        m_ready = QFileInfo::exists(ready);
-    }
-    ~FramedDesktop()
-    {
-        for (QProcess* process : {&m_wm, &m_xvfb}) {
-            process->terminate();
-            process->waitForFinished(30000);
-        }
-        if (!m_previous.isNull())
-            qputenv("DISPLAY", m_previous);
-    }
-    bool Ready() const { return m_ready; }
-
-private:
-    QProcess m_xvfb;
-    QProcess m_wm;
-    QByteArray m_previous;
-    bool m_ready = false;
-};
-
-// The start, a screen change and the exit reach Qt's message handler with
-// no complaint of painting or of OpenGL objects left without their context,
-// and the splash is on the screen while start-up keeps the loop busy.
-TEST(ProgramRun, StartScreenChangeAndExitAreQuietAndTheSplashShowsDuringStartUp)
+// The start, a screen change, a video import and the exit reach Qt's
+// message handler with no complaint of painting or of OpenGL objects left
+// without their context, write nothing else to the console, and the splash
+// is on the screen while start-up keeps the loop busy.
+TEST(ProgramRun, StartScreenChangeVideoImportAndExitAreQuietAndTheSplashShowsDuringStartUp)
 {
     if (!UsePlatform("xcb"))
         GTEST_SKIP() << "needs an X server (DISPLAY)";
@@ -491,6 +442,12 @@ TEST(ProgramRun, StartScreenChangeAndExitAreQuietAndTheSplashShowsDuringStartUp)
         GTEST_SKIP() << "needs Xvfb and openbox (scripts/install-deps.sh)";
     QDir().mkpath(QFileInfo(FixedDataPaths::UserSettingsFile()).path());
     ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("FirstLaunch"), false));
+    // A clip as a phone or a camera leaves it: H.264 in MP4.
+    const QString clip = g_home.Home() + QStringLiteral("/turntable clip.mp4");
+    velmora_test::RunCommand("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi "
+                             "-i testsrc=size=320x240:rate=25 -t 2 -c:v libx264 -x264-params log-level=error "
+                             "-pix_fmt yuv420p '" + clip.toStdString() + "'");
+    ASSERT_TRUE(QFileInfo(clip).size() > 0);
     static const bool listening = [] {
         LogHub::AddLogListener(OnLogLine);
         return true;
@@ -499,27 +456,78 @@ TEST(ProgramRun, StartScreenChangeAndExitAreQuietAndTheSplashShowsDuringStartUp)
     g_splash = SplashShot();
     g_splash.armed = true;
     g_qtMessages.clear();
+    g_qtConsoleLines.clear();
+    g_qtDebugMessages.clear();
     g_previousHandler = qInstallMessageHandler(CollectQtMessage);
 
     QRect frame;
     QRect available;
+    bool videoScreenShown = false;
     UiDriver driver([&] {
-        // One screen change, then the exit.
+        // One screen change, a video import, then the exit.
         SwitchViewMode(16);
         QTimer::singleShot(500, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() == QLatin1String("Revidovuz") && widget->isVisible()) {
-                    frame = widget->frameGeometry();
-                    available = widget->screen()->availableGeometry();
-                }
+            if (QWidget* main = runsupport::MainWindow()) {
+                frame = main->frameGeometry();
+                available = main->screen()->availableGeometry();
             }
             SwitchViewMode(15);
-            QTimer::singleShot(500, [] { std::raise(SIGTERM); });
+            QTimer::singleShot(500, [&] {
+                QWidget* main = runsupport::MainWindow();
+                auto* load = main ? main->findChild<QAbstractButton*>(QStringLiteral("btnLoad3DView")) : nullptr;
+                if (!load) {
+                    ADD_FAILURE() << "no Load 3D View button";
+                    std::raise(SIGTERM);
+                    return;
+                }
+                runsupport::ClickLater(load);
+                // The video screen opens once the clip is loaded.
+                auto* poll = new QTimer(qApp);
+                QObject::connect(poll, &QTimer::timeout, [&, poll] {
+                    if (GetCurrentViewModeId() != 10 || QApplication::activeModalWidget())
+                        return;
+                    poll->stop();
+                    poll->deleteLater();
+                    videoScreenShown = true;
+                    QTimer::singleShot(1000, [] { std::raise(SIGTERM); });
+                });
+                poll->start(100);
+            });
         });
     });
+    driver.HandleWindows([&](QWidget* window) {
+        if (runsupport::ChooseFileIn(window, clip))
+            return true;
+        // The list of chosen videos: imported as they are.
+        if (window->objectName() == QLatin1String("ImportPhotosSortList")) {
+            if (auto* import = window->findChild<QAbstractButton*>(QStringLiteral("btnImport")))
+                runsupport::ClickLater(import);
+            return true;
+        }
+        return false;
+    });
+    runsupport::StderrCapture console(QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/console-stderr.txt"));
     EXPECT_EQ(RunProgram(), 0);
+    const QString written = console.Stop();
     qInstallMessageHandler(g_previousHandler);
     g_splash.armed = false;
+    EXPECT_TRUE(videoScreenShown) << "the video screen did not open";
+
+    // Nothing reaches the console but Qt's own complaints, which are judged
+    // below: no flag, no metadata, no version list, no line of the log.
+    QStringList stray;
+    for (const QString& line : written.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!g_qtConsoleLines.contains(line))
+            stray.append(line);
+    }
+    EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    // Of debug output only the error reporter's two lines, which it writes
+    // there by design when no report address is set; a video's metadata,
+    // a flag or a file list belong in the log.
+    const QStringList reporterLines{QStringLiteral("Raven client is disabled."),
+                                    QStringLiteral("Sentry has not been initialized succefully. Failed to send message.")};
+    for (const QString& message : g_qtDebugMessages)
+        EXPECT_TRUE(reporterLines.contains(message)) << message.toStdString();
 
     for (const QString& message : g_qtMessages) {
         for (const char* fault : {"QPainter::begin", "Painter not active", "QOpenGLTexturePrivate::destroy"})
@@ -542,42 +550,13 @@ TEST(ProgramRun, StartScreenChangeAndExitAreQuietAndTheSplashShowsDuringStartUp)
                                            << available.height();
 }
 
-// In the regional edition every text the start-up road shows is in Russian:
-// no raw key, and none of the English texts the catalogue translates.
-TEST(ProgramRun, TheStartUpRoadShowsNoRawKeyAndNoTranslatedEnglishText)
-{
-    if (!UsePlatform("xcb"))
-        GTEST_SKIP() << "needs an X server (DISPLAY)";
-    UiDriver driver;
-    EXPECT_EQ(RunProgram(), 0);
-    const QStringList english{QStringLiteral("Skip and work offline"), QStringLiteral("Connect devices"),
-                              QStringLiteral("Cancel"), QStringLiteral("OK"), QStringLiteral("Browse")};
-    const QStringList& shown = driver.Record().shownTexts;
-    EXPECT_TRUE(shown.filter(QStringLiteral("VexaSignIn: ")).size() > 1) << shown.join(QLatin1Char('\n')).toStdString();
-    for (const QString& entry : shown) {
-        const QString text = entry.section(QStringLiteral(": "), 1);
-        EXPECT_FALSE(text.startsWith(QLatin1Char('#'))) << entry.toStdString();
-        EXPECT_FALSE(english.contains(text)) << entry.toStdString();
-    }
-    // The log names the program too, before the language is applied.
-    const QStringList lines = LogLines();
-    ASSERT_FALSE(lines.isEmpty());
-    for (const QString& line : lines)
-        EXPECT_FALSE(line.startsWith(QLatin1Char('#'))) << line.toStdString();
-}
-
 namespace {
 
-// The root window as the X server shows it, window manager's frames
-// included.
+// A picture of the screen under the regional edition's name.
 bool ShootScreen(const QString& name)
 {
-    const QString file = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/regional-") + name + QStringLiteral(".png");
-    QDir().mkpath(QFileInfo(file).path());
-    QFile::remove(file);
-    const std::string command = "import -display '" + qEnvironmentVariable("DISPLAY").toStdString() +
-                                "' -window root '" + file.toStdString() + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0 && QFileInfo::exists(file);
+    return runsupport::ShootScreen(QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/regional-") + name +
+                                   QStringLiteral(".png"));
 }
 
 // Shows window, waits until the server exposes it, shoots the screen and

@@ -81,6 +81,9 @@ void ExpectTranslated(const char* window, const QStringList& shown)
 
 TEST(RegionalDialogTexts, DataFoldersAndDeveloperPromptInAChildProcess)
 {
+    // The world edition names itself in English in every language.
+    if (!IsRegionalEdition())
+        GTEST_SKIP() << "the regional edition's texts (VELMORA_REGIONAL_EDITION=ON)";
     // This program makes no application object of its own outside the
     // program runs, so the child is started by hand.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -27,6 +27,8 @@ std::function<void()> g_onMainWindow;
 QList<bool> g_dataFoldersAnswers;
 QStringList g_keysToTranslate;
 std::function<void(QWidget*)> g_shot;
+std::function<bool(QWidget*)> g_handler;
+std::function<bool(const QString&)> g_secondButton;
 
 // Runs answer at once, or, when windows are shot, once the window is
 // exposed and painted (the shot reads the screen).
@@ -64,10 +66,11 @@ void TranslateOnce()
 class BoxAnswerer : public IMessageBoxObserver
 {
 public:
-    void OnMessageBox(QObject* firstButton, QObject*, QString text) override
+    void OnMessageBox(QObject* firstButton, QObject* secondButton, QString text) override
     {
         g_record.messages.append(text);
-        auto* button = qobject_cast<QAbstractButton*>(firstButton);
+        const bool second = secondButton && g_secondButton && g_secondButton(text);
+        auto* button = qobject_cast<QAbstractButton*>(second ? secondButton : firstButton);
         if (!button)
             return;
         QPointer<QAbstractButton> guarded(button);
@@ -83,6 +86,7 @@ std::shared_ptr<BoxAnswerer> g_answerer;
 void RecordTexts(QWidget* window)
 {
     const QString prefix = window->objectName() + QStringLiteral(": ");
+    g_record.windowTitles.append(prefix + window->windowTitle());
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (label->isVisibleTo(window) && !label->text().trimmed().isEmpty())
             g_record.shownTexts.append(prefix + label->text());
@@ -109,6 +113,8 @@ protected:
         TranslateOnce();
         const QString name = widget->objectName();
         RecordTexts(widget);
+        if (g_handler && g_handler(widget))
+            return false;
         if (name == QLatin1String("VexaSignIn")) {
             g_record.dialogs.append(name);
             if (auto* offline = widget->findChild<QAbstractButton*>(QStringLiteral("btnWorkOffline"))) {
@@ -162,6 +168,8 @@ UiDriver::UiDriver(std::function<void()> onMainWindow)
     g_dataFoldersAnswers.clear();
     g_keysToTranslate.clear();
     g_shot = nullptr;
+    g_handler = nullptr;
+    g_secondButton = nullptr;
     g_answerer = std::make_shared<BoxAnswerer>();
     MessageBoxObservers().Add(g_answerer);
     static bool routineAdded = false;
@@ -177,11 +185,28 @@ UiDriver::~UiDriver()
     g_answerer.reset();
     g_onMainWindow = nullptr;
     g_shot = nullptr;
+    g_handler = nullptr;
+    g_secondButton = nullptr;
 }
 
 void UiDriver::ShootWindowsBeforeAnswering(std::function<void(QWidget*)> shot)
 {
     g_shot = std::move(shot);
+}
+
+void UiDriver::OnMainWindow(std::function<void()> onMainWindow)
+{
+    g_onMainWindow = std::move(onMainWindow);
+}
+
+void UiDriver::HandleWindows(std::function<bool(QWidget*)> handler)
+{
+    g_handler = std::move(handler);
+}
+
+void UiDriver::AnswerWithSecondButton(std::function<bool(const QString&)> second)
+{
+    g_secondButton = std::move(second);
 }
 
 void UiDriver::SetDataFoldersAnswers(const QList<bool>& answers)

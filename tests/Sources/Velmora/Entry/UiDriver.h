@@ -10,7 +10,8 @@
 class QWidget;
 
 // Plays the user for a whole run of the program inside the test process:
-// answers every message box with its first button, leaves the sign-in
+// answers every message box with its first button (or the second where the
+// test says so), leaves the sign-in
 // dialog through "Skip and work offline", accepts the data-folders dialog,
 // and once the main window shows, notes what it sees and runs the test's
 // action (by default: sends the process SIGTERM). Installed before the
@@ -29,6 +30,9 @@ struct UiRecord
     // "<window object name>: <text>" of every label and button each window
     // showed when it appeared, in order.
     QStringList shownTexts;
+    // "<window object name>: <title>" of every window that appeared, boxes
+    // and the progress window included: a window manager shows them.
+    QStringList windowTitles;
 };
 
 class UiDriver
@@ -40,6 +44,8 @@ public:
     ~UiDriver();
 
     const UiRecord& Record() const;
+    // Replaces the action given at construction.
+    void OnMainWindow(std::function<void()> onMainWindow);
     // How the data-folders dialog is answered, one entry per showing (true:
     // accept); once the list is used up, every further showing is accepted.
     void SetDataFoldersAnswers(const QList<bool>& answers);
@@ -48,4 +54,11 @@ public:
     // Called with every window the driver answers (boxes, sign-in, data
     // folders) once the window is on the screen, before it is answered.
     void ShootWindowsBeforeAnswering(std::function<void(QWidget*)> shot);
+    // Called with every window as it appears, once its texts are noted; a
+    // handler that answers the window itself returns true and the driver
+    // leaves that window alone.
+    void HandleWindows(std::function<bool(QWidget*)> handler);
+    // Boxes whose text this answers true for are answered with their second
+    // button (no, cancel); every other box with its first.
+    void AnswerWithSecondButton(std::function<bool(const QString& text)> second);
 };

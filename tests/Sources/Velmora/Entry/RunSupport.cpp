@@ -1,0 +1,162 @@
+#include "tests/Sources/Velmora/Entry/RunSupport.h"
+
+#include "Sources/Utils/DataPaths/DataPaths.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace runsupport {
+
+QStringList LogLines()
+{
+    QFile file(DataPaths::LogFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    const QRegularExpression prefix(QStringLiteral("^[0-9:.]+: 0x[0-9a-f]+: (DEBUG|ERROR): "));
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        lines.append(QString(line).remove(prefix));
+    return lines;
+}
+
+bool UsePlatform(const char* platform)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", platform);
+    return true;
+}
+
+bool ShootScreen(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    QFile::remove(file);
+    const std::string command = "import -display '" + qEnvironmentVariable("DISPLAY").toStdString() +
+                                "' -window root '" + file.toStdString() + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && QFileInfo::exists(file);
+}
+
+QWidget* MainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("Revidovuz") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+void ClickLater(QAbstractButton* button)
+{
+    QPointer<QAbstractButton> guarded(button);
+    QTimer::singleShot(0, [guarded] {
+        if (guarded)
+            guarded->click();
+    });
+}
+
+bool ChooseFileIn(QWidget* window, const QString& path)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(window);
+    if (!dialog)
+        return false;
+    // The whole path typed into the name field, as a user may type it: a
+    // name picked in the listing is cleared when the folder's listing
+    // arrives later.
+    QPointer<QFileDialog> guarded(dialog);
+    QTimer::singleShot(0, [guarded, path] {
+        if (!guarded)
+            return;
+        if (auto* name = guarded->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QFileInfo(path).absoluteFilePath());
+        static_cast<QDialog*>(guarded.data())->accept();
+    });
+    return true;
+}
+
+StderrCapture::StderrCapture(const QString& file)
+    : m_file(file)
+{
+    QDir().mkpath(QFileInfo(file).path());
+    std::fflush(stderr);
+    std::cerr.flush();
+    const int target = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (target < 0)
+        return;
+    m_saved = ::dup(2);
+    ::dup2(target, 2);
+    ::close(target);
+}
+
+StderrCapture::~StderrCapture()
+{
+    Stop();
+}
+
+QString StderrCapture::Stop()
+{
+    if (m_saved >= 0) {
+        std::fflush(stderr);
+        std::cerr.flush();
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QFile file(m_file);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+FramedDesktop::FramedDesktop()
+{
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1920x1080x24"),
+                                          QStringLiteral("+extension"), QStringLiteral("GLX"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_xvfb.waitForStarted(30000))
+        return;
+    QByteArray number;
+    while (!number.contains('\n') && m_xvfb.waitForReadyRead(30000))
+        number += m_xvfb.readAllStandardOutput();
+    if (number.trimmed().isEmpty())
+        return;
+    m_previous = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":" + number.trimmed());
+    // Openbox runs its start-up command once it manages the screen.
+    const QString ready = QDir::homePath() + QStringLiteral("/wm-ready");
+    QFile::remove(ready);
+    m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+    if (!m_wm.waitForStarted(30000))
+        return;
+    for (int i = 0; i < 600 && !QFileInfo::exists(ready); ++i)
+        QThread::msleep(100);
+    m_ready = QFileInfo::exists(ready);
+}
+
+FramedDesktop::~FramedDesktop()
+{
+    for (QProcess* process : {&m_wm, &m_xvfb}) {
+        process->terminate();
+        process->waitForFinished(30000);
+    }
+    if (!m_previous.isNull())
+        qputenv("DISPLAY", m_previous);
+}
+
+} // namespace runsupport

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class QAbstractButton;
+class QWidget;
+
+// What the whole-program runs of this folder share: the log they read, the
+// platform they start on, a desktop with a window manager and pictures of
+// the screen.
+namespace runsupport {
+
+// The log file's lines without time, thread and kind.
+QStringList LogLines();
+
+// OpenGL needs an X server, with the xcb platform and with offscreen alike;
+// false without one.
+bool UsePlatform(const char* platform);
+
+// The root window as the X server shows it, window manager's frames
+// included, saved as file.
+bool ShootScreen(const QString& file);
+
+// The program's main window once it shows, or null.
+QWidget* MainWindow();
+
+// Clicks the button from the event loop: a click that opens a modal window
+// would otherwise hold the caller until that window closes.
+void ClickLater(QAbstractButton* button);
+
+// When window is a file dialog, picks path in it and accepts it; false for
+// any other window.
+bool ChooseFileIn(QWidget* window, const QString& path);
+
+// Everything the process writes to its standard error (file descriptor 2)
+// between construction and Stop(), whoever writes it, kept in file.
+class StderrCapture
+{
+public:
+    explicit StderrCapture(const QString& file);
+    ~StderrCapture();
+    // Ends the capture and answers what was written.
+    QString Stop();
+
+private:
+    QString m_file;
+    int m_saved = -1;
+};
+
+// A display of the test's own with a window manager on it: faults of frames,
+// titles and placement show only where a manager frames windows, and the
+// test command's shared display must stay without one.
+class FramedDesktop
+{
+public:
+    FramedDesktop();
+    ~FramedDesktop();
+    bool Ready() const { return m_ready; }
+
+private:
+    QProcess m_xvfb;
+    QProcess m_wm;
+    QByteArray m_previous;
+    bool m_ready = false;
+};
+
+} // namespace runsupport
