@@ -11,6 +11,7 @@
 #include "Sources/Utils/DataPaths/Fixed/FixedDataPaths.h"
 #include "Sources/Utils/DefaultSettings/BuiltInDefaults.h"
 #include "Sources/Utils/Languages/Edition.h"
+#include "Sources/Utils/LogHub/LogHub.h"
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/SettingsGroups/Settings.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
@@ -35,6 +36,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -64,6 +67,24 @@ QSet<QWidget*> VisibleWindows()
 }
 
 // Each time the sign-in dialog has filled itself in, the step runs on it.
+// The log's last lines, for a failure to show what the program did.
+std::mutex g_logMutex;
+QStringList g_logLines;
+
+void KeepLogLine(const QString& text, bool)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_logLines.append(text);
+    if (g_logLines.size() > 60)
+        g_logLines.removeFirst();
+}
+
+std::string LastLogLines()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return g_logLines.join(QStringLiteral(" | ")).toStdString();
+}
+
 class SignInScript : public QObject
 {
 public:
@@ -237,6 +258,11 @@ TEST_F(CloudBrowserRoadTest, ARefusedTokenSignsOutAndEachAccountActionLeadsToThe
     m_peer.Users().ExpireToken(refused);
     m_peer.Models().SetFailure(401);
 
+    static const bool logged = [] {
+        LogHub::AddLogListener(&KeepLogLine);
+        return true;
+    }();
+    (void)logged;
     auto boxes = ScriptedBoxes::Install({}, BoxAnswer::First);
     const QString shots = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
     QDir().mkpath(shots);
@@ -295,7 +321,7 @@ TEST_F(CloudBrowserRoadTest, ARefusedTokenSignsOutAndEachAccountActionLeadsToThe
                            std::to_string(m_peer.RequestsTo("GET", "/api/payments/plans").size()) + ";";
         for (const QString& text : boxes->Texts())
             seen += " [" + text.toStdString() + "]";
-        return seen;
+        return seen + "; log: " + LastLogLines();
     }();
     EXPECT_EQ(signIn.shown, 2);
     for (size_t k = boxesBefore; k < boxes->Texts().size(); ++k)
