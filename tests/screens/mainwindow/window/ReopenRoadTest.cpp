@@ -20,7 +20,11 @@
 #include "Sources/Utils/VexaInit/ImgProc/ImgProcStartup.h"
 #include "Sources/Utils/VexaInit/Storage/TemporaryStorage.h"
 #include "imageprocessing/VexaImgProc/engine/ImgProcLib.h"
+#include "imageprocessing/VexaImgProc/viewer/EventHandlerSet.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewRenderer.h"
+#include "imageprocessing/VexaImgProc/viewer/PreviewView.h"
 #include "imageprocessing/VexaImgProc/viewer/SelectCropHandler.h"
+#include "render/multiview/View.h"
 #include "render/system/RenderManager.h"
 #include "render/system/RenderSystem.h"
 #include "render/widget/RenderWidget.h"
@@ -29,6 +33,7 @@
 #include "screens/account/SignInView.h"
 #include "screens/browser/VexaBrowserDialog.h"
 #include "screens/browser/items/VexaTableView.h"
+#include "screens/browser/manager/FileBrowsingManager.h"
 #include "screens/editor3dview/Vexa3DViewEditor.h"
 #include "screens/mainwindow/actions/CommonActions.h"
 #include "screens/mainwindow/actions/SessionActions.h"
@@ -95,7 +100,7 @@ constexpr int kEditorComponent = 17;
 constexpr int kPlayerComponent = 18;
 constexpr int kBrowserComponent = 10;
 
-constexpr int kHomeMode = 20;
+constexpr int kHomeMode = Revidovuz::kHomeViewMode;
 constexpr int kImportedMeshMode = 18;
 constexpr int kBrowserMode = 35;
 constexpr int kVideoMode = 10;
@@ -353,10 +358,12 @@ TEST_F(ReopenRoad, ASaved3DViewReopensFromItsTileAfterAModelAndAVideoWereWorkedO
         Report("video", boxes);
 
         // A crop handle dragged inwards, Continue.
-        auto* crop = dynamic_cast<VexaImgProc::SelectCropHandler*>(engine->GetTransform().CropHandler());
-        ASSERT_NE(crop, nullptr);
+        // The selection is drawn in the crop view, the third of the preview's views.
+        const std::shared_ptr<VexaImgProc::SelectCropHandler> crop = engine->GetHandlers()->GetSelectCrop();
+        const std::shared_ptr<VexaRender::IView> cropView = engine->GetPreviewRenderer()->View().View(3);
+        ASSERT_TRUE(crop && cropView);
         QTest::qWait(200);
-        const QPoint corner = crop->Handle(3);
+        const QPoint corner = QPoint(cropView->GetX(), cropView->GetTop()) + crop->Handle(3);
         ASSERT_NO_FATAL_FAILURE(Drag(corner, corner - QPoint(crop->PictureRect().width() / 5,
                                                              crop->PictureRect().height() / 6)));
         EXPECT_LT(engine->GetTransform().GetCropRect().width(), 0.95) << "the crop follows the handle";
@@ -419,11 +426,24 @@ TEST_F(ReopenRoad, ASaved3DViewReopensFromItsTileAfterAModelAndAVideoWereWorkedO
         VexaTableView* tiles = browser->TableView();
         const int columns = tiles->model()->columnCount();
         const QModelIndex tile = tiles->model()->index(position / columns, position % columns);
-        QTest::mouseClick(tiles->viewport(), Qt::LeftButton, Qt::NoModifier, tiles->visualRect(tile).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->Form().btnOpen->isEnabled(); }, 10000));
+        // The tiles show once the browser has read the folder.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tiles->isVisible() && !tiles->visualRect(tile).isEmpty(); }, 30000));
+        // As a user clicks again when the list is still filling and drops the pick.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QModelIndex at = tiles->model()->index(position / columns, position % columns);
+                if (!tiles->selectionModel()->isSelected(at))
+                    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, Qt::NoModifier, tiles->visualRect(at).center());
+                QTest::qWait(300);
+                return tiles->selectionModel()->isSelected(at);
+            },
+            20000))
+            << "the tile is picked";
         road.Shoot("7-tile");
         browser->Form().btnOpen->click();
-        ASSERT_TRUE(road.WaitForMode(kReopenedPlayerMode, 300000)) << GetCurrentViewModeId();
+        const bool reopened = road.WaitForMode(kReopenedPlayerMode, 60000);
+        Report("reopen", boxes);
+        ASSERT_TRUE(reopened) << GetCurrentViewModeId();
         ASSERT_TRUE(road.WaitUntilIdle());
         Report("reopen", boxes);
 
