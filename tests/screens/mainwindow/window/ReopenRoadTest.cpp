@@ -175,8 +175,13 @@ public:
         const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
         QDir().mkpath(folder);
         QCoreApplication::processEvents();
+        // Reading the surface draws on demand; the screens go on drawing as
+        // their mode had them, so the road keeps its readers of the frames.
+        VexaRender::RenderManager* manager = RenderSystem::Instance().Manager();
+        const int updateMode = manager->GetUpdateMode();
         EXPECT_TRUE(WindowWithSurface(m_window, ReadSurface())
                         .save(folder + QStringLiteral("/reopen-road-") + QLatin1String(name) + QStringLiteral(".png")));
+        manager->SetUpdateMode(updateMode);
     }
     // Save As into the sessions folder under the name, with an SKU.
     void SaveAs(const QString& name, const QString& sku)
