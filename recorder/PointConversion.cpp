@@ -1,4 +1,5 @@
 #include "recorder/PointConversion.h"
+#include "Sources/Utils/Helpers/CpuClones.h"
 
 #include "recorder/RecFrameData.h"
 
@@ -183,7 +184,7 @@ typedef std::int32_t Int4 __attribute__((vector_size(16)));
 typedef std::uint16_t Ushort4 __attribute__((vector_size(8)));
 
 // The frame's 16-bit samples as floats.
-__attribute__((target_clones("avx2", "default"))) void SamplesToFloats(const std::uint8_t* bytes, std::size_t cells,
+VELMORA_CPU_CLONES("avx2", "default") void SamplesToFloats(const std::uint8_t* bytes, std::size_t cells,
                                                                       float* out)
 {
     std::size_t cell = 0;
@@ -276,7 +277,7 @@ __attribute__((always_inline)) inline void RelativeDepthsFrom(const std::uint8_t
 }
 
 // samples: the frame's, or null where depth already holds them as floats.
-__attribute__((target_clones("avx2", "default"))) void RelativeDepths(const std::uint8_t* samples, float* depth,
+VELMORA_CPU_CLONES("avx2", "default") void RelativeDepths(const std::uint8_t* samples, float* depth,
                                                                      int width, int height, const DepthSetup& s,
                                                                      float minZ, float maxZ, std::int32_t* counts)
 {
@@ -289,7 +290,7 @@ __attribute__((target_clones("avx2", "default"))) void RelativeDepths(const std:
 // The grid of points that go out column by column, row by row: first[c]
 // holds the index of column c's first point and is advanced past each
 // point of the column found.
-__attribute__((target_clones("avx2", "default"))) void FillGrid(const float* depth, int width, int height,
+VELMORA_CPU_CLONES("avx2", "default") void FillGrid(const float* depth, int width, int height,
                                                                float minZ, float maxZ, std::int32_t* first,
                                                                std::int32_t* grid)
 {

@@ -1,4 +1,5 @@
 #include "recorder/Filters/DepthFrameFilters.h"
+#include "Sources/Utils/Helpers/CpuClones.h"
 
 #include "recorder/Filters/WindowMedian.h"
 
@@ -101,7 +102,7 @@ __attribute__((target("avx2"))) void PairWeightsAvx2(const std::uint16_t* key, i
 // FMA contraction (AVX-512 brings FMA), which would change the rounding.
 typedef double Double8 __attribute__((vector_size(64)));
 
-__attribute__((target_clones("avx512f", "avx2", "default"))) void FilterRow(const double* values,
+VELMORA_CPU_CLONES("avx512f", "avx2", "default") void FilterRow(const double* values,
                                                                              const std::uint16_t* key, int width,
                                                                              int y, int radius, const double* spatial,
                                                                              const double* const* colour,

@@ -1,4 +1,5 @@
 #include "recorder/Filters/WindowMedian.h"
+#include "Sources/Utils/Helpers/CpuClones.h"
 
 #include <algorithm>
 #include <array>
@@ -170,28 +171,28 @@ bool FitsPresorted(int rowLength, int step)
     return rowLength - 2 * (Network::side / 2) * step >= static_cast<int>(32 / sizeof(T));
 }
 
-__attribute__((target_clones("avx2", "default"))) void Presorted3Median(const std::uint16_t* in, int rowLength,
+VELMORA_CPU_CLONES("avx2", "default") void Presorted3Median(const std::uint16_t* in, int rowLength,
                                                                          int height, int step, std::uint16_t* out,
                                                                          std::uint16_t* ranks)
 {
     PresortedMedian<std::uint16_t, Presorted3>(in, rowLength, height, step, out, ranks);
 }
 
-__attribute__((target_clones("avx2", "default"))) void Presorted5Median(const std::uint16_t* in, int rowLength,
+VELMORA_CPU_CLONES("avx2", "default") void Presorted5Median(const std::uint16_t* in, int rowLength,
                                                                          int height, int step, std::uint16_t* out,
                                                                          std::uint16_t* ranks)
 {
     PresortedMedian<std::uint16_t, Presorted5>(in, rowLength, height, step, out, ranks);
 }
 
-__attribute__((target_clones("avx2", "default"))) void Presorted3Median(const std::uint8_t* in, int rowLength,
+VELMORA_CPU_CLONES("avx2", "default") void Presorted3Median(const std::uint8_t* in, int rowLength,
                                                                          int height, int step, std::uint8_t* out,
                                                                          std::uint8_t* ranks)
 {
     PresortedMedian<std::uint8_t, Presorted3>(in, rowLength, height, step, out, ranks);
 }
 
-__attribute__((target_clones("avx2", "default"))) void Presorted5Median(const std::uint8_t* in, int rowLength,
+VELMORA_CPU_CLONES("avx2", "default") void Presorted5Median(const std::uint8_t* in, int rowLength,
                                                                          int height, int step, std::uint8_t* out,
                                                                          std::uint8_t* ranks)
 {

@@ -3,6 +3,7 @@
 // is the same double-precision sequence in both (no FMA: contraction would
 // change the rounding), so both draw the same image.
 #include "Sources/Mesh/Fusion/DepthRasteriser.h"
+#include "Sources/Utils/Helpers/CpuClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +202,7 @@ __attribute__((always_inline)) inline void DrawTriangle(const vmesh::Float3& a, 
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) DepthImageRect
+VELMORA_CPU_CLONES("avx2", "default") DepthImageRect
 RasteriseAll(const vmesh::Float3* corners, size_t triangleCount, float* depth, int width, int height)
 {
     DepthImageRect touched;

@@ -1,4 +1,5 @@
 #include "Sources/Mesh/Fusion/OrbDepthOccluding.h"
+#include "Sources/Utils/Helpers/CpuClones.h"
 
 #include "render/geometry/Geometry.h"
 #include "render/geometrypool/GeometryPool.h"
@@ -29,7 +30,7 @@ constexpr int kTriangles = 0x0004;
 // The point test written without branches, so that it runs eight points at
 // a time where the processor has AVX2 (with gathers from the image); a point
 // outside the image reads no pixel.
-__attribute__((target_clones("avx2", "default"))) void ClassifyPoints(const vmesh::Float3* points, int count,
+VELMORA_CPU_CLONES("avx2", "default") void ClassifyPoints(const vmesh::Float3* points, int count,
                                                                         uint8_t* flags, const float* depth,
                                                                         int width, int height)
 {
