@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -181,6 +182,19 @@ void RestoreActions(int count)
         ::sigaction(kCrashSignals[i], &g_previousActions[i], nullptr);
 }
 
+struct sigaction CrashAction()
+{
+    struct sigaction action = {};
+    action.sa_sigaction = &OnCrashSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // A fault inside the handler then ends the process at once instead of
+    // entering it again.
+    sigemptyset(&action.sa_mask);
+    for (int signal : kCrashSignals)
+        sigaddset(&action.sa_mask, signal);
+    return action;
+}
+
 bool InstallHandlers(QString* reason)
 {
     // backtrace() loads the unwinder on first use, which allocates: never
@@ -195,14 +209,7 @@ bool InstallHandlers(QString* reason)
         return false;
     }
 
-    struct sigaction action = {};
-    action.sa_sigaction = &OnCrashSignal;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    // A fault inside the handler then ends the process at once instead of
-    // entering it again.
-    sigemptyset(&action.sa_mask);
-    for (int signal : kCrashSignals)
-        sigaddset(&action.sa_mask, signal);
+    const struct sigaction action = CrashAction();
     for (int i = 0; i < kSignalCount; ++i) {
         if (::sigaction(kCrashSignals[i], &action, &g_previousActions[i]) != 0) {
             const int error = errno;
@@ -249,6 +256,30 @@ void CrashReporter::Uninstall()
             ::sigaltstack(&g_previousStack, nullptr);
     }
     g_installed = false;
+}
+
+void CrashReporter::Reassert()
+{
+    QStringList taken;
+    {
+        std::lock_guard<std::mutex> lock(g_installMutex);
+        if (!g_installed)
+            return;
+        const struct sigaction action = CrashAction();
+        for (int signal : kCrashSignals) {
+            struct sigaction current = {};
+            if (::sigaction(signal, nullptr, &current) != 0)
+                continue;
+            if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == &OnCrashSignal)
+                continue;
+            if (::sigaction(signal, &action, nullptr) == 0)
+                taken << QString::fromLatin1(vcrash::SignalName(signal));
+        }
+    }
+    if (!taken.isEmpty())
+        LogHub::Log(QStringLiteral("CrashReporter | a library had put its own handler in place, taken back: ") +
+                        taken.join(QLatin1Char(' ')),
+                    false);
 }
 
 bool CrashReporter::IsInstalled()

@@ -32,6 +32,13 @@ public:
     // when not installed.
     static void Uninstall();
 
+    // Libraries may put their own crash handlers over these after Install
+    // (the OpenCL compiler's LLVM does when it first compiles, and its
+    // handler lets an abort end the process without a note): puts this
+    // reporter's handlers back where another has taken their place, and logs
+    // which. Nothing happens when not installed. Any thread.
+    static void Reassert();
+
     static bool IsInstalled();
 
     // The folder crash notes are written to (in the data folder).

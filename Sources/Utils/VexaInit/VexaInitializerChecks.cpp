@@ -5,6 +5,7 @@
 #include "Module/Cloud/Common/ConnectionChecks/ApiConnectionCheck.h"
 #include "Module/Filtering/Device/GpuCheck.h"
 #include "Sources/Utils/AppVersion/AppVersion.h"
+#include "Sources/Utils/CrashReporter/CrashReporter.h"
 #include "Sources/Utils/DataPaths/DataPaths.h"
 #include "Sources/Utils/Languages/ProductTexts.h"
 #include "Sources/Utils/LogHub/LogHub.h"
@@ -66,8 +67,12 @@ int VexaInitializer::InitImageProcLib()
 {
     StartupTrace trace("InitImageProcLib");
     VexaRender::RenderManager* manager = RenderSystem::Instance().Manager();
-    return StartImgProcLib(*VexaImgProc::GetImgProcLib(), manager, manager ? manager->GetRenderWidget() : nullptr,
-                           InstallGpuProcessors);
+    const int status = StartImgProcLib(*VexaImgProc::GetImgProcLib(), manager,
+                                       manager ? manager->GetRenderWidget() : nullptr, InstallGpuProcessors);
+    // Building the engine's OpenCL programs loads the compiler, which puts
+    // its own crash handlers over the reporter's.
+    CrashReporter::Reassert();
+    return status;
 }
 
 void VexaInitializer::InitSentryClient()

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -76,12 +77,21 @@ int LeaveAsSecondInstance()
     return -1;
 }
 
+// How often the crash handlers are checked for a library's taking their place.
+constexpr int kCrashHandlersCheckMs = 2000;
+
 // Crash reporting, the initializer, the main window, the event loop and the
 // ordered shut-down.
 int RunFirstInstance(QApplication& application, const QString& startLine)
 {
     if (const int crashStatus = CrashReporter::Install())
         VexaInitUtils::processStatus(crashStatus);
+    // Libraries loaded later (the OpenCL compiler, when a program is first
+    // built) put their own crash handlers over the reporter's, and theirs let
+    // an abort end the process without a note: take them back as they come.
+    QTimer crashHandlers;
+    QObject::connect(&crashHandlers, &QTimer::timeout, [] { CrashReporter::Reassert(); });
+    crashHandlers.start(kCrashHandlersCheckMs);
 
     int exitCode = 0;
     VexaInitializer initializer(&application, 0);

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,15 @@ public:
         return static_cast<signed char>(m_process.exitCode());
     }
 
+    // Whether the program ended by that signal (within a minute).
+    bool WaitForSignal(int signal)
+    {
+        if (!m_process.waitForFinished(60000))
+            return false;
+        // The exit code of a crash is the signal's number.
+        return m_process.exitStatus() == QProcess::CrashExit && m_process.exitCode() == signal;
+    }
+
     void Kill()
     {
         m_process.kill();
@@ -184,6 +194,26 @@ TEST(ProgramProcess, StartsUnderXAndEndsInOrderOnSigterm)
         EXPECT_TRUE(log.contains("OpenCL program creation log:"));
         EXPECT_FALSE(log.contains("Error. Can't create"));
     }
+}
+
+// Building the OpenCL programs at start-up loads the compiler, whose own
+// crash handlers let an abort end the process without a note. Past that
+// step an abort still leaves the note and ends the program with SIGABRT.
+TEST(ProgramProcess, AnAbortAfterTheOpenClProgramsAreBuiltLeavesACrashNote)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "needs an X server (DISPLAY)";
+    Sandbox sandbox;
+    Program program(sandbox, "offscreen");
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(WaitFor([&] { return LogHolds(sandbox, "<<- VexaInitializer | InitImageProcLib"); }, 60000))
+        << ReadAll(sandbox.LogFile()).toStdString();
+    ::kill(static_cast<pid_t>(program.Pid()), SIGABRT);
+    EXPECT_TRUE(program.WaitForSignal(SIGABRT));
+    const QDir crashes(sandbox.Path("data") + QStringLiteral("/Velmora/crashes"));
+    const QStringList notes = crashes.entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
+    ASSERT_EQ(notes.size(), 1) << ReadAll(sandbox.LogFile()).toStdString();
+    EXPECT_TRUE(ReadAll(crashes.filePath(notes.first())).contains("\nSignal: 6 SIGABRT"));
 }
 
 // The second process shows "#AppAlreadyRunning" and ends with -1; it opens

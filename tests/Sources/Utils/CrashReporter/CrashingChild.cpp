@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -106,6 +107,25 @@ __attribute__((noinline)) int Recurse(volatile char* previous, int depth)
     return Recurse(frame, depth + 1) + frame[512];
 }
 
+// What the OpenCL compiler's LLVM does when it first compiles: its own
+// handler over ours, which on a signal puts the earlier handler back and
+// returns. For an abort glibc then raises again with the default action, so
+// without the reporter taking its handler back no note would be written.
+struct sigaction g_beforeLibrary;
+
+void LibraryHandler(int)
+{
+    ::sigaction(SIGABRT, &g_beforeLibrary, nullptr);
+}
+
+void InstallLibraryHandler()
+{
+    struct sigaction library = {};
+    library.sa_handler = &LibraryHandler;
+    sigemptyset(&library.sa_mask);
+    ::sigaction(SIGABRT, &library, &g_beforeLibrary);
+}
+
 std::function<void()> CrashOf(const char* mode)
 {
     if (!std::strcmp(mode, "segv"))
@@ -118,6 +138,12 @@ std::function<void()> CrashOf(const char* mode)
         return [] { __builtin_trap(); };
     if (!std::strcmp(mode, "abort"))
         return [] { std::abort(); };
+    if (!std::strcmp(mode, "abort_under_library"))
+        return [] {
+            InstallLibraryHandler();
+            CrashReporter::Reassert();
+            std::abort();
+        };
     if (!std::strcmp(mode, "heap"))
         return [] { CorruptTheHeap(); };
     if (!std::strcmp(mode, "throw"))

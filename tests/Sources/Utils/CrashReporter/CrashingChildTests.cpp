@@ -110,6 +110,8 @@ TEST_P(CrashingChild, DiesWithItsSignalLeavingANoteAndAWholeLog)
     for (int i = 0; i < 50; ++i)
         expected << QStringLiteral("after install %1").arg(i);
     expected << QStringLiteral("about to crash");
+    if (c.mode == std::string("abort_under_library"))
+        expected << QStringLiteral("CrashReporter | a library had put its own handler in place, taken back: SIGABRT");
     QStringList ordered;
     QString crashingThread;
     for (const LogLine& line : lines) {
@@ -160,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"fpe", "worker", SIGFPE, "\nSignal: 8 SIGFPE (code 1, address 0x", nullptr},
         CrashCase{"ill", "worker", SIGILL, "\nSignal: 4 SIGILL (code 2, address 0x", nullptr},
         CrashCase{"abort", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
+        CrashCase{"abort_under_library", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
         CrashCase{"heap", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n", nullptr},
         CrashCase{"throw", "worker", SIGABRT, "\nSignal: 6 SIGABRT (code -6)\n",
                   "\nCause: uncaught exception of type std::runtime_error: unhandled in worker\n"},
