@@ -7,7 +7,10 @@
 #include "screens/account/logout/VexaLogout.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QThread>
+
+#include <mutex>
 
 namespace {
 
@@ -27,7 +30,27 @@ void EndRefusedSignIn(const QString& token)
     DoLogout(true);
 }
 
+// Refused tokens met on other threads, not yet acted on.
+std::mutex g_pendingMutex;
+QStringList g_pendingTokens;
+
+void EndPendingRefusals()
+{
+    QStringList tokens;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        tokens.swap(g_pendingTokens);
+    }
+    for (const QString& token : tokens)
+        EndRefusedSignIn(token);
+}
+
 } // namespace
+
+void SettleRefusedSignIn()
+{
+    EndPendingRefusals();
+}
 
 void WatchRefusedSignIn()
 {
@@ -40,7 +63,12 @@ void WatchRefusedSignIn()
         // already sees nobody signed in when its request returns.
         if (QThread::currentThread() == app->thread())
             EndRefusedSignIn(token);
-        else
-            QMetaObject::invokeMethod(app, [token] { EndRefusedSignIn(token); }, Qt::QueuedConnection);
+        else {
+            {
+                std::lock_guard<std::mutex> lock(g_pendingMutex);
+                g_pendingTokens << token;
+            }
+            QMetaObject::invokeMethod(app, [] { EndPendingRefusals(); }, Qt::QueuedConnection);
+        }
     });
 }

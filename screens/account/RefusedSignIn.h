@@ -7,3 +7,9 @@
 // alone. Installed once by the main window; any thread may meet the
 // refusal, the sign-out runs on the GUI thread.
 void WatchRefusedSignIn();
+
+// A refusal met on another thread reaches the GUI thread as a posted call,
+// which a caller that waited for that thread's answer may not have seen yet.
+// Ends the signed-in state now for every refusal noted so far; a caller
+// about to ask whether anyone is signed in calls it first. GUI thread.
+void SettleRefusedSignIn();

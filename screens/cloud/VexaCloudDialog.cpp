@@ -5,6 +5,7 @@
 #include "Module/Cloud/Common/UploadService/UploadService.h"
 #include "Module/Cloud/Common/VexaNetworkManager.h"
 #include "Module/Cloud/Common/VexaNetworkStatus.h"
+#include "screens/account/RefusedSignIn.h"
 #include "screens/account/SignInGate.h"
 #include "screens/browser/items/LargeIconModel.h"
 #include "screens/browser/items/VexaTableView.h"
@@ -184,7 +185,9 @@ void VexaCloudDialog::OnWindowLoaded()
 bool VexaCloudDialog::SignInAgainAfterRefusal()
 {
     // Only a refused token ends the signed-in state on the way here; any
-    // other failure leaves the user signed in and nothing to retry.
+    // other failure leaves the user signed in and nothing to retry. The
+    // count met the refusal on its own thread.
+    SettleRefusedSignIn();
     if (SignInGate::Instance().State() != 0)
         return false;
     if (SignInGate::Instance().EnsureSignedIn(this, true, true) == 0)

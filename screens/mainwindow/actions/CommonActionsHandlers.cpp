@@ -8,6 +8,7 @@
 #include "Sources/Utils/RegService/RegService.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
 #include "Sources/Utils/WebLinks/LinkMarkup.h"
+#include "screens/account/RefusedSignIn.h"
 #include "screens/account/SignInGate.h"
 #include "screens/account/accountscreen/VexaAccount.h"
 #include "screens/account/logout/VexaLogout.h"
@@ -282,6 +283,8 @@ void CommonActions::OnClickAccount()
     std::vector<SharedPlanData> plans = RequestPlans();
     // A token the cloud refused has just ended the signed-in state: the
     // account screen needs a sign-in, not a missing-plans message.
+    if (plans.empty())
+        SettleRefusedSignIn();
     if (plans.empty() && SignInGate::Instance().State() == 0) {
         if (EnsureSignedIn(false) == 0) {
             ReleaseAccountButton();

@@ -287,7 +287,7 @@ TEST_F(CloudBrowserRoadTest, ARefusedTokenSignsOutAndEachAccountActionLeadsToThe
         VexaCloudDialog* screen = CloudScreen();
         return GetCurrentViewModeId() == 36 && screen && screen->TableView() && screen->TableView()->isVisible() &&
                screen->BrowsingManager()->GetItemsCount() > 0;
-    })) << boxes->Texts().size();
+    })) << boxes->Texts().size() << "; log: " << LastLogLines();
     EXPECT_EQ(signIn.shown, 1);
     ASSERT_GE(boxes->Texts().size(), 2u);
     EXPECT_NE(boxes->Texts()[0], TranslatorMessage::Tr(QStringLiteral("#NoCloudModels")));
