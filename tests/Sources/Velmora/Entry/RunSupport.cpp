@@ -25,18 +25,6 @@
 
 namespace runsupport {
 
-QStringList LogLines()
-{
-    QFile file(DataPaths::LogFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    const QRegularExpression prefix(QStringLiteral("^[0-9:.]+: 0x[0-9a-f]+: (DEBUG|ERROR): "));
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        lines.append(QString(line).remove(prefix));
-    return lines;
-}
-
 bool UsePlatform(const char* platform)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))

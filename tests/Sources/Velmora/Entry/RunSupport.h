@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/Sources/Velmora/support/ProgramLogLines.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -14,7 +16,10 @@ class QWidget;
 namespace runsupport {
 
 // The log file's lines without time, thread and kind.
-QStringList LogLines();
+inline QStringList LogLines()
+{
+    return velmoratest::ProgramLogLines();
+}
 
 // OpenGL needs an X server, with the xcb platform and with offscreen alike;
 // false without one.

@@ -13,6 +13,7 @@
 #include "screens/account/SignInView.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
 #include "tests/Sources/Utils/RegService/AccountPeerFixture.h"
+#include "tests/Sources/Velmora/support/ProgramLogLines.h"
 #include "tests/support/CloudPeer.h"
 #include "widgets/controls/ComboBox.h"
 #include "widgets/messagebox/MessageBoxObservers.h"
@@ -204,14 +205,7 @@ int RunProgram(std::function<void(SignInView*)> action)
 
 QStringList LogLines()
 {
-    QFile file(FixedDataPaths::LogFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    const QRegularExpression prefix(QStringLiteral("^[0-9:.]+: 0x[0-9a-f]+: (DEBUG|ERROR): "));
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        lines.append(QString(line).remove(prefix));
-    return lines;
+    return velmoratest::ProgramLogLines();
 }
 
 ::testing::AssertionResult InOrder(const QStringList& lines, const QStringList& wanted)
