@@ -88,8 +88,10 @@ std::shared_ptr<VexaNetworkReply> VexaNetworkManager::Send(
 void VexaNetworkManager::WaitForReply(QNetworkReply* reply)
 {
     QEventLoop loop;
+    // Only finished ends the wait: Qt tells an error first, in an event of
+    // its own, and a reply left then is not finished yet, so a refused
+    // token would go unnoticed. Every error is followed by finished.
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::uploadProgress, this, &VexaNetworkManager::OnUploadProgress);
     connect(reply, &QNetworkReply::downloadProgress, this, &VexaNetworkManager::OnDownloadProgress);
     if (m_timeoutMs > 0)
@@ -126,7 +128,6 @@ bool VexaNetworkManager::CheckConnection(const QString& url, VexaNetworkStatus& 
         if (!reply->isFinished()) {
             QEventLoop loop;
             QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            QObject::connect(reply, &QNetworkReply::errorOccurred, &loop, &QEventLoop::quit);
             QTimer::singleShot(limitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
             loop.exec();
         }

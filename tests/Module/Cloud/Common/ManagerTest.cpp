@@ -1,4 +1,5 @@
 #include "Module/Cloud/Common/VexaNetworkManager.h"
+#include "Module/Cloud/Common/RefusedAuthorization.h"
 #include "tests/support/LoopbackWebServer.h"
 #include "tests/support/QtPrinters.h"
 
@@ -132,6 +133,35 @@ TEST_F(SyncManager, ErrorStatusesAndUnreachablePeers)
     EXPECT_TRUE(refused->GetStatus().IsNoConnection());
     EXPECT_FALSE(refused->GetStatus().IsFinal());
     EXPECT_FALSE(refused->GetStatus().Reason().isEmpty());
+}
+
+// Qt tells an HTTP error before it tells the reply finished, in two events
+// from its network thread. Every refusal must still come back whole and
+// reach the sign-in watcher, however the two events fall.
+TEST_F(SyncManager, EveryRefusedAnswerIsWholeAndReachesTheWatcher)
+{
+    LoopbackWebServer::Response refusal;
+    refusal.status = 401;
+    refusal.body = "{\"errors\":[{\"status\":\"401\",\"title\":\"authorization required\"}]}";
+    refusal.contentType = "application/json";
+    m_server.Script("GET", "/plans", refusal);
+    int noted = 0;
+    cloud::SetRefusedTokenWatcher([&](const QByteArray& authorization) {
+        if (authorization == "JWT refused")
+            ++noted;
+    });
+    constexpr int kRequests = 300;
+    int whole = 0;
+    for (int k = 0; k < kRequests; ++k) {
+        QNetworkRequest request = RequestTo(m_server.Url(QStringLiteral("/plans")));
+        request.setRawHeader("Authorization", "JWT refused");
+        const auto reply = VexaNetworkManager(20000).Get(request);
+        if (reply->GetStatus().HttpCode() == 401 && reply->GetStatus().IsFinal())
+            ++whole;
+    }
+    cloud::SetRefusedTokenWatcher(nullptr);
+    EXPECT_EQ(whole, kRequests);
+    EXPECT_EQ(noted, kRequests);
 }
 
 TEST_F(SyncManager, SilentPeerEndsAtTheLimitWithoutAnError)
