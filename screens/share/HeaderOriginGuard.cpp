@@ -1,12 +1,11 @@
 #include "screens/share/HeaderOriginGuard.h"
 
 #include <QMetaObject>
-#include <QWebEnginePage>
+#include <QPointer>
 
-HeaderOriginGuard::HeaderOriginGuard(const QUrl& origin, QWebEnginePage* page)
-    : QWebEngineUrlRequestInterceptor(page)
+HeaderOriginGuard::HeaderOriginGuard(const QUrl& origin, QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent)
     , m_origin(origin)
-    , m_page(page)
 {
 }
 
@@ -17,19 +16,21 @@ bool HeaderOriginGuard::SameOrigin(const QUrl& a, const QUrl& b)
            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
-void HeaderOriginGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
+bool HeaderOriginGuard::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    if (!m_armed || info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame
-        || SameOrigin(info.requestUrl(), m_origin))
-        return;
+    // Only a redirect carries the first request's headers on; a navigation
+    // the page starts itself is a new request without them.
+    if (!m_armed || !isMainFrame || type != NavigationTypeRedirect || SameOrigin(url, m_origin))
+        return true;
     m_armed = false;
-    info.block(true);
-    const QUrl address = info.requestUrl();
-    QPointer<QWebEnginePage> page = m_page;
+    // Loaded once the refused navigation has ended, so the new load is not
+    // cancelled with it.
+    QPointer<HeaderOriginGuard> self(this);
     QMetaObject::invokeMethod(
-        page.data(), [page, address] {
-            if (page)
-                page->load(address);
+        this, [self, url] {
+            if (self)
+                self->load(url);
         },
         Qt::QueuedConnection);
+    return false;
 }

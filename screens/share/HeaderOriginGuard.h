@@ -1,27 +1,28 @@
 #pragma once
 
-#include <QPointer>
 #include <QUrl>
-#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEnginePage>
 
-class QWebEnginePage;
+class QWebEngineProfile;
 
-// Keeps the headers of a page's first request with that request's origin
-// (scheme, host and port). The engine follows a redirect with the headers
-// it was given, a credential among them; so the first main-frame request to
-// another origin is stopped and the page loads that address afresh, without
-// them. Later requests pass as they are.
-class HeaderOriginGuard : public QWebEngineUrlRequestInterceptor
+// A page that keeps the headers of its first request with that request's
+// origin (scheme, host and port). The engine follows a redirect with the
+// headers it was given, a credential among them, and sends the redirected
+// request before any request interceptor is asked; so the first main-frame
+// redirect to another origin is refused while it is still a navigation
+// decision, and the page loads that address afresh, without the headers.
+// Later navigations pass as they are.
+class HeaderOriginGuard : public QWebEnginePage
 {
 public:
-    HeaderOriginGuard(const QUrl& origin, QWebEnginePage* page);
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+    HeaderOriginGuard(const QUrl& origin, QWebEngineProfile* profile, QObject* parent);
 
     static bool SameOrigin(const QUrl& a, const QUrl& b);
 
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
 private:
     QUrl m_origin;
-    QPointer<QWebEnginePage> m_page;
     bool m_armed = true;
 };

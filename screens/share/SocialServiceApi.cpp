@@ -93,7 +93,7 @@ void SocialServiceApi::runSignInPage(const QWebEngineHttpRequest& request,
 {
     QWebEngineView* view = createWebView();
     if (headersStayAtTheirOrigin)
-        view->page()->setUrlRequestInterceptor(new HeaderOriginGuard(request.url(), view->page()));
+        view->setPage(new HeaderOriginGuard(request.url(), view->page()->profile(), view));
     const QMetaObject::Connection watching = connect(view, &QWebEngineView::urlChanged, this, watcher);
     view->load(request);
     view->show();
