@@ -21,8 +21,8 @@ namespace {
 constexpr int kMaxRetries = 6;           // so a request is sent at most 7 times
 constexpr int kTransferTimeoutMs = 60000; // without progress
 constexpr int kIdlePollMs = 100;
-// Lanes beyond this many would only add threads: each manager keeps six
-// connections to a host, so more parts in flight share the lanes.
+// Lanes beyond this many would only add threads: more parts in flight
+// share the lanes, each PUT on a connection of its own.
 constexpr int kMaxLanes = 8;
 
 qint64 Now()

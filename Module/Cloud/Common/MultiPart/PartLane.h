@@ -6,23 +6,17 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
 class QThread;
 
 namespace multipart {
 namespace internal {
 
-// A thread of its own with its own access manager, for the part PUTs. Qt
-// hands a PUT's bytes from the thread that owns the reply to its network
-// thread 16 KiB at a time, one signal each way per piece; one manager for
-// every part makes all parts queue on one such pair of threads, which then
-// caps the upload far below the network. A lane per part in flight gives
-// each its own pair.
+// A thread of its own for part PUTs (PartPut), each on a connection of its
+// own. A lane per part in flight lets each part's bytes go to the network
+// from a thread of its own.
 //
-// A request that makes no progress for the transfer timeout is aborted, as
-// the manager's own transfer timeout does; the lane watches it itself,
-// because the manager's restarts its timer through a queued call for every
-// piece.
+// A request that makes no progress for the transfer timeout is aborted,
+// as the access manager's own transfer timeout does.
 class PartLane
 {
 public:
@@ -47,9 +41,8 @@ public:
 
 private:
     std::unique_ptr<QThread> m_thread;
-    // Lives on the lane's thread; the manager is its child.
+    // Lives on the lane's thread; the PUTs in flight are its children.
     QObject* m_home = nullptr;
-    QNetworkAccessManager* m_manager = nullptr;
     int m_transferTimeoutMs = 0;
     int m_inFlight = 0;
 };

@@ -160,9 +160,9 @@ void MultiPartUploadBesideCurl(benchmark::State& state)
     state.counters["ratio"] = curlSeconds > 0 ? curlSeconds / uploaderSeconds : 0;
     state.counters["time_over_curl"] = curlSeconds > 0 ? uploaderSeconds / curlSeconds : 0;
     state.counters["same_bytes"] = sameBytes ? 1 : 0;
-    // The uploader's upload thread, and a lane thread with Qt's network
-    // thread for each part in flight; curl runs its transfers on one thread.
-    state.counters["uploader_threads"] = 1 + 2 * kInFlight;
+    // The uploader's upload thread and a lane thread for each part in
+    // flight; curl runs its transfers on one thread.
+    state.counters["uploader_threads"] = 1 + kInFlight;
     state.counters["curl_threads"] = 1;
 }
 

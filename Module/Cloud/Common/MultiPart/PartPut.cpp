@@ -1,0 +1,315 @@
+#include "Module/Cloud/Common/MultiPart/PartPut.h"
+
+#include "Module/Cloud/Common/TransferLinks.h"
+
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QNetworkReply>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace multipart {
+namespace internal {
+
+namespace {
+
+// The body goes to the socket in pieces of this size while less than
+// kQueuedBytes wait in its buffer: large enough that the loop turns seldom,
+// small enough that a part is never copied whole.
+constexpr int kPieceBytes = 512 * 1024;
+constexpr qint64 kQueuedBytes = 2 * 1024 * 1024;
+constexpr int kReadBytes = 64 * 1024;
+constexpr int kWatchPeriodMs = 1000;
+
+qint64 NowMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+bool IsHttps(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+int DefaultPort(const QUrl& url)
+{
+    return IsHttps(url) ? 443 : 80;
+}
+
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
+}
+
+// The access manager's codes for a socket's errors.
+int NetworkErrorOfSocket(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return QNetworkReply::ConnectionRefusedError;
+    case QAbstractSocket::RemoteHostClosedError: return QNetworkReply::RemoteHostClosedError;
+    case QAbstractSocket::HostNotFoundError: return QNetworkReply::HostNotFoundError;
+    case QAbstractSocket::SocketTimeoutError: return QNetworkReply::TimeoutError;
+    case QAbstractSocket::SslHandshakeFailedError: return QNetworkReply::SslHandshakeFailedError;
+    case QAbstractSocket::ProxyConnectionRefusedError: return QNetworkReply::ProxyConnectionRefusedError;
+    case QAbstractSocket::ProxyConnectionClosedError: return QNetworkReply::ProxyConnectionClosedError;
+    case QAbstractSocket::ProxyNotFoundError: return QNetworkReply::ProxyNotFoundError;
+    case QAbstractSocket::ProxyConnectionTimeoutError: return QNetworkReply::ProxyTimeoutError;
+    case QAbstractSocket::ProxyAuthenticationRequiredError: return QNetworkReply::ProxyAuthenticationRequiredError;
+    case QAbstractSocket::ProxyProtocolError: return QNetworkReply::UnknownProxyError;
+    case QAbstractSocket::TemporaryError: return QNetworkReply::TemporaryNetworkFailureError;
+    default: return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+} // namespace
+
+int NetworkErrorOfStatus(int status)
+{
+    switch (status) {
+    case 400: return QNetworkReply::ProtocolInvalidOperationError;
+    case 401: return QNetworkReply::AuthenticationRequiredError;
+    case 403: return QNetworkReply::ContentAccessDenied;
+    case 404: return QNetworkReply::ContentNotFoundError;
+    case 405: return QNetworkReply::ContentOperationNotPermittedError;
+    case 407: return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409: return QNetworkReply::ContentConflictError;
+    case 410: return QNetworkReply::ContentGoneError;
+    case 418: return QNetworkReply::ProtocolInvalidOperationError;
+    case 500: return QNetworkReply::InternalServerError;
+    case 501: return QNetworkReply::OperationNotImplementedError;
+    case 503: return QNetworkReply::ServiceUnavailableError;
+    default:
+        if (status > 500)
+            return QNetworkReply::UnknownServerError;
+        if (status >= 400)
+            return QNetworkReply::UnknownContentError;
+        return QNetworkReply::NoError;
+    }
+}
+
+PartPut::PartPut(HttpRequest request, int transferTimeoutMs, Answer answer, QObject* parent)
+    : QObject(parent)
+    , m_request(std::move(request))
+    , m_url(m_request.url, QUrl::TolerantMode)
+    , m_answer(std::move(answer))
+    , m_transferTimeoutMs(transferTimeoutMs)
+{
+}
+
+PartPut::~PartPut()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+bool PartPut::CanSend(const HttpRequest& request)
+{
+    const QUrl url(request.url, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty() || !cloudlinks::IsUsableLink(url))
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return false;
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+        if (it.key().isEmpty() || HasLineBreak(it.key()) || HasLineBreak(it.value()) || it.key().contains(QLatin1Char(':')))
+            return false;
+    return true;
+}
+
+QByteArray PartPut::RequestHead(const HttpRequest& request)
+{
+    const QUrl url(request.url, QUrl::TolerantMode);
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!target.startsWith('/'))
+        target.prepend('/');
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port() != -1 && url.port() != DefaultPort(url))
+        host += ':' + QByteArray::number(url.port());
+
+    QByteArray head = MethodName(request.method).toLatin1() + ' ' + target + " HTTP/1.1\r\nHost: " + host
+                      + "\r\nContent-Length: " + QByteArray::number(request.body.size()) + "\r\n";
+    bool typed = false;
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it) {
+        typed = typed || it.key().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0;
+        head += it.key().toUtf8() + ": " + it.value().toUtf8() + "\r\n";
+    }
+    if (request.jsonFlag && !typed)
+        head += "Content-Type: application/json\r\n";
+    // One part, one connection: nothing is left for a reply to confuse.
+    head += "Connection: close\r\n\r\n";
+    return head;
+}
+
+void PartPut::Start()
+{
+    if (!CanSend(m_request)) {
+        QMetaObject::invokeMethod(
+            this, [this] { Fail(QNetworkReply::ProtocolUnknownError, QStringLiteral("Invalid URL")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_lastProgressMs = NowMs();
+    if (m_transferTimeoutMs > 0) {
+        m_watch = new QTimer(this);
+        m_watch->setInterval(std::max(1, std::min(kWatchPeriodMs, m_transferTimeoutMs / 10)));
+        connect(m_watch, &QTimer::timeout, this, &PartPut::CheckProgress);
+        m_watch->start();
+    }
+    const QString host = m_url.host();
+    const quint16 port = static_cast<quint16>(m_url.port(DefaultPort(m_url)));
+    if (IsHttps(m_url)) {
+        auto* tls = new QSslSocket(this);
+        m_socket = tls;
+        connect(tls, &QSslSocket::encrypted, this, &PartPut::OnConnected);
+        // Once encrypted, the bytes leave as encrypted bytes: only that
+        // signal says the socket's buffer has room again.
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, [this] {
+            Progressed();
+            WriteMore();
+        });
+        // Errors in the certificate end the handshake (nothing is ignored),
+        // which reports SslHandshakeFailedError.
+        tls->connectToHostEncrypted(host, port);
+    } else {
+        m_socket = new QTcpSocket(this);
+        connect(m_socket, &QTcpSocket::connected, this, &PartPut::OnConnected);
+        m_socket->connectToHost(host, port);
+    }
+    connect(m_socket, &QAbstractSocket::bytesWritten, this, [this] {
+        Progressed();
+        WriteMore();
+    });
+    connect(m_socket, &QAbstractSocket::readyRead, this, &PartPut::OnReadyRead);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &PartPut::OnSocketError);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &PartPut::OnClosed);
+}
+
+void PartPut::OnConnected()
+{
+    if (m_done)
+        return;
+    Progressed();
+    m_sending = true;
+    m_socket->write(RequestHead(m_request));
+    WriteMore();
+}
+
+void PartPut::WriteMore()
+{
+    if (m_done || !m_sending)
+        return;
+    const QByteArray& body = m_request.body;
+    auto* tls = qobject_cast<QSslSocket*>(m_socket);
+    const auto queued = [this, tls] { return m_socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+    while (m_written < body.size() && queued() < kQueuedBytes) {
+        const int piece = std::min(kPieceBytes, body.size() - m_written);
+        const qint64 taken = m_socket->write(body.constData() + m_written, piece);
+        if (taken <= 0)
+            return Fail(QNetworkReply::UnknownNetworkError, m_socket->errorString());
+        m_written += static_cast<int>(taken);
+    }
+    if (m_written == body.size())
+        m_sending = false;
+}
+
+void PartPut::OnReadyRead()
+{
+    if (m_done)
+        return;
+    Progressed();
+    char bytes[kReadBytes];
+    while (m_socket->bytesAvailable() > 0) {
+        const qint64 read = m_socket->read(bytes, sizeof bytes);
+        if (read <= 0)
+            break;
+        if (m_reader.Feed(bytes, read) != PartReplyReader::State::Reading)
+            break;
+    }
+    if (m_reader.Current() == PartReplyReader::State::Complete)
+        Answered();
+    else if (m_reader.Current() == PartReplyReader::State::Damaged)
+        Fail(QNetworkReply::ProtocolFailure, m_reader.Error());
+}
+
+void PartPut::OnSocketError()
+{
+    if (m_done)
+        return;
+    const QAbstractSocket::SocketError error = m_socket->error();
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return OnClosed();
+    Fail(NetworkErrorOfSocket(error), m_socket->errorString());
+}
+
+void PartPut::OnClosed()
+{
+    if (m_done)
+        return;
+    // Whatever is still buffered is part of the answer.
+    OnReadyRead();
+    if (m_done)
+        return;
+    if (m_reader.Closed() == PartReplyReader::State::Complete)
+        return Answered();
+    Fail(QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed"));
+}
+
+void PartPut::CheckProgress()
+{
+    if (!m_done && NowMs() - m_lastProgressMs >= m_transferTimeoutMs)
+        Fail(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+}
+
+void PartPut::Progressed()
+{
+    m_lastProgressMs = NowMs();
+}
+
+void PartPut::Answered()
+{
+    HttpResponse head;
+    head.statusCode = m_reader.StatusCode();
+    for (const auto& header : m_reader.Headers())
+        head.headers.insert(QString::fromUtf8(header.first), QString::fromUtf8(header.second));
+    head.networkError = NetworkErrorOfStatus(head.statusCode);
+    if (head.networkError != 0) {
+        const QString reason = QString::fromUtf8(m_reader.Reason());
+        head.errorString = cloudlinks::WithoutLinkSecrets(
+            QStringLiteral("Error transferring %1 - server replied: %2").arg(m_url.toString(), reason), m_url);
+    }
+    Finish(std::move(head), m_reader.Body());
+}
+
+void PartPut::Fail(int networkError, const QString& text)
+{
+    HttpResponse head;
+    head.networkError = networkError;
+    head.errorString = cloudlinks::WithoutLinkSecrets(text, m_url);
+    Finish(std::move(head), QByteArray());
+}
+
+void PartPut::Finish(HttpResponse head, QByteArray bytes)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_watch)
+        m_watch->stop();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+    if (m_answer)
+        m_answer(std::move(head), std::move(bytes));
+    deleteLater();
+}
+
+} // namespace internal
+} // namespace multipart

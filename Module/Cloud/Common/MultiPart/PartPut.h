@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Module/Cloud/Common/MultiPart/MultiPartHttp.h"
+#include "Module/Cloud/Common/MultiPart/PartReplyReader.h"
+
+#include <QObject>
+#include <QUrl>
+
+class QTcpSocket;
+class QTimer;
+
+namespace multipart {
+namespace internal {
+
+// One part's PUT on a connection of its own, written by the thread it
+// lives on. Qt's access manager hands an upload's bytes from the reply's
+// thread to its network thread 16 KiB at a time, two thread hops for each
+// piece, which caps every part far below what the network carries; here
+// the part goes to the socket in large writes from one thread. The answer
+// is read by PartReplyReader and told as the access manager tells it: the
+// same status, headers, network error codes and texts.
+//
+// A PUT that makes no progress for the transfer timeout is aborted
+// (OperationCanceledError). Deleting the object aborts the PUT unanswered.
+class PartPut : public QObject
+{
+public:
+    using Answer = std::function<void(HttpResponse head, QByteArray bytes)>;
+
+    PartPut(HttpRequest request, int transferTimeoutMs, Answer answer, QObject* parent = nullptr);
+    ~PartPut() override;
+
+    // An address this sender can carry (http or https with a host) and
+    // headers without line breaks.
+    static bool CanSend(const HttpRequest& request);
+    // Connects and sends; the answer comes once, later, from the event loop.
+    void Start();
+
+    // The request's head as it goes on the wire.
+    static QByteArray RequestHead(const HttpRequest& request);
+
+private:
+    void OnConnected();
+    void WriteMore();
+    void OnReadyRead();
+    void OnSocketError();
+    void OnClosed();
+    void CheckProgress();
+    void Answered();
+    void Fail(int networkError, const QString& text);
+    void Finish(HttpResponse head, QByteArray bytes);
+    void Progressed();
+
+    HttpRequest m_request;
+    QUrl m_url;
+    Answer m_answer;
+    QTcpSocket* m_socket = nullptr;
+    QTimer* m_watch = nullptr;
+    PartReplyReader m_reader;
+    int m_transferTimeoutMs = 0;
+    qint64 m_lastProgressMs = 0;
+    int m_written = 0; // of the body, handed to the socket
+    bool m_sending = false;
+    bool m_done = false;
+};
+
+// The network error the access manager gives an HTTP status (0 below 400).
+int NetworkErrorOfStatus(int status);
+
+} // namespace internal
+} // namespace multipart
