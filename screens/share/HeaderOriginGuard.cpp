@@ -1,5 +1,7 @@
 #include "screens/share/HeaderOriginGuard.h"
 
+#include "screens/share/socialwire/SignInCapture.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -9,18 +11,11 @@ HeaderOriginGuard::HeaderOriginGuard(const QUrl& origin, QWebEngineProfile* prof
 {
 }
 
-bool HeaderOriginGuard::SameOrigin(const QUrl& a, const QUrl& b)
-{
-    const auto defaultPort = [](const QUrl& url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
-    return !a.host().isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
-}
-
 bool HeaderOriginGuard::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     // Only a redirect carries the first request's headers on; a navigation
     // the page starts itself is a new request without them.
-    if (!m_armed || !isMainFrame || type != NavigationTypeRedirect || SameOrigin(url, m_origin))
+    if (!m_armed || !isMainFrame || type != NavigationTypeRedirect || socialwire::SameOrigin(url, m_origin))
         return true;
     m_armed = false;
     // Loaded once the refused navigation has ended, so the new load is not

@@ -17,8 +17,6 @@ class HeaderOriginGuard : public QWebEnginePage
 public:
     HeaderOriginGuard(const QUrl& origin, QWebEngineProfile* profile, QObject* parent);
 
-    static bool SameOrigin(const QUrl& a, const QUrl& b);
-
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 

@@ -529,8 +529,9 @@ void BatchPresenter::OnNewUploadFinished(int run, cloud::model3dview::GeneratorR
 {
     if (!IsRunCurrent(run))
         return;
+    const int canceled = static_cast<int>(cloud::model3dview::GeneratorCode::canceled);
     // A cancel that came meanwhile ends the run instead.
-    if (m_replacementDeclined.exchange(false) && result.code != 7) {
+    if (m_replacementDeclined.exchange(false) && result.code != canceled) {
         const auto record = std::dynamic_pointer_cast<CloudItemData>(ItemAt(m_currentRow));
         OnUploadingSkipped(record ? record->sku : QString());
         return;
@@ -539,7 +540,7 @@ void BatchPresenter::OnNewUploadFinished(int run, cloud::model3dview::GeneratorR
         OnModelUploaded(result.user, QString::fromUtf8(result.modelId));
         return;
     }
-    if (result.code == 7) {
+    if (result.code == canceled) {
         m_cancelRequested = true;
         QApplication::restoreOverrideCursor();
         OnUploadingCanceled();

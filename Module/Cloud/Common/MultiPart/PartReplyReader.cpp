@@ -41,9 +41,7 @@ PartReplyReader::State PartReplyReader::Feed(const char* data, qint64 size)
 
 PartReplyReader::State PartReplyReader::Closed()
 {
-    if (m_state != State::Reading)
-        return m_state;
-    Run();
+    // Every fed byte has been read as far as it goes already.
     if (m_state != State::Reading)
         return m_state;
     if (m_step == Step::BodyToClose) {
