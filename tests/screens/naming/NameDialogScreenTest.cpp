@@ -1,6 +1,7 @@
 #include "screens/naming/NameVXMView.h"
 #include "screens/naming/PresetNameView.h"
 #include "Sources/Utils/Translator/TranslationContexts.h"
+#include "tests/screens/support/SettledShow.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ TEST(NameDialogTexts, EveryShownTextHasBothLanguages)
 QImage Shoot(QWidget& dialog, const QString& name)
 {
     QApplication::processEvents();
+    EXPECT_TRUE(screenstest::WaitForSettledSize(dialog));
     const QImage image = dialog.grab().toImage();
     const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
     QDir().mkpath(folder);

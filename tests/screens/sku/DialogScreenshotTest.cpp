@@ -1,5 +1,6 @@
 #include "screens/naming/NameVXMPresenter.h"
 #include "screens/sku/VexaEditSKU.h"
+#include "tests/screens/support/SettledShow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@ QImage Shoot(QWidget& dialog, const QString& name)
 {
     dialog.show();
     QApplication::processEvents();
+    EXPECT_TRUE(screenstest::WaitForSettledSize(dialog));
     const QImage image = dialog.grab().toImage();
     dialog.hide();
     const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");

@@ -4,6 +4,7 @@
 #include "screens/settings/settingsscreen/VexaSettings.h"
 #include "screens/settings/updatedownload/DownloadNewVersion.h"
 #include "tests/Sources/Utils/DataPaths/SandboxHome.h"
+#include "tests/screens/support/SettledShow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ QImage Shoot(QWidget& dialog, const QString& name)
 {
     dialog.show();
     QApplication::processEvents();
+    EXPECT_TRUE(screenstest::WaitForSettledSize(dialog));
     const QImage image = dialog.grab().toImage();
     dialog.hide();
     const QString folder = QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots");
