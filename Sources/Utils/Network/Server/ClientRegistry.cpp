@@ -3,6 +3,22 @@
 #include "Sources/Utils/LogHub/LogHub.h"
 
 #include <QTcpSocket>
+#include <QThread>
+
+namespace {
+
+// A socket is asked for its state only on its own thread: on another, its
+// connection may be coming down under the question, engine and all. The
+// entry of a connection that ends leaves the table on the socket's thread,
+// at its disconnect, so elsewhere an entry counts as it stands.
+bool UsableFromHere(const QTcpSocket* socket)
+{
+    if (!socket)
+        return false;
+    return socket->thread() != QThread::currentThread() || socket->isValid();
+}
+
+} // namespace
 
 ClientRegistry::ClientRegistry()
 {
@@ -14,7 +30,7 @@ void ClientRegistry::ApplyToClients(const std::function<void(QTcpSocket*)>& appl
 {
     std::lock_guard<std::mutex> lock(m_clientMutex);
     for (const auto& entry : m_clients) {
-        if (entry.second && entry.second->isValid())
+        if (UsableFromHere(entry.second))
             apply(entry.second);
         else
             LogHub::Log(QStringLiteral("ApplyToClients: Client Socket is not valid."), false);
@@ -26,7 +42,7 @@ std::int64_t ClientRegistry::GetClientCount()
     std::lock_guard<std::mutex> lock(m_clientMutex);
     std::int64_t count = 0;
     for (const auto& entry : m_clients) {
-        if (entry.second && entry.second->isValid())
+        if (UsableFromHere(entry.second))
             ++count;
         else
             LogHub::Log(QStringLiteral("GetClientCount: Client Socket is not valid."), false);
@@ -52,7 +68,7 @@ void ClientRegistry::RemoveClient(QTcpSocket* socket)
     {
         std::lock_guard<std::mutex> lock(m_clientMutex);
         for (auto it = m_clients.begin(); it != m_clients.end();) {
-            if (!it->second || !it->second->isValid() || it->second == socket)
+            if (!UsableFromHere(it->second) || it->second == socket)
                 it = m_clients.erase(it);
             else
                 ++it;

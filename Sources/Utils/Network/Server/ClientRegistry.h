@@ -26,10 +26,14 @@ public:
     ClientRegistry();
 
     // Calls the function with every valid socket; an invalid one is logged
-    // and skipped. The function runs under the client lock and must not
-    // call back into the socket operations of this registry.
+    // and skipped. A socket's validity is asked on its own thread only;
+    // from another thread every entry is taken as it stands (a connection
+    // that ends leaves the table on its socket's thread). The function runs
+    // under the client lock and must not call back into the socket
+    // operations of this registry.
     void ApplyToClients(const std::function<void(QTcpSocket*)>& apply);
-    // The valid sockets; each invalid one logs a line.
+    // The valid sockets, told as ApplyToClients tells them; each invalid
+    // one logs a line.
     std::int64_t GetClientCount();
     QTcpSocket* FindSocketByAddress(const QString& address);
     // A second socket of the same address replaces the first.

@@ -8,11 +8,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -137,6 +140,49 @@ TEST_F(ClientRegistryTest, ListenersHearEventsUntilTheyGo)
     EXPECT_FALSE(registry.IsShotInProgress() || registry.IsFramesPaused() || registry.IsRecordingVideo());
     registry.SetRecordingVideo(true);
     EXPECT_TRUE(registry.IsRecordingVideo());
+}
+
+// The server's sockets live on its listener thread; its other threads count
+// and visit them while connections come down there. A registry that asked
+// each socket for its state from those threads read an engine that the
+// listener thread was tearing down.
+TEST_F(ClientRegistryTest, CountingFromAnotherThreadWhileConnectionsEndOnTheirOwnIsSafe)
+{
+    ClientRegistry registry;
+    QThread listener;
+    listener.start();
+    std::atomic<bool> done{false};
+    std::atomic<long> passes{0};
+    std::thread counter([&] {
+        while (!done) {
+            registry.GetClientCount();
+            registry.ApplyToClients([](QTcpSocket*) {});
+            ++passes;
+        }
+    });
+    for (int round = 0; round < 400; ++round) {
+        QTcpSocket* accepted = Accept();
+        ASSERT_NE(accepted, nullptr);
+        accepted->setParent(nullptr);
+        accepted->moveToThread(&listener);
+        registry.SetClientSocket(QString::number(round), accepted);
+        // Let the counter meet the live socket before it goes.
+        const long seen = passes;
+        while (passes < seen + 2)
+            std::this_thread::yield();
+        QMetaObject::invokeMethod(
+            accepted,
+            [&registry, accepted] {
+                accepted->abort();
+                registry.RemoveClient(accepted);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    done = true;
+    counter.join();
+    EXPECT_EQ(registry.GetClientCount(), 0);
+    listener.quit();
+    listener.wait();
 }
 
 } // namespace
