@@ -52,26 +52,41 @@ QString SingleInstanceGuard::MakeKey(const QString& key, const QString& salt)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool SingleInstanceGuard::IsAnotherRunning()
+bool SingleInstanceGuard::AttachAndDetach()
 {
-    if (m_sharedMem.isAttached())
-        return false;
-    SemaphoreHold hold(m_memLock);
     const bool attached = m_sharedMem.attach();
     if (attached)
         m_sharedMem.detach();
     return attached;
 }
 
+bool SingleInstanceGuard::IsAnotherRunning()
+{
+    if (m_sharedMem.isAttached())
+        return false;
+    SemaphoreHold hold(m_memLock);
+    // Qt removes a segment at its last detach, so the first look clears a
+    // segment that a process left when it died; a running instance stays
+    // attached to its own, and the second look still finds it.
+    return AttachAndDetach() && AttachAndDetach();
+}
+
+bool SingleInstanceGuard::CreateSegment()
+{
+    SemaphoreHold hold(m_memLock);
+    return m_sharedMem.create(kSegmentSize, QSharedMemory::ReadWrite);
+}
+
 bool SingleInstanceGuard::TryToRun()
 {
     if (IsAnotherRunning())
         return false;
-    bool created = false;
-    {
-        SemaphoreHold hold(m_memLock);
-        created = m_sharedMem.create(kSegmentSize, QSharedMemory::ReadWrite);
-    }
+    bool created = CreateSegment();
+    // The system key comes from the key file's inode number, which a removed
+    // folder gives back to new files: a key file made only now can meet a
+    // segment that a process left when it died. The look clears that one.
+    if (!created && m_sharedMem.error() == QSharedMemory::AlreadyExists && !IsAnotherRunning())
+        created = CreateSegment();
     if (!created) {
         Release();
         return false;

@@ -25,7 +25,8 @@ public:
     // followed by those of salt.
     static QString MakeKey(const QString& key, const QString& salt);
 
-    // True when another process holds the segment.
+    // True when another process holds the segment. A segment that no process
+    // holds any more (its holder died) is cleared on the way.
     bool IsAnotherRunning();
     // True when this process now holds the segment; false when another
     // instance runs or the segment cannot be made.
@@ -37,6 +38,10 @@ public:
     const QString& SharedMemKey() const { return m_sharedmemKey; }
 
 private:
+    // True when the segment was there to attach to; lets go of it at once.
+    bool AttachAndDetach();
+    bool CreateSegment();
+
     const QString m_key;
     const QString m_memLockKey;
     const QString m_sharedmemKey;

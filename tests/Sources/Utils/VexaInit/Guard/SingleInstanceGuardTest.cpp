@@ -82,3 +82,26 @@ TEST(SingleInstanceGuard, ASegmentLeftByAKilledHolderIsCleared)
     EXPECT_FALSE(next.IsAnotherRunning());
     EXPECT_TRUE(next.TryToRun());
 }
+
+TEST(SingleInstanceGuard, ASegmentLeftAfterTheGuardWasMadeDoesNotKeepItFromRunning)
+{
+    // The guard is made first, so its own clearing at construction cannot
+    // see the segment: as when a system key meets a segment that a dead
+    // process left under a key file of another folder.
+    const QString key = UniqueKey("left");
+    SingleInstanceGuard next(key);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* guard = new SingleInstanceGuard(key);
+        ::_exit(guard->TryToRun() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_FALSE(next.IsAnotherRunning());
+    EXPECT_TRUE(next.TryToRun());
+    SingleInstanceGuard third(key);
+    EXPECT_TRUE(third.IsAnotherRunning()) << "a live holder is still found";
+}
