@@ -576,6 +576,11 @@ void Server::ForgetNode(QTcpSocket* socket)
 void Server::AddClient(QTcpSocket* socket)
 {
     SendSwitchDevice(socket);
+    // The write can meet a peer that has reset the connection and end it on
+    // the spot: its disconnect has then removed the socket and scheduled it
+    // for deletion, and registered again it would outlive itself.
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
     const QString name = NameOf(socket);
     m_registry->SetClientSocket(name, socket);
     SendCommandPacket(socket, NetStatus::DeviceInfo, "alldevices", -1);

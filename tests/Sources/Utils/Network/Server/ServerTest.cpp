@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <future>
 #include <memory>
@@ -279,6 +281,25 @@ TEST_F(ServerTest, APeerOutsideAllowedPeersIsClosedBeforeAnyByteAndEvictsNoOne)
     EXPECT_EQ(server->Registry().GetClientCount(), 1);
     std::lock_guard<std::mutex> lock(m_recorder->mutex);
     EXPECT_TRUE(m_recorder->disconnected.empty());
+}
+
+// Peers that connect and reset at once: the server's first write meets the
+// reset and ends the connection on the spot, inside the registration.
+TEST_F(ServerTest, PeersThatResetAtOnceLeaveNoNodeBehind)
+{
+    auto server = Start();
+    for (int i = 0; i < 300; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server->ListeningPort());
+        ASSERT_TRUE(socket.waitForConnected(NodeProcess::kCeilingMs));
+        const linger reset{1, 0};
+        ::setsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        socket.abort();
+    }
+    ASSERT_TRUE(WaitForNodes(*server, 0));
+    NodeProcess station(QStringLiteral("127.0.0.3"), server->ListeningPort(), {"6:WEBA"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorder->Count() == 1; }, NodeProcess::kCeilingMs));
+    EXPECT_EQ(server->Registry().GetClientCount(), 1);
 }
 
 // What the user is shown: every error line of the log hub opens a box.
