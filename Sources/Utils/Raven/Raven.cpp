@@ -2,6 +2,7 @@
 
 #include "Sources/Utils/Raven/RavenEvent.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -33,7 +34,13 @@ std::atomic<int> g_requestCounter{0};
 
 Raven* Raven::Instance()
 {
-    static Raven* const instance = new Raven;
+    static Raven* const instance = [] {
+        Raven* raven = new Raven;
+        // Registered after the network manager was made, so it runs before
+        // the routines Qt's network registered for itself.
+        qAddPostRoutine([] { Instance()->ReleaseNetwork(); });
+        return raven;
+    }();
     return instance;
 }
 
@@ -158,8 +165,25 @@ int Raven::PendingCount() const
     return static_cast<int>(m_pending.size());
 }
 
+void Raven::ReleaseNetwork()
+{
+    if (!m_network)
+        return;
+    if (!m_pending.empty())
+        qDebug() << "Failed to send log to sentry:" << m_pending.size() << "events still in flight at the end.";
+    m_pending.clear();
+    // Its replies are its children and go with it; its HTTP thread is
+    // joined here.
+    delete m_network;
+    m_network = nullptr;
+}
+
 void Raven::SendImpl(QJsonObject jbody)
 {
+    if (!m_network) {
+        qDebug() << "Failed to send log to sentry: the application has ended.";
+        return;
+    }
     QNetworkRequest request;
     {
         QMutexLocker lock(&m_configLock);

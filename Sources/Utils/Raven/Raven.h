@@ -38,7 +38,8 @@ class Raven : public QObject
 public:
     static constexpr int kMaxRedirects = 3;
 
-    // The process-wide client, created on the first call; never destroyed.
+    // The process-wide client, created on the first call; never destroyed,
+    // but its network goes with the application object (ReleaseNetwork).
     static Raven* Instance();
 
     // A client of its own (tests); the program uses Instance().
@@ -82,6 +83,11 @@ public:
     // Runs an event loop until nothing is pending or 2 seconds have passed;
     // client's thread only.
     void waitForIdle();
+    // Drops the requests in flight and the network manager; later events
+    // are dropped with a line. Qt's network must not outlive the
+    // application object: its HTTP thread would still run while the
+    // process's statics go.
+    void ReleaseNetwork();
 
 signals:
     void SignalSend(QJsonObject jbody);

@@ -1,0 +1,76 @@
+#include "Sources/Utils/Raven/Raven.h"
+
+#include "tests/Sources/Utils/Raven/EventLoopWait.h"
+#include "tests/Sources/Utils/Raven/SentryLoopback.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkProxy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmoratest::LoopbackHttpServer;
+using velmoratest::WaitUntil;
+
+// Qt names the thread its network manager does HTTP on after the manager;
+// the system keeps the first 15 characters of a thread's name.
+const QByteArray kHttpThreadName = "QNetworkAccessM";
+
+bool HttpThreadRuns()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == kHttpThreadName)
+            return true;
+    }
+    return false;
+}
+
+bool StoredEventWithMessage(const LoopbackHttpServer& server, const QString& message)
+{
+    for (const auto& request : server.Requests())
+        if (QJsonDocument::fromJson(request.body).object()["message"] == message)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The process-wide client is never destroyed, but Qt's network must not
+// outlive the application object: an HTTP thread still handling a closed
+// connection while the process's statics go crashed the exit now and again.
+TEST(RavenApplicationEnd, TheProcessWideClientsNetworkGoesWithTheApplicationAndLaterEventsAreDropped)
+{
+    int argc = 1;
+    char name[] = "test_Utils_Raven_ApplicationEnd";
+    char* argv[] = {name, nullptr};
+    {
+        QCoreApplication application(argc, argv);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        LoopbackHttpServer server;
+        ASSERT_TRUE(server.Start());
+        QUrl dsn = server.Origin();
+        dsn.setUserName("0123456789abcdef0123456789abcdef");
+        dsn.setPassword("fedcba9876543210fedcba9876543210");
+        dsn.setPath("/7");
+        ASSERT_TRUE(Raven::Instance()->Initialize(dsn.toString()));
+
+        Raven::SendEvent(3, QStringLiteral("culprit"), QStringLiteral("while running"));
+        ASSERT_TRUE(WaitUntil([&] {
+            return StoredEventWithMessage(server, QStringLiteral("while running"))
+                && Raven::Instance()->PendingCount() == 0;
+        }));
+        ASSERT_TRUE(HttpThreadRuns()) << "the thread this test looks for is not where it looks";
+    }
+    EXPECT_FALSE(HttpThreadRuns()) << "the network manager outlived the application";
+
+    Raven::SendEvent(3, QStringLiteral("culprit"), QStringLiteral("after the end"));
+    EXPECT_EQ(Raven::Instance()->PendingCount(), 0);
+    EXPECT_FALSE(HttpThreadRuns());
+}
