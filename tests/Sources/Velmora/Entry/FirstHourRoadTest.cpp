@@ -55,6 +55,8 @@ namespace {
 using runsupport::ClickLater;
 using runsupport::LogLines;
 using runsupport::MainWindow;
+using runsupport::MainWindowReady;
+using runsupport::When;
 
 // The session browser's component (its view mode is 35).
 constexpr int kBrowserComponent = 10;
@@ -69,30 +71,6 @@ int RunProgram()
 QString ShotFile(const QString& name)
 {
     return QStringLiteral(VELMORA_TEST_OUTPUT_DIR "/screenshots/first-hour-") + name + QStringLiteral(".png");
-}
-
-// Polls until ready holds, then runs next. A step that never comes is
-// reported and the program asked to end: the ceiling only bounds a hang.
-void When(std::function<bool()> ready, const char* step, std::function<void()> next)
-{
-    auto* poll = new QTimer(qApp);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        const bool done = ready();
-        if (!done && clock->elapsed() < 180000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (!done) {
-            ADD_FAILURE() << "never came: " << step << "; the log ends:\n"
-                          << LogLines().mid(std::max(0, LogLines().size() - 40)).join(QLatin1Char('\n')).toStdString();
-            std::raise(SIGTERM);
-            return;
-        }
-        next();
-    });
-    poll->start(100);
 }
 
 // One step of a walk: what it waits for, then what the user does.
@@ -127,13 +105,6 @@ std::function<bool()> Pause(int milliseconds)
             clock->start();
         return clock->elapsed() >= milliseconds;
     };
-}
-
-bool MainWindowReady()
-{
-    QWidget* main = MainWindow();
-    return main && main->windowHandle() && main->windowHandle()->isExposed() && !QApplication::activeModalWidget() &&
-           LogLines().contains(QStringLiteral("<<- Revidovuz | Ready"));
 }
 
 // Runs next once the server shows window and it has painted.

@@ -45,6 +45,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 // These tests run the whole program with an X server, Mesa's worker
@@ -464,36 +465,36 @@ TEST(ProgramRun, StartScreenChangeVideoImportAndExitAreQuietAndTheSplashShowsDur
     QRect available;
     bool videoScreenShown = false;
     UiDriver driver([&] {
-        // One screen change, a video import, then the exit.
-        SwitchViewMode(16);
-        QTimer::singleShot(500, [&] {
-            if (QWidget* main = runsupport::MainWindow()) {
-                frame = main->frameGeometry();
-                available = main->screen()->availableGeometry();
-            }
-            SwitchViewMode(15);
-            QTimer::singleShot(500, [&] {
-                QWidget* main = runsupport::MainWindow();
-                auto* load = main ? main->findChild<QAbstractButton*>(QStringLiteral("btnLoad3DView")) : nullptr;
-                if (!load) {
-                    ADD_FAILURE() << "no Load 3D View button";
-                    std::raise(SIGTERM);
-                    return;
+        // Each step once the user could take it: the window has enabled its
+        // buttons, then one screen change, a video import and the exit.
+        using runsupport::When;
+        const int ceilingMs = 60000;
+        const auto loadButton = [] {
+            QWidget* main = runsupport::MainWindow();
+            return main ? main->findChild<QAbstractButton*>(QStringLiteral("btnLoad3DView")) : nullptr;
+        };
+        When(runsupport::MainWindowReady, "the main window ready", [&, loadButton] {
+            SwitchViewMode(16);
+            QTimer::singleShot(500, [&, loadButton] {
+                if (QWidget* main = runsupport::MainWindow()) {
+                    frame = main->frameGeometry();
+                    available = main->screen()->availableGeometry();
                 }
-                runsupport::ClickLater(load);
-                // The video screen opens once the clip is loaded.
-                auto* poll = new QTimer(qApp);
-                QObject::connect(poll, &QTimer::timeout, [&, poll] {
-                    if (GetCurrentViewModeId() != 10 || QApplication::activeModalWidget())
-                        return;
-                    poll->stop();
-                    poll->deleteLater();
-                    videoScreenShown = true;
-                    QTimer::singleShot(1000, [] { std::raise(SIGTERM); });
-                });
-                poll->start(100);
+                SwitchViewMode(15);
+                When([loadButton] {
+                    QAbstractButton* load = loadButton();
+                    return load && load->isVisible() && load->isEnabled();
+                }, "Load 3D View enabled", [&, loadButton] {
+                    runsupport::ClickLater(loadButton());
+                    // The video screen opens once the clip is loaded.
+                    When([] { return GetCurrentViewModeId() == 10 && !QApplication::activeModalWidget(); },
+                         "the video screen", [&] {
+                             videoScreenShown = true;
+                             QTimer::singleShot(1000, [] { std::raise(SIGTERM); });
+                         }, ceilingMs);
+                }, ceilingMs);
             });
-        });
+        }, ceilingMs);
     });
     driver.HandleWindows([&](QWidget* window) {
         if (runsupport::ChooseFileIn(window, clip))
@@ -561,9 +562,15 @@ bool ShootScreen(const QString& name)
 
 // Shows window, waits until the server exposes it, shoots the screen and
 // closes the window; then runs next.
+// Windows the test opens itself, which the driver must leave alone: it
+// would answer a data-folders dialog before the picture is taken.
+std::set<const QWidget*> g_testsOwnWindows;
+
 void ShowShootAndClose(QWidget* window, const QString& name, QStringList& shots, std::function<void()> next)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
+    g_testsOwnWindows.insert(window);
+    QObject::connect(window, &QObject::destroyed, [window] { g_testsOwnWindows.erase(window); });
     window->show();
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [=, &shots] {
@@ -601,14 +608,9 @@ TEST(ProgramRun, TheRegionalEditionOnAFramedDesktopInPictures)
         // mode is open any more.
         auto* wait = new QTimer(qApp);
         QObject::connect(wait, &QTimer::timeout, [&, wait] {
-            QWidget* main = nullptr;
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() == QLatin1String("Revidovuz") && widget->isVisible())
-                    main = widget;
-            }
-            if (!main || !main->windowHandle() || !main->windowHandle()->isExposed() ||
-                QApplication::activeModalWidget() || !LogLines().contains(QStringLiteral("<<- Revidovuz | Ready")))
+            if (!runsupport::MainWindowReady())
                 return;
+            QWidget* main = runsupport::MainWindow();
             wait->stop();
             wait->deleteLater();
             main->repaint();
@@ -624,6 +626,7 @@ TEST(ProgramRun, TheRegionalEditionOnAFramedDesktopInPictures)
         });
         wait->start(100);
     });
+    driver.HandleWindows([](QWidget* window) { return g_testsOwnWindows.count(window) > 0; });
     driver.ShootWindowsBeforeAnswering([&](QWidget* window) {
         const QString name = QStringLiteral("startup-%1-%2").arg(++startUpWindow).arg(window->objectName());
         if (ShootScreen(name))

@@ -6,20 +6,27 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -49,6 +56,36 @@ QWidget* MainWindow()
             return widget;
     }
     return nullptr;
+}
+
+bool MainWindowReady()
+{
+    QWidget* main = MainWindow();
+    return main && main->windowHandle() && main->windowHandle()->isExposed() && !QApplication::activeModalWidget() &&
+           LogLines().contains(QStringLiteral("<<- Revidovuz | Ready"));
+}
+
+void When(std::function<bool()> ready, const char* step, std::function<void()> next, int ceilingMs)
+{
+    auto* poll = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        const bool done = ready();
+        if (!done && clock->elapsed() < ceilingMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!done) {
+            const QStringList lines = LogLines();
+            ADD_FAILURE() << "never came: " << step << "; the log ends:\n"
+                          << lines.mid(std::max(0, lines.size() - 40)).join(QLatin1Char('\n')).toStdString();
+            std::raise(SIGTERM);
+            return;
+        }
+        next();
+    });
+    poll->start(100);
 }
 
 void ClickLater(QAbstractButton* button)

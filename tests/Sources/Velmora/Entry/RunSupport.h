@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractButton;
 class QWidget;
 
@@ -31,6 +33,16 @@ bool ShootScreen(const QString& file);
 
 // The program's main window once it shows, or null.
 QWidget* MainWindow();
+
+// The main window is on the screen, no box is open over it and it has
+// enabled its buttons, which it does a while after it first shows: a
+// click before that does nothing, as it does for a user.
+bool MainWindowReady();
+
+// Polls the event loop until ready holds, then runs next. A step that has
+// not come within ceilingMs is reported with the log's end and the program
+// asked to end: the ceiling only bounds a hang.
+void When(std::function<bool()> ready, const char* step, std::function<void()> next, int ceilingMs = 180000);
 
 // Clicks the button from the event loop: a click that opens a modal window
 // would otherwise hold the caller until that window closes.
