@@ -83,11 +83,6 @@ public:
     // Runs an event loop until nothing is pending or 2 seconds have passed;
     // client's thread only.
     void waitForIdle();
-    // Drops the requests in flight and the network manager; later events
-    // are dropped with a line. Qt's network must not outlive the
-    // application object: its HTTP thread would still run while the
-    // process's statics go.
-    void ReleaseNetwork();
 
 signals:
     void SignalSend(QJsonObject jbody);
@@ -105,6 +100,11 @@ private:
     };
 
     void Post(const QNetworkRequest& request, int requestId);
+    // Drops the requests in flight and the network manager; later events
+    // are dropped with a line. Run for the process-wide client when the
+    // application object goes: Qt's network must not outlive it, or its
+    // HTTP thread still runs while the process's statics go.
+    void ReleaseNetwork();
     void EndWaitWhenIdle();
 
     mutable QMutex m_configLock; // guards the three fields below

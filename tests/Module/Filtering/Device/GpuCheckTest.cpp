@@ -40,11 +40,7 @@ protected:
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         ASSERT_TRUE(LoadBuiltInDefaults());
         ASSERT_TRUE(server.Start());
-        QUrl dsn = server.Origin();
-        dsn.setUserName("0123456789abcdef0123456789abcdef");
-        dsn.setPassword("fedcba9876543210fedcba9876543210");
-        dsn.setPath("/7");
-        ASSERT_TRUE(Raven::Instance()->Initialize(dsn.toString()));
+        ASSERT_TRUE(Raven::Instance()->Initialize(velmoratest::LoopbackDsn(server)));
         LogHub::AddLogListener(&RecordLogLine);
     }
 

@@ -55,11 +55,7 @@ TEST(RavenApplicationEnd, TheProcessWideClientsNetworkGoesWithTheApplicationAndL
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         LoopbackHttpServer server;
         ASSERT_TRUE(server.Start());
-        QUrl dsn = server.Origin();
-        dsn.setUserName("0123456789abcdef0123456789abcdef");
-        dsn.setPassword("fedcba9876543210fedcba9876543210");
-        dsn.setPath("/7");
-        ASSERT_TRUE(Raven::Instance()->Initialize(dsn.toString()));
+        ASSERT_TRUE(Raven::Instance()->Initialize(velmoratest::LoopbackDsn(server)));
 
         Raven::SendEvent(3, QStringLiteral("culprit"), QStringLiteral("while running"));
         ASSERT_TRUE(WaitUntil([&] {

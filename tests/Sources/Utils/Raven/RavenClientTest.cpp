@@ -33,11 +33,7 @@ protected:
     // A DSN that points at the server, with a path prefix and project 42.
     static QString DsnFor(const LoopbackHttpServer& server)
     {
-        QUrl dsn = server.Origin();
-        dsn.setUserName("0123456789abcdef0123456789abcdef");
-        dsn.setPassword("fedcba9876543210fedcba9876543210");
-        dsn.setPath("/sub/42");
-        return dsn.toString();
+        return velmoratest::LoopbackDsn(server, QStringLiteral("/sub/42"));
     }
 
     static QJsonObject BodyOf(const LoopbackHttpServer::Request& request)

@@ -2,6 +2,9 @@
 
 #include "tests/support/LoopbackWebServer.h"
 
+#include <QString>
+#include <QUrl>
+
 #include <utility>
 
 namespace velmoratest {
@@ -13,6 +16,17 @@ inline LoopbackWebServer::Response StoredEventAnswer()
     response.body = "{\"id\":\"loopback-event\"}";
     response.contentType = "application/json";
     return response;
+}
+
+// A DSN with the tests' keys whose store is the server's, under path (a
+// prefix and the project: "/7", "/sub/42").
+inline QString LoopbackDsn(const LoopbackWebServer& server, const QString& path = QStringLiteral("/7"))
+{
+    QUrl dsn = server.Origin();
+    dsn.setUserName("0123456789abcdef0123456789abcdef");
+    dsn.setPassword("fedcba9876543210fedcba9876543210");
+    dsn.setPath(path);
+    return dsn.toString();
 }
 
 // The loopback server answering as the error-report service does, unless a

@@ -560,12 +560,12 @@ bool ShootScreen(const QString& name)
                                    QStringLiteral(".png"));
 }
 
-// Shows window, waits until the server exposes it, shoots the screen and
-// closes the window; then runs next.
 // Windows the test opens itself, which the driver must leave alone: it
 // would answer a data-folders dialog before the picture is taken.
 std::set<const QWidget*> g_testsOwnWindows;
 
+// Shows window, waits until the server exposes it, shoots the screen and
+// closes the window; then runs next.
 void ShowShootAndClose(QWidget* window, const QString& name, QStringList& shots, std::function<void()> next)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -606,13 +606,8 @@ TEST(ProgramRun, TheRegionalEditionOnAFramedDesktopInPictures)
     UiDriver driver([&] {
         // Once the window is ready, exposed and no start-up box of the home
         // mode is open any more.
-        auto* wait = new QTimer(qApp);
-        QObject::connect(wait, &QTimer::timeout, [&, wait] {
-            if (!runsupport::MainWindowReady())
-                return;
+        runsupport::When(runsupport::MainWindowReady, "the main window ready", [&] {
             QWidget* main = runsupport::MainWindow();
-            wait->stop();
-            wait->deleteLater();
             main->repaint();
             QApplication::processEvents();
             if (ShootScreen(QStringLiteral("main-window")))
@@ -624,7 +619,6 @@ TEST(ProgramRun, TheRegionalEditionOnAFramedDesktopInPictures)
                 });
             });
         });
-        wait->start(100);
     });
     driver.HandleWindows([](QWidget* window) { return g_testsOwnWindows.count(window) > 0; });
     driver.ShootWindowsBeforeAnswering([&](QWidget* window) {

@@ -1,7 +1,7 @@
 #include "video/processing/loading/VideoAnalyticsSender.h"
 
 #include "Sources/Utils/Raven/Raven.h"
-#include "tests/support/LoopbackWebServer.h"
+#include "tests/Sources/Utils/Raven/SentryLoopback.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/video/processing/loading/LoadingFixtures.h"
 #include "video/engine/IVideo.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-using velmoratest::LoopbackWebServer;
 
 QMutex g_debugMutex;
 QStringList g_debugLines;
@@ -43,16 +42,9 @@ protected:
     void SetUp() override
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        LoopbackWebServer::Response stored;
-        stored.body = "{\"id\":\"loopback-event\"}";
-        stored.contentType = "application/json";
-        m_server = std::make_unique<LoopbackWebServer>([stored](const LoopbackWebServer::Request&) { return stored; });
+        m_server = std::make_unique<velmoratest::LoopbackHttpServer>();
         ASSERT_TRUE(m_server->Start());
-        QUrl dsn = m_server->Origin();
-        dsn.setUserName("0123456789abcdef0123456789abcdef");
-        dsn.setPassword("fedcba9876543210fedcba9876543210");
-        dsn.setPath("/7");
-        ASSERT_TRUE(Raven::Instance()->Initialize(dsn.toString()));
+        ASSERT_TRUE(Raven::Instance()->Initialize(velmoratest::LoopbackDsn(*m_server)));
     }
     void TearDown() override
     {
@@ -69,7 +61,7 @@ protected:
         return QJsonDocument::fromJson(m_server->Requests()[m_seen++].body).object();
     }
 
-    std::unique_ptr<LoopbackWebServer> m_server;
+    std::unique_ptr<velmoratest::LoopbackHttpServer> m_server;
     size_t m_seen = 0;
 };
 
