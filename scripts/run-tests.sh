@@ -15,8 +15,10 @@ phase() {
   fi
   phase_name="$1"
   phase_start=$now
-  # Free space at each phase: a build that runs out of disk shows where.
-  [ -n "$phase_name" ] && echo "== disk before '$phase_name': $(df -Ph "$REPO_ROOT" | awk 'NR == 2 { print $4 }') free"
+  # Free space at each phase, of the tree and of the tests' temporary
+  # folders: a build or a test that runs out of disk shows where.
+  [ -n "$phase_name" ] && echo "== disk before '$phase_name': $(df -Ph "$REPO_ROOT" | awk 'NR == 2 { print $4 }') free," \
+    "temporary folder $(df -Ph "${TMPDIR:-/tmp}" | awk 'NR == 2 { print $4 }') free"
   return 0
 }
 run_start=$(date +%s)

@@ -12,6 +12,7 @@ namespace velmoratest {
 namespace {
 
 const char kSandboxVariable[] = "VELMORA_TEST_SANDBOX";
+const char kOuterTempVariable[] = "VELMORA_TEST_OUTER_TMPDIR";
 
 QString Below(const std::string& root, const char* name)
 {
@@ -36,6 +37,8 @@ void PointUserFoldersAt(const std::string& root)
     qputenv("XDG_DATA_HOME", Below(root, "data").toUtf8());
     qputenv("XDG_CONFIG_HOME", Below(root, "config").toUtf8());
     qputenv("XDG_CACHE_HOME", Below(root, "cache").toUtf8());
+    if (qEnvironmentVariableIsEmpty(kOuterTempVariable))
+        qputenv(kOuterTempVariable, QDir::tempPath().toUtf8());
     QDir().mkpath(Below(root, "tmp"));
     qputenv("TMPDIR", Below(root, "tmp").toUtf8());
     // The platform plugins want a private runtime folder.
@@ -44,6 +47,14 @@ void PointUserFoldersAt(const std::string& root)
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     qputenv(kSandboxVariable, home);
+}
+
+std::string OuterTempPath()
+{
+    const QString outer = qEnvironmentVariable(kOuterTempVariable);
+    if (!outer.isEmpty() && QDir(outer).exists())
+        return outer.toStdString();
+    return QDir::tempPath().toStdString();
 }
 
 bool UserFoldersSandboxed()

@@ -14,6 +14,12 @@ namespace velmoratest {
 // and temporary locations where they are.
 void PointUserFoldersAt(const std::string& root);
 
+// The temporary folder the first test program of this run started with,
+// before a sandbox moved it below its own folder: one place on the same
+// file system as every test's temporary folders, for what the run's test
+// processes share. The temporary folder in use where none was recorded.
+std::string OuterTempPath();
+
 // True once PointUserFoldersAt ran in this process (or in the test program
 // that started it) and its folder is still there: a sandbox variable left
 // in a developer's shell by an earlier run does not count.

@@ -1,5 +1,7 @@
 #include "tests/Sources/Calibration/MultiCamera/MultiCameraRig.h"
 
+#include "tests/support/UserFolderSandbox.h"
+
 #include <Eigen/Geometry>
 #include <opencv2/calib3d.hpp>
 
@@ -11,6 +13,8 @@
 #include <QLockFile>
 
 #include <cmath>
+
+#include <unistd.h>
 
 namespace multicamrig {
 
@@ -130,8 +134,16 @@ bool Write(const QString& path, const QString& serial, const calibrig::BoardText
 {
 #ifdef VELMORA_MULTICAMERA_RIG_CACHE
     // One folder per build key: recordings drawn by older sources are
-    // dropped so the cache does not grow with every edit.
-    const QString root = QStringLiteral(VELMORA_MULTICAMERA_RIG_CACHE);
+    // dropped so the cache does not grow with every edit. The cache sits on
+    // the temporary folders' file system, named by the build, so that a
+    // test's recordings are links to it: seven processes side by side each
+    // copying the suite's 880 MB once filled a small temporary disk.
+    const QString build = QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayLiteral(VELMORA_MULTICAMERA_RIG_CACHE), QCryptographicHash::Sha256)
+            .toHex()
+            .left(12));
+    const QString root =
+        QString::fromStdString(velmoratest::OuterTempPath()) + QStringLiteral("/velmora-multicamera-rigs-") + build;
     const QString key = QStringLiteral(VELMORA_MULTICAMERA_RIG_KEY).left(16);
     const QString folder = root + "/" + key;
     if (!QFileInfo::exists(folder)) {
@@ -159,6 +171,11 @@ bool Write(const QString& path, const QString& serial, const calibrig::BoardText
     }
     lock.unlock();
     QFile::remove(path);
+    // Nothing writes a recording once drawn, so a link may share the
+    // cache's bytes; where the test's folder lies on another file system
+    // it gets a copy.
+    if (::link(QFile::encodeName(cached).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
     return QFile::copy(cached, path);
 #else
     return Render(path, serial, board, poses, depth);
