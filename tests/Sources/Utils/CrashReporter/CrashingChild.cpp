@@ -126,6 +126,18 @@ void InstallLibraryHandler()
     ::sigaction(SIGABRT, &library, &g_beforeLibrary);
 }
 
+// What happens on the crashing thread before the crash: its lines are
+// logged before "about to crash" is, so waiting for that line to be written
+// waits for them too (the log has its own writer thread, and a crash loses
+// what it had not written yet).
+void PrepareFor(const char* mode)
+{
+    if (!std::strcmp(mode, "abort_under_library")) {
+        InstallLibraryHandler();
+        CrashReporter::Reassert();
+    }
+}
+
 std::function<void()> CrashOf(const char* mode)
 {
     if (!std::strcmp(mode, "segv"))
@@ -139,11 +151,7 @@ std::function<void()> CrashOf(const char* mode)
     if (!std::strcmp(mode, "abort"))
         return [] { std::abort(); };
     if (!std::strcmp(mode, "abort_under_library"))
-        return [] {
-            InstallLibraryHandler();
-            CrashReporter::Reassert();
-            std::abort();
-        };
+        return [] { std::abort(); };
     if (!std::strcmp(mode, "heap"))
         return [] { CorruptTheHeap(); };
     if (!std::strcmp(mode, "throw"))
@@ -189,7 +197,9 @@ int main(int argc, char** argv)
     });
     noise.detach();
 
-    const auto crashHere = [&crash] {
+    const char* mode = argv[1];
+    const auto crashHere = [&crash, mode] {
+        PrepareFor(mode);
         LogAndWaitUntilWritten(QStringLiteral("about to crash"));
         crash();
     };

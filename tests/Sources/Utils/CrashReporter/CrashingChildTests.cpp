@@ -109,9 +109,9 @@ TEST_P(CrashingChild, DiesWithItsSignalLeavingANoteAndAWholeLog)
     expected << QStringLiteral("CrashReporter init succeeded");
     for (int i = 0; i < 50; ++i)
         expected << QStringLiteral("after install %1").arg(i);
-    expected << QStringLiteral("about to crash");
     if (c.mode == std::string("abort_under_library"))
         expected << QStringLiteral("CrashReporter | a library had put its own handler in place, taken back: SIGABRT");
+    expected << QStringLiteral("about to crash");
     QStringList ordered;
     QString crashingThread;
     for (const LogLine& line : lines) {
