@@ -254,8 +254,9 @@ void ExpectCropFollowsThePicture(QWidget& window, RevidovuzClass& ui, const QStr
     for (int turn = 1; turn <= 4; ++turn) {
         ui.btnRotateCrop->click();
         expectSameCrop("after a quarter turn");
-        if (turn == 1)
+        if (turn == 1) {
             EXPECT_TRUE(WindowShot(window, SettledSurface()).save(shots + QStringLiteral("/crop-screen-crop-turned.png")));
+        }
     }
     expectFrame(CropFrameOnScreen(), drawnFrame, "after four quarter turns");
 }

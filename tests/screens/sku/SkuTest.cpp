@@ -168,10 +168,12 @@ TEST(AskSku, ATypedSkuIsSavedAsTheFieldShowsItAtAnyPace)
         EXPECT_EQ(script.StepsRun(), 1) << "saved at the first try";
         // Keys sent at once are a burst on any machine: with the Return the
         // short SKU is a scan, inserted whole; the long one is a scan either way.
-        if (row.paceMs == 0 && (row.returnKey || sku.size() >= BarCodeScanner::kMinimumCodeLength))
+        if (row.paceMs == 0 && (row.returnKey || sku.size() >= BarCodeScanner::kMinimumCodeLength)) {
             EXPECT_EQ(scans, 1);
-        if (row.paceMs == 150)
+        }
+        if (row.paceMs == 150) {
             EXPECT_EQ(scans, 0);
+        }
     }
 }
 

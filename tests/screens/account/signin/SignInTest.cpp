@@ -364,8 +364,9 @@ TEST_F(SignInDialogTest, OpeningTheDialogTestsTheProxyOnlyWhenOneIsOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SettingsStore::Instance()->RemoveNode(QStringLiteral("UserSettings/ProxyType"));
-        if (c.type.isValid())
+        if (c.type.isValid()) {
             ASSERT_TRUE(UserSettings::Instance()->SetValue(QStringLiteral("ProxyType"), c.type));
+        }
         UserSettings::Instance()->SetValue(QStringLiteral("ProxyAddress"), QStringLiteral("127.0.0.1"));
         UserSettings::Instance()->SetValue(QStringLiteral("ProxyPort"), QString::number(closed));
         signintest::DialogCloser options(QStringLiteral("InternetOptions"));

@@ -223,8 +223,9 @@ TEST(PlayerSettingsDocument, NumbersBeyondTheTypesRangeAreRefused)
         EXPECT_EQ(number, c.isInt ? c.asInt : 5);
         float value = 5.0f;
         EXPECT_EQ(document.GetFloat(PlayerSettingKey::UiPadX, value), c.isFloat);
-        if (!c.isFloat)
+        if (!c.isFloat) {
             EXPECT_EQ(value, 5.0f);
+        }
     }
 }
 

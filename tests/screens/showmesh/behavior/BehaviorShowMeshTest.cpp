@@ -396,9 +396,10 @@ TEST_F(CloudUploadTest, UploadIsTitledBySessionNameAndLinksTheUserName)
     // edition under the site's "u/" section.
     EXPECT_TRUE(answerer->texts[0].contains(user->MakeModelLink(QStringLiteral("m 1"))))
         << answerer->texts[0].toStdString();
-    if (!IsRegionalEdition())
+    if (!IsRegionalEdition()) {
         EXPECT_TRUE(answerer->texts[0].contains(peer.Server().Url(QStringLiteral("/m/u/anna/m%201"))))
             << answerer->texts[0].toStdString();
+    }
 }
 
 // Saves what the screen shows of the dialog below the build folder.

@@ -420,9 +420,10 @@ TEST_F(ResultRoad, AnImportedTexturedModelReachesTheCloudAsItsPackageAndLinksIts
     const std::vector<QString> texts = boxes->Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_TRUE(texts.back().contains(user->MakeModelLink(QStringLiteral("model-9")))) << texts.back().toStdString();
-    if (!IsRegionalEdition())
+    if (!IsRegionalEdition()) {
         EXPECT_TRUE(texts.back().contains(peer.Server().Url(QStringLiteral("/site/u/anna-a/model-9"))))
             << texts.back().toStdString();
+    }
 
     // The package that mesh makes, as the cloud must receive it.
     const std::shared_ptr<OrbTexturedMesh> working = Handler()->GetSession()->WorkingMesh();
