@@ -102,9 +102,17 @@ TEST_F(Download, ABodyOverTheLimitFailsOnceWhetherStatedOrNot)
 {
     LoopbackWebServer::Response stated;
     stated.body = QByteArray(3 << 20, 'x');
-    LoopbackWebServer::Response unstated = stated;
-    unstated.sendLength = false;
-    unstated.closeAfter = true;
+    // No length: the body would end at the close, which this peer never
+    // makes, so the client must stop on what it has counted. A close right
+    // after the body could reach Qt before the answer's first byte, and Qt
+    // then sends a GET again by itself, which the request count below would
+    // take for a retry. The body drips, since Qt tells of progress at most
+    // every 100 ms and of none after the last byte.
+    LoopbackWebServer::Response unstated;
+    unstated.rawAnswer =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + stated.body;
+    unstated.dripBytes = 64 << 10;
+    unstated.dripIntervalMs = 10;
     m_server.Script("GET", "/stated", stated);
     m_server.Script("GET", "/unstated", unstated);
     for (const char* path : {"/stated", "/unstated"}) {
