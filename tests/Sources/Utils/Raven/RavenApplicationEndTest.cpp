@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using velmoratest::LoopbackHttpServer;
@@ -30,6 +33,19 @@ bool HttpThreadRuns()
             return true;
     }
     return false;
+}
+
+// Qt's wait for a finished thread returns before the system thread has
+// left the process's task list; one that is gone leaves it at once after.
+bool HttpThreadEnds()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (HttpThreadRuns()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 bool StoredEventWithMessage(const LoopbackHttpServer& server, const QString& message)
@@ -64,7 +80,7 @@ TEST(RavenApplicationEnd, TheProcessWideClientsNetworkGoesWithTheApplicationAndL
         }));
         ASSERT_TRUE(HttpThreadRuns()) << "the thread this test looks for is not where it looks";
     }
-    EXPECT_FALSE(HttpThreadRuns()) << "the network manager outlived the application";
+    EXPECT_TRUE(HttpThreadEnds()) << "the network manager outlived the application";
 
     Raven::SendEvent(3, QStringLiteral("culprit"), QStringLiteral("after the end"));
     EXPECT_EQ(Raven::Instance()->PendingCount(), 0);
