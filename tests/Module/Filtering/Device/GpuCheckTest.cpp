@@ -13,7 +13,6 @@
 #include <QJsonObject>
 #include <QNetworkProxy>
 #include <QStringList>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 

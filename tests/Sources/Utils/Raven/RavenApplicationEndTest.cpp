@@ -36,7 +36,8 @@ bool HttpThreadRuns()
 }
 
 // Qt's wait for a finished thread returns before the system thread has
-// left the process's task list; one that is gone leaves it at once after.
+// left the process's task list: a released manager's thread leaves it
+// moments later, one still in use never does.
 bool HttpThreadEnds()
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 QMutex g_debugMutex;
 QStringList g_debugLines;
 
